@@ -656,6 +656,10 @@ void HeadlessRun::Run()
     ReportAnimators();
     int tick = 0;
     int emptyFrames = 0;
+    // The director's easings read the run's frame clock, so that a shot
+    // takes the same frames on any machine.
+    mFrameClock = 0.0f;
+    GamePlayer::SetDirectorClock(&mFrameClock);
     while (tick < mOptions.ticks)
     {
         // Nobody reads the windows of a headless run: each is answered with
@@ -673,10 +677,10 @@ void HeadlessRun::Run()
         // loaded game draws the looks the continued one would.
         std::srand(simulator->GetRandomSeed());
         simulator->Simulate();
-        // The display house's frame: cars, trips and the street traffic.
+        // The display house's frame: cars, trips and the street traffic,
+        // then the camera and the director's shot.
+        mFrameClock += _dt;
         HouseFrame::Update(_dt);
-        // The presentation's step: a scripted camera shot moves on.
-        GetCameraDirector().Update();
         NoteCamera();
         NoteFires();
         NoteServiceVisitors();
@@ -948,6 +952,7 @@ void HeadlessRun::EnterLiveMode(unsigned int seed)
 void HeadlessRun::LeaveLiveMode()
 {
     LotPathSearch::SetClock(nullptr);
+    GamePlayer::SetDirectorClock(nullptr);
 }
 
 // How many tavs the population manager has in the world, waiting for a
@@ -1476,20 +1481,24 @@ const char* CameraStateName(int state)
 {
     switch (state)
     {
-    case CameraDirector::kIdle:
-        return "given back";
-    case CameraDirector::kMoving:
-        return "moving";
-    case CameraDirector::kHold:
-        return "held by a shot";
-    case CameraDirector::kAnimating:
-        return "animating";
-    case CameraDirector::kLocked:
+    case ICameraDirector::kIdle:
+        return "idle";
+    case ICameraDirector::kLocked:
         return "locked";
-    case CameraDirector::kReleasing:
-        return "releasing";
-    case CameraDirector::kGameCamera:
-        return "player's";
+    case ICameraDirector::kHold:
+        return "hold";
+    case ICameraDirector::kCut:
+        return "cut";
+    case ICameraDirector::kEasingBack:
+        return "easing back";
+    case ICameraDirector::kEasingToShot:
+        return "easing to shot";
+    case ICameraDirector::kAnimating:
+        return "animating";
+    case ICameraDirector::kEasingBackAfterCancel:
+        return "easing back after cancel";
+    case ICameraDirector::kSocial:
+        return "social";
     default:
         return "unknown";
     }

@@ -241,6 +241,8 @@ void Draw(ERC* rc)
     GetLevelSceneHooks().SetupInterestFade();
     gLevel->DrawToShadowMap(rc);
     gLevel->Draw(rc);
+    // A scripted shot's letterbox lies over the level.
+    GamePlayer::DrawDirector(rc);
 }
 
 } // namespace HouseLevel

@@ -2,10 +2,12 @@
 // objects and the simulator see it, and the rooms of the scene.
 #pragma once
 
+#include "game/GamePlayer.h"
 #include "game/GameStartup.h"
 #include "game/HouseLevel.h"
 #include "level/lots/LotServices.h"
 #include "level/lots/WorldLayout.h"
+#include "presentation/camera/ETavsCam.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/CollisionServices.h"
 
@@ -180,6 +182,7 @@ public:
     // that a saved game comes back with the player's person selected.
     void Select(cXObject* person)
     {
+        const bool changed = person != selected;
         selected = person;
         if (cSimulator* simulator = GetSimulator())
             simulator->SetGlobal(cSimulator::kGlobalSelectedPerson, person ? person->GetID() : short{0});
@@ -189,6 +192,9 @@ public:
             GetSpawnerManager().AssignTav(person->GetID(), Simulation::SpawnerManager::PositionOf(person), false,
                                           Simulation::SpawnerManager::kSpawnPriorityNormal,
                                           Simulation::SpawnerManager::kSpawnFlagKeep, 0, 0, 0);
+        // The camera goes to the new selection.
+        if (changed && person)
+            GamePlayer::SwitchPerson();
     }
 
     cXObject* selected = nullptr;
@@ -248,6 +254,12 @@ public:
         RoomManager::SetRoomIntensityColorScale(room, allOthers, channel, scale);
     }
     WeatherControl* GetWeatherManager() override { return ::GetWeatherManager(); }
+    ETavsCam* GetPlayerCamera() override { return GamePlayer::GetCamera(); }
+    void SetCameraNoiseSetting(int setting) override
+    {
+        if (ETavsCam* camera = GamePlayer::GetCamera())
+            camera->SetActiveNoiseSetting(setting);
+    }
 };
 
 } // namespace GameStandIns

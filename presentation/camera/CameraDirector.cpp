@@ -311,9 +311,9 @@ void CameraDirector::SetUpInterpCamera(float value, int type)
             m_interpDuration = 0.0f;
         else
         {
-            const float a = std::max(QuatDistance(m_interpStart, m_shot),
-                                     Length(m_interpStart.GetRow(3) - m_shot.GetRow(3))) /
-                            value;
+            const float a =
+                std::max(QuatDistance(m_interpStart, m_shot), Length(m_interpStart.GetRow(3) - m_shot.GetRow(3))) /
+                value;
             m_interpDuration = std::max(a, std::fabs(m_interpStartFov - m_shotFov) / value);
         }
     }

@@ -166,7 +166,7 @@ void OverrideMotionBlurSettingsFromTokens(FrameEffectsMotionBlurDataElement* e, 
 void OverrideDOFSettingsFromTokens(FrameEffectsDepthOfFieldDataElement* e, const EString* tokens, int count)
 {
     const FloatKey floats[] = {
-        {"tintR", &e->tintR},       {"tintG", &e->tintG},           {"tintB", &e->tintB},
+        {"tintR", &e->tintR},           {"tintG", &e->tintG},           {"tintB", &e->tintB},
         {"blurFactor", &e->blurFactor}, {"fadeInTime", &e->fadeInTime}, {"fadeOutTime", &e->fadeOutTime},
     };
     const IntKey ints[] = {{"downSampleLevel", &e->downSampleLevel}};
@@ -175,36 +175,36 @@ void OverrideDOFSettingsFromTokens(FrameEffectsDepthOfFieldDataElement* e, const
 
 void HandleBloomEvent(const char* text, FrameEffectsManager* effects, const EQTableSet* tables)
 {
-    HandleNote<FrameEffectsBloomDataElement>(
-        text, effects ? effects->GetBloom() : nullptr, tables, OverrideBloomSettingsFromTokens,
-        [](Bloom& bloom, const FrameEffectsBloomDataElement& e) {
-            BloomSettings s;
-            s.frameAmp = e.frameAmp;
-            s.bloomThreshold = e.bloomThreshold;
-            s.bloomAmp = e.bloomAmp;
-            s.bloomFrameBlends00 = e.bloomFrameBlends[0][0];
-            s.bloomFrameBlends01 = e.bloomFrameBlends[0][1];
-            s.bloomFrameBlends10 = e.bloomFrameBlends[1][0];
-            s.bloomFrameBlends11 = e.bloomFrameBlends[1][1];
-            s.bloomFrameBlends20 = e.bloomFrameBlends[2][0];
-            s.bloomFrameBlends21 = e.bloomFrameBlends[2][1];
-            s.bloomFrameBlends30 = e.bloomFrameBlends[3][0];
-            s.bloomFrameBlends31 = e.bloomFrameBlends[3][1];
-            bloom.SetTargetSettings(s);
-        });
+    HandleNote<FrameEffectsBloomDataElement>(text, effects ? effects->GetBloom() : nullptr, tables,
+                                             OverrideBloomSettingsFromTokens,
+                                             [](Bloom& bloom, const FrameEffectsBloomDataElement& e) {
+                                                 BloomSettings s;
+                                                 s.frameAmp = e.frameAmp;
+                                                 s.bloomThreshold = e.bloomThreshold;
+                                                 s.bloomAmp = e.bloomAmp;
+                                                 s.bloomFrameBlends00 = e.bloomFrameBlends[0][0];
+                                                 s.bloomFrameBlends01 = e.bloomFrameBlends[0][1];
+                                                 s.bloomFrameBlends10 = e.bloomFrameBlends[1][0];
+                                                 s.bloomFrameBlends11 = e.bloomFrameBlends[1][1];
+                                                 s.bloomFrameBlends20 = e.bloomFrameBlends[2][0];
+                                                 s.bloomFrameBlends21 = e.bloomFrameBlends[2][1];
+                                                 s.bloomFrameBlends30 = e.bloomFrameBlends[3][0];
+                                                 s.bloomFrameBlends31 = e.bloomFrameBlends[3][1];
+                                                 bloom.SetTargetSettings(s);
+                                             });
 }
 
 void HandleMotionBlurEvent(const char* text, FrameEffectsManager* effects, const EQTableSet* tables)
 {
-    HandleNote<FrameEffectsMotionBlurDataElement>(
-        text, effects ? effects->GetMotionBlur() : nullptr, tables, OverrideMotionBlurSettingsFromTokens,
-        [](MotionBlur& blur, const FrameEffectsMotionBlurDataElement& e) {
-            MotionBlurSettings s;
-            s.colorOffset = e.colorOffset;
-            s.previousFrameBlendAmount = e.previousFrameBlendAmount;
-            s.downSampleLevel = e.downSampleLevel;
-            blur.SetTargetSettings(s);
-        });
+    HandleNote<FrameEffectsMotionBlurDataElement>(text, effects ? effects->GetMotionBlur() : nullptr, tables,
+                                                  OverrideMotionBlurSettingsFromTokens,
+                                                  [](MotionBlur& blur, const FrameEffectsMotionBlurDataElement& e) {
+                                                      MotionBlurSettings s;
+                                                      s.colorOffset = e.colorOffset;
+                                                      s.previousFrameBlendAmount = e.previousFrameBlendAmount;
+                                                      s.downSampleLevel = e.downSampleLevel;
+                                                      blur.SetTargetSettings(s);
+                                                  });
 }
 
 void HandleDepthOfFieldEvent(const char* text, FrameEffectsManager* effects, const EQTableSet* tables)

@@ -61,8 +61,7 @@ struct FrameEffectsDepthOfFieldDataElement
 // token i + 1 its value; an unknown key skips its value, an odd last token
 // is left.
 void OverrideBloomSettingsFromTokens(FrameEffectsBloomDataElement* element, const EString* tokens, int count);
-void OverrideMotionBlurSettingsFromTokens(FrameEffectsMotionBlurDataElement* element, const EString* tokens,
-                                          int count);
+void OverrideMotionBlurSettingsFromTokens(FrameEffectsMotionBlurDataElement* element, const EString* tokens, int count);
 void OverrideDOFSettingsFromTokens(FrameEffectsDepthOfFieldDataElement* element, const EString* tokens, int count);
 
 // One note of kind 13, 14 or 15, against the objects database.
