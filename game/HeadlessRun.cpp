@@ -677,6 +677,8 @@ void HeadlessRun::Run()
         // loaded game draws the looks the continued one would.
         std::srand(simulator->GetRandomSeed());
         simulator->Simulate();
+        // A shot the trees just took, before the frame moves it on.
+        NoteCamera();
         // The display house's frame: cars, trips and the street traffic,
         // then the camera and the director's shot.
         mFrameClock += _dt;

@@ -274,8 +274,11 @@ bool CameraDirector::SetCameraCutAnim(int animId)
 
 void CameraDirector::SetCameraInterp(ENCamera* scene, float value, int type)
 {
-    if (!CommandsAllowed() || !TakeSceneShot(scene))
+    if (!CommandsAllowed())
         return;
+    // Without a scene camera the shot is the default one, and the easing
+    // goes to it all the same.
+    TakeSceneShot(scene);
     SetUpInterpCamera(value, type);
     m_state = kEasingToShot;
     DisableControls();

@@ -97,8 +97,7 @@ TEST_F(Transitions, TheStartupCameraFliesInFromHighAboveAndReleasesNothing)
     const EVec3 from = EVec3(642.0f, 511.0f, 120.0f) - services.tav->position;
     EXPECT_NEAR(camera.GetActualParams().m_zoom, std::sqrt(from * from), 1e-2f);
     EXPECT_NEAR(camera.GetActualParams().m_rotation,
-                ETavsCam::CalcZAxisTheta(services.tav->position - EVec3(642.0f, 511.0f, 120.0f)) * 180.0f /
-                    3.14159265f,
+                ETavsCam::CalcZAxisTheta(services.tav->position - EVec3(642.0f, 511.0f, 120.0f)) * 180.0f / 3.14159265f,
                 1e-2f);
     EXPECT_FALSE(services.GetInputManager()->IsEnabled());
     RunToEnd();
@@ -221,9 +220,9 @@ TEST_F(Transitions, TheSocialCameraTurnsTowardItsAngle)
     };
     // x = rotation - 180 - facing, wrapped: below 180 turns +1 up to the
     // angle (60); above, +1 while 360 - x reaches it.
-    for (const Case c : {Case{180.0f, 0.0f, 1}, Case{240.0f, 0.0f, 1}, Case{241.0f, 0.0f, -1},
-                         Case{300.0f, 0.0f, -1}, Case{0.0f, 0.0f, 1}, Case{150.0f, 0.0f, -1},
-                         Case{120.0f, 0.0f, 1}, Case{10.0f, 100.0f, -1}, Case{90.0f, 270.0f, 1}})
+    for (const Case c : {Case{180.0f, 0.0f, 1}, Case{240.0f, 0.0f, 1}, Case{241.0f, 0.0f, -1}, Case{300.0f, 0.0f, -1},
+                         Case{0.0f, 0.0f, 1}, Case{150.0f, 0.0f, -1}, Case{120.0f, 0.0f, 1}, Case{10.0f, 100.0f, -1},
+                         Case{90.0f, 270.0f, 1}})
         EXPECT_EQ(camera.getCameraDirection(c.rotation, c.facing), c.direction) << c.rotation << " " << c.facing;
 }
 
