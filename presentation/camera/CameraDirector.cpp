@@ -22,6 +22,9 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kRadToDeg = 180.0f / kPi;
 constexpr eTrackFlags kCameraTrack = 1;
+// A camera animation starts on its first frame: blending it in from the
+// rest pose would show the cut's first frames somewhere between the two.
+constexpr int kStartAtOnce = 0;
 // A scene camera without a field of view, and an animated one outside the
 // range a shot can take.
 constexpr float kDefaultFovDegrees = 45.0f;
@@ -257,9 +260,12 @@ bool CameraDirector::SetCameraCutAnim(int animId)
     if (!CommandsAllowed() || !m_pCamera || !HasAnimNodes())
         return false;
     m_anim.StopAllTracks();
-    if (!m_anim.SetTrackAnim(kCameraTrack, static_cast<unsigned int>(animId), 3, -1.0f, nullptr))
+    if (!m_anim.SetTrackAnim(kCameraTrack, static_cast<unsigned int>(animId), kStartAtOnce, 0.0f, nullptr))
         return false;
     m_anim.Update(nullptr, nullptr, EVec3(1.0f, 1.0f, 1.0f));
+    // The pose of the animation just started, even when an earlier one was
+    // computed this frame.
+    m_anim.ClearLastComputeFrame();
     m_anim.Compute(AttachedBase());
     if (m_anim.GetNodeCount() == 0)
         return false;
@@ -402,7 +408,7 @@ bool CameraDirector::StartAnim(int animId, bool, bool hold)
     if (!CommandsAllowed() || !m_pCamera || !HasAnimNodes())
         return false;
     m_anim.StopAllTracks();
-    if (!m_anim.SetTrackAnim(kCameraTrack, static_cast<unsigned int>(animId), 3, -1.0f, nullptr))
+    if (!m_anim.SetTrackAnim(kCameraTrack, static_cast<unsigned int>(animId), kStartAtOnce, 0.0f, nullptr))
         return false;
     m_anim.SetTrackFrame(kCameraTrack, m_animStartFrame, false);
     m_shot = m_attached ? AttachedBase() : LookAtOf(*m_pCamera);
