@@ -53,7 +53,8 @@ protected:
         tavsdisc::CharacterDesc skeleton;
         std::string error;
         ASSERT_TRUE(tavsdisc::CompileCharacterText("node camera -1 0 0 0\n", skeleton, error)) << error;
-        tavsdisc::Folder characters{"characters", {{tavsdisc::ResourceId("CAM_BASE"), tavsdisc::WriteCharacter(skeleton)}}};
+        tavsdisc::Folder characters{"characters",
+                                    {{tavsdisc::ResourceId("CAM_BASE"), tavsdisc::WriteCharacter(skeleton)}}};
         tavsdisc::Folder animations{"animations",
                                     {CameraAnim("fov10", EVec3(20.0f, 10.0f, 6.0f), 10.0f),
                                      CameraAnim("fov90", EVec3(20.0f, 10.0f, 6.0f), 90.0f),
