@@ -3,6 +3,7 @@
 
 #include "render/effects/FrameEffects.h"
 #include "tests/support/CheckedTables.h"
+#include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,24 @@ TEST_F(Notes, NothingHappensWithoutEffectsOrTables)
     // Only kinds 13 to 15 are the frame effects'.
     EXPECT_FALSE(HandleFrameEffectNote(12, "glow", &effects));
     EXPECT_TRUE(HandleFrameEffectNote(13, "glow", &effects));
+}
+
+// The demo's objects database has a row of each effect.
+TEST(DemoNotes, TheDemoHasARowOfEachEffect)
+{
+    CheckedTables demo{runtest::ReadFile(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json")};
+    FrameEffectsManager effects;
+    effects.Init();
+    HandleBloomEvent("dream", &effects, &demo.Tables());
+    HandleMotionBlurEvent("dizzy", &effects, &demo.Tables());
+    HandleDepthOfFieldEvent("closeup", &effects, &demo.Tables());
+    EXPECT_TRUE(effects.GetBloom()->IsEffectRunning());
+    EXPECT_FLOAT_EQ(effects.GetBloom()->GetTarget().bloomAmp, 0.9f);
+    EXPECT_TRUE(effects.GetMotionBlur()->IsEffectRunning());
+    EXPECT_EQ(effects.GetMotionBlur()->GetTarget().downSampleLevel, 1);
+    EXPECT_TRUE(effects.GetDepthOfField()->IsEffectRunning());
+    EXPECT_FLOAT_EQ(effects.GetDepthOfField()->GetTarget().blurFactor, 1.5f);
+    effects.Shutdown();
 }
 
 } // namespace
