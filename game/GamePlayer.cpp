@@ -104,6 +104,8 @@ void Enter(int familyNumber)
     CameraManager::GetSingleton()->SetCamera(gPlayer.GetCamera());
     CameraManager::GetSingleton()->SetDirector(gDirector.get());
     gServices.SetLiveModeStarted(true);
+    // Live mode starts with the camera flying in to the selected person.
+    gPlayer.GetCamera()->InitStartupCam();
 }
 
 void Frame(float seconds)

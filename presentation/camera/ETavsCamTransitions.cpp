@@ -67,8 +67,13 @@ void ETavsCam::InitTeleportToNewLocation(const DefaultTavsCameraParameters::CamP
 void ETavsCam::InitStartupCam()
 {
     CameraServices& services = GetCameraServices();
-    m_startupCamera = true;
     SetMode(TavSwitch);
+    // A transition runs only in its own mode: one started while the mode is
+    // locked (the director drives, a switch is in progress) would never be
+    // stepped and would hold the switch lock for good.
+    if (m_mode != TavSwitch)
+        return;
+    m_startupCamera = true;
     services.GetInputManager()->SetEnable(false);
     if (InteractorModule::Interactor* interactor = services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor))
         interactor->ResetInputState();
@@ -82,6 +87,8 @@ void ETavsCam::InitStartupCam()
 void ETavsCam::InitTransportation()
 {
     SetMode(Transport);
+    if (m_mode != Transport)
+        return;
     InitTeleportToNewLocation(DefaultTavsCameraParameters::vehiculeParam);
     m_pWaitPredicate = &ETavsCam::TavSwitchingWaitForCue;
 }
@@ -100,6 +107,8 @@ void ETavsCam::SwitchPerson()
         return;
     }
     SetMode(TavSwitch);
+    if (m_mode != TavSwitch)
+        return;
     if (!m_switchPauseHeld)
     {
         services.IncPause();

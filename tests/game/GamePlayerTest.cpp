@@ -19,6 +19,11 @@ TEST(GamePlayer, TheHousesCameraAnswersTheSimulationUntilTheHouseIsLeft)
     ETavsCam* camera = GamePlayer::GetCamera();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(GetCameraServices().GetPlayerCamera(), camera);
+    // Live mode starts with the fly-in, which ends at once without a
+    // selected person.
+    EXPECT_TRUE(camera->IsInInitStartupCam());
+    EXPECT_EQ(camera->GetMode(), ETavsCam::TavSwitch);
+    GamePlayer::Frame(0.033f);
     EXPECT_EQ(camera->GetMode(), ETavsCam::DirectControl);
     EXPECT_TRUE(GetCameraServices().IsLiveModeStarted());
 
@@ -58,6 +63,11 @@ TEST(GamePlayer, TheDirectorTakesTheCallsOfTheSimulationAndTheFrame)
     GetPersonShellServices().LetterBox(false);
     EXPECT_FALSE(director->GetLetterBox());
 
+    // After the fly-in a game minute passes before another transition.
+    GamePlayer::Frame(0.033f);
+    GetVehicleServices().InitTransportation();
+    EXPECT_EQ(camera->GetMode(), ETavsCam::DirectControl);
+    camera->Reset();
     GetVehicleServices().InitTransportation();
     EXPECT_EQ(camera->GetMode(), ETavsCam::Transport);
     GetVehicleServices().SignalTavSwitchingCue();

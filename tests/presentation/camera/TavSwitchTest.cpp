@@ -320,4 +320,20 @@ TEST_F(Shake, AForcedSettingOverridesTheSelection)
     EXPECT_EQ(camera.GetActiveNoiseSetting(), 2);
 }
 
+TEST_F(Transitions, ATransitionWhoseModeIsRefusedDoesNotStart)
+{
+    // The lock after a recentring switch refuses the vehicle camera's mode:
+    // a transition started anyway would never be stepped.
+    SelectTav(EVec3(camera.GetTarget().x + 5.0f, camera.GetTarget().y, 0.0f));
+    camera.SwitchPerson();
+    ASSERT_TRUE(camera.IsTavSwitchingInProgress());
+    camera.InitTransportation();
+    camera.InitStartupCam();
+    EXPECT_EQ(camera.GetSwitchState(), 0);
+    EXPECT_EQ(camera.GetMode(), ETavsCam::DirectControl);
+    EXPECT_FALSE(camera.IsInInitStartupCam());
+    services.gameSeconds += 60;
+    EXPECT_FALSE(camera.IsTavSwitchingInProgress());
+}
+
 } // namespace
