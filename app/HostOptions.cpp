@@ -8,6 +8,7 @@ namespace
 {
 
 constexpr long long kMostFrames = 100000000;
+constexpr long long kTicksPerDay = 43200;
 
 bool ParseCount(const char* name, const char* text, int& out, std::string& error)
 {
@@ -131,6 +132,17 @@ bool TakeSimulateOptions(int& argc, char** argv, bool& simulate, HeadlessRunOpti
     if (!simulate)
         return true;
     int kept = 1;
+    // A run's length is given once: as ticks or as game days.
+    const char* length = nullptr;
+    auto oneLength = [&](const char* name) {
+        if (length && std::strcmp(length, name) != 0)
+        {
+            error = std::string(name) + " and " + length + " both give the run's length; give one";
+            return false;
+        }
+        length = name;
+        return true;
+    };
     for (int i = 2; i < argc; ++i)
     {
         const char* arg = argv[i];
@@ -148,9 +160,16 @@ bool TakeSimulateOptions(int& argc, char** argv, bool& simulate, HeadlessRunOpti
         long long value = 0;
         if (std::strcmp(arg, "--ticks") == 0)
         {
-            if (!number("--ticks", 0, kMostFrames, value))
+            if (!oneLength("--ticks") || !number("--ticks", 0, kMostFrames, value))
                 return false;
             options.ticks = static_cast<int>(value);
+        }
+        else if (std::strcmp(arg, "--days") == 0)
+        {
+            // A game day is 43,200 ticks of two game seconds.
+            if (!oneLength("--days") || !number("--days", 0, kMostFrames / kTicksPerDay, value))
+                return false;
+            options.ticks = static_cast<int>(value * kTicksPerDay);
         }
         else if (std::strcmp(arg, "--seed") == 0)
         {

@@ -24,7 +24,7 @@ struct HostOptions
 // false with a message in `error` for an unknown option or a bad value.
 bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& error);
 
-// "tavs simulate [--ticks N] [--seed S] [--house H] [--report-every HOURS]
+// "tavs simulate [--ticks N | --days D] [--seed S] [--house H] [--report-every HOURS]
 // [--save] [--new-game] [--promise]": when argv[1] is "simulate", takes it and its options out of
 // the command line into `options` and answers true in `simulate`. False,
 // with a message, for a bad value.

@@ -4,6 +4,15 @@
 
 find_package(Threads REQUIRED)
 
+# With the objects served by the compiler cache, linking is most of a build:
+# the default linker takes several times longer than lld over the same
+# programs, and a build links over a hundred of them.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld TAVS_HAVE_LLD)
+if(TAVS_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 add_library(tavs_warnings INTERFACE)
 target_compile_options(tavs_warnings INTERFACE
   -Wall -Wextra -Werror

@@ -3,6 +3,8 @@
 #include "anim/data/ERAnim.h"
 #include "anim/person/core/TavAnimators.h"
 
+#include "appearance/bodyparts/TavBodyPart.h"
+#include "appearance/model/CharacterImageMaker.h"
 #include "appearance/record/MakCatalogServices.h"
 #include "game/CareerTexts.h"
 #include "game/GamePlayer.h"
@@ -230,6 +232,7 @@ void InstallSubsystems()
     // Every person gets the animator of its age and gender.
     AnimatorFactory::Install();
     InstallTavPartStaticModels();
+    TavBodyPart::SetIconMaker(TavImageMaker::CreateBodyPartIcon);
     // The game runs for months: its stand-ins keep only their latest calls.
     CallLog::SetKeptCalls(4096);
     // From the bottom up: the object classes' data (behaviours among them),

@@ -122,6 +122,17 @@ private:
     // why, when the played household has no person of that name.
     bool SelectNamedPerson();
     void Summary() const;
+    // The state the week summary compares the end with: each pair's
+    // long-term state and liking, the households' funds and the selected
+    // person's lifetime points, as the run starts.
+    void NoteRunStart();
+    // Once a game hour: which persons are at work, and what came into the
+    // played household's funds.
+    void NoteRunHour();
+    void NoteFunds();
+    // The run's summary at its end: pairs, tavs, households, the selected
+    // person's wishes and the story progression's log.
+    void RunSummary() const;
     // What the life rules told the household during the run: the wish
     // notifications and the recorded tutorials and notices.
     void ReportLife() const;
@@ -180,4 +191,30 @@ private:
     // By person name: the unique id of the interaction it ran at the last
     // tick (0: none).
     std::map<std::string, unsigned int> mRunning;
+
+    struct PairAtStart
+    {
+        int state = 0;
+        int liking = 0;
+        // Named as the run starts: a tav may die or leave during it.
+        std::string one;
+        std::string two;
+    };
+    // By the pair's two GUIDs in the order the manager keeps them.
+    std::map<std::pair<int, int>, PairAtStart> mPairsAtStart;
+    // By household number: its funds as the run starts.
+    std::map<int, int> mFundsAtStart;
+    // The played household's funds at the last tick, and every rise of
+    // them since the start (pay; snacks and shopping only take).
+    int mFundsNow = 0;
+    long long mFundsReceived = 0;
+    // The selected person's record and lifetime points as the run starts.
+    short mSelectedAtStart = 0;
+    float mLifetimeAtStart = 0.0f;
+    // By person name: the game days ("MM-DD") on which it was at work at a
+    // whole hour.
+    std::map<std::string, std::set<std::string>> mWorkDays;
+    // Every story action of the run, as the log printed it.
+    std::vector<std::string> mStoryLog;
+    std::string mStartClock;
 };

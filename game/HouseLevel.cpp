@@ -194,16 +194,31 @@ ERLevel* Get()
     return gLevel;
 }
 
+namespace
+{
+
+// A person asks for the ground's height and for its surface at the same
+// point in one frame: one cast answers both, the hit's record giving the
+// surface (keeping it does not change which hit is nearest).
+void CastDown(const EVec3& from, float raise, GroundCache::Answers& answers)
+{
+    RaycastLastHit hit;
+    float height = 0.0f;
+    answers.found = gLevel->FindOuterLotIntersectionDown(from, raise, height, &hit, false);
+    answers.height = answers.found ? height : 0.0f;
+    answers.surface = answers.found ? GetRaycastSurfaceType(hit) : 0;
+    answers.hasGround = answers.hasSurface = true;
+}
+
+} // namespace
+
 bool FindGroundDown(const EVec3& from, float raise, float& height)
 {
     if (!gLevel)
         return false;
     GroundCache::Answers& answers = gGround.At(from, raise);
     if (!answers.hasGround)
-    {
-        answers.found = gLevel->FindOuterLotIntersectionDown(from, raise, answers.height, nullptr, false);
-        answers.hasGround = true;
-    }
+        CastDown(from, raise, answers);
     if (answers.found)
         height = answers.height;
     return answers.found;
@@ -215,13 +230,7 @@ int GetGroundSurfaceType(const EVec3& from, float raise)
         return 0;
     GroundCache::Answers& answers = gGround.At(from, raise);
     if (!answers.hasSurface)
-    {
-        RaycastLastHit hit;
-        float height = 0.0f;
-        answers.surface =
-            gLevel->FindOuterLotIntersectionDown(from, raise, height, &hit, false) ? GetRaycastSurfaceType(hit) : 0;
-        answers.hasSurface = true;
-    }
+        CastDown(from, raise, answers);
     return answers.surface;
 }
 

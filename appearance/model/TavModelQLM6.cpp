@@ -578,7 +578,7 @@ void TavModelQLM6::GetImageModels(int type, int* list, unsigned int& count) cons
 
 void TavModelQLM6::HandleEventChangeCharacter(const MakEventChangeCharacter& event, MakMediator*)
 {
-    if (event.kind != 2 && event.kind != 3)
+    if (event.changeType != 2 && event.changeType != 3)
         return;
     struct Row
     {
@@ -590,7 +590,7 @@ void TavModelQLM6::HandleEventChangeCharacter(const MakEventChangeCharacter& eve
     };
     using namespace Character;
     Row row{-1, false, false, false, false};
-    switch (event.characterPart)
+    switch (event.part)
     {
     case 0:
         row = {kHead, true, true, true, true};

@@ -5,11 +5,12 @@
 // takes a new outfit while the current one goes on being drawn.
 #pragma once
 
-#include "appearance/model/MakEvents.h"
 #include "appearance/model/parts/TavModelPart.h"
 #include "appearance/model/skin/TavTexturePart.h"
+#include "appearance/record/MakEvents.h"
 
 class MakTavDescription;
+class MakMediator;
 
 namespace Tav
 {

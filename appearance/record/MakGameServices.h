@@ -21,6 +21,8 @@ public:
     // The UI key/value database: 0 and null for an absent key.
     virtual int UIDBGetInt(const char* /*key*/) { return 0; }
     virtual const unsigned short* UIDBGetString(const char* /*key*/) { return nullptr; }
+    // Headless, nothing is kept.
+    virtual void UIDBSetInt(const char* /*key*/, int /*value*/) {}
     // The family-making and tav-making screen objects while they exist.
     virtual void* GetCreateAFamilyScreen() { return nullptr; }
     virtual void* GetCreateATavScreen() { return nullptr; }

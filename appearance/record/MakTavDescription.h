@@ -18,6 +18,7 @@
 #include <vector>
 
 class InventoryItems;
+class MakEventChangeCharacter;
 class ReconBuffer;
 class Genetics;
 namespace Simulation
@@ -244,6 +245,16 @@ public:
     virtual void CreateWornClothingItemsInInventory(InventoryItems* inventory, short neighborId, int wearSteps);
     virtual void SetAllClothingItemsFromInventory(short neighborId);
     bool WearClothingItem(int bodyPartIndex, short neighborId, int instanceId);
+
+    // The tav maker's edits. The next or previous value of the event's
+    // choice from the live state, wrapping at either end.
+    unsigned char GetAdjacentIndex(const MakEventChangeCharacter& event, bool forward) const;
+    // Applies an edit; `oldValue` receives the choice's value before it and
+    // `newValue` the value asked for. Clothing sets change for any kind of
+    // edit; textures, styles and the hair's model code only when set.
+    void HandleEventChangeCharacter(const MakEventChangeCharacter& event, unsigned char& oldValue,
+                                    unsigned char& newValue);
+    bool ChangeEventTypeHasMoreThanOneOption(int characterPart) const;
 
     // Texture names and ids.
     unsigned int GetSkinTextureID(int quadrant, bool game) const;

@@ -204,16 +204,29 @@ bool RaycastIntersectionStrip(ESubModelShader& part, ESMSStrip* strip, const EVe
 {
     if (!strip || ESubModelDraw::NoRayCast(part) || !HasList(*strip))
         return false;
+    // People cast straight down through the ground every frame: a triangle
+    // whose plan misses the ray's point cannot be hit, which spares the full
+    // test for nearly every triangle of the strip. Each corner is read once,
+    // as the window slides along the list.
+    const bool vertical = direction.x == 0.0f && direction.y == 0.0f;
     bool hit = false;
+    EVec3 a = ListCorner(part, *strip, 0), b = ListCorner(part, *strip, 1);
     for (int i = 2; static_cast<unsigned int>(i) < strip->listVertexCount; ++i)
     {
-        if (TestTriangle(part, *strip, i, origin, direction, hitPoint, distance))
+        const EVec3 c = ListCorner(part, *strip, static_cast<unsigned int>(i));
+        const bool missesPlan = vertical && ((origin.x < a.x && origin.x < b.x && origin.x < c.x) ||
+                                             (origin.x > a.x && origin.x > b.x && origin.x > c.x) ||
+                                             (origin.y < a.y && origin.y < b.y && origin.y < c.y) ||
+                                             (origin.y > a.y && origin.y > b.y && origin.y > c.y));
+        if (!missesPlan && _RayTriIntersection(origin, direction, a, b, c, distance, hitPoint, true))
         {
             hit = true;
             RecordTriangle(*strip, i, lastHit);
             if (firstHit)
                 return true;
         }
+        a = b;
+        b = c;
     }
     return hit;
 }

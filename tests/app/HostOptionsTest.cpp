@@ -144,6 +144,11 @@ TEST(SimulateOptions, AreTakenOutWithTheModeAndLeaveTheHostOptions)
     EXPECT_EQ(plain.options.house, 1);
     EXPECT_FALSE(plain.options.save);
     EXPECT_FALSE(plain.options.promise);
+
+    // A run's length in game days is that many days of ticks.
+    SimulateParsed week = ParseSimulate({"tavs", "simulate", "--days", "7", "--days", "7"});
+    ASSERT_TRUE(week.ok) << week.error;
+    EXPECT_EQ(week.options.ticks, 302400);
 }
 
 TEST(SimulateOptions, BadValuesAreRefusedWithAReason)
@@ -160,6 +165,10 @@ TEST(SimulateOptions, BadValuesAreRefusedWithAReason)
         {{"tavs", "simulate", "--house", "0"}, "--house must be a whole number from 1 to 75"},
         {{"tavs", "simulate", "--house", "76"}, "--house must be a whole number from 1 to 75"},
         {{"tavs", "simulate", "--report-every", "x"}, "--report-every must be a whole number from 0"},
+        {{"tavs", "simulate", "--days", "-1"}, "--days must be a whole number from 0"},
+        {{"tavs", "simulate", "--days", "2315"}, "--days must be a whole number from 0 to 2314"},
+        {{"tavs", "simulate", "--ticks", "10", "--days", "1"}, "--days and --ticks both give the run's length"},
+        {{"tavs", "simulate", "--days", "1", "--ticks", "10"}, "--ticks and --days both give the run's length"},
     };
     for (const Row& row : rows)
     {

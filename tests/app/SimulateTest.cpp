@@ -605,6 +605,227 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
     EXPECT_EQ(Checksum(loaded.out), Checksum(week.out));
 }
 
+// The run's closing summary, as its lines give it.
+struct WeekSummary
+{
+    struct Pair
+    {
+        std::string before;
+        std::string after;
+        int likingBefore = 0;
+        int likingAfter = 0;
+    };
+    struct Tav
+    {
+        std::string career;
+        std::string grades;
+        std::vector<std::string> workDays;
+    };
+    struct Household
+    {
+        std::string lot;
+        std::string members;
+        int fundsBefore = 0;
+        int fundsAfter = 0;
+        long long received = -1;
+    };
+    std::map<std::pair<std::string, std::string>, Pair> pairs;
+    std::map<std::string, Tav> tavs;
+    std::map<std::string, Household> households;
+    std::string wishesOf;
+    int offered = 0;
+    int promised = 0;
+    int fulfilled = 0;
+    double lifetimeBefore = 0.0;
+    double lifetimeAfter = 0.0;
+    std::vector<std::string> story;
+    // Every summary line, in order.
+    std::vector<std::string> lines;
+};
+
+WeekSummary Summarise(const std::string& out)
+{
+    static const std::regex kPair(
+        R"(simulate: summary pair (\S+) (\S+) state (-|\d+) liking (-|-?\d+) -> (-|\d+) liking (-|-?\d+))");
+    static const std::regex kTav(R"(simulate: summary tav (\S+) career (.*) grades (\S+) at work (\S+) skills .*)");
+    static const std::regex kHousehold(
+        R"(simulate: summary household (\d+) (.*) members (\S+) funds (-|-?\d+) -> (-?\d+)(, received (\d+))?)");
+    static const std::regex kWishes(R"(simulate: summary wishes of (\S+) offered (\d+) promised (\d+) fulfilled (\d+) )"
+                                    R"(lifetime points (-?[\d.]+) -> (-?[\d.]+) lifetime wish \d+ at \d+%)");
+    static const std::regex kStory(R"(simulate: summary (story: .*))");
+    WeekSummary summary;
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);)
+    {
+        if (!text.starts_with("simulate: summary "))
+            continue;
+        summary.lines.push_back(text);
+        std::smatch m;
+        auto number = [](const std::string& value) { return value == "-" ? 0 : std::stoi(value); };
+        if (std::regex_match(text, m, kPair))
+            summary.pairs[{m[1], m[2]}] = {m[3], m[5], number(m[4]), number(m[6])};
+        else if (std::regex_match(text, m, kTav))
+        {
+            WeekSummary::Tav& tav = summary.tavs[m[1]];
+            tav.career = m[2];
+            tav.grades = m[3];
+            std::istringstream days(m[4].str());
+            for (std::string day; std::getline(days, day, ',');)
+                if (day != "never")
+                    tav.workDays.push_back(day);
+        }
+        else if (std::regex_match(text, m, kHousehold))
+            summary.households[m[1]] = {m[2], m[3], number(m[4]), std::stoi(m[5]),
+                                        m[7].matched ? std::stoll(m[7]) : -1};
+        else if (std::regex_match(text, m, kWishes))
+        {
+            summary.wishesOf = m[1];
+            summary.offered = std::stoi(m[2]);
+            summary.promised = std::stoi(m[3]);
+            summary.fulfilled = std::stoi(m[4]);
+            summary.lifetimeBefore = std::stod(m[5]);
+            summary.lifetimeAfter = std::stod(m[6]);
+        }
+        else if (std::regex_match(text, m, kStory))
+            summary.story.push_back(m[1]);
+    }
+    return summary;
+}
+
+// Built with the sanitizers, a run is many times slower: their build plays
+// one day of a long run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The demo town lives a game week under a player who promises the selected
+// tav's wishes and lets it act on its own: the household talks its
+// relationships into new long-term states, the employed grown-ups work their
+// shifts and are paid, the pupil goes to school and gets grades, promised
+// wishes come true, and story progression moves the neighbours' household.
+TEST_F(HeadlessGame, TheDemoTownLivesAWeek)
+{
+    const char* const days = kSanitized ? "1" : "7";
+    const Outcome week = Play({"--days", days, "--seed", "1", "--report-every", "0", "--promise"});
+    ASSERT_EQ(week.status, 0) << week.out << week.err;
+    EXPECT_EQ(week.err.find("tree error"), std::string::npos) << week.err;
+    EXPECT_NE(
+        week.out.find(std::string("simulate: summary from 01-01 06:30 to 01-0") + (kSanitized ? "2" : "8") + " 06:30"),
+        std::string::npos)
+        << week.out;
+    const WeekSummary summary = Summarise(week.out);
+    ASSERT_FALSE(summary.lines.empty()) << week.out;
+    EXPECT_FALSE(Checksum(week.out).empty());
+    if (kSanitized)
+        return;
+
+    // A pair of the household, as the load left it (its repair included),
+    // ends the week in another long-term state, and it got there talking.
+    std::set<std::pair<std::string, std::string>> talked;
+    static const std::regex kTalk(R"(simulate: \d\d-\d\d \d\d:\d\d (\S+) socialises with (\S+): social .*)");
+    std::istringstream in(week.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch m; std::regex_match(text, m, kTalk))
+        {
+            talked.insert({m[1], m[2]});
+            talked.insert({m[2], m[1]});
+        }
+    bool changed = false;
+    for (const auto& [names, pair] : summary.pairs)
+        if (IsOfTheHousehold(names.first) && IsOfTheHousehold(names.second) && pair.before != "-" &&
+            pair.after != "-" && pair.before != pair.after)
+        {
+            changed = true;
+            EXPECT_TRUE(talked.count(names)) << names.first << " and " << names.second << " never talked";
+        }
+    EXPECT_TRUE(changed) << week.out;
+
+    // Ada works at the harbour from Monday to Friday, the week's second to
+    // sixth days; the household's funds rose by at least her five shifts
+    // at the first level's wage (14 an hour for 8 hours), snacks aside.
+    ASSERT_TRUE(summary.tavs.count("tav_ada")) << week.out;
+    EXPECT_TRUE(summary.tavs.at("tav_ada").career.starts_with("1 level ")) << summary.tavs.at("tav_ada").career;
+    EXPECT_EQ(summary.tavs.at("tav_ada").workDays,
+              (std::vector<std::string>{"01-02", "01-03", "01-04", "01-05", "01-06"}))
+        << week.out;
+    ASSERT_TRUE(summary.households.count("1")) << week.out;
+    const WeekSummary::Household& marlowes = summary.households.at("1");
+    EXPECT_EQ(marlowes.lot, "lot 1");
+    EXPECT_EQ(marlowes.members, "tav_ada,tav_ben,tav_ivy");
+    EXPECT_GE(marlowes.received, 5 * 8 * 14) << week.out;
+    EXPECT_GT(marlowes.fundsAfter, marlowes.fundsBefore) << week.out;
+    // The pupil went to school and has its grades.
+    ASSERT_TRUE(summary.tavs.count("tav_ivy")) << week.out;
+    EXPECT_TRUE(summary.tavs.at("tav_ivy").career.starts_with("4 level ")) << summary.tavs.at("tav_ivy").career;
+    EXPECT_FALSE(summary.tavs.at("tav_ivy").workDays.empty());
+    EXPECT_NE(summary.tavs.at("tav_ivy").grades, "-") << week.out;
+    // The selected tav, the first of the household, had wishes promised
+    // and come true, and its lifetime points rose.
+    EXPECT_EQ(summary.wishesOf, "tav_ivy");
+    EXPECT_GE(summary.promised, 1);
+    EXPECT_GE(summary.fulfilled, 1) << week.out;
+    EXPECT_GT(summary.lifetimeAfter, summary.lifetimeBefore) << week.out;
+    // Story progression acted on the Okafors at least once, and the
+    // summary repeats its log.
+    bool okafors = false;
+    for (const std::string& action : summary.story)
+        okafors =
+            okafors || action.find("tav_cleo") != std::string::npos || action.find("tav_dev") != std::string::npos;
+    EXPECT_TRUE(okafors) << week.out;
+    std::vector<std::string> logged;
+    static const std::regex kLogged(R"(simulate: (story: .*))");
+    std::istringstream again(week.out);
+    for (std::string text; std::getline(again, text);)
+        if (std::smatch m; std::regex_match(text, m, kLogged))
+            logged.push_back(m[1]);
+    EXPECT_EQ(summary.story, logged);
+}
+
+// A seed repeats the run: its checksum, its summary and its story log; the
+// next seed draws another story.
+TEST_F(HeadlessGame, ASeedRepeatsTheTownsDaysAndAnotherTellsAnotherStory)
+{
+    const char* const days = kSanitized ? "1" : "2";
+    const Outcome first = Play({"--days", days, "--seed", "1", "--report-every", "0", "--promise"});
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    fs::remove_all(mDir / "nand");
+    fs::create_directories(mDir / "nand");
+    const Outcome second = Play({"--days", days, "--seed", "1", "--report-every", "0", "--promise"});
+    fs::remove_all(mDir / "nand");
+    fs::create_directories(mDir / "nand");
+    const Outcome other = Play({"--days", days, "--seed", "2", "--report-every", "0", "--promise"});
+    ASSERT_EQ(second.status, 0) << second.out << second.err;
+    ASSERT_EQ(other.status, 0) << other.out << other.err;
+    EXPECT_EQ(Checksum(second.out), Checksum(first.out));
+    const WeekSummary one = Summarise(first.out);
+    const WeekSummary two = Summarise(second.out);
+    EXPECT_FALSE(one.story.empty()) << first.out;
+    EXPECT_EQ(two.lines, one.lines);
+    EXPECT_EQ(two.story, one.story);
+    EXPECT_NE(Summarise(other.out).story, one.story) << other.out;
+}
+
+// Saved at the end of the third day, the town loads into the state it was
+// saved in (the checksum right after the load is the one at saving), and
+// the loaded game saved again writes the same file each time.
+TEST_F(HeadlessGame, TheThirdDaysSaveLoadsBackAsItWasSaved)
+{
+    const char* const days = kSanitized ? "1" : "3";
+    const Outcome played = Play({"--days", days, "--seed", "1", "--report-every", "0", "--promise", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    const Outcome loaded = ReloadTwiceUnchanged();
+    ASSERT_EQ(loaded.status, 0);
+    EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
+}
+
 // The demo day's checksums for the first seeds, held so that a change meant
 // to alter only how fast the simulation runs shows when it alters what it
 // does. A change to the demo's behaviour updates them on purpose.

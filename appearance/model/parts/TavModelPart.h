@@ -5,8 +5,8 @@
 // clothing, blends the morph targets that shape the body.
 #pragma once
 
-#include "appearance/model/MakEvents.h"
 #include "appearance/record/AppearanceTypes.h"
+#include "appearance/record/MakEvents.h"
 #include "appearance/record/MakQuickdata.h"
 #include "foundation/math/EVector.h"
 #include "foundation/math/TRect.h"

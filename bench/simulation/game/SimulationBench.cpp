@@ -9,9 +9,15 @@
 #include "engine/core/EEngine.h"
 #include "game/GameStartup.h"
 #include "game/HeadlessRun.h"
+#include "game/HouseFrame.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/careers/CareerScreens.h"
+#include "simulation/life/spawner/SpawnerManager.h"
+#include "simulation/life/story/StoryProgressionManager.h"
+#include "simulation/objects/services/CameraDirector.h"
 #include "simulation/objects/services/DialogServices.h"
+#include "simulation/town/neighborhood/Globs.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/town/TownBuilder.h"
 
@@ -19,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -37,17 +44,60 @@ constexpr int kTicksPerIteration = 43200;
 
 const char* const kKinds[] = {"tav_ada", "tav_ben", "tav_cleo", "tav_dev", "tav_eli", "tav_fay", "tav_gus", "tav_hal"};
 
-// The demo disc, built once into a folder of its own, with the game's
-// services started on it.
+// Grown-up tav kinds the bench's town adds to the demo's nine: copies of
+// the demo's tav_hal under their own names and GUIDs.
+constexpr int kExtraKinds = 21;
+std::string ExtraKind(int i)
+{
+    return "tav_x" + std::to_string(i);
+}
+
+// A copy of the demo's content whose object database holds the extra tav
+// kinds beside its own; false, saying why, when the demo's tav_hal is not
+// where the copy expects it.
+bool ContentWithExtraKinds(const fs::path& folder, std::string& error)
+{
+    fs::remove_all(folder);
+    fs::copy(TAVS_CONTENT_DIR, folder, fs::copy_options::recursive);
+    const fs::path objects = folder / "binaries" / "allobjects.odf.json";
+    std::ifstream in(objects);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string json = text.str();
+    const std::size_t start = json.find("    {\"name\": \"tav_hal\"");
+    const std::size_t end = start == std::string::npos ? start : json.find("\n    {\"name\"", start);
+    const std::string guid = "\"guid\": 241123335";
+    if (end == std::string::npos || json.find(guid, start) > end)
+    {
+        error = "the demo's object database has no tav_hal to copy";
+        return false;
+    }
+    const std::string hal = json.substr(start, end + 1 - start);
+    std::string copies;
+    for (int i = 0; i < kExtraKinds; ++i)
+    {
+        std::string copy = hal;
+        copy.replace(copy.find("tav_hal"), 7, ExtraKind(i));
+        copy.replace(copy.find(guid), guid.size(), "\"guid\": " + std::to_string(241123400 + i));
+        copies += copy;
+    }
+    json.insert(end + 1, copies);
+    std::ofstream(objects) << json;
+    return true;
+}
+
+// The demo disc with the extra tav kinds, built once into a folder of its
+// own, with the game's services started on it.
 towntext::DiscGame* Game()
 {
     static towntext::DiscGame* game = [] {
         const fs::path disc = fs::temp_directory_path() / ("tavs-bench-simulation-" + std::to_string(getpid()));
+        const fs::path source = disc.string() + "-content";
         tavsdisc::Disc content;
         std::string error;
         auto* started = new towntext::DiscGame;
-        if (!tavsdisc::ReadContent(TAVS_CONTENT_DIR, content, error) || !tavsdisc::WriteDisc(content, disc, error) ||
-            !started->Start(disc.string(), error))
+        if (!ContentWithExtraKinds(source, error) || !tavsdisc::ReadContent(source, content, error) ||
+            !tavsdisc::WriteDisc(content, disc, error) || !started->Start(disc.string(), error))
         {
             delete started;
             return static_cast<towntext::DiscGame*>(nullptr);
@@ -130,6 +180,185 @@ void BM_SimulateTicks(benchmark::State& state)
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
+// The demo town as `tavs simulate` plays it: its two households, the
+// community lot, careers, school, wishes, socials and story progression.
+// The first game day is played unmeasured (the household finds its
+// feet, the neighbours move in at night); the rest of the week is
+// measured, each tick a frame as the run makes it. Beside it the same town with the
+// social and life hooks at their headless defaults: no relationship,
+// career, wish or story manager is made, so the difference is what social
+// life and life stories cost. The slowest tick is the nightly story
+// update's.
+// The rest of the week after its first day.
+constexpr int kMeasuredDays = 6;
+
+void PlayTown(benchmark::State& state, towntext::Town& town);
+
+Simulation::StoryProgression::StoryProgressionManager* Story()
+{
+    return Simulation::StoryProgression::StoryProgressionManager::Get();
+}
+
+// The demo's town as its text gives it; false when the disc does not start.
+bool DemoTownText(benchmark::State& state, towntext::Town& town)
+{
+    std::string error;
+    std::ifstream in(fs::path(TAVS_CONTENT_DIR) / "towns" / "default.town");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!Game() || !towntext::Parse(text.str(), town, error))
+    {
+        state.SkipWithError(("the demo disc does not start: " + error).c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_DemoTown(benchmark::State& state)
+{
+    towntext::Town town;
+    if (DemoTownText(state, town))
+        PlayTown(state, town);
+}
+
+// A town of eight households beside the demo's community lot: the Marlowes
+// at home in house 1, then seven households of three grown-ups, five on the
+// level's other house lots and two out of town (the level has six house
+// lots). Only the played house is in the world; the others wait out of it
+// until the population manager brings some of them around the selected tav,
+// up to its cap.
+void BM_EightHouseholds(benchmark::State& state)
+{
+    towntext::Town town;
+    if (!DemoTownText(state, town))
+        return;
+    town.families.resize(1);
+    static constexpr int kHouses[] = {2, 6, 7, 8, 9, towntext::kOutOfTownHouse, towntext::kOutOfTownHouse};
+    std::vector<std::string> kinds = {"tav_cleo", "tav_dev", "tav_eli"};
+    for (int i = 0; i < kExtraKinds; ++i)
+        kinds.push_back(ExtraKind(i));
+    std::size_t next = 0;
+    for (int h = 0; h < 7; ++h)
+    {
+        towntext::Family family;
+        family.number = h + 2;
+        family.house = kHouses[h];
+        family.name = "Household " + std::to_string(h + 2);
+        for (int p = 0; p < 3 && next < kinds.size(); ++p)
+            family.persons.push_back({kinds[next++], false, 0, 0, 30});
+        town.families.push_back(family);
+    }
+    PlayTown(state, town);
+}
+
+void PlayTown(benchmark::State& state, towntext::Town& town)
+{
+    const bool lives = state.range(0) != 0;
+    std::string error;
+    GameHooks* social = GetGameHooks(GameSubsystem::kSocial);
+    GameHooks* life = GetGameHooks(GameSubsystem::kLife);
+    if (!lives)
+    {
+        // Without the careers database and the reward manager the town's
+        // jobs and rewards have nowhere to go.
+        town.careers.clear();
+        town.rewards.clear();
+        SetGameHooks(GameSubsystem::kSocial, nullptr);
+        SetGameHooks(GameSubsystem::kLife, nullptr);
+    }
+    auto restore = [&] {
+        SetGameHooks(GameSubsystem::kSocial, social);
+        SetGameHooks(GameSubsystem::kLife, life);
+    };
+    NghResFile file;
+    if (!towntext::BuildTown(town, (fs::path(TAVS_CONTENT_DIR) / "towns").string(), file, error))
+    {
+        state.SkipWithError(error.c_str());
+        GameStartup::EndGame();
+        restore();
+        return;
+    }
+    GameStartup::EnterHouse(town.houses[0].number);
+    HeadlessRun::EnterLiveMode(1);
+    cSimulator* simulator = GetSimulator();
+    auto tick = [simulator] {
+        GetDialogServices().AnswerWindows();
+        Simulation::Careers::GetCareerScreens().AnswerSelections();
+        _dt = cSimulator::kTickMs / 1000.0f;
+        std::srand(simulator->GetRandomSeed());
+        simulator->Simulate();
+        HouseFrame::Update(_dt);
+        GetCameraDirector().Update();
+    };
+    // A frame may run more than one tick: the days are counted in ticks.
+    const int entered = simulator->GetTicks();
+    while (simulator->GetTicks() - entered < kTicksPerIteration)
+        tick();
+    const int first = simulator->GetTicks();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration slowest{};
+    Clock::duration slowestStory{};
+    // The game clock after the slowest tick, as hhmm.
+    int slowestAt = 0;
+    // The ticking thread's own processor time: the machine's other work
+    // does not count in it, as it does in the real time.
+    auto threadSeconds = [] {
+        rusage thread{};
+        getrusage(RUSAGE_THREAD, &thread);
+        return static_cast<double>(thread.ru_utime.tv_sec + thread.ru_stime.tv_sec) +
+               static_cast<double>(thread.ru_utime.tv_usec + thread.ru_stime.tv_usec) / 1e6;
+    };
+    const double cpuBefore = threadSeconds();
+    for (auto _ : state)
+    {
+        while (simulator->GetTicks() - first < kMeasuredDays * kTicksPerIteration)
+        {
+            const std::size_t told = Story() ? Story()->GetLog().size() : 0;
+            const Clock::time_point start = Clock::now();
+            tick();
+            const Clock::duration took = Clock::now() - start;
+            // A tick in which story progression carried out an action.
+            if (Story() && Story()->GetLog().size() != told)
+                slowestStory = std::max(slowestStory, took);
+            if (took > slowest)
+            {
+                slowest = took;
+                slowestAt = simulator->GetGlobal(cSimulator::kGlobalHour) * 100 +
+                            simulator->GetGlobal(cSimulator::kGlobalMinute);
+            }
+        }
+    }
+    const int ticks = simulator->GetTicks() - first;
+    const double cpu = threadSeconds() - cpuBefore;
+    if (cpu > 0.0)
+        state.counters["ticks/cpu_s"] = static_cast<double>(ticks) / cpu;
+    if (const Simulation::SpawnerManager* spawner = Simulation::GetTownSpawner())
+    {
+        state.counters["tavs"] = spawner->GetTotalNumTavs();
+        state.counters["spawned"] = static_cast<double>(spawner->CountSpawned());
+    }
+    HeadlessRun::LeaveLiveMode();
+    HouseFrame::Cleanup();
+    GameStartup::EndGame();
+    restore();
+    state.SetItemsProcessed(ticks);
+    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+    state.counters["slowest_tick_us"] = std::chrono::duration<double, std::micro>(slowest).count();
+    state.counters["slowest_at_hhmm"] = slowestAt;
+    state.counters["slowest_story_tick_us"] = std::chrono::duration<double, std::micro>(slowestStory).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_DemoTown)->Arg(1)->Arg(0)->ArgName("lives")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EightHouseholds)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("lives")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The interpreter's bare loop in the same run, the measure of what a node of
 // the game costs beyond its primitive's work.
 void BM_InterpreterLoop(benchmark::State& state)

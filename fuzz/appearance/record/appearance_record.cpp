@@ -3,6 +3,7 @@
 // changed; a record that reads writes bytes that read back into a new record
 // and write the same bytes again, and none of the record's operations reads
 // outside it afterwards.
+#include "appearance/record/MakEvents.h"
 #include "appearance/record/MakTavDescription.h"
 #include "appearance/record/MakUtils.h"
 #include "fuzz/FuzzOps.h"
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     do
     {
         const std::uint8_t value = ops.Byte();
-        switch (ops.Byte() % 12)
+        switch (ops.Byte() % 13)
         {
         case 0:
         case 1:
@@ -116,6 +117,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 11:
             sink = sink + static_cast<unsigned int>(record.GetAgeFromDescription(value & 1));
             break;
+        case 12:
+        {
+            // An edit of the tav maker, on whatever a read left in the record.
+            const int part = static_cast<int>(value % 64) - 1;
+            const MakEventChangeCharacter event(part, ops.Byte() % 5, ops.Byte());
+            unsigned char oldValue = 0;
+            unsigned char newValue = 0;
+            record.HandleEventChangeCharacter(event, oldValue, newValue);
+            sink = sink + oldValue + newValue + (record.ChangeEventTypeHasMoreThanOneOption(part) ? 1u : 0u);
+            break;
+        }
         }
     } while (!ops.Done());
     if (read)

@@ -82,11 +82,10 @@ bool PersonCareerManager::IsSelected() const
 bool PersonCareerManager::HasTrait(unsigned int trait) const
 {
     const CommodityManager* commodities = GetCommodityManager(mpOwner);
-    if (!commodities)
-        return false;
-    std::vector<CommodityKind> traits;
-    commodities->GetTraits(traits);
-    return std::find(traits.begin(), traits.end(), static_cast<CommodityKind>(trait)) != traits.end();
+    // Asked several times a tick for each worker: a look-up of the one
+    // kind, not a list of all its traits.
+    const auto kind = static_cast<CommodityKind>(trait);
+    return commodities && IsTrait(kind) && commodities->HasCommodity(kind);
 }
 
 bool PersonCareerManager::HasLifetimeReward(int reward) const

@@ -346,6 +346,13 @@ void StoryProgressionManager::Log(StoryAction* action, float score, float totalE
     const GameTime now(entry.gameSeconds);
     short year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     now.GetTimeParts(year, month, day, hour, minute, second);
+    // The parts count days from the morning the game began, so a night's
+    // hours run past 24 on the day before; the log dates by the calendar.
+    if (hour >= 24 && ++day > GameTime::SecondsInAMonth / GameTime::SecondsInADay)
+    {
+        day = 1;
+        month = static_cast<short>(month % 12 + 1);
+    }
     const int clock = now.GetCurrentTimeInSeconds();
     char text[384];
     Snprintf(text, sizeof text, "story: %02d-%02d %02d:%02d %s: %s; score %.3f, total error before %.3f", month, day,

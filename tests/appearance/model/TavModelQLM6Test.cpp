@@ -233,14 +233,14 @@ TEST_F(PersonModel, ChangeEventsOfOtherKindsDoNothing)
     record->SetClothingSetIndex(Character::kTorso, kShirtSet);
     for (int kind : {0, 1, 4})
     {
-        model->HandleEventChangeCharacter(MakEventChangeCharacter{kind, 3}, nullptr);
+        model->HandleEventChangeCharacter(MakEventChangeCharacter(3, kind), nullptr);
         EXPECT_EQ(ModelId(Character::kTorso), kNudeTorso) << kind;
     }
     // Part values without a row do nothing either.
-    model->HandleEventChangeCharacter(MakEventChangeCharacter{2, 40}, nullptr);
+    model->HandleEventChangeCharacter(MakEventChangeCharacter(40, 2), nullptr);
     EXPECT_EQ(ModelId(Character::kTorso), kNudeTorso);
     WeldLog().clear();
-    model->HandleEventChangeCharacter(MakEventChangeCharacter{2, 47}, nullptr);
+    model->HandleEventChangeCharacter(MakEventChangeCharacter(47, 2), nullptr);
     EXPECT_EQ(ModelId(Character::kTorso), kShirtTorso);
     EXPECT_FALSE(WeldLog().empty());
 }

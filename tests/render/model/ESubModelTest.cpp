@@ -544,6 +544,37 @@ TEST_F(SubModelTest, RaysThroughTheListsOfTheTreesCandidates)
     EXPECT_EQ(RaycastLastHit::CoincidenceTest(a, b, shared, model.get()), 0);
 }
 
+// A straight-down ray keeps every triangle whose plan holds its point, even
+// on a corner or an edge, and finds nothing beside the ground.
+TEST_F(SubModelTest, AStraightDownRayHitsTheGroundOnItsCornersAndEdgesOnly)
+{
+    struct Case
+    {
+        float x, y;
+        bool hits;
+    };
+    const Case cases[] = {{0, 0, true},       {4, 4, true},        {0, 4, true},   {4, 0, true},
+                          {2, 0, true},       {4, 2, true},        {2, 2, true},   {1, 3, true},
+                          {4.001f, 2, false}, {2, -0.001f, false}, {-1, -1, false}};
+    for (bool compressed : {false, true})
+    {
+        auto model = Load(Ground(0, 4.0f, compressed));
+        ESubModel& sub = model->GetSubModel(0);
+        for (const Case& c : cases)
+        {
+            EVec3 hit;
+            float distance = 100.0f;
+            const EVec3 from(c.x, c.y, 10);
+            EXPECT_EQ(sub.RaycastIntersection(from, from, EVec3(0, 0, -1), hit, distance, true, true, nullptr), c.hits)
+                << c.x << " " << c.y << (compressed ? " compressed" : "");
+            if (c.hits)
+            {
+                EXPECT_FLOAT_EQ(distance, 10.0f) << c.x << " " << c.y;
+            }
+        }
+    }
+}
+
 TEST_F(SubModelTest, DegenerateTrianglesNeverShareMoreThanThreeCorners)
 {
     ModelDesc desc = Ground(0, 8.0f);

@@ -291,6 +291,19 @@ TEST_F(StoryManager, CandidatesComeFiftyAtMostAndEachUpdateCopiesTheMeasurements
     EXPECT_TRUE(manager.TakeLog().empty());
 }
 
+// The nightly update runs after midnight: its actions are dated by the
+// calendar's day, not the day the game's clock began that morning.
+TEST_F(StoryManager, TheLogDatesANightsActionByTheCalendar)
+{
+    StoryProgressionManager& manager = Arriving(10.0f);
+    // Half past midnight after the game's second day.
+    SetTimeOfDay(0, 30);
+    SeedRand(9);
+    ASSERT_TRUE(manager.TryOneAction());
+    const std::string& text = manager.GetLog().back().text;
+    EXPECT_EQ(text.rfind("story: 01-03 00:30 Add Tav: ", 0), 0u) << text;
+}
+
 TEST_F(StoryManager, ActionsAreMadeByNameWhenBothFactoryAndTuningExist)
 {
     StoryProgressionManager& manager = Manager({{"Get Job (Adult)", 1.0f, 2, 0.0f, 1.0f}, {"Befriend", 1.0f, 9}}, {});
