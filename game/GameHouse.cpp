@@ -36,7 +36,7 @@
 #include "simulation/base/common/KnownCast.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/registry/ObjectModule.h"
-#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/presentation/SAnimator.h"
 #include "simulation/world/grid/LotsLayout.h"
@@ -481,6 +481,8 @@ void Draw(ERC* rc)
     _ngcRenderer.RenderLightMap(rc);
     level->DrawToShadowMap(rc);
     gHouse->Draw(rc);
+    // A scripted shot's letterbox lies over the level.
+    GamePlayer::DrawDirector(rc);
 }
 
 void DrawFrame()

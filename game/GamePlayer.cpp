@@ -1,10 +1,13 @@
 #include "game/GamePlayer.h"
 
+#include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/camera/Player.h"
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/world/services/VehicleServices.h"
+
+#include <memory>
 
 namespace GamePlayer
 {
@@ -14,16 +17,19 @@ namespace
 
 Player gPlayer;
 bool gEntered = false;
+std::unique_ptr<CameraDirector> gDirector;
 
-// The camera's world as the game has it: the game data's camera and the
-// frame's time.
+// The camera's world as the game has it: the game data's camera, the
+// frame's time and, in a run that keeps its own time, its clock.
 class GameCameraServices : public CameraServices
 {
 public:
     float GetFrameTime() override { return frameTime; }
     ETavsCam* GetPlayerCamera() override { return gEntered ? gPlayer.GetCamera() : nullptr; }
+    float GetSystemSeconds() override { return clock ? *clock : CameraServices::GetSystemSeconds(); }
 
     float frameTime = 0.0f;
+    const float* clock = nullptr;
 };
 
 GameCameraServices gServices;
@@ -37,6 +43,12 @@ public:
         if (ETavsCam* camera = GetCamera())
             camera->CenterOnSelectedTav();
     }
+    void LetterBox(bool on) override
+    {
+        PersonShellServices::LetterBox(on);
+        if (gDirector)
+            gDirector->LetterBox(on);
+    }
 };
 
 class GameVehicleServices : public VehicleServices
@@ -46,6 +58,18 @@ public:
     {
         if (ETavsCam* camera = GetCamera())
             camera->SetTarget(target);
+    }
+    void InitTransportation() override
+    {
+        VehicleServices::InitTransportation();
+        if (ETavsCam* camera = GetCamera())
+            camera->InitTransportation();
+    }
+    void SignalTavSwitchingCue() override
+    {
+        VehicleServices::SignalTavSwitchingCue();
+        if (ETavsCam* camera = GetCamera())
+            camera->SignalTavSwitchingCue();
     }
 };
 
@@ -74,7 +98,14 @@ void Enter(int familyNumber)
     gPlayer.Reset(0);
     gEntered = true;
     gPlayer.GetCamera()->Reset();
+    // A change of house starts the director afresh on this camera.
+    if (gDirector)
+        gDirector->Reset();
+    CameraManager::GetSingleton()->SetCamera(gPlayer.GetCamera());
+    CameraManager::GetSingleton()->SetDirector(gDirector.get());
     gServices.SetLiveModeStarted(true);
+    // Live mode starts with the camera flying in to the selected person.
+    gPlayer.GetCamera()->InitStartupCam();
 }
 
 void Frame(float seconds)
@@ -82,7 +113,9 @@ void Frame(float seconds)
     if (!gEntered)
         return;
     gServices.frameTime = seconds;
-    gPlayer.GetCamera()->Update();
+    CameraManager::GetSingleton()->Update();
+    if (gDirector)
+        gDirector->Update();
 }
 
 void Leave()
@@ -90,10 +123,50 @@ void Leave()
     if (!gEntered)
         return;
     gEntered = false;
+    if (gDirector)
+        gDirector->Reset();
+    CameraManager::GetSingleton()->SetCamera(nullptr);
     gServices.SetLiveModeStarted(false);
     SetVehicleServices(nullptr);
     SetPersonShellServices(nullptr);
     SetCameraServices(nullptr);
+}
+
+void CreateDirector()
+{
+    if (!gDirector)
+        gDirector = std::make_unique<CameraDirector>();
+    SetCameraDirector(gDirector.get());
+    CameraManager::GetSingleton()->SetDirector(gDirector.get());
+}
+
+void DestroyDirector()
+{
+    CameraManager::GetSingleton()->SetDirector(nullptr);
+    SetCameraDirector(nullptr);
+    gDirector.reset();
+}
+
+CameraDirector* GetDirector()
+{
+    return gDirector.get();
+}
+
+void DrawDirector(ERC* rc)
+{
+    if (gDirector)
+        gDirector->Draw(rc);
+}
+
+void SetDirectorClock(const float* seconds)
+{
+    gServices.clock = seconds;
+}
+
+void SwitchPerson()
+{
+    if (ETavsCam* camera = GetCamera())
+        camera->SwitchPerson();
 }
 
 } // namespace GamePlayer

@@ -4,6 +4,8 @@
 // camera calls of the person and vehicle code) while the house is shown.
 #pragma once
 
+class CameraDirector;
+class ERC;
 class ETavsCam;
 class Player;
 
@@ -19,5 +21,19 @@ void Enter(int familyNumber);
 // One live-mode frame of `seconds`, after the simulation.
 void Frame(float seconds);
 void Leave();
+
+// The game-wide scripted camera director, from the services' start to their
+// stop; null outside them. It owns the frame effects and is updated once a
+// frame after the camera.
+void CreateDirector();
+void DestroyDirector();
+CameraDirector* GetDirector();
+// The director's letterbox over the frame.
+void DrawDirector(ERC* rc);
+// A run that keeps its own time (the demo run) gives the director's easings
+// its frame clock; null goes back to the system clock.
+void SetDirectorClock(const float* seconds);
+// The selected person changed: the camera goes to it.
+void SwitchPerson();
 
 } // namespace GamePlayer

@@ -29,6 +29,7 @@
 #include "level/lots/LotServices.h"
 #include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
+#include "presentation/camera/FrameEffectNotes.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
@@ -53,7 +54,7 @@
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
-#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/objects/services/SoundPlayer.h"
@@ -151,6 +152,10 @@ TownProgressionLevel gTownProgressionLevel(&gObjectWorld.playedHouse);
 class GamePersonAnimServices : public PersonAnimServices
 {
 public:
+    void HandleFrameEffectNote(int kind, const char* text) override
+    {
+        ::HandleFrameEffectNote(kind, text, GetCameraDirector().GetFrameEffectsManager());
+    }
     bool DoesCollideEnvironment(const EVec2& a, const EVec2& b, cXPerson* person, float radius, bool slide, bool ghost,
                                 EVec2& out) override
     {
@@ -318,16 +323,7 @@ void StartServices()
     InstallSubsystems();
     Globs::Startup();
     // The camera director owns the renderer's frame effects.
-    CameraDirector::SetFrameEffectsHooks(
-        [] {
-            auto* effects = new FrameEffectsManager;
-            effects->Init();
-            return effects;
-        },
-        [](FrameEffectsManager* effects) {
-            effects->Shutdown();
-            delete effects;
-        });
+    GamePlayer::CreateDirector();
     // The world outside the lots comes from the level resources; its
     // animated models draw with their controllers' evaluated palettes.
     _levelman.Init("levels");
@@ -365,7 +361,7 @@ void StopServices()
     SetWishes(nullptr);
     gWishes.reset();
     _levelman.Shutdown();
-    CameraDirector::SetFrameEffectsHooks(nullptr, nullptr);
+    GamePlayer::DestroyDirector();
     Globs::Shutdown();
     // The party list lives as long as the services.
     Simulation::PartyManager::GetInstance().Clear();

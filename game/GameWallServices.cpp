@@ -11,7 +11,7 @@
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/registry/ObjectModule.h"
-#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/world/grid/LotsLayout.h"
 
@@ -92,7 +92,7 @@ public:
         // states and the options; until then the intro never runs and the
         // option keeps its default, on. The headless director keeps no
         // offset matrix.
-        CameraDirector& director = GetCameraDirector();
+        ICameraDirector& director = GetCameraDirector();
         scene.hasDirector = true;
         scene.directorInControl = director.IsInControl();
         scene.letterBox = director.GetLetterBox();

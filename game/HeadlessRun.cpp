@@ -54,8 +54,8 @@
 #include "simulation/objects/primitives/Fire.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
-#include "simulation/objects/services/CameraDirector.h"
 #include "simulation/objects/services/DialogServices.h"
+#include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/person/mood/MoodManager.h"
 #include "simulation/person/mood/Moodlet.h"
 #include "simulation/person/mood/MoodletClassList.h"
@@ -731,6 +731,10 @@ bool HeadlessRun::RunStart()
     NoteRunStart();
     mTick = 0;
     mEmptyFrames = 0;
+    // The director's easings read the run's frame clock, so that a shot
+    // takes the same frames on any machine.
+    mFrameClock = 0.0f;
+    GamePlayer::SetDirectorClock(&mFrameClock);
     return true;
 }
 
@@ -755,10 +759,12 @@ bool HeadlessRun::RunTick()
     // loaded game draws the looks the continued one would.
     std::srand(simulator->GetRandomSeed());
     simulator->Simulate();
-    // The display house's frame: cars, trips and the street traffic.
+    // A shot the trees just took, before the frame moves it on.
+    NoteCamera();
+    // The display house's frame: cars, trips and the street traffic,
+    // then the camera and the director's shot.
+    mFrameClock += _dt;
     GameHouse::Update(_dt);
-    // The presentation's step: a scripted camera shot moves on.
-    GetCameraDirector().Update();
     NoteCamera();
     NoteFires();
     NoteServiceVisitors();
@@ -1044,6 +1050,7 @@ void HeadlessRun::EnterLiveMode(unsigned int seed)
 void HeadlessRun::LeaveLiveMode()
 {
     LotPathSearch::SetClock(nullptr);
+    GamePlayer::SetDirectorClock(nullptr);
 }
 
 // How many tavs the population manager has in the world, waiting for a
@@ -1573,20 +1580,24 @@ const char* CameraStateName(int state)
 {
     switch (state)
     {
-    case CameraDirector::kIdle:
-        return "given back";
-    case CameraDirector::kMoving:
-        return "moving";
-    case CameraDirector::kHold:
-        return "held by a shot";
-    case CameraDirector::kAnimating:
-        return "animating";
-    case CameraDirector::kLocked:
+    case ICameraDirector::kIdle:
+        return "idle";
+    case ICameraDirector::kLocked:
         return "locked";
-    case CameraDirector::kReleasing:
-        return "releasing";
-    case CameraDirector::kGameCamera:
-        return "player's";
+    case ICameraDirector::kHold:
+        return "hold";
+    case ICameraDirector::kCut:
+        return "cut";
+    case ICameraDirector::kEasingBack:
+        return "easing back";
+    case ICameraDirector::kEasingToShot:
+        return "easing to shot";
+    case ICameraDirector::kAnimating:
+        return "animating";
+    case ICameraDirector::kEasingBackAfterCancel:
+        return "easing back after cancel";
+    case ICameraDirector::kSocial:
+        return "social";
     default:
         return "unknown";
     }

@@ -201,6 +201,7 @@ private:
     int mMidLotWeather = 4;
     std::size_t mWindowsReported = 0;
     int mCameraState = 0;
+    float mFrameClock = 0.0f;
     // Tiles of the fires burning at the last frame, in the object list's
     // order; a frame that finds the same ones says nothing.
     std::vector<std::pair<int, int>> mFireTiles;

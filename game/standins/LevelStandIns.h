@@ -3,10 +3,12 @@
 #pragma once
 
 #include "game/GameHouse.h"
+#include "game/GamePlayer.h"
 #include "game/GameStartup.h"
 #include "level/lots/LotServices.h"
 #include "level/lots/WorldLayout.h"
 #include "level/resource/ERLevel.h"
+#include "presentation/camera/ETavsCam.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/CollisionServices.h"
 #include "presentation/house/EHouse.h"
@@ -246,6 +248,7 @@ public:
     // that a saved game comes back with the player's person selected.
     void Select(cXObject* person)
     {
+        const bool changed = person != selected;
         selected = person;
         if (cSimulator* simulator = GetSimulator())
             simulator->SetGlobal(cSimulator::kGlobalSelectedPerson, person ? person->GetID() : short{0});
@@ -255,6 +258,9 @@ public:
             GetSpawnerManager().AssignTav(person->GetID(), Simulation::SpawnerManager::PositionOf(person), false,
                                           Simulation::SpawnerManager::kSpawnPriorityNormal,
                                           Simulation::SpawnerManager::kSpawnFlagKeep, 0, 0, 0);
+        // The camera goes to the new selection.
+        if (changed && person)
+            GamePlayer::SwitchPerson();
     }
 
     cXObject* selected = nullptr;
@@ -314,6 +320,12 @@ public:
         RoomManager::SetRoomIntensityColorScale(room, allOthers, channel, scale);
     }
     WeatherControl* GetWeatherManager() override { return ::GetWeatherManager(); }
+    ETavsCam* GetPlayerCamera() override { return GamePlayer::GetCamera(); }
+    void SetCameraNoiseSetting(int setting) override
+    {
+        if (ETavsCam* camera = GamePlayer::GetCamera())
+            camera->SetActiveNoiseSetting(setting);
+    }
 };
 
 } // namespace GameStandIns

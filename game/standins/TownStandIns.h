@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/GameStartup.h"
+#include "presentation/camera/CameraDirector.h"
 
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/PersonCareerManager.h"
@@ -28,6 +29,8 @@ namespace GameStandIns
 class TownPersonServices : public PersonTownServices
 {
 public:
+    // The rotation the camera manager wrote at the camera's last update.
+    float GetCameraRotationDegrees() override { return CameraManager::GetSingleton()->GetCameraRotation(); }
     Neighbor* FindNeighbor(short id) override
     {
         Neighborhood* town = GetNeighborhood();

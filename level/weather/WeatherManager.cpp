@@ -12,7 +12,7 @@
 #include "render/effects/FrameEffects.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/SimRand.h"
-#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/town/neighborhood/Globs.h"
 
 #include <cmath>

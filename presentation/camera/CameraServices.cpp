@@ -3,11 +3,14 @@
 #include "anim/person/core/SAnimator2.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/EGraphics.h"
+#include "foundation/math/EMath.h"
 #include "level/resource/ERLevel.h"
+#include "platform/os/OS.h"
+#include "presentation/camera/CameraDirector.h"
 #include "simulation/base/common/KnownCast.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/registry/ObjectModule.h"
-#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/grid/LotsLayout.h"
@@ -82,9 +85,74 @@ float CameraServices::GetFrameTime()
     return _dt;
 }
 
+void CameraServices::IncPause()
+{
+    if (cSimulator* simulator = GetSimulator())
+        simulator->IncPause();
+}
+
+void CameraServices::ReleasePause()
+{
+    if (cSimulator* simulator = GetSimulator())
+        simulator->ReleasePause();
+}
+
+bool CameraServices::IsSimulatorStalled()
+{
+    const cSimulator* simulator = GetSimulator();
+    return simulator && simulator->IsStalled();
+}
+
+float CameraServices::GetSpeedMultiplier()
+{
+    const cSimulator* simulator = GetSimulator();
+    return simulator ? simulator->GetSpeedMultiplier() : 1.0f;
+}
+
+int CameraServices::GetGameSeconds()
+{
+    return GameTime::Now().GetSeconds();
+}
+
+float CameraServices::GetSystemSeconds()
+{
+    // From the first reading: seconds since 2000 would not fit a float's
+    // precision.
+    static const OSTime s_start = OSGetTime();
+    return static_cast<float>(static_cast<double>(OSGetTime() - s_start) / static_cast<double>(OS_TIMER_CLOCK));
+}
+
+float CameraServices::SignedRandom()
+{
+    return SignedRndf();
+}
+
+bool CameraServices::IsTeleportPending()
+{
+    cXPerson* person = SelectedPerson();
+    return person && person->IsTeleportPending();
+}
+
 bool CameraServices::IsDirectorInControl()
 {
     return GetCameraDirector().IsInControl();
+}
+
+bool CameraServices::IsDirectorSocialCamera()
+{
+    CameraDirector* director = CameraManager::GetSingleton()->GetDirector();
+    return director && director->IsSocialCamera();
+}
+
+bool CameraServices::IsDirectorSocialPlayerControlled()
+{
+    return GetCameraDirector().GetState() == ICameraDirector::kSocial;
+}
+
+void CameraServices::DirectorMotionBlurOff()
+{
+    if (CameraDirector* director = CameraManager::GetSingleton()->GetDirector())
+        director->MotionBlurOff();
 }
 
 bool CameraServices::GetSelectedTav(CameraTav& out)

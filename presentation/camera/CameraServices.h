@@ -47,13 +47,30 @@ public:
     virtual int GetPauseCount();
     // The engine's frame time, seconds.
     virtual float GetFrameTime();
+    // One pause request more or less (a flying tav switch holds one).
+    virtual void IncPause();
+    virtual void ReleasePause();
+    virtual bool IsSimulatorStalled();
+    virtual float GetSpeedMultiplier();
+    // The game clock, game seconds.
+    virtual int GetGameSeconds();
+    // The system clock the director's easings read, seconds.
+    virtual float GetSystemSeconds();
+    // A random value in -1..1 for the shake's wander.
+    virtual float SignedRandom();
+    // The game runs in author mode: no shake.
+    virtual bool IsAuthorMode() { return false; }
+    // The selected tav waits for a teleport.
+    virtual bool IsTeleportPending();
 
     // The scripted camera director: in control; running its social camera
     // (it then sets the camera type itself); in its social
     // player-controlled state.
     virtual bool IsDirectorInControl();
-    virtual bool IsDirectorSocialCamera() { return false; }
-    virtual bool IsDirectorSocialPlayerControlled() { return false; }
+    virtual bool IsDirectorSocialCamera();
+    virtual bool IsDirectorSocialPlayerControlled();
+    // The transition's motion blur ends when the camera arrives.
+    virtual void DirectorMotionBlurOff();
 
     // False without a selected tav.
     virtual bool GetSelectedTav(CameraTav& out);

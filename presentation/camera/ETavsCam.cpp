@@ -67,10 +67,12 @@ ETavsCam::ETavsCam() : m_pParams(&s_params), m_lastTavPos(-1.0f, -1.0f, 0.0f), m
 {
     for (int i = 0; i < kNoiseAnims; ++i)
         m_noiseAnimIds[i] = EResourceManager::CalcId(kNoiseAnimNames[i]);
+    m_noiseAnim.Init(this, EResourceManager::CalcId("CAM_BASE"), kAnimatedCamera, 0);
 }
 
 ETavsCam::~ETavsCam()
 {
+    m_noiseAnim.Shutdown(this);
     m_pParams = nullptr;
 }
 
@@ -111,6 +113,13 @@ void ETavsCam::Reset()
     m_switchState = 0;
     m_switchLockUntil = 0;
     m_startupCamera = false;
+    // No finish comes for a transition cut short here: the pause it took
+    // goes with it.
+    if (m_switchPauseHeld)
+    {
+        m_switchPauseHeld = false;
+        GetCameraServices().ReleasePause();
+    }
     ResetPos(kNoRotation);
 }
 
@@ -161,7 +170,7 @@ float ETavsCam::ClampedFrameTime() const
 
 void ETavsCam::SetMode(CameraMode mode)
 {
-    if (DirectorInControl() || m_switchState != 0)
+    if (DirectorInControl() || IsTavSwitchingInProgress())
         return;
     if (mode == Previous)
         mode = m_prevMode;
@@ -182,16 +191,15 @@ void ETavsCam::Update()
     if (std::fabs(m_actual.m_lookAt.z) > kMaxLookAtHeight)
         m_actual.m_lookAt.z = 0.0f;
 
-    // The shake's setting; the shake itself is not applied yet.
-    m_activeNoise = CursorNotActive() ? 5 : 6;
+    SetActiveNoiseSetting(CursorNotActive() ? 5 : 6);
     CameraTav tav;
     const bool hasTav = services.GetSelectedTav(tav);
     if (hasTav)
     {
         if (tav.objectData17 != 0 && tav.hasAnimator && tav.routing)
-            m_activeNoise = 4;
+            SetActiveNoiseSetting(4);
         else if (m_activeNoise == 4)
-            m_activeNoise = -1;
+            SetActiveNoiseSetting(-1);
         if (tav.inSocialMode && m_mode != Social)
             SetMode(Social);
         else if (!tav.inSocialMode && m_mode == Social)
@@ -222,13 +230,16 @@ void ETavsCam::Update()
     case Social:
         UpdateWin();
         return;
+    case Transport:
+    case TavSwitch:
+        UpdateTavSwitchingCameraState();
+        break;
     default:
-        // Transport and TavSwitch run the transitions, which come later;
         // Previous and TownView follow nothing.
         break;
     }
 
-    if (m_socialTransition || m_lotIntroTransition || m_switchState != 0)
+    if (m_socialTransition || m_lotIntroTransition || IsTavSwitchingInProgress())
     {
         m_inputActive = false;
     }
@@ -262,7 +273,7 @@ void ETavsCam::SetWinPos(E3DWindow& win)
     if (DirectorInControl())
     {
         SnapActualCameraParamsToTarget();
-        win.SetLookAt(m_eye, m_actual.m_lookAt, m_up);
+        win.SetLookAt(ApplyNoise(m_eye, m_actual.m_lookAt, m_up), m_actual.m_lookAt, m_up);
         return;
     }
     const float dt = ClampedFrameTime();
@@ -302,9 +313,11 @@ void ETavsCam::SetWinPos(E3DWindow& win)
         EaseWith(dt);
         CalcAndAdjustEyePosition(m_eye, m_actual);
         break;
+    case Social:
+        EaseWith(dt);
+        CalcEyePositionSocialMode();
+        break;
     default:
-        // Social places its eye beside the tav once the social camera
-        // exists; until then it orbits like the rest.
         EaseWith(dt);
         CalcEyePosition(m_eye, m_actual);
         break;
@@ -313,7 +326,8 @@ void ETavsCam::SetWinPos(E3DWindow& win)
     if (direction * direction <= 0.0f)
         direction = -CalcDirection(m_actual.m_tilt, m_actual.m_rotation);
     direction.Normalize();
-    win.SetLookAt(m_eye, m_eye + direction, m_up);
+    const EVec3 lookPoint = m_eye + direction;
+    win.SetLookAt(ApplyNoise(m_eye, lookPoint, m_up), lookPoint, m_up);
 }
 
 void ETavsCam::UpdateFollowQuad()
@@ -650,10 +664,10 @@ void ETavsCam::InterpolateActualCameraParamsToTarget(float dt)
     {
         if (std::fabs(m_actual.m_zoom - m_target.m_zoom) < 0.0001f)
         {
-            // The director's motion blur of the transition goes with it,
-            // once the director exists.
+            // The director's motion blur of the transition goes with it.
             m_socialTransition = false;
             m_lotIntroTransition = false;
+            GetCameraServices().DirectorMotionBlurOff();
         }
     }
     else

@@ -6,6 +6,7 @@
 // ETavsCamFollow.cpp.
 #pragma once
 
+#include "anim/controller/EAnimController.h"
 #include "foundation/math/EBound.h"
 #include "foundation/math/EVector.h"
 #include "presentation/camera/TavsCameraParameters.h"
@@ -13,6 +14,10 @@
 #include "render/window/E3DWindow.h"
 
 #include <cstdint>
+
+// -1 none, 0 to 3 the primary settings, 4 running, 5 no control, 6
+// control.
+using CameraNoiseSetting = std::int32_t;
 
 class ETavsCam
 {
@@ -104,6 +109,9 @@ public:
     void SetInterpolatingToOrFromSocialModeCameraFlag(bool on) { m_socialTransition = on; }
     void SetCenterNew(bool on) { m_centerNew = on; }
 
+    bool GetSocialTransition() const { return m_socialTransition; }
+    bool GetLotIntroTransition() const { return m_lotIntroTransition; }
+
     bool SetControllerFilterId(unsigned id)
     {
         m_controllerFilterId = id;
@@ -115,6 +123,29 @@ public:
         return true;
     }
     unsigned GetControllerFilterId() const { return m_controllerFilterId; }
+
+    // --- transitions, social eye and shake (ETavsCamTransitions.cpp) ---
+    void InitTeleportToNewLocation(const DefaultTavsCameraParameters::CamParam& cp);
+    void InitStartupCam();
+    void InitTransportation();
+    void SignalTavSwitchingCue() { m_tavSwitchingCue = true; }
+    void SwitchPerson();
+    bool IsTavSwitchingInProgress() const;
+    bool IsInInitStartupCam() const { return m_startupCamera; }
+    void UpdateTavSwitchingCameraState();
+    void CalcEyePositionSocialMode();
+    // +1 or -1: which way the social camera turns toward its angle to the
+    // tav's side; degrees.
+    int getCameraDirection(float rotation, float facing) const;
+    static bool TavSwitchingWaitForDistanceDelta(ETavsCam* camera);
+    static bool TavSwitchingWaitForCue(ETavsCam* camera);
+    void SetActiveNoiseSetting(CameraNoiseSetting setting);
+    // The eye shaken by the active setting; the look point and up stay.
+    EVec3 ApplyNoise(const EVec3& eye, const EVec3& lookPoint, const EVec3& up);
+    EAnimController& GetNoiseAnim() { return m_noiseAnim; }
+    const EVec3& GetNoiseBase() const { return m_noiseBase; }
+    float GetNoiseTime() const { return m_noiseTime; }
+    bool HoldsSwitchPause() const { return m_switchPauseHeld; }
 
     // --- following and input (ETavsCamFollow.cpp) ---
     void FollowTavStiffWithPrediction();
@@ -249,6 +280,24 @@ private:
     EVec3 m_staticLookAt;
     std::int32_t m_switchLockUntil = 0;
     const DefaultTavsCameraParameters::CamParam* m_pSwitchParams = nullptr;
+
+    // The shake.
+    EAnimController m_noiseAnim;
+    EVec3 m_noiseDirection;
+    EVec3 m_noiseSegmentDir;
+    EVec3 m_noiseBase;
+    float m_noiseTime = 0.0f;
+    float m_noiseSegmentLength = 0.0f;
+    // The social camera's last tav heading plus a quarter turn; 3 pi counts
+    // the first frame as turning.
+    float m_lastSocialFacing = 3.0f * 3.14159265f;
+    // The running transition took the simulator's pause and owes its
+    // release.
+    bool m_switchPauseHeld = false;
+
+    void FinishTavSwitch();
+    void ZeroNoise();
+    void StartNoiseAnim(CameraNoiseSetting setting);
 
     // State the following keeps across frames: the frame time since the
     // zoom push's timer was last marked, the blueprint stick's release, and

@@ -28,6 +28,18 @@ TavsCameraParameters::TavsCameraParameters()
       m_lookAtSpringStiffness(535.0f), m_lookAtSpringDamping(1.0f), m_eyeSpringMass(1.0f), m_eyeSpringStiffness(500.0f),
       m_eyeSpringDamping(1.0f), m_showDebugInfo(0), m_cameraType(kTavCamera)
 {
+    // As shipped: no amplitude and nothing animated, so the shake runs and
+    // leaves the eye where it is.
+    static constexpr float kBlends[kShakeSettings] = {10.0f, 0.05f, 0.05f, 0.05f, 3.0f, 0.05f, 0.05f};
+    static constexpr std::int32_t kPriorities[kShakeSettings] = {3, 3, 3, 3, 2, 2, 2};
+    for (int i = 0; i < kShakeSettings; ++i)
+    {
+        m_noiseForced[i] = false;
+        m_noiseAmplitude[i] = EVec4(0.0f, 0.0f, 0.0f, 1.0f);
+        m_noiseBlend[i] = kBlends[i];
+        m_noisePriority[i] = kPriorities[i];
+        m_noiseAnimated[i] = false;
+    }
 }
 
 TavsCameraParameters::~TavsCameraParameters() = default;

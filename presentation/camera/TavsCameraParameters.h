@@ -29,7 +29,8 @@ public:
     static constexpr std::int32_t kTavCamera = 0;
     static constexpr std::int32_t kPetCamera = 1;
     static constexpr std::int32_t kSocialCamera = 2;
-    // The shake settings are the shake's own; only their count lives here.
+    // The seven shake settings: four primary ones, running, no control and
+    // control.
     static constexpr int kShakeSettings = 7;
 
     TavsCameraParameters();
@@ -109,6 +110,15 @@ public:
     float m_eyeSpringDamping;
     std::uint8_t m_showDebugInfo;
     std::int32_t m_cameraType;
+    // The shake, per setting: forced over the selection; the wander's reach
+    // along each world axis (x, y, z) and the length of one segment in
+    // seconds (w); how fast the wander turns; the priority against the
+    // active setting; the setting plays its animation instead.
+    bool m_noiseForced[kShakeSettings];
+    EVec4 m_noiseAmplitude[kShakeSettings];
+    float m_noiseBlend[kShakeSettings];
+    std::int32_t m_noisePriority[kShakeSettings];
+    bool m_noiseAnimated[kShakeSettings];
 };
 
 class NewControlParms

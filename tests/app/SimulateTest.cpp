@@ -1625,9 +1625,9 @@ TEST_F(HeadlessGame, TheHouseHasItsTwoStoreyShellAndTheStreetItsTraffic)
     EXPECT_GT(moved, 0) << run.out;
 }
 
-// Switching the television on takes a blended camera shot that the headless
-// director completes: every shot is given back to the player, within the
-// game minute it was taken.
+// Switching the television on takes a blended camera shot: the director
+// eases to it, locks on it and gives the camera back to the player, all
+// within the game minute it was taken.
 TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
 {
     const Outcome day = Play({});
@@ -1639,16 +1639,17 @@ TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
     for (std::string text; std::getline(in, text);)
         if (std::smatch match; std::regex_match(text, match, kCamera))
             changes.emplace_back(std::stoi(match[2]) * 60 + std::stoi(match[3]), match[4]);
-    ASSERT_GE(changes.size(), 2u) << day.out;
+    ASSERT_GE(changes.size(), 3u) << day.out;
+    static const char* const kShot[] = {"easing to shot", "locked", "idle"};
     for (std::size_t i = 0; i < changes.size(); ++i)
     {
-        EXPECT_EQ(changes[i].second, i % 2 == 0 ? "held by a shot" : "given back") << i << day.out;
-        if (i % 2 == 1)
+        EXPECT_EQ(changes[i].second, kShot[i % 3]) << i << day.out;
+        if (i % 3 != 0)
         {
             EXPECT_LE((changes[i].first - changes[i - 1].first + 1440) % 1440, 1) << i << day.out;
         }
     }
-    EXPECT_EQ(changes.size() % 2, 0u) << "the last shot was given back too";
+    EXPECT_EQ(changes.size() % 3, 0u) << "the last shot was given back too";
 }
 
 // "MM-DD hh:mm fires N [at X Y]...", whenever the fires burning change.

@@ -1,6 +1,7 @@
 // The game's player camera while a house is shown: the camera calls of the
 // simulation reach it, and leaving the house puts it away.
 #include "game/GamePlayer.h"
+#include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
 #include "simulation/person/services/PersonShellServices.h"
@@ -18,6 +19,11 @@ TEST(GamePlayer, TheHousesCameraAnswersTheSimulationUntilTheHouseIsLeft)
     ETavsCam* camera = GamePlayer::GetCamera();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(GetCameraServices().GetPlayerCamera(), camera);
+    // Live mode starts with the fly-in, which ends at once without a
+    // selected person.
+    EXPECT_TRUE(camera->IsInInitStartupCam());
+    EXPECT_EQ(camera->GetMode(), ETavsCam::TavSwitch);
+    GamePlayer::Frame(0.033f);
     EXPECT_EQ(camera->GetMode(), ETavsCam::DirectControl);
     EXPECT_TRUE(GetCameraServices().IsLiveModeStarted());
 
@@ -34,6 +40,51 @@ TEST(GamePlayer, TheHousesCameraAnswersTheSimulationUntilTheHouseIsLeft)
     EXPECT_EQ(GetCameraServices().GetPlayerCamera(), nullptr);
     EXPECT_FALSE(GetCameraServices().IsLiveModeStarted());
     GamePlayer::Frame(0.033f);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(GamePlayer, TheDirectorTakesTheCallsOfTheSimulationAndTheFrame)
+{
+    GamePlayer::CreateDirector();
+    CameraDirector* director = GamePlayer::GetDirector();
+    ASSERT_NE(director, nullptr);
+    EXPECT_EQ(GetInstalledCameraDirector(), director);
+    EXPECT_NE(GetCameraDirector().GetFrameEffectsManager(), nullptr) << "the director owns the frame effects";
+    GamePlayer::Enter(1);
+    ETavsCam* camera = GamePlayer::GetCamera();
+    ASSERT_NE(camera, nullptr);
+
+    GetPersonShellServices().LetterBox(true);
+    EXPECT_TRUE(director->GetLetterBox());
+    GetPersonShellServices().LetterBox(false);
+    EXPECT_FALSE(director->GetLetterBox());
+
+    // After the fly-in a game minute passes before another transition.
+    GamePlayer::Frame(0.033f);
+    GetVehicleServices().InitTransportation();
+    EXPECT_EQ(camera->GetMode(), ETavsCam::DirectControl);
+    camera->Reset();
+    GetVehicleServices().InitTransportation();
+    EXPECT_EQ(camera->GetMode(), ETavsCam::Transport);
+    GetVehicleServices().SignalTavSwitchingCue();
+    EXPECT_TRUE(camera->GetTavSwitchingCue());
+
+    // A shot taken through the trees' interface is moved on by the frame.
+    director->RegisterCurrentCamera(camera, false);
+    director->SetCameraInterp(nullptr, 0.0f, ICameraDirector::CamDirInterpBySpeed);
+    EXPECT_EQ(director->GetState(), ICameraDirector::kEasingToShot);
+    GamePlayer::Frame(0.033f);
+    EXPECT_EQ(director->GetState(), ICameraDirector::kLocked);
+
+    GamePlayer::Leave();
+    EXPECT_EQ(director->GetState(), ICameraDirector::kIdle);
+    GamePlayer::DestroyDirector();
+    EXPECT_EQ(GamePlayer::GetDirector(), nullptr);
+    EXPECT_EQ(GetInstalledCameraDirector(), nullptr);
 }
 
 } // namespace

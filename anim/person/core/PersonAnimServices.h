@@ -120,6 +120,10 @@ class PersonAnimServices
 {
 public:
     virtual ~PersonAnimServices() = default;
+    // A note of the frame effects (kinds 13 bloom, 14 motion blur, 15 depth
+    // of field) for the camera's frame effects; nothing without a
+    // presentation.
+    virtual void HandleFrameEffectNote(int /*kind*/, const char* /*text*/) {}
     // The person's display object; null without a display.
     virtual ETav* GetDisplayTav(const cXPerson*) { return nullptr; }
     // The person the player controls.

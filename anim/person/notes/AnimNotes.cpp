@@ -130,8 +130,12 @@ void SAnimator2::eventHandler(const EAnimNote& note, int, int lateness)
     case kNoteDetach:
         handleParticleNote(name, note.kind);
         break;
+    case kNoteBloom:
+    case kNoteMotionBlur:
+    case kNoteDepthOfField:
+        GetPersonAnimServices().HandleFrameEffectNote(note.kind, name);
+        break;
     default:
-        // Camera effects and the rest are not the person's.
         break;
     }
 }

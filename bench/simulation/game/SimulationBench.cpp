@@ -15,7 +15,6 @@
 #include "simulation/life/careers/CareerScreens.h"
 #include "simulation/life/spawner/SpawnerManager.h"
 #include "simulation/life/story/StoryProgressionManager.h"
-#include "simulation/objects/services/CameraDirector.h"
 #include "simulation/objects/services/DialogServices.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "tools/disc/DiscWriter.h"
@@ -287,8 +286,8 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
         _dt = cSimulator::kTickMs / 1000.0f;
         std::srand(simulator->GetRandomSeed());
         simulator->Simulate();
+        // The frame moves the camera and the director's shot on.
         GameHouse::Update(_dt);
-        GetCameraDirector().Update();
     };
     // A frame may run more than one tick: the days are counted in ticks.
     const int entered = simulator->GetTicks();

@@ -3,11 +3,14 @@
 // runs over several ticks; the frame's resume word keeps where it is.
 #include "foundation/math/EBound.h"
 #include "foundation/math/EMat4.h"
+#include "foundation/math/ENCamera.h"
 #include "simulation/objects/object/cXObject.h"
-#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/objects/services/ObjectPrimitiveServices.h"
 #include "simulation/objects/services/ObjectSceneServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
+
+#include <optional>
 
 namespace
 {
@@ -113,7 +116,7 @@ int cXObject::TryCameraControl(StackElem* frame, XPrimParam* params)
     int unused = kStart;
     int& resume = frame ? frame->primitiveState : unused;
     ObjectSceneServices& scene = GetObjectSceneServices();
-    CameraDirector& director = GetCameraDirector();
+    ICameraDirector& director = GetCameraDirector();
 
     if (scene.IsCameraControlBlocked())
     {
@@ -182,29 +185,45 @@ int cXObject::TryCameraControl(StackElem* frame, XPrimParam* params)
         {
         case kCut:
         case kBlend:
-            director.RegisterCurrentCamera(0, false);
-            director.AttachDummy(placement.attached ? &placement.dummy : nullptr,
-                                 placement.attached ? &placement.matrix : nullptr);
+        {
+            director.RegisterCurrentCamera(scene.GetPlayerCamera(), false);
+            // The shot's placement outlives this run: the director keeps
+            // pointers to it while the shot lasts.
+            static std::optional<ENDummy> s_dummy;
+            static EMat4 s_matrix;
+            if (placement.attached)
+            {
+                ENDummyPoint point;
+                point.transform = placement.dummy;
+                s_dummy.emplace();
+                s_dummy->AddPoint(point);
+                s_matrix = placement.matrix;
+                director.AttachDummy(&*s_dummy, &s_matrix);
+            }
+            else
+                director.AttachDummy(nullptr, nullptr);
             if (mode == kCut)
             {
                 if (anim != 0)
-                    director.SetCameraCutAnim(anim);
+                    director.SetCameraCutAnim(static_cast<int>(anim));
                 else
-                    director.SetCameraCut(0);
+                    director.SetCameraCut(nullptr);
             }
             else
             {
                 bool reported = false;
+                const bool report = (more & kReportBlend) != 0;
                 if (anim != 0)
-                    reported = director.SetCameraInterpAnim(anim, blendTime, blendType, secondBlend,
-                                                            (more & kReportBlend) != 0);
+                    reported = director.SetCameraInterpAnim(static_cast<int>(anim), blendTime, blendType, secondBlend,
+                                                            &report);
                 else
-                    director.SetCameraInterp(0, 0.0f, 0);
+                    director.SetCameraInterp(nullptr, 0.0f, 0);
                 if ((more & kReportBlend) != 0)
                     SetTemp(1, reported ? 2 : 1);
             }
             resume = placement.attached ? kSettling : kPlaced;
             return kPrimWait;
+        }
         case kCutBack:
             director.ReleaseToGameCamera();
             resume = kSettling;
@@ -238,7 +257,7 @@ int cXObject::TryCameraControl(StackElem* frame, XPrimParam* params)
         }
         if ((flags & kRefuseDirectControl) == 0)
             director.LetterBox(true);
-        director.StartAnim(anim, (flags & kAnimFlag1) != 0, (more & kAnimFlag2) != 0);
+        director.StartAnim(static_cast<int>(anim), (flags & kAnimFlag1) != 0, (more & kAnimFlag2) != 0);
         resume = kAnimating;
         return (flags & kNoWaitForAnim) != 0 ? kPrimTrue : kPrimWait;
     case kAnimating:

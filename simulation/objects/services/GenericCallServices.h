@@ -15,6 +15,7 @@
 #include "foundation/math/EVector.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/objects/object/VehiclePassenger.h"
+#include "simulation/objects/services/ICameraDirector.h"
 
 #include <string>
 #include <vector>
@@ -137,7 +138,7 @@ public:
     virtual void UIDBSetInt(const char* name, int value);
     virtual void SetMakPersonRecordID(short) {}
     virtual int GetCurrentGameTimeSeconds() { return 0; }
-    virtual bool IsCameraDirectorInControl() { return false; }
+    virtual bool IsCameraDirectorInControl() { return GetCameraDirector().IsInControl(); }
     virtual bool HasPlayerInteractor() { return false; }
     virtual void StopObjectActionMenu() {}
     virtual void ExecuteObjectActionMenu(cXObject*) {}

@@ -9,6 +9,7 @@
 
 #include "foundation/math/EVector.h"
 
+class ETavsCam;
 class cXObject;
 class StackElem;
 class WeatherControl;
@@ -64,6 +65,8 @@ public:
     virtual void RequestCameraAnim(unsigned int) {}
     virtual void ReleaseCameraAnim(unsigned int) {}
     virtual void SetCameraNoiseSetting(int) {}
+    // The player's camera the director takes over; null without one.
+    virtual ETavsCam* GetPlayerCamera() { return nullptr; }
     // Where the house's tile (0, 0) lies in the world.
     virtual EVec3 GetHouseOrigin() { return {}; }
 };

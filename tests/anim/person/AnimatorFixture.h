@@ -211,6 +211,7 @@ public:
     ETav* GetDisplayTav(const cXPerson*) override { return display; }
     cXObject* GetSelectedPerson() override { return selected; }
     bool IsRumbleOn() override { return rumbleOn; }
+    void HandleFrameEffectNote(int kind, const char* text) override { frameEffectNotes.emplace_back(kind, text); }
     bool GetRumbleByName(const char* name, RumbleDataElement& entry) override
     {
         const auto found = rumbles.find(name);
@@ -267,6 +268,7 @@ public:
     int surface = 0;
     float now = 0.0f;
     std::map<std::string, RumbleDataElement> rumbles;
+    std::vector<std::pair<int, std::string>> frameEffectNotes;
     std::vector<std::pair<float, float>> vibrations;
     std::map<unsigned int, std::vector<PersonAttachmentNode>> attachments;
     std::vector<AnimParticleData> made;

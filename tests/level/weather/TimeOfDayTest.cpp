@@ -6,7 +6,7 @@
 #include "level/resource/ERLevel.h"
 #include "level/resource/MidLotObject.h"
 #include "render/effects/FrameEffects.h"
-#include "simulation/objects/services/CameraDirector.h"
+#include "simulation/objects/services/ICameraDirector.h"
 
 namespace
 {
@@ -144,21 +144,25 @@ TEST_F(TimeOfDayWeather, TheLevelsFogOffsetIsAddedAndClamped)
                 Weather::DefaultWeatherEffects()[0].entries[0].fogIntensity + 0.25f, 1e-5f);
 }
 
-FrameEffectsManager* MakeEffects()
+// A director that only owns frame effects, as the presentation's does.
+class EffectsDirector : public ICameraDirector
 {
-    auto* effects = new FrameEffectsManager;
-    effects->Init();
-    return effects;
-}
+public:
+    EffectsDirector()
+    {
+        mEffects.Init();
+        SetCameraDirector(this);
+    }
+    ~EffectsDirector() override { SetCameraDirector(nullptr); }
+    FrameEffectsManager* GetFrameEffectsManager() const override { return &mEffects; }
 
-void FreeEffects(FrameEffectsManager* effects)
-{
-    delete effects;
-}
+private:
+    mutable FrameEffectsManager mEffects;
+};
 
 TEST_F(TimeOfDayWeather, TheBloomTakesTheSamplesValues)
 {
-    CameraDirector::SetFrameEffectsHooks(MakeEffects, FreeEffects);
+    EffectsDirector director;
     MakeWithCurves();
     weather->SetCurrentTime(Clock(12, 0));
     weather->SetWeatherState("clear", 0, true);
@@ -176,7 +180,6 @@ TEST_F(TimeOfDayWeather, TheBloomTakesTheSamplesValues)
     other.bloomAmp = 0.1f;
     weather->UpdateFrameEffects(other, false);
     EXPECT_FLOAT_EQ(bloom->GetTarget().bloomAmp, 0.5f);
-    CameraDirector::SetFrameEffectsHooks(nullptr, nullptr);
 }
 
 class LevelHost : public weathertest::RecordingHost

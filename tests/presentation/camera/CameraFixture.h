@@ -6,6 +6,7 @@
 #include "engine/console/input/EControllerManager.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
+#include "simulation/objects/services/ICameraDirector.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,33 @@ public:
     bool IsSimulatorPaused() override { return pauses > 0; }
     int GetPauseCount() override { return pauses; }
     float GetFrameTime() override { return frameTime; }
-    bool IsDirectorInControl() override { return director; }
+    void IncPause() override
+    {
+        ++pauses;
+        ++pausesTaken;
+    }
+    void ReleasePause() override
+    {
+        --pauses;
+        ++pausesReleased;
+    }
+    bool IsSimulatorStalled() override { return false; }
+    float GetSpeedMultiplier() override { return 1.0f; }
+    int GetGameSeconds() override { return gameSeconds; }
+    float GetSystemSeconds() override { return systemSeconds; }
+    // A fixed walk through -1..1.
+    float SignedRandom() override
+    {
+        static constexpr float kValues[] = {0.9f, -0.7f, 0.3f, -1.0f, 0.5f, 1.0f, -0.2f};
+        return kValues[randomIndex++ % 7];
+    }
+    bool IsAuthorMode() override { return authorMode; }
+    bool IsTeleportPending() override { return teleportPending; }
+    // The real director answers once a test installs one.
+    bool IsDirectorInControl() override
+    {
+        return director || (GetInstalledCameraDirector() && GetCameraDirector().IsInControl());
+    }
     bool GetSelectedTav(CameraTav& out) override
     {
         if (!tav)
@@ -74,6 +101,13 @@ public:
 
     bool simulator = false;
     int pauses = 0;
+    int pausesTaken = 0;
+    int pausesReleased = 0;
+    int gameSeconds = 0;
+    float systemSeconds = 0.0f;
+    unsigned randomIndex = 0;
+    bool authorMode = false;
+    bool teleportPending = false;
     float frameTime = 0.1f;
     bool director = false;
     std::optional<CameraTav> tav;

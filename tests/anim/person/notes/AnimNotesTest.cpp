@@ -35,6 +35,7 @@ protected:
             {"overlay", 6, true, {{50, kEvent, "7"}}},
             {"steps", 30, false, {{0, kFootstep, "turn"}}},
             {"shake", 30, false, {{0, kRumble, "Heavy"}}},
+            {"lenses", 30, false, {{0, 13, "glow"}, {0, 14, "disable"}, {0, 15, "soft:blurFactor:2"}, {0, 12, "x"}}},
         };
     }
     void SetUp() override
@@ -42,7 +43,7 @@ protected:
         Animators::SetUp();
         person = Spawned(40);
         animator = Animator(person);
-        for (const char* name : {"sounds", "effects", "looper", "overlay", "steps", "shake"})
+        for (const char* name : {"sounds", "effects", "looper", "overlay", "steps", "shake", "lenses"})
             Hold(name);
         services.attachments[Id("sparks")] = {PersonAttachmentNode{0x01, 3, 0, 0x5000}};
         services.attachments[Id("glow")] = {PersonAttachmentNode{0x01, 4, 0, 0}};
@@ -330,6 +331,15 @@ TEST_F(Notes, ALoopingSkillFiresEachNoteOncePerLoopAndResetFiresNoneTwice)
     EXPECT_EQ(Events(), std::vector<int>{1});
     animator->Reset();
     EXPECT_EQ(Events(), std::vector<int>{2}) << "only the note not yet fired";
+}
+
+// Bloom, motion blur and depth of field notes go to the frame effects with
+// their text; other unknown kinds go nowhere.
+TEST_F(Notes, FrameEffectNotesReachTheFrameEffects)
+{
+    animator->processEvents(Id("lenses"), 0, 1, false, false);
+    EXPECT_EQ(services.frameEffectNotes,
+              (std::vector<std::pair<int, std::string>>{{13, "glow"}, {14, "disable"}, {15, "soft:blurFactor:2"}}));
 }
 
 } // namespace

@@ -12,9 +12,9 @@
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/primitives/Fire.h"
 #include "simulation/objects/registry/ObjectFolder.h"
-#include "simulation/objects/services/CameraDirector.h"
 #include "simulation/objects/services/ObjectSceneServices.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
+#include "tests/simulation/objects/HeadlessCameraDirector.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 #include "tests/support/HeldWeather.h"
 #include "tests/support/ResourceDisc.h"
@@ -351,10 +351,10 @@ TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
         SetObjectModule(&registry);
         registry.Init();
         OneWeather scene;
-        CameraDirector director;
+        HeadlessCameraDirector director;
         struct Installed
         {
-            Installed(ObjectSceneServices* services, CameraDirector* camera)
+            Installed(ObjectSceneServices* services, HeadlessCameraDirector* camera)
             {
                 SetObjectSceneServices(services);
                 SetCameraDirector(camera);

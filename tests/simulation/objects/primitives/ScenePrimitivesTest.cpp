@@ -1,8 +1,8 @@
 // The room effect and weather, camera and object animation primitives, with
 // a fake scene: rooms, a weather manager, display models and camera
 // animations as the tests set them, and the headless camera director.
-#include "simulation/objects/services/CameraDirector.h"
 #include "simulation/objects/services/ObjectSceneServices.h"
+#include "tests/simulation/objects/HeadlessCameraDirector.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
 #include "tests/support/HeldWeather.h"
 
@@ -152,7 +152,7 @@ protected:
     }
 
     Scene scene;
-    CameraDirector director;
+    HeadlessCameraDirector director;
     std::vector<cXObject*> withInstance;
 };
 
@@ -376,7 +376,7 @@ TEST_F(ScenePrimitives, ACornerOfThePersonsBoundsNeedsItsModel)
 
 TEST_F(ScenePrimitives, ReleasingWaitsOnceThenEndsWhenControlIsGivenUp)
 {
-    director.SetState(CameraDirector::kHold);
+    director.SetState(ICameraDirector::kHold);
     for (int mode : {2, 3})
     {
         EXPECT_EQ(Run(kCamera, Shot(mode)), 2);
@@ -423,13 +423,13 @@ TEST_F(ScenePrimitives, TheBusyTestNeverMovesTheCamera)
 {
     EXPECT_EQ(Run(kCamera, Shot(0, 0, 0, 0x40)), 1);
     EXPECT_EQ(director.GetShots(), 0);
-    director.SetState(CameraDirector::kMoving);
+    director.SetState(ICameraDirector::kCut);
     EXPECT_EQ(Run(kCamera, Shot(1, 0, 0, 0x40)), 0);
-    director.SetState(CameraDirector::kHold);
+    director.SetState(ICameraDirector::kHold);
     EXPECT_EQ(Run(kCamera, Shot(2, 0, 0, 0x40)), 1);
     EXPECT_EQ(director.GetShots(), 0);
     EXPECT_EQ(director.GetReleases(), 0);
-    EXPECT_EQ(director.GetState(), CameraDirector::kHold);
+    EXPECT_EQ(director.GetState(), ICameraDirector::kHold);
 }
 
 TEST_F(ScenePrimitives, CameraRefusals)
@@ -443,7 +443,7 @@ TEST_F(ScenePrimitives, CameraRefusals)
     director.CancelEnable();
     director.TriggerCancel();
     EXPECT_EQ(Run(kCamera, Shot(0)), 0);
-    director.SetCancelWord(CameraDirector::kCancelDisabled);
+    director.SetCancelWord(ICameraDirector::kCancelDisabled);
     EXPECT_EQ(Run(kCamera, Shot(5)), 0);
     Target(nullptr);
     EXPECT_EQ(Run(kCamera, Shot(0, 1, 0, 0x10)), -1);
@@ -569,9 +569,9 @@ TEST_F(ScenePrimitives, ParticlesAnswerFalseForAPersonAndFailForAnObject)
 
 TEST(CameraDirectorTest, TakesHoldsLocksAndReleasesOneUpdateAtATime)
 {
-    CameraDirector director;
+    HeadlessCameraDirector director;
     EXPECT_FALSE(director.IsInControl());
-    director.SetCameraCut(0);
+    director.SetCameraCut(nullptr);
     EXPECT_TRUE(director.IsInControl());
     EXPECT_FALSE(director.IsHoldState());
     director.Update();
@@ -583,7 +583,7 @@ TEST(CameraDirectorTest, TakesHoldsLocksAndReleasesOneUpdateAtATime)
     EXPECT_TRUE(director.IsInControl());
     director.Update();
     EXPECT_FALSE(director.IsInControl());
-    director.SetState(CameraDirector::kGameCamera);
+    director.SetState(ICameraDirector::kSocial);
     EXPECT_FALSE(director.IsInControl());
     // Cancelling only counts while it is enabled.
     director.TriggerCancel();

@@ -1,0 +1,202 @@
+// The director's and the shake's camera animations, on a disc with the
+// one-node camera skeleton and a few camera animations.
+#include "anim/data/ERAnim.h"
+#include "engine/core/EEngine.h"
+#include "presentation/camera/CameraDirector.h"
+#include "render/effects/FrameEffects.h"
+#include "tests/presentation/camera/CameraFixture.h"
+#include "tests/support/ResourceDisc.h"
+#include "tools/disc/graphics/AnimWriter.h"
+#include "tools/disc/graphics/CharacterWriter.h"
+
+#include <memory>
+#include <numbers>
+
+namespace
+{
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+tavsdisc::AnimChannel Const(std::vector<float> values)
+{
+    tavsdisc::AnimChannel channel;
+    channel.kind = tavsdisc::AnimChannel::Kind::kConstant;
+    channel.constant = std::move(values);
+    return channel;
+}
+
+// A still camera node at `at` with a field of view, for `frames` frames.
+tavsdisc::Resource CameraAnim(const char* name, EVec3 at, float fovDegrees, std::uint8_t endMode = EAnimDef::kStop,
+                              std::uint32_t frames = 5)
+{
+    tavsdisc::AnimDesc desc;
+    desc.frameCount = frames;
+    desc.def.fps = 10.0f;
+    desc.def.endMode = endMode;
+    desc.def.flags = 0;
+    desc.nodes.resize(1);
+    desc.nodes[0][animformat::kTranslation] = Const({at.x, at.y, at.z});
+    desc.nodes[0][animformat::kScalarA] = Const({fovDegrees});
+    tavsdisc::AnimImage image;
+    std::string error;
+    EXPECT_TRUE(tavsdisc::BuildAnimImage(desc, image, error)) << error;
+    return {tavsdisc::ResourceId(name), tavsdisc::WriteAnim(image)};
+}
+
+class DirectorAnimation : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        ResourceDisc::SetUp();
+        InstallAnimResourceFactories();
+        tavsdisc::CharacterDesc skeleton;
+        std::string error;
+        ASSERT_TRUE(tavsdisc::CompileCharacterText("node camera -1 0 0 0\n", skeleton, error)) << error;
+        tavsdisc::Folder characters{"characters",
+                                    {{tavsdisc::ResourceId("CAM_BASE"), tavsdisc::WriteCharacter(skeleton)}}};
+        tavsdisc::Folder animations{"animations",
+                                    {CameraAnim("fov10", EVec3(20.0f, 10.0f, 6.0f), 10.0f),
+                                     CameraAnim("fov90", EVec3(20.0f, 10.0f, 6.0f), 90.0f),
+                                     CameraAnim("fov30", EVec3(20.0f, 10.0f, 6.0f), 30.0f),
+                                     CameraAnim("CAM_NOISE_PRIM1", EVec3(0.1f, 0.2f, 0.3f), 45.0f, EAnimDef::kLoop)}};
+        tavsdisc::Disc disc;
+        disc.folders = {characters, animations};
+        StartOn(disc);
+        Start(_characterman, "characters");
+        Start(_animman, "animations");
+        _framecount = 100;
+        _dt = 0.1f;
+
+        ETavsCam::s_params = TavsCameraParameters();
+        SetCameraServices(&services);
+        services.frameTime = 0.04f;
+        CameraTav tav;
+        tav.position = EVec3(10.0f, 10.0f, 0.0f);
+        tav.hasAnimator = true;
+        services.tav = tav;
+        camera = std::make_unique<ETavsCam>();
+        camera->Init();
+        camera->Reset();
+        director = std::make_unique<CameraDirector>();
+        SetCameraDirector(director.get());
+        CameraManager::GetSingleton()->SetCamera(camera.get());
+        CameraManager::GetSingleton()->SetDirector(director.get());
+    }
+    void TearDown() override
+    {
+        CameraManager::GetSingleton()->SetCamera(nullptr);
+        CameraManager::GetSingleton()->SetDirector(nullptr);
+        SetCameraDirector(nullptr);
+        director.reset();
+        camera.reset();
+        SetCameraServices(nullptr);
+        ETavsCam::s_params = TavsCameraParameters();
+        EAnimManager::SetFactory(nullptr);
+        ENoteTracksManager::SetFactory(nullptr);
+        ResourceDisc::TearDown();
+    }
+    void Frame()
+    {
+        ++_framecount;
+        services.systemSeconds += services.frameTime;
+        CameraManager::GetSingleton()->Update();
+        director->Update();
+    }
+    static int Id(const char* name) { return static_cast<int>(tavsdisc::ResourceId(name)); }
+
+    ScriptedServices services;
+    std::unique_ptr<ETavsCam> camera;
+    std::unique_ptr<CameraDirector> director;
+};
+
+TEST_F(DirectorAnimation, AnAnimatedCameraOutsideItsRangeTakesFortyFiveDegrees)
+{
+    ASSERT_GT(director->GetAnim().GetNodeCount(), 0);
+    struct Case
+    {
+        const char* anim;
+        float degrees;
+    };
+    // Cut after cut in one frame: each takes its own animation's node.
+    for (const Case c : {Case{"fov10", 45.0f}, Case{"fov30", 30.0f}, Case{"fov90", 45.0f}, Case{"fov30", 30.0f}})
+    {
+        SCOPED_TRACE(c.anim);
+        director->Reset();
+        director->RegisterCurrentCamera(camera.get(), false);
+        ASSERT_TRUE(director->SetCameraCutAnim(Id(c.anim)));
+        EXPECT_EQ(director->GetState(), ICameraDirector::kCut);
+        EXPECT_NEAR(director->GetShotFov(), c.degrees * kDegToRad, 1e-5f);
+        EXPECT_NEAR(director->GetShot().GetRow(3).x, 20.0f, 1e-4f);
+    }
+}
+
+TEST_F(DirectorAnimation, AnAnimationWithHoldEndsInFiveSecondsThenGivesTheCameraBack)
+{
+    camera->SetActiveNoiseSetting(0);
+    director->RegisterCurrentCamera(camera.get(), false);
+    ASSERT_TRUE(director->StartAnim(Id("fov30"), false, true));
+    EXPECT_EQ(director->GetState(), ICameraDirector::kAnimating);
+    Frame();
+    EXPECT_NEAR(camera->GetEye().x, 20.0f, 1e-3f);
+    int frames = 0;
+    while (director->GetState() == ICameraDirector::kAnimating && frames < 50)
+    {
+        Frame();
+        ++frames;
+    }
+    EXPECT_LT(frames, 50);
+    EXPECT_EQ(director->GetState(), ICameraDirector::kLocked);
+    Frame();
+    ASSERT_EQ(director->GetState(), ICameraDirector::kHold);
+    EXPECT_FLOAT_EQ(director->GetHoldTime(), 5.0f);
+    int held = 0;
+    while (director->GetState() == ICameraDirector::kHold && held < 1000)
+    {
+        Frame();
+        ++held;
+    }
+    // 5 s of 0.04 s frames.
+    EXPECT_EQ(held, 126);
+    EXPECT_EQ(director->GetState(), ICameraDirector::kIdle);
+    const TavsCameraParameters defaults;
+    EXPECT_FLOAT_EQ(ETavsCam::s_params.m_fovMinZoom, defaults.m_fovMinZoom);
+    EXPECT_FLOAT_EQ(ETavsCam::s_params.m_fovMaxZoom, defaults.m_fovMaxZoom);
+    EXPECT_FLOAT_EQ(ETavsCam::s_params.m_nearPlaneMinZoom, defaults.m_nearPlaneMinZoom);
+    EXPECT_FLOAT_EQ(ETavsCam::s_params.m_nearPlaneMaxZoom, defaults.m_nearPlaneMaxZoom);
+    EXPECT_EQ(camera->GetActiveNoiseSetting(), -1);
+    EXPECT_FLOAT_EQ(camera->GetZoom(), ETavsCam::s_params.GetMinZoom());
+}
+
+TEST_F(DirectorAnimation, TheSocialCameraLeavesTheCameraToItselfAsCameraTypeTwo)
+{
+    director->RegisterCurrentCamera(camera.get(), false);
+    ASSERT_TRUE(director->SetCameraInterpAnim(Id("fov30"), 1.0f, 0, -1.0f, nullptr));
+    EXPECT_EQ(director->GetState(), ICameraDirector::kSocial);
+    EXPECT_FALSE(director->IsInControl());
+    EXPECT_TRUE(director->GetFrameEffectsManager()->GetMotionBlur()->IsEffectRunning());
+    Frame();
+    EXPECT_EQ(ETavsCam::s_params.m_cameraType, TavsCameraParameters::kSocialCamera);
+    EXPECT_FALSE(services.IsDirectorInControl());
+    EXPECT_TRUE(director->ReleaseToGameCamera());
+    EXPECT_EQ(ETavsCam::s_params.m_cameraType, TavsCameraParameters::kTavCamera);
+}
+
+TEST_F(DirectorAnimation, AnAnimatedShakeMovesTheEyeByItsNode)
+{
+    ETavsCam::s_params.m_noiseAnimated[1] = true;
+    camera->SetActiveNoiseSetting(1);
+    EXPECT_NE(camera->GetNoiseAnim().GetTrackAnimId(1), 0u);
+    const EVec3 eye(5.0f, 5.0f, 5.0f);
+    const EVec3 shaken = camera->ApplyNoise(eye, EVec3(6.0f, 5.0f, 5.0f), EVec3(0.0f, 0.0f, 1.0f));
+    EXPECT_NEAR(shaken.x, 5.1f, 1e-4f);
+    EXPECT_NEAR(shaken.y, 5.2f, 1e-4f);
+    EXPECT_NEAR(shaken.z, 5.3f, 1e-4f);
+    // The window keeps looking at the same point.
+    camera->Update();
+    const EVec3 look = camera->GetWin().GetLookPos();
+    camera->Update();
+    EXPECT_NEAR(camera->GetWin().GetLookPos().x, look.x, 1e-4f);
+}
+
+} // namespace
