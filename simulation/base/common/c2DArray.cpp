@@ -86,13 +86,6 @@ unsigned long _c2DArray::GetBlockSize() const
     return mpData ? sizeof(unsigned char*) * static_cast<unsigned long>(mRows) + GetCellBytes() : 0;
 }
 
-unsigned char* _c2DArray::GetRow(int row) const
-{
-    if (!mpData || row < 0 || row >= mRows)
-        return nullptr;
-    return static_cast<unsigned char**>(mpData)[row];
-}
-
 void _c2DArray::TakeCellSize(int cellSize)
 {
     // The block was laid out for the old size; SetSize keeps a block whose

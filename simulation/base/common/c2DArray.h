@@ -34,7 +34,13 @@ public:
     int GetCellsPerRow() const { return mCellsPerRow; }
     int GetCellSize() const { return mCellSize; }
     // Row i's first cell; null for an empty array or a row out of range.
-    unsigned char* GetRow(int row) const;
+    // Inline: every tile look-up of the world's layers comes through here.
+    unsigned char* GetRow(int row) const
+    {
+        if (!mpData || row < 0 || row >= mRows)
+            return nullptr;
+        return static_cast<unsigned char**>(mpData)[row];
+    }
     // The block: the table of row pointers, then the cells row after row.
     void* GetBlock() const { return mpData; }
     unsigned long GetBlockSize() const;

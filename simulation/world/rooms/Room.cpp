@@ -330,16 +330,15 @@ void Room::SetOverheadLights(bool on)
         mManager->RoomScoreChanged(mId);
 }
 
-void Room::CollectTileStats(const CTilePt& tile)
+void Room::CollectTileStats(const TileDataSet& data, const CTilePt& tile)
 {
     if (IsOutside() && tile.GetLevel() == 1)
     {
         mArea2 += 2;
         return;
     }
-    const auto data = mManager->GetTileData();
-    const TileWalls walls = data->GetWallLayer().GetWallTile(tile);
-    const bool floored = data->GetFloorLayer().GetValue(tile) != 0;
+    const TileWalls walls = data.GetWallLayer().GetWallTile(tile);
+    const bool floored = data.GetFloorLayer().GetValue(tile) != 0;
     if (walls.segments == 0)
     {
         mArea2 += 2;
@@ -523,7 +522,7 @@ void RoomManager::UpdateRoomData(Room* room)
         room->SetIsPool(false);
         for (const CTilePt& tile : room->GetTiles())
         {
-            room->CollectTileStats(tile);
+            room->CollectTileStats(*data, tile);
             ObjectIterator objects;
             objects.init(data->LocalToWorld(tile), 0);
             room->CollectObjectStats(objects);

@@ -107,7 +107,7 @@ public:
     void SetOverheadLights(bool on);
     bool GetOverheadLights() const { return mOverheadLights; }
     void ComputeRoom();
-    void CollectTileStats(const CTilePt& tile);
+    void CollectTileStats(const TileDataSet& data, const CTilePt& tile);
     void CollectObjectStats(ObjectIterator iterator);
     float BasicScore() const { return mScore; }
     const std::vector<EVec3>& GetLightPositions() const { return mLightPositions; }
