@@ -25,7 +25,10 @@ constexpr unsigned int kZoomOutCommand = 0x48;
 constexpr int kCreateAFamilyMode = 5;
 constexpr int kChildFromParentsMode = 8;
 
-float Smoothstep(float t) { return 3.0f * t * t - 2.0f * t * t * t; }
+float Smoothstep(float t)
+{
+    return 3.0f * t * t - 2.0f * t * t * t;
+}
 
 EVec3 Normalised(EVec3& v)
 {
@@ -36,25 +39,31 @@ EVec3 Normalised(EVec3& v)
 }
 } // namespace
 
-MakSceneHost& GetMakSceneHost() { return g_host ? *g_host : g_headlessHost; }
-void SetMakSceneHost(MakSceneHost* host) { g_host = host; }
+MakSceneHost& GetMakSceneHost()
+{
+    return g_host ? *g_host : g_headlessHost;
+}
+void SetMakSceneHost(MakSceneHost* host)
+{
+    g_host = host;
+}
 
 MakTweakTool _gMakTweakTool;
 
 const MakScene::CameraAngle MakScene::m_cameraAngles[kNumCameraAngles] = {
-    {{0.3f, -3.96f, 1.83f}, {-0.91f, 1.22f, 0.61f}},   {{0.3f, -3.05f, 1.52f}, {-1.52f, 2.74f, 0.61f}},
-    {{-0.7f, -1.9f, 1.35f}, {0.0f, 1.2f, 1.25f}},      {{-0.7f, -1.9f, 1.22f}, {0.0f, 1.2f, 1.13f}},
-    {{-0.7f, -1.9f, 0.95f}, {0.0f, 1.2f, 0.9f}},       {{0.61f, -2.44f, 0.61f}, {-1.83f, 3.35f, 0.61f}},
-    {{0.3f, -0.98f, 1.83f}, {-1.83f, 3.11f, 0.91f}},   {{0.29f, -0.95f, 1.66f}, {-1.83f, 3.11f, 0.81f}},
-    {{0.27f, -0.88f, 1.32f}, {-1.83f, 3.11f, 0.6f}},   {{0.91f, -1.83f, 0.61f}, {0.3f, -0.91f, 0.3f}},
-    {{0.61f, -1.83f, 1.22f}, {-1.83f, 3.05f, 0.61f}},  {{0.61f, -1.83f, 1.65f}, {-2.13f, 3.11f, 0.6f}},
-    {{0.61f, -1.83f, 1.45f}, {-2.13f, 3.11f, 0.68f}},  {{0.61f, -1.83f, 1.32f}, {-2.13f, 3.11f, 0.6f}},
-    {{4.0f, -3.0f, 1.52f}, {-2.0f, -3.0f, 0.76f}},     {{1.61f, -2.44f, 1.61f}, {-0.83f, 3.35f, 1.61f}},
-    {{1.5f, -0.75f, 1.5f}, {-5.0f, 1.1f, 0.1f}},       {{1.5f, -0.75f, 1.3f}, {-5.0f, 1.1f, 0.1f}},
-    {{-1.5f, -0.83f, 1.375f}, {5.0f, 5.5f, 0.1f}},     {{-1.5f, -0.83f, 1.25f}, {5.0f, 5.5f, 0.1f}},
-    {{-2.0f, 0.0f, 0.6f}, {0.91f, 0.42f, 0.4f}},       {{-2.0f, 0.0f, 0.5f}, {0.91f, 0.42f, 0.4f}},
-    {{1.9f, -0.75f, 0.67f}, {-4.5f, 0.5f, 0.1f}},      {{1.9f, -0.75f, 0.55f}, {-4.5f, 0.5f, 0.1f}},
-    {{0.3f, -1.28f, 2.0f}, {-1.83f, 3.11f, 1.1f}},     {{0.27f, -1.08f, 1.73f}, {-1.83f, 3.11f, 1.1f}},
+    {{0.3f, -3.96f, 1.83f}, {-0.91f, 1.22f, 0.61f}},  {{0.3f, -3.05f, 1.52f}, {-1.52f, 2.74f, 0.61f}},
+    {{-0.7f, -1.9f, 1.35f}, {0.0f, 1.2f, 1.25f}},     {{-0.7f, -1.9f, 1.22f}, {0.0f, 1.2f, 1.13f}},
+    {{-0.7f, -1.9f, 0.95f}, {0.0f, 1.2f, 0.9f}},      {{0.61f, -2.44f, 0.61f}, {-1.83f, 3.35f, 0.61f}},
+    {{0.3f, -0.98f, 1.83f}, {-1.83f, 3.11f, 0.91f}},  {{0.29f, -0.95f, 1.66f}, {-1.83f, 3.11f, 0.81f}},
+    {{0.27f, -0.88f, 1.32f}, {-1.83f, 3.11f, 0.6f}},  {{0.91f, -1.83f, 0.61f}, {0.3f, -0.91f, 0.3f}},
+    {{0.61f, -1.83f, 1.22f}, {-1.83f, 3.05f, 0.61f}}, {{0.61f, -1.83f, 1.65f}, {-2.13f, 3.11f, 0.6f}},
+    {{0.61f, -1.83f, 1.45f}, {-2.13f, 3.11f, 0.68f}}, {{0.61f, -1.83f, 1.32f}, {-2.13f, 3.11f, 0.6f}},
+    {{4.0f, -3.0f, 1.52f}, {-2.0f, -3.0f, 0.76f}},    {{1.61f, -2.44f, 1.61f}, {-0.83f, 3.35f, 1.61f}},
+    {{1.5f, -0.75f, 1.5f}, {-5.0f, 1.1f, 0.1f}},      {{1.5f, -0.75f, 1.3f}, {-5.0f, 1.1f, 0.1f}},
+    {{-1.5f, -0.83f, 1.375f}, {5.0f, 5.5f, 0.1f}},    {{-1.5f, -0.83f, 1.25f}, {5.0f, 5.5f, 0.1f}},
+    {{-2.0f, 0.0f, 0.6f}, {0.91f, 0.42f, 0.4f}},      {{-2.0f, 0.0f, 0.5f}, {0.91f, 0.42f, 0.4f}},
+    {{1.9f, -0.75f, 0.67f}, {-4.5f, 0.5f, 0.1f}},     {{1.9f, -0.75f, 0.55f}, {-4.5f, 0.5f, 0.1f}},
+    {{0.3f, -1.28f, 2.0f}, {-1.83f, 3.11f, 1.1f}},    {{0.27f, -1.08f, 1.73f}, {-1.83f, 3.11f, 1.1f}},
     {{0.27f, -0.98f, 1.4f}, {-1.83f, 3.11f, 0.85f}},
 };
 
@@ -214,7 +223,10 @@ bool MakScene::GetObjectPosition(unsigned int object, EVec3& position, float& an
     return false;
 }
 
-void MakScene::GetTavOrient(unsigned int, EMat4& orient) { orient = EMat4(); }
+void MakScene::GetTavOrient(unsigned int, EMat4& orient)
+{
+    orient = EMat4();
+}
 
 void MakScene::InitCamera(unsigned int angle)
 {
@@ -330,7 +342,7 @@ unsigned int MakScene::GetCameraAngleIndex(int uiFocus) const
     {
         int focus;
         unsigned int angles[3];
-    } kRows[] = {{2, {4, 3, 2}},    {4, {8, 7, 6}},    {6, {13, 12, 11}}, {8, {16, 17, 16}},
+    } kRows[] = {{2, {4, 3, 2}},    {4, {8, 7, 6}},     {6, {13, 12, 11}}, {8, {16, 17, 16}},
                  {9, {18, 19, 18}}, {10, {20, 21, 20}}, {11, {22, 23, 22}}};
     for (const auto& row : kRows)
         if (row.focus == uiFocus)
@@ -359,7 +371,8 @@ void MakScene::HandleEventChangeFocus(const MakEventChangeFocus& event)
     else if (mode == kChildFromParentsMode)
     {
         unsigned int angle = 24;
-        MakTavState* state = m_mediator && m_mediator->familyView ? m_mediator->familyView->GetCurrentTavState() : nullptr;
+        MakTavState* state =
+            m_mediator && m_mediator->familyView ? m_mediator->familyView->GetCurrentTavState() : nullptr;
         if (state && state->GetWorking())
         {
             unsigned int flags = state->GetWorking()->GetAgeGenderFlags();
@@ -374,11 +387,21 @@ void MakScene::HandleEventChangeFocus(const MakEventChangeFocus& event)
         unsigned int angle = 0;
         switch (focus)
         {
-        case 1: angle = 0; break;
-        case 3: angle = 5; break;
-        case 5: angle = 9; break;
-        case 7: angle = 15; break;
-        default: angle = GetCameraAngleIndex(focus); break;
+        case 1:
+            angle = 0;
+            break;
+        case 3:
+            angle = 5;
+            break;
+        case 5:
+            angle = 9;
+            break;
+        case 7:
+            angle = 15;
+            break;
+        default:
+            angle = GetCameraAngleIndex(focus);
+            break;
         }
         RepositionCamera(angle, 1.0f, 0.4f);
     }
@@ -412,7 +435,10 @@ void MakSceneDefault::Reload()
     host.SetGameSoundMode(4);
 }
 
-void MakSceneDefault::DoFirstUpdate() { GetMakSceneHost().StartWeather(kClockHours); }
+void MakSceneDefault::DoFirstUpdate()
+{
+    GetMakSceneHost().StartWeather(kClockHours);
+}
 
 void MakSceneDefault::DrawRoom(ERC* rc, const EMat4& matrix)
 {

@@ -35,7 +35,10 @@ constexpr unsigned int kMainTrack = 1;
 constexpr int kSoundNoteLeadMs = 400;
 constexpr int kNameLength = 32;
 
-bool IsTurnedArea(int area) { return area == kFocusTurnedAreaA || area == kFocusTurnedAreaB; }
+bool IsTurnedArea(int area)
+{
+    return area == kFocusTurnedAreaA || area == kFocusTurnedAreaB;
+}
 
 std::string NarrowName(const unsigned short* name)
 {
@@ -128,6 +131,9 @@ bool MakTavRenderer::CheckPending()
         return false;
     if (!_animman.GetRef(loadingAnim))
         return true;
+    // The animation waited for is the one to play, not the one the track
+    // held while it loaded.
+    animController.SetTrackAnim(kMainTrack, loadingAnim, -1, -1.0f, nullptr);
     animController.RestartTrack(kMainTrack);
     soundCursor = 0;
     _animman.DelRef(loadingAnim, kDelRefDefault);

@@ -87,14 +87,18 @@ void MakTavState::HandleEventResetCharacter(const MakEventResetCharacter& event)
         m_mediator->PostEvent(MakEventResetCharacterDraw(speciesChanged, true, 0, false));
 }
 
-void MakTavState::HandleEventStoreCharacter(const MakEventStoreCharacter&) { stored->CopyFrom(*working); }
+void MakTavState::HandleEventStoreCharacter(const MakEventStoreCharacter&)
+{
+    stored->CopyFrom(*working);
+}
 
 void MakTavState::HandleEventChangeCharacter(const MakEventChangeCharacter& event)
 {
     unsigned char before = 0;
     unsigned char after = 0;
     working->HandleEventChangeCharacter(event, before, after);
-    if ((event.changeType == MakEventChangeCharacter::kNext || event.changeType == MakEventChangeCharacter::kPrevious) &&
+    if ((event.changeType == MakEventChangeCharacter::kNext ||
+         event.changeType == MakEventChangeCharacter::kPrevious) &&
         m_mediator)
         m_mediator->PostEvent(MakEventChangeCharacter(event.part, MakEventChangeCharacter::kSet, after, before, false));
 }
@@ -103,10 +107,14 @@ void MakTavState::HandleEventMorphCharacter(const MakEventMorphCharacter& event)
 {
     if (!working || event.region < 0 || event.region > kLastMorphEventRegion)
         return;
-    working->SetMorphTargetValue(MorphTargetParam::ConvertEventRegionToMorphTargetParamRegion(event.region), event.value);
+    working->SetMorphTargetValue(MorphTargetParam::ConvertEventRegionToMorphTargetParamRegion(event.region),
+                                 event.value);
 }
 
-void MakTavState::HandleEventSetTraits(const MakEventSetTraits& event) { working->SetTraitManager(event.traits); }
+void MakTavState::HandleEventSetTraits(const MakEventSetTraits& event)
+{
+    working->SetTraitManager(event.traits);
+}
 
 void MakTavState::HandleEventSetWishes(const MakEventSetWishes& event)
 {

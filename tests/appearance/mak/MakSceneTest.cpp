@@ -1,5 +1,5 @@
-#include "appearance/mak/MakMediator.h"
 #include "appearance/mak/MakScene.h"
+#include "appearance/mak/MakMediator.h"
 #include "appearance/record/AppearanceTypes.h"
 #include "appearance/record/MakTavDescription.h"
 #include "tests/appearance/mak/MakSceneHostDouble.h"
@@ -138,12 +138,12 @@ TEST_F(Scene, CameraAngleByFocusAndAge)
         int focus;
         unsigned int angle;
     } cases[] = {
-        {Character::kChildMale, 2, 4},    {Character::kTeenFemale, 2, 3},    {Character::kAdultMale, 2, 2},
-        {Character::kChildFemale, 4, 8},  {Character::kTeenMale, 4, 7},      {Character::kElderFemale, 4, 6},
-        {Character::kChildMale, 6, 13},   {Character::kTeenMale, 6, 12},     {Character::kAdultFemale, 6, 11},
-        {Character::kChildMale, 8, 16},   {Character::kTeenMale, 8, 17},     {Character::kAdultMale, 9, 18},
-        {Character::kTeenFemale, 9, 19},  {Character::kTeenFemale, 10, 21},  {Character::kChildMale, 11, 22},
-        {Character::kTeenMale, 11, 23},   {Character::kAdultMale, 1, 0},     {Character::kChildMale, 12, 0},
+        {Character::kChildMale, 2, 4},   {Character::kTeenFemale, 2, 3},   {Character::kAdultMale, 2, 2},
+        {Character::kChildFemale, 4, 8}, {Character::kTeenMale, 4, 7},     {Character::kElderFemale, 4, 6},
+        {Character::kChildMale, 6, 13},  {Character::kTeenMale, 6, 12},    {Character::kAdultFemale, 6, 11},
+        {Character::kChildMale, 8, 16},  {Character::kTeenMale, 8, 17},    {Character::kAdultMale, 9, 18},
+        {Character::kTeenFemale, 9, 19}, {Character::kTeenFemale, 10, 21}, {Character::kChildMale, 11, 22},
+        {Character::kTeenMale, 11, 23},  {Character::kAdultMale, 1, 0},    {Character::kChildMale, 12, 0},
     };
     for (const Case& c : cases)
     {
@@ -167,10 +167,14 @@ TEST_F(Scene, FocusMovesTheCameraByMode)
         float delay;
         std::string listener;
     } cases[] = {
-        {5, false, 0, 14, 0.0f, "listener -4.100000"}, {5, false, 2, 0, 0.0f, "listener 0.000000"},
-        {8, false, 4, 24, 0.0f, "listener 0.000000"},  {8, false, 3, 0, 0.0f, "listener 0.000000"},
-        {0, true, 4, 7, 0.4f, "listener 0.000000"},    {0, true, 7, 15, 0.4f, "listener 0.000000"},
-        {0, true, 0, 99, 0.0f, ""},                     {0, true, 12, 99, 0.0f, ""},
+        {5, false, 0, 14, 0.0f, "listener -4.100000"},
+        {5, false, 2, 0, 0.0f, "listener 0.000000"},
+        {8, false, 4, 24, 0.0f, "listener 0.000000"},
+        {8, false, 3, 0, 0.0f, "listener 0.000000"},
+        {0, true, 4, 7, 0.4f, "listener 0.000000"},
+        {0, true, 7, 15, 0.4f, "listener 0.000000"},
+        {0, true, 0, 99, 0.0f, ""},
+        {0, true, 12, 99, 0.0f, ""},
         {0, false, 4, 99, 0.0f, ""},
     };
     for (const Case& c : cases)
