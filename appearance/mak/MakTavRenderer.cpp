@@ -368,9 +368,8 @@ void MakTavRenderer::DoSoundEvents(float dt)
 {
     unsigned int animation = animController.GetTrackAnimId(kMainTrack);
     auto* anim = static_cast<ERAnim*>(_animman.GetRef(animation));
+    // GetRef only looks: the track holds the animation.
     int length = anim ? anim->m_duration : 0;
-    if (anim)
-        _animman.DelRef(anim, kDelRefDefault);
     soundClock += 1000.0f * dt;
     int step = static_cast<int>(soundClock);
     soundClock -= static_cast<float>(step);
@@ -390,36 +389,44 @@ void MakTavRenderer::DoSoundEvents(float dt)
     }
 }
 
+int MakTavRenderer::FindNoteInWindow(const EAnimNoteList& notes, int from, int span, float& startOffset)
+{
+    for (int i = 0; i < notes.GetSize(); ++i)
+    {
+        const EAnimNote* note = notes[i];
+        if (!note)
+            continue;
+        // A sound is started early so that it is heard on its frame.
+        int time = note->kind == EAnimNote::kSoundEvent ? note->time - kSoundNoteLeadMs : note->time;
+        float offset = 0.0f;
+        if (time < 0)
+        {
+            offset = static_cast<float>(-time);
+            time = 0;
+        }
+        bool inside = span >= 0 ? time >= from && time < from + span : time >= from;
+        if (inside)
+        {
+            startOffset = offset;
+            return i;
+        }
+    }
+    return -1;
+}
+
 void MakTavRenderer::processEvents(unsigned int animation, int from, int span)
 {
     auto* anim = static_cast<ERAnim*>(_animman.GetRef(animation));
     if (!anim)
         return;
     auto* tracks = static_cast<ERNoteTracks*>(g_notetracksman.GetRef(anim->m_noteTrackId));
-    _animman.DelRef(anim, kDelRefDefault);
     if (!tracks)
         return;
+    float startOffset = 0.0f;
     const EAnimNoteList& notes = tracks->GetNoteTracks();
-    for (int i = 0; i < notes.GetSize(); ++i)
-    {
-        const EAnimNote* note = notes[i];
-        if (!note)
-            continue;
-        int time = note->kind == EAnimNote::kSoundEvent ? note->time - kSoundNoteLeadMs : note->time;
-        float startOffset = 0.0f;
-        if (time < 0)
-        {
-            startOffset = static_cast<float>(-time);
-            time = 0;
-        }
-        bool inside = span >= 0 ? time >= from && time < from + span : time >= from;
-        if (!inside)
-            continue;
-        if (note->kind == EAnimNote::kSoundEvent)
-            GetMakSceneHost().PlaySound(note->text.c_str(), startOffset);
-        break;
-    }
-    g_notetracksman.DelRef(tracks, kDelRefDefault);
+    int found = FindNoteInWindow(notes, from, span, startOffset);
+    if (found >= 0 && notes[found]->kind == EAnimNote::kSoundEvent)
+        GetMakSceneHost().PlaySound(notes[found]->text.c_str(), startOffset);
 }
 
 void MakTavRenderer::Update(float dt)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "anim/controller/EAnimController.h"
+#include "anim/data/ERNoteTracks.h"
 #include "appearance/mak/MakListener.h"
 #include "appearance/model/TavModelQLM6.h"
 #include "foundation/math/EMat4.h"
@@ -87,6 +88,11 @@ public:
     void UpdateIdleAnimation();
     void DoSoundEvents(float dt);
     void processEvents(unsigned int animation, int from, int span);
+    // The first note of [from, from + span) (from `from` on for a negative
+    // span), a sound note counted 400 ms early and a time before the start
+    // counted at the start with the part before it as the sound's start
+    // offset; -1 when none.
+    static int FindNoteInWindow(const EAnimNoteList& notes, int from, int span, float& startOffset);
     bool StartClothingChange();
     void UpdateClothingChange();
     void UpdateQueuedOperation();

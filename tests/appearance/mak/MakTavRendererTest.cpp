@@ -1,6 +1,6 @@
+#include "appearance/mak/MakTavRenderer.h"
 #include "appearance/mak/MakMediator.h"
 #include "appearance/mak/MakScene.h"
-#include "appearance/mak/MakTavRenderer.h"
 #include "appearance/mak/MakTavState.h"
 #include "appearance/model/parts/MorphUtilities.h"
 #include "appearance/record/AppearanceTypes.h"
@@ -20,7 +20,10 @@ using namespace makanimtest;
 namespace
 {
 
-const unsigned int* AdultFemale() { return MakTavRenderer::genderAnimationSetNames[Character::kAdultFemale]; }
+const unsigned int* AdultFemale()
+{
+    return MakTavRenderer::genderAnimationSetNames[Character::kAdultFemale];
+}
 
 class Edited : public MakAnimDisc
 {
@@ -61,7 +64,8 @@ protected:
                 for (MakTavRenderer* r : renderers)
                     inOne += r->clothingStage == 1;
                 EXPECT_LE(inOne, 1);
-                busy = busy || renderers[i]->clothingStage != -1 || renderers[i]->GetFlag(MakTavRenderer::kChangeRequested);
+                busy = busy || renderers[i]->clothingStage != -1 ||
+                       renderers[i]->GetFlag(MakTavRenderer::kChangeRequested);
             }
             if (!busy)
                 return;
@@ -126,8 +130,8 @@ TEST_F(Edited, EventsSetWhatTheRendererPlaysAndDraws)
     {
         unsigned int kind;
         int row; // -1: nothing plays
-    } plays[] = {{0x11000000, 9}, {0x11000000 + 18, 27}, {0x11000000 + 19, -1}, {0x11000000 + 20, 28},
-                 {0x11000000 + 52, 60}, {0x11000000 + 53, -1}, {0x10FFFFFF, -1}, {0x00000005, -1}};
+    } plays[] = {{0x11000000, 9},       {0x11000000 + 18, 27}, {0x11000000 + 19, -1}, {0x11000000 + 20, 28},
+                 {0x11000000 + 52, 60}, {0x11000000 + 53, -1}, {0x10FFFFFF, -1},      {0x00000005, -1}};
     for (const PlayCase& c : plays)
     {
         renderer.SetFlag(MakTavRenderer::kPlayTrait, false);
@@ -246,9 +250,55 @@ TEST_F(Edited, AVisitToTheTavMaker)
     host.log.clear();
     scene.Draw(nullptr);
     renderer.Draw(nullptr);
-    std::vector<std::string> want = {"start mirror", "draw room mirrored", "render tav", "stop mirror", "draw room",
-                                     "render tav"};
+    std::vector<std::string> want = {"start mirror", "draw room mirrored", "render tav",
+                                     "stop mirror",  "draw room",          "render tav"};
     EXPECT_EQ(host.log, want);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(SoundNotes, OneNoteAWindowSoundsEarlyAndNeverBeforeTheStart)
+{
+    // A cue at 100 ms, a sound at 300 ms (heard from -100: start of the loop,
+    // 100 ms into the sound), a sound at 900 ms (counted at 500).
+    struct NoteSpec
+    {
+        int time;
+        int kind;
+    } specs[] = {{100, 0}, {300, EAnimNote::kSoundEvent}, {900, EAnimNote::kSoundEvent}};
+    EAnimNoteList notes;
+    for (const NoteSpec& spec : specs)
+    {
+        auto* note = new EAnimNote;
+        note->time = spec.time;
+        note->kind = spec.kind;
+        notes.Add(note);
+    }
+    struct Case
+    {
+        int from;
+        int span;
+        int found;
+        float offset;
+    } cases[] = {
+        {0, 16, 1, 100.0f}, // the sound at 300 is heard from the start, 100 ms into it
+        {1, 200, 0, 0.0f},  {101, 300, -1, 0.0f}, {400, 101, 2, 0.0f},
+        {500, 1, 2, 0.0f},  {501, -1, -1, 0.0f},  {150, -1, 2, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        float offset = -1.0f;
+        EXPECT_EQ(MakTavRenderer::FindNoteInWindow(notes, c.from, c.span, offset), c.found) << c.from << "+" << c.span;
+        if (c.found >= 0)
+        {
+            EXPECT_EQ(offset, c.offset) << c.from;
+        }
+    }
+    for (int i = 0; i < notes.GetSize(); ++i)
+        delete notes[i];
 }
 
 } // namespace
