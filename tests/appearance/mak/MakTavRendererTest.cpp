@@ -302,3 +302,72 @@ TEST(SoundNotes, OneNoteAWindowSoundsEarlyAndNeverBeforeTheStart)
 }
 
 } // namespace
+
+namespace
+{
+
+// A looping idle of one second whose notes sound at 10 ms (written at 410)
+// and at 500 ms (written at 900).
+class LoopingIdle : public Edited
+{
+protected:
+    void SetUp() override
+    {
+        ResourceDisc::SetUp();
+        InstallAnimResourceFactories();
+        tavsdisc::CharacterDesc skeleton;
+        std::string error;
+        ASSERT_TRUE(tavsdisc::CompileCharacterText(kRig, skeleton, error)) << error;
+        tavsdisc::Folder characters{"characters", {}};
+        for (const char* rig : {"AURIG_CONSOLE", "CURIG_CONSOLE"})
+            characters.resources.push_back({tavsdisc::ResourceId(rig), tavsdisc::WriteCharacter(skeleton)});
+        tavsdisc::AnimDesc desc;
+        desc.frameCount = 30;
+        desc.def.fps = 30.0f;
+        desc.nodes.resize(1);
+        desc.noteTrackId = tavsdisc::ResourceId("idle_notes");
+        tavsdisc::AnimImage image;
+        ASSERT_TRUE(tavsdisc::BuildAnimImage(desc, image, error)) << error;
+        tavsdisc::Folder animations{"animations", {{AdultFemale()[0], tavsdisc::WriteAnim(image)}}};
+        std::vector<tavsdisc::AnimNote> written = {{410, EAnimNote::kSoundEvent, "early"},
+                                                   {900, EAnimNote::kSoundEvent, "late"}};
+        tavsdisc::Folder notes{"notetracks", {{desc.noteTrackId, tavsdisc::WriteNoteTracks(written)}}};
+        tavsdisc::Disc disc;
+        disc.folders = {characters, animations, notes};
+        StartOn(disc);
+        Start(_characterman, "characters");
+        Start(g_notetracksman, "notetracks");
+        Start(_animman, "animations");
+        notesHeld = g_notetracksman.AddRef(desc.noteTrackId);
+        scene.Init();
+        mediator.scene = &scene;
+        mediator.view = &view;
+        view.record = state.GetWorking();
+    }
+    void TearDown() override
+    {
+        if (notesHeld)
+            g_notetracksman.DelRef(notesHeld, kDelRefDefault);
+        Edited::TearDown();
+    }
+
+    EResource* notesHeld = nullptr;
+};
+
+TEST_F(LoopingIdle, EachNoteSoundsOnceALoopAcrossTheWrap)
+{
+    ASSERT_NE(notesHeld, nullptr);
+    MakTavRenderer renderer(&state, 0, false);
+    ASSERT_EQ(renderer.animController.GetTrackAnimId(1), AdultFemale()[0]);
+    ASSERT_TRUE(renderer.animController.ExecutingTrackIsLooping());
+    host.log.clear();
+    // 100 ms steps over three loops: the wrap at 1100 ms scans 0..100 of the
+    // next loop once, and the scan after it goes on from 100.
+    for (int step = 0; step < 30; ++step)
+        renderer.DoSoundEvents(0.1f);
+    std::vector<std::string> want = {"sound early", "sound late",  "sound early",
+                                     "sound late",  "sound early", "sound late"};
+    EXPECT_EQ(host.log, want);
+}
+
+} // namespace
