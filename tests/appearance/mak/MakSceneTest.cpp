@@ -1,5 +1,6 @@
 #include "appearance/mak/MakScene.h"
 #include "appearance/mak/MakMediator.h"
+#include "appearance/mak/MakTavState.h"
 #include "appearance/record/AppearanceTypes.h"
 #include "appearance/record/MakTavDescription.h"
 #include "tests/appearance/mak/MakSceneHostDouble.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -193,6 +195,38 @@ TEST_F(Scene, FocusMovesTheCameraByMode)
         else
             EXPECT_EQ(host.log, std::vector<std::string>{c.listener});
     }
+}
+
+class Family : public UI::CreateAFamilyView
+{
+public:
+    MakTavState* GetCurrentTavState() const override { return current; }
+    MakTavState* GetTavState(int) const override { return current; }
+    void SetState(eCFViewStates) override {}
+    MakTavState* current = nullptr;
+};
+
+TEST_F(Scene, AChildFromTwoParentsIsFramedByTheSlotsAge)
+{
+    Family family;
+    mediator.familyView = &family;
+    services.mode = 8;
+    struct Case
+    {
+        int species; // -1: the slot holds nobody
+        unsigned int angle;
+    } cases[] = {{Character::kChildFemale, 26}, {Character::kTeenMale, 25}, {Character::kElderMale, 24}, {-1, 24}};
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<MakTavState> state;
+        if (c.species >= 0)
+            state = std::make_unique<MakTavState>(MakTavDescription(c.species), 0);
+        family.current = state.get();
+        scene.InitCamera(1);
+        mediator.PostEvent(MakEventChangeFocus(0, 4));
+        EXPECT_EQ(scene.angleIndex, c.angle) << c.species;
+    }
+    mediator.familyView = nullptr;
 }
 
 TEST_F(Scene, StandingPlaces)
