@@ -488,7 +488,9 @@ bool MakTavRenderer::GetBonePos(unsigned int node, EVec3& out) const
 {
     if (static_cast<int>(node) >= animController.GetNodeCount())
         return false;
-    out = animController.GetNodeMatrix(static_cast<int>(node)).GetRow(3);
+    EMat4 orient;
+    animController.CalcNodeOrient(static_cast<int>(node), orient);
+    out = orient.GetRow(3);
     return true;
 }
 
