@@ -122,6 +122,22 @@ TEST_F(Edited, ARendererDestroyedMidRebuildLetsTheOtherGoOn)
     EXPECT_EQ(second.clothingStage, -1);
 }
 
+TEST_F(Edited, ABlockingRebuildEndsWithinOneUpdateWithoutTheLoaderOrTheBusyState)
+{
+    MakTavRenderer renderer(&state, 0, false);
+    mediator.AddListener(&renderer);
+    RunUntilIdle({&renderer});
+    view.states.clear();
+    MakTavDescription record(Character::kAdultFemale);
+    mediator.PostEvent(MakEventInitCharacter(&record, true, 0, true));
+    renderer.Update(1.0f / 60.0f);
+    EXPECT_EQ(renderer.clothingStage, -1);
+    EXPECT_FALSE(renderer.HasQueuedOperation());
+    EXPECT_FALSE(renderer.GetFlag(MakTavRenderer::kBlockOnLoad));
+    EXPECT_EQ(MakTavRenderer::s_changingTav, nullptr);
+    EXPECT_EQ(view.states, (std::vector<int>{0}));
+}
+
 TEST_F(Edited, EventsSetWhatTheRendererPlaysAndDraws)
 {
     MakTavRenderer renderer(&state, 0, false);
