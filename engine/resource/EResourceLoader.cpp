@@ -410,9 +410,24 @@ unsigned int EResourceLoaderImpl::WriteData(EFile* file, void* buffer, unsigned 
     return QueueTransfer(EResLoadCmd::kWrite, nullptr, file, buffer, position, length, synchronous, result);
 }
 
+bool EResourceLoaderImpl::QueueCall(void (*call)(void*), void* data)
+{
+    if (!mInitialised || !call)
+        return false;
+    auto* command = new EResLoadCmd;
+    command->kind = EResLoadCmd::kCall;
+    command->call = call;
+    command->bufferOrEvent = data;
+    command->synchronous = false;
+    if (Enqueue(command))
+        return true;
+    delete command;
+    return false;
+}
+
 bool EResourceLoaderImpl::ProcessMessage(EResLoadCmd* command)
 {
-    if (!command || command->kind > EResLoadCmd::kNone2)
+    if (!command || command->kind > EResLoadCmd::kCall)
         return true;
     switch (command->kind)
     {
@@ -467,6 +482,10 @@ bool EResourceLoaderImpl::ProcessMessage(EResLoadCmd* command)
     case EResLoadCmd::kCloseArchive:
         if (command->manager)
             command->manager->CloseArchiveFile();
+        break;
+    case EResLoadCmd::kCall:
+        if (command->call)
+            command->call(command->bufferOrEvent);
         break;
     }
     delete command;

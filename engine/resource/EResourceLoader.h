@@ -34,6 +34,8 @@ struct EResLoadCmd
         kWrite = 6,
         kCloseArchive = 7,
         kNone2 = 8,
+        // Another manager's work done on the loader's thread: call(bufferOrEvent).
+        kCall = 9,
     };
 
     unsigned int kind = kNone;
@@ -47,6 +49,7 @@ struct EResLoadCmd
     bool synchronous = true;
     unsigned int unused = 1;
     int priority = -1;
+    void (*call)(void*) = nullptr;
 };
 
 // A queue of command pointers: a free list of nodes linked newest to oldest,
@@ -166,6 +169,9 @@ public:
                            EResLoadCmdResult* result) override;
     void GetQueueStats(int& count, int& peak, int& sent, int& capacity) override;
     int GetQueuedCommandCount() override;
+    // Runs call(data) on the loader's thread after the commands queued
+    // before it; false when the loader is not running.
+    bool QueueCall(void (*call)(void*), void* data);
     bool IsBusy() override;
     EResourceManager* FindResourceManager(const char* folder) override;
     void OpenFiles() override;

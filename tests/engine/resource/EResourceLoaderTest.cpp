@@ -753,3 +753,31 @@ TEST_F(ResourceDisc, ALoadNestedInTheLoadOfItsOwnIdLeavesOneCopy)
 }
 
 } // namespace
+
+TEST_F(ResourceDisc, CallsRunOnTheLoadersThreadInOrderAndNotWithoutIt)
+{
+    struct Seen
+    {
+        std::vector<int> order;
+        bool onLoader = true;
+    } seen;
+    struct Call
+    {
+        Seen* seen;
+        int number;
+    };
+    auto record = [](void* data) {
+        auto* call = static_cast<Call*>(data);
+        call->seen->onLoader = call->seen->onLoader && _resLoader.IsCallingThread();
+        call->seen->order.push_back(call->number);
+    };
+    Call calls[3] = {{&seen, 1}, {&seen, 2}, {&seen, 3}};
+    EXPECT_FALSE(_resLoader.QueueCall(record, &calls[0])) << "the loader is not running";
+    StartOn(tavsdisc::Disc{});
+    for (Call& call : calls)
+        ASSERT_TRUE(_resLoader.QueueCall(record, &call));
+    EXPECT_FALSE(_resLoader.QueueCall(nullptr, nullptr));
+    _resLoader.FlushCommandQueue();
+    EXPECT_EQ(seen.order, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(seen.onLoader);
+}
