@@ -28,6 +28,7 @@
 class EAnimNote;
 class E3DWindow;
 class SmoothRouteInterpolator;
+class AwarenessManager;
 class ERC;
 class ERModel;
 class EShader;
@@ -372,12 +373,15 @@ public:
     ITavDescription* GetNonCostumedTavDescription() const override { return mNonCostumedDescription; }
     float GetZRotation() const override;
     void BlendPositionChange(float, float, float) override {}
-    bool IsAwareOf(const cXObject* object) const override { return object && object == mAwareOf; }
-    void SetAwareOfObject(const cXObject* object) { mAwareOf = object; }
-    const cXObject* GetAwareOfObject() const { return mAwareOf; }
+    // What the person looks at, through its awareness manager.
+    bool IsAwareOf(const cXObject* object) const override { return object && object == GetAwareOfObject(); }
+    bool SetAwareOfObject(cXObject* object);
+    cXObject* GetAwareOfObject() const;
     void ClearAwareOfObject(const cXObject* object) override;
-    void SetAwareOfObjectKilled(cXObject* object) override { ClearAwareOfObject(object); }
-    void ResetAwarenessManager() override { mAwareOf = nullptr; }
+    void SetAwareOfObjectKilled(cXObject* object) override;
+    void ResetAwarenessManager() override;
+    AwarenessManager* GetAwarenessManager() const { return mAwareness.get(); }
+    static void SetIsRaining(bool raining);
     bool DequeueAnimEvent(int* event) override;
     void QueueAnimEvent(int event) { mAnimEventQueue.push_back(event); }
 
@@ -471,13 +475,22 @@ public:
     // and its bit among the known measurements.
     int MovementVelocityEntry(int style) const;
     static unsigned int MovementVelocityBit(int entry);
-    virtual void updateKiteSurfFreeMoveState() {}
-    virtual void EnterKiteSurfingMode() {}
-    virtual void LeaveKiteSurfingMode() {}
-    virtual void updateKiteSurfOrientation() {}
-    virtual void updateKiteSurfPosition() {}
-    virtual void handleKiteSurfAnimation() {}
-    virtual void UpdateKiteSurfingLoop() {}
+    // ---- Kite surfing.
+    virtual void updateKiteSurfFreeMoveState();
+    virtual void EnterKiteSurfingMode();
+    virtual void LeaveKiteSurfingMode();
+    virtual void updateKiteSurfOrientation();
+    virtual void updateKiteSurfPosition();
+    virtual void handleKiteSurfAnimation();
+    virtual void UpdateKiteSurfingLoop();
+    // The kite the person holds in object slot 2, looked up afresh.
+    cXObject* GetKiteObject() const;
+    // Queues the kite's interaction of a tree-table entry when its check
+    // tree lets it.
+    void QueueKiteInteraction(int entry, short firstStackVar);
+    int GetKiteSurfState() const { return mKiteSurfState; }
+    const EVec3& GetVelocity() const { return mVelocity; }
+    void SetVelocity(const EVec3& velocity) { mVelocity = velocity; }
 
     // ---- Turning.
     float getDeltaDirFromDesiredDir(float desired) const;
@@ -631,7 +644,7 @@ protected:
     std::unique_ptr<EAnimController> mController;
     cXPerson* mPerson = nullptr;
     std::vector<FTilePt>* mDestList = nullptr;
-    const cXObject* mAwareOf = nullptr;
+    std::unique_ptr<AwarenessManager> mAwareness;
 
     EMat4 mDisplayMatrix;
     EMat4 mWorldMatrix;
