@@ -60,8 +60,7 @@ struct KiteAnimRow
 bool KiteRow(int state, KiteAnimRow& row)
 {
     static constexpr KiteAnimRow kRows[] = {
-        {89, 0x2, 1}, {89, 0x2, 1}, {90, 0x8, 3}, {91, 0x8, 2},
-        {92, 0x8, 4}, {93, 0x8, 6}, {94, 0x8, 5}, {95, 0x8, 7},
+        {89, 0x2, 1}, {89, 0x2, 1}, {90, 0x8, 3}, {91, 0x8, 2}, {92, 0x8, 4}, {93, 0x8, 6}, {94, 0x8, 5}, {95, 0x8, 7},
     };
     if (state == kIdle)
     {
@@ -219,8 +218,9 @@ void SAnimator2::updateKiteSurfPosition()
     cXObject* kite = GetKiteObject();
     if (mAnimState == kHalf || mAnimState == kFull || mAnimState == kCcw || mAnimState == kCw)
     {
-        const float speed = std::sqrt(mVelocity.x * mVelocity.x + mVelocity.y * mVelocity.y + mVelocity.z * mVelocity.z) /
-                            kAnimSpeedDivisor;
+        const float speed =
+            std::sqrt(mVelocity.x * mVelocity.x + mVelocity.y * mVelocity.y + mVelocity.z * mVelocity.z) /
+            kAnimSpeedDivisor;
         mController->SetTrackSpeed(kTrackExecuting, speed);
         if (EAnimController* kiteController = kite ? kite->GetAnimController() : nullptr)
             kiteController->SetTrackSpeed(kTrackExecuting, speed);

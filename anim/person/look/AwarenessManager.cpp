@@ -342,15 +342,14 @@ EQuat AwarenessManager::GetSecondNodeRotation(const EVec3& limits)
     return rotation;
 }
 
-void AwarenessManager::AwarenessAnimateHeadLeadsMotion(std::uintptr_t data, EACTrack* track, const EMat4&,
-                                                       ERCharacter*, EACNodeState* nodes)
+void AwarenessManager::AwarenessAnimateHeadLeadsMotion(std::uintptr_t data, EACTrack* track, const EMat4&, ERCharacter*,
+                                                       EACNodeState* nodes)
 {
     auto* self = reinterpret_cast<AwarenessManager*>(data);
     if (!self || !track || !(self->mAwareFlags & kLookActive))
         return;
     const float step = _dt * self->mTimeMultiplier * self->mPauseMultiplier;
-    const EVec3 limits(AwarenessTweakTool::kMaxLookupAngle, 0.0f,
-                       AwarenessTweakTool::kMaxHeadNodeAwarenessAngle().z);
+    const EVec3 limits(AwarenessTweakTool::kMaxLookupAngle, 0.0f, AwarenessTweakTool::kMaxHeadNodeAwarenessAngle().z);
     const EQuat head = self->GetFirstNodeRotation(step, limits);
     const int count = self->mController ? self->mController->GetNodeCount() : 0;
     if (nodes && self->mHeadBone >= 0 && self->mHeadBone < count)
@@ -392,7 +391,10 @@ void AwarenessManager::GetPassiveInfluenceSkillID(cXPerson* person, signed char 
     default:
         return;
     }
-    GetMiscAnimRef(person, index, out);
+    // Straight from the misc table: a missing entry means no animation, not
+    // an error of the tree the person happens to run.
+    if (AnimTable* table = GetMiscSkillTableForType(person ? person->GetTavType() : 0))
+        out.id = table->GetEntry(index);
 }
 
 void AwarenessManager::PassiveInfluenceAwarenessCheck(unsigned int)
