@@ -483,6 +483,10 @@ public:
     virtual void updateKiteSurfPosition();
     virtual void handleKiteSurfAnimation();
     virtual void UpdateKiteSurfingLoop();
+    // What the direct-control interactor asks for while the person kite
+    // surfs: the stick's camera-relative angle (kNoFacing at rest), how far
+    // it is deflected (0 to 1) and whether a wall is near.
+    int GetKiteSurfDesiredState(float stickAngle, float deflection, bool nearWall) const;
     // The kite the person holds in object slot 2, looked up afresh.
     cXObject* GetKiteObject() const;
     // Queues the kite's interaction of a tree-table entry when its check

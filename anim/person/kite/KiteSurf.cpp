@@ -75,6 +75,19 @@ bool KiteRow(int state, KiteAnimRow& row)
 
 } // namespace
 
+int SAnimator2::GetKiteSurfDesiredState(float stickAngle, float deflection, bool nearWall) const
+{
+    constexpr float kCarveAngle = 0.2617994f; // pi / 12
+    if (stickAngle == kNoFacing)
+        return kIdle;
+    const float delta = getDeltaDirFromDesiredDir(stickAngle);
+    if (delta >= kCarveAngle)
+        return kCcw;
+    if (delta <= -kCarveAngle)
+        return kCw;
+    return deflection <= 0.99f || nearWall ? kHalf : kFull;
+}
+
 cXObject* SAnimator2::GetKiteObject() const
 {
     if (!mPerson)
