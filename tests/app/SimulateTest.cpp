@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -615,9 +616,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "DF1174BE"},
-        {"2", "482FAF8E"},
-        {"3", "13FFC417"},
+        {"1", "B0F00262"},
+        {"2", "6875ED3D"},
+        {"3", "AD1B68AF"},
     };
     for (const auto& day : kDays)
     {
@@ -1512,6 +1513,32 @@ TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
     for (const char* cook : {"tav_ada", "tav_ben", "tav_ivy"})
         EXPECT_NE(match[3].str().find(std::string(cook) + " knows Stew"), std::string::npos) << match[0];
     EXPECT_EQ(match[4].str(), "1") << "the television";
+}
+
+// The grown-ups smooth every route they walk, the child none; near the set
+// the tavs turn their heads towards it.
+TEST_F(HeadlessGame, AdultsSmoothTheirRoutesAndTavsLookAtTheSet)
+{
+    const Outcome day = Play({"--report-every", "0"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    static const std::regex kWalked(
+        R"(simulate: (\S+) walked (\d+) routes, (\d+) smoothed, and looked at an influence's source (\d+) times)");
+    std::map<std::string, std::array<int, 3>> walked;
+    for (auto it = std::sregex_iterator(day.out.begin(), day.out.end(), kWalked); it != std::sregex_iterator(); ++it)
+        walked[(*it)[1]] = {std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
+    int looks = 0;
+    for (const char* adult : {"tav_ada", "tav_ben"})
+    {
+        ASSERT_TRUE(walked.count(adult)) << day.out;
+        EXPECT_GT(walked[adult][0], 0) << adult;
+        EXPECT_EQ(walked[adult][1], walked[adult][0]) << adult << ": every route smoothed";
+        looks += walked[adult][2];
+    }
+    ASSERT_TRUE(walked.count("tav_ivy")) << day.out;
+    EXPECT_GT(walked["tav_ivy"][0], 0);
+    EXPECT_EQ(walked["tav_ivy"][1], 0) << "a child never smooths";
+    looks += walked["tav_ivy"][2];
+    EXPECT_GT(looks, 0) << day.out;
 }
 
 // While the set is on, its passive influence inspires whoever is near it in

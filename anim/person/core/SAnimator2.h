@@ -345,6 +345,9 @@ public:
     void DisableSmoothRoute();
     SmoothRouteInterpolator* GetSmoothRouteInterpolator() const { return mSmoothRoute.get(); }
     bool GetRouteSmoothed() const { return mRouteSmoothed; }
+    // Routes begun and those of them smoothed (the report's).
+    int GetRoutesBegun() const { return mRoutesBegun; }
+    int GetRoutesSmoothed() const { return mRoutesSmoothed; }
     void BeginFollow(float distance) override;
     int FollowOneStep() override;
     bool EndFollow() override;
@@ -751,6 +754,8 @@ protected:
     bool mDrawPosition = true;
     // The route is walked along a smoothed curve (route smoothing sets it).
     bool mRouteSmoothed = false;
+    int mRoutesBegun = 0;
+    int mRoutesSmoothed = 0;
     std::unique_ptr<SmoothRouteInterpolator> mSmoothRoute;
     // The last ground hit the person accepted.
     PersonGroundHit mGroundHit;

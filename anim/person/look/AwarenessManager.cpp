@@ -216,7 +216,11 @@ void AwarenessManager::UpdateAwarenessAngle(int state)
     if (!(mAwareFlags & kObjectKilled) && ShouldAwarenessBeActive(state) && SetAwarenessTargetAngle(LiveAwareObject()))
     {
         if (!(mAwareFlags & kLookActive))
+        {
             mAwareFlags |= kLookActive | kInstallLook;
+            if (mAwareFlags & kInfluenceObject)
+                ++mInfluenceLooksBegun;
+        }
     }
     else
         StopPassiveInfluenceAnimation();
@@ -479,7 +483,6 @@ void AwarenessManager::PassiveInfluenceAwarenessCheck(unsigned int)
         mLookMode = 1;
         mAwareFlags |= kInfluenceObject;
         mAwareFlags &= ~static_cast<unsigned int>(kObjectKilled);
-        ++mInfluenceLooks;
     }
 }
 

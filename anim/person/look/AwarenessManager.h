@@ -104,8 +104,8 @@ public:
     int GetLastCheckTicks() const { return mLastCheckTicks; }
     float GetInfluenceAnimTimer() const { return mInfluenceAnimTimer; }
     unsigned int GetInfluenceAnim() const { return mInfluenceAnimId; }
-    // How many looks at an influence's source began (the report's).
-    int GetInfluenceLooks() const { return mInfluenceLooks; }
+    // How often a look at an influence's source began (the report's).
+    int GetInfluenceLooksBegun() const { return mInfluenceLooksBegun; }
 
 private:
     void ReleaseInfluenceAnim();
@@ -132,5 +132,5 @@ private:
     unsigned int mInfluenceAnimId = 0;
     TRPtr<ERAnim> mInfluenceAnim;
     int mLastCheckTicks = 0;
-    int mInfluenceLooks = 0;
+    int mInfluenceLooksBegun = 0;
 };

@@ -25,15 +25,14 @@ protected:
     void SetUp() override
     {
         Routes::SetUp();
-        Table(GlobalSkillTables::kStandardShared,
-              {{88, Id("kite_idle")},
-               {89, Id("kite_go")},
-               {90, Id("ccw_start")},
-               {91, Id("ccw")},
-               {92, Id("ccw_end")},
-               {93, Id("cw_start")},
-               {94, Id("cw")},
-               {95, Id("cw_end")}});
+        Table(GlobalSkillTables::kStandardShared, {{88, Id("kite_idle")},
+                                                   {89, Id("kite_go")},
+                                                   {90, Id("ccw_start")},
+                                                   {91, Id("ccw")},
+                                                   {92, Id("ccw_end")},
+                                                   {93, Id("cw_start")},
+                                                   {94, Id("cw")},
+                                                   {95, Id("cw_end")}});
         for (const char* name : {"kite_idle", "kite_go", "ccw_start", "ccw", "ccw_end", "cw_start", "cw", "cw_end"})
             Hold(name);
         person->SetData(kFieldDirection, 2);
@@ -155,9 +154,15 @@ TEST_F(Kite, CarvesAreEnteredAndLeftThroughTheirStartAndEndStates)
         bool played; // the executing track has completed
         int state;
     } steps[] = {
-        {"asked", 16, false, 15},           {"the start plays", 16, false, 15}, {"the start has played", 16, true, 16},
-        {"held", 16, false, 16},            {"released", 9, false, 17},         {"the end plays", 9, false, 17},
-        {"the end has played", 9, true, 9}, {"the other side", 19, false, 18},  {"the other start has played", 19, true, 19},
+        {"asked", 16, false, 15},
+        {"the start plays", 16, false, 15},
+        {"the start has played", 16, true, 16},
+        {"held", 16, false, 16},
+        {"released", 9, false, 17},
+        {"the end plays", 9, false, 17},
+        {"the end has played", 9, true, 9},
+        {"the other side", 19, false, 18},
+        {"the other start has played", 19, true, 19},
         {"straight back", 16, false, 15},
     };
     animator->SetAnimState(9);
@@ -185,9 +190,9 @@ TEST_F(Kite, EachStatePlaysItsAnimationOnItsTrack)
         int state;
         const char* anim;
         eTrackFlags track;
-    } cases[] = {{9, "kite_idle", 0x1}, {13, "kite_go", 0x2}, {14, "kite_go", 0x2}, {15, "ccw_start", 0x8},
-                 {16, "ccw", 0x8},      {17, "ccw_end", 0x8}, {18, "cw_start", 0x8}, {19, "cw", 0x8},
-                 {20, "cw_end", 0x8}};
+    } cases[] = {{9, "kite_idle", 0x1},  {13, "kite_go", 0x2}, {14, "kite_go", 0x2},
+                 {15, "ccw_start", 0x8}, {16, "ccw", 0x8},     {17, "ccw_end", 0x8},
+                 {18, "cw_start", 0x8},  {19, "cw", 0x8},      {20, "cw_end", 0x8}};
     for (const auto& c : cases)
     {
         controller->StopAllTracks();
