@@ -616,9 +616,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "B0F00262"},
-        {"2", "6875ED3D"},
-        {"3", "AD1B68AF"},
+        {"1", "5FF9EBA2"},
+        {"2", "AA729F15"},
+        {"3", "8E1B587C"},
     };
     for (const auto& day : kDays)
     {
@@ -1247,21 +1247,21 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
     EXPECT_NE(evening.out.find("object objects/plate in objects/table slot 0"), std::string::npos) << evening.out;
 }
 
-// A game saved with dinner on the table (at half past nine of the first
+// A game saved with dinner on the table (at half past eight of the first
 // evening) keeps the plate in its slot and the funds, and saves back to the
 // same file.
 TEST_F(HeadlessGame, ASaveWithDinnerOnTheTableLoadsBackWithItAndTheFunds)
 {
-    const Outcome played = Play({"--ticks", "27000", "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", "25200", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
-    ASSERT_NE(played.out.find("21:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
+    ASSERT_NE(played.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << played.out;
     std::smatch funds;
-    static const std::regex kFunds("21:30 household funds (\\d+)");
+    static const std::regex kFunds("20:30 household funds (\\d+)");
     ASSERT_TRUE(std::regex_search(played.out, funds, kFunds)) << played.out;
     const Outcome loaded = ReloadTwiceUnchanged();
     ASSERT_EQ(loaded.status, 0);
-    EXPECT_NE(loaded.out.find("21:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
-    EXPECT_NE(loaded.out.find("21:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("20:30 object objects/plate in objects/table slot 0"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("20:30 household funds " + funds[1].str()), std::string::npos) << loaded.out;
 }
 
 // A game saved after the stage change loads back into the same records:

@@ -12,6 +12,8 @@
 #include "simulation/person/services/PersonServices.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -429,9 +431,17 @@ void AwarenessManager::PassiveInfluenceAwarenessCheck(unsigned int)
         StopPassiveInfluenceAnimation();
         return;
     }
+    // The trait only picks what the person shows, and this runs once a
+    // displayed frame: it is drawn from the presentation's generator, so
+    // that the simulation's seeded draws do not depend on the frame rate.
     Simulation::CommodityKind trait = Simulation::kNoCommodity;
     if (const Simulation::CommodityManager* commodities = mPerson->GetCommodityManager())
-        trait = commodities->GetRandomTrait();
+    {
+        std::vector<Simulation::CommodityKind> traits;
+        commodities->GetTraits(traits);
+        if (!traits.empty())
+            trait = traits[static_cast<std::size_t>(std::rand()) % traits.size()];
+    }
     const signed char kind = influence->GetAnimation(trait);
     unsigned int anim = influence->GetSkillAnimation();
     if (anim == 0)
