@@ -12,7 +12,6 @@
 #include "simulation/person/services/PersonServices.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace
@@ -95,6 +94,18 @@ void AwarenessManager::Init(SAnimator2* animator, EAnimController* controller)
     // From now, not from the start of the game: an animator made in a
     // running game would otherwise be owed every skill gain since then.
     mLastCheckTicks = CurrentTicks();
+    mTraitDraw = 0x9E3779B9u ^ static_cast<std::uint32_t>(mPerson ? mPerson->GetID() : 0);
+}
+
+std::uint32_t AwarenessManager::NextTraitDraw()
+{
+    // xorshift32: never 0 once seeded non-zero.
+    std::uint32_t x = mTraitDraw != 0 ? mTraitDraw : 0x9E3779B9u;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    mTraitDraw = x;
+    return x;
 }
 
 void AwarenessManager::Reset()
@@ -432,15 +443,16 @@ void AwarenessManager::PassiveInfluenceAwarenessCheck(unsigned int)
         return;
     }
     // The trait only picks what the person shows, and this runs once a
-    // displayed frame: it is drawn from the presentation's generator, so
-    // that the simulation's seeded draws do not depend on the frame rate.
+    // displayed frame: it is drawn from the manager's own generator, so that
+    // the simulation's draws (its seeded one, and the C library's that the
+    // careers use) do not depend on the frame rate.
     Simulation::CommodityKind trait = Simulation::kNoCommodity;
     if (const Simulation::CommodityManager* commodities = mPerson->GetCommodityManager())
     {
         std::vector<Simulation::CommodityKind> traits;
         commodities->GetTraits(traits);
         if (!traits.empty())
-            trait = traits[static_cast<std::size_t>(std::rand()) % traits.size()];
+            trait = traits[NextTraitDraw() % traits.size()];
     }
     const signed char kind = influence->GetAnimation(trait);
     unsigned int anim = influence->GetSkillAnimation();

@@ -109,6 +109,7 @@ public:
 
 private:
     void ReleaseInfluenceAnim();
+    std::uint32_t NextTraitDraw();
     // The held object, or null once it has left the world's objects: a
     // deleted object is never read through the pointer kept for it.
     cXObject* LiveAwareObject() const;
@@ -133,4 +134,6 @@ private:
     TRPtr<ERAnim> mInfluenceAnim;
     int mLastCheckTicks = 0;
     int mInfluenceLooksBegun = 0;
+    // The generator of the influence animation's trait.
+    std::uint32_t mTraitDraw = 0;
 };
