@@ -2,6 +2,7 @@
 #include "simulation/base/common/KnownCast.h"
 
 #include "anim/person/core/TavAnimators.h"
+#include "anim/person/look/AwarenessManager.h"
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
 #include "game/GameWeather.h"
@@ -1926,6 +1927,15 @@ void HeadlessRun::Summary() const
         Emit("simulate: %s had %s\n", name.c_str(),
              MoodletList(had != mMoodletsHeld.end() ? had->second : std::set<unsigned int>{}).c_str());
         Emit("simulate: %s holds %s\n", name.c_str(), MoodletList(HeldMoodlets(person->GetNeighbor())).c_str());
+        // The routes walked and how many were smoothed, and how often the
+        // person turned its head towards the source of an influence.
+        if (const auto* animator = dynamic_cast<const SAnimator2*>(person->GetAnimator()))
+        {
+            const AwarenessManager* look = animator->GetAwarenessManager();
+            Emit("simulate: %s walked %d routes, %d smoothed, and looked at an influence's source %d times\n",
+                 name.c_str(), animator->GetRoutesBegun(), animator->GetRoutesSmoothed(),
+                 look ? look->GetInfluenceLooksBegun() : 0);
+        }
     }
 }
 

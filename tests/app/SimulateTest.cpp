@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -1741,6 +1742,32 @@ TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
     EXPECT_EQ(match[4].str(), "1") << "the television";
 }
 
+// The grown-ups smooth every route they walk, the child none; near the set
+// the tavs turn their heads towards it.
+TEST_F(HeadlessGame, AdultsSmoothTheirRoutesAndTavsLookAtTheSet)
+{
+    const Outcome day = Play({"--report-every", "0"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    static const std::regex kWalked(
+        R"(simulate: (\S+) walked (\d+) routes, (\d+) smoothed, and looked at an influence's source (\d+) times)");
+    std::map<std::string, std::array<int, 3>> walked;
+    for (auto it = std::sregex_iterator(day.out.begin(), day.out.end(), kWalked); it != std::sregex_iterator(); ++it)
+        walked[(*it)[1]] = {std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
+    int looks = 0;
+    for (const char* adult : {"tav_ada", "tav_ben"})
+    {
+        ASSERT_TRUE(walked.count(adult)) << day.out;
+        EXPECT_GT(walked[adult][0], 0) << adult;
+        EXPECT_EQ(walked[adult][1], walked[adult][0]) << adult << ": every route smoothed";
+        looks += walked[adult][2];
+    }
+    ASSERT_TRUE(walked.count("tav_ivy")) << day.out;
+    EXPECT_GT(walked["tav_ivy"][0], 0);
+    EXPECT_EQ(walked["tav_ivy"][1], 0) << "a child never smooths";
+    looks += walked["tav_ivy"][2];
+    EXPECT_GT(looks, 0) << day.out;
+}
+
 // While the set is on, its passive influence inspires whoever is near it in
 // its room: a person's report holds Inspired(99) only in the south room, and
 // the moodlet goes again as the person walks away or the set goes off.
@@ -2050,7 +2077,7 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
     const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
     ASSERT_EQ(built.status, 0) << built.err;
     const Outcome played = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                                  (mDir / "nand").string(), "--ticks", "7200", "--report-every", "1"},
+                                  (mDir / "nand").string(), "--ticks", "14400", "--report-every", "1"},
                                  mDir);
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;

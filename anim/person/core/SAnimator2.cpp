@@ -1,5 +1,6 @@
 #include "anim/person/core/SAnimator2.h"
 
+#include "anim/person/look/AwarenessManager.h"
 #include "anim/person/route/SmoothRoute.h"
 
 #include "engine/core/EEngine.h"
@@ -67,6 +68,9 @@ SAnimator2::~SAnimator2()
     mFlags &= ~static_cast<unsigned int>(kPendingOptionalValid);
     // The costume's description is the person's own appearance; no costume
     // can be worn yet, so none is held here.
+    mSmoothRoute.reset();
+    // The look's procedure lives on the controller: it goes first.
+    mAwareness.reset();
     ClearPreloadedAnims();
     mController->Shutdown(this);
 }
@@ -82,7 +86,8 @@ bool SAnimator2::Initialize(cXPerson* person)
     mFlags &= ~static_cast<unsigned int>(kPlayerControl);
     mCarryAnimState = 0;
     mDestList = person ? &person->GetDestList() : nullptr;
-    // The look-at manager comes with its own behaviour.
+    if (!mAwareness)
+        mAwareness = std::make_unique<AwarenessManager>();
     mSmoothRoute = std::make_unique<SmoothRouteInterpolator>(this);
     mRequestedFacing = kNoFacing;
     mFacing = 0.0f;
@@ -102,6 +107,7 @@ bool SAnimator2::Initialize(cXPerson* person)
     mPosDirty = false;
     ClearPreloadedAnims();
     mController->Init(this, EResourceManager::CalcId(GetRigName()), kAnimatedPerson, 0);
+    mAwareness->Init(this, mController.get());
     return true;
 }
 
@@ -124,6 +130,8 @@ void SAnimator2::SetPlayerControl(bool on)
     else
         mFlags &= ~static_cast<unsigned int>(kPlayerControl);
     mController->SetPlayerControl(on);
+    if (mAwareness)
+        mAwareness->SetPlayerControl(on);
 }
 
 void SAnimator2::SetBoneIndex(int slot, int node)
@@ -142,10 +150,37 @@ void SAnimator2::StopAllTracks()
     mController->StopAllTracks();
 }
 
+bool SAnimator2::SetAwareOfObject(cXObject* object)
+{
+    return mAwareness && mAwareness->SetAwareOfObject(object);
+}
+
+cXObject* SAnimator2::GetAwareOfObject() const
+{
+    return mAwareness ? mAwareness->GetAwareOfObject() : nullptr;
+}
+
 void SAnimator2::ClearAwareOfObject(const cXObject* object)
 {
-    if (object == mAwareOf)
-        mAwareOf = nullptr;
+    if (mAwareness)
+        mAwareness->ClearAwareOfObject(object);
+}
+
+void SAnimator2::SetAwareOfObjectKilled(cXObject* object)
+{
+    if (mAwareness)
+        mAwareness->SetAwareOfObjectKilled(object);
+}
+
+void SAnimator2::ResetAwarenessManager()
+{
+    if (mAwareness)
+        mAwareness->Reset();
+}
+
+void SAnimator2::SetIsRaining(bool raining)
+{
+    AwarenessManager::SetIsRaining(raining);
 }
 
 bool SAnimator2::DequeueAnimEvent(int* event)
@@ -229,11 +264,15 @@ void SAnimator2::Update()
         !(IsAnyAnimPreloading() && mFollowStatus != 1))
         multiplier = simulator->GetSpeedMultiplier();
     mTimeMultiplier = multiplier;
+    if (mAwareness)
+        mAwareness->SetTimeMultiplier(mTimeMultiplier);
     // 5. The controller hears of a new speed only when it changes.
     if (mTimeMultiplier != mAppliedTimeMultiplier)
         mController->SetAllTrackSpeed(mTimeMultiplier);
     mAppliedTimeMultiplier = mTimeMultiplier;
-    // 6. The look-at's awareness comes with its own behaviour.
+    // 6.
+    if (mAwareness)
+        mAwareness->AwarenessCheck(mAnimState);
     // 7.
     updateMovementState();
     // 8. Bone effects of a finished skill or FX animation.
@@ -289,7 +328,8 @@ void SAnimator2::Reset()
     mFacing = 0.0f;
     mCameraZoomRatio = 0.0f;
     ClearPreloadedAnims();
-    mAwareOf = nullptr;
+    if (mAwareness)
+        mAwareness->Reset();
 }
 
 void SAnimator2::CopyFrom(const SAnimator& other)

@@ -28,6 +28,7 @@
 class EAnimNote;
 class E3DWindow;
 class SmoothRouteInterpolator;
+class AwarenessManager;
 class ERC;
 class ERModel;
 class EShader;
@@ -347,6 +348,9 @@ public:
     void DisableSmoothRoute();
     SmoothRouteInterpolator* GetSmoothRouteInterpolator() const { return mSmoothRoute.get(); }
     bool GetRouteSmoothed() const { return mRouteSmoothed; }
+    // Routes begun and those of them smoothed (the report's).
+    int GetRoutesBegun() const { return mRoutesBegun; }
+    int GetRoutesSmoothed() const { return mRoutesSmoothed; }
     void BeginFollow(float distance) override;
     int FollowOneStep() override;
     bool EndFollow() override;
@@ -375,12 +379,15 @@ public:
     ITavDescription* GetNonCostumedTavDescription() const override { return mNonCostumedDescription; }
     float GetZRotation() const override;
     void BlendPositionChange(float, float, float) override {}
-    bool IsAwareOf(const cXObject* object) const override { return object && object == mAwareOf; }
-    void SetAwareOfObject(const cXObject* object) { mAwareOf = object; }
-    const cXObject* GetAwareOfObject() const { return mAwareOf; }
+    // What the person looks at, through its awareness manager.
+    bool IsAwareOf(const cXObject* object) const override { return object && object == GetAwareOfObject(); }
+    bool SetAwareOfObject(cXObject* object);
+    cXObject* GetAwareOfObject() const;
     void ClearAwareOfObject(const cXObject* object) override;
-    void SetAwareOfObjectKilled(cXObject* object) override { ClearAwareOfObject(object); }
-    void ResetAwarenessManager() override { mAwareOf = nullptr; }
+    void SetAwareOfObjectKilled(cXObject* object) override;
+    void ResetAwarenessManager() override;
+    AwarenessManager* GetAwarenessManager() const { return mAwareness.get(); }
+    static void SetIsRaining(bool raining);
     bool DequeueAnimEvent(int* event) override;
     void QueueAnimEvent(int event) { mAnimEventQueue.push_back(event); }
 
@@ -474,13 +481,26 @@ public:
     // and its bit among the known measurements.
     int MovementVelocityEntry(int style) const;
     static unsigned int MovementVelocityBit(int entry);
-    virtual void updateKiteSurfFreeMoveState() {}
-    virtual void EnterKiteSurfingMode() {}
-    virtual void LeaveKiteSurfingMode() {}
-    virtual void updateKiteSurfOrientation() {}
-    virtual void updateKiteSurfPosition() {}
-    virtual void handleKiteSurfAnimation() {}
-    virtual void UpdateKiteSurfingLoop() {}
+    // ---- Kite surfing.
+    virtual void updateKiteSurfFreeMoveState();
+    virtual void EnterKiteSurfingMode();
+    virtual void LeaveKiteSurfingMode();
+    virtual void updateKiteSurfOrientation();
+    virtual void updateKiteSurfPosition();
+    virtual void handleKiteSurfAnimation();
+    virtual void UpdateKiteSurfingLoop();
+    // What the direct-control interactor asks for while the person kite
+    // surfs: the stick's camera-relative angle (kNoFacing at rest), how far
+    // it is deflected (0 to 1) and whether a wall is near.
+    int GetKiteSurfDesiredState(float stickAngle, float deflection, bool nearWall) const;
+    // The kite the person holds in object slot 2, looked up afresh.
+    cXObject* GetKiteObject() const;
+    // Queues the kite's interaction of a tree-table entry when its check
+    // tree lets it.
+    void QueueKiteInteraction(int entry, short firstStackVar);
+    int GetKiteSurfState() const { return mKiteSurfState; }
+    const EVec3& GetVelocity() const { return mVelocity; }
+    void SetVelocity(const EVec3& velocity) { mVelocity = velocity; }
 
     // ---- Turning.
     float getDeltaDirFromDesiredDir(float desired) const;
@@ -634,7 +654,7 @@ protected:
     std::unique_ptr<EAnimController> mController;
     cXPerson* mPerson = nullptr;
     std::vector<FTilePt>* mDestList = nullptr;
-    const cXObject* mAwareOf = nullptr;
+    std::unique_ptr<AwarenessManager> mAwareness;
 
     EMat4 mDisplayMatrix;
     EMat4 mWorldMatrix;
@@ -737,6 +757,8 @@ protected:
     bool mDrawPosition = true;
     // The route is walked along a smoothed curve (route smoothing sets it).
     bool mRouteSmoothed = false;
+    int mRoutesBegun = 0;
+    int mRoutesSmoothed = 0;
     std::unique_ptr<SmoothRouteInterpolator> mSmoothRoute;
     // The last ground hit the person accepted.
     PersonGroundHit mGroundHit;

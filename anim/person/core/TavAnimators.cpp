@@ -1,5 +1,7 @@
 #include "anim/person/core/TavAnimators.h"
 
+#include "anim/person/look/AwarenessManager.h"
+
 #include "simulation/person/person/cXPerson.h"
 
 #include <cmath>
@@ -48,6 +50,8 @@ bool AdultTavAnimator::Initialize(cXPerson* person)
     SetRootBones(0, 0);
     for (int slot = 0; slot < kBoneSlots; ++slot)
         SetBoneIndex(slot, kAdultBones[slot]);
+    // Again, now that the bone slots are known.
+    mAwareness->Init(this, mController.get());
     return true;
 }
 
@@ -100,6 +104,8 @@ bool ChildAnimator::Initialize(cXPerson* person)
     SetRootBones(0, 0);
     for (int slot = 0; slot < kBoneSlots; ++slot)
         SetBoneIndex(slot, kAdultBones[slot]);
+    // Again, now that the bone slots are known.
+    mAwareness->Init(this, mController.get());
     return true;
 }
 
@@ -177,6 +183,8 @@ bool BabyAnimator::Initialize(cXPerson* person)
     SetRootBones(0, 1);
     for (int slot = 0; slot < kBoneSlots; ++slot)
         SetBoneIndex(slot, kBabyBones[slot]);
+    // Again, now that the bone slots are known.
+    mAwareness->Init(this, mController.get());
     return true;
 }
 

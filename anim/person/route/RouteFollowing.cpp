@@ -62,8 +62,12 @@ void SAnimator2::BeginFollow(float distance)
     if ((mWalkRunStyle == kStyleRun2 || mLocomotionState == kLocomotionSwim) && !(mFlags & kSmoothRouteDisabled))
         DisableSmoothRoute();
     mRouteSmoothed = IsSmoothRouteEnabled() && mSmoothRoute && mDestList;
+    ++mRoutesBegun;
     if (mRouteSmoothed)
+    {
         mSmoothRoute->SmoothRouteList(mDestList);
+        ++mRoutesSmoothed;
+    }
 }
 
 bool SAnimator2::IsSmoothRouteEnabled() const

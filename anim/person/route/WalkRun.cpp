@@ -4,6 +4,7 @@
 // stops on its last point, the player's free walk and run, and the run stop.
 #include "anim/data/EAnimDecomp.h"
 #include "anim/person/core/TavAnimators.h"
+#include "anim/person/look/AwarenessManager.h"
 #include "anim/person/route/SmoothRoute.h"
 
 #include "engine/resource/EResourceManager.h"
@@ -35,8 +36,6 @@ constexpr int kMotiveWalkB = 0x01000000;
 // the tree (or the auto-run) asks for.
 constexpr int kFieldKeepPace = 9;
 constexpr int kFieldWalkRunStyle = 17;
-// The simulator's global that says it rains.
-constexpr int kGlobalRaining = 2;
 // Standard animations of walking.
 constexpr int kAnimWalk = 20;
 constexpr int kAnimRun = 21;
@@ -97,15 +96,7 @@ int SAnimator2::determineWalkRunStyle(float distance)
 
 bool SAnimator2::StartAutoRun(float distance)
 {
-    // A player-steered person runs from 4 tiles on; in the rain everybody
-    // runs from 5.
-    const cSimulator* simulator = GetSimulator();
-    const bool raining = simulator && simulator->GetGlobal(kGlobalRaining) != 0;
-    bool run = false;
-    if (mFlags & kPlayerControl)
-        run = distance >= 4.0f;
-    else
-        run = raining && distance >= 5.0f;
+    const bool run = mAwareness && mAwareness->AwarenessAutoRunCheck(distance) == 1;
     mAutoRun = run ? 1 : 0;
     if (!run)
         return false;

@@ -2,6 +2,7 @@
 // or vehicle), which of its animation states it is in, and lets that
 // state's handler drive the controller.
 #include "anim/person/core/TavAnimators.h"
+#include "anim/person/look/AwarenessManager.h"
 
 #include "engine/core/EEngine.h"
 #include "simulation/base/common/SocialManager.h"
@@ -369,7 +370,8 @@ void SAnimator2::updateRenderAnimation()
         UpdatePos(EVec2(mPos.x, mPos.y));
     if (container && container->WaterSurfacePlacement())
         mElevation = 0.0f;
-    // The look-at reacts to the state with its own behaviour.
+    if (mAwareness)
+        mAwareness->HandleAwarenessAnimations(mAnimState);
     ETav* display = GetDisplayTav();
     if (display && display->GetIsModelLoaded() && mController->IsEnabled())
         positionCharacter();

@@ -1,7 +1,7 @@
-// The person's awareness of the passive influences around it, standing in
-// for the animation side's awareness manager until that exists: once a step
-// it asks what reaches the person's tile and hands the result to the
-// person's managers. The chosen item's idle animation is not played yet.
+// The passive influences around a person whose animator has no frames (the
+// headless animator): once a step it asks what reaches the person's tile and
+// hands the result to the person's managers. No animation is played and
+// nothing is looked at; the animation layer's awareness manager does that.
 #pragma once
 
 class cXPerson;

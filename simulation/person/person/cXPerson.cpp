@@ -10,7 +10,6 @@
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
-#include "simulation/person/autonomy/AwarenessManager.h"
 #include "simulation/person/autonomy/FBA.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/person/PartyEvent.h"
@@ -600,7 +599,10 @@ int cXPerson::Simulate(int tick)
                 AddAction(&urgent, false);
             }
         }
-        Simulation::AwarenessManager::PassiveInfluenceAwarenessCheck(this, tick, mLastAwarenessTick);
+        // An animator with frames checks the influences around the person
+        // every frame; the headless one has none, so the step checks for it.
+        if (HeadlessAnimator* headless = HeadlessOf(this))
+            headless->CheckPassiveInfluences(tick);
         town.UpdateMoodlets(mpNeighbor, static_cast<int>(now - mLastCommodityTime));
         GetPersonShellServices().ResetSocialEffectivenessUpdate(mpNeighbor);
         if (mSuitChangePending && mpAnimator && mpAnimator->TryChangeSuit() == 1)

@@ -681,7 +681,6 @@ private:
     unsigned int mLastTimeRendered = 0;
     int mLastMinuteUpdate = 0;
     // The tick of the previous passive influence check; below 0 for none.
-    int mLastAwarenessTick = -1;
     AbstractLot* mpCurrentLot = nullptr;
     bool mNewFamilyMember = false;
     EVec4 mDebugColor;

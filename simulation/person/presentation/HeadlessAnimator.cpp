@@ -1,6 +1,7 @@
 #include "simulation/person/presentation/HeadlessAnimator.h"
 
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/autonomy/AwarenessManager.h"
 #include "simulation/person/person/cXPerson.h"
 
 #include <string>
@@ -107,6 +108,12 @@ bool HeadlessAnimator::EndFollow()
     mWalk.End();
     log.Note("EndFollow");
     return true;
+}
+
+void HeadlessAnimator::CheckPassiveInfluences(int tick)
+{
+    if (mpPerson)
+        Simulation::AwarenessManager::PassiveInfluenceAwarenessCheck(mpPerson, tick, mLastAwarenessTick);
 }
 
 void HeadlessAnimator::ClearAwareOfObject(const cXObject* object)

@@ -113,6 +113,9 @@ public:
     void setAnimationDirectionToPersonDirection() override { log.Note("setAnimationDirectionToPersonDirection"); }
     void DetachMonitoredTrack() override { log.Note("DetachMonitoredTrack"); }
     ITavDescription* GetNonCostumedTavDescription() const override { return nullptr; }
+    // What the passive influences around the person give it, once a step:
+    // the headless animator has no frames to check them in.
+    void CheckPassiveInfluences(int tick);
     // The headless animator keeps nothing of its own in a save.
     void ReconStream(ReconBuffer*, int) override {}
 
@@ -127,6 +130,8 @@ private:
     int mPortalMode = 0;
     int mIdleAnswer = 1;
     bool mPreloads = true;
+    // The tick of the previous influence check, below 0 before the first.
+    int mLastAwarenessTick = -1;
 };
 
 // The person's animator when it is the headless one, else null.

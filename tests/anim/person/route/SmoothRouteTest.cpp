@@ -92,6 +92,31 @@ TEST_F(Routes, TurnsTooTightForTheWalkAreRefused)
     }
 }
 
+// A simulated walk at the walk's speed: a target it can steer to arrives,
+// also one behind it; one beside it, nearer than the walk can turn, fails.
+TEST_F(Routes, AWalkThatCannotReachItsTargetFails)
+{
+    const struct
+    {
+        const char* name;
+        EVec2 to;
+        bool ok;
+    } cases[] = {
+        {"ahead", EVec2(5.3f, 5.0f), true},
+        {"far behind: out and back round", EVec2(2.0f, 5.0f), true},
+        {"close behind", EVec2(4.8f, 5.0f), true},
+        {"close beside", EVec2(5.0f, 4.8f), false},
+    };
+    animator->SetWalkRunStyle(SAnimator2::kStyleWalk);
+    SmoothRouteTester tester(animator);
+    for (const auto& c : cases)
+    {
+        bool ok = !c.ok;
+        tester.SimulateWalk(EVec2(5.0f, 5.0f), c.to, 0.0f, ok, 1.0f / 30.0f);
+        EXPECT_EQ(ok, c.ok) << c.name;
+    }
+}
+
 TEST_F(Routes, ChildrenSwimmersAndTheSecondRunNeverSmooth)
 {
     EXPECT_TRUE(animator->IsSmoothRouteEnabled()) << "an adult walking on land";
