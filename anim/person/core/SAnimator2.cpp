@@ -1,4 +1,5 @@
 #include "anim/person/core/SAnimator2.h"
+#include "simulation/town/record/ITavDescription.h"
 
 #include "anim/person/route/SmoothRoute.h"
 
@@ -65,8 +66,9 @@ SAnimator2::~SAnimator2()
     UnloadDCOptionalMotionAnims();
     mPendingOptionalAnim = 0;
     mFlags &= ~static_cast<unsigned int>(kPendingOptionalValid);
-    // The costume's description is the person's own appearance; no costume
-    // can be worn yet, so none is held here.
+    // The own look kept aside while a costume is worn.
+    delete mNonCostumedDescription;
+    mNonCostumedDescription = nullptr;
     ClearPreloadedAnims();
     mController->Shutdown(this);
 }
@@ -250,7 +252,9 @@ void SAnimator2::Update()
     // 12.
     setAnimationState();
     updateRenderAnimation();
-    // 13. and 14. The models and the censor come with their behaviours.
+    // 13. The outfit of person data 2; 14. the censor.
+    updateRenderModels();
+    updateCensor();
     // 15.
     UpdateAnimationValidity();
 }
