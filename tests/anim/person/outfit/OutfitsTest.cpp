@@ -40,9 +40,9 @@ protected:
 
 TEST(OutfitNames, EachOutfitNamesItsCostume)
 {
-    const std::pair<int, const char*> cases[] = {
-        {0, nullptr},   {1, "naked"}, {3, nullptr}, {4, "marriage"},     {5, "PJ"},    {6, "workout"},
-        {7, "sci_fi_jumpsuit"}, {8, "yeti"}, {9, "panda"}, {10, "robot"}, {11, nullptr}, {12, nullptr}};
+    const std::pair<int, const char*> cases[] = {{0, nullptr}, {1, "naked"},   {3, nullptr},           {4, "marriage"},
+                                                 {5, "PJ"},    {6, "workout"}, {7, "sci_fi_jumpsuit"}, {8, "yeti"},
+                                                 {9, "panda"}, {10, "robot"},  {11, nullptr},          {12, nullptr}};
     for (const auto& [outfit, name] : cases)
     {
         const char* got = SAnimator2::GetCostumeName(outfit);
@@ -195,10 +195,7 @@ public:
         screen = EVec3(point.x, point.z, point.y + offset);
         return true;
     }
-    void SetCensorRect(const EVec3& min, const EVec3& max, bool night) override
-    {
-        rects.push_back({min, max, night});
-    }
+    void SetCensorRect(const EVec3& min, const EVec3& max, bool night) override { rects.push_back({min, max, night}); }
     void DrawCensorRects(ERC*) override { ++draws; }
 
     struct Rect
