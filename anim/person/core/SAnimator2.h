@@ -366,8 +366,8 @@ public:
     void updateCensor();
     bool GetCensor() const { return mCensor; }
     virtual void DrawCensor(ERC* rc) = 0;
-    // The record's first save version that holds the own look.
-    static constexpr int kOwnLookVersion = 97;
+    // Whether a prop read from a save is kept: its model must be known.
+    virtual bool AcceptLoadedProp(unsigned int model, bool draw);
     static constexpr float s_censor_rect_Z_offset = -0.5f;
     void EnableSmoothRoute() override { mFlags &= ~kSmoothRouteDisabled; }
     void DisableSmoothRoute();

@@ -1,91 +1,58 @@
 // The animator's record in the person's save: the props, the skill to
 // resume at its note cursor, and the own look kept aside while a costume is
-// worn. Counts from the file are checked before anything is made of them.
+// worn. The layout is the person's (AnimatorRecord); this fills it and
+// applies what a load brings.
 #include "anim/person/core/SAnimator2.h"
 #include "engine/resource/EResourceManager.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/person/presentation/AnimatorRecord.h"
 #include "simulation/town/record/ITavDescription.h"
-#include "simulation/town/services/TownServices.h"
 
 #include <cstring>
 
-namespace
+bool SAnimator2::AcceptLoadedProp(unsigned int model, bool)
 {
-
-// A prop's draw flag (a byte) and model id (four) when unpacked.
-constexpr int kPropBytes = 5;
-// The appearance record inside is always of this version.
-constexpr int kOwnLookStreamVersion = 12;
-
-} // namespace
+    return _modelman.IsValid(model);
+}
 
 void SAnimator2::ReconStream(ReconBuffer* buffer, int version)
 {
     if (!buffer || buffer->Failed())
         return;
-    const bool reading = buffer->IsReading();
-
-    unsigned short count = reading ? 0 : static_cast<unsigned short>(mProps.size());
-    buffer->Recon16(&count);
-    if (reading && !buffer->CheckCount(count, kPropBytes))
-        return;
-    for (unsigned int i = 0; i < count; ++i)
+    AnimatorRecord record;
+    if (!buffer->IsReading())
     {
-        bool draw = reading ? false : mProps[i]->drawFlag != 0;
-        unsigned int model = reading ? 0 : mProps[i]->modelId;
-        buffer->ReconBool(&draw);
-        buffer->Recon32(&model);
-        if (!reading || buffer->Failed())
-            continue;
-        // A prop the model manager does not know is dropped.
-        if (_modelman.IsValid(model))
-            AddProp(model, draw);
-    }
-
-    bool playing = mSkillPlaying;
-    unsigned int fractionBits = 0;
-    std::memcpy(&fractionBits, &mEventFraction, sizeof fractionBits);
-    int cursor = mEventCursor;
-    unsigned int skill = mCurSkillAnimId;
-    int events = mSkillEventCount;
-    buffer->ReconBool(&playing);
-    buffer->Recon32(&fractionBits);
-    buffer->ReconInt(&cursor);
-    buffer->Recon32(&skill);
-    buffer->ReconInt(&events);
-
-    bool hasOwnLook = mNonCostumedDescription != nullptr;
-    if (!reading)
-    {
-        buffer->ReconBool(&hasOwnLook);
-        if (hasOwnLook)
-            mNonCostumedDescription->DoStream(buffer, kOwnLookStreamVersion, true);
+        for (const EPropItem* item : mProps)
+            record.props.push_back({item->drawFlag != 0, item->modelId});
+        record.playing = mSkillPlaying;
+        std::memcpy(&record.fractionBits, &mEventFraction, sizeof record.fractionBits);
+        record.cursor = mEventCursor;
+        record.skill = mCurSkillAnimId;
+        record.events = mSkillEventCount;
+        record.ownLook = mNonCostumedDescription;
+        record.DoStream(buffer, version);
         return;
     }
-    if (buffer->Failed())
+    if (!record.DoStream(buffer, version))
         return;
-    mRestoreSkillAnimId = skill;
-    if (playing)
+    // A prop whose model the model manager does not know is dropped.
+    for (const AnimatorRecord::Prop& prop : record.props)
+        if (AcceptLoadedProp(prop.model, prop.draw))
+            AddProp(prop.model, prop.draw);
+    mRestoreSkillAnimId = record.skill;
+    if (record.playing)
     {
-        std::memcpy(&mEventFraction, &fractionBits, sizeof mEventFraction);
-        mEventCursor = cursor;
-        mSkillEventCount = events;
+        std::memcpy(&mEventFraction, &record.fractionBits, sizeof mEventFraction);
+        mEventCursor = record.cursor;
+        mSkillEventCount = record.events;
         mRestoreSkill = true;
     }
     else
         mRestoreSkillAnimId = 0;
-    if (version >= kOwnLookVersion)
+    if (record.madeOwnLook)
     {
-        buffer->ReconBool(&hasOwnLook);
-        if (hasOwnLook && !buffer->Failed())
-        {
-            delete mNonCostumedDescription;
-            mNonCostumedDescription = CreateTavDescription(0);
-            if (mNonCostumedDescription)
-                mNonCostumedDescription->DoStream(buffer, kOwnLookStreamVersion, true);
-            else
-                buffer->Refuse(EReadCode::kBadValue, "the animator's own look has no record kind to read into");
-        }
+        delete mNonCostumedDescription;
+        mNonCostumedDescription = record.madeOwnLook.release();
     }
     mCheckDrawCurtain = true;
 }

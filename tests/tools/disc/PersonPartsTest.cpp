@@ -50,14 +50,13 @@ TEST(PersonParts, EveryNamedModelAndTextureIsMadeOnceInTheOrderFirstNamed)
     ASSERT_TRUE(tavsdisc::CompilePersonPartsText(kSource, desc, error)) << error;
     ASSERT_TRUE(tavsdisc::BuildPersonParts(desc, kTables, made, error)) << error;
     using tavsdisc::ResourceId;
-    EXPECT_EQ(Ids(made.models), (std::vector<std::uint32_t>{ResourceId("am_face_m0"), ResourceId("am_face_m1"),
-                                                             ResourceId("am_tee_m0"), ResourceId("tm_tee_m0"),
-                                                             ResourceId("tm_specs_m0")}));
+    EXPECT_EQ(Ids(made.models),
+              (std::vector<std::uint32_t>{ResourceId("am_face_m0"), ResourceId("am_face_m1"), ResourceId("am_tee_m0"),
+                                          ResourceId("tm_tee_m0"), ResourceId("tm_specs_m0")}));
     // Icons are not the model's; skins after the row's layers.
-    EXPECT_EQ(Ids(made.textures),
-              (std::vector<std::uint32_t>{ResourceId("am_face_light"), ResourceId("am_tee_red"),
-                                          ResourceId("am_skin_light"), ResourceId("amSkin_Body_1"),
-                                          ResourceId("tmSkin_Body_1")}));
+    EXPECT_EQ(Ids(made.textures), (std::vector<std::uint32_t>{ResourceId("am_face_light"), ResourceId("am_tee_red"),
+                                                              ResourceId("am_skin_light"), ResourceId("amSkin_Body_1"),
+                                                              ResourceId("tmSkin_Body_1")}));
     // A skin of 8 x 8 32-bit texels outweighs a layer of 4 x 4 by 192 bytes.
     ASSERT_EQ(made.textures.size(), 5u);
     EXPECT_EQ(made.textures[2].data.size() - made.textures[0].data.size(), (8 * 8 - 4 * 4) * 4u);

@@ -35,9 +35,9 @@ std::string ColourOf(const std::string& name)
 // colour is one shade.
 std::string SkinColourOf(const std::string& skin)
 {
-    static const std::pair<const char*, const char*> kKnown[] = {
-        {"light", "F2D0B8FF"}, {"fair", "EBC8A0FF"}, {"tan", "C89870FF"}, {"medium", "B07850FF"},
-        {"brown", "8C5A3CFF"}, {"dark", "5A3A28FF"}};
+    static const std::pair<const char*, const char*> kKnown[] = {{"light", "F2D0B8FF"}, {"fair", "EBC8A0FF"},
+                                                                 {"tan", "C89870FF"},   {"medium", "B07850FF"},
+                                                                 {"brown", "8C5A3CFF"}, {"dark", "5A3A28FF"}};
     for (const auto& [name, colour] : kKnown)
         if (skin == name)
             return colour;
