@@ -615,9 +615,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "DF1174BE"},
-        {"2", "482FAF8E"},
-        {"3", "13FFC417"},
+        {"1", "FE77F97B"},
+        {"2", "714FD384"},
+        {"3", "029D4EBE"},
     };
     for (const auto& day : kDays)
     {

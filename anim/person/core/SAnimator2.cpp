@@ -1,5 +1,6 @@
 #include "anim/person/core/SAnimator2.h"
 #include "simulation/town/record/ITavDescription.h"
+#include "simulation/town/services/TownServices.h"
 
 #include "anim/person/route/SmoothRoute.h"
 
@@ -187,6 +188,7 @@ bool SAnimator2::IsSelectedPerson() const
 void SAnimator2::SetSkill(AnimRefId anim, bool onInstance)
 {
     mSkillAnim = anim;
+    mLoadedSkill.held = false;
     mSkillOnInstance = onInstance;
     mEventCursor = 0;
     mEventFraction = 0.0f;
@@ -322,4 +324,21 @@ void SAnimator2::CopyFrom(const SAnimator2& other)
     mLocomotionState = other.mLocomotionState;
     mDrawPosition = other.mDrawPosition;
     SetPlayerControl(other.GetPlayerControl());
+    // What a save gave the animator a load replaces by the one of the
+    // person's age and gender: the props, the skill to resume and the own
+    // look go with the person.
+    for (const EPropItem* item : other.mProps)
+        AddProp(item->modelId, item->drawFlag != 0);
+    mRestoreSkill = other.mRestoreSkill;
+    mRestoreSkillAnimId = other.mRestoreSkillAnimId;
+    mEventCursor = other.mEventCursor;
+    mEventFraction = other.mEventFraction;
+    mSkillEventCount = other.mSkillEventCount;
+    mLoadedSkill = other.mLoadedSkill;
+    mCheckDrawCurtain = other.mCheckDrawCurtain;
+    if (other.mNonCostumedDescription)
+    {
+        delete mNonCostumedDescription;
+        mNonCostumedDescription = CopyTavDescription(other.mNonCostumedDescription);
+    }
 }

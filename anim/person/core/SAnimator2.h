@@ -747,6 +747,17 @@ protected:
     float mSkillEndTime = 0.0f;
     float mSkillElapsed = 0.0f;
     bool mRestoreSkill = false;
+    // The skill's part of the save record as a load read it, held until the
+    // next skill starts.
+    struct LoadedSkill
+    {
+        bool held = false;
+        bool playing = false;
+        unsigned int fractionBits = 0;
+        int cursor = 0;
+        unsigned int skill = 0;
+        int events = 0;
+    } mLoadedSkill;
     bool mCheckDrawCurtain = false;
     signed char mPortalState = 0;
     int mOptionalMotionAnimsLoaded = 0;

@@ -24,11 +24,24 @@ void SAnimator2::ReconStream(ReconBuffer* buffer, int version)
     {
         for (const EPropItem* item : mProps)
             record.props.push_back({item->drawFlag != 0, item->modelId});
-        record.playing = mSkillPlaying;
-        std::memcpy(&record.fractionBits, &mEventFraction, sizeof record.fractionBits);
-        record.cursor = mEventCursor;
-        record.skill = mCurSkillAnimId;
-        record.events = mSkillEventCount;
+        if (mLoadedSkill.held)
+        {
+            // No skill has started since the load: the skill's part is the
+            // one read, whatever the person's restart has reset since.
+            record.playing = mLoadedSkill.playing;
+            record.fractionBits = mLoadedSkill.fractionBits;
+            record.cursor = mLoadedSkill.cursor;
+            record.skill = mLoadedSkill.skill;
+            record.events = mLoadedSkill.events;
+        }
+        else
+        {
+            record.playing = mSkillPlaying;
+            std::memcpy(&record.fractionBits, &mEventFraction, sizeof record.fractionBits);
+            record.cursor = mEventCursor;
+            record.skill = mCurSkillAnimId;
+            record.events = mSkillEventCount;
+        }
         record.ownLook = mNonCostumedDescription;
         record.DoStream(buffer, version);
         return;
@@ -39,16 +52,19 @@ void SAnimator2::ReconStream(ReconBuffer* buffer, int version)
     for (const AnimatorRecord::Prop& prop : record.props)
         if (AcceptLoadedProp(prop.model, prop.draw))
             AddProp(prop.model, prop.draw);
-    mRestoreSkillAnimId = record.skill;
     if (record.playing)
     {
         std::memcpy(&mEventFraction, &record.fractionBits, sizeof mEventFraction);
         mEventCursor = record.cursor;
         mSkillEventCount = record.events;
         mRestoreSkill = true;
+        mRestoreSkillAnimId = record.skill;
     }
     else
         mRestoreSkillAnimId = 0;
+    // Until the next skill starts, saving again writes the skill's part as
+    // it was read, used or not.
+    mLoadedSkill = {true, record.playing, record.fractionBits, record.cursor, record.skill, record.events};
     if (record.madeOwnLook)
     {
         delete mNonCostumedDescription;

@@ -376,6 +376,7 @@ bool SAnimator2::startSkill(AnimRef anim, bool backwards, eTrackFlags trackFlags
     mRestoreSkill = false;
     mRestoreSkillAnimId = 0;
     mCurSkillAnimId = anim.id;
+    mLoadedSkill.held = false;
     mSkillOnInstance = true;
     if (!mPerson || !mPerson->GetITavInstance())
     {

@@ -116,14 +116,15 @@ TEST_F(AnimatorRecord, NoPropsWriteAZeroCountAndTheSkillFieldsAnyway)
     const std::vector<unsigned char> expected = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
                                                  0x00, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00};
     EXPECT_EQ(Save(animator, false), expected);
-    // Not playing: the saved cursor and animation are not used.
+    // Not playing: nothing is resumed, and saved again the record is the
+    // one read.
     std::vector<unsigned char> playedBefore = expected;
     playedBefore[7] = 0x2C; // cursor 300
     SavedAnimator loaded;
     EXPECT_EQ(Load(loaded, playedBefore, false), 20);
     EXPECT_FALSE(loaded.Restoring());
     EXPECT_EQ(loaded.RestoreId(), 0u);
-    EXPECT_EQ(loaded.GetEventCursor(), 0);
+    EXPECT_EQ(Save(loaded, false), playedBefore);
 }
 
 TEST_F(AnimatorRecord, Version96ReadsNothingAfterTheNoteCount)
@@ -155,8 +156,9 @@ TEST_F(AnimatorRecord, TheOwnLookIsSavedAndLoadedAndSavedAgainToTheSameBytes)
         const auto* own = dynamic_cast<const TownTavDescription*>(loaded.GetNonCostumedTavDescription());
         ASSERT_NE(own, nullptr) << packed;
         EXPECT_EQ(own->GetGender(), static_cast<unsigned int>(ITavDescription::kGenderFemale));
-        // Loaded, the skill is no longer playing: saved again it says so.
-        loaded.SetSkillState(true, 0.5f, 1200, 77, 3);
+        // Loaded, the skill waits for its tree to restart it; saved before
+        // that, the record is the one read.
+        EXPECT_FALSE(loaded.GetSkillPlaying());
         EXPECT_EQ(Save(loaded, packed), saved) << packed;
     }
 }
