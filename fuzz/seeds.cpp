@@ -995,6 +995,13 @@ PersonRecordSpec PersonSeedSpec()
     spec.increments = {{0x01000001, 0.5f, 80.0f}, {0x10000002, -1.25f, -50.0f}};
     spec.running = true;
     spec.need = 0x01000003;
+    // The animator's record: two props and a skill playing.
+    spec.props = {{true, 0x00C0FFEE}, {false, 0x12345678}};
+    spec.skillPlaying = true;
+    spec.fractionBits = 0x3E800000;
+    spec.cursor = 400;
+    spec.skill = 0xABCD1234;
+    spec.events = 2;
     return spec;
 }
 

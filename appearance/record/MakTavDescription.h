@@ -139,7 +139,7 @@ public:
     static unsigned short StreamReadUniqueIdentifier(ReconBuffer* buffer, int version);
     void DoStream(ReconBuffer* buffer, int saveVersion, bool withMarker) override;
 
-    virtual void Verify();
+    void Verify() override;
     virtual void VerifyESRB();
     void Randomize(bool withClothes) override;
     void RandomizeName() override;

@@ -842,9 +842,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "DF3FF00C"},
-        {"2", "6A64C853"},
-        {"3", "D1502BB9"},
+        {"1", "7F11E926"},
+        {"2", "853C1D1A"},
+        {"3", "E803F85D"},
     };
     for (const auto& day : kDays)
     {

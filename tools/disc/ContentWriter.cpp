@@ -13,6 +13,7 @@
 #include "tools/disc/graphics/FlashWriter.h"
 #include "tools/disc/graphics/FontWriter.h"
 #include "tools/disc/graphics/ModelWriter.h"
+#include "tools/disc/graphics/PersonPartsWriter.h"
 #include "tools/disc/graphics/ShaderWriter.h"
 #include "tools/disc/graphics/TextureWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
@@ -184,6 +185,27 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             error = file.string() + ": " + error;
             return false;
         }
+    }
+    else if (folder == "models" && extension == ".tavparts")
+    {
+        // The stand-in body parts of every set the tav-making tables name.
+        std::string text;
+        std::string tables;
+        PersonPartsDesc desc;
+        PersonPartsResources made;
+        const std::filesystem::path source = file.parent_path().parent_path() / "quickdatas" / "CREATEATAV.json";
+        if (!ReadText(file, text, error) || !ReadText(source, tables, error))
+            return false;
+        if (!CompilePersonPartsText(text, desc, error) || !BuildPersonParts(desc, tables, made, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        out = std::move(made.models);
+        for (Resource& texture : made.textures)
+            companions.push_back({"textures", std::move(texture)});
+        handled = true;
+        return true;
     }
     else if (folder == "models" && (extension == ".terrain" || extension == ".sky"))
     {

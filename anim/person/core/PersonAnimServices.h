@@ -35,6 +35,10 @@ public:
     virtual void SetTavIsHidden(bool on) = 0;
     // The scale of the person's model.
     virtual float GetCharacterScale() const = 0;
+    // A rebuild of the model waits to be swapped in.
+    virtual bool IsModelChangePending() const { return false; }
+    // 1 no censoring, 2 censored.
+    virtual void SetCensorMode(unsigned char) {}
     // What placement hands the display each frame it is drawn: whether a
     // person model is built (its scale counts only then), the visibility
     // sphere and the box around it, and the shadow's box when it has one.
@@ -177,6 +181,16 @@ public:
     // The carried object's display fades when the camera looks through it,
     // unless this is switched off while it is carried.
     virtual void SetInterestFade(cXObject*, bool) {}
+    // The censor's view of the current 3D window: its camera's eye (false
+    // with no window current: nothing is censored), a point on the screen
+    // with its depth moved by the offset (false when it does not project),
+    // the graphics device's censor list, its drawing and the window
+    // selected again.
+    virtual bool GetCensorEye(EVec3&) { return false; }
+    virtual bool TransformToScreen(const EVec3&, float, EVec3&) { return false; }
+    virtual void SetCensorRect(const EVec3&, const EVec3&, bool) {}
+    virtual void DrawCensorRects(ERC*) {}
+    virtual void SelectCensorWindow() {}
 };
 
 PersonAnimServices& GetPersonAnimServices();

@@ -1,4 +1,6 @@
 #include "anim/person/core/SAnimator2.h"
+#include "simulation/town/record/ITavDescription.h"
+#include "simulation/town/services/TownServices.h"
 
 #include "anim/person/look/AwarenessManager.h"
 #include "anim/person/route/SmoothRoute.h"
@@ -66,11 +68,12 @@ SAnimator2::~SAnimator2()
     UnloadDCOptionalMotionAnims();
     mPendingOptionalAnim = 0;
     mFlags &= ~static_cast<unsigned int>(kPendingOptionalValid);
-    // The costume's description is the person's own appearance; no costume
-    // can be worn yet, so none is held here.
     mSmoothRoute.reset();
     // The look's procedure lives on the controller: it goes first.
     mAwareness.reset();
+    // The own look kept aside while a costume is worn.
+    delete mNonCostumedDescription;
+    mNonCostumedDescription = nullptr;
     ClearPreloadedAnims();
     mController->Shutdown(this);
 }
@@ -220,6 +223,7 @@ bool SAnimator2::IsSelectedPerson() const
 void SAnimator2::SetSkill(AnimRefId anim, bool onInstance)
 {
     mSkillAnim = anim;
+    mLoadedSkill.held = false;
     mSkillOnInstance = onInstance;
     mEventCursor = 0;
     mEventFraction = 0.0f;
@@ -289,7 +293,9 @@ void SAnimator2::Update()
     // 12.
     setAnimationState();
     updateRenderAnimation();
-    // 13. and 14. The models and the censor come with their behaviours.
+    // 13. The outfit of person data 2; 14. the censor.
+    updateRenderModels();
+    updateCensor();
     // 15.
     UpdateAnimationValidity();
 }
@@ -358,4 +364,21 @@ void SAnimator2::CopyFrom(const SAnimator2& other)
     mLocomotionState = other.mLocomotionState;
     mDrawPosition = other.mDrawPosition;
     SetPlayerControl(other.GetPlayerControl());
+    // What a save gave the animator a load replaces by the one of the
+    // person's age and gender: the props, the skill to resume and the own
+    // look go with the person.
+    for (const EPropItem* item : other.mProps)
+        AddProp(item->modelId, item->drawFlag != 0);
+    mRestoreSkill = other.mRestoreSkill;
+    mRestoreSkillAnimId = other.mRestoreSkillAnimId;
+    mEventCursor = other.mEventCursor;
+    mEventFraction = other.mEventFraction;
+    mSkillEventCount = other.mSkillEventCount;
+    mLoadedSkill = other.mLoadedSkill;
+    mCheckDrawCurtain = other.mCheckDrawCurtain;
+    if (other.mNonCostumedDescription)
+    {
+        delete mNonCostumedDescription;
+        mNonCostumedDescription = CopyTavDescription(other.mNonCostumedDescription);
+    }
 }

@@ -342,8 +342,37 @@ public:
     const std::vector<int>& GetDeliveredEvents() const { return mDeliveredEvents; }
     void ClearDeliveredEvents() { mDeliveredEvents.clear(); }
 
-    int TryChangeSuit() override { return 1; }
-    void ReconStream(ReconBuffer*, int) override {}
+    int TryChangeSuit() override;
+    void ReconStream(ReconBuffer* buffer, int version) override;
+
+    // ---- Outfits: the values of person data 2.
+    enum Outfit
+    {
+        kOutfitNormal = 0,
+        kOutfitNaked = 1,
+        kOutfitSwim = 2,
+        kOutfitJob = 3,
+        kOutfitFormal = 4,
+        kOutfitSleep = 5,
+        kOutfitAthletic = 6,
+        kOutfitSciFi = 7,
+        kOutfitYeti = 8,
+        kOutfitPanda = 9,
+        kOutfitRobot = 10,
+        kOutfitOtherJob = 11,
+    };
+    // The costume an outfit names, or null (a swimsuit is drawn at random).
+    static const char* GetCostumeName(int outfit);
+    void updateRenderModels();
+    bool wearNormal(int outfit);
+    bool setNewModel(const char* costume, bool, bool);
+    bool setJobModel(bool other);
+    void updateCensor();
+    bool GetCensor() const { return mCensor; }
+    virtual void DrawCensor(ERC* rc) = 0;
+    // Whether a prop read from a save is kept: its model must be known.
+    virtual bool AcceptLoadedProp(unsigned int model, bool draw);
+    static constexpr float s_censor_rect_Z_offset = -0.5f;
     void EnableSmoothRoute() override { mFlags &= ~kSmoothRouteDisabled; }
     void DisableSmoothRoute();
     SmoothRouteInterpolator* GetSmoothRouteInterpolator() const { return mSmoothRoute.get(); }
@@ -639,7 +668,22 @@ protected:
     // The carry behaviour of the classes that carry, with their arm mask.
     int PlayCarryBehaviour(const AnimateNewParam* param, short value, AnimRef& anim, StackElem* frame,
                            const float* mask, bool handsUpMask);
-    virtual void DrawCensor() = 0;
+    // What one frame's censor rectangles are placed by.
+    struct CensorFrame
+    {
+        EVec3 eye;
+        EVec3 chest;
+        EVec3 pelvis;
+        float scale = 0.0f;
+        int bits = 0;
+        bool night = false;
+    };
+    bool BeginCensor(CensorFrame& frame) const;
+    void CensorRect(const CensorFrame& frame, const EVec3& point, float halfWidth, float halfHeight) const;
+    void CensorNodes(const CensorFrame& frame) const;
+    void EndCensor(ERC* rc) const;
+    // Pregnancy clothes, or the display rebuilds the model.
+    void FollowOwnLook();
     // Frame-update steps.
     void procBoneParticleEvt(const AnimParticleData& data, int kind);
     void _handleParticleEvent(const std::vector<PersonAttachmentNode>& nodes, int kind);
@@ -726,6 +770,17 @@ protected:
     float mSkillEndTime = 0.0f;
     float mSkillElapsed = 0.0f;
     bool mRestoreSkill = false;
+    // The skill's part of the save record as a load read it, held until the
+    // next skill starts.
+    struct LoadedSkill
+    {
+        bool held = false;
+        bool playing = false;
+        unsigned int fractionBits = 0;
+        int cursor = 0;
+        unsigned int skill = 0;
+        int events = 0;
+    } mLoadedSkill;
     bool mCheckDrawCurtain = false;
     signed char mPortalState = 0;
     int mOptionalMotionAnimsLoaded = 0;

@@ -9,8 +9,7 @@ class AdultTavAnimator : public SAnimator2
 public:
     bool Initialize(cXPerson* person) override;
     float GetMovementVelocityFromStyle(int style) const override;
-    // Censor rectangles come with the person's models.
-    void DrawCensor() override {}
+    void DrawCensor(ERC* rc) override;
     void startCarry() override;
     int CarryBehavior(const AnimateNewParam* param, short value, AnimRef& anim, StackElem* frame) override;
     void lockHandsUpCarryNodes() override;
@@ -49,7 +48,7 @@ public:
     const char* GetRigName() const override;
     bool Initialize(cXPerson* person) override;
     float GetMovementVelocityFromStyle(int style) const override;
-    void DrawCensor() override {}
+    void DrawCensor(ERC* rc) override;
     float GetWalkToRunDistance() const override { return 8.0f; }
     float GetRunToWalkDistance() const override { return 64.0f; }
     bool IsSmoothRouteEnabled() const override { return false; }
@@ -74,7 +73,8 @@ public:
     const char* GetRigName() const override;
     bool Initialize(cXPerson* person) override;
     float GetMovementVelocityFromStyle(int) const override { return 0.0f; }
-    void DrawCensor() override {}
+    // A baby is never censored.
+    void DrawCensor(ERC*) override {}
     float GetZRotation() const override { return mFacing; }
     // Plays the baby's animation of its person data 0 on the executing
     // track once it is loaded.

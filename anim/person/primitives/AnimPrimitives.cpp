@@ -38,6 +38,19 @@ int NoteCount(AnimRefId anim)
     return notes ? notes->GetSize() : 0;
 }
 
+// The notes a resumed skill has already passed at its cursor: those before
+// it, or after it when it plays backwards. A load keeps the count of the
+// skill's notes but not how many were handled; without this the notes
+// before the cursor would reach the tree again when the skill ends.
+int NotesPassed(AnimRefId anim, int cursor, bool backwards)
+{
+    const EAnimNoteList* notes = SAnimator2::NotesOfAnim(anim);
+    int passed = 0;
+    for (int i = 0; notes && i < notes->GetSize(); ++i)
+        passed += backwards ? (*notes)[i]->time > cursor : (*notes)[i]->time < cursor;
+    return passed;
+}
+
 // The time of the animation's last note, milliseconds; -1 without notes.
 int LastNoteTime(AnimRefId anim)
 {
@@ -363,6 +376,7 @@ bool SAnimator2::startSkill(AnimRef anim, bool backwards, eTrackFlags trackFlags
     mRestoreSkill = false;
     mRestoreSkillAnimId = 0;
     mCurSkillAnimId = anim.id;
+    mLoadedSkill.held = false;
     mSkillOnInstance = true;
     if (!mPerson || !mPerson->GetITavInstance())
     {
@@ -697,6 +711,8 @@ int SAnimator2::TryAnimate(StackElem* frame, const AnimateNewParam* param)
             mSkillEventCount = NoteCount(anim.id);
             mEventsHandled = 0;
         }
+        else
+            mEventsHandled = NotesPassed(anim.id, mEventCursor, (mFlags & kSkillBackwards) != 0);
     }
     CheckForInstanceLoss(param->GetBackwards());
     int event = 0;
@@ -758,6 +774,8 @@ int SAnimator2::TryIdleAnimate(StackElem* frame, IdleAnimateParam* param)
             mSkillEventCount = NoteCount(anim.id);
             mEventsHandled = 0;
         }
+        else
+            mEventsHandled = NotesPassed(anim.id, mEventCursor, (mFlags & kSkillBackwards) != 0);
     }
     else
     {

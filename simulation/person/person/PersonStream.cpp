@@ -10,6 +10,7 @@
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/autonomy/FBA.h"
 #include "simulation/person/person/cXPerson.h"
+#include "simulation/person/presentation/AnimatorRecord.h"
 #include "simulation/person/presentation/SAnimator.h"
 
 #include <cstring>
@@ -123,8 +124,15 @@ void cXPerson::ReconStream(ReconBuffer* buffer, int version, bool adoptStoredSiz
     cXObject::ReconStream(buffer, version, adoptStoredSizes);
     if (buffer->Failed())
         return;
+    // The animator's record is in every person's record; a person without
+    // an animator reads past it and writes an empty one.
     if (mpAnimator)
         mpAnimator->ReconStream(buffer, version);
+    else
+    {
+        AnimatorRecord none;
+        none.DoStream(buffer, version);
+    }
 
     StreamedState state;
     if (!buffer->IsReading())

@@ -150,3 +150,8 @@ void SAnimatorFactory::Set(SAnimatorFactory* factory)
 {
     s_factory = factory ? factory : &s_headlessFactory;
 }
+
+void HeadlessAnimator::ReconStream(ReconBuffer* buffer, int version)
+{
+    mSaved.DoStream(buffer, version);
+}

@@ -5,10 +5,12 @@
 // walks the same way until its route following is built.
 #pragma once
 
+#include "simulation/person/presentation/AnimatorRecord.h"
 #include "simulation/person/presentation/SAnimator.h"
 #include "simulation/person/services/PersonServices.h"
 
 #include <string>
+#include <utility>
 
 // Walking the person's path points. The last point only gives the facing
 // the walk ends with, as the router's final point asks: each step moves the
@@ -116,12 +118,16 @@ public:
     // What the passive influences around the person give it, once a step:
     // the headless animator has no frames to check them in.
     void CheckPassiveInfluences(int tick);
-    // The headless animator keeps nothing of its own in a save.
-    void ReconStream(ReconBuffer*, int) override {}
+    // The headless animator plays nothing and wears no costume; what a
+    // save holds for the person's animator is kept and written back.
+    void ReconStream(ReconBuffer* buffer, int version) override;
+    const AnimatorRecord& GetSavedRecord() const { return mSaved; }
+    void SetSavedRecord(AnimatorRecord record) { mSaved = std::move(record); }
 
     CallLog log;
 
 private:
+    AnimatorRecord mSaved;
     int mType;
     cXPerson* mpPerson = nullptr;
     const cXObject* mpAwareOf = nullptr;

@@ -83,6 +83,9 @@ public:
     virtual void RandomizeName() = 0;
     // False for a name the record has no costume for, which changes nothing.
     virtual bool ChangeToCostume(const char* name) = 0;
+    // Repairs what the record's own checks refuse; a record without checks
+    // has nothing to do.
+    virtual void Verify() {}
     // Becomes a copy of `other`; a record of another kind is left as it is.
     virtual void CopyFrom(const ITavDescription& other) = 0;
     virtual void DoStream(ReconBuffer* buffer, int saveVersion, bool withMarker) = 0;

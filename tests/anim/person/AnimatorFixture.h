@@ -57,13 +57,13 @@ class DiscHost : public ResourceDisc
 {
 public:
     void TestBody() override {}
-    void Boot(const std::vector<AnimSpec>& anims)
+    void Boot(const std::vector<AnimSpec>& anims, const std::string& skeletonText = kRig)
     {
         ResourceDisc::SetUp();
         InstallAnimResourceFactories();
         tavsdisc::CharacterDesc skeleton;
         std::string error;
-        ASSERT_TRUE(tavsdisc::CompileCharacterText(kRig, skeleton, error)) << error;
+        ASSERT_TRUE(tavsdisc::CompileCharacterText(skeletonText, skeleton, error)) << error;
         tavsdisc::Folder characters{"characters", {}};
         for (const char* rig : {"AURIG_CONSOLE", "CURIG_CONSOLE", "BRIG_CONSOLE"})
             characters.resources.push_back({Id(rig), tavsdisc::WriteCharacter(skeleton)});
@@ -115,15 +115,17 @@ class FakeTav : public ETav
 {
 public:
     void SetDontDrawCurtainWhenChangingSkin(bool on) override { noCurtain = on; }
-    bool HasQueuedOperation() const override { return false; }
+    bool HasQueuedOperation() const override { return queued; }
     void DrawTav(bool on) override { drawn = on; }
     void SetOrient(const EMat4& matrix) override
     {
         orient = matrix;
         ++orients;
     }
-    bool GetIsModelLoaded() const override { return true; }
-    void UpdateTavModel() override {}
+    bool GetIsModelLoaded() const override { return loaded; }
+    void UpdateTavModel() override { ++rebuilds; }
+    bool IsModelChangePending() const override { return pending; }
+    void SetCensorMode(unsigned char mode) override { censorMode = mode; }
     void SetIsChangingOutfit(bool on) override { changingOutfit = on; }
     bool GetIsChangingOutfit() const override { return changingOutfit; }
     void SetTavIsHidden(bool) override {}
@@ -139,6 +141,11 @@ public:
     }
 
     bool noCurtain = false;
+    bool loaded = true;
+    bool queued = false;
+    bool pending = false;
+    int rebuilds = 0;
+    int censorMode = 0;
     bool drawn = false;
     bool changingOutfit = false;
     bool hasModel = false;
@@ -295,10 +302,12 @@ class Animators : public persontest::Persons
 protected:
     // The animations the test's disc holds.
     virtual std::vector<AnimSpec> Animations() { return {}; }
+    // The skeleton of every rig.
+    virtual std::string Rig() { return kRig; }
 
     void SetUp() override
     {
-        disc.Boot(Animations());
+        disc.Boot(Animations(), Rig());
         AnimatorFactory::Install();
         SetPersonAnimServices(&services);
         GetObjectSoundPlayer().ClearLog();

@@ -1,6 +1,6 @@
 // A person's save record from any block, at a version the first byte picks:
-// the reader must stay inside the block and refuse counts beyond the queue,
-// the increments or the bytes left; a record it accepts must write back to
+// the reader must stay inside the block and refuse counts beyond the
+// animator's props, the queue, the increments or the bytes left; a record it accepts must write back to
 // bytes that read and write again the same.
 #include "tools/dump/records/people/PersonRecordDump.h"
 

@@ -12,6 +12,9 @@ namespace
 
 using Bytes = std::vector<std::uint8_t>;
 constexpr int kVersion = 226;
+// An empty animator record, unpacked: the prop count (two bytes), the playing
+// flag, four words and the own-look flag.
+constexpr std::size_t kEmptyAnimator = 2 + 1 + 4 * 4 + 1;
 
 class PersonRecord : public persontest::Persons
 {
@@ -68,8 +71,11 @@ TEST_F(PersonRecord, TheOwnPartIsExact)
     person->SetHasCurrentAction(true);
     person->GetFBA().SetNeed(Simulation::kMotiveEnergy);
 
-    Bytes expected = {0x02, 0x01};
-    expected.resize(2 * 35, 0);
+    // The animator's record first: the headless animator's is empty (no
+    // props, no skill, no own look).
+    Bytes expected(kEmptyAnimator, 0);
+    expected.insert(expected.end(), {0x02, 0x01});
+    expected.resize(kEmptyAnimator + 2 * 35, 0);
     expected.insert(expected.end(), {0xFE, 0xFF}); // person data 35
     const auto id = static_cast<std::uint8_t>(lamp->GetID());
     const Bytes tail = {
@@ -94,8 +100,9 @@ TEST_F(PersonRecord, AnEmptyPersonWritesThreeZeroCounts)
     cXPerson* person = AddPerson(3);
     person->GetMotiveIncsNC().clear();
     const Bytes own = OwnPart(person);
-    ASSERT_EQ(own.size(), 2u * 36 + 12 + 1 + 4);
-    EXPECT_EQ(Bytes(own.begin() + 72, own.begin() + 84), Bytes(12, 0));
+    ASSERT_EQ(own.size(), kEmptyAnimator + 2u * 36 + 12 + 1 + 4);
+    EXPECT_EQ(Bytes(own.begin(), own.begin() + kEmptyAnimator), Bytes(kEmptyAnimator, 0));
+    EXPECT_EQ(Bytes(own.begin() + kEmptyAnimator + 72, own.begin() + kEmptyAnimator + 84), Bytes(12, 0));
 }
 
 TEST_F(PersonRecord, ARoundTripKeepsEverythingBitForBit)
@@ -166,9 +173,10 @@ TEST_P(PersonRecordRefusal, LeavesThePersonAsItWas)
     person->GetMotiveIncsNC().clear();
     Bytes bytes = Write(person);
     const std::size_t own = bytes.size() - Write(person, true).size();
-    // The queue's count follows the 36 person-data values; with empty lists
-    // each later count follows the one before.
-    const std::size_t at = bytes.size() - own + 72 + 4 * static_cast<std::size_t>(GetParam().countIndex);
+    // The queue's count follows the animator's record and the 36 person-data
+    // values; with empty lists each later count follows the one before.
+    const std::size_t at =
+        bytes.size() - own + kEmptyAnimator + 72 + 4 * static_cast<std::size_t>(GetParam().countIndex);
     Put32(bytes, at, GetParam().count);
     // Room for the claimed entries but for the check against the limits.
     bytes.resize(bytes.size() + 64 * 13, 0);

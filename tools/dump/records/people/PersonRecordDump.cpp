@@ -1,15 +1,19 @@
 #include "tools/dump/records/people/PersonRecordDump.h"
 
+#include "appearance/record/MakCatalogServices.h"
+#include "appearance/record/MakTavDescription.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/autonomy/FBA.h"
 #include "simulation/person/person/cXPerson.h"
+#include "simulation/person/presentation/HeadlessAnimator.h"
 #include "tools/disc/gamedata/CompiledTableSet.h"
 #include "tools/disc/gamedata/ObjectDbCompiler.h"
 #include "tools/dump/DumpText.h"
 #include "tools/dump/records/RecordBytes.h"
+#include "tools/dump/records/appearance/AppearanceDump.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,7 +46,9 @@ public:
 class PersonScope
 {
 public:
-    PersonScope() : mPreviousFolder(GetObjectFolder()), mPreviousRegistry(ObjectModule::Get())
+    PersonScope()
+        : mPreviousFolder(GetObjectFolder()), mPreviousRegistry(ObjectModule::Get()),
+          mPreviousCatalog(&GetCatalogServices())
     {
         std::string error;
         tavsdisc::CompileObjectDatabase(kDatabase, mImage, error);
@@ -52,6 +58,8 @@ public:
         sources.image = mImage.data();
         sources.size = static_cast<unsigned int>(mImage.size());
         SetObjectWorldServices(&mWorld);
+        // An own look kept aside by the animator is an appearance record.
+        SetCatalogServices(&mCatalog);
         mFolder.Init("./", true, sources);
         SetObjectFolder(&mFolder);
         SetObjectModule(&mRegistry);
@@ -72,6 +80,7 @@ public:
         SetObjectModule(mPreviousRegistry);
         SetObjectFolder(mPreviousFolder);
         SetObjectWorldServices(nullptr);
+        SetCatalogServices(mPreviousCatalog);
     }
 
     cXPerson* person = nullptr;
@@ -79,10 +88,12 @@ public:
 private:
     ObjectFolder* mPreviousFolder;
     ObjectModule* mPreviousRegistry;
+    CatalogServices* mPreviousCatalog;
     tavsdisc::CompiledTableSet mObjects{kObjectTables};
     tavsdisc::CompiledTableSet mCreateATav{kCreateATav};
     tavsdisc::Bytes mImage;
     World mWorld;
+    MakCatalogServices mCatalog;
     ObjectFolder mFolder;
     ObjectModule mRegistry;
 };
@@ -141,6 +152,18 @@ std::vector<unsigned char> WritePersonRecord(const PersonRecordSpec& spec, int v
         person->GetMotiveIncsNC().push_back(cXPerson::MotiveInc{increment.commodity, increment.delta, increment.limit});
     person->SetHasCurrentAction(spec.running);
     person->GetFBA().SetNeed(static_cast<Simulation::CommodityKind>(spec.need));
+    if (auto* animator = dynamic_cast<HeadlessAnimator*>(person->GetAnimator()))
+    {
+        AnimatorRecord record;
+        for (const auto& [draw, model] : spec.props)
+            record.props.push_back({draw, model});
+        record.playing = spec.skillPlaying;
+        record.fractionBits = spec.fractionBits;
+        record.cursor = spec.cursor;
+        record.skill = spec.skill;
+        record.events = spec.events;
+        animator->SetSavedRecord(std::move(record));
+    }
 
     std::vector<unsigned char> bytes = Write(person, version);
     Forget(person);
@@ -185,6 +208,25 @@ std::string DescribePersonRecord(const std::vector<unsigned char>& record, int v
         Forget(person);
         text += std::string("  refused: ") + reader.GetReason().GetText() + "\n";
         return text;
+    }
+    if (const auto* animator = dynamic_cast<const HeadlessAnimator*>(person->GetAnimator()))
+    {
+        const AnimatorRecord& saved = animator->GetSavedRecord();
+        Append(text, "  animator: %d props\n", static_cast<int>(saved.props.size()));
+        for (std::size_t i = 0; i < saved.props.size(); ++i)
+            Append(text, "    %d: model 0x%08X, %s\n", static_cast<int>(i), saved.props[i].model,
+                   saved.props[i].draw ? "drawn" : "not drawn");
+        float fraction = 0.0f;
+        std::memcpy(&fraction, &saved.fractionBits, sizeof fraction);
+        Append(text, "    skill: %s, animation 0x%08X, cursor %d ms (+%g), %d notes\n",
+               saved.playing ? "playing" : "not playing", saved.skill, saved.cursor, static_cast<double>(fraction),
+               saved.events);
+        Append(text, "    own look kept aside: %s\n",
+               version < AnimatorRecord::kOwnLookVersion ? "(not in this version)"
+               : saved.ownLook                           ? "yes"
+                                                         : "no");
+        if (const auto* look = dynamic_cast<const MakTavDescription*>(saved.ownLook))
+            text += DescribeAppearanceFields(*look);
     }
     std::string data;
     for (int i = 0; i < cXPerson::kSavedPersonData; ++i)

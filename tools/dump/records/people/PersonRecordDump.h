@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct PersonRecordSpec
@@ -35,13 +36,22 @@ struct PersonRecordSpec
     std::vector<Increment> increments;
     bool running = false;
     int need = 0;
+    // The animator's record: props (drawn, model), the skill playing with
+    // its fraction's bits, cursor, animation and note count.
+    std::vector<std::pair<bool, unsigned int>> props;
+    bool skillPlaying = false;
+    unsigned int fractionBits = 0;
+    int cursor = 0;
+    unsigned int skill = 0;
+    int events = 0;
 };
 
 // The record the game writes for a person holding all of it; the queue
 // keeps its first twelve entries.
 std::vector<unsigned char> WritePersonRecord(const PersonRecordSpec& spec, int version);
 
-// What the game reads of a record: the non-zero person data, one line per
+// What the game reads of a record: the animator's record (props, skill,
+// whether an own look is kept), the non-zero person data, one line per
 // queued interaction, object-stack record and increment, the running flag
 // and the need, and the reason when it is refused. `passes`, when given,
 // says whether the game reads the whole record.

@@ -1,0 +1,130 @@
+// The stand-in body parts: every model and texture the tav-making tables
+// name becomes one resource, shaped and painted as the source says, and a
+// source that says too little or too much is refused with its line.
+#include "engine/resource/EResourceFormats.h"
+#include "tools/disc/graphics/ModelWriter.h"
+#include "tools/disc/graphics/PersonPartsWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+
+const char* const kSource = "skin 8\n"
+                            "layer 4\n"
+                            "box 0 -0.1 -0.1 1.5 0.1 0.1 1.7  # head\n"
+                            "box 4 -0.2 -0.1 1.0 0.2 0.1 1.5\n";
+
+// Two species rows naming one model twice, an empty model ("none") and
+// skins whose textures share a name across the rows.
+const char* const kTables = R"({"tables": [
+  {"name": "Tav::NPC", "rows": [{"name": "Adult"}]},
+  {"name": "Tav::TavPartsQLM6", "rows": [
+    {"name": "adult male",
+     "p0": [{"name": "face", "modelIds": ["am_face_m0", "am_face_m1"], "compositedTextureIds": ["am_face_light"],
+             "iconTextureIds": ["am_face_light_icon"]}],
+     "p4": [{"name": "tee", "modelIds": ["am_tee_m0"], "compositedTextureIds": ["am_tee_red"]}],
+     "p2": [{"name": "none", "modelIds": [""], "compositedTextureIds": []}],
+     "skins": [{"name": "light", "textureIds": ["am_skin_light", "amSkin_Body_1"]}]},
+    {"name": "teen male",
+     "p4": [{"name": "tee", "modelIds": ["am_tee_m0", "tm_tee_m0"], "compositedTextureIds": ["am_tee_red"]}],
+     "p7": [{"name": "specs", "modelIds": ["tm_specs_m0"]}],
+     "skins": [{"name": "dark", "textureIds": ["am_skin_light", "tmSkin_Body_1"]}]}]}]})";
+
+std::vector<std::uint32_t> Ids(const std::vector<tavsdisc::Resource>& resources)
+{
+    std::vector<std::uint32_t> ids;
+    for (const tavsdisc::Resource& resource : resources)
+        ids.push_back(resource.id);
+    return ids;
+}
+
+TEST(PersonParts, EveryNamedModelAndTextureIsMadeOnceInTheOrderFirstNamed)
+{
+    tavsdisc::PersonPartsDesc desc;
+    tavsdisc::PersonPartsResources made;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompilePersonPartsText(kSource, desc, error)) << error;
+    ASSERT_TRUE(tavsdisc::BuildPersonParts(desc, kTables, made, error)) << error;
+    using tavsdisc::ResourceId;
+    EXPECT_EQ(Ids(made.models),
+              (std::vector<std::uint32_t>{ResourceId("am_face_m0"), ResourceId("am_face_m1"), ResourceId("am_tee_m0"),
+                                          ResourceId("tm_tee_m0"), ResourceId("tm_specs_m0")}));
+    // Icons are not the model's; skins after the row's layers.
+    EXPECT_EQ(Ids(made.textures), (std::vector<std::uint32_t>{ResourceId("am_face_light"), ResourceId("am_tee_red"),
+                                                              ResourceId("am_skin_light"), ResourceId("amSkin_Body_1"),
+                                                              ResourceId("tmSkin_Body_1")}));
+    // A skin of 8 x 8 32-bit texels outweighs a layer of 4 x 4 by 192 bytes.
+    ASSERT_EQ(made.textures.size(), 5u);
+    EXPECT_EQ(made.textures[2].data.size() - made.textures[0].data.size(), (8 * 8 - 4 * 4) * 4u);
+}
+
+TEST(PersonParts, ABodyPartWithoutABoxWearsTheHeadsAndTheBoxesCornersAreItsVertices)
+{
+    tavsdisc::PersonPartsDesc desc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompilePersonPartsText(kSource, desc, error)) << error;
+    EXPECT_EQ(tavsdisc::PersonPartModelText(desc, 7), tavsdisc::PersonPartModelText(desc, 0));
+    tavsdisc::ModelDesc model;
+    ASSERT_TRUE(tavsdisc::CompileModelText(tavsdisc::PersonPartModelText(desc, 4), model, error)) << error;
+    EXPECT_EQ(model.flags & 0x02u, 0x02u) << "weldable";
+    ASSERT_EQ(model.subModels.size(), 1u);
+    ASSERT_EQ(model.subModels[0].parts.size(), 1u);
+    float low[3] = {9, 9, 9};
+    float high[3] = {-9, -9, -9};
+    std::size_t vertices = 0;
+    for (const tavsdisc::ModelStrip& strip : model.subModels[0].parts[0].strips)
+    {
+        vertices += strip.positions.size() / 3;
+        for (std::size_t i = 0; i < strip.positions.size(); ++i)
+        {
+            low[i % 3] = std::min(low[i % 3], strip.positions[i]);
+            high[i % 3] = std::max(high[i % 3], strip.positions[i]);
+        }
+    }
+    EXPECT_EQ(vertices, 18u);
+    EXPECT_FLOAT_EQ(low[0], -0.2f);
+    EXPECT_FLOAT_EQ(low[2], 1.0f);
+    EXPECT_FLOAT_EQ(high[1], 0.1f);
+    EXPECT_FLOAT_EQ(high[2], 1.5f);
+}
+
+TEST(PersonParts, RefusedSources)
+{
+    struct Case
+    {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"layer 4\nbox 0 0 0 0 1 1 1\n", "the skin and layer sizes are wanted"},
+        {"skin 6\n", "line 1: a skin size must be a multiple of 4 from 4 to 1024"},
+        {"skin 8\nlayer 2048\n", "line 2: a layer size must be a multiple of 4 from 4 to 1024"},
+        {"skin 8\nlayer 4\nbox 25 0 0 0 1 1 1\n", "line 3: box needs a body part 0 to 24"},
+        {"skin 8\nlayer 4\nbox 0 0 0 0 1 1\n", "line 3: box needs six bounds after its body part"},
+        {"skin 8\nlayer 4\nbox 0 0 0 1 1 1 1\n", "line 3: a box's low corner lies below its high corner on every axis"},
+        {"skin 8\nlayer 4\nbox 4 0 0 0 1 1 1\n", "the head's box (body part 0) is wanted"},
+        {"skin 8\nlayer 4\ncolour red\n", "line 3: unknown statement \"colour\""},
+    };
+    for (const Case& c : cases)
+    {
+        tavsdisc::PersonPartsDesc desc;
+        std::string error;
+        EXPECT_FALSE(tavsdisc::CompilePersonPartsText(c.text, desc, error)) << c.text;
+        EXPECT_EQ(error, c.why) << c.text;
+    }
+    tavsdisc::PersonPartsDesc desc;
+    tavsdisc::PersonPartsResources made;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompilePersonPartsText(kSource, desc, error)) << error;
+    for (const char* tables : {"not json", R"({"tables": [{"name": "Tav::NPC", "rows": []}]})"})
+    {
+        EXPECT_FALSE(tavsdisc::BuildPersonParts(desc, tables, made, error)) << tables;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include "tools/disc/graphics/PersonPartsWriter.h"
+
+#include "engine/resource/EResourceFormats.h"
+#include "foundation/io/EChecksum.h"
+#include "tools/disc/LineReader.h"
+#include "tools/disc/graphics/ModelWriter.h"
+#include "tools/disc/graphics/TextureWriter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+
+namespace tavsdisc
+{
+
+namespace
+{
+
+constexpr int kBodyParts = 25;
+
+// A colour of its own for every name, opaque, never black (a black layer
+// reads as "nothing painted" to the eye of whoever checks a picture).
+std::string ColourOf(const std::string& name)
+{
+    const unsigned int hash = EChecksum::ComputeSymbol(name.c_str(), 0);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X%02X%02XFF", 0x40 | (hash >> 24 & 0xBF), 0x40 | (hash >> 16 & 0xBF),
+                  0x40 | (hash >> 8 & 0xBF));
+    return text;
+}
+
+// A skin's colour follows its row's name, so every texture of one skin
+// colour is one shade.
+std::string SkinColourOf(const std::string& skin)
+{
+    static const std::pair<const char*, const char*> kKnown[] = {{"light", "F2D0B8FF"}, {"fair", "EBC8A0FF"},
+                                                                 {"tan", "C89870FF"},   {"medium", "B07850FF"},
+                                                                 {"brown", "8C5A3CFF"}, {"dark", "5A3A28FF"}};
+    for (const auto& [name, colour] : kKnown)
+        if (skin == name)
+            return colour;
+    return ColourOf(skin);
+}
+
+bool TextureResource(int size, const std::string& colour, Resource& out, const std::string& name, std::string& error)
+{
+    TextureImage image;
+    const std::string text = "size " + std::to_string(size) + " " + std::to_string(size) + "\nfill " + colour + "\n";
+    if (!CompileTextureText(text, image, error))
+    {
+        error = "texture " + name + ": " + error;
+        return false;
+    }
+    out.data = MakeDataHeader(EFormats::kTextures.maxVersion, EFormats::kTextures.magic, MakeTexturePayload(image));
+    return true;
+}
+
+} // namespace
+
+bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std::string& error)
+{
+    desc = PersonPartsDesc{};
+    LineReader lines(text, LineReader::Comments::kFromHash);
+    auto fail = [&](const std::string& why) { return lines.Fail(error, why); };
+    auto size = [&](int& value, const char* what) {
+        if (!(lines.Words() >> value) || value < 4 || value > 1024 || value % 4 != 0)
+            return fail(std::string(what) + " size must be a multiple of 4 from 4 to 1024");
+        return true;
+    };
+    while (lines.Next())
+    {
+        const std::string& word = lines.First();
+        std::istringstream& in = lines.Words();
+        if (word == "skin")
+        {
+            if (!size(desc.skinSize, "a skin"))
+                return false;
+        }
+        else if (word == "layer")
+        {
+            if (!size(desc.layerSize, "a layer"))
+                return false;
+        }
+        else if (word == "box")
+        {
+            int part = -1;
+            if (!(in >> part) || part < 0 || part >= kBodyParts)
+                return fail("box needs a body part 0 to 24");
+            PersonPartsDesc::Box& box = desc.boxes[part];
+            for (float& value : box.bounds)
+                if (!(in >> value))
+                    return fail("box needs six bounds after its body part");
+            for (int axis = 0; axis < 3; ++axis)
+                if (!(box.bounds[axis] < box.bounds[axis + 3]))
+                    return fail("a box's low corner lies below its high corner on every axis");
+            box.given = true;
+        }
+        else
+            return fail("unknown statement \"" + word + "\"");
+    }
+    if (desc.skinSize == 0 || desc.layerSize == 0)
+    {
+        error = "the skin and layer sizes are wanted";
+        return false;
+    }
+    if (!desc.boxes[0].given)
+    {
+        error = "the head's box (body part 0) is wanted";
+        return false;
+    }
+    return true;
+}
+
+std::string PersonPartModelText(const PersonPartsDesc& desc, int part)
+{
+    const PersonPartsDesc::Box& box = desc.boxes[part].given ? desc.boxes[part] : desc.boxes[0];
+    const float* b = box.bounds;
+    char line[128];
+    std::string text = "flags weldable\nsubmodel -1\npart TAVSKIN\n";
+    // Four sides as one strip around the box, then the top and the bottom:
+    // the corners are where a neighbour's box meets it for the welder.
+    auto vertex = [&](float x, float y, float z) {
+        std::snprintf(line, sizeof line, "v %.4f %.4f %.4f\n", x, y, z);
+        text += line;
+    };
+    text += "strip\n";
+    const float xs[5] = {b[0], b[3], b[3], b[0], b[0]};
+    const float ys[5] = {b[1], b[1], b[4], b[4], b[1]};
+    for (int i = 0; i < 5; ++i)
+    {
+        vertex(xs[i], ys[i], b[2]);
+        vertex(xs[i], ys[i], b[5]);
+    }
+    for (float z : {b[5], b[2]})
+    {
+        text += "strip\n";
+        vertex(b[0], b[1], z);
+        vertex(b[3], b[1], z);
+        vertex(b[0], b[4], z);
+        vertex(b[3], b[4], z);
+    }
+    return text;
+}
+
+bool BuildPersonParts(const PersonPartsDesc& desc, const std::string& tablesJson, PersonPartsResources& out,
+                      std::string& error)
+{
+    out = PersonPartsResources{};
+    nlohmann::json source = nlohmann::json::parse(tablesJson, nullptr, false);
+    if (source.is_discarded() || !source.is_object() || !source.contains("tables") || !source["tables"].is_array())
+    {
+        error = "the tav-making tables are no JSON table source";
+        return false;
+    }
+    const nlohmann::json* parts = nullptr;
+    for (const nlohmann::json& table : source["tables"])
+        if (table.is_object() && table.value("name", "") == "Tav::TavPartsQLM6")
+            parts = &table;
+    if (!parts || !parts->contains("rows") || !(*parts)["rows"].is_array())
+    {
+        error = "the tav-making tables hold no \"Tav::TavPartsQLM6\" rows";
+        return false;
+    }
+    std::set<std::uint32_t> madeModels;
+    std::set<std::uint32_t> madeTextures;
+    auto names = [](const nlohmann::json& set, const char* key) {
+        std::vector<std::string> list;
+        if (set.contains(key) && set[key].is_array())
+            for (const nlohmann::json& name : set[key])
+                if (name.is_string() && !name.get<std::string>().empty())
+                    list.push_back(name.get<std::string>());
+        return list;
+    };
+    auto texture = [&](const std::string& name, int size, const std::string& colour) {
+        if (!madeTextures.insert(ResourceId(name)).second)
+            return true;
+        Resource resource{ResourceId(name), {}};
+        if (!TextureResource(size, colour, resource, name, error))
+            return false;
+        out.textures.push_back(std::move(resource));
+        return true;
+    };
+    for (const nlohmann::json& row : (*parts)["rows"])
+    {
+        if (!row.is_object())
+            continue;
+        for (int part = 0; part < kBodyParts; ++part)
+        {
+            const std::string key = "p" + std::to_string(part);
+            if (!row.contains(key) || !row[key].is_array())
+                continue;
+            for (const nlohmann::json& set : row[key])
+            {
+                if (!set.is_object())
+                    continue;
+                for (const std::string& name : names(set, "modelIds"))
+                {
+                    if (!madeModels.insert(ResourceId(name)).second)
+                        continue;
+                    ModelDesc model;
+                    if (!CompileModelText(PersonPartModelText(desc, part), model, error))
+                    {
+                        error = "model " + name + ": " + error;
+                        return false;
+                    }
+                    out.models.push_back(Resource{ResourceId(name), WriteModel(model)});
+                }
+                for (const std::string& name : names(set, "compositedTextureIds"))
+                    if (!texture(name, desc.layerSize, ColourOf(name)))
+                        return false;
+            }
+        }
+        if (row.contains("skins") && row["skins"].is_array())
+            for (const nlohmann::json& skin : row["skins"])
+                if (skin.is_object())
+                    for (const std::string& name : names(skin, "textureIds"))
+                        if (!texture(name, desc.skinSize, SkinColourOf(skin.value("name", ""))))
+                            return false;
+    }
+    return true;
+}
+
+} // namespace tavsdisc

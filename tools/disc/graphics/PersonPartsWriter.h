@@ -1,0 +1,50 @@
+// The stand-in body parts of the people: one source names the tav-making
+// tables, and every model and texture those tables name becomes a
+// resource, so that a person's model can be built from any record before
+// its real meshes and paintings exist.
+#pragma once
+
+#include "tools/disc/DiscWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace tavsdisc
+{
+
+// The source text, one statement a line, '#' starts a comment:
+//   skin SIZE                            (skin textures, SIZE x SIZE; first)
+//   layer SIZE                           (clothing layers, SIZE x SIZE)
+//   box PART X0 Y0 Z0 X1 Y1 Z1           (every model of body part PART, 0 to 24)
+// A body part without a box gets the head's. Colours come from the names:
+// a skin from its row's name, a layer from its own.
+struct PersonPartsDesc
+{
+    int skinSize = 0;
+    int layerSize = 0;
+    struct Box
+    {
+        bool given = false;
+        float bounds[6] = {};
+    };
+    Box boxes[25];
+};
+
+bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std::string& error);
+
+// The models (for the "models" folder) and the skin and layer textures (for
+// "textures"; not the icons) that the "Tav::TavPartsQLM6" table of the tav-making tables' JSON source
+// names, each once, in the order first named.
+struct PersonPartsResources
+{
+    std::vector<Resource> models;
+    std::vector<Resource> textures;
+};
+
+bool BuildPersonParts(const PersonPartsDesc& desc, const std::string& tablesJson, PersonPartsResources& out,
+                      std::string& error);
+
+// The model text of one stand-in: a weldable box of the body part.
+std::string PersonPartModelText(const PersonPartsDesc& desc, int part);
+
+} // namespace tavsdisc
