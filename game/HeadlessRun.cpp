@@ -2086,11 +2086,22 @@ void HeadlessRun::NoteFunds()
 
 void HeadlessRun::NoteRunHour()
 {
-    for (cXPerson* person : mPersons)
-        if (const Simulation::Careers::PersonCareerManager* careers =
-                Simulation::Careers::GetPersonCareerManager(person->GetNeighbor());
-            careers && careers->IsAtWork())
-            mWorkDays[PersonName(person)].insert(GameDate());
+    // Every household's members by their records: a worker the carpool has
+    // taken is in no lot's list of persons for the hours of the shift.
+    Neighborhood* town = GetNeighborhood();
+    for (int i = 0; town && i < town->GetNumFamilies(); ++i)
+    {
+        Family* family = town->GetFamilyByIndex(i);
+        for (int m = 0; family && m < family->CountMembers(); ++m)
+        {
+            const FamilyMember* member = family->GetIndexedMember(m);
+            const Neighbor* record = member ? town->FindNeighborByGUID(member->guid) : nullptr;
+            if (const Simulation::Careers::PersonCareerManager* careers =
+                    record ? Simulation::Careers::GetPersonCareerManager(record) : nullptr;
+                careers && careers->IsAtWork())
+                mWorkDays[NameOf(record)].insert(GameDate());
+        }
+    }
 }
 
 void HeadlessRun::RunSummary() const

@@ -22,6 +22,7 @@
 #include "tools/disc/gamedata/QuickdataCompiler.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
 #include "tools/disc/gamedata/WishesWriter.h"
+#include "tools/disc/graphics/PersonPartsWriter.h"
 #include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
 #include "tools/disc/level/WeatherWriter.h"
@@ -333,6 +334,23 @@ void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
             tavsdisc::HutRecipeDesc desc;
             if (tavsdisc::CompileHutRecipeText(text, guids, desc, why))
                 names.emplace(tavsdisc::ResourceId(desc.resourceName), desc.resourceName);
+        }
+        // The people's stand-in body parts: every model and texture the
+        // tav-making tables name, each by that name.
+        if (entry.path().extension() == ".tavparts")
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::ifstream tablesIn(entry.path().parent_path().parent_path() / "quickdatas" / "CREATEATAV.json",
+                                   std::ios::binary);
+            const std::string tables((std::istreambuf_iterator<char>(tablesIn)), std::istreambuf_iterator<char>());
+            tavsdisc::PersonPartsDesc desc;
+            tavsdisc::PersonPartsResources made;
+            std::string why;
+            if (tavsdisc::CompilePersonPartsText(text, desc, why) &&
+                tavsdisc::BuildPersonParts(desc, tables, made, why))
+                for (const std::string& name : made.names)
+                    names.emplace(tavsdisc::ResourceId(name), name);
         }
         // A language source compiles to its texts and their keys.
         if (entry.path().extension() == ".loc")

@@ -180,6 +180,7 @@ bool BuildPersonParts(const PersonPartsDesc& desc, const std::string& tablesJson
         if (!TextureResource(size, colour, resource, name, error))
             return false;
         out.textures.push_back(std::move(resource));
+        out.names.push_back(name);
         return true;
     };
     for (const nlohmann::json& row : (*parts)["rows"])
@@ -206,6 +207,7 @@ bool BuildPersonParts(const PersonPartsDesc& desc, const std::string& tablesJson
                         return false;
                     }
                     out.models.push_back(Resource{ResourceId(name), WriteModel(model)});
+                    out.names.push_back(name);
                 }
                 for (const std::string& name : names(set, "compositedTextureIds"))
                     if (!texture(name, desc.layerSize, ColourOf(name)))

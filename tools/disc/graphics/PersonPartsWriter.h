@@ -39,6 +39,8 @@ struct PersonPartsResources
 {
     std::vector<Resource> models;
     std::vector<Resource> textures;
+    // The name of every model and texture made, for those who list them.
+    std::vector<std::string> names;
 };
 
 bool BuildPersonParts(const PersonPartsDesc& desc, const std::string& tablesJson, PersonPartsResources& out,
