@@ -1,6 +1,7 @@
 #include "appearance/model/CharacterImageMaker.h"
 
 #include "appearance/bodyparts/TavBodyPart.h"
+#include "appearance/model/OpenTexture.h"
 #include "appearance/model/TavModelQLM6.h"
 #include "appearance/record/MakTavDescription.h"
 #include "appearance/record/MakUtils.h"
@@ -60,55 +61,6 @@ struct IdsRegistrar
 
 CharacterImageRenderer* gRenderer = nullptr;
 TavImageDrawFn gDraw = nullptr;
-
-// Level 0 of a console texture, open while the object lives, made from the
-// image first so that reading it sees what the texture shows.
-class OpenTexture
-{
-public:
-    OpenTexture(ETexture* texture, ETextureUpdateType type) : mTexture(dynamic_cast<ENgcTexture*>(texture))
-    {
-        if (!mTexture)
-            return;
-        mTiled = (mTexture->GetDef().flags & ETextureDef::kFlagTiled) != 0;
-        mTexture->SetSwizzleFlag();
-        mTexture->ClearSwizzleFlag();
-        mOpen = mTexture->UpdateBegin(type);
-        if (mOpen)
-            pixels = mTexture->UpdateMipLevel(0, pitch, rows);
-    }
-    ~OpenTexture()
-    {
-        if (!mOpen)
-            return;
-        mTexture->UpdateEnd();
-        if (mTiled)
-            mTexture->SetSwizzleFlag();
-    }
-    OpenTexture(const OpenTexture&) = delete;
-    OpenTexture& operator=(const OpenTexture&) = delete;
-
-    // Whether the level holds width x height pixels of `bytes` each.
-    bool Holds(unsigned int width, unsigned int height, unsigned int bytes) const
-    {
-        return pixels && rows >= 0 && static_cast<unsigned int>(rows) >= height && pitch >= 0 &&
-               static_cast<unsigned long>(pitch) >= static_cast<unsigned long>(width) * bytes;
-    }
-    ENgcTexture* Texture() const { return mOpen ? mTexture : nullptr; }
-    unsigned char* Pixel(unsigned int x, unsigned int y, unsigned int bytes) const
-    {
-        return pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) + x * bytes;
-    }
-
-    unsigned char* pixels = nullptr;
-    int pitch = 0;
-    int rows = 0;
-
-private:
-    ENgcTexture* mTexture;
-    bool mTiled = false;
-    bool mOpen = false;
-};
 
 ETexture* NewTexture(const char* name, unsigned int width, unsigned int height, unsigned char format,
                      unsigned char bits)

@@ -1,6 +1,7 @@
 #include "appearance/model/skin/SkinCompositor.h"
 
 #include "appearance/bodyparts/TavBodyPart.h"
+#include "appearance/model/OpenTexture.h"
 #include "appearance/model/TavModelQLM6.h"
 #include "engine/core/EGraphics.h"
 #include "engine/formats/graphics/ERTexture.h"
@@ -15,51 +16,6 @@
 
 namespace
 {
-
-// Level 0 of a console texture, made linear and open for an update while
-// the object lives. Reading leaves the image as it was; writing tiles the
-// linear copy back at the end.
-class OpenTexture
-{
-public:
-    OpenTexture(ETexture* texture, ETextureUpdateType type) : mTexture(dynamic_cast<ENgcTexture*>(texture))
-    {
-        if (!mTexture)
-            return;
-        mTiled = (mTexture->GetDef().flags & ETextureDef::kFlagTiled) != 0;
-        // Marking the image current first makes the linear copy from it,
-        // whatever an earlier update left.
-        mTexture->SetSwizzleFlag();
-        mTexture->ClearSwizzleFlag();
-        mOpen = mTexture->UpdateBegin(type);
-        if (mOpen)
-            pixels = mTexture->UpdateMipLevel(0, pitch, rows);
-    }
-    ~OpenTexture() { Close(); }
-    OpenTexture(const OpenTexture&) = delete;
-    OpenTexture& operator=(const OpenTexture&) = delete;
-
-    void Close()
-    {
-        if (!mOpen)
-            return;
-        mTexture->UpdateEnd();
-        if (mTiled)
-            mTexture->SetSwizzleFlag();
-        mOpen = false;
-        pixels = nullptr;
-    }
-    ENgcTexture* Texture() const { return mTexture; }
-
-    unsigned char* pixels = nullptr;
-    int pitch = 0;
-    int rows = 0;
-
-private:
-    ENgcTexture* mTexture;
-    bool mTiled = false;
-    bool mOpen = false;
-};
 
 unsigned int ReadWord(const unsigned char* p)
 {
