@@ -65,6 +65,7 @@ ObjectModule::ObjectModule()
     const int columns = std::max(0, world.GetWorldColumns());
     mpTiles = std::make_shared<TileTable>(static_cast<std::size_t>(rows),
                                           std::vector<short>(static_cast<std::size_t>(columns), 0));
+    TilesChanged();
 }
 
 ObjectModule::~ObjectModule()
@@ -94,6 +95,7 @@ void ObjectModule::Init()
     mRegistry.clear();
     std::fill(std::begin(mReserved), std::end(mReserved), nullptr);
     mStatus.clear();
+    TilesChanged();
     mInitialised = true;
     LoadGlobalRoutingSlots();
 }
@@ -125,6 +127,7 @@ void ObjectModule::Destroy()
     }
     std::vector<cXObject*>().swap(mRegistry);
     std::vector<int>().swap(mStatus);
+    TilesChanged();
     mDestroying = false;
     mInitialised = false;
 }
@@ -158,6 +161,7 @@ void ObjectModule::InternalAddObject(cXObject* object, short& id, bool append)
         return;
     }
     mChanges = NextChange();
+    mTileChanges = mChanges;
     if (id == 0)
         id = GetNewId();
     if (id < 1)
@@ -266,6 +270,7 @@ void ObjectModule::RemoveObject(cXObject* object)
     if (!object)
         return;
     mChanges = NextChange();
+    mTileChanges = mChanges;
     object->CleanupForDelete();
     const short id = object->GetID();
     if (id < 1 || static_cast<std::size_t>(id) > mRegistry.size() ||
@@ -412,6 +417,11 @@ int ObjectModule::GetTileColumns() const
     return mpTiles->empty() ? 0 : static_cast<int>(mpTiles->front().size());
 }
 
+void ObjectModule::TilesChanged()
+{
+    mTileChanges = NextChange();
+}
+
 short ObjectModule::GetTileObjectID(const CTilePt& tile) const
 {
     if (!IsTileInTable(tile.GetX(), tile.GetY()))
@@ -421,8 +431,18 @@ short ObjectModule::GetTileObjectID(const CTilePt& tile) const
 
 void ObjectModule::SetTileObjectID(const CTilePt& tile, short id)
 {
-    if (IsTileInTable(tile.GetX(), tile.GetY()))
-        (*mpTiles)[static_cast<std::size_t>(tile.GetY())][static_cast<std::size_t>(tile.GetX())] = id;
+    if (!IsTileInTable(tile.GetX(), tile.GetY()))
+        return;
+    short& entry = (*mpTiles)[static_cast<std::size_t>(tile.GetY())][static_cast<std::size_t>(tile.GetX())];
+    if (entry == id)
+        return;
+    const auto portal = [this](short at) {
+        const cXObject* object = GetXObjectFromID(at);
+        return object && object->IsPortal();
+    };
+    if (portal(entry) || portal(id))
+        TilesChanged();
+    entry = id;
 }
 
 // ---------------------------------------------------------------------------
@@ -807,6 +827,7 @@ void ObjectModule::KillAllObjects()
     }
     mKillingAllBusy = false;
     std::vector<cXObject*>().swap(mRegistry);
+    TilesChanged();
     std::fill(std::begin(mReserved), std::end(mReserved), nullptr);
     std::vector<int>().swap(mStatus);
     world.RemoveMarkedSprites();

@@ -109,6 +109,11 @@ public:
     // another registry had, so that what is built from the objects' places
     // knows when to build again.
     unsigned int GetChangeCount() const { return mChanges; }
+    // The same kind of number, new only when the portals a tile look-up
+    // finds may have changed: a portal's tile entry, or the object an id
+    // names. Persons walking do not change it, so what is counted of the
+    // portals per tile can be kept.
+    unsigned int GetPortalTileChangeCount() const { return mTileChanges; }
 
     // Lookups.
     SimObject* GetObjectFromID(int id) override;
@@ -255,4 +260,6 @@ private:
     // Set while Destroy takes every object away.
     bool mDestroying = false;
     unsigned int mChanges = 0;
+    unsigned int mTileChanges = 0;
+    void TilesChanged();
 };

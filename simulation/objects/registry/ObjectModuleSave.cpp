@@ -314,6 +314,7 @@ int ObjectModule::Load(iResFile* file)
     if (mpTiles)
         for (std::vector<short>& column : *mpTiles)
             std::fill(column.begin(), column.end(), short{0});
+    TilesChanged();
     for (cXObject* at = mpHead; at; at = at->GetNextObject())
     {
         const CTilePt tile = at->GetCTilePt();

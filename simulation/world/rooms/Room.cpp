@@ -306,12 +306,26 @@ float Room::GetAmbientLightMultiplier() const
     const auto data = mManager ? mManager->GetTileData() : nullptr;
     int portals = 0;
     if (registry && data)
-        for (const CTilePt& tile : mTiles)
+    {
+        // The tile list only grows, so its length tells a rebuilt list.
+        PortalCount& cached = mPortalCount;
+        if (cached.tileChanges != registry->GetPortalTileChangeCount() || cached.data != data.get() ||
+            cached.tiles != mTiles.size())
         {
-            const cXObject* object = registry->GetXObjectFromID(registry->GetTileObjectID(data->LocalToWorld(tile)));
-            if (object && object->IsPortal())
-                ++portals;
+            cached.portals = 0;
+            for (const CTilePt& tile : mTiles)
+            {
+                const cXObject* object =
+                    registry->GetXObjectFromID(registry->GetTileObjectID(data->LocalToWorld(tile)));
+                if (object && object->IsPortal())
+                    ++cached.portals;
+            }
+            cached.tileChanges = registry->GetPortalTileChangeCount();
+            cached.data = data.get();
+            cached.tiles = mTiles.size();
         }
+        portals = cached.portals;
+    }
     float t = Ratio(static_cast<float>(portals), static_cast<float>(GetArea()));
     if (t < 0.0f)
         t = 0.0f;

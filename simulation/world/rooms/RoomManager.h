@@ -135,6 +135,18 @@ private:
     unsigned char mId;
     unsigned char mLightingGroup = 0;
     std::vector<CTilePt> mTiles;
+    // The portals standing on the room's tiles, counted for the registry's
+    // tile change count and the tile list it was counted on: the lights ask
+    // every frame, and the count changes only when an object is placed,
+    // taken away or the room is rebuilt.
+    struct PortalCount
+    {
+        unsigned int tileChanges = 0;
+        const TileDataSet* data = nullptr;
+        std::size_t tiles = 0;
+        int portals = 0;
+    };
+    mutable PortalCount mPortalCount;
     EBound3 mBounds;
     std::vector<EVec3> mLightPositions;
     std::vector<PenaltyRect> mPartition;

@@ -219,6 +219,38 @@ TEST_F(Portals, DoorsInTheLockedStyleStopVisitorsOnly)
     EXPECT_FALSE(door->IsLocked(&visitor)) << "only doors lock";
 }
 
+// The room's light asks every frame; the count behind it must follow every
+// placement and removal though the room itself is not rebuilt.
+TEST_F(Portals, ARoomsLightCountsThePortalsOnItsTilesAfterEveryChange)
+{
+    LotOnly("wall 1 2 2 8 2\nwall 1 2 8 8 8\nwall 1 2 2 2 8\nwall 1 8 2 8 8\n");
+    RoomManager* rooms = layout.GetLogicalLotFromID(kLotId)->GetRoomManager();
+    rooms->ComputeRooms();
+    const Room* room = rooms->GetRoom(static_cast<unsigned char>(1));
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->GetArea(), 36);
+    EXPECT_FLOAT_EQ(room->GetAmbientLightMultiplier(), 1.0f);
+    cXPortal* door = Door(5, 5);
+    cXObject* part = door->GetNextMultiTileObject();
+    const struct
+    {
+        short lead, part;
+        float multiplier;
+    } kSteps[] = {
+        {door->GetID(), part->GetID(), 1.0f + 0.25f * 2.0f / 36.0f},
+        {door->GetID(), 0, 1.0f + 0.25f / 36.0f},
+        {0, 0, 1.0f},
+        {0, part->GetID(), 1.0f + 0.25f / 36.0f},
+    };
+    for (const auto& step : kSteps)
+    {
+        registry.SetTileObjectID(CTilePt(5, 5, 1), step.lead);
+        registry.SetTileObjectID(CTilePt(6, 5, 1), step.part);
+        EXPECT_FLOAT_EQ(room->GetAmbientLightMultiplier(), step.multiplier) << step.lead << " " << step.part;
+        EXPECT_FLOAT_EQ(room->GetAmbientLightMultiplier(), step.multiplier) << "asked again";
+    }
+}
+
 TEST_F(Portals, WallStylesFollowTheDoor)
 {
     BuildLot(1);
