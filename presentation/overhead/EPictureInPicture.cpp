@@ -55,9 +55,8 @@ void EPictureInPicture::resetPiP()
     m_flag = false;
 }
 
-void EPictureInPicture::DoPictureInPicture(bool on, cXObject* object, bool, int durationMs, int value,
-                                           int sizeSteps, bool, bool refuse, const unsigned short* caption,
-                                           bool flag)
+void EPictureInPicture::DoPictureInPicture(bool on, cXObject* object, bool, int durationMs, int value, int sizeSteps,
+                                           bool, bool refuse, const unsigned short* caption, bool flag)
 {
     if (on && m_active && object == m_object)
     {

@@ -1,9 +1,9 @@
 #include "presentation/overhead/ESpriteRender.h"
 
 #include "engine/core/EScene.h"
-#include "engine/formats/graphics/EShader.h"
 #include "engine/formats/graphics/ERModel.h"
 #include "engine/formats/graphics/ERShader.h"
+#include "engine/formats/graphics/EShader.h"
 #include "engine/resource/EResourceTypes.h"
 #include "presentation/house/EHouse.h"
 #include "presentation/overhead/OverheadServices.h"
@@ -13,7 +13,6 @@
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
-
 
 unsigned int ESpriteRender::gValueIndexShaders[10] = {};
 
@@ -327,7 +326,8 @@ float PopIn(float timer)
 {
     if (timer < ESpriteRender::kPopPeak)
         return 1.5f * timer / ESpriteRender::kPopPeak;
-    return 1.0f + 0.5f * (1.0f - (timer - ESpriteRender::kPopPeak) / (ESpriteRender::kMeterFade - ESpriteRender::kPopPeak));
+    return 1.0f +
+           0.5f * (1.0f - (timer - ESpriteRender::kPopPeak) / (ESpriteRender::kMeterFade - ESpriteRender::kPopPeak));
 }
 
 } // namespace
@@ -379,8 +379,7 @@ float ESpriteRender::UpdateSkillMeter(EVec3& inner, EVec3& outer)
     default:
         break;
     }
-    const bool skill =
-        m_meterState == kSkillShown || m_meterState == kSkillLeaving || m_meterState == kSkillArriving;
+    const bool skill = m_meterState == kSkillShown || m_meterState == kSkillLeaving || m_meterState == kSkillArriving;
     inner = skill ? SkillMeterParams::vSkillMeterColor : SkillMeterParams::vRepairMeterColor;
     outer = inner * SkillMeterParams::OuterColorScaler;
     return scale;
@@ -542,8 +541,7 @@ void ESpriteRender::DrawDirectly(ERC* rc)
             }
             second.colour.w = alpha;
             m_secondShader->Select(rc, 0);
-            if (!SetUpRect(rc, anchor + second.offset + towards * sort, mx * second.size.x, my * second.size.y,
-                           second))
+            if (!SetUpRect(rc, anchor + second.offset + towards * sort, mx * second.size.x, my * second.size.y, second))
                 return;
         }
         SpriteData& main = m_data[0];
@@ -565,8 +563,7 @@ void ESpriteRender::DrawDirectly(ERC* rc)
     {
         SpriteData& main = m_data[0];
         main.colour.w = alpha;
-        SetUpDoubleRect(rc, anchor + main.offset, mx * main.size.x, my * main.size.y, m_tensShader, m_onesShader,
-                        main);
+        SetUpDoubleRect(rc, anchor + main.offset, mx * main.size.x, my * main.size.y, m_tensShader, m_onesShader, main);
     }
 }
 
