@@ -428,8 +428,7 @@ TEST_F(SpriteDraw, AnchorsAboveThePersonOrTheInstanceTowardsTheCamera)
     lamp.Slot().ActivateForever();
     ESpriteRender lampSprite(&lamp);
     lampSprite.DrawIntoOrderTable();
-    EXPECT_EQ(lampSprite.GetPosition(),
-              EVec3(services.instanceCentre.x, services.instanceCentre.y, 1.75f) + towards);
+    EXPECT_EQ(lampSprite.GetPosition(), EVec3(services.instanceCentre.x, services.instanceCentre.y, 1.75f) + towards);
 
     Thing bare;
     bare.hasInstance = false;
