@@ -84,7 +84,8 @@ void EPictureInPicture::DoPictureInPicture(bool on, cXObject* object, bool, int 
             m_caption[i] = caption[i];
         m_caption[i] = 0;
     }
-    m_duration = durationMs > 0 ? 0.001f * static_cast<float>(durationMs) : -1.0f;
+    // Divided rather than multiplied by 0.001 so whole seconds stay exact.
+    m_duration = durationMs > 0 ? static_cast<float>(durationMs) / 1000.0f : -1.0f;
     m_flag = flag;
     setupPortal();
 }

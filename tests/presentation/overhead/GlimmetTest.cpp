@@ -1,8 +1,8 @@
 // The selection marker: one update a frame, its scale with the zoom and
 // the raise that keeps it from sinking, the fall that starts once, when it
 // steps aside, its owner, its bob and its colour.
-#include "engine/formats/graphics/ERModel.h"
 #include "presentation/overhead/Glimmet.h"
+#include "engine/formats/graphics/ERModel.h"
 #include "tests/level/instances/ModelWorld.h"
 #include "tests/presentation/overhead/OverheadFixture.h"
 
