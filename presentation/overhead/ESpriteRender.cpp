@@ -468,8 +468,11 @@ void ESpriteRender::Update()
 
 bool ESpriteRender::ComputeAnchor(EVec3& anchor) const
 {
+    // A marked sprite's object may be gone already.
+    if (!GetCurHouse() || m_marked)
+        return false;
     SpriteSlot* slot = GetSlot();
-    if (!GetCurHouse() || m_marked || !slot || !slot->IsActive() || !m_object->GetITavInstance())
+    if (!slot || !slot->IsActive() || !m_object->GetITavInstance())
         return false;
     OverheadServices& services = GetOverheadServices();
     if (IsPerson(m_object))
