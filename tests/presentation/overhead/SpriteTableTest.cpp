@@ -5,10 +5,15 @@
 #include "engine/resource/EResourceManager.h"
 #include "presentation/overhead/OverheadServices.h"
 #include "tools/disc/gamedata/QuickdataCompiler.h"
+#include "tools/disc/graphics/ModelWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -103,6 +108,56 @@ TEST(SpriteTableTest, OneRowEmptyMisshapenOrAbsentTables)
     const Compiled wide(Source(kRows, 16));
     EXPECT_FALSE(wide.Find(1, row)) << "rows of 16 bytes are not sprite rows";
     EXPECT_FALSE(SpriteTable::Find(nullptr, 1, row));
+}
+
+} // namespace
+
+namespace
+{
+
+std::string ContentFile(const std::string& path)
+{
+    std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/" + path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// What the demo's trees show over the tavs (a type's icon in a balloon)
+// has its rows, pictures and models on the disc.
+TEST(SpriteTableTest, TheDemoDiscCarriesTheOverheadContent)
+{
+    const Compiled table(ContentFile("quickdatas/TAVSOBJECTS.json"));
+    ASSERT_TRUE(table.ok);
+    for (const auto& [id, shader] :
+         {std::pair{100, "BALLOON_THOUGHT"}, std::pair{101, "BALLOON_SPEECH"}, std::pair{102, "BALLOON_SHOUT"}})
+    {
+        SpriteTableRow row;
+        ASSERT_TRUE(table.Find(id, row)) << id;
+        EXPECT_EQ(row.shaderId, EResourceManager::CalcId(shader)) << id;
+        EXPECT_TRUE(row.hasGeometry) << id;
+        EXPECT_FALSE(ContentFile(std::string("shaders/") + shader + ".shader").empty()) << shader;
+    }
+    std::vector<std::string> shaders = {"SHD_____", "GLIMMET", "METER_FILL", "METER_SHELL"};
+    for (int digit = 0; digit < 10; ++digit)
+        shaders.push_back("SEVEN_SEGMENT_" + std::to_string(digit));
+    for (const char* piece : {"TL", "TR", "BL", "BR", "TOP", "BTM", "LFT", "RGT"})
+        shaders.push_back(std::string("PIP_") + piece);
+    for (const std::string& shader : shaders)
+        EXPECT_FALSE(ContentFile("shaders/" + shader + ".shader").empty()) << shader;
+
+    const struct
+    {
+        const char* name;
+        int subModels;
+    } models[] = {{"SKILLMETER", 2}, {"ACCESSORYGLIMMET", 1}};
+    for (const auto& model : models)
+    {
+        tavsdisc::ModelDesc desc;
+        std::string error;
+        ASSERT_TRUE(
+            tavsdisc::CompileModelText(ContentFile(std::string("models/") + model.name + ".model"), desc, error))
+            << model.name << ": " << error;
+        EXPECT_EQ(static_cast<int>(desc.subModels.size()), model.subModels) << model.name;
+    }
 }
 
 } // namespace
