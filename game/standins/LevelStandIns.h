@@ -106,6 +106,14 @@ class GameObjectWorldServices : public ObjectWorldServices
 public:
     void FreeSpriteRenderer(cXObject* object) override { GameOverhead::FreeSpriteRenderer(object); }
     void RemoveMarkedSprites() override { GameOverhead::RemoveMarkedSprites(); }
+    // An object ended without its clean-up (a reserved id at the kill-all)
+    // must not leave its sprite behind it.
+    void RemoveDeletedObject(cXObject* object) override
+    {
+        if (object && object->CanDestroy())
+            GameOverhead::FreeSpriteRenderer(object);
+        ObjectWorldServices::RemoveDeletedObject(object);
+    }
     int GetWorldColumns() override { return static_cast<int>(WorldLayout::GetInstance().GetColExtent()); }
     int GetWorldRows() override { return static_cast<int>(WorldLayout::GetInstance().GetRowExtent()); }
     // The world layout's chunks follow the registry.
