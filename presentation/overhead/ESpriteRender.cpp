@@ -233,7 +233,9 @@ void ESpriteRender::SetSprite()
         *ids[i] = row.shaderId;
         if (row.hasGeometry)
             SetGeometry(m_data[i + 1], row.geometry);
-        if (index != -1 && *ids[i] != 0)
+        // Taken for a type's icon too: the update picks the resource up and
+        // the clean-up lets it go, so a reference must have been taken.
+        if (*ids[i] != 0)
             *shaders[i] = TakeShader(*ids[i]);
     }
     m_new = 0;

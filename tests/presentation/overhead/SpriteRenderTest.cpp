@@ -165,6 +165,28 @@ TEST_F(Sprites, SecondAndThirdSpritesComeFromTheTable)
     EXPECT_EQ(sprite.GetThirdShaderId(), 0u) << "no row for 77";
 }
 
+// A type's icon in a balloon: the balloon is held while shown and let go
+// with the sprite, as often as it was taken.
+TEST_F(Sprites, BalloonBehindATypeIconIsReferencedAsOftenAsReleased)
+{
+    ERShader* balloon = AddShader("BALLOON", 0);
+    const int before = balloon->GetNumRefs();
+    services.rows[100] = SpriteTableRow{100, Id("BALLOON"), true, {EVec2(0.3f, 0.3f), EVec3(0.0f, 0.0f, 0.65f)}};
+    Thing tav(true);
+    tav.Slot().SetSprite(static_cast<ObjSelector*>(nullptr));
+    tav.Slot().SetBalloonBackground(100, -1);
+    {
+        ESpriteRender sprite(&tav);
+        sprite.SetSprite();
+        sprite.Update();
+        EXPECT_EQ(balloon->GetNumRefs(), before + 1);
+        sprite.SetSprite();
+        sprite.Update();
+        EXPECT_EQ(balloon->GetNumRefs(), before + 1) << "a rebuild lets the old reference go";
+    }
+    EXPECT_EQ(balloon->GetNumRefs(), before);
+}
+
 struct MeterFill
 {
     const char* name;
