@@ -349,6 +349,44 @@ TEST_F(Sprites, UpdateTellsTheTavWhatShowsAboveIt)
     EXPECT_TRUE(display.states.empty()) << "only persons tell their tav";
 }
 
+// The meter draws fill then shell while it shows, smaller over a tav that is
+// not the selected one, and nothing while waiting, returning or for objects.
+TEST_F(Sprites, MeterDrawsOnlyWhileItShowsAndSmallerOverOthers)
+{
+    ERModel* meter = AddMeter();
+    Thing tav(true);
+    ESpriteRender sprite(&tav);
+    modelworld::CallLog rc;
+    sprite.DrawSkillMeter(&rc);
+    EXPECT_TRUE(rc.lightsSent.empty()) << "off";
+    sprite.SetSkillMeterState(1);
+    sprite.DrawSkillMeter(&rc);
+    EXPECT_TRUE(rc.lightsSent.empty()) << "waiting for the marker";
+    services.selected = &tav;
+    Run(sprite, services, 0.7f);
+    sprite.SetSkillmeterValue(0.5f);
+    sprite.DrawSkillMeter(&rc);
+    ASSERT_EQ(rc.matrices.size(), 2u);
+    const float k = meter->GetScale();
+    EXPECT_FLOAT_EQ(rc.matrices[0].m[2][2], k * 0.5f) << "the fill is scaled by the value";
+    EXPECT_FLOAT_EQ(rc.matrices[1].m[2][2], k);
+    EXPECT_FLOAT_EQ(rc.matrices[1].m[3][2],
+                    services.overheadPoint.z + SkillMeterParams::fTranslateZ + SkillMeterParams::fBobHeight);
+    services.selected = nullptr;
+    rc.matrices.clear();
+    sprite.DrawSkillMeter(&rc);
+    ASSERT_EQ(rc.matrices.size(), 2u);
+    EXPECT_FLOAT_EQ(rc.matrices[1].m[0][0], k * 0.6f) << "not the selected tav";
+
+    Thing lamp;
+    ESpriteRender objectSprite(&lamp);
+    objectSprite.SetSkillMeterState(1);
+    Run(objectSprite, services, 0.7f);
+    rc.matrices.clear();
+    objectSprite.DrawSkillMeter(&rc);
+    EXPECT_TRUE(rc.matrices.empty()) << "only persons carry a meter";
+}
+
 TEST_F(Sprites, ManagerDeletesMarkedSpritesBeforeAnyRebuild)
 {
     Thing tav(true);
