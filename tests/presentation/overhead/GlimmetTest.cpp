@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 
@@ -188,6 +191,37 @@ TEST_F(Marker, BobReversesEverySecondAndSpinStaysInItsEighth)
     for (int frame = 0; frame < 5; ++frame)
         Frame(EVec3());
     EXPECT_NEAR(mMarker->GetModel()->GetCurrentHeight(), base, 1e-5f);
+}
+
+// A star look swaps in through a grow-and-shrink, settles at exactly its
+// size, and after three seconds the gem swaps back.
+TEST_F(Marker, StarLookSwapsInSettlesAndGivesWayAfterThreeSeconds)
+{
+    ERModel* star = AddModel(Glimmet::kStarModelName, Parts({"STAR"}));
+    services.dt = 0.05f;
+    mMarker->SetModelKind(2);
+    float largest = 1.0f;
+    int starFrame = -1;
+    int settledFrame = -1;
+    int gemFrame = -1;
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        Frame(EVec3());
+        largest = std::max(largest, mMarker->GetSwapScale());
+        ERModel* shown = mMarker->GetModel()->GetModel();
+        if (starFrame < 0 && shown == star)
+            starFrame = frame;
+        if (starFrame >= 0 && settledFrame < 0 && shown == star && mMarker->GetSwapScale() == 1.0f)
+            settledFrame = frame;
+        if (settledFrame >= 0 && gemFrame < 0 && shown == mGem)
+            gemFrame = frame;
+    }
+    EXPECT_GT(largest, 1.2f);
+    ASSERT_GT(starFrame, 0) << "the gem first grows and shrinks away";
+    ASSERT_GT(settledFrame, starFrame);
+    ASSERT_GT(gemFrame, settledFrame);
+    EXPECT_GE((gemFrame - starFrame) * services.dt, 3.0f - 0.5f) << "the star stays about three seconds";
+    EXPECT_EQ(mMarker->GetSwapScale(), 1.0f) << "and the gem settles again";
 }
 
 TEST_F(Marker, ColourLightsItAndItsAmbient)
