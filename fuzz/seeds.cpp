@@ -1066,6 +1066,25 @@ Bytes WallSetImage()
     return image;
 }
 
+// The demo's balloon rows, one without geometry, sorted by id.
+Bytes SpriteTableImage()
+{
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(R"({"tables": [
+        {"name": "SpriteGeometry", "fields": [{"name": "w", "type": "f32"}, {"name": "h", "type": "f32"},
+            {"name": "x", "type": "f32"}, {"name": "y", "type": "f32"}, {"name": "z", "type": "f32"}],
+         "rows": [{"name": "balloon", "w": 0.3, "h": 0.3, "x": 0.0, "y": 0.0, "z": 0.65}]},
+        {"name": "SpriteIdToResIdNode", "named": false, "rowSize": 12,
+         "fields": [{"name": "id", "type": "i32", "offset": 0}, {"name": "shader", "type": "symbol", "offset": 4},
+                    {"name": "geometry", "type": "row:SpriteGeometry", "offset": 8}],
+         "rows": [{"id": -3, "shader": "SHD_____", "geometry": null},
+                  {"id": 100, "shader": "BALLOON_THOUGHT", "geometry": "balloon"},
+                  {"id": 101, "shader": "BALLOON_SPEECH", "geometry": "balloon"}]}]})",
+                                   image, error);
+    return image;
+}
+
 Bytes LotTableImage(bool tuning)
 {
     Bytes image;
@@ -1976,6 +1995,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "lot_table", "tuning", LotTableImage(true));
     ok &= Save(root / "lighting_table", "default", LightingTableImage());
     ok &= Save(root / "wall_set", "demo", WallSetImage());
+    ok &= Save(root / "sprite_table", "demo", SpriteTableImage());
     ok &= Save(
         root / "relationship_record", "v230",
         RelationshipRecord(3, {0, 1, 2, 1, 1, 2, 90, 2, 1, 2, 4, 3, 2, 5}, {{1, 2, 25.0f, 0x1}, {3, 1, -40.0f, 0}}));

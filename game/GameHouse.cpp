@@ -7,6 +7,7 @@
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/text/Printf.h"
 #include "game/GameEffectsManager.h"
+#include "game/GameOverhead.h"
 #include "game/GamePlayer.h"
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/ELevelHooks.h"
@@ -480,7 +481,9 @@ void Draw(ERC* rc)
         _ngcRenderer.SetupSunMoon(sky);
     _ngcRenderer.RenderLightMap(rc);
     level->DrawToShadowMap(rc);
+    GameOverhead::DrawIntoOrderTable();
     gHouse->Draw(rc);
+    GameOverhead::Draw(rc);
     // A scripted shot's letterbox lies over the level.
     GamePlayer::DrawDirector(rc);
 }

@@ -1,5 +1,7 @@
 #include "game/GamePlayer.h"
 
+#include "game/GameOverhead.h"
+
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
@@ -106,6 +108,7 @@ void Enter(int familyNumber)
     gServices.SetLiveModeStarted(true);
     // Live mode starts with the camera flying in to the selected person.
     gPlayer.GetCamera()->InitStartupCam();
+    GameOverhead::EnterLiveMode();
 }
 
 void Frame(float seconds)
@@ -116,6 +119,7 @@ void Frame(float seconds)
     CameraManager::GetSingleton()->Update();
     if (gDirector)
         gDirector->Update();
+    GameOverhead::Frame(seconds);
 }
 
 void Leave()
@@ -123,6 +127,7 @@ void Leave()
     if (!gEntered)
         return;
     gEntered = false;
+    GameOverhead::LeaveLiveMode();
     if (gDirector)
         gDirector->Reset();
     CameraManager::GetSingleton()->SetCamera(nullptr);

@@ -8,6 +8,7 @@
 #include "appearance/record/MakCatalogServices.h"
 #include "game/CareerTexts.h"
 #include "game/GameHouse.h"
+#include "game/GameOverhead.h"
 #include "game/GamePlayer.h"
 #include "game/GameWallServices.h"
 #include "game/GameWeather.h"
@@ -324,6 +325,7 @@ void StartServices()
     Globs::Startup();
     // The camera director owns the renderer's frame effects.
     GamePlayer::CreateDirector();
+    GameOverhead::Start();
     // The world outside the lots comes from the level resources; its
     // animated models draw with their controllers' evaluated palettes.
     _levelman.Init("levels");
@@ -362,6 +364,7 @@ void StopServices()
     gWishes.reset();
     _levelman.Shutdown();
     GamePlayer::DestroyDirector();
+    GameOverhead::Stop();
     Globs::Shutdown();
     // The party list lives as long as the services.
     Simulation::PartyManager::GetInstance().Clear();

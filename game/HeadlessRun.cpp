@@ -4,6 +4,7 @@
 #include "anim/person/core/TavAnimators.h"
 #include "anim/person/look/AwarenessManager.h"
 #include "game/GameHouse.h"
+#include "game/GameOverhead.h"
 #include "game/GamePlayer.h"
 #include "game/GameWeather.h"
 #include "level/weather/WeatherManager.h"
@@ -1627,6 +1628,7 @@ void HeadlessRun::ReportCamera() const
     Emit("simulate: %s player camera %s zoom %.2f target %.2f %.2f %.2f\n", GameClock().c_str(),
          mode >= 0 && mode <= ETavsCam::TavSwitch ? kModes[mode] : "unknown", static_cast<double>(camera->GetZoom()),
          static_cast<double>(target.x), static_cast<double>(target.y), static_cast<double>(target.z));
+    Emit("simulate: %s overhead %s\n", GameClock().c_str(), GameOverhead::Describe().c_str());
 }
 
 namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/GameHouse.h"
+#include "game/GameOverhead.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
 #include "level/lots/LotServices.h"
@@ -103,6 +104,16 @@ private:
 class GameObjectWorldServices : public ObjectWorldServices
 {
 public:
+    void FreeSpriteRenderer(cXObject* object) override { GameOverhead::FreeSpriteRenderer(object); }
+    void RemoveMarkedSprites() override { GameOverhead::RemoveMarkedSprites(); }
+    // An object ended without its clean-up (a reserved id at the kill-all)
+    // must not leave its sprite behind it.
+    void RemoveDeletedObject(cXObject* object) override
+    {
+        if (object && object->CanDestroy())
+            GameOverhead::FreeSpriteRenderer(object);
+        ObjectWorldServices::RemoveDeletedObject(object);
+    }
     int GetWorldColumns() override { return static_cast<int>(WorldLayout::GetInstance().GetColExtent()); }
     int GetWorldRows() override { return static_cast<int>(WorldLayout::GetInstance().GetRowExtent()); }
     // The world layout's chunks follow the registry.
@@ -261,6 +272,9 @@ public:
         // The camera goes to the new selection.
         if (changed && person)
             GamePlayer::SwitchPerson();
+        // The new selection's tav takes the marker.
+        if (changed)
+            GameOverhead::SelectionChanged(person);
     }
 
     cXObject* selected = nullptr;

@@ -2,6 +2,7 @@
 // moodlets read the simulator's clock.
 #pragma once
 
+#include "game/GameOverhead.h"
 #include "game/GameTextServices.h"
 
 #include "simulation/life/careers/PersonCareerManager.h"
@@ -64,6 +65,17 @@ public:
 class GameMoodServices : public Simulation::MoodServices
 {
 public:
+    // The mood's colours reach the selection marker.
+    void SetGlimmetParmsColor(const float rgb[3]) override
+    {
+        MoodServices::SetGlimmetParmsColor(rgb);
+        GameOverhead::SetMarkerParmsColor(rgb);
+    }
+    void SetGlimmetColor(const float rgb[3]) override
+    {
+        MoodServices::SetGlimmetColor(rgb);
+        GameOverhead::SetMarkerColor(rgb);
+    }
     unsigned int GetFemaleStringKey(unsigned int key) override { return GetGameTextServices().GetFemaleStringKey(key); }
     const unsigned short* GetString(unsigned int key) override { return GetGameTextServices().GetString(key, false); }
     const unsigned short* GetLocalizedString(const char* key) override { return GetGameTextServices().GetString(key); }

@@ -860,6 +860,33 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
     }
 }
 
+// The report says what floats above the lot: the sprites of the objects and
+// tavs, how many show, and the selected tav under the marker; the day's
+// balloons show over tavs at some report.
+TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
+{
+    const Outcome day = Play({"--seed", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
+                          R"(over tavs; marker over (\w+))");
+    int reports = 0;
+    int overTavs = 0;
+    std::istringstream in(day.out);
+    std::string text;
+    while (std::getline(in, text))
+    {
+        std::smatch match;
+        if (!std::regex_match(text, match, line))
+            continue;
+        ++reports;
+        EXPECT_GE(std::stoi(match[1]), std::stoi(match[2]) + std::stoi(match[3])) << text;
+        overTavs += std::stoi(match[3]);
+        EXPECT_EQ(match[4], "tav_ivy") << text;
+    }
+    EXPECT_GT(reports, 1);
+    EXPECT_GT(overTavs, 0);
+}
+
 // Autonomy picks partners and actions for the household: the report names
 // each choice, never a person with itself, and one of the persons at least
 // approaches the selected one.

@@ -1,0 +1,6 @@
+# The selection marker's gem, coloured by its lights.
+shader
+sort 0
+colour0 1 1 1 1
+pass
+texture none

@@ -1,0 +1,5 @@
+# A piece of the picture-in-picture frame.
+shader
+sort 0
+pass
+texture pip_frame

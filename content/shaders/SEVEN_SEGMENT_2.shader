@@ -1,0 +1,7 @@
+# The digit 2 of a number shown over an object.
+shader
+sort 0
+pass
+texture seven_segment_2
+passflags 0x48
+alphatest 0.25

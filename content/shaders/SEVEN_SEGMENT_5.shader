@@ -1,0 +1,7 @@
+# The digit 5 of a number shown over an object.
+shader
+sort 0
+pass
+texture seven_segment_5
+passflags 0x48
+alphatest 0.25

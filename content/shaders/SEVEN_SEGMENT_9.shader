@@ -1,0 +1,7 @@
+# The digit 9 of a number shown over an object.
+shader
+sort 0
+pass
+texture seven_segment_9
+passflags 0x48
+alphatest 0.25

@@ -1,0 +1,254 @@
+#include "game/GameOverhead.h"
+
+#include "engine/core/EEngine.h"
+#include "presentation/overhead/EPictureInPicture.h"
+#include "presentation/overhead/ESpriteRender.h"
+#include "presentation/overhead/ESpriteRenderMan.h"
+#include "presentation/overhead/Glimmet.h"
+#include "presentation/overhead/OverheadServices.h"
+#include "presentation/overhead/OverheadTav.h"
+#include "simulation/base/objectdata/SlotDescriptor.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/town/record/Neighbor.h"
+
+#include <map>
+#include <memory>
+
+namespace GameOverhead
+{
+
+namespace
+{
+
+// Until the tavs have their display instances: the overhead state and the
+// skill-meter sprite of one person.
+class StandInTav : public OverheadTav
+{
+public:
+    void SetGlimmetState(int state) override { m_state = state; }
+    int GetGlimmetState() const override { return m_state; }
+    void SetSkillMeterRenderer(ESpriteRender* sprite) override { m_meter = sprite; }
+    ESpriteRender* GetSkillMeterRenderer() const override { return m_meter; }
+
+private:
+    int m_state = 0;
+    ESpriteRender* m_meter = nullptr;
+};
+
+std::map<const cXObject*, std::unique_ptr<StandInTav>> gTavs;
+std::unique_ptr<ESpriteRenderMan> gSprites;
+std::unique_ptr<EPictureInPicture> gPip;
+float gFrameTime = 0.0f;
+bool gLive = false;
+
+ESpriteRenderMan& Sprites()
+{
+    if (!gSprites)
+        gSprites = std::make_unique<ESpriteRenderMan>();
+    return *gSprites;
+}
+
+class Services : public OverheadServices
+{
+public:
+    float GetFrameTime() override { return gFrameTime; }
+    OverheadTav* GetTav(cXObject* object) override { return GameOverhead::GetTav(object); }
+};
+
+Services gServices;
+
+// The sprite slots' renderer calls reach the manager. The frame delta
+// stays the slots' default: the alternation is simulation state.
+class SlotServices : public SpriteSlotServices
+{
+public:
+    void AllocSpriteRenderer(SimObject* object) override
+    {
+        if (auto* owner = dynamic_cast<cXObject*>(object))
+            Sprites().AddSprite(owner);
+    }
+    void UpdateSpriteRenderer(SimObject* object) override
+    {
+        if (auto* owner = dynamic_cast<cXObject*>(object))
+            Sprites().SetSprite(owner->GetSpriteSlot());
+    }
+};
+
+SlotServices gSlotServices;
+
+cXObject* Selected()
+{
+    ObjectModule* registry = ObjectModule::Get();
+    return registry ? registry->GetSelectedPerson() : nullptr;
+}
+
+} // namespace
+
+void Start()
+{
+    SetOverheadServices(&gServices);
+    SetSpriteSlotServices(&gSlotServices);
+    if (!gPip)
+        gPip = std::make_unique<EPictureInPicture>();
+}
+
+void Stop()
+{
+    LeaveLiveMode();
+    SetSpriteSlotServices(nullptr);
+    gSprites.reset();
+    gTavs.clear();
+    gPip.reset();
+    SetOverheadServices(nullptr);
+}
+
+void EnterLiveMode()
+{
+    Glimmet::StartupAll();
+    gLive = true;
+    SelectionChanged(Selected());
+}
+
+void LeaveLiveMode()
+{
+    if (!gLive)
+        return;
+    gLive = false;
+    Glimmet::ShutdownAll();
+}
+
+OverheadTav* GetTav(cXObject* object)
+{
+    if (!object || !object->IsPersonObject())
+        return nullptr;
+    std::unique_ptr<StandInTav>& tav = gTavs[object];
+    if (!tav)
+        tav = std::make_unique<StandInTav>();
+    return tav.get();
+}
+
+void SelectionChanged(cXObject* person)
+{
+    if (!gLive)
+        return;
+    if (OverheadTav* tav = GetTav(person))
+        tav->GrabGlimmet();
+}
+
+void Frame(float seconds)
+{
+    gFrameTime = seconds;
+    cXObject* selected = Selected();
+    if (selected)
+        SkillMeterParams::UpdateBobAndRotation(seconds);
+    if (Glimmet* marker = Glimmet::GetGlimmet())
+    {
+        // The frame that runs the marker lets it move again.
+        marker->ClearFrameUpdateCount();
+        OverheadTav* tav = GetTav(selected);
+        EVec3 head;
+        if (tav && tav->GetGlimmet() && gServices.GetOverheadPoint(selected, head))
+        {
+            marker->SetState(kGlimmetMotionFollow);
+            marker->SetTargetPos(&head);
+            marker->SetRotating(true);
+            marker->SetBobbing(true);
+            marker->Update(0);
+        }
+    }
+    Sprites().Update();
+    if (gPip)
+        gPip->Update();
+}
+
+void DrawIntoOrderTable()
+{
+    Sprites().DrawIntoOrderTable();
+}
+
+void Draw(ERC* rc)
+{
+    cXObject* selected = Selected();
+    OverheadTav* tav = GetTav(selected);
+    if (Glimmet* marker = tav ? tav->GetGlimmet() : nullptr)
+        marker->Draw(rc);
+    for (auto& [object, standIn] : gTavs)
+        if (ESpriteRender* meter = standIn->GetSkillMeterRenderer())
+            meter->DrawSkillMeter(rc);
+    if (gPip)
+        gPip->Draw(rc);
+}
+
+ESpriteRenderMan& GetSpriteManager()
+{
+    return Sprites();
+}
+
+EPictureInPicture* GetPictureInPicture()
+{
+    return gPip.get();
+}
+
+void FreeSpriteRenderer(cXObject* object)
+{
+    Sprites().MarkSprite(object);
+    auto it = gTavs.find(object);
+    if (it != gTavs.end())
+    {
+        if (Glimmet* marker = Glimmet::GetGlimmet(); marker && marker->GetOwner() == it->second.get())
+            Glimmet::SetOwner(nullptr);
+        gTavs.erase(it);
+    }
+}
+
+void RemoveMarkedSprites()
+{
+    Sprites().RemoveMarkedSprites();
+}
+
+void SetMarkerParmsColor(const float rgb[3])
+{
+    Glimmet::s_glimmetParms.m_color = EVec3(rgb[0], rgb[1], rgb[2]);
+}
+
+void SetMarkerColor(const float rgb[3])
+{
+    if (Glimmet* marker = Glimmet::GetGlimmet())
+    {
+        const EVec3 colour(rgb[0], rgb[1], rgb[2]);
+        marker->SetColor(&colour);
+    }
+}
+
+std::string Describe()
+{
+    int objects = 0;
+    int tavs = 0;
+    int all = 0;
+    ESpriteRenderMan& sprites = Sprites();
+    for (ENodeListNode* it = sprites.Head(); it; it = ESpriteRenderMan::Next(it))
+    {
+        ++all;
+        const ESpriteRender* sprite = ESpriteRenderMan::GetData(it);
+        cXObject* object = sprite->IsMarked() ? nullptr : sprite->GetObject();
+        const SpriteSlot* slot = object ? object->GetSpriteSlot() : nullptr;
+        if (!slot || !slot->IsActive())
+            continue;
+        ++(object->IsPersonObject() ? tavs : objects);
+    }
+    std::string owner = "none";
+    const Glimmet* marker = Glimmet::GetGlimmet();
+    for (auto& [object, standIn] : gTavs)
+    {
+        if (marker && marker->GetOwner() == standIn.get())
+        {
+            Neighbor* record = const_cast<cXObject*>(object)->GetNeighbor();
+            owner = record ? record->GetName() : "a tav";
+        }
+    }
+    return std::to_string(all) + " sprites, " + std::to_string(objects) + " shown over objects, " +
+           std::to_string(tavs) + " over tavs; marker over " + owner;
+}
+
+} // namespace GameOverhead
