@@ -37,10 +37,7 @@ protected:
         ReleaseTreeSets();
         ResourceDisc::TearDown();
     }
-    static unsigned int Entry(int slot, int index)
-    {
-        return GlobalSkillTables::sTables->Get(slot)->GetEntry(index);
-    }
+    static unsigned int Entry(int slot, int index) { return GlobalSkillTables::sTables->Get(slot)->GetEntry(index); }
     static bool OnDisc(unsigned int id) { return id != 0 && _animman.GetSize(id) != 0; }
 
     ObjectFolder folder;
@@ -48,9 +45,9 @@ protected:
 
 TEST_F(DemoAnimations, EveryTableEntryIsAnAnimationOnTheDisc)
 {
-    for (int slot : {GlobalSkillTables::kStandardShared, GlobalSkillTables::kStandardMale,
-                     GlobalSkillTables::kStandardFemale, GlobalSkillTables::kStandardChild,
-                     GlobalSkillTables::kStandardElder})
+    for (int slot :
+         {GlobalSkillTables::kStandardShared, GlobalSkillTables::kStandardMale, GlobalSkillTables::kStandardFemale,
+          GlobalSkillTables::kStandardChild, GlobalSkillTables::kStandardElder})
     {
         AnimTable* table = GlobalSkillTables::sTables->Get(slot);
         ASSERT_GT(table->CountEntries(), 0) << "slot " << slot << ": the table did not load";
