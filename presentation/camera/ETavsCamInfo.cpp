@@ -21,8 +21,8 @@ void ETavsCam::GetCameraInfo(InfoLine (&lines)[kInfoLines]) const
     constexpr unsigned long kSize = sizeof(InfoLine::text);
     Snprintf(line(0), kSize, "Camera Pos: %.4f %.4f %.4f", static_cast<double>(eye.x), static_cast<double>(eye.y),
              static_cast<double>(eye.z));
-    Snprintf(line(1), kSize, "Target Pos: %.4f %.4f %.4f", static_cast<double>(lookAt.x),
-             static_cast<double>(lookAt.y), static_cast<double>(lookAt.z));
+    Snprintf(line(1), kSize, "Target Pos: %.4f %.4f %.4f", static_cast<double>(lookAt.x), static_cast<double>(lookAt.y),
+             static_cast<double>(lookAt.z));
     Snprintf(line(2), kSize, "Up vector: %.4f %.4f %.4f", static_cast<double>(up.x), static_cast<double>(up.y),
              static_cast<double>(up.z));
     Snprintf(line(3), kSize, "FOV: %.2f", fov);
