@@ -6,6 +6,7 @@
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/text/Printf.h"
+#include "game/GameCameraAnims.h"
 #include "game/GameEffectsManager.h"
 #include "game/GameOverhead.h"
 #include "game/GamePlayer.h"
@@ -427,6 +428,7 @@ void Update(float seconds)
     // Animations load asynchronously: what a frame asked for is served by
     // the next frame, on a slow machine as on a fast one.
     DrainLoader();
+    GameCameraAnims::FrameServed();
     // The camera follows where the frame has put the persons.
     GamePlayer::Frame(seconds);
 }

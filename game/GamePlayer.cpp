@@ -161,6 +161,9 @@ void DrawDirector(ERC* rc)
 {
     if (gDirector)
         gDirector->Draw(rc);
+    // The camera's debug lines lie over the letterbox.
+    if (ETavsCam* camera = GetCamera())
+        camera->DrawCameraInfo(rc);
 }
 
 void SetDirectorClock(const float* seconds)

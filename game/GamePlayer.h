@@ -28,7 +28,8 @@ void Leave();
 void CreateDirector();
 void DestroyDirector();
 CameraDirector* GetDirector();
-// The director's letterbox over the frame.
+// The director's letterbox over the frame, and the camera's debug lines
+// when the tuning asks for them.
 void DrawDirector(ERC* rc);
 // A run that keeps its own time (the demo run) gives the director's easings
 // its frame clock; null goes back to the system clock.

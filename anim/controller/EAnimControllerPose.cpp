@@ -3,6 +3,7 @@
 #include "anim/controller/EAnimController.h"
 
 #include "engine/core/EEngine.h"
+#include "foundation/math/EQuatArc.h"
 #include "foundation/memory/EAllocGroup.h"
 #include "foundation/memory/QZHeap.h"
 
@@ -105,9 +106,7 @@ void Product(const Rows& a, const EMat4& b, EMat4& out)
 void EAnimController::Blend(float t, EACNodeState& dst, const EACNodeState& src)
 {
     dst.flags |= src.flags;
-    EQuat rotation;
-    rotation.Slerp(t, dst.rotation, src.rotation);
-    dst.rotation = rotation;
+    EQuatArc::Slerp(dst.rotation, t, dst.rotation, src.rotation);
     dst.translation += (src.translation - dst.translation) * t;
     dst.scale += (src.scale - dst.scale) * t;
 }

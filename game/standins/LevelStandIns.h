@@ -2,6 +2,7 @@
 // objects and the simulator see it, and the rooms of the scene.
 #pragma once
 
+#include "game/GameCameraAnims.h"
 #include "game/GameHouse.h"
 #include "game/GameOverhead.h"
 #include "game/GamePlayer.h"
@@ -340,6 +341,10 @@ public:
         if (ETavsCam* camera = GamePlayer::GetCamera())
             camera->SetActiveNoiseSetting(setting);
     }
+    unsigned int LookupCameraAnim(unsigned int ns, int index) override { return GameCameraAnims::Lookup(ns, index); }
+    bool IsCameraAnimLoaded(unsigned int id) override { return GameCameraAnims::IsLoaded(id); }
+    void RequestCameraAnim(unsigned int id) override { GameCameraAnims::Request(id); }
+    void ReleaseCameraAnim(unsigned int id) override { GameCameraAnims::Release(id); }
 };
 
 } // namespace GameStandIns

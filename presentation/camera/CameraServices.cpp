@@ -288,6 +288,11 @@ bool CameraServices::FindGroundAlong(const EVec3& from, const EVec3& direction, 
     return level && level->FindOuterLotInteresection(from, direction, hit, distance, nullptr, false);
 }
 
+ERFont* CameraServices::GetUIFont()
+{
+    return _pGfx ? _pGfx->GetSystemFont() : nullptr;
+}
+
 void CameraServices::GetScreen(float& width, float& height, float& aspect)
 {
     if (_pGfx && _pGfx->GetScreenWidth() > 0 && _pGfx->GetScreenHeight() > 0)

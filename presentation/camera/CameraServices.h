@@ -7,6 +7,7 @@
 #include "foundation/math/EVector.h"
 #include "presentation/camera/Interactor.h"
 
+class ERFont;
 class ETavsCam;
 class RaycastLastHit;
 
@@ -112,6 +113,9 @@ public:
 
     // The camera the game data keeps; null before a game is set up.
     virtual ETavsCam* GetPlayerCamera() { return nullptr; }
+    // The font of the game's screens, for the debug lines; the graphics'
+    // own font until the screens have one; null without either.
+    virtual ERFont* GetUIFont();
     // The game data's current family number.
     virtual int GetCurrentFamilyNumber() { return m_familyNumber; }
     void SetCurrentFamilyNumber(int number) { m_familyNumber = number; }

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+class ERC;
+
 // -1 none, 0 to 3 the primary settings, 4 running, 5 no control, 6
 // control.
 using CameraNoiseSetting = std::int32_t;
@@ -88,6 +90,18 @@ public:
     bool InterpolatingInLivemode() const { return m_lookAtMoving; }
     int PointOffScreen(const EVec3& point) const;
     int PointOutsideScreenRect(const EVec3& point, float minX, float minY, float maxX, float maxY) const;
+
+    // The debug lines over the picture, where the tuning asks for them.
+    struct InfoLine
+    {
+        float y = 0.0f;
+        char text[96] = {};
+    };
+    static constexpr int kInfoLines = 8;
+    static constexpr float kInfoX = 0.2f;
+    static constexpr float kInfoFontSize = 15.0f;
+    void GetCameraInfo(InfoLine (&lines)[kInfoLines]) const;
+    void DrawCameraInfo(ERC* rc) const;
 
     // Pose, write.
     void SetTarget(const EVec3& lookAt) { m_target.m_lookAt = lookAt; }

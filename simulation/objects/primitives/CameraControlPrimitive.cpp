@@ -4,6 +4,8 @@
 #include "foundation/math/EBound.h"
 #include "foundation/math/EMat4.h"
 #include "foundation/math/ENCamera.h"
+#include "simulation/base/tree/BehaviorTree.h"
+#include "simulation/base/tree/TreeTav.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/objects/services/ObjectPrimitiveServices.h"
@@ -125,8 +127,18 @@ int cXObject::TryCameraControl(StackElem* frame, XPrimParam* params)
     }
     if (sCameraAnimPending != 0)
     {
+        // Nobody sees this object's shot, so it does not wait for the
+        // animation; the request is given back with it. Kept, it would make
+        // every later camera node of an unseen object end at once, the one
+        // that gives the camera back too, and the shot would hold the camera
+        // for good.
         if (!GetITavInstance())
+        {
+            scene.ReleaseCameraAnim(sCameraAnimPending);
+            sCameraAnimPending = 0;
+            resume = kStart;
             return kPrimTrue;
+        }
         if (!scene.IsCameraAnimLoaded(sCameraAnimPending))
             return kPrimWait;
         scene.ReleaseCameraAnim(sCameraAnimPending);
@@ -158,8 +170,12 @@ int cXObject::TryCameraControl(StackElem* frame, XPrimParam* params)
         return kPrimFalse;
     if (noise != 0)
         scene.SetCameraNoiseSetting(noise - 2);
-    const unsigned int anim =
-        animNumber != 0 ? scene.LookupCameraAnim(this, animNumber - 1, (flags & kGlobalAnimNames) != 0) : 0;
+    // The names are the running tree's file's, or the global file's.
+    Behavior* local = frame && frame->behavior ? frame->behavior : GetBehavior();
+    const unsigned int names = (flags & kGlobalAnimNames) != 0 ? Behavior::GetGlobNamespaceID()
+                               : local                         ? local->GetNamespaceID()
+                                                               : kNoObjectFile;
+    const unsigned int anim = animNumber != 0 ? scene.LookupCameraAnim(names, animNumber - 1) : 0;
     const bool quarters = (more & kQuarterSeconds) != 0;
     const float blendTime = quarters ? static_cast<float>(blend) * 0.25f : static_cast<float>(blend);
     const int blendType = quarters ? 1 : 0;

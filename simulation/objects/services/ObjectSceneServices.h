@@ -57,10 +57,10 @@ public:
     virtual WeatherControl* GetWeatherManager() { return nullptr; }
 
     // Camera shots: the game may block them; an animation is string `index`
-    // of the camera-animation string set (the object's own or the global
-    // one) resolved to a resource, 0 when none.
+    // of the camera-animation string set of the namespace `ns` (the running
+    // tree's own or the global one) resolved to a resource, 0 when none.
     virtual bool IsCameraControlBlocked() { return false; }
-    virtual unsigned int LookupCameraAnim(cXObject*, int /*index*/, bool /*global*/) { return 0; }
+    virtual unsigned int LookupCameraAnim(unsigned int /*ns*/, int /*index*/) { return 0; }
     virtual bool IsCameraAnimLoaded(unsigned int) { return true; }
     virtual void RequestCameraAnim(unsigned int) {}
     virtual void ReleaseCameraAnim(unsigned int) {}

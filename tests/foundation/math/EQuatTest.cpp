@@ -2,6 +2,7 @@
 
 #include "foundation/math/EMat4.h"
 #include "foundation/math/EQuat.h"
+#include "foundation/math/EQuatArc.h"
 
 #include <gtest/gtest.h>
 
@@ -121,3 +122,30 @@ TEST(EQuat, AxisAngleOfTheIdentityIsZeroAboutX)
 }
 
 } // namespace
+
+// The controller blends a node's rotation in place: the inline arc blend
+// writing over its first rotation gives what the member gives into a third.
+TEST(EQuat, TheInlineArcBlendMayWriteOverItsFirstRotation)
+{
+    const EQuat from(_Z_AXIS, 0.3f);
+    const struct
+    {
+        const char* name;
+        EQuat to;
+        float t;
+    } kCases[] = {
+        {"arc", EQuat(_X_AXIS, 1.2f), 0.35f},
+        {"far side", EQuat(_X_AXIS, 1.2f) * -1.0f, 0.6f},
+        {"nearly equal", EQuat(_Z_AXIS, 0.301f), 0.5f},
+        {"whole way", EQuat(_Y_AXIS, 2.0f) * -1.0f, 1.0f},
+        {"none of the way", EQuat(_Y_AXIS, 2.0f), 0.0f},
+    };
+    for (const auto& c : kCases)
+    {
+        EQuat expected;
+        expected.Slerp(c.t, from, c.to);
+        EQuat inPlace = from;
+        EQuatArc::Slerp(inPlace, c.t, inPlace, c.to);
+        EXPECT_EQ(inPlace, expected) << c.name;
+    }
+}

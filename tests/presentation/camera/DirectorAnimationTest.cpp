@@ -9,6 +9,7 @@
 #include "tools/disc/graphics/AnimWriter.h"
 #include "tools/disc/graphics/CharacterWriter.h"
 
+#include <cmath>
 #include <memory>
 #include <numbers>
 
@@ -197,6 +198,94 @@ TEST_F(DirectorAnimation, AnAnimatedShakeMovesTheEyeByItsNode)
     const EVec3 look = camera->GetWin().GetLookPos();
     camera->Update();
     EXPECT_NEAR(camera->GetWin().GetLookPos().x, look.x, 1e-4f);
+}
+
+} // namespace
+
+namespace
+{
+
+// The demo disc's camera skeleton and camera animations.
+class DemoCameraContent : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        ResourceDisc::SetUp();
+        InstallAnimResourceFactories();
+        ASSERT_NO_FATAL_FAILURE(StartOnContent(TAVS_CONTENT_DIR));
+        Start(_characterman, "characters");
+        Start(_animman, "animations");
+        _framecount = 100;
+        ETavsCam::s_params = TavsCameraParameters();
+        SetCameraServices(&services);
+        camera = std::make_unique<ETavsCam>();
+        camera->Init();
+        director = std::make_unique<CameraDirector>();
+    }
+    void TearDown() override
+    {
+        director.reset();
+        camera.reset();
+        SetCameraServices(nullptr);
+        ETavsCam::s_params = TavsCameraParameters();
+        EAnimManager::SetFactory(nullptr);
+        ENoteTracksManager::SetFactory(nullptr);
+        ResourceDisc::TearDown();
+    }
+
+    ScriptedServices services;
+    std::unique_ptr<ETavsCam> camera;
+    std::unique_ptr<CameraDirector> director;
+};
+
+TEST_F(DemoCameraContent, EveryShakeSettingHasItsAnimationOnTheCameraSkeleton)
+{
+    EXPECT_EQ(director->GetAnim().GetNodeCount(), 1);
+    ASSERT_EQ(camera->GetNoiseAnim().GetNodeCount(), 1);
+    const EVec3 eye(5.0f, 5.0f, 5.0f);
+    for (int setting = 0; setting < ETavsCam::kNoiseAnims; ++setting)
+    {
+        SCOPED_TRACE(setting);
+        EXPECT_NE(_animman.GetSize(camera->GetNoiseAnimIds()[setting]), 0u);
+        ETavsCam::s_params.m_noiseAnimated[setting] = true;
+        camera->SetActiveNoiseSetting(-1);
+        camera->SetActiveNoiseSetting(setting);
+        EXPECT_EQ(camera->GetNoiseAnim().GetTrackAnimId(1), camera->GetNoiseAnimIds()[setting]);
+        // A small shake: the eye stays within a tenth of its place.
+        const EVec3 shaken = camera->ApplyNoise(eye, EVec3(6.0f, 5.0f, 5.0f), EVec3(0.0f, 0.0f, 1.0f));
+        const EVec3 offset = shaken - eye;
+        EXPECT_LT(std::sqrt(offset * offset), 0.1f);
+    }
+}
+
+TEST_F(DemoCameraContent, TheTelevisionsShotLooksAtTheSetWhereverItStands)
+{
+    const unsigned int shot = EResourceManager::CalcId("CAM_TV_SHOT", true);
+    for (const EVec3 set : {EVec3(0.0f, 0.0f, 0.0f), EVec3(12.0f, -4.0f, 0.0f)})
+    {
+        SCOPED_TRACE(set.x);
+        director->Reset();
+        director->RegisterCurrentCamera(camera.get(), false);
+        ENDummy dummy;
+        dummy.AddPoint(ENDummyPoint{});
+        EMat4 at;
+        at.Id();
+        at.SetRow(3, set, 1.0f);
+        director->AttachDummy(&dummy, &at);
+        ASSERT_TRUE(director->SetCameraCutAnim(static_cast<int>(shot)));
+        EXPECT_NEAR(director->GetShotFov(), 50.0f * kDegToRad, 1e-3f);
+        // The line of sight passes through the screen, 0.8 up at the
+        // middle of the set's tile.
+        const EVec3 eye = director->GetShot().GetRow(3);
+        EVec3 sight = director->GetShot().GetRow(2) * -1.0f;
+        sight.Normalize();
+        const EVec3 toScreen = set + EVec3(0.5f, 0.5f, 0.8f) - eye;
+        const float along = toScreen * sight;
+        const EVec3 miss = toScreen - sight * along;
+        EXPECT_GT(along, 2.0f);
+        EXPECT_LT(std::sqrt(miss * miss), 0.05f);
+    }
 }
 
 } // namespace

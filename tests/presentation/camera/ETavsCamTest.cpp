@@ -5,7 +5,9 @@
 #include "engine/resource/EResourceManager.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
 
 namespace
 {
@@ -331,6 +333,53 @@ TEST(CameraParameters, TransitionSetsShareTheSwitcherSprings)
     EXPECT_EQ(vehiculeParam.m_zoomInTolerance, 0.1f);
     EXPECT_EQ(startupParam.m_zoom, 120.0f);
     EXPECT_EQ(tavSwitcherParam.m_teleportDistance, 1024.0f);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CameraTest, TheDebugLinesReadThePoseTheFieldOfViewAndTheDirector)
+{
+    camera.SetPos(EVec3(1.0f, 2.0f, 3.0f), EVec3(4.0f, 5.0f, 1.5f), EVec3(0.0f, 0.0f, 1.0f));
+    camera.SetZoom(2.5f);
+    for (const bool director : {false, true})
+    {
+        services.director = director;
+        ETavsCam::InfoLine lines[ETavsCam::kInfoLines];
+        camera.GetCameraInfo(lines);
+        EVec3 eye;
+        EVec3 look;
+        EVec3 up;
+        camera.GetPos(eye, look, up);
+        char pos[2][64];
+        std::snprintf(pos[0], sizeof pos[0], "Camera Pos: %.4f %.4f %.4f", static_cast<double>(eye.x),
+                      static_cast<double>(eye.y), static_cast<double>(eye.z));
+        std::snprintf(pos[1], sizeof pos[1], "Target Pos: %.4f %.4f %.4f", static_cast<double>(look.x),
+                      static_cast<double>(look.y), static_cast<double>(look.z));
+        char fov[32];
+        std::snprintf(fov, sizeof fov, "FOV: %.2f", static_cast<double>(camera.GetFov()));
+        const struct
+        {
+            float y;
+            std::string text;
+        } kWant[ETavsCam::kInfoLines] = {
+            {0.1f, pos[0]},
+            {0.15f, pos[1]},
+            {0.2f, "Up vector: 0.0000 0.0000 1.0000"},
+            {0.25f, fov},
+            {0.3f, "ZOOM: 2.5000"},
+            {0.4f, "MIN FOV: 55.00"},
+            {0.45f, "MAX FOV: 65.00"},
+            {0.5f, director ? "CAM DIR: 1" : "CAM DIR: 0"},
+        };
+        for (int i = 0; i < ETavsCam::kInfoLines; ++i)
+        {
+            EXPECT_FLOAT_EQ(lines[i].y, kWant[i].y);
+            EXPECT_EQ(lines[i].text, kWant[i].text);
+        }
+    }
 }
 
 } // namespace

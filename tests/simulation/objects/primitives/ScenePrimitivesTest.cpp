@@ -1,6 +1,7 @@
 // The room effect and weather, camera and object animation primitives, with
 // a fake scene: rooms, a weather manager, display models and camera
 // animations as the tests set them, and the headless camera director.
+#include "simulation/base/tree/BehaviorTree.h"
 #include "simulation/objects/services/ObjectSceneServices.h"
 #include "tests/simulation/objects/HeadlessCameraDirector.h"
 #include "tests/simulation/objects/PrimitiveFixture.h"
@@ -86,14 +87,16 @@ public:
     }
     WeatherControl* GetWeatherManager() override { return &weather; }
     bool IsCameraControlBlocked() override { return blocked; }
-    unsigned int LookupCameraAnim(cXObject*, int index, bool) override
+    unsigned int LookupCameraAnim(unsigned int ns, int index) override
     {
+        looked.push_back(ns);
         return 500u + static_cast<unsigned int>(index);
     }
     bool IsCameraAnimLoaded(unsigned int anim) override { return loaded.count(anim) != 0; }
     void RequestCameraAnim(unsigned int anim) override { requests.push_back(anim); }
     void ReleaseCameraAnim(unsigned int anim) override { released.push_back(anim); }
 
+    std::vector<unsigned int> looked;
     std::map<cXObject*, ITavsObjectModel*> models;
     bool inView = false;
     unsigned int resolved = 0;
@@ -412,11 +415,41 @@ TEST_F(ScenePrimitives, AnUnloadedAnimationIsRequestedOnceAndWaitedFor)
     EXPECT_EQ(scene.requests.size(), 1u);
 }
 
+TEST_F(ScenePrimitives, AnimationNamesComeFromTheRunningTreesFileOrTheGlobalOne)
+{
+    Behavior tree;
+    tree.SetNamespaces(77, 78);
+    frame->behavior = &tree;
+    const unsigned int global = Behavior::GetGlobNamespaceID();
+    ASSERT_NE(global, 77u);
+    struct Case
+    {
+        int flags;
+        unsigned int ns;
+    } kCases[] = {{0, 77u}, {0x04, global}};
+    for (const Case& c : kCases)
+    {
+        scene.looked.clear();
+        Run(kCamera, Shot(0, 0, 1, c.flags | 0x40));
+        EXPECT_EQ(scene.looked, std::vector<unsigned int>{}) << "the busy test looks nothing up";
+        Run(kCamera, Shot(0, 0, 1, c.flags));
+        EXPECT_EQ(scene.looked, std::vector<unsigned int>{c.ns}) << "flags " << c.flags;
+        cXObject::sCameraAnimPending = 0;
+        frame->primitiveState = 0;
+    }
+    frame->behavior = nullptr;
+}
+
 TEST_F(ScenePrimitives, APendingAnimationOfAnUnseenObjectIsNotWaitedFor)
 {
     cXObject::sCameraAnimPending = 77;
     EXPECT_EQ(Run(kCamera, Shot(0, 0, 3)), 1);
-    EXPECT_EQ(cXObject::sCameraAnimPending, 77u);
+    // Its request is given back, so its next node gives the camera back.
+    EXPECT_EQ(cXObject::sCameraAnimPending, 0u);
+    EXPECT_EQ(scene.released, std::vector<unsigned int>{77});
+    director.SetState(ICameraDirector::kLocked);
+    EXPECT_EQ(Run(kCamera, Shot(3)), 2);
+    EXPECT_EQ(director.GetReleases(), 1);
 }
 
 TEST_F(ScenePrimitives, TheBusyTestNeverMovesTheCamera)

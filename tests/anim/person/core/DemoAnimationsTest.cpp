@@ -1,0 +1,107 @@
+// The demo disc's standard animation tables and the animations every animator
+// asks for: what the idles, walks, runs and turns of the demo's persons play
+// is on the disc.
+#include "anim/person/core/TavAnimators.h"
+#include "engine/resource/EResourceTypes.h"
+#include "simulation/objects/registry/ObjectFolder.h"
+#include "simulation/person/presentation/AnimationLookup.h"
+#include "tests/support/ResourceDisc.h"
+#include "tools/disc/DiscWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+class DemoAnimations : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartOnContent(TAVS_CONTENT_DIR));
+        StartObjectManagers();
+        Start(_animman, "animations");
+        Start(_characterman, "characters");
+        folder.Init("./", true);
+        ASSERT_TRUE(folder.IsInitialised());
+        SetObjectFolder(&folder);
+        InitSkillLookup();
+    }
+    void TearDown() override
+    {
+        DestroySkillLookup();
+        SetObjectFolder(nullptr);
+        folder.Destroy();
+        ReleaseTreeSets();
+        ResourceDisc::TearDown();
+    }
+    static unsigned int Entry(int slot, int index) { return GlobalSkillTables::sTables->Get(slot)->GetEntry(index); }
+    static bool OnDisc(unsigned int id) { return id != 0 && _animman.GetSize(id) != 0; }
+
+    ObjectFolder folder;
+};
+
+TEST_F(DemoAnimations, EveryTableEntryIsAnAnimationOnTheDisc)
+{
+    for (int slot :
+         {GlobalSkillTables::kStandardShared, GlobalSkillTables::kStandardMale, GlobalSkillTables::kStandardFemale,
+          GlobalSkillTables::kStandardChild, GlobalSkillTables::kStandardElder})
+    {
+        AnimTable* table = GlobalSkillTables::sTables->Get(slot);
+        ASSERT_GT(table->CountEntries(), 0) << "slot " << slot << ": the table did not load";
+        for (int index = 0; index < table->CountEntries(); ++index)
+        {
+            const unsigned int id = table->GetEntry(index);
+            EXPECT_TRUE(id == 0 || OnDisc(id)) << "slot " << slot << " index " << index;
+        }
+    }
+}
+
+// The indexes the idles, the walks and runs with their stops and curves, the
+// turns and the clothes-change spin ask for: adults find them in the shared
+// table, a child (who has no fallback) in its own.
+TEST_F(DemoAnimations, AdultsAndChildrenFindEveryLocomotionAndIdleIndex)
+{
+    for (int index : {3, 4, 6, 8, 14, 17, 20, 21, 29, 31, 33, 35, 49, 50, 65, 66, 67, 68, 69, 70, 75, 76, 97, 98, 99})
+    {
+        EXPECT_TRUE(OnDisc(Entry(GlobalSkillTables::kStandardShared, index))) << "adult index " << index;
+        EXPECT_TRUE(OnDisc(Entry(GlobalSkillTables::kStandardChild, index))) << "child index " << index;
+    }
+}
+
+TEST_F(DemoAnimations, EachKindHasItsOwnAnimations)
+{
+    const struct
+    {
+        int slot;
+        int index;
+        const char* name;
+    } kOwn[] = {
+        {GlobalSkillTables::kStandardShared, 70, "a_idle_neutral"},
+        {GlobalSkillTables::kStandardMale, 21, "A_MALE_RUN"},
+        {GlobalSkillTables::kStandardFemale, 70, "a_idle_female"},
+        {GlobalSkillTables::kStandardElder, 70, "e_idle_neutral"},
+        {GlobalSkillTables::kStandardChild, 20, "C_WALK"},
+        {GlobalSkillTables::kStandardChild, 21, "C_RUN"},
+        {GlobalSkillTables::kStandardChild, 35, "C_TURNINPLACE_180"},
+        {GlobalSkillTables::kStandardChild, 70, "C_IDLE_NEUTRAL_LOOP_1"},
+    };
+    for (const auto& own : kOwn)
+        EXPECT_EQ(Entry(own.slot, own.index), EResourceManager::CalcId(own.name, true))
+            << own.name << " at " << own.slot << "/" << own.index;
+}
+
+// The baby's animations are not in the demo: it has no baby.
+TEST_F(DemoAnimations, TheAdultsAndTheChildsRequiredAnimationsAndRigsAreOnTheDisc)
+{
+    for (unsigned int id : AdultTavAnimator::s_lRequiredAnimations)
+        EXPECT_TRUE(OnDisc(id)) << std::hex << id;
+    for (unsigned int id : ChildAnimator::s_lRequiredAnimations)
+        EXPECT_TRUE(OnDisc(id)) << std::hex << id;
+    for (const char* rig : {"AURIG_CONSOLE", "CURIG_CONSOLE"})
+        EXPECT_NE(_characterman.GetSize(EResourceManager::CalcId(rig, true)), 0u) << rig;
+}
+
+} // namespace
