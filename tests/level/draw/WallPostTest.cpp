@@ -13,8 +13,7 @@ namespace
 class Post : public Piece
 {
 public:
-    Post(std::vector<std::string>& log, const EBound3& box, int* gone = nullptr)
-        : Piece("post", log, box), mGone(gone)
+    Post(std::vector<std::string>& log, const EBound3& box, int* gone = nullptr) : Piece("post", log, box), mGone(gone)
     {
     }
     ~Post() override
@@ -149,8 +148,14 @@ TEST_F(WallPosts, FadeAndDrawLikeMidLotPiecesThatAreNoBuildings)
         {"outside at alpha 0 without front-plane fade: not drawn", kSmall, false, false, 0, 0.0f, 0.0f, false},
         {"bit 2 with front-plane fade: fades out at 4 dt", kSmall, false, true, 4, 1.0f, 1.0f - 4.0f * dt, true},
         {"out of view: untouched and not drawn", kSmall, true, false, 1, 0.7f, 0.7f, false},
-        {"a box not above the pyramid's minimum height is not tested", {{0, 0, -200}, {1, 1, -150}}, true, false, 0,
-         1.0f, 1.0f, true},
+        {"a box not above the pyramid's minimum height is not tested",
+         {{0, 0, -200}, {1, 1, -150}},
+         true,
+         false,
+         0,
+         1.0f,
+         1.0f,
+         true},
     };
     for (const Row& row : rows)
     {
