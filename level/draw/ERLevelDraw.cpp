@@ -275,8 +275,10 @@ void ERLevel::Draw(ERC* rc)
             inst->Draw(m_drawData);
     }
 
-    // Mid-lot instances.
-    m_drawnMidLotInstances.clear();
+    // Mid-lot instances. Only those drawn are updated (and lit), so one that
+    // comes into view is lit before its first draw rather than drawn black.
+    std::vector<EMidLotInstance*> drawnBefore;
+    drawnBefore.swap(m_drawnMidLotInstances);
     for (EMidLotInstance* inst : m_midLotInstances)
     {
         if (!inst)
@@ -341,6 +343,8 @@ void ERLevel::Draw(ERC* rc)
         inst->SetInstAlpha(alpha);
         if (inst->GetInstAlpha() != 0.0f)
         {
+            if (std::find(drawnBefore.begin(), drawnBefore.end(), inst) == drawnBefore.end())
+                inst->LightingCalculation();
             m_drawnMidLotInstances.push_back(inst);
             inst->Draw(rc);
         }

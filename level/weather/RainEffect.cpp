@@ -74,9 +74,6 @@ bool RainEffect::CreateRainInstance()
     mModel->CalcOrientedBoundSphere(EMat4(), sphere);
     mPlacement = sphere.radius * mModel->GetScale();
     mInstance->GetAnimController()->SetTrackAnim(kRainTrack, mRecord.GetAnimId(), kBlendMode, kStartBlend, nullptr);
-    // The instance is made by a draw, before any update has lit it: without
-    // its lights it would be drawn black that first time.
-    mInstance->LightingCalculation();
     SetRainShaderState();
     return true;
 }

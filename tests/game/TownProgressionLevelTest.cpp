@@ -49,8 +49,8 @@ TEST(TownProgressionLevel, RaisesTheBuildingsOfItsIdentifierUpToTheirLastLevel)
 
 TEST(TownProgressionLevel, NamesTheTownBuildingsByIdentifier)
 {
-    const char* const names[] = {nullptr,  "bookstore",      "town hall", "supermarket", "hospital",
-                                 "hotel",  "police station", "surf shop", nullptr};
+    const char* const names[] = {nullptr, "bookstore",      "town hall", "supermarket", "hospital",
+                                 "hotel", "police station", "surf shop", nullptr};
     for (unsigned int id = 0; id < 9; ++id)
     {
         const char* name = TownProgressionLevel::BuildingName(id);

@@ -173,7 +173,8 @@ TEST_F(RainDraw, NoRainWhileTheSelectedTavIsIndoors)
 }
 
 // The instance is made by a draw, before an update could light it: it is
-// lit as it is made, so that its first frame is not drawn black.
+// lit as it is made (as every mid-lot instance is), so that its first frame
+// is not drawn black.
 TEST_F(RainDraw, TheRainIsLitFromTheFrameItIsMade)
 {
     ERLevel* level = new ERLevel;
