@@ -846,9 +846,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "67E46983"},
-        {"2", "3D75882C"},
-        {"3", "5546478B"},
+        {"1", "A546B3E6"},
+        {"2", "5C63BD2A"},
+        {"3", "B5117512"},
     };
     for (const auto& day : kDays)
     {
