@@ -402,7 +402,6 @@ bool StartHouseGame(int house, std::string* reason)
     SetTownLayout(gLayout);
     SetLotsLayout(gLayout);
     Globs::InitGameSingletons();
-    gTownProgressionLevel.LoadDemoLevel();
     // The slices' alarms need the game's alarm manager.
     LevelLots::TuneLotsLayout(*gLayout, GameTime::Now());
     return true;
@@ -565,11 +564,6 @@ long long CountWishNotes(short record)
 GameStandIns::HeadlessWishesDisplay& GetWishesDisplay()
 {
     return gWishesDisplay;
-}
-
-GameStandIns::TownProgressionLevel& GetTownProgressionLevel()
-{
-    return gTownProgressionLevel;
 }
 
 void SettleObjectsOnLots()

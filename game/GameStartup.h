@@ -17,7 +17,6 @@ class cXObject;
 namespace GameStandIns
 {
 class HeadlessWishesDisplay;
-class TownProgressionLevel;
 } // namespace GameStandIns
 
 namespace GameStartup
@@ -69,7 +68,5 @@ long long CountWishNotes(short record);
 // The wishes display of the headless game: the selected tav's offered and
 // promised wishes and what became of them.
 GameStandIns::HeadlessWishesDisplay& GetWishesDisplay();
-// The stand-in level's buildings that the town progression grows.
-GameStandIns::TownProgressionLevel& GetTownProgressionLevel();
 
 } // namespace GameStartup

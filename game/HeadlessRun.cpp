@@ -1709,11 +1709,16 @@ void HeadlessRun::ReportTownProgression() const
         line += text;
     }
     line += ";";
-    for (const auto& object : GameStartup::GetTownProgressionLevel().objects)
-    {
-        Snprintf(text, sizeof text, " %s at level %d,", object.name.c_str(), object.currentProgressionLevel);
-        line += text;
-    }
+    // The shown level's town buildings, as far as a level is shown.
+    if (const ERLevel* level = GameHouse::GetLevel())
+        for (const MidLotObject* object : level->GetMidLotObjects())
+        {
+            const char* name = GameStandIns::TownProgressionLevel::BuildingName(object->GetStreamingPriority());
+            if (!name)
+                continue;
+            Snprintf(text, sizeof text, " %s at level %u,", name, object->GetCurrentProgressionLevel());
+            line += text;
+        }
     if (!line.empty() && line.back() == ',')
         line.pop_back();
     Emit("simulate: town progression%s\n", line.c_str());

@@ -55,13 +55,17 @@ public:
     // A point resting on the ground still finds it.
     static constexpr float kGroundRaise = 0.5f;
 
-    // The cars' and the lots' elevation query stays on flat ground for now:
-    // answered from the level, the demo world's roads take the cars over
-    // the island's hill and beach, which changes the day's course in ways
-    // the traffic has not been checked for.
+    // The cars' and the lots' elevation: the shown level's ground within
+    // `distance` below the point; flat at 0 before a level is shown.
     bool FindOuterLotIntersectionDown(const EVec3& from, float distance, float& height) const override
     {
-        return FlatGround(from, distance, height);
+        if (!GameHouse::GetLevel())
+            return FlatGround(from, distance, height);
+        float ground = 0.0f;
+        if (!GameHouse::FindGroundDown(from, kGroundRaise, ground) || from.z - ground > distance)
+            return false;
+        height = ground;
+        return true;
     }
     bool FindLotGroundDown(const EVec3& from, float maxDistance, float& distance, unsigned int& surfaceFlags,
                            bool shellMode) const override

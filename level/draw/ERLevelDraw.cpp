@@ -275,8 +275,10 @@ void ERLevel::Draw(ERC* rc)
             inst->Draw(m_drawData);
     }
 
-    // Mid-lot instances.
-    m_drawnMidLotInstances.clear();
+    // Mid-lot instances. Only those drawn are updated (and lit), so one that
+    // comes into view is lit before its first draw rather than drawn black.
+    std::vector<EMidLotInstance*> drawnBefore;
+    drawnBefore.swap(m_drawnMidLotInstances);
     for (EMidLotInstance* inst : m_midLotInstances)
     {
         if (!inst)
@@ -341,9 +343,57 @@ void ERLevel::Draw(ERC* rc)
         inst->SetInstAlpha(alpha);
         if (inst->GetInstAlpha() != 0.0f)
         {
+            if (std::find(drawnBefore.begin(), drawnBefore.end(), inst) == drawnBefore.end())
+                inst->LightingCalculation();
             m_drawnMidLotInstances.push_back(inst);
             inst->Draw(rc);
         }
+    }
+
+    // Wall posts: faded and drawn like the mid-lot pieces that are no
+    // buildings, at the height their owner's display instance stands.
+    for (int i = 0; i < m_wallPosts.GetCount(); ++i)
+    {
+        EInstance* post = m_wallPosts.GetPost(i);
+        if (!post)
+            continue;
+        float ownerZ = 0.0f;
+        if (scene.GetPostOwnerHeight(post, ownerZ))
+        {
+            EMat4 orient;
+            post->GetOrient(orient);
+            orient.m[3][2] = ownerZ;
+            post->SetOrient(orient);
+        }
+        auto bits = static_cast<unsigned char>(window ? post->VisibilityTest(*window) : 0);
+        if (bits & EBaseInstance::kNotVisible)
+        {
+            post->SetVisibility(bits);
+            continue;
+        }
+        float k = post->ShouldFrontPlaneFade() ? _dt : kImmediateRate;
+        float minimum = 0.0f;
+        bool faded = false;
+        const EBound3& box = post->GetBounds();
+        if (post->ShouldInterestFade() && bits != 1 && box.max.z > g_pyramidFade.GetMinFadeHeight() &&
+            !g_pyramidFade.IsOutsideFadeVolume(PyramidFade::kNotAnInstance, box, false))
+        {
+            bits = static_cast<unsigned char>(bits | EBaseInstance::kFadeToMinimum);
+            minimum = g_pyramidFade.GetAlphaMin();
+            if (g_pyramidFade.GetInstantFade())
+                k = kInstantFadeRate;
+            faded = true;
+        }
+        const float a = post->GetInstAlpha();
+        float alpha = a;
+        if (post->ShouldFrontPlaneFade())
+            alpha = LevelFadeStep(bits, a, k, minimum);
+        else if (faded)
+            alpha = std::max(a - 2.0f * k, minimum);
+        post->SetVisibility(bits);
+        post->SetInstAlpha(alpha);
+        if (post->GetInstAlpha() != 0.0f)
+            post->Draw(m_drawData);
     }
 
     if (m_shadowMapActive)

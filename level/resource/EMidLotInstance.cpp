@@ -106,6 +106,9 @@ void EMidLotInstance::Init(int lod)
     SetupModel();
     SetupCharacter();
     SetupAnimation();
+    // Only drawn instances are updated, so a new one would be drawn once
+    // before any update had lit it: black. It is lit as it is made.
+    LightingCalculation();
 }
 
 void EMidLotInstance::SetupModel()

@@ -41,6 +41,8 @@ ERLevel::ERLevel() = default;
 ERLevel::~ERLevel()
 {
     Deallocate();
+    // The posts go while the level they may sit in is still whole.
+    m_wallPosts.WallPostStorage::Deallocate();
     if (_pEngine)
         _pEngine->ClearCurrentLevel(this);
     FreeRoomArrays();
@@ -657,6 +659,22 @@ void ERLevel::SetUpdateEntry(unsigned int key, EInstance* instance)
 {
     m_updateTree.SetValue(key, instance);
     Take(instance);
+}
+
+bool ERLevel::GiveMasksToWallPosts()
+{
+    for (const BitArray2D* mask : m_masks)
+    {
+        if (!mask)
+            return false;
+    }
+    m_wallPosts.SetRectFromMask(*m_masks[0]);
+    for (BitArray2D*& mask : m_masks)
+    {
+        delete mask;
+        mask = nullptr;
+    }
+    return true;
 }
 
 void ERLevel::SetMask(int index, BitArray2D* mask)

@@ -13,6 +13,7 @@
 #include "level/resource/BitArray2D.h"
 #include "level/resource/LevelLayout.h"
 #include "level/resource/MidLotObject.h"
+#include "level/resource/WallPostCollection.h"
 #include "level/weather/WeatherState.h"
 #include "render/window/E3DWindow.h"
 
@@ -284,6 +285,12 @@ public:
     const std::vector<MidLotObject*>& GetMidLotObjects() const { return m_midLotObjects; }
     // Null when the level has no such mask.
     BitArray2D* GetMask(int index) const { return m_masks[index]; }
+    // A lot world has loaded: when the level holds all three masks, the
+    // first one's header becomes the wall posts' rectangle and the masks
+    // go. False, with nothing changed, when a mask is missing.
+    bool GiveMasksToWallPosts();
+
+    WallPostCollection& GetWallPosts() { return m_wallPosts; }
 
 private:
     void ForgetBorrowedLists();
@@ -375,6 +382,7 @@ private:
     float m_rainBlend = -1.0f;
     std::vector<EMidLotInstance*> m_midLotInstances;
     std::vector<EMidLotInstance*> m_drawnMidLotInstances;
+    WallPostCollection m_wallPosts{this};
 
     static WallpaperIdFn s_wallpaperId;
     static OwnerIsPersonFn s_ownerIsPerson;

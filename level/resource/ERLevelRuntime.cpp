@@ -641,6 +641,7 @@ void ERLevel::Update()
     }
     for (EMidLotInstance* mid : m_drawnMidLotInstances)
         mid->Update();
+    m_wallPosts.Update();
 }
 
 namespace

@@ -44,6 +44,8 @@ public:
         m_streamingType = word & ~0x1FE0u;
     }
     unsigned int GetStreamingPriorityAndType() const { return (m_streamingPriority << 5) + m_streamingType; }
+    // The town progression's building identifier of a town building.
+    unsigned int GetStreamingPriority() const { return m_streamingPriority; }
 
     // Sizes both id lists; ids of kept levels stay and a current level past
     // the new count drops to the last one.

@@ -570,9 +570,9 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
 // again byte for byte.
 TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
-    // The week's story is drawn: seed 2's shows every kind of action this
+    // The week's story is drawn: seed 3's shows every kind of action this
     // test looks for.
-    const Outcome week = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
+    const Outcome week = Play({"--ticks", "302400", "--seed", "3", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -846,9 +846,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "7F11E926"},
-        {"2", "853C1D1A"},
-        {"3", "E803F85D"},
+        {"1", "A546B3E6"},
+        {"2", "5C63BD2A"},
+        {"3", "B5117512"},
     };
     for (const auto& day : kDays)
     {

@@ -128,6 +128,18 @@ public:
         }
         return false;
     }
+    bool GetPostOwnerHeight(EInstance* post, float& z) override
+    {
+        for (auto& [who, height] : postOwners)
+        {
+            if (who == post)
+            {
+                z = height;
+                return true;
+            }
+        }
+        return false;
+    }
     bool GetPlayerInteractor(ELevelInteractorView& out) override
     {
         out = interactor;
@@ -153,6 +165,7 @@ public:
     EBaseInstance* selected = nullptr;
     EBaseInstance* shadow = nullptr;
     std::vector<std::pair<EInstance*, ELevelOwnerView>> owners;
+    std::vector<std::pair<EInstance*, float>> postOwners;
     bool hasInteractor = false;
     ELevelInteractorView interactor;
     int wallMode = 0;

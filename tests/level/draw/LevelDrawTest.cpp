@@ -2,6 +2,7 @@
 // game instances with the house's cut-aways, the mid-lot instances' fades
 // and buildings, and the effects' colour.
 #include "level/instances/ELightQueries.h"
+#include "level/lights/WorldLighting.h"
 #include "render/window/E3DWindow.h"
 #include "tests/level/draw/DrawFixture.h"
 
@@ -267,3 +268,25 @@ TEST_F(LevelDraw, EffectsColourFromTheAmbient)
 }
 
 } // namespace
+
+// Only drawn mid-lot instances are updated (and so lit): one coming into
+// view is lit before its first draw, and not again while it stays in view.
+TEST_F(LevelDraw, AMidLotInstanceComingIntoViewIsLitBeforeItDraws)
+{
+    g_pyramidFade = PyramidFade();
+    WorldLighting lighting;
+    mLevel->SetWorldLighting(&lighting);
+    MidLotPiece* piece = MidLot({{0, 0, 0}, {1, 1, 1}}, 1.0f);
+    mLevel->Draw(&mRC);
+    EXPECT_EQ(piece->GetInstanceData()->objectLights.numDirLights, 1) << "the sun, from its first draw";
+    piece->GetInstanceData()->objectLights = ELights();
+    mLevel->Draw(&mRC);
+    EXPECT_EQ(piece->GetInstanceData()->objectLights.numDirLights, 0) << "still in view: its update lights it";
+    piece->ShouldFrontPlaneFade(false);
+    piece->SetInstAlpha(0.0f);
+    mLevel->Draw(&mRC);
+    piece->SetInstAlpha(1.0f);
+    mLevel->Draw(&mRC);
+    EXPECT_EQ(piece->GetInstanceData()->objectLights.numDirLights, 1) << "back in view";
+    mLevel->SetWorldLighting(nullptr);
+}

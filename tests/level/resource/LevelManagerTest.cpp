@@ -22,8 +22,12 @@ TEST_F(LevelManager, LoadsTheDemoDiscsGlobalLevel)
     EXPECT_EQ(level->GetResId(), EResourceManager::CalcId("Global"));
     EXPECT_EQ(level->GetNumSkydomes(), 1);
     EXPECT_EQ(level->GetNumInstances(), 6);
-    ASSERT_EQ(level->GetMidLotObjects().size(), 1u);
+    // The town hall and the hotel, by their building identifiers.
+    ASSERT_EQ(level->GetMidLotObjects().size(), 2u);
     EXPECT_EQ(level->GetMidLotObjects()[0]->GetNbProgressionLevel(), 3u);
+    EXPECT_EQ(level->GetMidLotObjects()[0]->GetStreamingPriority(), 2u);
+    EXPECT_EQ(level->GetMidLotObjects()[1]->GetNbProgressionLevel(), 2u);
+    EXPECT_EQ(level->GetMidLotObjects()[1]->GetStreamingPriority(), 5u);
     EXPECT_EQ(level->GetMask(0)->GetByteCount(), 4u);
     _levelman.DelRef("Global", kDelRefDefault);
 }

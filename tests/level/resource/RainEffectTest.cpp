@@ -1,8 +1,11 @@
 // The rain around the camera: its tilt against the wind, its loading, its
 // change of animation and when it is not drawn.
 #include "level/weather/RainEffect.h"
+#include "engine/core/EEngine.h"
 #include "engine/formats/graphics/ERCharacter.h"
+#include "level/lights/WorldLighting.h"
 #include "level/resource/EMidLotInstance.h"
+#include "level/resource/ERLevel.h"
 #include "render/window/E3DWindow.h"
 #include "tests/level/instances/ModelWorld.h"
 #include "tests/level/weather/WeatherFixture.h"
@@ -167,6 +170,34 @@ TEST_F(RainDraw, NoRainWhileTheSelectedTavIsIndoors)
     host.indoors = false;
     rain.Draw(&rc);
     EXPECT_TRUE(Placed(rain));
+}
+
+// The instance is made by a draw, before an update could light it: it is
+// lit as it is made (as every mid-lot instance is), so that its first frame
+// is not drawn black.
+TEST_F(RainDraw, TheRainIsLitFromTheFrameItIsMade)
+{
+    ERLevel* level = new ERLevel;
+    WorldLighting lighting;
+    level->SetWorldLighting(&lighting);
+    EEngine engine;
+    EEngine* before = _pEngine;
+    _pEngine = &engine;
+    engine.SetCurrentLevel(level);
+
+    AddShader("plain", 0);
+    AddModel("rain", Parts({"plain"}));
+    AddSkeleton("rain_skel");
+    RainEffect rain(Id("rain"), Id("rain_skel"), Id("rain_light"));
+    AddAnim("rain_light");
+    rain.Draw(&rc);
+    ASSERT_NE(rain.GetInstance(), nullptr);
+    EXPECT_EQ(rain.GetInstance()->GetInstanceData()->objectLights.numDirLights, 1) << "the sun";
+
+    engine.SetCurrentLevel(nullptr);
+    _pEngine = before;
+    level->SetWorldLighting(nullptr);
+    EStorable::SafeDelete(level);
 }
 
 } // namespace
