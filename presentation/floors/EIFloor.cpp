@@ -65,8 +65,8 @@ void SetVert(EGEVert& v, float x, float y, float z, float u, float t, const int 
 
 // --- floor groups -------------------------------------------------------------------
 
-EFloorTileGroup::EFloorTileGroup(ERShader* shader, EDL* list, EFloorTileStrip* strips, int count,
-                                 EFloorTileGroup* next, bool indoor)
+EFloorTileGroup::EFloorTileGroup(ERShader* shader, EDL* list, EFloorTileStrip* strips, int count, EFloorTileGroup* next,
+                                 bool indoor)
     : m_next(next), m_displayList(list), m_stripCount(count), m_strips(strips), m_shader(shader), m_indoor(indoor)
 {
     if (m_shader)
@@ -133,8 +133,8 @@ void EIFloor::CreatePool()
     g_pFloorAllocPoolBuffer = std::aligned_alloc(kPoolAlign, bytes);
     if (!g_pFloorAllocPoolBuffer)
         return;
-    g_eIFloorAllocPool = new FastAllocPool(kPoolName, g_pFloorAllocPoolBuffer,
-                                           static_cast<unsigned int>(PoolBlockSize()), kPoolSize);
+    g_eIFloorAllocPool =
+        new FastAllocPool(kPoolName, g_pFloorAllocPoolBuffer, static_cast<unsigned int>(PoolBlockSize()), kPoolSize);
 }
 
 void EIFloor::DeletePool()
@@ -367,9 +367,9 @@ void EIFloor::DrawCeiling(ELevelDrawData& data, EFloorTileGroup& group)
     rc->SetAlpha(m_ceilingAlpha);
     rc->SetMipMap(0.2f, 0);
     const int level = group.m_stripCount > 0 ? group.m_strips[0].info.level : 1;
-    m_ceilingMatrix.Translate(EVec3(static_cast<float>(tiles->GetOriginY()), static_cast<float>(tiles->GetOriginX()),
-                                    tiles->GetInsideElevatedHeightOfLevel(m_roomId, level) +
-                                        TileDataSet::GetInteriorWallHeight()));
+    m_ceilingMatrix.Translate(
+        EVec3(static_cast<float>(tiles->GetOriginY()), static_cast<float>(tiles->GetOriginX()),
+              tiles->GetInsideElevatedHeightOfLevel(m_roomId, level) + TileDataSet::GetInteriorWallHeight()));
     data.ForceModelMatrix(&m_ceilingMatrix);
     for (const CTilePt& tile : room->GetTiles())
     {

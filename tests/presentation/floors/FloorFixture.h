@@ -5,17 +5,18 @@
 #pragma once
 
 #include "engine/core/EGraphics.h"
+#include "engine/resource/EResourceManager.h"
 #include "level/lights/ELightGrid.h"
 #include "presentation/floors/EFloorShdTblNode.h"
 #include "presentation/floors/EIFloor.h"
 #include "presentation/floors/FloorServices.h"
 #include "presentation/floors/FloorSet.h"
-#include "engine/resource/EResourceManager.h"
 #include "render/context/EGEVert.h"
 #include "render/context/ERC.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/grid/TileDataSet.h"
 #include "simulation/world/rooms/RoomManager.h"
+#include "tests/level/instances/ModelWorld.h"
 #include "tools/lot/LotText.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,9 @@ inline std::unique_ptr<LogicalLot> MakeLot(const std::string& text)
 
 inline std::vector<FloorTile> TestFloorSet()
 {
-    return {{7, 0, 0}, {1, 0x6A11, FloorTile::kGrassType}, {2, 0x600D, 0}, {3, 0x711E, 0}};
+    using modelworld::Id;
+    return {
+        {7, 0, 0}, {1, Id("FLOOR_GRASS"), FloorTile::kGrassType}, {2, Id("FLOOR_WOOD"), 0}, {3, Id("FLOOR_TILES"), 0}};
 }
 
 class FakeFloorServices : public FloorServices
@@ -146,13 +149,16 @@ public:
     int destroyed = 0;
 };
 
-// Installs the services and the graphics for one test and clears the
-// table's state after it.
-class FloorWorld : public testing::Test
+// Installs the services, the graphics and the floor and ceiling shaders
+// for one test and clears the table's state after it.
+class FloorWorld : public modelworld::ModelWorld
 {
 protected:
     void SetUp() override
     {
+        ModelWorld::SetUp();
+        for (const char* name : {"EMPTY", "FLOOR_GRASS", "FLOOR_WOOD", "FLOOR_TILES", "CEILING"})
+            AddShader(name, 0);
         mSavedGfx = _pGfx;
         _pGfx = &graphics;
         SetFloorServices(&services);
@@ -161,8 +167,10 @@ protected:
     {
         EIFloor::DestroyFloors();
         EFloorShdTblNode::EmptyTable();
+        EIFloor::UnloadCeilingShader();
         SetFloorServices(nullptr);
         _pGfx = mSavedGfx;
+        ModelWorld::TearDown();
     }
 
     LogicalLot& Use(const std::string& text)

@@ -73,10 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The other diagonal outdoors: tiles run into its +x-y half, the
         // wood of its -x+y half is a strip of one half tile (the diagonal cuts
         // the lot into two outdoor rooms).
-        StripCase{"DownDiagonal", "lot 1 3\nfloor 1 0 0 1 3 3\ndiagonal 1 0 1 down 1 2 3\n", {},
+        StripCase{"DownDiagonal",
+                  "lot 1 3\nfloor 1 0 0 1 3 3\ndiagonal 1 0 1 down 1 2 3\n",
+                  {},
                   "2:1:0:1a-1@1 3:1:0:0-1b@0 3:1:0:2-2@1"},
         // A pattern the floor set has no row for (the set has 4) is no floor.
-        StripCase{"PatternPastTheFloorSet", "lot 1 3\nfloor 1 0 0 1 3 2\nfloor 1 0 1 1 2 9\n", {},
+        StripCase{"PatternPastTheFloorSet",
+                  "lot 1 3\nfloor 1 0 0 1 3 2\nfloor 1 0 1 1 2 9\n",
+                  {},
                   "2:1:0:0-0@0 2:1:0:2-2@0"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -143,8 +147,8 @@ TEST_P(StripVertexCounts, TwoPerBoundaryLessOnePerHalfTileEnd)
     EFloorTileStrip out;
     EBound3 bounds;
     bool empty = true;
-    ASSERT_TRUE(EFloorShdTblNode::BuildStrip(&rc, strip, EVec2(0.0f, 0.0f), &out, true, *lot->GetTileDataSet(), bounds,
-                                             empty));
+    ASSERT_TRUE(
+        EFloorShdTblNode::BuildStrip(&rc, strip, EVec2(0.0f, 0.0f), &out, true, *lot->GetTileDataSet(), bounds, empty));
     EXPECT_EQ(out.vertexCount, c.vertices);
     EXPECT_EQ(rc.calls, std::vector<std::string>{"StripRef " + std::to_string(c.vertices)});
     EXPECT_EQ(out.info, strip);
@@ -154,8 +158,7 @@ TEST_P(StripVertexCounts, TwoPerBoundaryLessOnePerHalfTileEnd)
 INSTANTIATE_TEST_SUITE_P(Ends, StripVertexCounts,
                          ::testing::Values(VertexCountCase{0, 3, 10}, VertexCountCase{0 | 0x4000, 3, 9},
                                            VertexCountCase{0, 3 | 0x8000, 9},
-                                           VertexCountCase{2 | 0x8000, 3 | 0x4000, 4},
-                                           VertexCountCase{5, 5, 4}));
+                                           VertexCountCase{2 | 0x8000, 3 | 0x4000, 4}, VertexCountCase{5, 5, 4}));
 
 TEST_F(FloorStrips, AStripsVerticesRunAlongItsRowAtTheFloorHeight)
 {
@@ -175,8 +178,8 @@ TEST_F(FloorStrips, AStripsVerticesRunAlongItsRowAtTheFloorHeight)
     ASSERT_EQ(out.vertexCount, 5);
     const float z = lot->GetTileDataSet()->GetElevation() + 0.005f;
     // x = column + 20 + 200 - 0.5 + k, y = row + 10 + 100 -/+ 0.5.
-    const std::vector<float> pos = {221.5f, 110.5f, z, 0, 222.5f, 110.5f, z, 0, 222.5f, 111.5f, z, 0,
-                                    223.5f, 110.5f, z, 0, 223.5f, 111.5f, z, 0};
+    const std::vector<float> pos = {221.5f, 110.5f, z,      0,      222.5f, 110.5f, z,      0,      222.5f, 111.5f,
+                                    z,      0,      223.5f, 110.5f, z,      0,      223.5f, 111.5f, z,      0};
     const std::vector<float> uv = {-1, 0, 0, 0, 0, 1, 1, 0, 1, 1};
     EXPECT_EQ(rc.lastPos, pos);
     EXPECT_EQ(rc.lastUv, uv);
