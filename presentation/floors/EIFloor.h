@@ -123,5 +123,3 @@ private:
 void DrawTile(ERC* rc, const CTilePt& tile);
 void DrawVerticalRect(ERC* rc, const EVec2& a, const EVec2& b, float height);
 void DrawCeilingToFloorFilling(ERC* rc, const CTilePt& tile, unsigned char sides);
-
-extern ETypeInfo* gpTypeInfo_EIFloor;
