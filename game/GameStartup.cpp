@@ -7,6 +7,7 @@
 #include "appearance/model/CharacterImageMaker.h"
 #include "appearance/record/MakCatalogServices.h"
 #include "game/CareerTexts.h"
+#include "game/GameFloorServices.h"
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
 #include "game/GameWallServices.h"
@@ -331,6 +332,7 @@ void StartServices()
     // parts for their wallpaper.
     InitWallPresentation();
     GameWalls::Install();
+    GameFloors::Install();
     ELevelDrawData::SetPaletteFn([](EAnimController* controller, const EMat4*& matrices, int& count) {
         if (!controller->IsEnabled() || !controller->GetMatrices())
             return false;

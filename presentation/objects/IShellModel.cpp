@@ -140,10 +140,9 @@ CTilePt AdjustWallTileForShell(const CTilePt& tile, unsigned int segment, unsign
     if (!IsDiagonal(segment))
         return tile;
     ERoom* walls = GetShellServices().GetActiveWallManager();
-    EIWallPart* part =
-        walls ? walls->GetWallFromTileAndSegmentAndSide(static_cast<TileWallsSegment>(segment),
-                                                        static_cast<DiagonalSideSelector>(side), tile)
-              : nullptr;
+    EIWallPart* part = walls ? walls->GetWallFromTileAndSegmentAndSide(static_cast<TileWallsSegment>(segment),
+                                                                       static_cast<DiagonalSideSelector>(side), tile)
+                             : nullptr;
     if (!part)
         return tile;
     CTilePt point;
@@ -166,9 +165,9 @@ void IShellModel::SetObjOrient()
     m_rotation = static_cast<float>(placement.direction) * std::numbers::pi_v<float> * 0.25f;
     EMat4 matrix;
     matrix.RotateZ(m_rotation);
-    matrix.SetRow(3,
-                  EVec3(placement.tile.GetXf(), placement.tile.GetYf(), static_cast<float>(placement.elevation) * 0.0625f),
-                  1.0f);
+    matrix.SetRow(
+        3, EVec3(placement.tile.GetXf(), placement.tile.GetYf(), static_cast<float>(placement.elevation) * 0.0625f),
+        1.0f);
     SlamOrient(matrix, matrix);
 }
 
@@ -261,7 +260,7 @@ void IShellModel::ReadTriangles(const ESubModelShader& shader, std::vector<WallT
             if (!listed)
                 return i;
             return static_cast<int>(strip.ListIndex(static_cast<unsigned int>(i),
-                                                     std::min<unsigned int>(attribute, strip.indexStride - 1u)));
+                                                    std::min<unsigned int>(attribute, strip.indexStride - 1u)));
         };
         auto position = [&](int v) {
             const int at = v * components;
@@ -478,8 +477,8 @@ void IShellModel::UpdateDynWallVisibility()
             {
                 unsigned int side = 0;
                 const CTilePt tile = AdjustWallTileForPainting(local, d, 0, at.segment, side);
-                part = manager->GetWallFromTileAndSegmentAndSide(segment, static_cast<DiagonalSideSelector>(side),
-                                                                 tile);
+                part =
+                    manager->GetWallFromTileAndSegmentAndSide(segment, static_cast<DiagonalSideSelector>(side), tile);
                 if (part)
                     break;
             }

@@ -14,13 +14,13 @@
     ETypeInfo Class::m_typeInfo;                                                                                       \
     ETypeInfo* Class::RegisterType(unsigned short typeVersion)                                                         \
     {                                                                                                                  \
-        m_typeInfo.Register(                                                                                           \
-            []() -> EStorable* { return new (std::nothrow) Class; },                                                   \
-            [](void* memory) {                                                                                         \
-                if (memory)                                                                                            \
-                    ::new (memory) Class;                                                                              \
-            },                                                                                                         \
-            [](EStorable* object) { static_cast<Class*>(object)->~Class(); }, typeVersion, #Class, &Base::m_typeInfo); \
+        m_typeInfo.Register([]() -> EStorable* { return new (std::nothrow) Class; },                                   \
+                            [](void* memory) {                                                                         \
+                                if (memory)                                                                            \
+                                    ::new (memory) Class;                                                              \
+                            },                                                                                         \
+                            [](EStorable* object) { static_cast<Class*>(object)->~Class(); }, typeVersion, #Class,     \
+                            &Base::m_typeInfo);                                                                        \
         return &m_typeInfo;                                                                                            \
     }
 

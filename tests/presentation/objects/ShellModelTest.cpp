@@ -42,17 +42,16 @@ TEST_P(WallTrianglePositions, LandOnTheTileOfTheirSegment)
     EXPECT_EQ(y, c.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Segments, WallTrianglePositions,
-    ::testing::Values(
-        // -0.3 is lowered to -1.3, rounded to -1, plus 1.
-        TilePositionCase{1, -0.3f, 0.5f, 0, 0}, TilePositionCase{1, 2.2f, 1.5f, 2, 1},
-        TilePositionCase{4, 2.6f, 1.5f, 2, 1}, TilePositionCase{4, -0.3f, 0.5f, -1, 0},
-        TilePositionCase{2, 1.5f, -0.3f, 1, 0}, TilePositionCase{8, 1.5f, 1.2f, 1, 0},
-        // Diagonals: the truncated centre moved along the normal, rounded.
-        TilePositionCase{16, 1.5f, 2.5f, 2, 3},
-        // Another segment leaves x and y alone.
-        TilePositionCase{3, 1.5f, 2.5f, 99, 99}));
+INSTANTIATE_TEST_SUITE_P(Segments, WallTrianglePositions,
+                         ::testing::Values(
+                             // -0.3 is lowered to -1.3, rounded to -1, plus 1.
+                             TilePositionCase{1, -0.3f, 0.5f, 0, 0}, TilePositionCase{1, 2.2f, 1.5f, 2, 1},
+                             TilePositionCase{4, 2.6f, 1.5f, 2, 1}, TilePositionCase{4, -0.3f, 0.5f, -1, 0},
+                             TilePositionCase{2, 1.5f, -0.3f, 1, 0}, TilePositionCase{8, 1.5f, 1.2f, 1, 0},
+                             // Diagonals: the truncated centre moved along the normal, rounded.
+                             TilePositionCase{16, 1.5f, 2.5f, 2, 3},
+                             // Another segment leaves x and y alone.
+                             TilePositionCase{3, 1.5f, 2.5f, 99, 99}));
 
 TEST(ShellNumbering, StoriesAndSubModels)
 {
@@ -80,10 +79,7 @@ public:
         rays.push_back(from);
         return rayHits;
     }
-    void TeleportPerson(cXObject* object, float x, float y) override
-    {
-        teleported.push_back({object, x, y});
-    }
+    void TeleportPerson(cXObject* object, float x, float y) override { teleported.push_back({object, x, y}); }
     void PlaceAgain(cXObject* object) override { placed.push_back(object); }
 
     ShellPlacement placement;
