@@ -75,9 +75,8 @@ public:
         out.tile = object->GetCTilePt();
         // The object keeps its elevation in tiles; the shell's is counted
         // in sixteenths.
-        out.elevation = object->GetElevation() > cXObject::kNoElevation
-                            ? static_cast<int>(object->GetElevation() * 16.0f)
-                            : 0;
+        out.elevation =
+            object->GetElevation() > cXObject::kNoElevation ? static_cast<int>(object->GetElevation() * 16.0f) : 0;
         out.direction = object->GetData(1);
         return out;
     }

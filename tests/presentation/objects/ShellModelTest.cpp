@@ -3,11 +3,16 @@
 // decoration follows, and the objects the new floors move.
 #include "presentation/objects/IShellModel.h"
 #include "presentation/objects/ShellServices.h"
+#include "presentation/walls/EIWallPart.h"
+#include "presentation/walls/ERoom.h"
 #include "presentation/walls/WallRemap.h"
+#include "presentation/walls/WallTables.h"
 #include "tests/level/instances/ModelWorld.h"
+#include "tests/presentation/walls/WallFixture.h"
 #include "tools/lot/LotText.h"
 
 #include "level/draw/ELevelDrawData.h"
+#include "level/resource/ERLevel.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/grid/TileDataSet.h"
 
@@ -72,6 +77,8 @@ class FakeShellServices : public ShellServices
 public:
     ShellPlacement GetPlacement(const IShellModel&) override { return placement; }
     ShellInteractor GetInteractor() override { return interactor; }
+    ERoom* GetActiveWallManager() override { return walls; }
+    bool IsRenderShellExtDynWalls() override { return extDynWalls; }
     LogicalLot* GetLot(const IShellModel&) override { return lot; }
     void GetLotObjects(const IShellModel&, std::vector<ShellLotObject>& out) override { out = objects; }
     bool RaycastShellDown(const EVec3& from) override
@@ -84,6 +91,8 @@ public:
 
     ShellPlacement placement;
     ShellInteractor interactor;
+    ERoom* walls = nullptr;
+    bool extDynWalls = false;
     LogicalLot* lot = nullptr;
     std::vector<ShellLotObject> objects;
     bool rayHits = false;
@@ -299,5 +308,56 @@ TEST_F(ShellModel, TheNewFloorsMoveTheLotsObjects)
     EXPECT_EQ(services.teleported[1].object, outside);
     EXPECT_EQ(services.teleported[1].x, 4.0f);
 }
+
+// The lot's own wall under the shell's first piece loses its model unless
+// the debug option keeps the lot's walls. (Its other face is found through
+// the active lot's manager, which this lot is not.)
+class ShellOverLotWalls : public ShellModel, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ShellOverLotWalls, DropTheModelsOfTheLotsWallsUnderThePieces)
+{
+    const bool keep = GetParam();
+    walltest::WallServicesScope scope;
+    InitWallPresentation();
+    for (int row : {0, 1})
+        for (int v = 0; v < kWallVariants; ++v)
+            AddModel(WallModelName(row, v), Parts({"GL_INSIDEWALL"}));
+    // A wall between rows y 0 and 1 along x; the shell stands at (0, 1),
+    // so its first piece is the wall's face on tile (1, 1).
+    std::unique_ptr<LogicalLot> walled = walltest::MakeLot("lot 6 6\nlevels 3\nwall 1 0 1 6 1\n");
+    ASSERT_TRUE(walled);
+    scope.services.activeLot = walled.get();
+    scope.services.shellExtDynWalls = true;
+    ERLevel level;
+    level.SetRoomCount(2);
+    scope.services.level = &level;
+    ERoom room(walled.get());
+    room.Init();
+    services.lot = walled.get();
+    services.walls = &room;
+    services.extDynWalls = keep;
+    services.placement.tile = CTilePt(0, 1, 1);
+    EIWallPart* face = room.GetWallFromTileAndSegment(static_cast<TileWallsSegment>(2), CTilePt(1, 1, 1));
+    ASSERT_NE(face, nullptr);
+    // The parts take their models when drawn; these get one now.
+    face->SetModel(Id(WallModelName(0, 0)), true, nullptr, nullptr);
+    ASSERT_NE(face->GetModel(), nullptr);
+    IShellModel& model = Make();
+    model.FinalizeShell();
+    ASSERT_NE(model.GetWallDLData({1, 1, 1, 2}), nullptr);
+    EXPECT_EQ(face->GetModel() != nullptr, keep);
+    // A wall no piece stands on keeps its model.
+    EIWallPart* far = room.GetWallFromTileAndSegment(static_cast<TileWallsSegment>(2), CTilePt(5, 1, 1));
+    ASSERT_NE(far, nullptr);
+    far->SetModel(Id(WallModelName(0, 0)), true, nullptr, nullptr);
+    model.FinalizeShell();
+    EXPECT_NE(far->GetModel(), nullptr);
+    shell.reset();
+    room.DeleteAllRuns();
+}
+
+INSTANTIATE_TEST_SUITE_P(Option, ShellOverLotWalls, ::testing::Values(false, true));
 
 } // namespace
