@@ -11,6 +11,7 @@
 #include "presentation/objects/IShellModel.h"
 #include "presentation/objects/ShellServices.h"
 #include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/services/WorldServices.h"
 
@@ -46,6 +47,25 @@ public:
                 _quickdataman.DelRef(tiles, kDelRefDefault);
         }
         return mHave ? &mSet : nullptr;
+    }
+    void GetObjectsOnTile(const CTilePt& worldTile, std::vector<FloorTileObject>& out) override
+    {
+        if (!ObjectModule::Get())
+            return;
+        ObjectIterator it;
+        it.init(worldTile, 0);
+        for (; *it; ++it)
+        {
+            cXObject* object = *it;
+            FloorTileObject seen;
+            seen.level = object->GetLevel();
+            cXObject* lead = object->GetLeadObject();
+            seen.leadLevel = lead ? lead->GetLevel() : seen.level;
+            seen.kind = object->GetType();
+            seen.definitionFlags = static_cast<unsigned short>(object->GetDefField(ObjDefinition::kFlagsOffset));
+            seen.objectFlags = object->GetFlags();
+            out.push_back(seen);
+        }
     }
     bool IsHouseDisplayed() override { return GetCurHouse() != nullptr; }
     void Reset()
