@@ -120,6 +120,23 @@ public:
         return house ? house->GetActiveWallManager() : nullptr;
     }
     bool IsAuthorMode() override { return GetWorldServices().IsAuthorMode(); }
+    ELightGrid* GetLightGrid() override
+    {
+        WorldLighting* lighting = Lighting();
+        return lighting ? &lighting->GetLightGrid() : nullptr;
+    }
+    void AddLightsAtLocation(const EVec3& at, float radius, int room, ELights& set) override
+    {
+        if (WorldLighting* lighting = Lighting())
+            lighting->GetLightsAtLocation(at, radius, room, set);
+    }
+
+private:
+    static WorldLighting* Lighting()
+    {
+        EHouse* house = GetCurHouse();
+        return house ? house->GetWorldLighting() : nullptr;
+    }
 };
 
 GameFloorServices gFloors;

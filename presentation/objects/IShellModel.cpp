@@ -7,6 +7,7 @@
 #include "engine/formats/graphics/ESubModel.h"
 #include "engine/resource/EResourceTypes.h"
 #include "level/draw/ELevelDrawData.h"
+#include "level/lights/ELightGrid.h"
 #include "level/lots/HUTIO.h"
 #include "presentation/objects/ShellServices.h"
 #include "presentation/walls/EIWallPart.h"
@@ -16,6 +17,7 @@
 #include "render/context/ERC.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/grid/TileDataSet.h"
+#include "simulation/world/rooms/RoomManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -553,12 +555,44 @@ void IShellModel::DoLightingCalculation()
 {
     EBoundSphere sphere;
     GetBoundSphere(sphere);
-    ELights own;
-    CalcLights(sphere.centre, own, false, true);
-    // Each piece starts from the shell's own set; the rooms' light-grid sets
-    // replace it where the game answers them.
+    CalcLights(sphere.centre, m_ownLights, false, true);
+    ShellServices& services = GetShellServices();
+    LogicalLot* lot = services.GetLot(*this);
+    const TileDataSet* tiles = lot ? lot->GetTileDataSet().get() : nullptr;
+    ELightGrid* grid = services.GetLightGrid();
+    if (m_walls.empty() || !tiles || !grid || !services.IsOnActiveLot(*this))
+        return;
     for (auto& [at, piece] : m_walls)
-        piece->lights = own;
+    {
+        const CTilePt local = tiles->WorldToLocal(TileOf(at));
+        if (at.level > tiles->GetLevels() || tiles->OutOfBounds(local))
+            continue;
+        unsigned int room = tiles->GetRoomLayer().GetValue(local);
+        if (room == TileDataSet::kSplitRoom)
+        {
+            unsigned char first = 0;
+            unsigned char second = 0;
+            Room::Sides side1 = Room::kNoSide;
+            Room::Sides side2 = Room::kNoSide;
+            lot->GetRoomManager()->ResolveDiagonal(local, &first, &second, &side1, &side2);
+            room = first != 0 ? first : second;
+            if (room == 0)
+                continue;
+        }
+        const ELightGrid::RoomData& data = grid->GetRoomData(static_cast<int>(room));
+        ELights& set = piece->lights;
+        set = ELights{};
+        for (int i = 0; i < data.dirCount && i < ELights::kMaxDirLights; ++i)
+        {
+            set.dirLights[i].direction = data.directional[i].position;
+            set.dirLights[i].colour = data.directional[i].colour;
+            set.numDirLights = i + 1;
+        }
+        set.ambient.colour = data.ambient.colour;
+        services.AddLightsAtLocation(
+            EVec3(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.level)), 1.0f,
+            static_cast<int>(room), set);
+    }
 }
 
 void IShellModel::ChooseStories(int& limit, int& wallStory, bool& hideAll) const

@@ -109,6 +109,7 @@ public:
     void ChooseStories(int& limit, int& wallStory, bool& hideAll) const;
 
     float GetRotation() const { return m_rotation; }
+    const ELights& GetOwnLights() const { return m_ownLights; }
 
 private:
     void ProcessInsideWallShader(int subModel, const ESubModelShader& shader, WallTriangleMap& walls,
@@ -121,6 +122,8 @@ private:
     std::map<WallPosition, ShaderList> m_attached;
     std::map<EVec3, ShaderList, EVec3Less> m_loose;
     float m_rotation = 0.0f;
+    // The shell's own light set.
+    ELights m_ownLights;
 };
 
 // Sub-model numbering of a shell.

@@ -6,11 +6,13 @@
 // lot with no interactor, no objects and no wall manager.
 #pragma once
 
+#include "engine/core/EScene.h"
 #include "foundation/math/EVector.h"
 #include "simulation/objects/object/CTilePt.h"
 
 #include <vector>
 
+class ELightGrid;
 class ERoom;
 class IShellModel;
 class LogicalLot;
@@ -63,6 +65,10 @@ public:
     // That lot is the active one (its wall manager is the displayed lot's).
     virtual bool IsOnActiveLot(const IShellModel&) { return true; }
     virtual ERoom* GetActiveWallManager() { return nullptr; }
+    // The displayed lot's light grid, and the world lighting's point lights
+    // that reach a point (tile axes) in a room, added to the set.
+    virtual ELightGrid* GetLightGrid() { return nullptr; }
+    virtual void AddLightsAtLocation(const EVec3& /*at*/, float /*radius*/, int /*room*/, ELights& /*set*/) {}
     // The debug options "render_shell_ext_dyn_walls" and "dbg_shell_walls",
     // and author mode.
     virtual bool IsRenderShellExtDynWalls() { return false; }

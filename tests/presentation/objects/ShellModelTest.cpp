@@ -12,6 +12,7 @@
 #include "tools/lot/LotText.h"
 
 #include "level/draw/ELevelDrawData.h"
+#include "level/lights/ELightGrid.h"
 #include "level/resource/ERLevel.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/grid/TileDataSet.h"
@@ -78,6 +79,13 @@ public:
     ShellPlacement GetPlacement(const IShellModel&) override { return placement; }
     ShellInteractor GetInteractor() override { return interactor; }
     ERoom* GetActiveWallManager() override { return walls; }
+    ELightGrid* GetLightGrid() override { return grid; }
+    void AddLightsAtLocation(const EVec3& at, float, int room, ELights& set) override
+    {
+        lit.push_back({at, room});
+        set.numPointLights = 1;
+        set.pointLights[0].position = at;
+    }
     bool IsRenderShellExtDynWalls() override { return extDynWalls; }
     LogicalLot* GetLot(const IShellModel&) override { return lot; }
     void GetLotObjects(const IShellModel&, std::vector<ShellLotObject>& out) override { out = objects; }
@@ -93,6 +101,8 @@ public:
     ShellInteractor interactor;
     ERoom* walls = nullptr;
     bool extDynWalls = false;
+    ELightGrid* grid = nullptr;
+    std::vector<std::pair<EVec3, int>> lit;
     LogicalLot* lot = nullptr;
     std::vector<ShellLotObject> objects;
     bool rayHits = false;
@@ -257,6 +267,25 @@ TEST_F(ShellModel, WallFacesBecomePiecesAndTrimsFollowTheNearest)
     model.Deallocate();
     EXPECT_TRUE(model.GetWalls().empty());
     EXPECT_TRUE(model.GetAttachedShaders().empty());
+}
+
+TEST_F(ShellModel, EachPieceIsLitByItsRoomAtItsPlace)
+{
+    IShellModel& model = Make();
+    model.FinalizeShell();
+    auto grid = std::make_unique<ELightGrid>();
+    services.grid = grid.get();
+    model.DoLightingCalculation();
+    // Both pieces stand outdoors (room 0), on story 1.
+    ASSERT_EQ(services.lit.size(), 2u);
+    EXPECT_EQ(services.lit[0], std::make_pair(EVec3(1.0f, 0.0f, 1.0f), 0));
+    EXPECT_EQ(services.lit[1], std::make_pair(EVec3(3.0f, 0.0f, 1.0f), 0));
+    EXPECT_EQ(model.GetWallDLData({1, 0, 1, 2})->lights.numPointLights, 1);
+    // Without a grid the pieces keep what they have.
+    services.grid = nullptr;
+    services.lit.clear();
+    model.DoLightingCalculation();
+    EXPECT_TRUE(services.lit.empty());
 }
 
 TEST_F(ShellModel, AShellBeingPlacedOrPreviewedKeepsItsWholeModel)
