@@ -1085,6 +1085,21 @@ Bytes SpriteTableImage()
     return image;
 }
 
+// The demo disc's floor set: the patched row, grass and a wooden floor.
+Bytes FloorSetImage()
+{
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(R"({"tables": [{"name": "FloorSet", "named": false, "rowSize": 16,
+        "fields": [{"name": "lead", "type": "u32", "offset": 0}, {"name": "shader", "type": "symbol", "offset": 4},
+                   {"name": "type", "type": "u32", "offset": 8}, {"name": "price", "type": "i32", "offset": 12}],
+        "rows": [{"lead": 0, "shader": "EMPTY", "type": 10, "price": 0},
+                 {"lead": 1, "shader": "FLOOR_GRASS", "type": 10, "price": 0},
+                 {"lead": 2, "shader": "FLOOR_WOOD", "type": 0, "price": 12}]}]})",
+                                   image, error);
+    return image;
+}
+
 Bytes LotTableImage(bool tuning)
 {
     Bytes image;
@@ -1996,6 +2011,11 @@ int Run(int argc, char** argv)
     ok &= Save(root / "lighting_table", "default", LightingTableImage());
     ok &= Save(root / "wall_set", "demo", WallSetImage());
     ok &= Save(root / "sprite_table", "demo", SpriteTableImage());
+                                   image, error);
+    return image;
+}
+
+    ok &= Save(root / "floor_set", "demo", FloorSetImage());
     ok &= Save(
         root / "relationship_record", "v230",
         RelationshipRecord(3, {0, 1, 2, 1, 1, 2, 90, 2, 1, 2, 4, 3, 2, 5}, {{1, 2, 25.0f, 0x1}, {3, 1, -40.0f, 0}}));

@@ -1,5 +1,8 @@
 #include "game/GameHouse.h"
 
+#include "presentation/floors/EIFloor.h"
+#include "presentation/types/DisplayTypes.h"
+
 #include "anim/person/core/SAnimator2.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/EGraphics.h"
@@ -159,6 +162,11 @@ TownLots gTownLots;
 // ray meets the level's own geometry.
 class HouseScene : public ELevelSceneHooks
 {
+    static EIFloor* AsFloor(EInstance* instance)
+    {
+        return static_cast<EIFloor*>(EStorable::DynamicCast(instance, gpTypeInfo_EIFloor));
+    }
+
 public:
     bool HasHousePresentation() override { return GetLevel() != nullptr; }
     ERLevel* GetHouseLevel() override { return GetLevel(); }
@@ -186,6 +194,27 @@ public:
     {
         if (WeatherManager* weather = WeatherManager::Get())
             weather->Draw(rc);
+    }
+    // Room floors: the level draws each once a frame with the cut-away
+    // view's ceiling alpha.
+    void ResetFloor(EInstance* instance) override
+    {
+        if (EIFloor* floor = AsFloor(instance))
+            floor->SetDrawAsCeiling(false);
+    }
+    void SetFloorCeiling(EInstance* instance, float alpha) override
+    {
+        if (EIFloor* floor = AsFloor(instance))
+            floor->SetCeilingAlpha(alpha);
+    }
+    void DrawFloorStencil(EInstance* instance, ELevelDrawData& data, int value) override
+    {
+        if (EIFloor* floor = AsFloor(instance))
+            floor->DrawStencil(data, value);
+    }
+    bool IsShellModel(EInstance* instance) override
+    {
+        return EStorable::IsDerivedFrom(instance, gpTypeInfo_IShellModel);
     }
     // The effects move with the frame, tinted by the room's ambient, and
     // those that draw late enter the order table.

@@ -1,6 +1,8 @@
 #include "game/GamePlayer.h"
 
 #include "game/GameOverhead.h"
+#include "presentation/objects/IShellModel.h"
+#include "presentation/types/DisplayTypes.h"
 
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/CameraServices.h"
@@ -56,6 +58,12 @@ public:
 class GameVehicleServices : public VehicleServices
 {
 public:
+    // A shell's model cuts its walls into pieces once it has its instance.
+    void FinalizeShell(ITavInstance* instance) override
+    {
+        if (EStorable::IsDerivedFrom(instance, gpTypeInfo_IShellModel))
+            static_cast<IShellModel*>(instance)->FinalizeShell();
+    }
     void SetCameraTarget(const EVec3& target) override
     {
         if (ETavsCam* camera = GetCamera())

@@ -7,6 +7,7 @@
 #include "appearance/model/CharacterImageMaker.h"
 #include "appearance/record/MakCatalogServices.h"
 #include "game/CareerTexts.h"
+#include "game/GameFloorServices.h"
 #include "game/GameHouse.h"
 #include "game/GameOverhead.h"
 #include "game/GamePlayer.h"
@@ -333,6 +334,7 @@ void StartServices()
     // parts for their wallpaper.
     InitWallPresentation();
     GameWalls::Install();
+    GameFloors::Install();
     ELevelDrawData::SetPaletteFn([](EAnimController* controller, const EMat4*& matrices, int& count) {
         if (!controller->IsEnabled() || !controller->GetMatrices())
             return false;

@@ -7,6 +7,8 @@
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/house/EHouse.h"
 #include "presentation/house/ITavInstance.h"
+#include "presentation/objects/IShellModel.h"
+#include "presentation/types/DisplayTypes.h"
 #include "simulation/base/common/KnownCast.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/interaction/Interaction.h"
@@ -35,6 +37,13 @@ EInstance* InstanceOf(cXObject* object)
 EVec3 ToWorld(const EVec3& tileOrder)
 {
     return EVec3(tileOrder.y, tileOrder.x, tileOrder.z);
+}
+
+IShellModel* ShellOf(LogicalLot* lot)
+{
+    cXObject* shell = lot ? lot->GetShell() : nullptr;
+    ITavInstance* instance = shell ? shell->GetITavInstance() : nullptr;
+    return static_cast<IShellModel*>(EStorable::DynamicCast(instance, gpTypeInfo_IShellModel));
 }
 
 class GameWallServices : public WallServices
@@ -144,6 +153,18 @@ public:
         return true;
     }
     bool IsAuthorMode() override { return GetWorldServices().IsAuthorMode(); }
+    // The lot's house shell draws the walls its model has pieces for.
+    bool HasShellModel(LogicalLot* lot) override { return ShellOf(lot) != nullptr; }
+    bool IsShellWall(LogicalLot* lot, const WallPosition& at) override
+    {
+        const IShellModel* shell = ShellOf(lot);
+        return shell && shell->GetWallDLData(at) != nullptr;
+    }
+    void SetShellWallVisible(LogicalLot* lot, const WallPosition& at, bool visible) override
+    {
+        if (IShellModel* shell = ShellOf(lot))
+            shell->SetWallVisible(CTilePt(at.x, at.y, at.level), at.segment, visible);
+    }
     const std::vector<unsigned int>* GetWallSetWallpapers() override
     {
         if (!mRead)

@@ -1,4 +1,8 @@
 #include "game/HeadlessRun.h"
+
+#include "presentation/floors/EIFloor.h"
+#include "presentation/objects/IShellModel.h"
+#include "presentation/types/DisplayTypes.h"
 #include "simulation/base/common/KnownCast.h"
 
 #include "anim/person/core/TavAnimators.h"
@@ -625,6 +629,34 @@ void HeadlessRun::ReportDisplayedLot()
         instances += (instances.empty() ? " " : ", ") + std::to_string(count) + " " + name;
     Emit("simulate: displayed lot \"%s\": %d rooms, %d room lights, instances:%s\n", house->GetHouseName(),
          house->GetRoomCount(), lights, instances.empty() ? " none" : instances.c_str());
+
+    std::string rooms;
+    int groups = 0;
+    int strips = 0;
+    for (const auto& [room, floor] : EIFloor::GetFloors())
+    {
+        rooms += " " + std::to_string(room);
+        for (const EFloorTileGroup* group = floor->GetGroups(); group; group = group->m_next)
+        {
+            ++groups;
+            strips += group->m_stripCount;
+        }
+    }
+    int shells = 0;
+    int pieces = 0;
+    int trims = 0;
+    if (const EIObjectMan* objects = house->GetObjectManager())
+        for (ITavInstance* instance : objects->GetInstances())
+            if (EStorable::IsDerivedFrom(instance, gpTypeInfo_IShellModel))
+            {
+                const auto* shell = static_cast<const IShellModel*>(instance);
+                ++shells;
+                pieces += static_cast<int>(shell->GetWalls().size());
+                for (const auto& [at, list] : shell->GetAttachedShaders())
+                    trims += static_cast<int>(list.size());
+            }
+    Emit("simulate: floors of rooms%s: %d groups, %d strips; %d shell models: %d wall pieces, %d trims attached\n",
+         rooms.empty() ? " none" : rooms.c_str(), groups, strips, shells, pieces, trims);
 }
 
 // Drawing reads the simulation and never changes it: a run with pictures

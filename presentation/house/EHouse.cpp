@@ -1,4 +1,5 @@
 #include "presentation/house/EHouse.h"
+#include "presentation/floors/EIFloor.h"
 
 #include "anim/person/core/SAnimator2.h"
 #include "engine/core/EEngine.h"
@@ -225,6 +226,7 @@ void EHouse::BuildHouse()
     {
         CountRooms();
         InitRoomLighting();
+        RebuildFloors();
     }
     m_bBuilt = true;
     if (WorldPathPlanner* planner = WorldPathPlanner::GetInstance())
@@ -240,6 +242,7 @@ void EHouse::Cleanup()
         m_pObjectMan->RemoveObjectsFromHouse(m_pLevel);
     CleanUpRoomLights();
     DestroyWalls();
+    EIFloor::DestroyFloors();
     if (m_pWorldLighting)
         m_pWorldLighting->InitializeLightingGrid();
     m_bBuilt = false;
@@ -273,6 +276,7 @@ void EHouse::ReCalcHouse()
             m_pWorldLighting->ResetLightLocations();
         CountRooms();
         InitRoomLighting();
+        RebuildFloors();
     }
     if (m_pObjectMan)
         m_pObjectMan->ReOrientHouse(false);
@@ -421,10 +425,20 @@ void EHouse::LightLocation(unsigned int id, bool, short& roomId, short& groupId)
         groupId = room->GetLightingGroup();
 }
 
+void EHouse::RebuildFloors()
+{
+    EIFloor::m_bRebuildFloors = false;
+    EIFloor::DestroyFloors();
+    EIFloor::SetLightLocationFn(&EHouse::LightLocation);
+    EIFloor::CreateFloors(this);
+}
+
 void EHouse::Update()
 {
     if (!m_pLevel || !m_bInitialised)
         return;
+    if (EIFloor::m_bRebuildFloors)
+        RebuildFloors();
     m_bUpdating = true;
     WeatherManager* weather = WeatherManager::Get();
     if (weather && weather->IsOverrideTime())

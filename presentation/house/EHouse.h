@@ -64,6 +64,8 @@ public:
     const char* GetHouseName() const { return GetHouseNameText(m_houseIndex); }
     static const char* GetHouseNameText(int houseIndex);
     void DestroyWalls();
+    // Destroys the floors and builds them again from the active lot.
+    void RebuildFloors();
 
     LotsLayout* GetTownLayout() const { return m_pLotsLayout.get(); }
     ERLevel* GetCurrentERLevel() const { return m_pLevel; }

@@ -106,9 +106,14 @@ ITavInstance* EIObjectMan::AllocTavsObjectInstance(cXObject* object, eLevelOfDet
     const ObjDefinition definition = object->GetDef();
     if (ChooseInstanceClass(definition) == kNoInstance)
         return nullptr;
-    // Every class is a plain display instance until the object models
-    // arrive; it shows no model yet.
-    auto* instance = new ITavInstance();
+    // The class registered under the chosen name; a class not built yet is
+    // a plain display instance. Neither shows a model yet.
+    ITavInstance* instance = nullptr;
+    const ETypeInfo* type = ETypeInfo::Find(ETypeInfo::CalcKey(GetInstanceClassName(ChooseInstanceClass(definition))));
+    if (type && type->IsDerivedFrom(&ITavInstance::m_typeInfo))
+        instance = static_cast<ITavInstance*>(type->New());
+    if (!instance)
+        instance = new ITavInstance();
     instance->SetXOb(object);
     if ((static_cast<unsigned short>(definition.Field(ObjDefinition::kFlagsOffset)) & kNoShadowFlags) == 0)
         instance->CreateShadow();

@@ -1,4 +1,5 @@
 #include "presentation/house/ITavInstance.h"
+#include "presentation/walls/DisplayTypeInfo.h"
 
 #include "engine/formats/graphics/ERModel.h"
 #include "engine/formats/graphics/ESubModel.h"
@@ -11,6 +12,8 @@
 
 EVec3 ITavInstance::_ERRORLight;
 ELights ITavInstance::_ERRORLightCur;
+
+DISPLAY_TYPE_DEFINE_ZEROED(ITavInstance, EIStaticModel)
 
 ITavInstance::ITavInstance()
 {

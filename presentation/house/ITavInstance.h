@@ -23,6 +23,8 @@ public:
 
 class ITavInstance : public EIStaticModel, public IBaseTavInstance
 {
+    ESTORABLE_DECLARE(ITavInstance)
+
 public:
     // The level instance flag that marks a display instance owned by a
     // simulated object.

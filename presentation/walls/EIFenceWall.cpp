@@ -1,4 +1,5 @@
 #include "presentation/walls/EIFenceWall.h"
+#include "presentation/walls/DisplayTypeInfo.h"
 
 #include "engine/resource/EResourceManager.h"
 #include "level/resource/ERLevel.h"
@@ -10,7 +11,7 @@
 
 #include <numbers>
 
-ESTORABLE_DEFINE(EIFenceWall, EIWallPart, 0);
+DISPLAY_TYPE_DEFINE(EIFenceWall, EIWallPart)
 
 std::atomic<int> EIFenceWall::m_nInstances{0};
 

@@ -1,4 +1,5 @@
 #include "presentation/walls/EIWallPart.h"
+#include "presentation/walls/DisplayTypeInfo.h"
 
 #include "engine/formats/graphics/ERModel.h"
 #include "engine/formats/graphics/ERShader.h"
@@ -17,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-ESTORABLE_DEFINE(EIWallPart, EIStaticModel, 0);
+DISPLAY_TYPE_DEFINE_ZEROED(EIWallPart, EIStaticModel)
 
 namespace
 {

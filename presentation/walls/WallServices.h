@@ -28,6 +28,17 @@ struct WallPosition
     int level = 0;
     unsigned int segment = 0;
     bool operator==(const WallPosition&) const = default;
+    // x, then y, then level, then segment, each as a signed number.
+    bool operator<(const WallPosition& other) const
+    {
+        if (x != other.x)
+            return x < other.x;
+        if (y != other.y)
+            return y < other.y;
+        if (level != other.level)
+            return level < other.level;
+        return static_cast<int>(segment) < static_cast<int>(other.segment);
+    }
 };
 
 // An object on a tile as the door and window choice sees it.
