@@ -120,7 +120,8 @@ bool ObjectStreamable::IsLoadingReady()
 int ObjectStreamable::GetPriority()
 {
     StreamingServices& services = GetStreamingServices();
-    if (GetStreamingServices().GetObjectData(mpObject, kForceLoadField) == 1 || GetStreamingServices().GetObjectData(mpObject, kUrgentField) == kUrgentValue)
+    if (GetStreamingServices().GetObjectData(mpObject, kForceLoadField) == 1 ||
+        GetStreamingServices().GetObjectData(mpObject, kUrgentField) == kUrgentValue)
         return 0;
     if (services.IsPerson(mpObject))
         return services.GetSelectedPerson() == mpObject ? 0 : 4;
@@ -273,8 +274,8 @@ void MidLotStreamable::DoLoad()
     const bool high = mpObject->HasMultipleLODs();
     if (mpInstance && !high)
         return;
-    mpInstance = GetStreamingServices().AllocMidLotInstance(mpObject, high ? MidLotObject::kHighLOD
-                                                                          : MidLotObject::kLowLOD);
+    mpInstance =
+        GetStreamingServices().AllocMidLotInstance(mpObject, high ? MidLotObject::kHighLOD : MidLotObject::kLowLOD);
 }
 
 void MidLotStreamable::DoPreUnload()
@@ -363,10 +364,11 @@ bool StreamableBudget::IsBudgetValid() const
     if (services.GetHeapFreeMemory(StreamingServices::kResourceHeap) < kMinResourceFree)
         return false;
     UpdateLargestFreeBlock();
-    const unsigned int textureFree = static_cast<unsigned int>(services.GetHeapFreeMemory(StreamingServices::kTextureHeap));
+    const unsigned int textureFree =
+        static_cast<unsigned int>(services.GetHeapFreeMemory(StreamingServices::kTextureHeap));
     const unsigned int modelFree = static_cast<unsigned int>(services.GetHeapFreeMemory(StreamingServices::kModelHeap));
-    const bool valid =
-        IsBudgetValidInHeap(kTexture, textureFree, s_textureLargest) && IsBudgetValidInHeap(kModel, modelFree, s_modelLargest);
+    const bool valid = IsBudgetValidInHeap(kTexture, textureFree, s_textureLargest) &&
+                       IsBudgetValidInHeap(kModel, modelFree, s_modelLargest);
     // A pass is followed by an allocation, so measure again; a failure need
     // not be measured again before the next background pass.
     s_needToMeasure = valid;

@@ -185,7 +185,8 @@ public:
     };
     struct BudgetData
     {
-        BudgetData(unsigned int freeKB, unsigned int blockKB) : freeMemory(freeKB * 1024u), largestBlock(blockKB * 1024u)
+        BudgetData(unsigned int freeKB, unsigned int blockKB)
+            : freeMemory(freeKB * 1024u), largestBlock(blockKB * 1024u)
         {
         }
         unsigned int freeMemory;

@@ -365,6 +365,14 @@ void ViewableRegionMgr::ForceUpdateMidLotObject(MidLotObject* object)
         return;
     auto request = std::make_shared<MidLotStreamable>(object, Streamable::kLoad | Streamable::kFade);
     request->AddHandle(this);
+    if (Has(object, StreamFlaggedObject::kUnloading))
+    {
+        // An unload in flight would otherwise take this load out and leave
+        // Loading set with nothing to clear it.
+        object->ClearStreamFlag(StreamFlaggedObject::kUnloading);
+        if (UpdateStreamable(request) == Reconciled::kDropped)
+            return; // the unload in work ends it; the next frame streams it again
+    }
     object->SetStreamFlag(StreamFlaggedObject::kLoading);
     mLoadRequests.push_back(request);
 }

@@ -45,8 +45,8 @@ TEST(Streamable, WithTheFadeBitTheNewComesInOverTheFirstHalfAndTheOldGoesOverThe
         bool newFades;
     };
     // Old alpha is multiplied each frame by 2 x (1 - fade) once that is below 1.
-    const Step steps[] = {{0.1f, 0.2f, 1.0f, false}, {0.2f, 0.4f, 1.0f, false}, {0.3f, 0.6f, 1.0f, false},
-                          {0.4f, 0.8f, 1.0f, false}, {0.5f, 1.0f, 1.0f, true},  {0.6f, 1.0f, 0.8f, true},
+    const Step steps[] = {{0.1f, 0.2f, 1.0f, false},      {0.2f, 0.4f, 1.0f, false}, {0.3f, 0.6f, 1.0f, false},
+                          {0.4f, 0.8f, 1.0f, false},      {0.5f, 1.0f, 1.0f, true},  {0.6f, 1.0f, 0.8f, true},
                           {0.7f, 1.0f, 0.8f * 0.6f, true}};
     for (const Step& step : steps)
     {

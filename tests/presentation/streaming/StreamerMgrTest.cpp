@@ -83,7 +83,7 @@ TEST_F(Streamer, ALoadWhoseThingIsInWorkInTheUnloadChunkIsBouncedAndAcceptedAfte
     StreamableList unloads{unload};
     town.streamer.UnLoad(unloads);
     EXPECT_TRUE(unloads.empty());
-    town.streamer.MainThreadUpdate(); // prepared and queued
+    town.streamer.MainThreadUpdate();                       // prepared and queued
     town.streamer.GetUnloadChunk().GetNextStreamable(true); // the background thread takes it
     ASSERT_EQ(town.streamer.GetUnloadChunk().GetInWork(), unload);
 

@@ -48,7 +48,8 @@ TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
         for (int v = 0; v < 5; ++v)
             town.Add({static_cast<float>(v) * 30.0f, 90.0f, 0.0f}, car);
         for (int p = 0; p < 30; ++p)
-            people.push_back(town.AddPerson({static_cast<float>(p % 6) * 12.0f + 3.0f, static_cast<float>(p / 6) * 15.0f + 2.0f, 0.0f}));
+            people.push_back(town.AddPerson(
+                {static_cast<float>(p % 6) * 12.0f + 3.0f, static_cast<float>(p / 6) * 15.0f + 2.0f, 0.0f}));
         Thing* mailman = town.AddPerson({40.0f, 40.0f, 0.0f});
         town.Of(mailman).service = true;
         for (int m = 0; m < 6; ++m)

@@ -91,9 +91,9 @@ class Town : public StreamingServices, public ObjectWorldServices
 public:
     enum class Background
     {
-        kInline,  // the posted pass runs at once on this thread
-        kManual,  // nothing runs until the test says
-        kThread,  // the real background thread
+        kInline, // the posted pass runs at once on this thread
+        kManual, // nothing runs until the test says
+        kThread, // the real background thread
     };
 
     Town()
@@ -167,7 +167,10 @@ public:
         for (int i = 0; i < count; ++i)
             Frame();
     }
-    bool Loaded(cXObject* object) const { return object->IsStreamLoaded() && region.GetLoadedObjectList().count(object); }
+    bool Loaded(cXObject* object) const
+    {
+        return object->IsStreamLoaded() && region.GetLoadedObjectList().count(object);
+    }
 
     // --- StreamingServices
     float GetDefaultStreamingRadius() override { return 64.0f; }
@@ -276,7 +279,10 @@ public:
     bool ActiveLotHasShell() override { return activeLotShell; }
     int GetPlayerLogicalLotID() override { return playerLot; }
     void GetLotShells(std::vector<cXObject*>& out) override { out = shells; }
-    unsigned int CalcResourceId(const char* name) override { return 1000u + static_cast<unsigned int>(std::atoi(name + 11)); }
+    unsigned int CalcResourceId(const char* name) override
+    {
+        return 1000u + static_cast<unsigned int>(std::atoi(name + 11));
+    }
     bool IsDatasetKnown(unsigned int id) override { return knownDatasets.count(id) != 0; }
     void AddRefDatasetAsync(unsigned int id) override { datasetRefs.push_back(static_cast<int>(id)); }
     bool IsDatasetLoaded(unsigned int id) override { return loadedDatasets.count(id) != 0; }

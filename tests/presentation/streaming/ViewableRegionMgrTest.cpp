@@ -166,20 +166,20 @@ TEST_P(Range, DecidesWhatLoads)
     EXPECT_EQ(thing->GetITavInstance() != nullptr, row.loaded);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ViewableRegionMgr, Range,
-    testing::Values(RangeRow{"NearObject", {6.0f, 2.0f, 0.0f}, false, false, true},
-                    RangeRow{"ObjectPastTheMinimumRadius", {10.5f, 2.0f, 0.0f}, false, false, false},
-                    RangeRow{"AuthorModeEverything", {5000.0f, 5000.0f, 0.0f}, false, true, true},
-                    // Off every lot a person is judged at 64 unscaled.
-                    RangeRow{"PersonOffEveryLot", {52.0f, 2.0f, 0.0f}, true, false, true},
-                    RangeRow{"PersonPastTheDefault", {66.5f, 2.0f, 0.0f}, true, false, false},
-                    RangeRow{"NotPlaced", {-1.0f, -1.0f, 0.0f}, false, false, false},
-                    RangeRow{"NotPlacedFurther", {-3.0f, -1.5f, 0.0f}, false, false, false},
-                    RangeRow{"OnlyXNegative", {-1.0f, 3.0f, 0.0f}, false, false, true},
-                    RangeRow{"OnlyYNegative", {3.0f, -1.0f, 0.0f}, false, false, true},
-                    RangeRow{"JustInside", {-0.99f, -0.99f, 0.0f}, false, false, true}),
-    [](const testing::TestParamInfo<RangeRow>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(ViewableRegionMgr, Range,
+                         testing::Values(RangeRow{"NearObject", {6.0f, 2.0f, 0.0f}, false, false, true},
+                                         RangeRow{
+                                             "ObjectPastTheMinimumRadius", {10.5f, 2.0f, 0.0f}, false, false, false},
+                                         RangeRow{"AuthorModeEverything", {5000.0f, 5000.0f, 0.0f}, false, true, true},
+                                         // Off every lot a person is judged at 64 unscaled.
+                                         RangeRow{"PersonOffEveryLot", {52.0f, 2.0f, 0.0f}, true, false, true},
+                                         RangeRow{"PersonPastTheDefault", {66.5f, 2.0f, 0.0f}, true, false, false},
+                                         RangeRow{"NotPlaced", {-1.0f, -1.0f, 0.0f}, false, false, false},
+                                         RangeRow{"NotPlacedFurther", {-3.0f, -1.5f, 0.0f}, false, false, false},
+                                         RangeRow{"OnlyXNegative", {-1.0f, 3.0f, 0.0f}, false, false, true},
+                                         RangeRow{"OnlyYNegative", {3.0f, -1.0f, 0.0f}, false, false, true},
+                                         RangeRow{"JustInside", {-0.99f, -0.99f, 0.0f}, false, false, true}),
+                         [](const testing::TestParamInfo<RangeRow>& row) { return row.param.name; });
 
 TEST(ViewableRegionMgr, ObjectsNotInitialisedAreNotStreamed)
 {
@@ -423,6 +423,38 @@ TEST(ViewableRegionMgr, StartUpTurnsEveryShellToItsLowDetailFirst)
     ASSERT_NE(shell->GetITavInstance(), nullptr);
     EXPECT_EQ(town.lastLevelOfDetail.load(), 0);
     EXPECT_EQ(shell->GetStreamFlags(), 0);
+}
+
+TEST(ViewableRegionMgr, AMidLotObjectChangingLevelReloadsEvenWhileItsUnloadIsQueued)
+{
+    Town town;
+    MidLotObject* building = town.AddMidLot({3.0f, 2.0f, 0.0f}, true);
+    CentreAt(town, {2.0f, 2.0f, 0.0f});
+    Settle(town);
+    ASSERT_TRUE(building->IsStreamLoaded());
+    EMidLotInstance* high = building->GetInstance();
+
+    town.interactor = {90.0f, 90.0f, 0.0f};
+    town.region.UpdateMidLotObjects(town.region.UpdateTavsPosition());
+    ASSERT_EQ(town.region.GetUnloadRequests().size(), 1u);
+    town.region.ForceUpdateMidLotObject(building);
+    EXPECT_TRUE(town.region.GetUnloadRequests().empty());
+    ASSERT_EQ(town.region.GetLoadRequests().size(), 1u);
+    EXPECT_EQ(building->GetStreamFlags(), StreamFlaggedObject::kLoaded | StreamFlaggedObject::kLoading);
+    town.region.ForceUpdateMidLotObject(building); // already loading: ignored
+    EXPECT_EQ(town.region.GetLoadRequests().size(), 1u);
+    town.interactor = {2.0f, 2.0f, 0.0f};
+    Settle(town);
+    EXPECT_EQ(building->GetStreamFlags(), StreamFlaggedObject::kLoaded);
+    EXPECT_NE(building->GetInstance(), high) << "built again";
+    town.region.ForceUpdateMidLotObject(nullptr);
+
+    // Out of range it drops to its low detail.
+    town.interactor = {90.0f, 90.0f, 0.0f};
+    Settle(town);
+    EXPECT_EQ(building->GetStreamFlags(), 0);
+    ASSERT_NE(building->GetInstance(), nullptr);
+    EXPECT_EQ(static_cast<FakeMidLotInstance*>(building->GetInstance())->level, MidLotObject::kLowLOD);
 }
 
 TEST(ViewableRegionMgr, ATownOfTwoThousandObjectsLoadsWhatLiesInTheRadius)
