@@ -323,10 +323,16 @@ void StreamerMgr::MainThreadUpdate()
     {
         if (!mpUpdateCmd)
             mpUpdateCmd = new ExecuteMemberRoutineBackgroundCmd<StreamerMgr>(this, &StreamerMgr::RunPostedPass);
-        ++mPassesInFlight;
-        // Without a background thread (a tool, a test) the pass runs here.
+        const int running = mPassesInFlight++;
+        // Without a background thread (a tool, a test, shutdown) the pass
+        // runs here, but never beside one still running there.
         if (!services.SendBackgroundCommand(mpUpdateCmd))
-            RunPostedPass();
+        {
+            if (running == 0)
+                RunPostedPass();
+            else
+                --mPassesInFlight;
+        }
         if (mWaitForBackground)
             WaitForBackground();
     }
