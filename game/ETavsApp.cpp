@@ -13,6 +13,23 @@ namespace
 const char* const kTuning = "tuning";
 }
 
+ETavsApp::ETavsApp()
+{
+    mStreamer.SetViewableRegionMgr(&mRegion);
+    mRegion.SetStreamerMgr(&mStreamer);
+}
+
+ETavsApp::~ETavsApp()
+{
+    mRegion.SetStreamerMgr(nullptr);
+    mStreamer.SetViewableRegionMgr(nullptr);
+}
+
+ETavsApp* ETavsApp::Get()
+{
+    return dynamic_cast<ETavsApp*>(_pApp);
+}
+
 QZHeap* ETavsApp::GetMovieHeap()
 {
     return ResourceHeap();
@@ -20,6 +37,7 @@ QZHeap* ETavsApp::GetMovieHeap()
 
 void ETavsApp::Init()
 {
+    SetStreamingServices(&mStreamingServices);
     // The system load: the texts of the game's language (the first; the
     // console's language setting is not read yet).
     GetGameTextServices().LoadLanguage(0);
@@ -39,12 +57,15 @@ void ETavsApp::Init()
 void ETavsApp::Update()
 {
     ResetFrameActivity();
+    ++mFrames;
     if (!mpHeadlessRun || mHeadlessDone)
         return;
     // The game comes after the logo movie.
     if (mLive && IsMovieStarting())
         return;
-    if (mpHeadlessRun->Update())
+    const bool done = mpHeadlessRun->Update();
+    mStreamer.MainThreadUpdate();
+    if (done)
     {
         mHeadlessDone = true;
         // A live game that stops (it could not load) leaves the console on
@@ -56,6 +77,9 @@ void ETavsApp::Update()
 
 void ETavsApp::Shutdown()
 {
+    // Nothing may stream into a level that goes.
+    mStreamer.CancelAllLoadingRequest();
+    SetStreamingServices(nullptr);
     if (mpTuning)
         _quickdataman.DelRef(mpTuning, kDelRefDefault);
     mpTuning = nullptr;

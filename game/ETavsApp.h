@@ -4,6 +4,9 @@
 #pragma once
 
 #include "engine/core/EApp.h"
+#include "game/GameStreaming.h"
+#include "presentation/streaming/StreamerMgr.h"
+#include "presentation/streaming/ViewableRegionMgr.h"
 
 class ERQuickdata;
 class HeadlessRun;
@@ -11,7 +14,13 @@ class HeadlessRun;
 class ETavsApp : public EApp
 {
 public:
-    ETavsApp() = default;
+    // The one region manager and streamer of the run know each other.
+    ETavsApp();
+    ~ETavsApp() override;
+    ETavsApp(const ETavsApp&) = delete;
+    ETavsApp& operator=(const ETavsApp&) = delete;
+    // The running application when it is the game's; null otherwise.
+    static ETavsApp* Get();
 
     void ShowInitialDisplay() override {}
     void PreEngineInit() override {}
@@ -30,11 +39,20 @@ public:
     // The game runs headless instead of its front end: no movie, and each
     // frame steps the run until it ends, when the console is switched off.
     // A live run (the game as played) waits for the logo movie instead.
+    // A headless run is repeatable: the streaming's timers count its frames
+    // and each frame waits for the streaming pass it posted.
     void SetHeadlessRun(HeadlessRun* run, bool live = false)
     {
         mpHeadlessRun = run;
         mLive = live;
+        const bool repeatable = run && !live;
+        mStreamingServices.SetFrameCounter(repeatable ? &mFrames : nullptr);
+        mStreamer.SetWaitForBackground(repeatable);
     }
+
+    ViewableRegionMgr& GetViewableRegionMgr() { return mRegion; }
+    StreamerMgr& GetStreamerMgr() { return mStreamer; }
+    GameStreamingServices& GetGameStreamingServices() { return mStreamingServices; }
 
     // Null when the disc has no tuning tables.
     ERQuickdata* GetTuning() const { return mpTuning; }
@@ -44,4 +62,8 @@ private:
     HeadlessRun* mpHeadlessRun = nullptr;
     bool mHeadlessDone = false;
     bool mLive = false;
+    unsigned long long mFrames = 0;
+    GameStreamingServices mStreamingServices;
+    StreamerMgr mStreamer;
+    ViewableRegionMgr mRegion;
 };

@@ -9,6 +9,7 @@
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/text/Printf.h"
+#include "game/ETavsApp.h"
 #include "game/GameCameraAnims.h"
 #include "game/GameEffectsManager.h"
 #include "game/GameOverhead.h"
@@ -27,7 +28,6 @@
 #include "presentation/house/EIObjectMan.h"
 #include "presentation/house/HouseServices.h"
 #include "presentation/house/ITavInstance.h"
-#include "presentation/streaming/ViewableRegionMgr.h"
 #include "presentation/walls/CameraWallFade.h"
 #include "presentation/walls/ERoom.h"
 #include "render/console/exec/ENgcRenderer.h"
@@ -421,7 +421,10 @@ void Leave()
     if (GetLevel())
     {
         SAnimator2::DeallocateStaticAnimationElements();
-        ViewableRegionMgr::GetInstance().Reset();
+        // The level's mid-lot objects go with it: nothing may still stream
+        // them.
+        if (ETavsApp* app = ETavsApp::Get())
+            app->GetStreamerMgr().CancelAllLoadingRequest();
         SetLevelLotQueries(nullptr);
         SetLevelSceneHooks(nullptr);
     }
@@ -447,10 +450,17 @@ void Update(float seconds)
         _dt = seconds;
     if (gHouse && gEntered)
         gHouse->Update();
-    // The distant objects near the camera show their high detail.
-    if (ERLevel* shown = GetLevel())
+    // The distant objects near the camera show their high detail; the
+    // streamer builds them.
+    ETavsApp* app = ETavsApp::Get();
+    if (GetLevel() && app)
         if (E3DWindow* window = EWindow::GetCurrent3DWindow())
-            ViewableRegionMgr::GetInstance().UpdateMidLotObjects(*shown, window->GetLookPos());
+        {
+            ViewableRegionMgr& region = app->GetViewableRegionMgr();
+            region.UpdateMidLotObjects(window->GetLookPos());
+            region.UpdateLoad();
+            region.UpdateUnLoad();
+        }
     UpdateFrameEffects(seconds);
     if (paused)
         UpdatePausedAnimators(*registry);

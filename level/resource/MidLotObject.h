@@ -5,6 +5,7 @@
 // it owns.
 #pragma once
 
+#include "engine/core/StreamFlaggedObject.h"
 #include "foundation/math/EVector.h"
 
 #include <utility>
@@ -14,7 +15,7 @@ class EStream;
 class EFile;
 class EMidLotInstance;
 
-class MidLotObject
+class MidLotObject : public StreamFlaggedObject
 {
 public:
     using IdPair = std::pair<unsigned int, unsigned int>;

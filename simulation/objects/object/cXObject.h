@@ -7,6 +7,7 @@
 // behaviour here until those parts of the class arrive.
 #pragma once
 
+#include "engine/core/StreamFlaggedObject.h"
 #include "foundation/io/EMagic.h"
 #include "foundation/math/EVector.h"
 #include "simulation/base/common/BString.h"
@@ -172,7 +173,7 @@ extern bool g_bRebuildFloors;
 // Told of every set or clear of a flag of data field 8; answers 1.
 int OnOrvikSetFlagField1(cXObject* object, int mask, bool wasSet, bool isSet);
 
-class cXObject : public SimObject
+class cXObject : public SimObject, public StreamFlaggedObject
 {
 public:
     // Bits of data field 8.
