@@ -99,15 +99,33 @@ const char* EIObjectMan::GetInstanceClassName(eInstanceClass kind)
     return "none";
 }
 
-ITavInstance* EIObjectMan::AllocTavsObjectInstance(cXObject* object, eLevelOfDetailInstance)
+namespace
+{
+EIObjectMan::ModelFactory s_modelFactory = nullptr;
+}
+
+void EIObjectMan::SetModelFactory(ModelFactory factory)
+{
+    s_modelFactory = factory;
+}
+
+ITavInstance* EIObjectMan::AllocTavsObjectInstance(cXObject* object, eLevelOfDetailInstance lod)
 {
     if (!object)
         return nullptr;
     const ObjDefinition definition = object->GetDef();
-    if (ChooseInstanceClass(definition) == kNoInstance)
+    const eInstanceClass kind = ChooseInstanceClass(definition);
+    if (kind == kNoInstance)
         return nullptr;
-    // Every class is a plain display instance until the object models
-    // arrive; it shows no model yet.
+    ITavInstance* made = s_modelFactory ? s_modelFactory(object, kind, m_pOwner, lod) : nullptr;
+    if (made)
+    {
+        made->SetXOb(object);
+        if ((static_cast<unsigned short>(definition.Field(ObjDefinition::kFlagsOffset)) & kNoShadowFlags) == 0)
+            made->CreateShadow();
+        return made;
+    }
+    // Without the models (a shell that has none) a bare instance stands in.
     auto* instance = new ITavInstance();
     instance->SetXOb(object);
     if ((static_cast<unsigned short>(definition.Field(ObjDefinition::kFlagsOffset)) & kNoShadowFlags) == 0)
