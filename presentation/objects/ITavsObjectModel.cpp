@@ -817,7 +817,7 @@ void ITavsObjectModel::Update()
             }
             else if (bones && bones->GetNodeCount() > 0)
             {
-                const ObjectSlot* held = container->GetObjectSlot(object->GetData(kFieldSlotInContainer));
+                const ObjectSlot* held = container->GetHierarchySlot(object->GetData(kFieldSlotInContainer));
                 const int bone = 0;
                 EMat4 matrix;
                 bones->CalcNodeOrient(bone, matrix);
@@ -966,8 +966,8 @@ void ITavsObjectModel::Draw(ELevelDrawData& data)
     {
         const unsigned short curs = GetCursFlags();
         cXObject* holder = object ? object->GetContainer() : nullptr;
-        const bool shown = (curs & (kCursHighlight | kCursHighlight2)) ||
-                           (object && services.GetPieMenuSelectedObject() == object);
+        const bool shown =
+            (curs & (kCursHighlight | kCursHighlight2)) || (object && services.GetPieMenuSelectedObject() == object);
         if (shown && !(holder && holder->IsPerson()))
         {
             EVec3 at;
@@ -980,8 +980,7 @@ void ITavsObjectModel::Draw(ELevelDrawData& data)
         if (m_pController)
             effect.obj->UpdateEffectPosAndAlphaFade(*m_pController,
                                                     object ? object->GetDirection() * kPi * 0.25f : 0.0f,
-                                                    GetDrawMatrix(), &GetInstanceData()->sphere.centre,
-                                                    GetInstAlpha());
+                                                    GetDrawMatrix(), &GetInstanceData()->sphere.centre, GetInstAlpha());
 }
 
 void ITavsObjectModel::DrawSubModels(ELevelDrawData& data, EOrderTableData* entry)
@@ -1005,7 +1004,8 @@ void ITavsObjectModel::DrawSubModels(ELevelDrawData& data, EOrderTableData* entr
             if (ShaderFlagWord(shader) & 0x800)
                 continue;
             DigestGeomShaderPtr& digest = instance->digests[d++];
-            if (!sub.m_visible || !digest.displayList || !digest.shader || (digest.nodeIndex >= 0 && (digest.extraFlags & kDigestHidden)))
+            if (!sub.m_visible || !digest.displayList || !digest.shader ||
+                (digest.nodeIndex >= 0 && (digest.extraFlags & kDigestHidden)))
                 continue;
             ELights* lights = (digest.shaderFlags & 0x20) ? &m_lights2 : &m_lights1;
             if (entry && (alpha < 1.0f || (digest.shaderFlags & 0x10000)))

@@ -389,7 +389,8 @@ bool ITavsObjectModel::animEventHandler(const EAnimNote& note, int, int delay)
         if (!m_eventsMuted)
             GetObjectSoundPlayer().PlayBySource(note.text.c_str(), object ? object->GetID() : 0, delay, false);
         return false;
-    case kNoteEvent: {
+    case kNoteEvent:
+    {
         const int n = std::atoi(note.text.c_str());
         auto* person = object ? dynamic_cast<cXPerson*>(object->GetAnimForwardPerson()) : nullptr;
         auto* animator = person ? dynamic_cast<SAnimator2*>(person->GetAnimator()) : nullptr;
@@ -402,7 +403,8 @@ bool ITavsObjectModel::animEventHandler(const EAnimNote& note, int, int delay)
     case kNoteEffectToggle:
     case kNoteEffectContinual:
     case kNoteEffectStart:
-    case kNoteEffectStop: {
+    case kNoteEffectStop:
+    {
         const unsigned int id = EResourceManager::CalcId(note.text.c_str(), true);
         const int running = FindEffect(id);
         if (running >= 0)
@@ -449,8 +451,7 @@ void ITavsObjectModel::UpdateAnimOverlayTracks()
         const unsigned int anim = index == -1 ? 0 : GetAnimRefByIndex(index, _ISOM_bUpdateWarn != 0);
         if ((active && track->m_anim && track->m_anim->GetResId() == anim) || (!active && index == -1))
             continue;
-        EACTrack* set =
-            m_pController->SetTrackAnim(m_pController->GetOverlayTrackFlag(n), anim, -1, -1.0f, nullptr);
+        EACTrack* set = m_pController->SetTrackAnim(m_pController->GetOverlayTrackFlag(n), anim, -1, -1.0f, nullptr);
         SetOverlayAnimRunning(static_cast<unsigned int>(n), true);
         if (set)
         {

@@ -60,6 +60,14 @@ float Yf(const cXObject* object)
     return (static_cast<float>(object->GetLocation().y) - 8.0f) / 16.0f;
 }
 
+// What is stacked on the object: the occupant of its link slot.
+cXObject* StackedOn(cXObject* object)
+{
+    ObjectSlot* link = object->GetHierarchySlot(0);
+    ObjectModule* registry = ObjectModule::Get();
+    return link && link->occupant != 0 && registry ? registry->GetXObjectFromID(link->occupant) : nullptr;
+}
+
 unsigned short FollowFlags(cXObject* object)
 {
     unsigned short flags = 0xC0;
@@ -116,9 +124,14 @@ void ITavsObjectModel::SetObjOrient()
         return;
     const float rotation = object->GetDirection() * kPi * 0.25f;
     m_rotation = rotation;
-    const CTilePt tile = object->GetCTilePt();
+    // A held object has no tile of its own here: it stands where the
+    // outermost holder stands, its slots' offsets added by ApplyMatrix.
+    const cXObject* root = object;
+    for (int depth = 0; root->GetContainer() && depth < 64; ++depth)
+        root = root->GetContainer();
+    const CTilePt tile = root->GetCTilePt();
     const EVec3 origin = HouseOrigin();
-    EVec3 position(tile.GetX() + origin.x, tile.GetY() + origin.y, object->GetElevation() * 0.0625f);
+    EVec3 position(tile.GetX() + origin.x, tile.GetY() + origin.y, root->GetElevation() * 0.0625f);
     if (tile.GetLevel() > 1)
         position.z = StoryHeight(tile);
     else if (IsInRoom(tile))
@@ -189,8 +202,8 @@ void ITavsObjectModel::ApplyMatrix(float rotation, const EVec3& position, const 
         if (container->GetMarkerWord() != 0)
         {
             SetCursFlags(static_cast<unsigned short>(GetCursFlags() | FollowFlags(object)));
-            cXObject* held = object->GetContainedObject(0);
-            for (int depth = 0; held && depth < 64; ++depth, held = held->GetContainedObject(0))
+            cXObject* held = StackedOn(object);
+            for (int depth = 0; held && depth < 64; ++depth, held = StackedOn(held))
                 if (ITavInstance* instance = held->GetITavInstance())
                 {
                     instance->SetCursFlags(static_cast<unsigned short>(GetCursFlags() | FollowFlags(held)));
@@ -204,7 +217,7 @@ void ITavsObjectModel::ApplyMatrix(float rotation, const EVec3& position, const 
             if ((holder && (holder->GetCursFlags() & 0x40)) || (bones && bones->GetNodeCount() > 0))
                 SetCursFlags(static_cast<unsigned short>(GetCursFlags() | FollowFlags(object)));
         }
-        const ObjectSlot* slot = container->GetObjectSlot(object->GetData(kFieldSlotInContainer));
+        const ObjectSlot* slot = container->GetHierarchySlot(object->GetData(kFieldSlotInContainer));
         if (slot && slot->GetHeight() == kSlotTypeHeld)
         {
             EVec3 at = matrix.GetRow(3);
@@ -221,7 +234,7 @@ void ITavsObjectModel::ApplyMatrix(float rotation, const EVec3& position, const 
         cXObject* holder = container;
         for (int depth = 0; holder && depth < 64; ++depth)
         {
-            const ObjectSlot* slot = holder->GetObjectSlot(current->GetData(kFieldSlotInContainer));
+            const ObjectSlot* slot = holder->GetHierarchySlot(current->GetData(kFieldSlotInContainer));
             if (slot)
             {
                 offset.y += slot->GetXOffset() * 0.0625f;
@@ -380,9 +393,9 @@ void ITavsMultiTileObjectModel::SetObjOrient()
     }
     if (pivot)
     {
-        const EVec3 offset = RotateZ(EVec3(pivot->GetDef().Field(kDefPivotX) * 0.03125f,
-                                           pivot->GetDef().Field(kDefPivotY) * 0.03125f, 0.0f),
-                                     rotation);
+        const EVec3 offset = RotateZ(
+            EVec3(pivot->GetDef().Field(kDefPivotX) * 0.03125f, pivot->GetDef().Field(kDefPivotY) * 0.03125f, 0.0f),
+            rotation);
         centre.x += offset.x;
         centre.y += offset.y;
     }
@@ -451,9 +464,8 @@ void ITavsCounterTopObject::SetObjOrient()
         ITavsObjectModel::SetObjOrient();
         return;
     }
-    unsigned int model = defs[state >= 0 && state < static_cast<int>(defs.size()) ? static_cast<std::size_t>(state)
-                                                                                   : 0]
-                             .GetModelID();
+    unsigned int model =
+        defs[state >= 0 && state < static_cast<int>(defs.size()) ? static_cast<std::size_t>(state) : 0].GetModelID();
     const ECntrMdlLkupNode* node = nullptr;
     for (const ECntrMdlLkupNode& row : GetObjectModelServices().GetCounterModelTable())
         if (row.counterModel == defs[0].GetModelID())
@@ -527,8 +539,7 @@ void IShrubObject::SetObjOrient()
     if (!grid.OutOfGrid(tile))
     {
         ObjectModule* registry = ObjectModule::Get();
-        for (cXObject* other = registry ? registry->GetFirstXObject() : nullptr; other;
-             other = other->GetNextObject())
+        for (cXObject* other = registry ? registry->GetFirstXObject() : nullptr; other; other = other->GetNextObject())
         {
             const CTilePt at = other->GetCTilePt();
             if (other == object || at.GetLevel() != 1 || !IsShrubId(other))
