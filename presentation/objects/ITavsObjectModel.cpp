@@ -1,5 +1,7 @@
 #include "presentation/objects/ITavsObjectModel.h"
 
+#include "presentation/objects/ISwimmingPoolModel.h"
+
 #include "anim/controller/EAnimController.h"
 #include "anim/data/ERAnim.h"
 #include "anim/person/core/SAnimator2.h"
@@ -54,8 +56,6 @@ constexpr unsigned short kCursFollows = 0x40;
 constexpr unsigned short kCursContainerKnown = 0x80;
 constexpr unsigned short kCursDynamic = 0x100;
 constexpr float kPi = 3.14159265358979f;
-// The digest's own hidden bit, copied from its bone.
-constexpr unsigned short kDigestHidden = 0x8;
 
 // Columns x and y exchanged: the lot's tile axes cross the world's.
 void SwapXY(EMat4& m)
@@ -99,8 +99,10 @@ ITavInstance* MakeModel(cXObject* object, EIObjectMan::eInstanceClass kind, EHou
         model = new ITavsCounterTopObject();
         break;
     case EIObjectMan::kMultiTileObjectModel:
-    case EIObjectMan::kSwimmingPoolModel:
         model = new ITavsMultiTileObjectModel();
+        break;
+    case EIObjectMan::kSwimmingPoolModel:
+        model = new ISwimmingPoolModel();
         break;
     case EIObjectMan::kObjectModel:
         model = IsShrubId(object) ? static_cast<ITavsObjectModel*>(new IShrubObject()) : new ITavsObjectModel();
@@ -866,9 +868,9 @@ void ITavsObjectModel::DoAnimation()
         DigestGeomShaderPtr& digest = data->digests[i];
         const bool hide = anyHidden && digest.nodeIndex >= 0 && m_pController->IsNodeHidden(digest.nodeIndex);
         if (hide)
-            digest.extraFlags |= kDigestHidden;
+            digest.extraFlags |= DigestFlags::kExtraNoShadow;
         else
-            digest.extraFlags &= static_cast<unsigned short>(~kDigestHidden);
+            digest.extraFlags &= static_cast<unsigned short>(~DigestFlags::kExtraNoShadow);
     }
 }
 
@@ -1005,7 +1007,7 @@ void ITavsObjectModel::DrawSubModels(ELevelDrawData& data, EOrderTableData* entr
                 continue;
             DigestGeomShaderPtr& digest = instance->digests[d++];
             if (!sub.m_visible || !digest.displayList || !digest.shader ||
-                (digest.nodeIndex >= 0 && (digest.extraFlags & kDigestHidden)))
+                (digest.nodeIndex >= 0 && (digest.extraFlags & DigestFlags::kExtraNoShadow)))
                 continue;
             ELights* lights = (digest.shaderFlags & 0x20) ? &m_lights2 : &m_lights1;
             if (entry && (alpha < 1.0f || (digest.shaderFlags & 0x10000)))
@@ -1070,7 +1072,7 @@ void ITavsObjectModel::DrawAsShadow(ELevelDrawData& data)
     for (int i = 0; i < instance->digestCount; ++i)
     {
         DigestGeomShaderPtr& digest = instance->digests[i];
-        if ((digest.shaderFlags & 0x801) || (digest.extraFlags & kDigestHidden))
+        if ((digest.shaderFlags & 0x801) || (digest.extraFlags & DigestFlags::kExtraNoShadow))
             continue;
         data.ChangeShaderShadow(digest.shader);
         if (data.GetRC() && digest.displayList)

@@ -275,6 +275,12 @@ public:
     EAnimController* GetController() const { return m_pController.get(); }
     // Counts graphic-state changes and animation starts for the run report.
     int GetStateChangeCount() const { return m_stateChanges; }
+    int TakeStateChanges()
+    {
+        const int changes = m_stateChanges - m_reportedChanges;
+        m_reportedChanges = m_stateChanges;
+        return changes;
+    }
     const std::vector<unsigned int>& GetStartedAnims() const { return m_startedAnims; }
     void ClearStartedAnims() { m_startedAnims.clear(); }
 
@@ -359,6 +365,7 @@ protected:
     EVec3 m_lastRingColour;
     bool m_restartedUnchanged = false;
     int m_stateChanges = 0;
+    int m_reportedChanges = 0;
     std::vector<unsigned int> m_startedAnims;
 };
 

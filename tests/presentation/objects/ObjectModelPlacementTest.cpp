@@ -66,11 +66,8 @@ TEST_F(ObjectModelPlacement, AnObjectStandsOnItsStoryOrALittleHigherInARoom)
         float elevation;
         float z;
     } const cases[] = {
-        {"outdoors", 3, 1, 0.0f, 0.0f},
-        {"raised outdoors", 3, 1, 8.0f, 0.5f},
-        {"in a room", 9, 1, 0.0f, 0.05f},
-        {"story 2", 3, 2, 0.0f, 3.0f},
-        {"story 2 in a room", 9, 2, 8.0f, 3.0f},
+        {"outdoors", 3, 1, 0.0f, 0.0f}, {"raised outdoors", 3, 1, 8.0f, 0.5f},   {"in a room", 9, 1, 0.0f, 0.05f},
+        {"story 2", 3, 2, 0.0f, 3.0f},  {"story 2 in a room", 9, 2, 8.0f, 3.0f},
     };
     for (const Case& c : cases)
     {
@@ -172,7 +169,8 @@ TEST_F(ObjectModelPlacement, APivotedSofaCentresOnThePivotAndItsOffsets)
 
 TEST_F(ObjectModelPlacement, ACounterWithASinkShowsTheSinkModelAndAFrozenSinkPiece)
 {
-    services.counters = {{Id("other"), Id("x"), Id("y"), 0}, {Id("counter"), Id("sinkpiece"), Id("counterwithsink"), 0}};
+    services.counters = {{Id("other"), Id("x"), Id("y"), 0},
+                         {Id("counter"), Id("sinkpiece"), Id("counterwithsink"), 0}};
     cXObject* counter = Add(kCounter);
     Stand(counter, 7, 7);
     Scripted<ITavsCounterTopObject> model;

@@ -25,9 +25,11 @@ TEST_F(ObjectModelStates, StatesAreFoundByIdOrByPositionAndUnknownOnesTakeTheFir
         int state;
         unsigned int model;
     } const cases[] = {
-        {plain, 10, Id("m10")},     {plain, 20, 0},          {plain, 30, Id("m30")},
-        {plain, 99, Id("m10")},     {plain, 1, Id("m10")},   {positional, 0, Id("p0")},
-        {positional, 2, Id("p2")},  {positional, 3, Id("p0")}, {positional, -1, Id("p0")},
+        {plain, 10, Id("m10")},     {plain, 20, 0},
+        {plain, 30, Id("m30")},     {plain, 99, Id("m10")},
+        {plain, 1, Id("m10")},      {positional, 0, Id("p0")},
+        {positional, 2, Id("p2")},  {positional, 3, Id("p0")},
+        {positional, -1, Id("p0")},
     };
     for (const Case& c : cases)
     {
@@ -151,7 +153,8 @@ TEST_F(ObjectModelStates, TheRingPulsesFrom1Point1To1Point6AndBackEvery800Millis
     {
         int ms;
         float scale;
-    } const cases[] = {{0, 1.1f}, {200, 1.35f}, {400, 1.6f}, {600, 1.35f}, {800, 1.1f}, {1200, 1.6f}, {100, 1.1f + 0.5f * 0.15625f}};
+    } const cases[] = {
+        {0, 1.1f}, {200, 1.35f}, {400, 1.6f}, {600, 1.35f}, {800, 1.1f}, {1200, 1.6f}, {100, 1.1f + 0.5f * 0.15625f}};
     for (const Case& c : cases)
         EXPECT_NEAR(ITavsObjectModel::CursorRingScale(c.ms), c.scale, 1e-5f) << c.ms;
 
