@@ -217,3 +217,54 @@ TEST_F(ObjectModelStates, TreesTakeTheirSubstitutesAndABananaTreeAlwaysPlaysItsP
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace objmodeltest;
+
+class ObjectModelClasses : public Fixture
+{
+};
+
+TEST_F(ObjectModelClasses, TheObjectManagerMakesTheClassTheRecordAsksForAndThePrimitiveFindsIt)
+{
+    InitObjectModels();
+    EIObjectMan manager(nullptr);
+    struct Case
+    {
+        unsigned int guid;
+        const char* name;
+    } const cases[] = {
+        {kPlain, "ITavsObjectModel"},        {kPainting, "ITavsWallObjectModel"},       {kHedge, "IShrubObject"},
+        {kCounter, "ITavsCounterTopObject"}, {kSofaRight, "ITavsMultiTileObjectModel"},
+    };
+    for (const Case& c : cases)
+    {
+        cXObject* object = nullptr;
+        if (c.guid == kSofaRight)
+        {
+            registry.MakeNewOutOfWorldObject(catalog.Guid(kSofaMaster), nullptr);
+            for (cXObject* at = registry.GetFirstXObject(); at; at = at->GetNextObject())
+                if (at->GetGUID() == kSofaRight)
+                    object = at;
+        }
+        else
+            object = Add(c.guid);
+        ASSERT_NE(object, nullptr) << c.name;
+        ITavInstance* instance = manager.AllocTavsObjectInstance(object, EIObjectMan::kLODHigh);
+        auto* model = dynamic_cast<ITavsObjectModel*>(instance);
+        ASSERT_NE(model, nullptr) << c.name;
+        EXPECT_STREQ(model->GetModelClassName(), c.name);
+        EXPECT_EQ(model->GetXOb(), object);
+        object->SetInstance(instance);
+        EXPECT_EQ(GetObjectSceneServices().GetObjectModel(object), static_cast<IObjectAnimationModel*>(model))
+            << c.name;
+        object->SetInstance(nullptr);
+        instance->SafeDelete();
+    }
+    EIObjectMan::SetModelFactory(nullptr);
+    SetObjectModelFinder(nullptr);
+}
+
+} // namespace
