@@ -119,6 +119,8 @@ public:
     float GetSimSpeed() override { return speed; }
     bool GetDebugOption(const char* name) override { return options.count(name) != 0; }
     cXObject* GetPieMenuSelectedObject() override { return pie; }
+    int GetDrawPass() override { return drawPass; }
+    bool IsInSocialModePlayerControlledCameraMode() override { return socialCamera; }
     const std::vector<ECntrMdlLkupNode>& GetCounterModelTable() override { return counters; }
     float GetStoryHeight(const CTilePt& tile) override { return tile.GetLevel() * 3.0f - 3.0f; }
     int GetAnimTableCount(cXObject*, bool semi) override
@@ -134,6 +136,8 @@ public:
     float speed = 1.0f;
     std::set<std::string> options;
     cXObject* pie = nullptr;
+    int drawPass = 0;
+    bool socialCamera = false;
     std::vector<ECntrMdlLkupNode> counters;
     std::vector<unsigned int> ownTable;
     std::vector<unsigned int> semiTable;

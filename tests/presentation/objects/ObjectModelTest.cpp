@@ -181,6 +181,41 @@ TEST_F(ObjectModelStates, TheRingPulsesFrom1Point1To1Point6AndBackEvery800Millis
     EXPECT_EQ(model.GetCursorTime(), 0.0f);
 }
 
+TEST_F(ObjectModelStates, TheRingShowsOnlyInTheMainViewOutsideTheSocialCamera)
+{
+    cXObject* object = Add(kPlain);
+    cXObject* other = Add(kPlain);
+    struct Case
+    {
+        const char* what;
+        unsigned short flags;
+        cXObject* pie;
+        int drawPass;
+        bool socialCamera;
+        bool ring;
+    } const cases[] = {
+        {"highlighted", 0x1, nullptr, 0, false, true},
+        {"highlighted in the second view", 0x8, nullptr, 0, false, true},
+        {"selected in the pie menu", 0, object, 0, false, true},
+        {"another object in the pie menu", 0, other, 0, false, false},
+        {"placement only", 0x2, nullptr, 0, false, false},
+        {"the second view's pass", 0x1, nullptr, 1, false, false},
+        {"the social camera", 0x1, nullptr, 0, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        Model model;
+        model.SetXOb(object);
+        object->SetCurFlags(c.flags);
+        services.pie = c.pie;
+        services.drawPass = c.drawPass;
+        services.socialCamera = c.socialCamera;
+        ELevelDrawData data;
+        model.Draw(data);
+        EXPECT_EQ(model.GetLastRingScale() > 0.0f, c.ring) << c.what;
+    }
+}
+
 TEST_F(ObjectModelStates, TreesTakeTheirSubstitutesAndABananaTreeAlwaysPlaysItsPose)
 {
     struct Case
