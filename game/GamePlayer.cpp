@@ -8,6 +8,7 @@
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/camera/Player.h"
+#include "presentation/house/ITavInstance.h"
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/world/services/VehicleServices.h"
 
@@ -80,6 +81,13 @@ public:
         VehicleServices::SignalTavSwitchingCue();
         if (ETavsCam* camera = GetCamera())
             camera->SignalTavSwitchingCue();
+    }
+    // The car's model follows the car.
+    void SetInstanceMatrix(ITavInstance* instance, const EMat4& matrix) override
+    {
+        VehicleServices::SetInstanceMatrix(instance, matrix);
+        if (instance)
+            instance->SetOrient(matrix);
     }
 };
 

@@ -35,6 +35,7 @@
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
+#include "presentation/objects/ITavsObjectModel.h"
 #include "presentation/walls/EIWallPart.h"
 #include "render/context/ERC.h"
 #include "render/effects/FrameEffects.h"
@@ -335,6 +336,9 @@ void StartServices()
     InitWallPresentation();
     GameWalls::Install();
     GameFloors::Install();
+    // The objects' display models: the object manager makes them and the
+    // animate-object primitive drives them.
+    InitObjectModels();
     ELevelDrawData::SetPaletteFn([](EAnimController* controller, const EMat4*& matrices, int& count) {
         if (!controller->IsEnabled() || !controller->GetMatrices())
             return false;

@@ -16,6 +16,7 @@
 #include "presentation/house/EHouse.h"
 #include "presentation/house/EIObjectMan.h"
 #include "presentation/house/ITavInstance.h"
+#include "presentation/objects/ITavsObjectModel.h"
 #include "simulation/life/careers/CareerScreens.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
@@ -25,6 +26,7 @@
 #include "simulation/life/story/DemographicTuningTable.h"
 #include "simulation/life/story/Demographics.h"
 #include "simulation/life/story/StoryProgressionManager.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/shells/cXShell.h"
 #include "simulation/world/traffic/TrafficManager.h"
@@ -1148,6 +1150,7 @@ void HeadlessRun::Report() const
     ReportHousehold();
     ReportCamera();
     ReportWallFade();
+    ReportObjectModels();
     cSimulator* simulator = GetSimulator();
     ObjectModule* registry = ObjectModule::Get();
     if (!simulator || !registry)
@@ -1723,6 +1726,46 @@ void HeadlessRun::ReportWallFade() const
     Emit("simulate: %s wall fade %s, rooms %d/%d, story %d: %d of %d runs down, by list%s\n", GameClock().c_str(),
          g_wallFade.IsEnabled() ? "on" : "off", g_wallFade.GetInterestRoomID(), g_wallFade.GetEyeRoomID(),
          g_wallFade.GetStoryToDisplay(), down, runs, lists.c_str());
+}
+
+void HeadlessRun::ReportObjectModels() const
+{
+    EHouse* house = GetCurHouse();
+    EIObjectMan* objects = house ? house->GetObjectManager() : nullptr;
+    if (!objects)
+        return;
+    // The graphic states that changed and the animations that started since
+    // the last report, object by object in id order.
+    std::map<short, std::string> lines;
+    for (ITavInstance* instance : objects->GetInstances())
+    {
+        auto* model = dynamic_cast<ITavsObjectModel*>(instance);
+        cXObject* object = model ? model->GetXOb() : nullptr;
+        if (!object)
+            continue;
+        const int changes = model->TakeStateChanges();
+        std::vector<unsigned int> anims = model->GetStartedAnims();
+        model->ClearStartedAnims();
+        if (changes == 0 && anims.empty())
+            continue;
+        char text[160];
+        Snprintf(text, sizeof text, " %s #%d state %d (%d change%s",
+                 object->GetSelector() ? object->GetSelector()->GetName().c_str() : "?", object->GetID(),
+                 model->GetCurrentState(), changes, changes == 1 ? "" : "s");
+        std::string line = text;
+        for (unsigned int anim : anims)
+        {
+            Snprintf(text, sizeof text, ", anim %08X", anim);
+            line += text;
+        }
+        lines[object->GetID()] = line + ")";
+    }
+    if (lines.empty())
+        return;
+    std::string all;
+    for (const auto& [id, line] : lines)
+        all += line;
+    Emit("simulate: %s objects shown:%s\n", GameClock().c_str(), all.c_str());
 }
 
 void HeadlessRun::ReportTownProgression() const

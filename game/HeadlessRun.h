@@ -132,6 +132,7 @@ private:
     // down around the selected person.
     void ReportWalls() const;
     void ReportWallFade() const;
+    void ReportObjectModels() const;
     void NoteFires();
     void NoteWeather();
     // A line for each service person a tree called, as it is made.

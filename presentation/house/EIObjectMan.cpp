@@ -99,17 +99,36 @@ const char* EIObjectMan::GetInstanceClassName(eInstanceClass kind)
     return "none";
 }
 
-ITavInstance* EIObjectMan::AllocTavsObjectInstance(cXObject* object, eLevelOfDetailInstance)
+namespace
+{
+EIObjectMan::ModelFactory s_modelFactory = nullptr;
+}
+
+void EIObjectMan::SetModelFactory(ModelFactory factory)
+{
+    s_modelFactory = factory;
+}
+
+ITavInstance* EIObjectMan::AllocTavsObjectInstance(cXObject* object, eLevelOfDetailInstance lod)
 {
     if (!object)
         return nullptr;
     const ObjDefinition definition = object->GetDef();
-    if (ChooseInstanceClass(definition) == kNoInstance)
+    const eInstanceClass kind = ChooseInstanceClass(definition);
+    if (kind == kNoInstance)
         return nullptr;
-    // The class registered under the chosen name; a class not built yet is
-    // a plain display instance. Neither shows a model yet.
+    ITavInstance* made = s_modelFactory ? s_modelFactory(object, kind, m_pOwner, lod) : nullptr;
+    if (made)
+    {
+        made->SetXOb(object);
+        if ((static_cast<unsigned short>(definition.Field(ObjDefinition::kFlagsOffset)) & kNoShadowFlags) == 0)
+            made->CreateShadow();
+        return made;
+    }
+    // Else the class registered under the chosen name (the shell's model);
+    // a class not built yet is a plain display instance.
     ITavInstance* instance = nullptr;
-    const ETypeInfo* type = ETypeInfo::Find(ETypeInfo::CalcKey(GetInstanceClassName(ChooseInstanceClass(definition))));
+    const ETypeInfo* type = ETypeInfo::Find(ETypeInfo::CalcKey(GetInstanceClassName(kind)));
     if (type && type->IsDerivedFrom(&ITavInstance::m_typeInfo))
         instance = static_cast<ITavInstance*>(type->New());
     if (!instance)

@@ -46,6 +46,10 @@ public:
     static const char* GetInstanceClassName(eInstanceClass kind);
 
     ITavInstance* AllocTavsObjectInstance(cXObject* object, eLevelOfDetailInstance lod);
+    // The object models live above this library; they hand over their
+    // maker at start-up. Without one every class is a bare instance.
+    using ModelFactory = ITavInstance* (*)(cXObject*, eInstanceClass, EHouse*, eLevelOfDetailInstance);
+    static void SetModelFactory(ModelFactory factory);
     void AddObject(ITavInstance* instance, ERLevel* level);
     void AttachObject(ITavInstance* instance);
     void RemoveObject(ITavInstance* instance);

@@ -984,7 +984,14 @@ public:
     // object has no animator, never steps aside and stands on no surface.
     // The object's own animation controller: a person's is its animator's;
     // other objects have none yet.
-    virtual EAnimController* GetAnimController() { return nullptr; }
+    // An object's own controller belongs to its display model, which hands
+    // it over while it lives; persons answer their animator's.
+    virtual EAnimController* GetAnimController() { return mpAnimController; }
+    void SetAnimController(EAnimController* controller) { mpAnimController = controller; }
+    // The word beside the display-instance link; non-zero makes what the
+    // object holds follow it. Nothing sets it yet.
+    unsigned int GetMarkerWord() const { return mMarkerWord; }
+    void SetMarkerWord(unsigned int word) { mMarkerWord = word; }
     virtual float GetAnimatorZRotation() { return 0.0f; }
     virtual void BlendAnimatorMove(float /*dx*/, float /*dy*/, float /*dfacing*/) {}
     // The animator is reset, or snapped to the grid, and then takes the
@@ -1112,6 +1119,8 @@ protected:
     unsigned short mCurFlags = 0;
     bool mDirectControl = false;
     cXObject* mpSyncObject = nullptr;
+    EAnimController* mpAnimController = nullptr;
+    unsigned int mMarkerWord = 0;
     float mSyncWait = 0.0f;
     bool mWaitingForSync = false;
     int mSyncStartFrame = 0;

@@ -69,7 +69,7 @@ int cXObject::TryAnimateObject(StackElem* frame, XPrimParam* params)
             return RaiseTreeError(kErrNoAnimationTable);
         target = carrier;
     }
-    ITavsObjectModel* model = scene.GetObjectModel(target);
+    IObjectAnimationModel* model = scene.GetObjectModel(target);
     if (!model)
         return scene.IsObjectInViewingRange(target) ? kPrimWait : kPrimTrue;
     if ((block.bytes[7] & kOverlay) != 0)
@@ -86,7 +86,7 @@ int cXObject::TryAnimateObject(StackElem* frame, XPrimParam* params)
         if (entry == 0)
             return RaiseTreeError(kErrUnknownAnimation);
         if ((flags & kPreloadOnly) != 0)
-            return model->PreloadAnimation(entry);
+            return model->PreloadAnimationById(entry);
         target->SetData(kFieldAnimTableIndex, index);
     }
     else
@@ -109,7 +109,7 @@ int cXObject::TryAnimateObject(StackElem* frame, XPrimParam* params)
             target->SetSyncObject(static_cast<signed char>(block.bytes[6]), this);
         else
             ClearSyncObject();
-        return model->PreloadAnimation(model->GetAnimDef(static_cast<int>(anim), false));
+        return model->PreloadAnimationById(model->GetAnimDefAnimationID(static_cast<int>(anim)));
     }
 
     short tagTarget = 0;

@@ -10,7 +10,22 @@ ObjectSceneServices s_defaults;
 ObjectSceneServices* s_services = nullptr;
 } // namespace
 
-ITavsObjectModel::~ITavsObjectModel() = default;
+IObjectAnimationModel::~IObjectAnimationModel() = default;
+
+namespace
+{
+IObjectAnimationModel* (*g_modelFinder)(cXObject*) = nullptr;
+}
+
+void SetObjectModelFinder(IObjectAnimationModel* (*finder)(cXObject*))
+{
+    g_modelFinder = finder;
+}
+
+IObjectAnimationModel* ObjectSceneServices::GetObjectModel(cXObject* object)
+{
+    return g_modelFinder && object ? g_modelFinder(object) : nullptr;
+}
 ObjectSceneServices::~ObjectSceneServices() = default;
 Simulation::Careers::CareerManager::~CareerManager() = default;
 Simulation::Opportunities::OpportunityManager::~OpportunityManager() = default;

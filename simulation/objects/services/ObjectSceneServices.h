@@ -17,16 +17,17 @@ struct XPrimParam;
 
 // The display model of an object, as the animate-object primitive drives
 // it. The answers of the animation calls are primitive results.
-class ITavsObjectModel
+class IObjectAnimationModel
 {
 public:
-    virtual ~ITavsObjectModel();
+    virtual ~IObjectAnimationModel();
     virtual int TryAnimateObject(unsigned int anim, short* events, short tagTarget) = 0;
     virtual int TryAnimateObjectOverlay(const XPrimParam& param) = 0;
-    virtual int PreloadAnimation(unsigned int anim) = 0;
+    virtual int PreloadAnimationById(unsigned int anim) = 0;
     // 0 for an index the model's animation table does not know.
     virtual unsigned int GetAnimRefByIndex(int index, bool) = 0;
-    virtual unsigned int GetAnimDef(int index, bool) = 0;
+    // The animation of the object-animation definition for a graphic state.
+    virtual unsigned int GetAnimDefAnimationID(int index) = 0;
 };
 
 class ObjectSceneServices
@@ -35,8 +36,9 @@ public:
     virtual ~ObjectSceneServices();
 
     // The object display model of an object's instance; null when the
-    // instance is no object model (or not made yet).
-    virtual ITavsObjectModel* GetObjectModel(cXObject*) { return nullptr; }
+    // instance is no object model (or not made yet). By default the hook
+    // the presentation installs answers (SetObjectModelFinder).
+    virtual IObjectAnimationModel* GetObjectModel(cXObject*);
     virtual bool IsObjectInViewingRange(cXObject*) { return false; }
     // Whether the object's kind has an animation table; by default, whether
     // its file holds any.
@@ -72,5 +74,8 @@ public:
 };
 
 ObjectSceneServices& GetObjectSceneServices();
+// The presentation's finder of an object's display model, behind the
+// default GetObjectModel; null forgets it.
+void SetObjectModelFinder(IObjectAnimationModel* (*finder)(cXObject*));
 // Null restores the defaults.
 void SetObjectSceneServices(ObjectSceneServices* services);

@@ -26,7 +26,7 @@ constexpr short kParticles = 61;
 constexpr int kLiteral = 7;
 constexpr int kTemps = 8;
 
-class FakeModel : public ITavsObjectModel
+class FakeModel : public IObjectAnimationModel
 {
 public:
     int TryAnimateObject(unsigned int anim, short* eventArray, short tagTarget) override
@@ -41,13 +41,13 @@ public:
         ++overlays;
         return 1;
     }
-    int PreloadAnimation(unsigned int anim) override
+    int PreloadAnimationById(unsigned int anim) override
     {
         preloaded.push_back(anim);
         return 1;
     }
     unsigned int GetAnimRefByIndex(int index, bool) override { return index >= 1 && index <= 5 ? 100u + index : 0u; }
-    unsigned int GetAnimDef(int index, bool) override { return 1000u + static_cast<unsigned int>(index); }
+    unsigned int GetAnimDefAnimationID(int index) override { return 1000u + static_cast<unsigned int>(index); }
 
     std::vector<unsigned int> played;
     std::vector<unsigned int> preloaded;
@@ -59,7 +59,7 @@ public:
 class Scene : public ObjectSceneServices
 {
 public:
-    ITavsObjectModel* GetObjectModel(cXObject* object) override
+    IObjectAnimationModel* GetObjectModel(cXObject* object) override
     {
         auto found = models.find(object);
         return found == models.end() ? nullptr : found->second;
@@ -97,7 +97,7 @@ public:
     void ReleaseCameraAnim(unsigned int anim) override { released.push_back(anim); }
 
     std::vector<unsigned int> looked;
-    std::map<cXObject*, ITavsObjectModel*> models;
+    std::map<cXObject*, IObjectAnimationModel*> models;
     bool inView = false;
     unsigned int resolved = 0;
     std::map<cXObject*, unsigned int> skills;
@@ -146,7 +146,7 @@ protected:
         cXObject::sCameraAnimPending = 0;
         cXObject::sbModalDialogDisplayed = false;
     }
-    void Show(cXObject* object, ITavsObjectModel* model)
+    void Show(cXObject* object, IObjectAnimationModel* model)
     {
         object->SetInstance(FakeInstance());
         withInstance.push_back(object);
