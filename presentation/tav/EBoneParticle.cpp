@@ -92,8 +92,8 @@ void EBoneParticle::Update()
         return;
     if (m_person)
     {
-        const bool shown = (m_person->GetData(kObjectFieldHidden) & 0xFFFF) == 0 && m_person->GetStack().GetStackSize() > 0 &&
-                           GetSpawnerManager().IsTavSpawned(m_person);
+        const bool shown = (m_person->GetData(kObjectFieldHidden) & 0xFFFF) == 0 &&
+                           m_person->GetStack().GetStackSize() > 0 && GetSpawnerManager().IsTavSpawned(m_person);
         m_effect->SetEffectFlags(kShownFlags, shown);
     }
     m_effect->SetParentTransform(bone);

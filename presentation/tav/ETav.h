@@ -186,7 +186,10 @@ public:
     void DrawGlimmet(ERC* rc);
     float UpdateGlimmet(EVec3& inner, EVec3& outer);
     void DrawSkillMeter(ERC* rc);
-    static float CalcColorIntensity(const EVec3& colour) { return 0.3f * colour.x + 0.59f * colour.y + 0.11f * colour.z; }
+    static float CalcColorIntensity(const EVec3& colour)
+    {
+        return 0.3f * colour.x + 0.59f * colour.y + 0.11f * colour.z;
+    }
     static const ELights& GetGreenLights();
     // The person's own light set made to the tuning: the ambient scaled and
     // raised to the minimum intensity, every light scaled.

@@ -147,8 +147,8 @@ void ETav::FileInOrderTable(EOrderTableData& entry)
 void ETav::Draw(ELevelDrawData& data)
 {
     EAnimController* controller = GetController();
-    if (!(m_flags & kModelSetUp) || !m_person || !m_person->IsInWorld() || !controller ||
-        !controller->GetCharacter() || IsHidden())
+    if (!(m_flags & kModelSetUp) || !m_person || !m_person->IsInWorld() || !controller || !controller->GetCharacter() ||
+        IsHidden())
         return;
     ComputeLights();
     m_sortPosition = GetDrawMatrix().GetRow(3);
@@ -392,8 +392,7 @@ void ETav::SetGlimmetState(unsigned int request)
     case 0:
         if (m_overheadState == kMeterAtRest)
             next = kMeterLeaving;
-        else if (m_overheadState != kMarker && m_overheadState != kMeterLeaving &&
-                 m_overheadState != kMarkerReturning)
+        else if (m_overheadState != kMarker && m_overheadState != kMeterLeaving && m_overheadState != kMarkerReturning)
             next = kMarkerReturning;
         break;
     case 1:
@@ -409,16 +408,16 @@ void ETav::SetGlimmetState(unsigned int request)
     default:
         return;
     }
-    if (next != m_overheadState && (next == kMarkerLeaving || next == kMeterLeaving || next == kMarkerReturning ||
-                                    next == kMeterArriving))
+    if (next != m_overheadState &&
+        (next == kMarkerLeaving || next == kMeterLeaving || next == kMarkerReturning || next == kMeterArriving))
         m_overheadTimer = 0.0f;
     m_overheadState = next;
 }
 
 void ETav::UpdateGlimmet()
 {
-    if (m_overheadState == kMarkerLeaving || m_overheadState == kMeterLeaving ||
-        m_overheadState == kMarkerReturning || m_overheadState == kMeterArriving)
+    if (m_overheadState == kMarkerLeaving || m_overheadState == kMeterLeaving || m_overheadState == kMarkerReturning ||
+        m_overheadState == kMeterArriving)
         m_overheadTimer += GetTavDisplayServices().GetFrameTime();
 }
 
@@ -460,8 +459,8 @@ float ETav::UpdateGlimmet(EVec3& inner, EVec3& outer)
         else
             m_overheadState = kMeterAtRest;
     }
-    const bool meter = m_overheadState == kMeterAtRest || m_overheadState == kMeterLeaving ||
-                       m_overheadState == kMeterArriving;
+    const bool meter =
+        m_overheadState == kMeterAtRest || m_overheadState == kMeterLeaving || m_overheadState == kMeterArriving;
     inner = meter ? SkillMeterParams::vSkillMeterColor : SkillMeterParams::vRepairMeterColor;
     outer = inner * SkillMeterParams::OuterColorScaler;
     return scale;

@@ -211,8 +211,8 @@ void ETavs3DHead::Draw(ERC* rc, structDrawCBparams* params)
         if (m_pHeadBorder)
             m_pHeadBorder->Select(rc, 0);
         const EVec4 yellow(1.0f, 1.0f, 0.0f, 1.0f);
-        rc->Rect(EVec2(m_viewport.x0 - 0.005f, m_viewport.y0), EVec2(m_viewport.x1 + 0.005f, m_viewport.y1),
-                 &yellow, EVec2(0.0f, 1.0f), EVec2(1.0f, 0.0f), 0.0f);
+        rc->Rect(EVec2(m_viewport.x0 - 0.005f, m_viewport.y0), EVec2(m_viewport.x1 + 0.005f, m_viewport.y1), &yellow,
+                 EVec2(0.0f, 1.0f), EVec2(1.0f, 0.0f), 0.0f);
         return;
     }
 

@@ -3,6 +3,7 @@
 // between the marker and the skill meter.
 #include "anim/controller/EAnimController.h"
 #include "level/draw/ELevelDrawData.h"
+#include "render/window/E3DWindow.h"
 #include "tests/presentation/tav/TavFixture.h"
 
 #include <cmath>
@@ -52,13 +53,12 @@ TEST_F(Drawing, TheAlphaDecidesWhatIsFiledAndWhatIsDrawnAtOnce)
     tav->SetInstAlpha(0.5f);
     Frame();
     EXPECT_EQ(tav->filed, (std::vector<const EOrderTableData*>{&tav->GetBodyEntry(), &tav->GetPropEntry(),
-                                                                &tav->GetOverheadEntry()}));
+                                                               &tav->GetOverheadEntry()}));
     EXPECT_TRUE(rc.lists.empty());
 
     tav->SetInstAlpha(1.0f);
     Frame();
-    EXPECT_EQ(tav->filed,
-              (std::vector<const EOrderTableData*>{&tav->GetCensorEntry(), &tav->GetOverheadEntry()}));
+    EXPECT_EQ(tav->filed, (std::vector<const EOrderTableData*>{&tav->GetCensorEntry(), &tav->GetOverheadEntry()}));
     // The body's callback set the morphing for the person and back on; the
     // props' callback handed the pose's matrices over.
     const int nodes = tav->GetPerson()->GetAnimController()->GetNodeCount();
@@ -161,10 +161,11 @@ TEST_F(Drawing, TheMeterAskedForWhileShrinkingPopsInAgain)
         int frames;
         float scale;
         int state;
-    } const popIn[] = {{1, 1.5f * 0.1f / 0.21f, ETav::kMeterArriving},
-                       {1, 1.5f * 0.2f / 0.21f, ETav::kMeterArriving},
-                       {1, 1.0f + 0.5f * (1.0f - 0.09f / 0.09f), ETav::kMeterArriving},
-                       {1, 1.0f, ETav::kMeterAtRest}};
+    } const popIn[] = {{2, 1.5f * 0.1f / 0.21f, ETav::kMeterArriving},
+                       {2, 1.5f * 0.2f / 0.21f, ETav::kMeterArriving},
+                       {1, 1.0f + 0.5f * (1.0f - 0.04f / 0.09f), ETav::kMeterArriving},
+                       {2, 1.0f, ETav::kMeterAtRest}};
+    shell.dt = 0.05f;
     for (const Step& step : popIn)
     {
         advance(step.frames);
@@ -176,7 +177,7 @@ TEST_F(Drawing, TheMeterAskedForWhileShrinkingPopsInAgain)
 
     tav->SetGlimmetState(0);
     EXPECT_EQ(tav->GetGlimmetState(), ETav::kMeterLeaving);
-    advance(1);
+    advance(2);
     EXPECT_NEAR(tav->UpdateGlimmet(inner, outer), 1.0f - 0.1f / 0.3f, 1e-4f);
     // Asked for again while shrinking: straight back to the pop-in.
     tav->SetGlimmetState(1);
@@ -189,7 +190,10 @@ TEST_F(Drawing, TheMeterAskedForWhileShrinkingPopsInAgain)
     EXPECT_EQ(tav->GetGlimmetState(), ETav::kOverheadOff);
     tav->SetGlimmetState(0);
     EXPECT_EQ(tav->GetGlimmetState(), ETav::kMarkerReturning);
-    advance(3);
+    advance(5);
+    tav->DrawGlimmet(&rc);
+    EXPECT_EQ(tav->GetGlimmetState(), ETav::kMarkerReturning);
+    advance(2);
     tav->DrawGlimmet(&rc);
     EXPECT_EQ(tav->GetGlimmetState(), ETav::kMarker);
 }

@@ -42,11 +42,7 @@ TEST_F(Tavs, TwoChangesAskedInOneFrameRunOneAfterTheOtherOnTheLoaderThread)
 
 TEST_F(Tavs, AServicePersonReturnsToIdleWithoutQueuingAnything)
 {
-    RecordingTav* maid = Displayed(1);
-    maid->GetPerson()->GetNeighbor()->SetNeighborPersonData(Neighbor::kServiceType, 3);
-    // The kind of person is fixed when the instance is made.
-    tavs.clear();
-    maid = Displayed(1);
+    RecordingTav* maid = Displayed(1, 0, 3);
     ASSERT_TRUE(maid->IsServiceNPC());
     EXPECT_EQ(maid->GetBodyEntry().callback, &ETav::ServiceNpcOrderTableCallback);
     RunUntilIdle({maid});
@@ -122,7 +118,7 @@ TEST_F(Tavs, ACreationThatNeverFinishesIsWaitedForTwoSecondsOnly)
 
 TEST(CensorNames, NudeInAnyCaseAndNothingElse)
 {
-    const std::pair<const char*, bool> cases[] = {{"nude", true}, {"NuDe", true}, {"NUDE", true}, {"nude2", false},
+    const std::pair<const char*, bool> cases[] = {{"nude", true}, {"NuDe", true}, {"NUDE", true},  {"nude2", false},
                                                   {"nud", false}, {"", false},    {nullptr, false}};
     for (const auto& [name, nude] : cases)
         EXPECT_EQ(ETav::IsNudeSetName(name), nude) << (name ? name : "(null)");

@@ -136,9 +136,10 @@ protected:
 
     // A spawned person in the world whose creation has finished, with its
     // display instance.
-    RecordingTav* Displayed(short id, short gender = 0)
+    RecordingTav* Displayed(short id, short gender = 0, short serviceType = 0)
     {
         cXPerson* person = Spawned(id, Neighbor::kAdult, gender);
+        person->GetNeighbor()->SetNeighborPersonData(Neighbor::kServiceType, serviceType);
         person->SetMiscFlag(ETav::kMiscCreated, true);
         person->SetLocation(FTilePt(5 << 4, 6 << 4));
         tavs.push_back(std::make_unique<RecordingTav>(person));

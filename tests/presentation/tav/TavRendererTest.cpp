@@ -1,13 +1,14 @@
 // Drawing a person model with its pose, the head portrait, and the
 // particle effects that ride on a person's bones.
+#include "presentation/tav/TavRenderer.h"
 #include "anim/controller/EAnimController.h"
 #include "appearance/model/TavModelQLM6.h"
 #include "appearance/model/TavPartInstance.h"
+#include "appearance/record/MakUtils.h"
 #include "engine/core/EGraphics.h"
 #include "engine/formats/effects/REffects.h"
 #include "engine/resource/EResourceTypes.h"
 #include "presentation/tav/EBoneParticle.h"
-#include "presentation/tav/TavRenderer.h"
 #include "render/effects/EffectsManager.h"
 #include "render/effects/FastParticleEmitter.h"
 #include "tests/presentation/tav/TavFixture.h"
@@ -53,7 +54,7 @@ protected:
             flags.setFlag(TavModelPart::kFlagVisible, part != Character::kHair);
             model.GetTavModelPart(part)->SwapChangingData(new NotedPart(drawn, name), flags);
         }
-        controller.Init(nullptr, animpersontest::Id("AURIG_CONSOLE"), EAnimController::eAnimatedObjectType(0), 0);
+        controller.Init(nullptr, animpersontest::Id("AURIG_CONSOLE"), kAnimatedPerson, 0);
     }
     void TearDown() override
     {
@@ -63,7 +64,7 @@ protected:
     void Play()
     {
         Hold("a_idle");
-        controller.SetTrackAnim(EAnimController::eTrackFlags(1), animpersontest::Id("a_idle"), 0, 0.0f, nullptr);
+        controller.SetTrackAnim(1u, animpersontest::Id("a_idle"), 0, 0.0f, nullptr);
         controller.Update(nullptr, nullptr, EVec3(1.0f, 1.0f, 1.0f));
     }
 
@@ -180,7 +181,13 @@ TEST_F(Portrait, AWideScreenShiftsItLeftAndAFourByThreeRight)
 class BoneParticles : public Tavs
 {
 protected:
-    static constexpr unsigned int kEmitter = 0x5EED;
+    // The emitter manager outlives a case: each case has an id of its own.
+    static unsigned int NextEmitterId()
+    {
+        static unsigned int next = 0x5EED0000;
+        return ++next;
+    }
+    const unsigned int kEmitter = NextEmitterId();
 
     void SetUp() override
     {
@@ -207,10 +214,10 @@ protected:
         auto* emitter = new REffectsEmitter;
         MemoryFile file(tavsdisc::WriteEmitter(desc));
         ASSERT_TRUE(emitter->Load(&file));
-        ASSERT_EQ(g_effectsEmitterMan.AddResource(emitter, kEmitter, true), emitter);
+        ASSERT_EQ(g_effectsEmitterMan.AddResource(emitter, kEmitter, true), emitter) << kEmitter;
         resident = true;
     }
-    static AnimParticleData Note(unsigned int flags)
+    AnimParticleData Note(unsigned int flags) const
     {
         AnimParticleData note;
         note.bone = 2;
