@@ -29,12 +29,15 @@ TEST_F(Tavs, TwoChangesAskedInOneFrameRunOneAfterTheOtherOnTheLoaderThread)
     EXPECT_EQ(second->GetSkinChangeState(), -1);
     EXPECT_TRUE(second->GetIsChangingOutfit());
     states[0].push_back(1);
-    RunUntilIdle({first, second}, &states);
+    // From now on the second is updated first each frame, so that it asks
+    // while the first may still be in state 1 whatever the loader's pace.
+    std::vector<std::vector<int>> later = {states[1], states[0]};
+    RunUntilIdle({second, first}, &later);
     // The first passes state 0 within the update that starts it; the second
     // waits in state 0 until the first has left state 1 (checked every
     // frame).
-    EXPECT_EQ(states[0], (std::vector<int>{-1, 1, 2, -1}));
-    EXPECT_EQ(states[1], (std::vector<int>{-1, 0, 1, 2, -1}));
+    EXPECT_EQ(later[1], (std::vector<int>{-1, 1, 2, -1}));
+    EXPECT_EQ(later[0], (std::vector<int>{-1, 0, 1, 2, -1}));
     EXPECT_EQ(ETav::GetChangingTav(), nullptr);
     EXPECT_EQ(first->GetPendingCommands(), 0);
     EXPECT_EQ(second->GetFlags() & (ETav::kChangingOutfit | ETav::kSkinRequested), 0);
