@@ -1,9 +1,18 @@
 // A person's display instance: clothing changes on the resource loader's
 // thread one at a time, aborting them, the censor and the model cache.
+#include "appearance/bodyparts/TavBodyPart.h"
 #include "appearance/model/TavModelQLM6.h"
+#include "appearance/record/MakCatalogServices.h"
+#include "appearance/record/MakGameServices.h"
+#include "appearance/record/MakTavDescription.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/services/CatalogServices.h"
 #include "tests/presentation/tav/TavFixture.h"
+#include "tests/support/CheckedTables.h"
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 namespace tavtest
 {
@@ -167,6 +176,90 @@ TEST_F(Tavs, ThePersonDataThatForbidsCachingIsCensoredAndNeverReadsTheCache)
     tavs.clear();
     EXPECT_EQ(shell.cacheClears, 1);
     EXPECT_EQ(shell.cached, nullptr);
+}
+
+} // namespace
+} // namespace tavtest
+
+namespace tavtest
+{
+namespace
+{
+
+std::string DemoSource()
+{
+    std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/quickdatas/CREATEATAV.json");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class DemoLooks : public MakGameServices
+{
+public:
+    const EQTableSet* GetCreateATavDatabase() override { return &tables.Tables(); }
+    CheckedTables tables{DemoSource()};
+};
+
+class Censor : public Tavs
+{
+protected:
+    void SetUp() override
+    {
+        Tavs::SetUp();
+        SetMakGameServices(&looks);
+        SetCatalogServices(&catalog);
+    }
+    void TearDown() override
+    {
+        for (cXPerson* person : dressed)
+            person->GetSelector()->mpTavDescription = nullptr;
+        Tavs::TearDown();
+        SetCatalogServices(nullptr);
+        SetMakGameServices(nullptr);
+    }
+    // The look is given after the instance is made, so that no model is
+    // built from it (the test's disc holds no body parts).
+    RecordingTav* Dressed(short id, short gender, MakTavDescription& look)
+    {
+        RecordingTav* tav = Displayed(id, gender);
+        tav->GetPerson()->GetSelector()->mpTavDescription = &look;
+        dressed.push_back(tav->GetPerson());
+        return tav;
+    }
+
+    DemoLooks looks;
+    MakCatalogServices catalog;
+    std::vector<cXPerson*> dressed;
+};
+
+TEST_F(Censor, ANudeUpperBodyCensorsAWomanAndANudeLowerBodyAnyone)
+{
+    MakTavDescription female(Character::kAdultFemale);
+    female.GetBodyPart(Character::kTorso)->SetToNude();
+    RecordingTav* woman = Dressed(1, 1, female);
+    EXPECT_TRUE(woman->IsCensorRequired());
+
+    MakTavDescription topless(Character::kAdultMale);
+    topless.GetBodyPart(Character::kTorso)->SetToNude();
+    topless.GetBodyPart(Character::kLowerBody)->SetToDefault();
+    ASSERT_FALSE(ETav::IsNudeSetName(topless.GetBodyPart(Character::kLowerBody)->GetClothingSetName()));
+    RecordingTav* man = Dressed(2, 0, topless);
+    EXPECT_FALSE(man->IsCensorRequired());
+    man->GetPerson()->SetPersonData(ETav::kFieldNeverCached, 1);
+    EXPECT_TRUE(man->IsCensorRequired());
+
+    MakTavDescription bottomless(Character::kAdultMale);
+    bottomless.GetBodyPart(Character::kTorso)->SetToDefault();
+    bottomless.GetBodyPart(Character::kLowerBody)->SetToNude();
+    ASSERT_EQ(bottomless.GetBodyPart(Character::kTorso)->GetClothingFlags() & 0x40, 0u);
+    RecordingTav* other = Dressed(3, 0, bottomless);
+    EXPECT_TRUE(other->IsCensorRequired());
+
+    // The idle step marks the censor in person data 11, as a woman too.
+    NewFrame();
+    woman->Update();
+    EXPECT_EQ(woman->GetPerson()->GetPersonData(ETav::kFieldCensor), 0x3);
+    other->Update();
+    EXPECT_EQ(other->GetPerson()->GetPersonData(ETav::kFieldCensor), 0x1);
 }
 
 } // namespace
