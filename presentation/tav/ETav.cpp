@@ -490,6 +490,7 @@ bool ETav::CreateSkinAsync()
 
 void ETav::OnClothingChanged()
 {
+    ++m_clothingChanges;
     if (!m_person)
         return;
     int censor = 0;

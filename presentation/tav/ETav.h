@@ -208,6 +208,8 @@ public:
     float GetOverheadTimer() const { return m_overheadTimer; }
     float GetHighlightTimer() const { return m_highlightTimer; }
     int GetPendingCommands() const;
+    // Clothing changes finished (or swapped in by an abort).
+    int GetClothingChanges() const { return m_clothingChanges; }
     const EOrderTableData& GetBodyEntry() const { return m_bodyEntry; }
     const EOrderTableData& GetCensorEntry() const { return m_censorEntry; }
     const EOrderTableData& GetOverheadEntry() const { return m_overheadEntry; }
@@ -265,6 +267,7 @@ private:
     ELights m_cursorLights;
     unsigned char m_censorMode = 1;
     bool m_serviceNPC = false;
+    int m_clothingChanges = 0;
 
     static std::atomic<ETav*> s_changingTav;
 };
