@@ -36,6 +36,7 @@
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
 #include "presentation/objects/ITavsObjectModel.h"
+#include "presentation/tav/TavRenderer.h"
 #include "presentation/walls/EIWallPart.h"
 #include "render/context/ERC.h"
 #include "render/effects/FrameEffects.h"
@@ -236,6 +237,8 @@ void InstallSubsystems()
     AnimatorFactory::Install();
     InstallTavPartStaticModels();
     TavBodyPart::SetIconMaker(TavImageMaker::CreateBodyPartIcon);
+    // The image makers draw the person as the level does.
+    TavRenderer::InstallImageDraw();
     // The game runs for months: its stand-ins keep only their latest calls.
     CallLog::SetKeptCalls(4096);
     // From the bottom up: the object classes' data (behaviours among them),

@@ -12,6 +12,8 @@ public:
     void SetModel(unsigned int id) override;
     ERModel* GetModel() const override { return mInstance.GetModel(); }
     void ReplaceBaseTexture(ERTexture* base, ERTexture* overlay, unsigned int altShaderId, ERTexture* alt) override;
+    void DrawImmediate(ERC* rc) override { mInstance.DrawImmediate(rc, nullptr); }
+    void DrawImmediateNoShader(ERC* rc) override { mInstance.DrawImmediateNoShader(rc, nullptr); }
 
     EIStaticModel& GetStaticModel() { return mInstance; }
 

@@ -14,6 +14,43 @@ struct QueuedCommand
 };
 } // namespace
 
+namespace
+{
+struct QueuedClientCommand
+{
+    ETavsDataManagerClient* client;
+    unsigned int command;
+};
+} // namespace
+
+void ETavsDataManager::QueueCommand(ETavsDataManagerClient* client, unsigned int command)
+{
+    if (!client)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        ++client->m_pendingCommands;
+    }
+    auto run = [](void* data) {
+        auto* queued = static_cast<QueuedClientCommand*>(data);
+        queued->client->tProcessCommand(queued->command);
+        {
+            std::lock_guard<std::mutex> lock(s_mutex);
+            --queued->client->m_pendingCommands;
+        }
+        delete queued;
+    };
+    auto* queued = new QueuedClientCommand{client, command};
+    if (!_pResLoader || !_pResLoader->QueueCall(run, queued))
+        run(queued);
+}
+
+int ETavsDataManager::GetPendingCommands(const ETavsDataManagerClient* client)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    return client ? client->m_pendingCommands : 0;
+}
+
 void ETavsDataManager::QueueMAKCommand(MakTavRenderer* renderer, unsigned int command)
 {
     if (!renderer || command != MakTavRenderer::kChangeClothingCommand)

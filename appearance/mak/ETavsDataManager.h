@@ -9,9 +9,28 @@
 
 class MakTavRenderer;
 
+// What the manager runs a model command for: a person's display instance,
+// which lies above this library. Its count of commands queued and not yet
+// finished changes only under the manager's mutex.
+class ETavsDataManagerClient
+{
+public:
+    virtual ~ETavsDataManagerClient() = default;
+    // On the resource loader's thread.
+    virtual void tProcessCommand(unsigned int command) = 0;
+
+protected:
+    friend class ETavsDataManager;
+    short m_pendingCommands = 0;
+};
+
 class ETavsDataManager
 {
 public:
+    // A display instance's model command; the count is raised here and
+    // lowered once the loader has run it.
+    static void QueueCommand(ETavsDataManagerClient* client, unsigned int command);
+    static int GetPendingCommands(const ETavsDataManagerClient* client);
     static void QueueMAKCommand(MakTavRenderer* renderer, unsigned int command);
     // Waits until the resource loader's queue is empty.
     static void FlushCommands();

@@ -106,6 +106,14 @@ BitFlags<unsigned int> TavModelQLM6::GetModelFlags(int bodyPart) const
     return part ? part->GetFlags() : BitFlags<unsigned int>();
 }
 
+int TavModelQLM6::GetBodyPartInRenderOrder(unsigned int index)
+{
+    using namespace Character;
+    static const int kOrder[kNumModeledParts] = {kHead, kFacialFeature, kTorso, kLowerBody, kShoes,  kEarring,
+                                                 kRing, kBracelet,      kScalp, kHair,      kGlasses};
+    return index < kNumModeledParts ? kOrder[index] : -1;
+}
+
 bool TavModelQLM6::GetModelFlag(int bodyPart, int bit) const
 {
     TavModelPart* part = GetTavModelPart(bodyPart);

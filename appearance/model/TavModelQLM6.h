@@ -71,6 +71,13 @@ public:
     virtual bool GetModelFlag(int bodyPart, int bit) const;
     virtual void SetModelFlag(int bodyPart, int bit, bool on);
 
+    // The body parts in the order they are drawn: the opaque parts first,
+    // those that blend (scalp, hair, glasses) last.
+    static int GetBodyPartInRenderOrder(unsigned int index);
+    static unsigned int GetNumBodyPartsInRenderOrder() { return kNumModeledParts; }
+    // Every part loads its model at once, so nothing is ever outstanding.
+    bool CanDestroy() const { return true; }
+
     MakTavDescription& GetTavDescriptionRef();
     MakTavDescription* GetTavDescription() const { return m_description; }
     TavModelPart* GetTavModelPart(int bodyPart) const;

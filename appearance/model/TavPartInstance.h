@@ -5,6 +5,7 @@
 // model and the textures and draws nothing.
 #pragma once
 
+class ERC;
 class ERModel;
 class ERTexture;
 
@@ -22,6 +23,11 @@ public:
     // Moves this model's seam vertices onto the other's within the
     // tolerance.
     virtual void WeldWith(TavPartInstance& other, float tolerance);
+    // Draws the part at once, skinned by the matrix list already on the
+    // context, with its shaders or geometry alone; the plain instance has
+    // nothing to draw with.
+    virtual void DrawImmediate(ERC*) {}
+    virtual void DrawImmediateNoShader(ERC*) {}
 };
 
 class PlainTavPartInstance : public TavPartInstance

@@ -68,6 +68,16 @@ public:
     const char* GetArg(const char* prefix) const;
     bool CreateAndStartAppThread();
     void ResetFrameActivity();
+    // How often an activity (0 to 3) happened this frame.
+    unsigned int GetFrameActivityCount(int activity) const
+    {
+        return activity >= 0 && activity < 4 ? mFrameActivity[activity] : 0;
+    }
+    void IncrementFrameActivityCount(int activity)
+    {
+        if (activity >= 0 && activity < 4)
+            ++mFrameActivity[activity];
+    }
 
     const char* GetCommandLine() const { return mCommandLine; }
     int GetArgCount() const { return mArgc; }

@@ -9,7 +9,7 @@ namespace
 
 // A bone effect that only notes what happens to it: the effects manager
 // lies above the animation layer.
-class HeadlessBoneParticle : public EBoneParticle
+class HeadlessBoneParticle : public PersonBoneParticle
 {
 public:
     explicit HeadlessBoneParticle(bool continues) : mContinues(continues) {}
@@ -50,7 +50,7 @@ bool PersonAnimServices::GetEffectsAttachment(unsigned int, std::vector<PersonAt
     return false;
 }
 
-EBoneParticle* PersonAnimServices::NewBoneParticle(cXPerson*, const AnimParticleData&, bool continueOnSkillStart)
+PersonBoneParticle* PersonAnimServices::NewBoneParticle(cXPerson*, const AnimParticleData&, bool continueOnSkillStart)
 {
     return new HeadlessBoneParticle(continueOnSkillStart);
 }

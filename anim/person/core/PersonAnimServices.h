@@ -20,10 +20,10 @@ class ERC;
 class ERModel;
 
 // The person's display object.
-class ETav
+class PersonDisplay
 {
 public:
-    virtual ~ETav() = default;
+    virtual ~PersonDisplay() = default;
     virtual void SetDontDrawCurtainWhenChangingSkin(bool on) = 0;
     virtual bool HasQueuedOperation() const = 0;
     virtual void DrawTav(bool on) = 0;
@@ -81,19 +81,31 @@ struct RumbleDataElement
 };
 
 // A bone effect's request: the bone (skeleton node), the effect (emitter)
-// id and the attachment node's flags.
+// id, the attachment node's flag byte (0x80 sort by the emitter, 0x40 in the
+// foreground, the rest the effect type) and the value handed to the effect.
 struct AnimParticleData
 {
+    static constexpr unsigned int kUseEmitterPosForAlphaSort = 0x80;
+    static constexpr unsigned int kSendEmitterPosToForeground = 0x40;
+    static constexpr unsigned int kParticleEmitter = 1;
+
     int bone = 0;
     unsigned int effect = 0;
     unsigned int flags = 0;
+    short clientValue = 0;
+
+    bool GetFlag(unsigned int mask) const { return (flags & mask & 0xFF) != 0; }
+    unsigned int GetEffectType() const
+    {
+        return flags & 0xFF & ~(kUseEmitterPosForAlphaSort | kSendEmitterPosToForeground);
+    }
 };
 
 // A particle effect on one bone of a person.
-class EBoneParticle
+class PersonBoneParticle
 {
 public:
-    virtual ~EBoneParticle() = default;
+    virtual ~PersonBoneParticle() = default;
     virtual void RestartEffect() = 0;
     virtual void Update() = 0;
     // Stopping at once, or letting the effect finish, when it is destroyed.
@@ -129,7 +141,7 @@ public:
     // presentation.
     virtual void HandleFrameEffectNote(int /*kind*/, const char* /*text*/) {}
     // The person's display object; null without a display.
-    virtual ETav* GetDisplayTav(const cXPerson*) { return nullptr; }
+    virtual PersonDisplay* GetDisplayTav(const cXPerson*) { return nullptr; }
     // The person the player controls.
     virtual cXObject* GetSelectedPerson();
     // The game-wide rumble switch and vibration object.
@@ -172,7 +184,8 @@ public:
     virtual bool GetEffectsAttachment(unsigned int id, std::vector<PersonAttachmentNode>& nodes);
     virtual void PreloadEmitter(unsigned int) {}
     // A new bone effect of the person.
-    virtual EBoneParticle* NewBoneParticle(cXPerson* person, const AnimParticleData& data, bool continueOnSkillStart);
+    virtual PersonBoneParticle* NewBoneParticle(cXPerson* person, const AnimParticleData& data,
+                                                bool continueOnSkillStart);
     // A prop's model handed to the renderer with its draw flag, as itself or
     // as its shadow; the headless renderer draws nothing.
     virtual void DrawProp(ERC*, ERModel*, unsigned char /*drawFlag*/, bool /*asShadow*/) {}

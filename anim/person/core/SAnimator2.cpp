@@ -53,7 +53,7 @@ SAnimator2::~SAnimator2()
 {
     // A model change still queued for the person's display would come back
     // to an animator that is gone.
-    if (ETav* display = GetDisplayTav(); display && display->HasQueuedOperation())
+    if (PersonDisplay* display = GetDisplayTav(); display && display->HasQueuedOperation())
     {
         if (_pResLoader)
             _pResLoader->FlushCommandQueue();
@@ -210,7 +210,7 @@ bool SAnimator2::AnyPreloadStillLoading() const
     return IsAnyAnimPreloading();
 }
 
-ETav* SAnimator2::GetDisplayTav() const
+PersonDisplay* SAnimator2::GetDisplayTav() const
 {
     return mPerson ? GetPersonAnimServices().GetDisplayTav(mPerson) : nullptr;
 }
@@ -257,7 +257,7 @@ void SAnimator2::Update()
     if (mCheckDrawCurtain)
     {
         mCheckDrawCurtain = false;
-        ETav* display = GetDisplayTav();
+        PersonDisplay* display = GetDisplayTav();
         if (display && mPerson->GetPersonData(2) != 0)
             display->SetDontDrawCurtainWhenChangingSkin(true);
     }

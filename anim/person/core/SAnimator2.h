@@ -311,6 +311,9 @@ public:
     const std::vector<EPropItem*>& GetProps() const { return mProps; }
     bool GetSlotOrient(EMat4& orient, unsigned int slot) const;
     bool GetBonePos(int bone, EVec3& position) const;
+    // A bone's current world matrix for the effects riding on it; the
+    // identity for a bone beyond the skeleton or before any pose.
+    void GetBonePosAndDirForParticle(unsigned int bone, EMat4& out) const;
 
     // Carrying.
     virtual void startCarry() {}
@@ -644,7 +647,7 @@ public:
     void EndParticleEffect(const char* name) override;
     void updateParticles();
     void checkParticleCleanup();
-    using BoneParticleMap = std::map<int, std::map<unsigned int, std::unique_ptr<EBoneParticle>>>;
+    using BoneParticleMap = std::map<int, std::map<unsigned int, std::unique_ptr<PersonBoneParticle>>>;
     static void cleanupParticles(BoneParticleMap& particles);
     static void cleanupParticlesDelayed(BoneParticleMap& particles);
     static void cleanupParticlesImmediate(BoneParticleMap& particles);
@@ -691,7 +694,7 @@ protected:
     bool IsSelectedPerson() const;
     // The row of a direction's measured turn duration in the known bits.
     static unsigned int TurnKnownBit(int row, int direction) { return 1u << (8 + direction + 11 * row); }
-    ETav* GetDisplayTav() const;
+    PersonDisplay* GetDisplayTav() const;
     void SetRootBones(int translation, int rotation);
 
     // Owner and controller.

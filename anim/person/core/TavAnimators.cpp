@@ -192,7 +192,7 @@ void BabyAnimator::handleAnimState()
 {
     if (!mPerson)
         return;
-    if (ETav* display = GetDisplayTav())
+    if (PersonDisplay* display = GetDisplayTav())
         display->DrawTav(true);
     const int index = mPerson->GetPersonData(0);
     if (index < 0 || index >= kNumRequiredAnimations)

@@ -262,7 +262,7 @@ void SAnimator2::handleIdleAnimation()
         return;
     mOptionalIdleTimer += _dt;
     const int state = mPerson->GetIdleState();
-    if (ETav* display = GetDisplayTav())
+    if (PersonDisplay* display = GetDisplayTav())
         display->DrawTav(true);
     mFlags &= ~static_cast<unsigned int>(kNoIdleOverlays);
     if (!mIdleInitialized || mIdleState != state)
@@ -405,7 +405,7 @@ void SAnimator2::handleIdleAnimation()
 
 void SAnimator2::handleSkillIdleAnimation()
 {
-    if (ETav* display = GetDisplayTav())
+    if (PersonDisplay* display = GetDisplayTav())
         display->DrawTav(true);
     if ((mFlags & kNoNewIdleAnim) || !(mFlags & kPendingOptionalValid))
         return;

@@ -332,7 +332,7 @@ void SAnimator2::playRumble(const RumbleDataElement* entry)
     PersonAnimServices& services = GetPersonAnimServices();
     if (!entry || !mPerson || !IsSelectedPerson())
         return;
-    const ETav* display = GetDisplayTav();
+    const PersonDisplay* display = GetDisplayTav();
     if (!display)
         return;
     const unsigned int controller = services.GetPlayerControllerIndex(0);
@@ -365,7 +365,7 @@ void SAnimator2::_handleParticleEvent(const std::vector<PersonAttachmentNode>& n
     {
         if (node.effect == 0 || !node.HasBone())
             continue;
-        procBoneParticleEvt({node.bone, node.effect, node.flags | foreground}, kind);
+        procBoneParticleEvt({node.bone, node.effect, node.flags | foreground, static_cast<short>(node.third)}, kind);
     }
 }
 
@@ -385,7 +385,7 @@ void SAnimator2::procBoneParticleEvt(const AnimParticleData& data, int kind)
             }
             // A second note for a running effect ends it: kinds 10 and 16
             // toggle.
-            std::unique_ptr<EBoneParticle> ending = std::move(effect->second);
+            std::unique_ptr<PersonBoneParticle> ending = std::move(effect->second);
             bone->second.erase(effect);
             ending->SetStopImmediate(false);
             return;
@@ -393,7 +393,7 @@ void SAnimator2::procBoneParticleEvt(const AnimParticleData& data, int kind)
     }
     if (kind == kNoteDetach)
         return;
-    std::unique_ptr<EBoneParticle> particle(
+    std::unique_ptr<PersonBoneParticle> particle(
         GetPersonAnimServices().NewBoneParticle(mPerson, data, kind != kNoteParticles));
     if (!particle)
         return;

@@ -82,7 +82,7 @@ void SAnimator2::updateRenderModels()
     if (!mPerson)
         return;
     Neighbor* record = mPerson->GetNeighbor();
-    ETav* display = GetDisplayTav();
+    PersonDisplay* display = GetDisplayTav();
     if (!record || record->GetServiceNPCType() != 0 || !AppearanceOf(mPerson) || !display)
         return;
     const int outfit = mPerson->GetPersonData(kOutfitData);
@@ -120,7 +120,7 @@ void SAnimator2::FollowOwnLook()
     Neighbor* record = mPerson ? mPerson->GetNeighbor() : nullptr;
     if (record && record->ShouldWearPregnancyClothes())
         record->WearRandomPregnancyClothes();
-    else if (ETav* display = GetDisplayTav())
+    else if (PersonDisplay* display = GetDisplayTav())
         display->UpdateTavModel();
 }
 
@@ -183,7 +183,7 @@ bool SAnimator2::setJobModel(bool other)
 
 int SAnimator2::TryChangeSuit()
 {
-    ETav* display = GetDisplayTav();
+    PersonDisplay* display = GetDisplayTav();
     if (!display)
         return 1;
     if (!display->GetIsModelLoaded())
@@ -203,7 +203,7 @@ int SAnimator2::TryChangeSuit()
 
 void SAnimator2::updateCensor()
 {
-    ETav* display = GetDisplayTav();
+    PersonDisplay* display = GetDisplayTav();
     if (!mPerson || mController->GetNodeCount() <= 64 || !display)
         return;
     mCensor = false;

@@ -270,7 +270,7 @@ void SAnimator2::positionCharacter()
 {
     EVec3 pos;
     convertAnimationFormatToEngineFormat(EVec3(mPos.x, mPos.y, mElevation), pos);
-    ETav* display = GetDisplayTav();
+    PersonDisplay* display = GetDisplayTav();
     const float scale = display && display->HasPersonModel() ? display->GetCharacterScale() : 1.0f;
     EMat4 world;
     world.RotateZ(GetZRotation());

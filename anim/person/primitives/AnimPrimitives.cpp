@@ -631,7 +631,7 @@ int SAnimator2::TryAnimate(StackElem* frame, const AnimateNewParam* param)
     const int preloaded = PreloadOnly(preloadOnly, param, anim, frame);
     if (preloadOnly)
         return preloaded;
-    ETav* display = GetDisplayTav();
+    PersonDisplay* display = GetDisplayTav();
     if (display && display->HasQueuedOperation())
     {
         UpdateAnimationValidity();

@@ -135,7 +135,7 @@ bool SAnimator2::PreloadDress(const PropRef* prop)
 
 void SAnimator2::DrawProps(ERC* rc, bool onlyFlagged, EShader*)
 {
-    ETav* display = GetDisplayTav();
+    PersonDisplay* display = GetDisplayTav();
     if (display && display->HasQueuedOperation())
         return;
     PersonAnimServices& services = GetPersonAnimServices();
@@ -150,7 +150,7 @@ void SAnimator2::DrawProps(ERC* rc, bool onlyFlagged, EShader*)
 
 void SAnimator2::DrawPropsShadow(ERC* rc)
 {
-    ETav* display = GetDisplayTav();
+    PersonDisplay* display = GetDisplayTav();
     if (display && display->HasQueuedOperation())
         return;
     PersonAnimServices& services = GetPersonAnimServices();
@@ -214,6 +214,13 @@ bool SAnimator2::GetBonePos(int bone, EVec3& position) const
     default:
         return false;
     }
+}
+
+void SAnimator2::GetBonePosAndDirForParticle(unsigned int bone, EMat4& out) const
+{
+    out.Id();
+    if (mController && bone < static_cast<unsigned int>(mController->GetNodeCount()))
+        mController->CalcNodeOrient(static_cast<int>(bone), out);
 }
 
 void SAnimator2::LoadCarryAsync()

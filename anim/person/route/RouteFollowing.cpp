@@ -47,7 +47,7 @@ int SAnimator2::getPersonY() const
 
 void SAnimator2::BeginFollow(float distance)
 {
-    if (ETav* display = GetDisplayTav())
+    if (PersonDisplay* display = GetDisplayTav())
         display->DrawTav(true);
     const int mode = determineFirstFollowMode(mDestList);
     mFacing = getPersonDirection();
@@ -151,7 +151,7 @@ void SAnimator2::setFollowDone()
 
 int SAnimator2::FollowOneStep()
 {
-    ETav* display = GetDisplayTav();
+    PersonDisplay* display = GetDisplayTav();
     if (display)
     {
         display->DrawTav(true);

@@ -349,7 +349,7 @@ void SAnimator2::updateRenderAnimation()
         mPerson->SetLevel(container->GetLevel());
         const FTilePt at = mPerson->GetLocation();
         SetPos(static_cast<float>(at.x), static_cast<float>(at.y));
-        ETav* display = GetDisplayTav();
+        PersonDisplay* display = GetDisplayTav();
         EAnimController* holder = container->GetAnimController();
         if (display && display->GetIsModelLoaded() && holder)
         {
@@ -372,7 +372,7 @@ void SAnimator2::updateRenderAnimation()
         mElevation = 0.0f;
     if (mAwareness)
         mAwareness->HandleAwarenessAnimations(mAnimState);
-    ETav* display = GetDisplayTav();
+    PersonDisplay* display = GetDisplayTav();
     if (display && display->GetIsModelLoaded() && mController->IsEnabled())
         positionCharacter();
     updateParticles();
@@ -489,7 +489,7 @@ void SAnimator2::SetNextStateFromCompletedTurn()
 
 bool SAnimator2::IsChangingClothes() const
 {
-    const ETav* display = GetDisplayTav();
+    const PersonDisplay* display = GetDisplayTav();
     return display && display->GetIsChangingOutfit();
 }
 

@@ -111,7 +111,7 @@ public:
 };
 
 // A display that only says it is there.
-class FakeTav : public ETav
+class FakeTav : public PersonDisplay
 {
 public:
     void SetDontDrawCurtainWhenChangingSkin(bool on) override { noCurtain = on; }
@@ -192,7 +192,7 @@ struct ParticleEvents
     int destroyed = 0;
 };
 
-class RecordedParticle : public EBoneParticle
+class RecordedParticle : public PersonBoneParticle
 {
 public:
     RecordedParticle(ParticleEvents& events, bool continues) : mEvents(events), mContinues(continues)
@@ -215,7 +215,7 @@ private:
 class RecordedServices : public PersonAnimServices
 {
 public:
-    ETav* GetDisplayTav(const cXPerson*) override { return display; }
+    PersonDisplay* GetDisplayTav(const cXPerson*) override { return display; }
     cXObject* GetSelectedPerson() override { return selected; }
     bool IsRumbleOn() override { return rumbleOn; }
     void HandleFrameEffectNote(int kind, const char* text) override { frameEffectNotes.emplace_back(kind, text); }
@@ -239,7 +239,7 @@ public:
         nodes = found->second;
         return true;
     }
-    EBoneParticle* NewBoneParticle(cXPerson*, const AnimParticleData& data, bool continues) override
+    PersonBoneParticle* NewBoneParticle(cXPerson*, const AnimParticleData& data, bool continues) override
     {
         made.push_back(data);
         return new RecordedParticle(particles, continues);
@@ -268,7 +268,7 @@ public:
         return true;
     }
 
-    ETav* display = nullptr;
+    PersonDisplay* display = nullptr;
     cXObject* selected = nullptr;
     bool rumbleOn = false;
     bool barefoot = false;

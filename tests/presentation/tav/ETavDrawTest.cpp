@@ -1,0 +1,300 @@
+// How a person's display instance draws: what it files in the order table
+// and what it draws at once, its lighting, the cursor ring and the switch
+// between the marker and the skill meter.
+#include "anim/controller/EAnimController.h"
+#include "level/draw/ELevelDrawData.h"
+#include "render/window/E3DWindow.h"
+#include "tests/presentation/tav/TavFixture.h"
+
+#include <cmath>
+
+namespace tavtest
+{
+namespace
+{
+
+class Drawing : public Tavs
+{
+protected:
+    void SetUp() override
+    {
+        Tavs::SetUp();
+        tav = Displayed(1);
+        RunUntilIdle({tav});
+        data.Setup(&rc, nullptr, EVec3(0.0f, 0.0f, -1.0f));
+    }
+    // The level's frame: the pose, then the draw.
+    void Frame()
+    {
+        tav->filed.clear();
+        tav->DoAnimation();
+        tav->Draw(data);
+    }
+    bool Drawn() const { return (tav->GetFlags() & ETav::kDrawnThisFrame) != 0; }
+
+    RecordingTav* tav = nullptr;
+    Context rc;
+    ELevelDrawData data;
+};
+
+TEST_F(Drawing, TheFirstFrameAfterTheModelIsSetUpDrawsNothingAndTheSecondDraws)
+{
+    ASSERT_NE(tav->GetPerson()->GetAnimController()->GetCharacter(), nullptr);
+    tav->InitModel();
+    Frame();
+    EXPECT_FALSE(Drawn());
+    Frame();
+    EXPECT_TRUE(Drawn());
+}
+
+TEST_F(Drawing, TheAlphaDecidesWhatIsFiledAndWhatIsDrawnAtOnce)
+{
+    Frame();
+    tav->SetInstAlpha(0.5f);
+    Frame();
+    EXPECT_EQ(tav->filed, (std::vector<const EOrderTableData*>{&tav->GetBodyEntry(), &tav->GetPropEntry(),
+                                                               &tav->GetOverheadEntry()}));
+    EXPECT_TRUE(rc.lists.empty());
+
+    tav->SetInstAlpha(1.0f);
+    Frame();
+    EXPECT_EQ(tav->filed, (std::vector<const EOrderTableData*>{&tav->GetCensorEntry(), &tav->GetOverheadEntry()}));
+    // The body's callback set the morphing for the person and back on; the
+    // props' callback handed the pose's matrices over.
+    const int nodes = tav->GetPerson()->GetAnimController()->GetNodeCount();
+    EXPECT_EQ(rc.morphing, (std::vector<bool>{false, true}));
+    EXPECT_EQ(rc.lists, (std::vector<int>{nodes}));
+
+    tav->SetInstAlpha(0.0f);
+    Frame();
+    EXPECT_TRUE(tav->filed.empty());
+}
+
+TEST_F(Drawing, ACensoredPersonDoesNotFade)
+{
+    Frame();
+    tav->GetPerson()->SetPersonData(ETav::kFieldCensor, 1);
+    tav->SetInstAlpha(0.5f);
+    Frame();
+    EXPECT_EQ(tav->GetInstAlpha(), 0.0f);
+    EXPECT_TRUE(tav->filed.empty());
+}
+
+TEST_F(Drawing, AQueuedCommandHidesTheBodyUnlessTheOutfitIsChanging)
+{
+    Frame();
+    // A command posted and not yet seen done.
+    tav->UpdateTavModel();
+    NewFrame();
+    tav->Update();
+    ASSERT_TRUE(tav->HasQueuedOperation());
+    tav->SetIsChangingOutfit(false);
+    Frame();
+    EXPECT_FALSE(Drawn());
+    tav->SetIsChangingOutfit(true);
+    Frame();
+    EXPECT_TRUE(Drawn());
+    ETavsDataManager::FlushCommands();
+}
+
+TEST(TavLighting, TheAmbientIsRaisedToTheMinimumIntensity)
+{
+    struct Case
+    {
+        const char* what;
+        EVec3 ambient;
+        EVec3 expected;
+    } const cases[] = {
+        {"black becomes the minimum's grey", {0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 0.2f}},
+        {"intensity 0.1 doubles", {0.1f, 0.1f, 0.1f}, {0.2f, 0.2f, 0.2f}},
+        {"intensity 0.1 in one channel doubles it", {0.0f, 0.0f, 0.1f / 0.11f}, {0.0f, 0.0f, 0.2f / 0.11f}},
+        {"at the minimum nothing changes", {0.2f, 0.2f, 0.2f}, {0.2f, 0.2f, 0.2f}},
+        {"above it nothing changes", {0.5f, 0.4f, 0.3f}, {0.5f, 0.4f, 0.3f}},
+    };
+    for (const Case& c : cases)
+    {
+        ELights lights;
+        lights.ambient.colour = c.ambient;
+        lights.numDirLights = 1;
+        lights.dirLights[0].colour = EVec3(1.0f, 1.0f, 1.0f);
+        TavLightingTuning tuning;
+        tuning.lightScale = 0.5f;
+        ETav::TuneLights(lights, tuning);
+        EXPECT_NEAR(lights.ambient.colour.x, c.expected.x, 1e-5f) << c.what;
+        EXPECT_NEAR(lights.ambient.colour.y, c.expected.y, 1e-5f) << c.what;
+        EXPECT_NEAR(lights.ambient.colour.z, c.expected.z, 1e-5f) << c.what;
+        EXPECT_EQ(lights.dirLights[0].colour, EVec3(0.5f, 0.5f, 0.5f)) << c.what;
+    }
+}
+
+TEST_F(Drawing, AGreenPersonIsLitGreenAndOthersAreTuned)
+{
+    Frame();
+    // Outside a level the room gives no light: the minimum's grey.
+    EXPECT_EQ(tav->GetBodyLights().ambient.colour, EVec3(0.2f, 0.2f, 0.2f));
+    EXPECT_EQ(tav->GetPropLights().ambient.colour, EVec3(0.0f, 0.0f, 0.0f));
+    tav->GetPerson()->GetNeighbor()->SetNeighborPersonData(42, 0x2);
+    Frame();
+    EXPECT_EQ(tav->GetBodyLights().ambient.colour, EVec3(0.8f, 1.8f, 0.65f));
+    EXPECT_EQ(tav->GetPropLights().ambient.colour, EVec3(0.8f, 1.8f, 0.65f));
+}
+
+TEST_F(Drawing, TheMeterAskedForWhileShrinkingPopsInAgain)
+{
+    shell.holdsMarker = true;
+    shell.dt = 0.1f;
+    const auto advance = [&](int frames) {
+        for (int i = 0; i < frames; ++i)
+            tav->UpdateGlimmet();
+    };
+    tav->SetGlimmetState(1);
+    EXPECT_EQ(tav->GetGlimmetState(), ETav::kMarkerLeaving);
+    advance(3);
+    tav->DrawGlimmet(&rc);
+    EXPECT_EQ(tav->GetGlimmetState(), ETav::kMeterArriving);
+    EXPECT_EQ(tav->GetOverheadTimer(), 0.0f);
+
+    EVec3 inner;
+    EVec3 outer;
+    struct Step
+    {
+        int frames;
+        float scale;
+        int state;
+    } const popIn[] = {{2, 1.5f * 0.1f / 0.21f, ETav::kMeterArriving},
+                       {2, 1.5f * 0.2f / 0.21f, ETav::kMeterArriving},
+                       {1, 1.0f + 0.5f * (1.0f - 0.04f / 0.09f), ETav::kMeterArriving},
+                       {2, 1.0f, ETav::kMeterAtRest}};
+    shell.dt = 0.05f;
+    for (const Step& step : popIn)
+    {
+        advance(step.frames);
+        EXPECT_NEAR(tav->UpdateGlimmet(inner, outer), step.scale, 1e-4f);
+        EXPECT_EQ(tav->GetGlimmetState(), step.state);
+    }
+    EXPECT_EQ(inner, SkillMeterParams::vSkillMeterColor);
+    EXPECT_EQ(outer, SkillMeterParams::vSkillMeterColor * 1.2f);
+
+    tav->SetGlimmetState(0);
+    EXPECT_EQ(tav->GetGlimmetState(), ETav::kMeterLeaving);
+    advance(2);
+    EXPECT_NEAR(tav->UpdateGlimmet(inner, outer), 1.0f - 0.1f / 0.3f, 1e-4f);
+    // Asked for again while shrinking: straight back to the pop-in.
+    tav->SetGlimmetState(1);
+    EXPECT_EQ(tav->GetGlimmetState(), ETav::kMeterArriving);
+    EXPECT_EQ(tav->GetOverheadTimer(), 0.0f);
+
+    tav->SetGlimmetState(10);
+    EXPECT_EQ(tav->GetGlimmetState(), ETav::kOverheadOff);
+    tav->SetGlimmetState(4);
+    EXPECT_EQ(tav->GetGlimmetState(), ETav::kOverheadOff);
+    tav->SetGlimmetState(0);
+    EXPECT_EQ(tav->GetGlimmetState(), ETav::kMarkerReturning);
+    advance(5);
+    tav->DrawGlimmet(&rc);
+    EXPECT_EQ(tav->GetGlimmetState(), ETav::kMarkerReturning);
+    advance(2);
+    tav->DrawGlimmet(&rc);
+    EXPECT_EQ(tav->GetGlimmetState(), ETav::kMarker);
+}
+
+TEST_F(Drawing, TheMarkersPhasesWaitForTheMarker)
+{
+    shell.holdsMarker = false;
+    tav->SetGlimmetState(1);
+    for (int i = 0; i < 5; ++i)
+        tav->UpdateGlimmet();
+    tav->DrawGlimmet(&rc);
+    EXPECT_EQ(tav->GetGlimmetState(), ETav::kMarkerLeaving);
+    shell.holdsMarker = true;
+    tav->DrawGlimmet(&rc);
+    EXPECT_EQ(tav->GetGlimmetState(), ETav::kMeterArriving);
+}
+
+TEST_F(Drawing, TheRingIsSteadyCyanForTheSecondViewAndPulsesInTheMarkersColour)
+{
+    const auto scaleOf = [](const EMat4& m) { return m.m[0][0]; };
+    tav->SetCursFlags(0x8);
+    shell.dt = 0.1f;
+    for (int i = 0; i < 3; ++i)
+        tav->DrawTavAndNpcCommonItems(&rc);
+    ASSERT_EQ(rc.ambients.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(rc.ambients[i], EVec3(0.0f, 1.0f, 1.0f));
+        EXPECT_FLOAT_EQ(scaleOf(rc.matrices[i]), 1.1f);
+    }
+    EVec3 position;
+    tav->GetPos(position);
+    EXPECT_FLOAT_EQ(rc.matrices[0].m[3][2], position.z + 0.1f);
+    EXPECT_FLOAT_EQ(rc.matrices[0].m[2][2], 1.0f);
+
+    rc.ambients.clear();
+    rc.matrices.clear();
+    tav->SetCursFlags(0x1);
+    for (int i = 0; i < 5; ++i)
+        tav->DrawTavAndNpcCommonItems(&rc);
+    ASSERT_EQ(rc.ambients.size(), 5u);
+    EXPECT_EQ(rc.ambients[0], shell.marker);
+    const float t = 0.25f;
+    EXPECT_NEAR(scaleOf(rc.matrices[0]), 1.1f + (3 * t * t - 2 * t * t * t) * 0.5f, 1e-5f);
+    EXPECT_NEAR(scaleOf(rc.matrices[3]), 1.6f, 1e-5f);
+    // Past 0.4 s the pulse turns and runs back from the large ring.
+    EXPECT_NEAR(scaleOf(rc.matrices[4]), 1.6f, 1e-5f);
+    EXPECT_NE(tav->GetFlags() & ETav::kPulseDirection, 0);
+
+    // Neither flag, a held baby's social camera, or the selected person
+    // without the player's interactor: no ring.
+    rc.ambients.clear();
+    tav->SetCursFlags(0);
+    tav->DrawTavAndNpcCommonItems(&rc);
+    tav->SetCursFlags(0x8);
+    shell.socialCamera = true;
+    tav->DrawTavAndNpcCommonItems(&rc);
+    shell.socialCamera = false;
+    shell.selected = tav->GetPerson();
+    tav->DrawTavAndNpcCommonItems(&rc);
+    EXPECT_TRUE(rc.ambients.empty());
+    shell.interactorKind = 11;
+    tav->DrawTavAndNpcCommonItems(&rc);
+    EXPECT_EQ(rc.ambients.size(), 1u);
+}
+
+TEST_F(Drawing, TheSpinWrapsAndTheBobTurnsEverySecond)
+{
+    shell.dt = 1.0f;
+    SkillMeterParams::UpdateBobAndRotation();
+    SkillMeterParams::UpdateBobAndRotation();
+    EXPECT_FLOAT_EQ(SkillMeterParams::fRotateZ, 6.0f);
+    SkillMeterParams::UpdateBobAndRotation();
+    EXPECT_EQ(SkillMeterParams::fRotateZ, 0.0f);
+
+    SkillMeterParams::Reset();
+    shell.dt = 0.25f;
+    std::vector<float> heights;
+    for (int i = 0; i < 6; ++i)
+    {
+        SkillMeterParams::UpdateBobAndRotation();
+        heights.push_back(SkillMeterParams::fBobHeight);
+    }
+    // Up from -0.012 for a second, then from +0.012 down.
+    EXPECT_NEAR(heights[0], -0.006f, 1e-6f);
+    EXPECT_NEAR(heights[3], 0.012f, 1e-6f);
+    EXPECT_NEAR(heights[4], 0.012f, 1e-6f);
+    EXPECT_NEAR(heights[5], 0.006f, 1e-6f);
+    EXPECT_EQ(SkillMeterParams::pbobS0, 1);
+}
+
+TEST_F(Drawing, NotVisibleWhileACommandIsQueued)
+{
+    E3DWindow window;
+    tav->UpdateTavModel();
+    NewFrame();
+    tav->Update();
+    ASSERT_TRUE(tav->HasQueuedOperation());
+    EXPECT_EQ(tav->VisibilityTest(window), 0);
+    ETavsDataManager::FlushCommands();
+}
+
+} // namespace
+} // namespace tavtest
