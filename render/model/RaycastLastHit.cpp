@@ -7,8 +7,10 @@
 #include "render/model/EQuadTree.h"
 #include "render/model/ESubModelDraw.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -274,6 +276,59 @@ bool RaycastIntersection(ESubModelShader& part, const EVec3& origin, const EVec3
     return hit;
 }
 
+namespace
+{
+// The sub-model's trees in the order ESubModelDraw::TreesInKeyOrder gives
+// them, kept on the stack: every ray asks for them, a sub-model has a
+// handful, and two heap lists and a sort per ray cost more than a short
+// ray's triangles.
+class KeyOrderedTrees
+{
+public:
+    explicit KeyOrderedTrees(const ESubModel& sub)
+    {
+        if (sub.GetTreeCount() > kInline)
+        {
+            mMany = ESubModelDraw::TreesInKeyOrder(sub);
+            mBegin = mMany.data();
+            mEnd = mBegin + mMany.size();
+            return;
+        }
+        int count = 0;
+        for (int i = 0; i < sub.GetTreeCount(); ++i)
+        {
+            const ESMTreeBound& entry = sub.GetTree(i);
+            if (!entry.tree)
+                continue;
+            // Past every equal key, as the stable sort keeps them.
+            int at = count;
+            for (; at > 0 && mKeys[at - 1] > entry.key; --at)
+            {
+                mKeys[at] = mKeys[at - 1];
+                mTrees[at] = mTrees[at - 1];
+            }
+            mKeys[at] = entry.key;
+            mTrees[at] = entry.tree;
+            ++count;
+        }
+        mBegin = mTrees.data();
+        mEnd = mBegin + count;
+    }
+    KeyOrderedTrees(const KeyOrderedTrees&) = delete;
+    KeyOrderedTrees& operator=(const KeyOrderedTrees&) = delete;
+    EQuadTree* const* begin() const { return mBegin; }
+    EQuadTree* const* end() const { return mEnd; }
+
+private:
+    static constexpr int kInline = 16;
+    std::array<EQuadTree*, kInline> mTrees{};
+    std::array<unsigned int, kInline> mKeys{};
+    std::vector<EQuadTree*> mMany;
+    EQuadTree* const* mBegin = nullptr;
+    EQuadTree* const* mEnd = nullptr;
+};
+} // namespace
+
 bool RaycastIntersection(ESubModel& sub, const EVec3& treeOrigin, const EVec3& origin, const EVec3& direction,
                          EVec3& hitPoint, float& distance, bool firstHit, bool full, RaycastLastHit* lastHit)
 {
@@ -287,7 +342,8 @@ bool RaycastIntersection(ESubModel& sub, const EVec3& treeOrigin, const EVec3& o
     const bool vertical = direction.x == 0.0f && direction.y == 0.0f;
     bool hit = false;
     TArray<ESubModelShader*> candidates;
-    for (EQuadTree* tree : ESubModelDraw::TreesInKeyOrder(sub))
+    const KeyOrderedTrees trees(sub);
+    for (EQuadTree* tree : trees)
     {
         candidates.RemoveAll();
         if (vertical)

@@ -1,5 +1,8 @@
 #include "render/window/E3DWindow.h"
 
+#include <bit>
+#include <cstring>
+
 #include "engine/core/EGraphics.h"
 #include "render/context/ERC.h"
 
@@ -192,6 +195,13 @@ void E3DWindow::SetFrustumType(signed char type)
 
 void E3DWindow::ProjectionMatrixChanged()
 {
+    if (m_inversionKnown && std::memcmp(&m_invertedProjection, &m_projection, sizeof m_projection) == 0)
+    {
+        CalcLookAtDotProjection();
+        return;
+    }
+    m_invertedProjection = m_projection;
+    m_inversionKnown = true;
     EMat4 inverse = m_projection;
     float* rows[4] = {inverse.m[0], inverse.m[1], inverse.m[2], inverse.m[3]};
     // A singular projection keeps the last good inverse.
@@ -224,10 +234,43 @@ void E3DWindow::SetPlane(int i, const EVec3& normal)
     }
 }
 
+E3DWindow::StructureInputs E3DWindow::CurrentStructureInputs() const
+{
+    StructureInputs inputs{};
+    std::size_t at = 0;
+    auto put = [&](const float* values, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            inputs[at++] = std::bit_cast<std::uint32_t>(values[i]);
+    };
+    put(&m_viewport.scale.x, 1);
+    put(&m_viewport.scale.y, 1);
+    put(&m_viewport.scale.z, 1);
+    put(&m_viewport.offset.x, 1);
+    put(&m_viewport.offset.y, 1);
+    put(&m_viewport.offset.z, 1);
+    const float clip[4] = {m_clipRect.x0, m_clipRect.y0, m_clipRect.x1, m_clipRect.y1};
+    put(clip, 4);
+    for (int r = 0; r < 4; ++r)
+        put(m_projectionInv.m[r], 4);
+    for (int r = 0; r < 4; ++r)
+        put(m_lookAtPos.m[r], 4);
+    const float look[3] = {m_lookPos.x, m_lookPos.y, m_lookPos.z};
+    put(look, 3);
+    const float nearZ = NearZ();
+    put(&nearZ, 1);
+    inputs[at++] = static_cast<std::uint32_t>(static_cast<unsigned char>(m_frustumType));
+    return inputs;
+}
+
 void E3DWindow::CalcViewportStructures()
 {
     ComputeViewport(m_viewport, m_viewportRect);
     ComputeViewport(m_viewportOut, m_viewportOutRect);
+    const StructureInputs inputs = CurrentStructureInputs();
+    if (m_structuresKnown && inputs == m_structureInputs)
+        return;
+    m_structureInputs = inputs;
+    m_structuresKnown = true;
 
     const EVec4& s = m_viewport.scale;
     const EVec4& o = m_viewport.offset;

@@ -3,6 +3,9 @@
 // world and screen.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "engine/core/EViewport.h"
 #include "foundation/math/EBound.h"
 #include "render/window/EWindow.h"
@@ -113,4 +116,15 @@ protected:
     unsigned char m_planeFarCorner[kPlanes][3] = {};
     signed char m_frustumType = 1;
     EVec3 m_corners[4];
+
+private:
+    // The camera sets its viewport, projection and look-at every frame, and
+    // each lands in the inverse and the planes: what they were last worked
+    // out from, bit for bit, so the same inputs keep them.
+    using StructureInputs = std::array<std::uint32_t, 47>;
+    StructureInputs CurrentStructureInputs() const;
+    StructureInputs m_structureInputs{};
+    bool m_structuresKnown = false;
+    EMat4 m_invertedProjection;
+    bool m_inversionKnown = false;
 };

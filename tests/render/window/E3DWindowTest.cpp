@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -272,6 +273,62 @@ TEST(Camera, HalfFrustumsCutAlongTheDiagonal)
     camera.SetFrustumType(3);
     EXPECT_EQ(camera.Test(upperRight), E3DWindow::kOutside);
     EXPECT_EQ(camera.Test(lowerLeft), 0);
+}
+
+// The planes are kept while their inputs repeat bit for bit. Every input
+// that changes shows in the next planes, even one whose setter does not redo
+// them itself (the clip) once the camera sets its unchanged projection
+// again, and a projection set back to an earlier one gives that one's
+// planes again.
+TEST(Camera, PlanesFollowEveryInputWhileRepeatedCallsKeepThem)
+{
+    auto planes = [](const E3DWindow& camera) {
+        std::vector<float> out;
+        for (int i = 0; i < E3DWindow::kPlanes; ++i)
+        {
+            const EVec4 p = camera.GetPlane(i);
+            out.insert(out.end(), {p.x, p.y, p.z, p.w});
+        }
+        return out;
+    };
+    struct Step
+    {
+        const char* name;
+        void (*change)(E3DWindow&);
+        bool moves;
+    };
+    const Step steps[] = {
+        {"clip",
+         [](E3DWindow& c) {
+             c.SetClip(TRect<float>{0.25f, 0.25f, 0.75f, 0.75f});
+         },
+         true},
+        {"field of view", [](E3DWindow& c) { c.SetProjection(60.0f, 1.0f, 1.0f, 100.0f); }, true},
+        {"field of view and back",
+         [](E3DWindow& c) {
+             c.SetProjection(60.0f, 1.0f, 1.0f, 100.0f);
+             c.SetProjection(90.0f, 1.0f, 1.0f, 100.0f);
+         },
+         false},
+        {"eye",
+         [](E3DWindow& c) { c.SetLookAt(EVec3(1.0f, 2.0f, 3.0f), EVec3(1.0f, 2.0f, -1.0f), EVec3(0.0f, 1.0f, 0.0f)); },
+         true},
+        {"frustum type", [](E3DWindow& c) { c.SetFrustumType(2); }, true},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        E3DWindow camera;
+        LookDownZ(camera);
+        const std::vector<float> before = planes(camera);
+        step.change(camera);
+        // The camera's next frame sets its projection as it stands.
+        camera.SetProjection(camera.GetFOV(), 1.0f, 1.0f, 100.0f);
+        if (step.moves)
+            EXPECT_NE(planes(camera), before);
+        else
+            EXPECT_EQ(planes(camera), before);
+    }
 }
 
 } // namespace
