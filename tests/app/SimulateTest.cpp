@@ -1017,9 +1017,10 @@ TEST_F(HeadlessGame, TheSelectOptionPicksTheSelectedPerson)
     ASSERT_EQ(picked.status, 0) << picked.out << picked.err;
     EXPECT_NE(picked.out.find("simulate: the player selects Ada\n"), std::string::npos) << picked.out;
     EXPECT_NE(picked.out.find("approaches the selected Ada\n"), std::string::npos) << picked.out;
-    // A grown-up selected gets a lifetime wish at its first update, and the
-    // display is told of it.
-    EXPECT_NE(picked.out.find("simulate: wishes display shows the lifetime wish of Ada\n"), std::string::npos)
+    // A grown-up the town made as a new game makes its tavs has its
+    // lifetime wish from its appearance record: the display is not told of
+    // a new one at its first update.
+    EXPECT_EQ(picked.out.find("simulate: wishes display shows the lifetime wish of Ada\n"), std::string::npos)
         << picked.out;
     EXPECT_TRUE(std::regex_search(picked.out, std::regex(R"(wishes of Ada hold .* lifetime wish [1-9]\d* at)")))
         << picked.out;
@@ -1817,7 +1818,9 @@ TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
 // the tavs turn their heads towards it.
 TEST_F(HeadlessGame, AdultsSmoothTheirRoutesAndTavsLookAtTheSet)
 {
-    const Outcome day = Play({"--report-every", "0"});
+    // Twenty-three hours: the child turns teen, with a new animator, in the
+    // day's last hour.
+    const Outcome day = Play({"--ticks", "41400", "--report-every", "0"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     static const std::regex kWalked(
         R"(simulate: (\S+) walked (\d+) routes, (\d+) smoothed, and looked at an influence's source (\d+) times)");

@@ -252,7 +252,7 @@ void SAnimator2::EndCensor(ERC* rc) const
 {
     PersonAnimServices& services = GetPersonAnimServices();
     services.DrawCensorRects(rc);
-    services.SelectCensorWindow();
+    services.SelectCensorWindow(rc);
 }
 
 void SAnimator2::CensorNodes(const CensorFrame& frame) const
