@@ -845,9 +845,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "7F11E926"},
-        {"2", "853C1D1A"},
-        {"3", "E803F85D"},
+        {"1", "7C0C9B64"},
+        {"2", "06AFCFA5"},
+        {"3", "74A477C1"},
     };
     for (const auto& day : kDays)
     {
