@@ -250,7 +250,14 @@ const char* NameOf(const Neighbor* record)
     // A user-made person goes by its first name, one word of the report;
     // one made in play without a name yet, by its GUID.
     const std::u16string& first = record->GetSelector() ? record->GetSelector()->GetUserName() : std::u16string();
-    if (!first.empty())
+    // A first name another person of the town shares is told apart by the
+    // GUID.
+    bool shared = false;
+    if (const Neighborhood* town = GetNeighborhood(); town && !first.empty())
+        for (auto other = town->NeighborsBegin(); other != town->NeighborsEnd() && !shared; ++other)
+            shared = *other && *other != record && (*other)->GetSelector() &&
+                     (*other)->GetSelector()->GetUserName() == first;
+    if (!first.empty() && !shared)
     {
         std::size_t at = 0;
         for (char16_t unit : first)

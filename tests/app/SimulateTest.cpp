@@ -2011,7 +2011,7 @@ TEST_F(HeadlessGame, TheDumperReadsTheDiscsNeighbourhood)
     for (const char* line :
          {"a default neighbourhood file: layout version 17", "least significant byte first",
           "host 0 at byte 49152 (262144 bytes): kind 0, version 17", "house 0 at byte 446464 (890880 bytes): kind 3",
-          "  NBRS     1", "name \"Marlowe\", 3 members", "  objt     0", "  person 1 \"Ada\"",
+          "  NBRS     1", "name \"Marlowe\", 3 members", "  objt     0", "  person 1 \"UserDefined\"",
           "    lifetime points 500.0, rewards: LR_OFFICE_HERO\n"})
         EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
 }
