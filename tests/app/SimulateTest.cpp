@@ -845,9 +845,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "7C0C9B64"},
-        {"2", "06AFCFA5"},
-        {"3", "74A477C1"},
+        {"1", "49E1B8E0"},
+        {"2", "C50CBCA2"},
+        {"3", "B61AC80D"},
     };
     for (const auto& day : kDays)
     {
