@@ -2011,10 +2011,6 @@ int Run(int argc, char** argv)
     ok &= Save(root / "lighting_table", "default", LightingTableImage());
     ok &= Save(root / "wall_set", "demo", WallSetImage());
     ok &= Save(root / "sprite_table", "demo", SpriteTableImage());
-                                   image, error);
-    return image;
-}
-
     ok &= Save(root / "floor_set", "demo", FloorSetImage());
     ok &= Save(
         root / "relationship_record", "v230",

@@ -1,5 +1,6 @@
 #include "game/standins/TownProgressionStandIns.h"
 
+#include "game/ETavsApp.h"
 #include "game/GameHouse.h"
 #include "level/resource/ERLevel.h"
 #include "presentation/streaming/ViewableRegionMgr.h"
@@ -28,7 +29,8 @@ int TownProgressionLevel::AdvanceMidLotObjects(ERLevel* level, unsigned int prog
             continue;
         object->IncreaseCurrentProgressionLevel();
         if (reload)
-            ViewableRegionMgr::GetInstance().ForceUpdateMidLotObject(object);
+            if (ETavsApp* app = ETavsApp::Get())
+                app->GetViewableRegionMgr().ForceUpdateMidLotObject(object);
         ++advanced;
     }
     return advanced;
