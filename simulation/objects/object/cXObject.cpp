@@ -568,11 +568,14 @@ ITavInstance* cXObject::AllocInstance(int levelOfDetail)
     if (mpSelector && mpSelector->GetIsPerson())
         return nullptr;
     ObjectWorldServices& world = GetObjectWorldServices();
-    // A second allocation would otherwise lose the first reference.
+    // A second allocation (a new level of detail swapped in while the old
+    // instance still draws) takes its reference before the first is
+    // released, so the dataset both share never drops to nothing between.
+    const std::string dataset = std::string(GetName()) + "_0";
+    EResource* fresh = world.AddRefDataset(dataset.c_str());
     if (mpDataset)
         world.DelRefDataset(mpDataset);
-    const std::string dataset = std::string(GetName()) + "_0";
-    mpDataset = world.AddRefDataset(dataset.c_str());
+    mpDataset = fresh;
     if (IsTVObject() && !mpTvChannels)
         mpTvChannels = world.AddRefDataset(kTvChannelsDataset);
     return world.AllocInstance(this, levelOfDetail);
@@ -586,8 +589,18 @@ void cXObject::RegisterInstance(ITavInstance* instance)
 
 void cXObject::SetInstance(ITavInstance* instance)
 {
-    if (mpInstance)
+    if (!instance)
+    {
         DestroyInstance();
+    }
+    else if (mpInstance && mpInstance != instance)
+    {
+        // A swap: the old instance goes, the datasets taken for the new one
+        // by AllocInstance stay with it.
+        ITavInstance* old = mpInstance;
+        mpInstance = nullptr;
+        GetObjectWorldServices().DestroyInstance(old);
+    }
     GetObjectWorldServices().AttachInstance(instance, this);
     mpInstance = instance;
 }

@@ -278,6 +278,33 @@ TEST(ObjectLifecycle, InstanceHoldsTheKindsDatasetsWhileItLives)
     SetObjectModule(nullptr);
 }
 
+// The streaming swaps a new instance in while the old one still draws: the
+// new one keeps the references its allocation took.
+TEST(ObjectLifecycle, ASwappedInInstanceKeepsItsDatasets)
+{
+    Display display;
+    WorldInstaller installer(&display);
+    const std::string kinds =
+        std::string(kKinds) + R"(, {"name": "telly", "definitions": [{"id": 1, "guid": 506368585}]})";
+    cattest::Catalog catalog(cattest::Database(kinds));
+    ObjectModule registry;
+    SetObjectModule(&registry);
+    registry.Init();
+    cXObject* tv = registry.GetXObjectFromID(registry.MakeNewOutOfWorldObject(catalog.Guid(506368585), nullptr));
+    tv->SetInstance(tv->AllocInstance(0)); // telly_0 at 0x100, tv_channels at 0x200
+    auto* next = reinterpret_cast<ITavInstance*>(0x4000);
+    tv->AllocInstance(1); // telly_0 again, at 0x300
+    tv->SetInstance(next);
+    const auto at = [](std::uintptr_t address) { return reinterpret_cast<EResource*>(address); };
+    EXPECT_EQ(display.released, (std::vector<EResource*>{at(0x100)})) << "only the first instance's own reference";
+    EXPECT_EQ(tv->GetITavInstance(), next);
+    tv->SetInstance(nullptr);
+    EXPECT_EQ(display.released, (std::vector<EResource*>{at(0x100), at(0x200), at(0x300)}));
+    EXPECT_EQ(display.destroyed.size(), 2u);
+    registry.Destroy();
+    SetObjectModule(nullptr);
+}
+
 // An object with a few primitives: 1 queues itself for deletion and notes
 // whether it is still registered; 2 waits for ever.
 class Doomed : public cXObject
