@@ -40,7 +40,6 @@ constexpr int kFieldContainerSlot = 3;
 constexpr int kFieldSlotInContainer = 14;
 constexpr int kFieldAnimTableIndex = 35;
 constexpr int kFieldKindValue = 59;
-constexpr int kFieldOverlay0 = 70;
 // Definition fields, by 16-bit index.
 constexpr unsigned int kDefTreeType = 78 * 2;
 constexpr unsigned int kDefPortalWallStyle = 46 * 2;

@@ -52,7 +52,7 @@ extern TavLightingTuning g_tavLightingTuning;
 
 // What the skill meter is drawn with; the bob and the spin are shared by
 // every meter.
-struct SkillMeterParams
+struct TavSkillMeterParams
 {
     static EVec3 vSkillMeterColor;
     static EVec3 vRepairMeterColor;

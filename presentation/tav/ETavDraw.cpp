@@ -16,17 +16,17 @@
 
 TavLightingTuning g_tavLightingTuning;
 
-EVec3 SkillMeterParams::vSkillMeterColor(0.12f, 0.12f, 1.0f);
-EVec3 SkillMeterParams::vRepairMeterColor(0.25f, 0.6f, 0.25f);
-float SkillMeterParams::OuterColorScaler = 1.2f;
-float SkillMeterParams::fBobDur = 0.5f;
-float SkillMeterParams::bobrange[2] = {-0.012f, 0.012f};
-float SkillMeterParams::fTranslateZ = 0.3f;
-float SkillMeterParams::fpbobtime = 0.0f;
-float SkillMeterParams::fBobHeight = 0.0f;
-float SkillMeterParams::fRotateZ = 0.0f;
-int SkillMeterParams::pbobS0 = 0;
-int SkillMeterParams::pbobS1 = 1;
+EVec3 TavSkillMeterParams::vSkillMeterColor(0.12f, 0.12f, 1.0f);
+EVec3 TavSkillMeterParams::vRepairMeterColor(0.25f, 0.6f, 0.25f);
+float TavSkillMeterParams::OuterColorScaler = 1.2f;
+float TavSkillMeterParams::fBobDur = 0.5f;
+float TavSkillMeterParams::bobrange[2] = {-0.012f, 0.012f};
+float TavSkillMeterParams::fTranslateZ = 0.3f;
+float TavSkillMeterParams::fpbobtime = 0.0f;
+float TavSkillMeterParams::fBobHeight = 0.0f;
+float TavSkillMeterParams::fRotateZ = 0.0f;
+int TavSkillMeterParams::pbobS0 = 0;
+int TavSkillMeterParams::pbobS1 = 1;
 
 namespace
 {
@@ -38,7 +38,6 @@ constexpr float kPopIn = 0.21f;
 constexpr float kPulse = 0.4f;
 // The player interactor kind under which the selected person shows its ring.
 constexpr int kRingInteractorKind = 11;
-constexpr unsigned int kSkinGeometryMode = 0x20000;
 
 ETav* Owner(EOrderTableData* entry)
 {
@@ -62,7 +61,7 @@ bool IsGreenPerson(cXPerson* person)
 
 } // namespace
 
-void SkillMeterParams::Reset()
+void TavSkillMeterParams::Reset()
 {
     fpbobtime = 0.0f;
     fBobHeight = 0.0f;
@@ -71,7 +70,7 @@ void SkillMeterParams::Reset()
     pbobS1 = 1;
 }
 
-void SkillMeterParams::UpdateBobAndRotation()
+void TavSkillMeterParams::UpdateBobAndRotation()
 {
     const float dt = GetTavDisplayServices().GetFrameTime();
     fpbobtime += dt;
@@ -437,7 +436,7 @@ void ETav::DrawGlimmet(ERC*)
 float ETav::UpdateGlimmet(EVec3& inner, EVec3& outer)
 {
     if (GetPlayerIndex() == 0)
-        SkillMeterParams::UpdateBobAndRotation();
+        TavSkillMeterParams::UpdateBobAndRotation();
     float scale = 1.0f;
     if (m_overheadState == kMeterLeaving)
     {
@@ -461,8 +460,8 @@ float ETav::UpdateGlimmet(EVec3& inner, EVec3& outer)
     }
     const bool meter =
         m_overheadState == kMeterAtRest || m_overheadState == kMeterLeaving || m_overheadState == kMeterArriving;
-    inner = meter ? SkillMeterParams::vSkillMeterColor : SkillMeterParams::vRepairMeterColor;
-    outer = inner * SkillMeterParams::OuterColorScaler;
+    inner = meter ? TavSkillMeterParams::vSkillMeterColor : TavSkillMeterParams::vRepairMeterColor;
+    outer = inner * TavSkillMeterParams::OuterColorScaler;
     return scale;
 }
 

@@ -172,8 +172,8 @@ TEST_F(Drawing, TheMeterAskedForWhileShrinkingPopsInAgain)
         EXPECT_NEAR(tav->UpdateGlimmet(inner, outer), step.scale, 1e-4f);
         EXPECT_EQ(tav->GetGlimmetState(), step.state);
     }
-    EXPECT_EQ(inner, SkillMeterParams::vSkillMeterColor);
-    EXPECT_EQ(outer, SkillMeterParams::vSkillMeterColor * 1.2f);
+    EXPECT_EQ(inner, TavSkillMeterParams::vSkillMeterColor);
+    EXPECT_EQ(outer, TavSkillMeterParams::vSkillMeterColor * 1.2f);
 
     tav->SetGlimmetState(0);
     EXPECT_EQ(tav->GetGlimmetState(), ETav::kMeterLeaving);
@@ -263,26 +263,26 @@ TEST_F(Drawing, TheRingIsSteadyCyanForTheSecondViewAndPulsesInTheMarkersColour)
 TEST_F(Drawing, TheSpinWrapsAndTheBobTurnsEverySecond)
 {
     shell.dt = 1.0f;
-    SkillMeterParams::UpdateBobAndRotation();
-    SkillMeterParams::UpdateBobAndRotation();
-    EXPECT_FLOAT_EQ(SkillMeterParams::fRotateZ, 6.0f);
-    SkillMeterParams::UpdateBobAndRotation();
-    EXPECT_EQ(SkillMeterParams::fRotateZ, 0.0f);
+    TavSkillMeterParams::UpdateBobAndRotation();
+    TavSkillMeterParams::UpdateBobAndRotation();
+    EXPECT_FLOAT_EQ(TavSkillMeterParams::fRotateZ, 6.0f);
+    TavSkillMeterParams::UpdateBobAndRotation();
+    EXPECT_EQ(TavSkillMeterParams::fRotateZ, 0.0f);
 
-    SkillMeterParams::Reset();
+    TavSkillMeterParams::Reset();
     shell.dt = 0.25f;
     std::vector<float> heights;
     for (int i = 0; i < 6; ++i)
     {
-        SkillMeterParams::UpdateBobAndRotation();
-        heights.push_back(SkillMeterParams::fBobHeight);
+        TavSkillMeterParams::UpdateBobAndRotation();
+        heights.push_back(TavSkillMeterParams::fBobHeight);
     }
     // Up from -0.012 for a second, then from +0.012 down.
     EXPECT_NEAR(heights[0], -0.006f, 1e-6f);
     EXPECT_NEAR(heights[3], 0.012f, 1e-6f);
     EXPECT_NEAR(heights[4], 0.012f, 1e-6f);
     EXPECT_NEAR(heights[5], 0.006f, 1e-6f);
-    EXPECT_EQ(SkillMeterParams::pbobS0, 1);
+    EXPECT_EQ(TavSkillMeterParams::pbobS0, 1);
 }
 
 TEST_F(Drawing, NotVisibleWhileACommandIsQueued)

@@ -123,7 +123,7 @@ protected:
         Animators::SetUp();
         SetTavDisplayServices(&shell);
         ETav::SetApplicationThread();
-        SkillMeterParams::Reset();
+        TavSkillMeterParams::Reset();
         g_tavLightingTuning = TavLightingTuning();
         NewFrame();
     }
