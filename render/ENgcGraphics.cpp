@@ -154,7 +154,12 @@ void ENgcGraphics::Flush()
         return;
     if (mpImmediateRC && !mpImmediateRC->IsOpen())
         mpImmediateRC->Send();
-    EGraphics::Flush();
+    // Without a scheduler the lists went to the renderer (Execute): so
+    // does the wait for them.
+    if (_pSched)
+        EGraphics::Flush();
+    else
+        Renderer().Flush();
 }
 
 void ENgcGraphics::DeselectTextures()

@@ -145,7 +145,9 @@ void ESubModelDraw::ReleaseSubModel(ESubModel& sub)
 
 void ESubModelDraw::ReleasePart(ESubModelShader& part)
 {
-    DeallocateDisplayList(part, false);
+    // The list's entries point into the part's own arrays, which go with
+    // it: a frame the processor has not drawn yet would read freed memory.
+    DeallocateDisplayList(part, true);
 }
 
 void ESubModelDraw::DeallocateDisplayList(ESubModelShader& part, bool wait)

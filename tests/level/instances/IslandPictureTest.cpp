@@ -5,7 +5,9 @@
 #include "engine/formats/graphics/ERTexture.h"
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/EIStaticModel.h"
+#include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
+#include "level/resource/MidLotObject.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXBackend.h"
 #include "platform/gx/gl/GXGLBackend.h"
@@ -161,6 +163,76 @@ TEST_F(IslandPicture, TheSkyTerrainAndSeaOverTheDemoLotMatchTheirGolden)
     std::filesystem::remove(png);
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/island.png", report)) << report;
+}
+
+TEST_F(IslandPicture, TheTownHallGrownNearTheCameraMatchesItsGolden)
+{
+    _UseHardwareLight = 1;
+    ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
+    cache.InitToDefaults(kWidth, kHeight);
+    mRenderer->InitGXVertexFormats();
+    cache.Invalidate();
+    GXSetNumChans(1);
+    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
+    GXSetDispCopySrc(0, 0, kWidth, kHeight);
+    GXSetDispCopyDst(kWidth, kHeight);
+    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
+    GXCopyDisp(xfb.data(), true);
+
+    modelworld::WorldLights lights;
+    lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
+    lights.outer.dirLights[0].colour = EVec3(0.7f, 0.65f, 0.55f);
+    lights.outer.dirLights[0].direction = EVec3(0.4f, 0.5f, -0.75f);
+    lights.outer.numDirLights = 1;
+    lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
+    mLevel->SetLightQueries(&lights);
+
+    // The town hall (building 2) at its second stage, in its near detail.
+    MidLotObject* hall = nullptr;
+    for (MidLotObject* object : mLevel->GetMidLotObjects())
+        if (object && object->GetStreamingPriority() == 2)
+            hall = object;
+    ASSERT_NE(hall, nullptr);
+    hall->SetCurrentProgressionLevel(1);
+    const MidLotInstanceAllocFn before = GetMidLotInstanceAllocator();
+    SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
+    EMidLotInstance* instance = hall->AllocMidLotInstance(MidLotObject::kHighLOD);
+    SetMidLotInstanceAllocator(before);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(mLevel->GetWorldLighting(), nullptr);
+    // Without a world lighting the hall keeps the lights it is given: the
+    // sun the terrain has.
+    instance->GetInstanceData()->objectLights = lights.outer;
+    mLevel->RegisterMidLotInstance(instance);
+
+    E3DWindow camera;
+    camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 4000.0f);
+    camera.SetLookAt(hall->m_position + EVec3(-32.0f, -24.0f, 14.0f), hall->m_position + EVec3(0.0f, 0.0f, 6.0f),
+                     EVec3(0.0f, 0.0f, 1.0f));
+    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+    ERC* rc = mDevice->Open(RC_IMMEDIATE);
+    ASSERT_NE(rc, nullptr);
+    camera.Select(rc);
+    rc->ZTest(true, 2, 0, 0);
+    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
+    mLevel->Draw(rc);
+    if (EDL* list = mDevice->Close(rc))
+        mDevice->Execute(list, true);
+    mLevel->UnRegisterMidLotInstance(instance);
+    hall->DestroyMidLotInstance();
+    mLevel->SetLightQueries(nullptr);
+
+    GXCopyDisp(xfb.data(), true);
+    GXDrawDone();
+    std::filesystem::path png =
+        std::filesystem::temp_directory_path() / ("tavs-level-townhall-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
+    picture::Image image;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
+    std::filesystem::remove(png);
+    std::string report;
+    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/townhall-grown.png", report)) << report;
 }
 
 } // namespace
