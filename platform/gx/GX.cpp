@@ -237,6 +237,19 @@ void AppendVertexData(std::initializer_list<float> values)
         r.fifo.writeOffset = static_cast<std::uint32_t>(r.written % r.fifo.size);
 }
 
+void AppendVertexData(const float* values, std::size_t count)
+{
+    Recorder& r = Rec();
+    std::lock_guard lock(r.mutex);
+    if (!r.inBegin || r.list.empty())
+        return;
+    GXCommand& begin = r.list.back();
+    begin.data.insert(begin.data.end(), values, values + count);
+    r.written += 4 * count;
+    if (r.fifo.size != 0)
+        r.fifo.writeOffset = static_cast<std::uint32_t>(r.written % r.fifo.size);
+}
+
 // Builds one command and appends it when it goes out of scope.
 class Call
 {
@@ -615,6 +628,12 @@ void GXWriteIndex8(std::uint8_t index)
 void GXWriteIndex16(std::uint16_t index)
 {
     AppendVertexData({static_cast<float>(index)});
+}
+
+void GXHostWriteVertexData(const float* values, std::size_t count)
+{
+    if (values != nullptr && count != 0)
+        AppendVertexData(values, count);
 }
 
 void GXEnd()

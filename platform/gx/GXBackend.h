@@ -54,6 +54,10 @@ private:
 // (null for the built-in null back end).
 GXBackend* GXHostSetBackend(GXBackend* backend);
 GXBackend* GXHostGetBackend();
+// Host: the floats of several GXWrite* calls inside GXBegin at once, as
+// those calls would write them one by one (the colour's bytes and the
+// normal's as floats); a writer of many vertices takes the recorder once.
+void GXHostWriteVertexData(const float* values, std::size_t count);
 // Host: the processor as a fresh start finds it: nothing recorded, no
 // callbacks, no breakpoint, the null back end.
 void GXHostReset();

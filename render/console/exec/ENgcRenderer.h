@@ -18,6 +18,7 @@
 #include "render/context/EDLEntry.h"
 
 #include <cstdint>
+#include <vector>
 
 class EDL;
 class EEvent;
@@ -426,6 +427,8 @@ protected:
     std::uint8_t mShadowAlpha = 32;
     bool mFirstTexCoord = false;
     bool mSecondTexCoord = false;
+    // The floats of a quad batch, kept between batches.
+    std::vector<float> mQuadVertexData;
     bool mCoPlanarMode = false;
     bool mCoPlanarMask = false;
     std::uint8_t mDepthTest[3] = {};

@@ -6,6 +6,7 @@
 #include "foundation/memory/QZHeap.h"
 #include "foundation/thread/ESyncObject.h"
 #include "platform/gx/GD.h"
+#include "platform/gx/GXBackend.h"
 #include "platform/os/OSCache.h"
 #include "render/console/exec/ENgcRenderSwitches.h"
 #include "render/console/exec/ENgcRenderer.h"
@@ -329,23 +330,30 @@ void ENgcRenderer::QuadList(int n, const float* pos, const float* uv, const unsi
     }
     mCache.Apply(false);
     GXBegin(GX_QUADS, static_cast<GXVtxFmt>(7), static_cast<std::uint16_t>(n));
+    // The vertices as their GXWrite calls would give them, written at once:
+    // a batch of particles is thousands of writes.
+    std::vector<float>& out = mQuadVertexData;
+    out.clear();
     const float* t = uv;
     for (int i = 0; i < n; ++i)
     {
         const float* p = pos + 4 * i;
-        GXWritePosition3f(p[0], p[1], p[2]);
+        out.insert(out.end(), {p[0], p[1], p[2]});
         if (normals)
-            GXWriteNormal3s8(normals[4 * i], normals[4 * i + 1], normals[4 * i + 2]);
+            out.insert(out.end(), {static_cast<float>(normals[4 * i]), static_cast<float>(normals[4 * i + 1]),
+                                   static_cast<float>(normals[4 * i + 2])});
         if (colours)
-            GXWriteColor4u8(colours[4 * i], colours[4 * i + 1], colours[4 * i + 2], colours[4 * i + 3]);
+            out.insert(out.end(), {static_cast<float>(colours[4 * i]), static_cast<float>(colours[4 * i + 1]),
+                                   static_cast<float>(colours[4 * i + 2]), static_cast<float>(colours[4 * i + 3])});
         if (t)
         {
-            GXWriteTexCoord2f(t[0], t[1]);
+            out.insert(out.end(), {t[0], t[1]});
             if (secondSet)
-                GXWriteTexCoord2f(t[2], t[3]);
+                out.insert(out.end(), {t[2], t[3]});
             t += twoSets ? 4 : 2;
         }
     }
+    GXHostWriteVertexData(out.data(), out.size());
     GXEnd();
 }
 

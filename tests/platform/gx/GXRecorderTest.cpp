@@ -70,6 +70,25 @@ TEST_F(GXRecorder, VertexWritesGoWithTheirBegin)
                        }));
 }
 
+// The host's write of many floats at once records what the single writes
+// would, and likewise nothing outside a Begin.
+TEST_F(GXRecorder, VertexDataWrittenAtOnceGoesWithItsBeginLikeSingleWrites)
+{
+    const float vertex[] = {1.5f, -2.0f, 0.0f, 255.0f, 0.0f, 0.0f, 128.0f};
+    GXBegin(GX_TRIANGLES, static_cast<GXVtxFmt>(4), 2);
+    GXWritePosition3f(1.5f, -2, 0);
+    GXWriteColor1u32(0xFF000080);
+    GXHostWriteVertexData(vertex, 7);
+    GXEnd();
+    GXHostWriteVertexData(vertex, 7);
+    GXSetNumChans(1);
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{
+                  "GXBegin primitive=triangles format=4 vertices=2 [1.5 -2 0 255 0 0 128 1.5 -2 0 255 0 0 128]",
+                  "GXSetNumChans count=1",
+              }));
+}
+
 TEST_F(GXRecorder, CalledListsArePrintedDrawByDrawOrRefused)
 {
     alignas(32) static std::uint8_t block[32];
