@@ -446,8 +446,6 @@ void Update(float seconds)
     if (!simulator || !registry)
         return;
     const bool paused = simulator->IsPausedAtAll();
-    if (!paused)
-        _dt = seconds;
     if (gHouse && gEntered)
         gHouse->Update();
     // The distant objects near the camera show their high detail; the
@@ -468,53 +466,14 @@ void Update(float seconds)
     // the next frame, on a slow machine as on a fast one.
     DrainLoader();
     GameCameraAnims::FrameServed();
-    // The camera follows where the frame has put the persons.
-    GamePlayer::Frame(seconds);
 }
 
-E3DWindow& GetIslandView()
-{
-    static E3DWindow view;
-    return view;
-}
-
-namespace
-{
-
-// The view looks over the played lot's middle towards the island's inside,
-// from this far out along each axis and this high above the ground.
-constexpr float kViewOffset = 45.0f;
-constexpr float kViewHeight = 35.0f;
-// How far beyond the lot's middle the view aims.
-constexpr float kViewReach = 25.0f;
-constexpr float kViewFieldOfView = 50.0f;
-constexpr float kViewFar = 4000.0f;
-// The sky behind the island where nothing is drawn.
-constexpr GXColor kClearColour{40, 60, 90, 255};
-
-void AimIslandView(float aspect)
-{
-    EVec3 middle(20.0f, 16.0f, 0.0f);
-    const LotsLayout* layout = GetLayout();
-    const LogicalLot* lot = layout ? layout->GetPlayerLogicalLot() : nullptr;
-    if (lot)
-        middle = EVec3((lot->GetMinX() + lot->GetMaxX()) * 0.5f, (lot->GetMinY() + lot->GetMaxY()) * 0.5f,
-                       lot->GetElevation());
-    E3DWindow& view = GetIslandView();
-    view.SetProjection(kViewFieldOfView, aspect, 1.0f, kViewFar);
-    view.SetLookAt(middle + EVec3(-kViewOffset, -kViewOffset, kViewHeight),
-                   middle + EVec3(kViewReach, kViewReach, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
-    view.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
-}
-
-} // namespace
-
-void Draw(ERC* rc)
+void BeginDraw(ERC* rc, E3DWindow& window)
 {
     ERLevel* level = GetLevel();
     if (!level)
         return;
-    GetIslandView().Select(rc);
+    window.Select(rc);
     // The sun and moon come from the world lighting; without one the
     // renderer keeps the lights it has.
     ELightQueries* lights = level->GetLightQueries();
@@ -522,76 +481,12 @@ void Draw(ERC* rc)
         _ngcRenderer.SetupSunMoon(sky);
     _ngcRenderer.RenderLightMap(rc);
     level->DrawToShadowMap(rc);
-    GameOverhead::DrawIntoOrderTable();
-    gHouse->Draw(rc);
-    GameOverhead::Draw(rc);
-    // A scripted shot's letterbox lies over the level.
-    GamePlayer::DrawDirector(rc);
 }
 
-void DrawFrame()
+void Draw(ERC* rc)
 {
-    if (!GetLevel() || !_pGfx)
-        return;
-    const int width = _pGfx->GetScreenWidth();
-    const int height = _pGfx->GetScreenHeight();
-    AimIslandView(width > 0 && height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 4.0f / 3.0f);
-    ERC* rc = _pGfx->Open(RC_IMMEDIATE);
-    if (!rc)
-        return;
-    rc->ZTest(true, 2, 0, 0);
-    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
-    Draw(rc);
-    if (EDL* list = _pGfx->Close(rc))
-        _pGfx->Execute(list, true);
-}
-
-bool WritePicture(const std::string& path, int width, int height, std::string& error)
-{
-    if (!GetLevel())
-    {
-        error = "no displayed lot to draw";
-        return false;
-    }
-    // The device's screen is the frame the processor draws into.
-    if (_pGfx && _pGfx->GetScreenWidth() > 0 && _pGfx->GetScreenHeight() > 0)
-    {
-        width = _pGfx->GetScreenWidth();
-        height = _pGfx->GetScreenHeight();
-    }
-    const auto w = static_cast<std::uint32_t>(width);
-    const auto h = static_cast<std::uint32_t>(height);
-    AimIslandView(static_cast<float>(width) / static_cast<float>(height));
-    ENgcRenderStateCache& cache = _ngcRenderer.GetRenderStateCache();
-    cache.InitToDefaults(w, h);
-    _ngcRenderer.InitGXVertexFormats();
-    cache.Invalidate();
-    GXSetNumChans(1);
-    GXSetCopyClear(kClearColour, 0xFFFFFF);
-    GXSetDispCopySrc(0, 0, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
-    GXSetDispCopyDst(static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
-    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(w) * h, VI_XFB_BLACK);
-    // The first copy clears the frame.
-    GXCopyDisp(xfb.data(), true);
-    ERC* rc = _pGfx ? _pGfx->Open(RC_IMMEDIATE) : nullptr;
-    if (!rc)
-    {
-        error = "the graphics device has no render context";
-        return false;
-    }
-    rc->ZTest(true, 2, 0, 0);
-    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
-    Draw(rc);
-    if (EDL* list = _pGfx->Close(rc))
-        _pGfx->Execute(list, true);
-    GXCopyDisp(xfb.data(), true);
-    GXDrawDone();
-    if (!VIHostWriteFramePNG(xfb.data(), w, h, path.c_str()))
-    {
-        error = "the picture '" + path + "' cannot be written";
-        return false;
-    }
-    return true;
+    if (GetLevel())
+        gHouse->Draw(rc);
 }
 
 bool FindGroundDown(const EVec3& from, float raise, float& height)

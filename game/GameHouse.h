@@ -41,22 +41,16 @@ ERLevel* GetLevel();
 // hooks back.
 void Enter();
 void Leave();
-// One displayed frame of `seconds`.
+// One displayed frame of `seconds`: the lot's own update, the level's
+// mid-lot objects near the view, the frame effects, the animators of a
+// paused simulator and the loader's queue.
 void Update(float seconds);
-// The game's draw step of a frame through the island view: the sun and
-// moon, the light map, the shadow map, then the lot draws (the level asks
-// the weather for its fog and rain on the way).
+// The draw step's set-up through `window`: the sun and moon, the light map
+// and the shadow map.
+void BeginDraw(ERC* rc, E3DWindow& window);
+// The lot draws (the level asks the weather for its fog and rain on the
+// way).
 void Draw(ERC* rc);
-// The island view until the cameras take over the drawing: a fixed window
-// south-east of the played lot, high enough to show the lot and the hills
-// behind it.
-E3DWindow& GetIslandView();
-// One frame drawn through the engine's device and copied out of the
-// processor as a picture of `width` by `height` at `path`; false, saying
-// why, when there is no lot to draw or the picture cannot be written.
-// The island drawn into the engine's frame through the island view.
-void DrawFrame();
-bool WritePicture(const std::string& path, int width, int height, std::string& error);
 
 // The ground under a point from the shown level's geometry, cast from
 // `raise` above it; false without a level or a hit.

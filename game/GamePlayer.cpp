@@ -135,7 +135,6 @@ void Frame(float seconds)
     CameraManager::GetSingleton()->Update();
     if (gDirector)
         gDirector->Update();
-    GameOverhead::Frame(seconds);
 }
 
 void Leave()

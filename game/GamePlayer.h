@@ -18,7 +18,8 @@ ETavsCam* GetCamera();
 // The game-play reset on entering a house: the player's reset, the
 // camera's reset onto the selected tav, live mode started.
 void Enter(int familyNumber);
-// One live-mode frame of `seconds`, after the simulation.
+// The camera manager's step of a live-mode frame of `seconds`, after the
+// simulation: the player's camera, then the director.
 void Frame(float seconds);
 void Leave();
 

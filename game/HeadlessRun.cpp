@@ -7,6 +7,7 @@
 
 #include "anim/person/core/TavAnimators.h"
 #include "anim/person/look/AwarenessManager.h"
+#include "game/GameFrame.h"
 #include "game/GameHouse.h"
 #include "game/GameOverhead.h"
 #include "game/GamePlayer.h"
@@ -603,7 +604,7 @@ bool HeadlessRun::Step()
     case 3:
         if (!RunTick())
             return true;
-        GameHouse::DrawFrame();
+        GameFrame::DrawFrame();
         return false;
     default:
         return true;
@@ -661,6 +662,59 @@ void HeadlessRun::ReportDisplayedLot()
          rooms.empty() ? " none" : rooms.c_str(), groups, strips, shells, pieces, trims);
 }
 
+namespace
+{
+
+// What a picture shows: the selected tav and where it stands, and what the
+// player camera does (its mode, target zoom and look-at, the zoom it has
+// eased to within its range, whether the director holds it, and in how
+// many rooms the walls fade before it).
+std::string DescribeView()
+{
+    std::string text;
+    cXObject* selected = ObjectModule::Get() ? ObjectModule::Get()->GetSelectedPerson() : nullptr;
+    auto* person = dynamic_cast<cXPerson*>(selected);
+    const ETavsCam* camera = GamePlayer::GetCamera();
+    // Where the camera sees the tav: the world's order of axes.
+    EVec3 at;
+    if (person && person->IsInWorld() && camera && camera->GetSelectedTavPosition(at))
+    {
+        char where[160];
+        Snprintf(where, sizeof where, "of %s at %.2f %.2f", PersonName(person).c_str(), static_cast<double>(at.x),
+                 static_cast<double>(at.y));
+        text += where;
+    }
+    else
+        text += person ? "of " + PersonName(person) + " out of the world" : std::string("of nobody selected");
+    if (!camera)
+        return text + ", no camera";
+    static const char* const kModes[] = {"TavPointer", "DirectControl", "Ray",    "Blueprint", "Previous",
+                                         "Static",     "TownView",      "Social", "Transport", "TavSwitch"};
+    const int mode = camera->GetMode();
+    const EVec3& target = camera->GetTarget();
+    const TavsCameraParameters* tuning = camera->GetParamsRecord();
+    int faded = 0;
+    const EHouse* house = GameHouse::Get();
+    if (const ERoom* walls = house ? house->GetActiveWallManager() : nullptr)
+        for (int room = 0; room < house->GetRoomCount(); ++room)
+            if (const ERoomOcclude* occlude = walls->GetRoomOcclude(room); occlude && occlude->fade[0] > 0.0f)
+                ++faded;
+    char view[256];
+    Snprintf(view, sizeof view,
+             ", camera %s zoom %.2f actual %.2f of %.2f to %.2f target %.2f %.2f %.2f eye %.2f %.2f %.2f, "
+             "director %s, walls faded in %d rooms",
+             mode >= 0 && mode <= ETavsCam::TavSwitch ? kModes[mode] : "unknown",
+             static_cast<double>(camera->GetZoom()), static_cast<double>(camera->GetActualParams().m_zoom),
+             static_cast<double>(tuning ? tuning->GetMinZoom() : 0.0f),
+             static_cast<double>(tuning ? tuning->GetMaxZoom() : 0.0f), static_cast<double>(target.x),
+             static_cast<double>(target.y), static_cast<double>(target.z), static_cast<double>(camera->GetEye().x),
+             static_cast<double>(camera->GetEye().y), static_cast<double>(camera->GetEye().z),
+             GetCameraDirector().IsInControl() ? "in control" : "free", faded);
+    return text + view;
+}
+
+} // namespace
+
 // Drawing reads the simulation and never changes it: a run with pictures
 // keeps the checksum of one without.
 void HeadlessRun::DrawScreen(int tick)
@@ -678,13 +732,13 @@ void HeadlessRun::DrawScreen(int tick)
     Snprintf(name, sizeof name, "%03d-%02d%02d.png", day, hour, minute);
     const std::string path = mOptions.screensFolder + "/" + name;
     std::string error;
-    if (!GameHouse::WritePicture(path, mOptions.screenWidth, mOptions.screenHeight, error))
+    if (!GameFrame::WritePicture(path, mOptions.screenWidth, mOptions.screenHeight, error))
     {
         EmitError("simulate: %02d:%02d no picture: %s\n", hour, minute, error.c_str());
         mExitCode = 1;
         return;
     }
-    Emit("simulate: %02d:%02d picture %s\n", hour, minute, name);
+    Emit("simulate: %02d:%02d picture %s %s\n", hour, minute, name, DescribeView().c_str());
 }
 
 // Where the house's persons stand against the level's ground below them.
@@ -800,7 +854,7 @@ bool HeadlessRun::RunTick()
     // The display house's frame: cars, trips and the street traffic,
     // then the camera and the director's shot.
     mFrameClock += _dt;
-    GameHouse::Update(_dt);
+    GameFrame::Update(_dt);
     NoteCamera();
     NoteFires();
     NoteServiceVisitors();

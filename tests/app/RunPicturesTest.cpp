@@ -1,12 +1,15 @@
 // The game run headless at the display's pace on the demo disc, its shown
 // frames written as pictures: the logo movie, drawn by the processor from
-// its three planes, and the island the game shows after it match their goldens, and
-// the run reports the frame cycle's rate, at most 30 a second at 60 Hz.
+// its three planes, matches its golden, the game's camera then shows the
+// world, and the run reports the frame cycle's rate, at most 30 a second at
+// 60 Hz. A game day of `tavs simulate` seen by the camera that follows the
+// selected tav matches its goldens.
 #include "tests/support/PictureMatch.h"
 #include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,7 +43,24 @@ double SharedPixels(const picture::Image& a, const picture::Image& b)
     return static_cast<double>(matching) / static_cast<double>(a.rgb.size() / 3);
 }
 
-TEST(RunPictures, TheLogoMovieAndALaterFrameMatchTheirGoldensAtThirtyFramesASecond)
+// Whether a picture is more than one flat colour: a tenth of its pixels
+// differ from its first by more than the pictures' tolerance.
+bool HasDetail(const picture::Image& image)
+{
+    if (image.rgb.size() < 3)
+        return false;
+    std::size_t differing = 0;
+    for (std::size_t p = 0; p + 2 < image.rgb.size(); p += 3)
+    {
+        bool differs = false;
+        for (std::size_t c = 0; c < 3; ++c)
+            differs = differs || std::abs(int{image.rgb[p + c]} - int{image.rgb[c]}) > picture::kTolerance;
+        differing += differs ? 1 : 0;
+    }
+    return differing * 10 >= image.rgb.size() / 3;
+}
+
+TEST(RunPictures, TheLogoMovieMatchesItsGoldenAndTheGameFollowsItAtThirtyFramesASecond)
 {
     if (picture::Skipped())
         GTEST_SKIP() << "TAVS_NO_GL=1";
@@ -91,21 +111,75 @@ TEST(RunPictures, TheLogoMovieAndALaterFrameMatchTheirGoldensAtThirtyFramesASeco
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(nearest, std::string(TAVS_GOLDEN_DIR) + "/run-frame-000036.png", report))
         << report;
+    // Frame 100 shows the game through the start-up camera's flight, whose
+    // point depends on how many frames the movie took on this host: it is
+    // the world, not the logo, and not one flat colour.
     picture::Image after;
     ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-000100.png").string(), after, error)) << error;
-    EXPECT_TRUE(picture::MatchesGolden(after, std::string(TAVS_GOLDEN_DIR) + "/run-frame-000100.png", report))
-        << report;
+    EXPECT_LT(SharedPixels(after, logo), 0.5);
+    EXPECT_TRUE(HasDetail(after));
     fs::remove_all(dir);
 }
 
-// A game day of the demo island drawn every 5,400 ticks (three game hours):
-// eight pictures, each named in the report with its game time; those of the
-// morning, noon, the evening's rain and the night's lamps match their
-// goldens, and drawing leaves the run's checksum as it is without pictures.
-// Without a graphics context the run still ends well, drawing nothing.
-TEST(RunPictures, TheIslandsGameDayMatchesItsGoldensAndDrawingKeepsTheChecksum)
+// What a picture line says the view was: where the selected tav stood, and
+// where the player camera looked and how far it had zoomed.
+struct View
 {
-    const fs::path dir = fs::temp_directory_path() / ("tavs-island-day-" + std::to_string(getpid()));
+    std::string time;
+    std::string file;
+    bool tavInWorld = false;
+    double tavX = 0.0;
+    double tavY = 0.0;
+    std::string mode;
+    double zoom = 0.0;
+    double minZoom = 0.0;
+    double maxZoom = 0.0;
+    double targetX = 0.0;
+    double targetY = 0.0;
+    bool directorFree = false;
+};
+
+std::vector<View> PictureViews(const std::string& out)
+{
+    const std::regex line(
+        "simulate: (\\d\\d:\\d\\d) picture (\\S+) of ([^\\n]*?)(?: at (-?[0-9.]+) (-?[0-9.]+))?"
+        "(?: out of the world)?, camera (\\w+) zoom [-0-9.]+ actual (-?[0-9.]+) of (-?[0-9.]+) to "
+        "(-?[0-9.]+) target (-?[0-9.]+) (-?[0-9.]+) -?[0-9.]+ eye [-0-9. ]+, director (free|in control)");
+    std::vector<View> views;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
+    {
+        const std::smatch& m = *it;
+        View view;
+        view.time = m[1].str();
+        view.file = m[2].str();
+        view.tavInWorld = m[4].matched;
+        if (view.tavInWorld)
+        {
+            view.tavX = std::stod(m[4].str());
+            view.tavY = std::stod(m[5].str());
+        }
+        view.mode = m[6].str();
+        view.zoom = std::stod(m[7].str());
+        view.minZoom = std::stod(m[8].str());
+        view.maxZoom = std::stod(m[9].str());
+        view.targetX = std::stod(m[10].str());
+        view.targetY = std::stod(m[11].str());
+        view.directorFree = m[12].str() == "free";
+        views.push_back(view);
+    }
+    return views;
+}
+
+// A game day of the demo house drawn every 5,400 ticks (three game hours)
+// through the player camera, which follows the selected tav: eight
+// pictures, each named in the report with its game time, the tav and the
+// camera; those of the morning, noon, the evening's rain and the night's
+// lamps match their goldens, and drawing leaves the run's checksum as it is
+// without pictures. Without a graphics context the run still ends well,
+// drawing nothing.
+TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKeepsTheChecksum)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-house-day-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const runtest::Outcome built = runtest::Spawn({TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, (dir / "disc").string()}, dir);
@@ -133,12 +207,21 @@ TEST(RunPictures, TheIslandsGameDayMatchesItsGoldensAndDrawingKeepsTheChecksum)
         fs::remove_all(dir);
         GTEST_SKIP() << "TAVS_NO_GL=1";
     }
-    const std::regex named("simulate: (\\d\\d:\\d\\d) picture (\\S+)");
+    const std::vector<View> views = PictureViews(drawn.out);
     std::vector<std::string> times;
-    for (auto it = std::sregex_iterator(drawn.out.begin(), drawn.out.end(), named); it != std::sregex_iterator(); ++it)
+    for (const View& view : views)
     {
-        times.push_back((*it)[1].str());
-        EXPECT_TRUE(fs::exists(dir / "shots" / (*it)[2].str())) << (*it)[2].str();
+        times.push_back(view.time);
+        EXPECT_TRUE(fs::exists(dir / "shots" / view.file)) << view.file;
+        // The camera follows the selected tav: its look-at within a tile
+        // and a half of the tav on the ground (a dead zone of at most one
+        // squared, a side shift of at most a half), its zoom within range.
+        if (view.tavInWorld && view.directorFree)
+        {
+            EXPECT_LE(std::hypot(view.targetX - view.tavX, view.targetY - view.tavY), 1.5) << view.time;
+            EXPECT_GE(view.zoom, view.minZoom) << view.time;
+            EXPECT_LE(view.zoom, view.maxZoom) << view.time;
+        }
     }
     const std::vector<std::string> kTimes = {"09:30", "12:30", "15:30", "18:30", "21:30", "00:30", "03:30", "06:30"};
     EXPECT_EQ(times, kTimes) << drawn.out;
@@ -160,25 +243,28 @@ TEST(RunPictures, TheIslandsGameDayMatchesItsGoldensAndDrawingKeepsTheChecksum)
         ASSERT_TRUE(picture::ReadPng((dir / "shots" / ("001-" + std::string(at) + ".png")).string(), image, error))
             << error;
         std::string report;
-        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/island-" + at + ".png", report))
+        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/house-" + at + ".png", report))
             << at << ": " << report;
     }
     fs::remove_all(dir);
 }
 
 // Without the movie the game enters the demo house at once and plays it
-// live, every frame drawn: the run ends well (with or without a graphics
-// context) and the island's frame matches its golden.
-TEST(RunPictures, ThePlayedGameShowsTheIsland)
+// live: the start-up camera flies in toward the selected tav over the
+// island. The run ends well with or without a graphics context; the three
+// pictures it writes are of the world, each from further along the flight.
+// A paced run's frames vary with the machine, so they are not compared with
+// goldens.
+TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
 {
-    const fs::path dir = fs::temp_directory_path() / ("tavs-island-live-" + std::to_string(getpid()));
+    const fs::path dir = fs::temp_directory_path() / ("tavs-house-live-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "nand");
     const runtest::Outcome built = runtest::Spawn({TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, (dir / "disc").string()}, dir);
     ASSERT_EQ(built.status, 0) << built.err;
     const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-nomovies", "--disc", (dir / "disc").string(),
-                                                 "--nand", (dir / "nand").string(), "--frames", "60", "--screens",
-                                                 (dir / "shots").string(), "--screens-every", "30"},
+                                                 "--nand", (dir / "nand").string(), "--frames", "900", "--screens",
+                                                 (dir / "shots").string(), "--screens-every", "300"},
                                                 dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     if (picture::Skipped())
@@ -186,12 +272,20 @@ TEST(RunPictures, ThePlayedGameShowsTheIsland)
         fs::remove_all(dir);
         GTEST_SKIP() << "TAVS_NO_GL=1";
     }
-    picture::Image image;
-    std::string error;
-    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-000030.png").string(), image, error)) << error;
-    std::string report;
-    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/run-island-000030.png", report))
-        << report;
+    // The first frame is shown while the house loads; the later two are of
+    // the world, the second from elsewhere than the first.
+    EXPECT_TRUE(fs::exists(dir / "shots" / "frame-000000.png"));
+    EXPECT_FALSE(fs::exists(dir / "shots" / "frame-000900.png"));
+    std::vector<picture::Image> shots;
+    for (const char* name : {"frame-000300.png", "frame-000600.png"})
+    {
+        picture::Image image;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), image, error)) << name << ": " << error;
+        EXPECT_TRUE(HasDetail(image)) << name;
+        shots.push_back(image);
+    }
+    EXPECT_LT(SharedPixels(shots[1], shots[0]), 0.95);
     fs::remove_all(dir);
 }
 

@@ -3,8 +3,10 @@
 // is shown before the house is entered, and none without the level on the
 // disc, where every frame's step passes over it.
 #include "game/GameHouse.h"
+#include "game/GameFrame.h"
 #include "presentation/house/EHouse.h"
 #include "presentation/house/HouseServices.h"
+#include "render/window/E3DWindow.h"
 #include "simulation/world/grid/LotsLayout.h"
 
 #include <gtest/gtest.h>
@@ -43,10 +45,11 @@ TEST(GameHouse, TheLotTakesTheGivenTreeAndIsTheGlobalsLotUntilDestroyed)
     EXPECT_EQ(GameHouse::GetLevel(), nullptr);
     GameHouse::Enter();
     EXPECT_EQ(GameHouse::GetLevel(), nullptr);
-    GameHouse::Update(0.1f);
-    GameHouse::Draw(nullptr);
+    GameFrame::Update(0.1f);
+    E3DWindow view;
+    GameFrame::Draw(nullptr, view);
     std::string error;
-    EXPECT_FALSE(GameHouse::WritePicture("unused.png", 64, 48, error));
+    EXPECT_FALSE(GameFrame::WritePicture(view, "unused.png", 64, 48, error));
     EXPECT_FALSE(error.empty());
     GameHouse::Leave();
 

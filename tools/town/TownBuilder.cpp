@@ -6,6 +6,7 @@
 #include "engine/formats/data/EROrvikTreeSet.h"
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceLoader.h"
+#include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ENgcFileSystem.h"
 #include "foundation/memory/EGlobalManager.h"
 #include "game/GameStartup.h"
@@ -447,6 +448,7 @@ struct DiscGame::Engine
     std::unique_ptr<ENgcEngine> engine;
     bool loader = false;
     bool services = false;
+    bool everything = false;
 };
 
 namespace
@@ -455,7 +457,7 @@ EResourceManager* const kManagers[] = {&_quickdataman, &_binaryman, &_orviktrees
 const char* const kManagerFolders[] = {"quickdatas", "binaries", "orviktreesets"};
 } // namespace
 
-bool DiscGame::Start(const std::string& discFolder, std::string& error)
+bool DiscGame::Start(const std::string& discFolder, std::string& error, bool everything)
 {
     Stop();
     mpEngine = new Engine;
@@ -473,8 +475,17 @@ bool DiscGame::Start(const std::string& discFolder, std::string& error)
         return false;
     }
     mpEngine->loader = true;
-    for (int i = 0; i < 3; ++i)
-        kManagers[i]->Init(kManagerFolders[i]);
+    mpEngine->everything = everything;
+    if (everything)
+    {
+        int count = 0;
+        const EResourceManagerStart* managers = GetEngineResourceManagers(count);
+        for (int i = 0; i < count; ++i)
+            managers[i].manager->Init(managers[i].folder);
+    }
+    else
+        for (int i = 0; i < 3; ++i)
+            kManagers[i]->Init(kManagerFolders[i]);
     GameStartup::StartServices();
     // One seed for every build, so the disc is the same every time.
     SeedRand(1);
@@ -494,8 +505,16 @@ void DiscGame::Stop()
         // Loads still queued would hand their resources to managers that
         // have let go of everything.
         _resLoader.FlushCommandQueue();
-        for (EResourceManager* manager : kManagers)
-            manager->Shutdown();
+        if (mpEngine->everything)
+        {
+            int count = 0;
+            const EResourceManagerStart* managers = GetEngineResourceManagersShutdownOrder(count);
+            for (int i = 0; i < count; ++i)
+                managers[i].manager->Shutdown();
+        }
+        else
+            for (EResourceManager* manager : kManagers)
+                manager->Shutdown();
         _resLoader.Shutdown();
     }
     if (mpEngine->engine)

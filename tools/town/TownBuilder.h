@@ -37,7 +37,10 @@ public:
     DiscGame(const DiscGame&) = delete;
     DiscGame& operator=(const DiscGame&) = delete;
 
-    bool Start(const std::string& discFolder, std::string& error);
+    // `everything`: every engine manager (models, textures, animations...)
+    // starts as well, as a game that draws needs them; otherwise only those
+    // the objects' data and trees come from.
+    bool Start(const std::string& discFolder, std::string& error, bool everything = false);
     void Stop();
 
 private:

@@ -7,6 +7,7 @@
 // peak resident memory of the process are reported beside.
 #include "bench/simulation/base/tree/InterpreterLoop.h"
 #include "engine/core/EEngine.h"
+#include "game/GameFrame.h"
 #include "game/GameHouse.h"
 #include "game/GameStartup.h"
 #include "game/HeadlessRun.h"
@@ -287,7 +288,7 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
         std::srand(simulator->GetRandomSeed());
         simulator->Simulate();
         // The frame moves the camera and the director's shot on.
-        GameHouse::Update(_dt);
+        GameFrame::Update(_dt);
     };
     // A frame may run more than one tick: the days are counted in ticks.
     const int entered = simulator->GetTicks();

@@ -186,6 +186,11 @@ int cXObject::TryCameraControl(StackElem* frame, XPrimParam* params)
     {
         if ((mode == kCut || mode == kBlend) && anim != 0 && !scene.IsCameraAnimLoaded(anim))
         {
+            // Nobody sees this object's shot: the animation is not asked
+            // for, and the node ends as a pending one of it would, without
+            // the frame's wait for a load that would only be given back.
+            if (!GetITavInstance())
+                return kPrimTrue;
             scene.RequestCameraAnim(anim);
             sCameraAnimPending = anim;
             return kPrimWait;

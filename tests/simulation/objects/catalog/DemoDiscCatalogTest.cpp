@@ -384,17 +384,18 @@ TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
         ASSERT_NE(registry.AddObject(viewer, 0), 0);
         viewer->Initialize();
         ASSERT_TRUE(viewer->GosubObjectTree(tv, nullptr, 4123, false, true));
-        // Blending in, holding, blending back: one node a tick, the director
-        // stepping after each.
+        // Blending in, the set's own shot (a plain cut here: this scene has
+        // no camera animations to name), blending back: one node a tick,
+        // the director stepping after each.
         int ticks = 0;
-        while (viewer->GetCurElem() && viewer->GetCurElem()->GetTreeID() == 4123 && viewer->GetCurElem()->node < 2 &&
+        while (viewer->GetCurElem() && viewer->GetCurElem()->GetTreeID() == 4123 && viewer->GetCurElem()->node < 3 &&
                ticks < 10)
         {
             viewer->Simulate(ticks++);
             director.Update();
         }
-        EXPECT_EQ(ticks, 3);
-        EXPECT_EQ(director.GetShots(), 1);
+        EXPECT_EQ(ticks, 5);
+        EXPECT_EQ(director.GetShots(), 2);
         EXPECT_EQ(director.GetReleases(), 1);
         EXPECT_FALSE(director.IsInControl());
 

@@ -452,6 +452,21 @@ TEST_F(ScenePrimitives, APendingAnimationOfAnUnseenObjectIsNotWaitedFor)
     EXPECT_EQ(director.GetReleases(), 1);
 }
 
+// A shot of an object nobody sees ends at once without asking for its
+// animation: the tree that takes it keeps the timing it has without the
+// shot.
+TEST_F(ScenePrimitives, AnUnseenObjectsAnimatedShotAsksForNothingAndEndsAtOnce)
+{
+    for (int mode : {0, 1})
+    {
+        EXPECT_EQ(Run(kCamera, Shot(mode, 0, 3)), 1) << "mode " << mode;
+        EXPECT_EQ(cXObject::sCameraAnimPending, 0u);
+        EXPECT_TRUE(scene.requests.empty());
+        EXPECT_EQ(director.GetShots(), 0);
+        EXPECT_EQ(frame->primitiveState, 0);
+    }
+}
+
 TEST_F(ScenePrimitives, TheBusyTestNeverMovesTheCamera)
 {
     EXPECT_EQ(Run(kCamera, Shot(0, 0, 0, 0x40)), 1);

@@ -1,0 +1,160 @@
+#include "game/GameFrame.h"
+
+#include "engine/core/EEngine.h"
+#include "engine/core/EGraphics.h"
+#include "game/GameHouse.h"
+#include "game/GameOverhead.h"
+#include "game/GamePlayer.h"
+#include "level/resource/ERLevel.h"
+#include "platform/gx/GX.h"
+#include "platform/vi/VI.h"
+#include "presentation/camera/ETavsCam.h"
+#include "render/console/exec/ENgcRenderer.h"
+#include "render/context/ERC.h"
+#include "render/window/E3DWindow.h"
+#include "simulation/base/tree/cSimulator.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace GameFrame
+{
+
+namespace
+{
+
+void (*gStreamerStep)() = nullptr;
+
+// The sky behind the island where nothing is drawn.
+constexpr GXColor kClearColour{40, 60, 90, 255};
+
+} // namespace
+
+void SetStreamerStep(void (*step)())
+{
+    gStreamerStep = step;
+}
+
+void Update(float seconds)
+{
+    const cSimulator* simulator = GetSimulator();
+    if (simulator && !simulator->IsPausedAtAll())
+        _dt = seconds;
+    // The camera looks at where the simulator has put the persons; the lot
+    // then updates its fades and lights for the view it took.
+    GamePlayer::Frame(seconds);
+    GameHouse::Update(seconds);
+    if (gStreamerStep)
+        gStreamerStep();
+    GameOverhead::Frame(seconds);
+}
+
+E3DWindow* GetViewWindow()
+{
+    ETavsCam* camera = GamePlayer::GetCamera();
+    return camera ? &camera->GetWin() : nullptr;
+}
+
+void Draw(ERC* rc, E3DWindow& window)
+{
+    if (!GameHouse::GetLevel())
+        return;
+    GameHouse::BeginDraw(rc, window);
+    GameOverhead::DrawIntoOrderTable();
+    GameHouse::Draw(rc);
+    GameOverhead::Draw(rc);
+    // A scripted shot's letterbox lies over the level.
+    GamePlayer::DrawDirector(rc);
+}
+
+void DrawFrame()
+{
+    E3DWindow* window = GetViewWindow();
+    if (!GameHouse::GetLevel() || !window || !_pGfx)
+        return;
+    ERC* rc = _pGfx->Open(RC_IMMEDIATE);
+    if (!rc)
+        return;
+    rc->ZTest(true, 2, 0, 0);
+    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
+    Draw(rc, *window);
+    if (EDL* list = _pGfx->Close(rc))
+        _pGfx->Execute(list, true);
+}
+
+bool WritePicture(const std::string& path, int width, int height, std::string& error)
+{
+    E3DWindow* window = GetViewWindow();
+    if (!window)
+    {
+        error = "no camera to draw through";
+        return false;
+    }
+    return WritePicture(*window, path, width, height, error);
+}
+
+bool DrawPicture(E3DWindow* window, int width, int height, std::vector<std::uint16_t>& frame, std::string& error)
+{
+    if (window && !GameHouse::GetLevel())
+    {
+        error = "no displayed lot to draw";
+        return false;
+    }
+    if (width <= 0 || height <= 0)
+    {
+        error = "the picture has no size";
+        return false;
+    }
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    ENgcRenderStateCache& cache = _ngcRenderer.GetRenderStateCache();
+    cache.InitToDefaults(w, h);
+    _ngcRenderer.InitGXVertexFormats();
+    cache.Invalidate();
+    GXSetNumChans(1);
+    GXSetCopyClear(kClearColour, 0xFFFFFF);
+    GXSetDispCopySrc(0, 0, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
+    GXSetDispCopyDst(static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
+    frame.assign(VIPadFrameBufferWidth(w) * h, VI_XFB_BLACK);
+    // The first copy clears the frame.
+    GXCopyDisp(frame.data(), true);
+    if (window)
+    {
+        ERC* rc = _pGfx ? _pGfx->Open(RC_IMMEDIATE) : nullptr;
+        if (!rc)
+        {
+            error = "the graphics device has no render context";
+            return false;
+        }
+        rc->ZTest(true, 2, 0, 0);
+        rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
+        Draw(rc, *window);
+        if (EDL* list = _pGfx->Close(rc))
+            _pGfx->Execute(list, true);
+    }
+    GXCopyDisp(frame.data(), true);
+    GXDrawDone();
+    return true;
+}
+
+bool WritePicture(E3DWindow& window, const std::string& path, int width, int height, std::string& error)
+{
+    // The device's screen is the frame the processor draws into.
+    if (_pGfx && _pGfx->GetScreenWidth() > 0 && _pGfx->GetScreenHeight() > 0)
+    {
+        width = _pGfx->GetScreenWidth();
+        height = _pGfx->GetScreenHeight();
+    }
+    std::vector<std::uint16_t> frame;
+    if (!DrawPicture(&window, width, height, frame, error))
+        return false;
+    if (!VIHostWriteFramePNG(frame.data(), static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                             path.c_str()))
+    {
+        error = "the picture '" + path + "' cannot be written";
+        return false;
+    }
+    return true;
+}
+
+} // namespace GameFrame
