@@ -21,10 +21,7 @@ private:
     cXObject* mpObject;
 };
 
-// Disabled until the race it found is mended: about one run in forty under
-// load crashes in the main thread's unload finish (a swapped instance called
-// through after it went). Run it with --gtest_also_run_disabled_tests.
-TEST(StreamingStress, DISABLED_ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
+TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
 {
     BackgroundImpl background;
     ASSERT_TRUE(background.Init());
