@@ -107,6 +107,12 @@ TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
             ASSERT_LE(personInstances, mailmanShown ? 13 : 12) << "frame " << frame;
         }
 
+        // A deletion sent to the background thread may still wait in its
+        // queue (a loaded machine may not have run that thread at all yet):
+        // it must reach the region manager before the house is torn down,
+        // as the game's next frame would take it.
+        background.Flush();
+        town.region.CleanObjectDeletedList();
         town.streamer.CancelAllLoadingRequest();
         for (int k = 0; k < StreamerMgr::kNumPriorities; ++k)
             EXPECT_TRUE(town.streamer.GetLoadChunk(k).IsEmpty());
