@@ -14,6 +14,7 @@
 #include "game/GameEffectsManager.h"
 #include "game/GameOverhead.h"
 #include "game/GamePlayer.h"
+#include "game/GameStreaming.h"
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/ELevelHooks.h"
 #include "level/instances/ELightQueries.h"
@@ -450,15 +451,7 @@ void Update(float seconds)
         gHouse->Update();
     // The distant objects near the camera show their high detail; the
     // streamer builds them.
-    ETavsApp* app = ETavsApp::Get();
-    if (GetLevel() && app)
-        if (E3DWindow* window = EWindow::GetCurrent3DWindow())
-        {
-            ViewableRegionMgr& region = app->GetViewableRegionMgr();
-            region.UpdateMidLotObjects(window->GetLookPos());
-            region.UpdateLoad();
-            region.UpdateUnLoad();
-        }
+    UpdateWorldStreaming();
     UpdateFrameEffects(seconds);
     if (paused)
         UpdatePausedAnimators(*registry);

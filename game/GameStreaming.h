@@ -26,3 +26,19 @@ public:
 private:
     const unsigned long long* mpFrames = nullptr;
 };
+
+// The game's frame of the world streaming: the level's mid-lot objects
+// around the view's look point are sorted into what streams in and what
+// out, and the requests go to the streamer (whose own frame the
+// application runs). Nothing without a level or a 3D window.
+void UpdateWorldStreaming();
+
+// What the world streaming shows now: the radius an object of the default
+// radius is judged at, and the loaded set with the persons in it.
+struct WorldStreamingFigures
+{
+    float radius = 0.0f;
+    int objects = 0;
+    int tavs = 0;
+};
+WorldStreamingFigures GetWorldStreamingFigures();

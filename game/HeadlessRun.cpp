@@ -11,6 +11,7 @@
 #include "game/GameHouse.h"
 #include "game/GameOverhead.h"
 #include "game/GamePlayer.h"
+#include "game/GameStreaming.h"
 #include "game/GameWeather.h"
 #include "level/weather/WeatherManager.h"
 #include "presentation/camera/ETavsCam.h"
@@ -126,6 +127,8 @@ void Emit(const char* format, ...)
     if (length >= 1 && gOutput)
         gOutput(text);
 }
+// The streaming's line of each period's report.
+void ReportStreaming();
 // A line that says why the run failed, to the errors' output.
 void EmitError(const char* format, ...)
 {
@@ -1205,6 +1208,7 @@ void HeadlessRun::Report() const
     ReportCamera();
     ReportWallFade();
     ReportObjectModels();
+    ReportStreaming();
     cSimulator* simulator = GetSimulator();
     ObjectModule* registry = ObjectModule::Get();
     if (!simulator || !registry)
@@ -1665,6 +1669,14 @@ std::string GameClock()
              simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
              simulator->GetGlobal(cSimulator::kGlobalMinute));
     return text;
+}
+
+// The streaming radius and the loaded set, at the report's time.
+void ReportStreaming()
+{
+    const WorldStreamingFigures streaming = GetWorldStreamingFigures();
+    Emit("simulate: %s streaming radius %.1f, loaded %d objects and %d tavs\n", GameClock().c_str(),
+         static_cast<double>(streaming.radius), streaming.objects, streaming.tavs);
 }
 
 const char* CameraStateName(int state)

@@ -61,7 +61,12 @@ void StreamChunk::Add(const StreamablePtr& request, StreamableList& rejected, bo
 {
     if (lock)
         mMutex.Acquire(kWaitForever);
-    if (HasRequestFor(request->GetStreamKey()) || mInWork == request)
+    // The thing in work counts too, not only the request: a second request
+    // for it (a deletion's destroy beside an unload the background thread
+    // is running) would finish first and free the object the other still
+    // fades.
+    const void* key = request->GetStreamKey();
+    if (HasRequestFor(key) || (mInWork && SameThing(mInWork, key)))
         rejected.push_back(request);
     else
         mPending.push_back(request);

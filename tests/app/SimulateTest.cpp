@@ -182,6 +182,24 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
         EXPECT_EQ(reports.front()->rest.find(" room 1"), reports.front()->rest.size() - 7) << reports.front()->rest;
     }
     EXPECT_FALSE(Checksum(day.out).empty());
+    // Each report tells the streaming radius (never below 8) and the
+    // loaded set.
+    static const std::regex kStreaming(
+        R"(simulate: \d\d-\d\d \d\d:\d\d streaming radius (\d+\.\d), loaded (\d+) objects and (\d+) tavs)");
+    int streamingReports = 0;
+    {
+        std::istringstream log(day.out);
+        for (std::string text; std::getline(log, text);)
+        {
+            std::smatch streaming;
+            if (!std::regex_match(text, streaming, kStreaming))
+                continue;
+            ++streamingReports;
+            EXPECT_GE(std::stod(streaming[1]), 8.0) << text;
+            EXPECT_LE(std::stoi(streaming[3]), std::stoi(streaming[2])) << text;
+        }
+    }
+    EXPECT_EQ(streamingReports, 9) << day.out;
 
     // Story progression's eight measurements of the town, at the start and
     // once a game day, in their tuning order; the total is the sum of the

@@ -133,6 +133,46 @@ TEST_F(Streamer, ASecondLoadForAPendingThingComesBackUnchanged)
     EXPECT_EQ(town.streamer.GetLoadChunk(2).PendingCount(), 1u);
 }
 
+TEST_F(Streamer, ASecondRequestForTheThingInWorkComesBackInEitherDirection)
+{
+    struct Row
+    {
+        unsigned int operation;
+        StreamChunk& (*chunk)(StreamerMgr&);
+    };
+    const Row rows[] = {
+        {Streamable::kLoad, [](StreamerMgr& s) -> StreamChunk& { return s.GetLoadChunk(2); }},
+        {Streamable::kUnload, [](StreamerMgr& s) -> StreamChunk& { return s.GetUnloadChunk(); }},
+    };
+    int key = 20;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.operation);
+        const auto offer = [&](StreamableList& list) {
+            if (row.operation == Streamable::kLoad)
+                town.streamer.Load(list);
+            else
+                town.streamer.UnLoad(list);
+        };
+        auto first = Request(key, row.operation);
+        StreamableList firsts{first};
+        offer(firsts);
+        town.streamer.MainThreadUpdate();
+        row.chunk(town.streamer).GetNextStreamable(true);
+        ASSERT_EQ(row.chunk(town.streamer).GetInWork(), first);
+
+        // A different request for the same thing: both would finish, and
+        // the one that finished first could free what the other still uses.
+        auto second = Request(key, row.operation);
+        StreamableList seconds{second};
+        offer(seconds);
+        ASSERT_EQ(seconds.size(), 1u);
+        EXPECT_EQ(seconds[0], second);
+        EXPECT_EQ(row.chunk(town.streamer).PendingCount(), 0u);
+        ++key;
+    }
+}
+
 TEST_F(Streamer, CancelDropsAnUnstartedLoadInWorkAndUnloadsAStartedOneOnceItIsDone)
 {
     auto unstarted = Request(4, Streamable::kLoad | Streamable::kFade, 0);

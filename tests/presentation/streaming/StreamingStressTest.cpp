@@ -21,10 +21,7 @@ private:
     cXObject* mpObject;
 };
 
-// Disabled until the race it found is mended: about one run in forty under
-// load crashes in the main thread's unload finish (a swapped instance called
-// through after it went). Run it with --gtest_also_run_disabled_tests.
-TEST(StreamingStress, DISABLED_ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
+TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
 {
     BackgroundImpl background;
     ASSERT_TRUE(background.Init());
@@ -110,6 +107,12 @@ TEST(StreamingStress, DISABLED_ThreeThousandFramesKeepTheFlagsTheSetAndThePerson
             ASSERT_LE(personInstances, mailmanShown ? 13 : 12) << "frame " << frame;
         }
 
+        // A deletion sent to the background thread may still wait in its
+        // queue (a loaded machine may not have run that thread at all yet):
+        // it must reach the region manager before the house is torn down,
+        // as the game's next frame would take it.
+        background.Flush();
+        town.region.CleanObjectDeletedList();
         town.streamer.CancelAllLoadingRequest();
         for (int k = 0; k < StreamerMgr::kNumPriorities; ++k)
             EXPECT_TRUE(town.streamer.GetLoadChunk(k).IsEmpty());

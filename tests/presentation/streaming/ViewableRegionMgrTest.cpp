@@ -390,6 +390,40 @@ TEST(ViewableRegionMgr, ADeletionOnTheBackgroundThreadWaitsForTheNextUpdate)
     ExpectSetMatchesBits(town);
 }
 
+TEST(ViewableRegionMgr, ADeletionWhileTheObjectsUnloadIsInWorkWaitsForThatUnloadToFinish)
+{
+    const int aliveBefore = gInstancesAlive;
+    {
+        Town town;
+        CentreAt(town, {2.0f, 2.0f, 0.0f});
+        Thing* lamp = town.Add({3.0f, 2.0f, 0.0f});
+        Settle(town);
+        ASSERT_TRUE(town.Loaded(lamp));
+
+        // The lamp goes out of range; the background thread takes its
+        // unload and is still running it when the registry deletes the lamp.
+        town.background = Town::Background::kManual;
+        town.interactor = {40.0f, 40.0f, 0.0f};
+        town.Frame();
+        town.streamer.GetUnloadChunk().GetNextStreamable(true);
+        ASSERT_NE(town.streamer.GetUnloadChunk().GetInWork(), nullptr);
+        town.removed.insert(lamp);
+        town.region.RemoveDeletedObject(lamp);
+        town.region.UpdateUnLoad();
+        EXPECT_EQ(town.region.GetUnloadRequests().size(), 1u) << "the destroy is offered again later";
+        EXPECT_EQ(town.streamer.GetUnloadChunk().PendingCount(), 0u);
+
+        // The fading unload ends before the destroy frees the lamp.
+        town.YieldToBackground();
+        town.background = Town::Background::kInline;
+        Settle(town);
+        EXPECT_TRUE(town.gone.count(lamp));
+        EXPECT_TRUE(town.region.GetUnloadRequests().empty());
+        EXPECT_TRUE(town.streamer.GetUnloadChunk().IsEmpty());
+    }
+    EXPECT_EQ(gInstancesAlive, aliveBefore);
+}
+
 TEST(ViewableRegionMgr, ForcedLoadingLoadsAtOnceWhateverTheRange)
 {
     Town town;
