@@ -101,15 +101,19 @@ option(TAVS_TESTS_PER_CASE "Register every GoogleTest case with ctest on its own
 option(TAVS_TESTS_SHUFFLE "Run each test program's cases shuffled and repeated (one entry per program)" OFF)
 set(TAVS_TESTS_SEED 1 CACHE STRING "Seed of the shuffled test order")
 set(TAVS_TESTS_PASSES 2 CACHE STRING "How many shuffled passes each test program makes")
-# tavs_register_gtest(<target> [SHARDS <n>] [TIMEOUT <seconds>])
+# tavs_register_gtest(<target> [SHARDS <n>] [ALONE <Suite.Case>...] [TIMEOUT <seconds>])
 # SHARDS splits a long program's cases into n ctest entries (GoogleTest's
 # sharding), each its own process, so that ctest runs them side by side; every
-# case still runs, in each shard shuffled, in every pass. TIMEOUT replaces the
+# case still runs, in each shard shuffled, in every pass. GoogleTest deals the
+# cases out by their place in the file, not by what they cost, so two of the
+# longest can land in one shard and leave it running alone at the end: each
+# case named by ALONE is an entry of its own (<target>/<Case>, which ctest's
+# record of costs can start first) and the shards leave it out. TIMEOUT replaces the
 # preset's limit for each entry: a scenario program runs whole game days, and
 # on a busy machine or under the sanitizers a shard can take many times what
 # it takes alone.
 function(tavs_register_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS;TIMEOUT" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS;TIMEOUT" "ALONE")
   tavs_precompile(${target} <gtest/gtest.h>)
   if(TAVS_TESTS_PER_CASE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
@@ -126,9 +130,23 @@ function(tavs_register_gtest target)
     endif()
     return()
   endif()
+  set(shard_options ${options})
+  if(arg_ALONE)
+    list(JOIN arg_ALONE ":" alone)
+    list(APPEND shard_options --gtest_filter=-${alone})
+    foreach(case IN LISTS arg_ALONE)
+      string(REGEX REPLACE "^[^.]*[.]" "" short ${case})
+      add_test(NAME ${target}/${short} COMMAND ${target} ${options} --gtest_filter=${case})
+      # A name that no longer matches a case would pass running nothing.
+      set_tests_properties(${target}/${short} PROPERTIES FAIL_REGULAR_EXPRESSION "Running 0 tests")
+      if(arg_TIMEOUT)
+        set_tests_properties(${target}/${short} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+      endif()
+    endforeach()
+  endif()
   math(EXPR last "${arg_SHARDS} - 1")
   foreach(shard RANGE ${last})
-    add_test(NAME ${target}/${shard} COMMAND ${target} ${options})
+    add_test(NAME ${target}/${shard} COMMAND ${target} ${shard_options})
     set_tests_properties(${target}/${shard} PROPERTIES
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${shard}")
     if(arg_TIMEOUT)

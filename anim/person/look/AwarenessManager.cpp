@@ -421,9 +421,15 @@ void AwarenessManager::PassiveInfluenceAwarenessCheck(unsigned int)
         StopPassiveInfluenceAnimation();
         return;
     }
-    std::vector<Simulation::Moodlets::MoodletWithOrigin> moodlets;
-    std::vector<Simulation::Socializing::ActiveTopics::Names> topics;
-    std::vector<Simulation::Skills::SkillIncrement> skills;
+    // What the influences around the person give it, gathered anew each
+    // frame for every person: the lists keep their room from one check to
+    // the next instead of being made anew.
+    static thread_local std::vector<Simulation::Moodlets::MoodletWithOrigin> moodlets;
+    static thread_local std::vector<Simulation::Socializing::ActiveTopics::Names> topics;
+    static thread_local std::vector<Simulation::Skills::SkillIncrement> skills;
+    moodlets.clear();
+    topics.clear();
+    skills.clear();
     const FTilePt location = mPerson->GetLocation();
     PassiveInfluenceItem* chosen = Simulation::PassiveInfluenceMap::NotifySimulator(
         mPerson, location.x / 16, location.y / 16, moodlets, topics, skills);
@@ -449,7 +455,7 @@ void AwarenessManager::PassiveInfluenceAwarenessCheck(unsigned int)
     Simulation::CommodityKind trait = Simulation::kNoCommodity;
     if (const Simulation::CommodityManager* commodities = mPerson->GetCommodityManager())
     {
-        std::vector<Simulation::CommodityKind> traits;
+        static thread_local std::vector<Simulation::CommodityKind> traits;
         commodities->GetTraits(traits);
         if (!traits.empty())
             trait = traits[NextTraitDraw() % traits.size()];

@@ -394,7 +394,8 @@ PassiveInfluenceSystem::HandleMovableInfluences(cXPerson* person, std::vector<Mo
                                                 std::vector<Socializing::ActiveTopics::Names>& topics,
                                                 std::vector<Skills::SkillIncrement>& skills)
 {
-    std::vector<PassiveInfluenceItem*> reaching;
+    std::vector<PassiveInfluenceItem*>& reaching = mReaching;
+    reaching.clear();
     const FTilePt location = person->GetLocation();
     const CTilePt tile(location, person->GetLevel());
     for (const auto& item : mMovables)
@@ -427,8 +428,8 @@ PassiveInfluenceItem* PassiveInfluenceSystem::NotifySimulator(cXPerson* person, 
     {
         // Copied: the list belongs to the map, which nothing here changes,
         // but the walk must not depend on that.
-        const std::vector<PassiveInfluenceItem*> items = *list;
-        chosen = HandlePersonInfluences(items, person, moodlets, topics, skills);
+        mTileItems.assign(list->begin(), list->end());
+        chosen = HandlePersonInfluences(mTileItems, person, moodlets, topics, skills);
     }
     if (PassiveInfluenceItem* movable = HandleMovableInfluences(person, moodlets, topics, skills))
         chosen = movable;

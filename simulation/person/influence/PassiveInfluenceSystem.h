@@ -94,6 +94,10 @@ private:
     // The target whose tree runs, and whether its object went meanwhile.
     PassiveInfluenceTarget* mpChecking = nullptr;
     bool mCheckingDropped = false;
+    // The items a person's check walks: every person asks every frame, so
+    // the lists keep their room instead of being made anew.
+    std::vector<PassiveInfluenceItem*> mTileItems;
+    std::vector<PassiveInfluenceItem*> mReaching;
 };
 
 } // namespace Simulation
