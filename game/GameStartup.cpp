@@ -9,6 +9,7 @@
 #include "game/CareerTexts.h"
 #include "game/GameFloorServices.h"
 #include "game/GameHouse.h"
+#include "game/GameObjectModels.h"
 #include "game/GameOverhead.h"
 #include "game/GamePlayer.h"
 #include "game/GameWallServices.h"
@@ -342,6 +343,7 @@ void StartServices()
     // The objects' display models: the object manager makes them and the
     // animate-object primitive drives them.
     InitObjectModels();
+    GameObjectModels::Install();
     ELevelDrawData::SetPaletteFn([](EAnimController* controller, const EMat4*& matrices, int& count) {
         if (!controller->IsEnabled() || !controller->GetMatrices())
             return false;

@@ -1,6 +1,8 @@
 #include "presentation/objects/ITavsObjectModel.h"
 
+#include "presentation/objects/IShellModel.h"
 #include "presentation/objects/ISwimmingPoolModel.h"
+#include "presentation/walls/DisplayTypeInfo.h"
 
 #include "anim/controller/EAnimController.h"
 #include "anim/data/ERAnim.h"
@@ -28,6 +30,12 @@
 
 #include <algorithm>
 #include <cmath>
+
+DISPLAY_TYPE_DEFINE_ZEROED(ITavsObjectModel, ITavInstance)
+DISPLAY_TYPE_DEFINE_ZEROED(ITavsWallObjectModel, ITavsObjectModel)
+DISPLAY_TYPE_DEFINE_ZEROED(ITavsMultiTileObjectModel, ITavsObjectModel)
+DISPLAY_TYPE_DEFINE_ZEROED(ITavsCounterTopObject, ITavsObjectModel)
+DISPLAY_TYPE_DEFINE_ZEROED(IShrubObject, ITavsObjectModel)
 
 ERShader* ITavsObjectModel::m_pWhiteShader = nullptr;
 unsigned char ITavsObjectModel::_ISOM_bUpdateWarn = 0;
@@ -85,6 +93,24 @@ IObjectAnimationModel* FindModel(cXObject* object)
     return dynamic_cast<ITavsObjectModel*>(object->GetITavInstance());
 }
 
+// A shell shows the detailed model of its display record (its second) up
+// close and the simple one (its first) far away; the pieces are cut once the
+// shell object holds the instance.
+ITavInstance* MakeShellModel(cXObject* object, EIObjectMan::eLevelOfDetailInstance lod)
+{
+    const ObjDefinitionExtension display = object ? object->GetDef().GetExtension() : ObjDefinitionExtension();
+    std::vector<ObjAnimDef> defs;
+    if (!display.IsValid() || !display.GetAnimDefs(defs, nullptr) || defs.empty())
+        return nullptr;
+    auto* shell = new IShellModel();
+    shell->SetXOb(object);
+    const unsigned int model =
+        lod == EIObjectMan::kLODHigh && defs.size() > 1 ? defs[1].GetModelID() : defs[0].GetModelID();
+    shell->SetModel(model, false, shell, nullptr);
+    shell->SetObjOrient();
+    return shell;
+}
+
 ITavInstance* MakeModel(cXObject* object, EIObjectMan::eInstanceClass kind, EHouse* house,
                         EIObjectMan::eLevelOfDetailInstance lod)
 {
@@ -106,6 +132,8 @@ ITavInstance* MakeModel(cXObject* object, EIObjectMan::eInstanceClass kind, EHou
     case EIObjectMan::kObjectModel:
         model = IsShrubId(object) ? static_cast<ITavsObjectModel*>(new IShrubObject()) : new ITavsObjectModel();
         break;
+    case EIObjectMan::kShellModel:
+        return MakeShellModel(object, lod);
     default:
         return nullptr;
     }

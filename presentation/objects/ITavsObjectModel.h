@@ -111,6 +111,8 @@ void SetObjectModelServices(ObjectModelServices* services);
 
 class ITavsObjectModel : public ITavInstance, public IObjectAnimationModel
 {
+    ESTORABLE_DECLARE(ITavsObjectModel)
+
 public:
     // Model flags.
     static constexpr unsigned int kEnableDeferred = 0x80000000u;
@@ -373,6 +375,8 @@ protected:
 // their tile's centre.
 class ITavsWallObjectModel : public ITavsObjectModel
 {
+    ESTORABLE_DECLARE(ITavsWallObjectModel)
+
 public:
     const char* GetModelClassName() const override { return "ITavsWallObjectModel"; }
     void Create(cXObject* object, EHouse* house, EIObjectMan::eLevelOfDetailInstance lod) override;
@@ -383,6 +387,8 @@ public:
 // tiles.
 class ITavsMultiTileObjectModel : public ITavsObjectModel
 {
+    ESTORABLE_DECLARE(ITavsMultiTileObjectModel)
+
 public:
     const char* GetModelClassName() const override { return "ITavsMultiTileObjectModel"; }
     void Create(cXObject* object, EHouse* house, EIObjectMan::eLevelOfDetailInstance lod) override;
@@ -394,6 +400,8 @@ public:
 // one with the sink's hole and adds the sink piece.
 class ITavsCounterTopObject : public ITavsObjectModel
 {
+    ESTORABLE_DECLARE(ITavsCounterTopObject)
+
 public:
     const char* GetModelClassName() const override { return "ITavsCounterTopObject"; }
     void Create(cXObject* object, EHouse* house, EIObjectMan::eLevelOfDetailInstance lod) override;
@@ -404,6 +412,8 @@ public:
 // Hedges stretch toward their neighbours so a row of them closes up.
 class IShrubObject : public ITavsObjectModel
 {
+    ESTORABLE_DECLARE(IShrubObject)
+
 public:
     const char* GetModelClassName() const override { return "IShrubObject"; }
     void Create(cXObject* object, EHouse* house, EIObjectMan::eLevelOfDetailInstance lod) override;

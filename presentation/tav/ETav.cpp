@@ -1,4 +1,5 @@
 #include "presentation/tav/ETav.h"
+#include "presentation/walls/DisplayTypeInfo.h"
 
 #include "anim/person/core/SAnimator2.h"
 #include "appearance/bodyparts/TavBodyPart.h"
@@ -102,6 +103,8 @@ void ETavShadow::GetShadowCenter(EVec3& centre) const
         if (auto* animator = dynamic_cast<SAnimator2*>(m_person->GetAnimator()))
             animator->GetBonePos(3, centre);
 }
+
+DISPLAY_TYPE_DEFINE(ETav, ITavInstance)
 
 // ---------------------------------------------------------------------------
 // Construction

@@ -73,6 +73,8 @@ struct TavSkillMeterParams
 
 class ETav : public ITavInstance, public PersonDisplay, public ETavsDataManagerClient
 {
+    ESTORABLE_DECLARE(ETav)
+
 public:
     // Display flags.
     enum : unsigned short

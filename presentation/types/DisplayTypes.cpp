@@ -3,6 +3,8 @@
 #include "presentation/floors/EIFloor.h"
 #include "presentation/house/ITavInstance.h"
 #include "presentation/objects/IShellModel.h"
+#include "presentation/objects/ITavsObjectModel.h"
+#include "presentation/tav/ETav.h"
 #include "presentation/walls/EIFenceWall.h"
 #include "presentation/walls/EIWallPart.h"
 
@@ -18,14 +20,16 @@ ETypeInfo* Note(ETypeInfo* record)
 } // namespace
 
 // One translation unit, so the order holds: a record refers to its base by
-// address, so a class may come before its base. The person instance and the
-// object models join here once they exist, in their places: ETav after
-// EIWallPart; ITavsObjectModel, ITavsWallObjectModel,
-// ITavsMultiTileObjectModel, ITavsCounterTopObject and IShrubObject after
-// EIFloor.
+// address, so a class may come before its base.
 ETypeInfo* gpTypeInfo_EIFenceWall = Note(EIFenceWall::RegisterType(0));
 ETypeInfo* gpTypeInfo_EIWallPart = Note(EIWallPart::RegisterType(0));
+ETypeInfo* gpTypeInfo_ETav = Note(ETav::RegisterType(0));
 ETypeInfo* gpTypeInfo_EIFloor = Note(EIFloor::RegisterType(0));
+ETypeInfo* gpTypeInfo_ITavsObjectModel = Note(ITavsObjectModel::RegisterType(0));
+ETypeInfo* gpTypeInfo_ITavsWallObjectModel = Note(ITavsWallObjectModel::RegisterType(0));
+ETypeInfo* gpTypeInfo_ITavsMultiTileObjectModel = Note(ITavsMultiTileObjectModel::RegisterType(0));
+ETypeInfo* gpTypeInfo_ITavsCounterTopObject = Note(ITavsCounterTopObject::RegisterType(0));
+ETypeInfo* gpTypeInfo_IShrubObject = Note(IShrubObject::RegisterType(0));
 ETypeInfo* gpTypeInfo_IShellModel = Note(IShellModel::RegisterType(0));
 ETypeInfo* gpTypeInfo_ITavInstance = Note(ITavInstance::RegisterType(0));
 

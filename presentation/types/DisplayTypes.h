@@ -13,6 +13,12 @@ const std::vector<const ETypeInfo*>& GetDisplayTypes();
 
 extern ETypeInfo* gpTypeInfo_EIFenceWall;
 extern ETypeInfo* gpTypeInfo_EIWallPart;
+extern ETypeInfo* gpTypeInfo_ETav;
 extern ETypeInfo* gpTypeInfo_EIFloor;
+extern ETypeInfo* gpTypeInfo_ITavsObjectModel;
+extern ETypeInfo* gpTypeInfo_ITavsWallObjectModel;
+extern ETypeInfo* gpTypeInfo_ITavsMultiTileObjectModel;
+extern ETypeInfo* gpTypeInfo_ITavsCounterTopObject;
+extern ETypeInfo* gpTypeInfo_IShrubObject;
 extern ETypeInfo* gpTypeInfo_IShellModel;
 extern ETypeInfo* gpTypeInfo_ITavInstance;

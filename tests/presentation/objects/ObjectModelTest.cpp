@@ -216,6 +216,47 @@ TEST_F(ObjectModelStates, TheRingShowsOnlyInTheMainViewOutsideTheSocialCamera)
     }
 }
 
+// A stand-in for a person: only that it is one matters here.
+class Holder : public cXObject
+{
+public:
+    using cXObject::cXObject;
+    bool IsPerson() const override { return true; }
+    static cXObject* Construct(ObjSelector* selector, cXMTObject*) { return new Holder(selector); }
+};
+
+TEST_F(ObjectModelStates, AnObjectInAPersonsHandsShowsNoRing)
+{
+    SetObjectConstructor(ObjectClass::kPerson, &Holder::Construct);
+    cXObject* person = Add(2144955220u);
+    SetObjectConstructor(ObjectClass::kPerson, nullptr);
+    ASSERT_TRUE(person->IsPerson());
+    cXObject* table = Add(kTable);
+    cXObject* object = Add(kPlain);
+    struct Case
+    {
+        const char* what;
+        cXObject* holder;
+        bool ring;
+    } const cases[] = {
+        {"standing alone", nullptr, true},
+        {"on a table", table, true},
+        {"in a person's hands", person, false},
+    };
+    for (const Case& c : cases)
+    {
+        object->SetData(kFieldParentID, c.holder ? c.holder->GetID() : 0);
+        ASSERT_EQ(object->GetContainer(), c.holder) << c.what;
+        object->SetCurFlags(0x1);
+        Model model;
+        model.SetXOb(object);
+        ELevelDrawData data;
+        model.Draw(data);
+        EXPECT_EQ(model.GetLastRingScale() > 0.0f, c.ring) << c.what;
+    }
+    object->SetData(kFieldParentID, 0);
+}
+
 TEST_F(ObjectModelStates, TreesTakeTheirSubstitutesAndABananaTreeAlwaysPlaysItsPose)
 {
     struct Case
