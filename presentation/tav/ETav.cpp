@@ -11,6 +11,7 @@
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/text/EString.h"
 #include "foundation/text/Printf.h"
+#include "presentation/overhead/Glimmet.h"
 #include "presentation/tav/TavDisplayServices.h"
 #include "presentation/tav/TavRenderer.h"
 #include "simulation/objects/catalog/ObjSelector.h"
@@ -178,6 +179,9 @@ ETav::~ETav()
     m_cursorModel = nullptr;
     ETav* self = this;
     s_changingTav.compare_exchange_strong(self, nullptr);
+    // The marker must not keep an owner that is gone.
+    if (Glimmet* marker = Glimmet::GetGlimmet(); marker && marker->GetOwner() == this)
+        Glimmet::SetOwner(nullptr);
     m_person = nullptr;
     SetXOb(nullptr);
 }

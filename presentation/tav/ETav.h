@@ -11,6 +11,7 @@
 #include "engine/core/EScene.h"
 #include "level/draw/ELevelDrawData.h"
 #include "presentation/house/ITavInstance.h"
+#include "presentation/overhead/OverheadTav.h"
 
 #include <atomic>
 
@@ -50,28 +51,9 @@ struct TavLightingTuning
 };
 extern TavLightingTuning g_tavLightingTuning;
 
-// What the skill meter is drawn with; the bob and the spin are shared by
-// every meter.
-struct TavSkillMeterParams
-{
-    static EVec3 vSkillMeterColor;
-    static EVec3 vRepairMeterColor;
-    static float OuterColorScaler;
-    static float fBobDur;
-    static float bobrange[2];
-    static float fTranslateZ;
-    static float fpbobtime;
-    static float fBobHeight;
-    static float fRotateZ;
-    static int pbobS0;
-    static int pbobS1;
-
-    static void UpdateBobAndRotation();
-    // The values at start-up.
-    static void Reset();
-};
-
-class ETav : public ITavInstance, public PersonDisplay, public ETavsDataManagerClient
+// Its overhead state and skill-meter sprite are what the sprites and the
+// selection marker ask of a tav.
+class ETav : public ITavInstance, public PersonDisplay, public ETavsDataManagerClient, public OverheadTav
 {
     ESTORABLE_DECLARE(ETav)
 
@@ -169,8 +151,8 @@ public:
     bool AbortClothingChange();
     void CreateThumbnail();
     int GetPlayerIndex() const;
-    void SetSkillMeterRenderer(ESpriteRender* renderer) { m_skillMeterRenderer = renderer; }
-    ESpriteRender* GetSkillMeterRenderer() const { return m_skillMeterRenderer; }
+    void SetSkillMeterRenderer(ESpriteRender* renderer) override { m_skillMeterRenderer = renderer; }
+    ESpriteRender* GetSkillMeterRenderer() const override { return m_skillMeterRenderer; }
     bool IsCensorRequired() const;
     bool IsServiceNPC() const;
 
@@ -182,8 +164,9 @@ public:
     static void SkillMeterOrderTableCallback(ELevelDrawData& data, EOrderTableData* entry);
     void DrawTavAndNpcCommonItems(ERC* rc);
     void DrawCursorHighLight(ERC* rc, bool pulse);
-    void SetGlimmetState(unsigned int request);
-    int GetGlimmetState() const { return m_overheadState; }
+    // A request: 0 the marker, 1 the skill meter, 10 neither.
+    void SetGlimmetState(int request) override;
+    int GetGlimmetState() const override { return m_overheadState; }
     void UpdateGlimmet();
     void DrawGlimmet(ERC* rc);
     float UpdateGlimmet(EVec3& inner, EVec3& outer);

@@ -6,6 +6,7 @@
 #include "anim/person/core/SAnimator2.h"
 #include "appearance/model/TavModelQLM6.h"
 #include "engine/formats/graphics/ERModel.h"
+#include "presentation/overhead/Glimmet.h"
 #include "presentation/tav/TavDisplayServices.h"
 #include "presentation/tav/TavRenderer.h"
 #include "render/context/ERC.h"
@@ -16,22 +17,9 @@
 
 TavLightingTuning g_tavLightingTuning;
 
-EVec3 TavSkillMeterParams::vSkillMeterColor(0.12f, 0.12f, 1.0f);
-EVec3 TavSkillMeterParams::vRepairMeterColor(0.25f, 0.6f, 0.25f);
-float TavSkillMeterParams::OuterColorScaler = 1.2f;
-float TavSkillMeterParams::fBobDur = 0.5f;
-float TavSkillMeterParams::bobrange[2] = {-0.012f, 0.012f};
-float TavSkillMeterParams::fTranslateZ = 0.3f;
-float TavSkillMeterParams::fpbobtime = 0.0f;
-float TavSkillMeterParams::fBobHeight = 0.0f;
-float TavSkillMeterParams::fRotateZ = 0.0f;
-int TavSkillMeterParams::pbobS0 = 0;
-int TavSkillMeterParams::pbobS1 = 1;
-
 namespace
 {
 
-constexpr float kTwoPi = 6.28319f;
 // The phases of the overhead switch, in seconds.
 constexpr float kPhase = 0.3f;
 constexpr float kPopIn = 0.21f;
@@ -60,36 +48,6 @@ bool IsGreenPerson(cXPerson* person)
 }
 
 } // namespace
-
-void TavSkillMeterParams::Reset()
-{
-    fpbobtime = 0.0f;
-    fBobHeight = 0.0f;
-    fRotateZ = 0.0f;
-    pbobS0 = 0;
-    pbobS1 = 1;
-}
-
-void TavSkillMeterParams::UpdateBobAndRotation()
-{
-    const float dt = GetTavDisplayServices().GetFrameTime();
-    fpbobtime += dt;
-    if (fpbobtime > 2.0f * fBobDur)
-    {
-        fpbobtime = 0.0f;
-        const int swap = pbobS0;
-        pbobS0 = pbobS1;
-        pbobS1 = swap;
-    }
-    const float a = bobrange[pbobS0];
-    const float b = bobrange[pbobS1];
-    fBobHeight = a + (0.5f * fpbobtime / fBobDur) * (b - a);
-    fRotateZ += 3.0f * dt;
-    if (fRotateZ < 0.0f)
-        fRotateZ = kTwoPi;
-    else if (fRotateZ > kTwoPi)
-        fRotateZ = 0.0f;
-}
 
 const ELights& ETav::GetGreenLights()
 {
@@ -383,7 +341,7 @@ void ETav::DrawCursorHighLight(ERC* rc, bool pulse)
 // ---------------------------------------------------------------------------
 // The overhead switch
 
-void ETav::SetGlimmetState(unsigned int request)
+void ETav::SetGlimmetState(int request)
 {
     int next = m_overheadState;
     switch (request)
@@ -420,7 +378,7 @@ void ETav::UpdateGlimmet()
         m_overheadTimer += GetTavDisplayServices().GetFrameTime();
 }
 
-void ETav::DrawGlimmet(ERC*)
+void ETav::DrawGlimmet(ERC* rc)
 {
     if (HasQueuedOperation() || !GetTavDisplayServices().HoldsGlimmet(this))
         return;
@@ -431,12 +389,14 @@ void ETav::DrawGlimmet(ERC*)
     }
     else if (m_overheadState == kMarkerReturning && m_overheadTimer >= kPhase)
         m_overheadState = kMarker;
+    if (Glimmet* marker = Glimmet::GetGlimmet(); marker && marker->GetOwner() == this)
+        marker->Draw(rc);
 }
 
 float ETav::UpdateGlimmet(EVec3& inner, EVec3& outer)
 {
     if (GetPlayerIndex() == 0)
-        TavSkillMeterParams::UpdateBobAndRotation();
+        SkillMeterParams::UpdateBobAndRotation(GetTavDisplayServices().GetFrameTime());
     float scale = 1.0f;
     if (m_overheadState == kMeterLeaving)
     {
@@ -460,8 +420,8 @@ float ETav::UpdateGlimmet(EVec3& inner, EVec3& outer)
     }
     const bool meter =
         m_overheadState == kMeterAtRest || m_overheadState == kMeterLeaving || m_overheadState == kMeterArriving;
-    inner = meter ? TavSkillMeterParams::vSkillMeterColor : TavSkillMeterParams::vRepairMeterColor;
-    outer = inner * TavSkillMeterParams::OuterColorScaler;
+    inner = meter ? SkillMeterParams::vSkillMeterColor : SkillMeterParams::vRepairMeterColor;
+    outer = inner * SkillMeterParams::OuterColorScaler;
     return scale;
 }
 

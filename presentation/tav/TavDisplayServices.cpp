@@ -3,6 +3,9 @@
 #include "engine/core/EApp.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/EGraphics.h"
+#include "presentation/overhead/ESpriteRender.h"
+#include "presentation/overhead/Glimmet.h"
+#include "presentation/tav/ETav.h"
 
 namespace
 {
@@ -28,6 +31,23 @@ void TavDisplayServices::CountSkinChangeStart()
         _pApp->IncrementFrameActivityCount(kSkinChangeActivity);
     else
         ++mStarts;
+}
+
+EVec3 TavDisplayServices::GetGlimmetColor()
+{
+    return Glimmet::s_glimmetParms.m_color;
+}
+
+bool TavDisplayServices::HoldsGlimmet(const ETav* tav)
+{
+    const Glimmet* marker = Glimmet::GetGlimmet();
+    return tav && marker && marker->GetOwner() == static_cast<const GlimmetOwner*>(tav);
+}
+
+void TavDisplayServices::DrawSkillMeter(ESpriteRender* sprite, ERC* rc)
+{
+    if (sprite)
+        sprite->DrawSkillMeter(rc);
 }
 
 // Without a catalogue to keep it, the picture is let go at once.

@@ -5,7 +5,7 @@
 // the thumbnails of the person types and the world lighting of the shown
 // level. The defaults answer as a game without a shell would: nobody
 // selected, no option set, a cache that holds nothing and declines every
-// offer, no marker held, nothing drawn overhead.
+// offer; the marker and the meters are the overhead's.
 #pragma once
 
 #include "foundation/math/EVector.h"
@@ -35,10 +35,10 @@ public:
     virtual bool HasPlayerInteractor(int /*player*/, int /*kind*/) { return false; }
 
     // The selection marker: its colour parameter and whether the Tav holds it.
-    virtual EVec3 GetGlimmetColor() { return EVec3(0.0f, 1.0f, 0.0f); }
-    virtual bool HoldsGlimmet(const ETav*) { return false; }
+    virtual EVec3 GetGlimmetColor();
+    virtual bool HoldsGlimmet(const ETav* tav);
     // The skill meter's sprite renderer draws the meter.
-    virtual void DrawSkillMeter(ESpriteRender*, ERC*) {}
+    virtual void DrawSkillMeter(ESpriteRender* sprite, ERC* rc);
 
     // The neighbourhood's Tav model cache. Until the shell builds one it
     // holds nothing and declines every offer.

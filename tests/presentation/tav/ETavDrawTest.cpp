@@ -3,6 +3,7 @@
 // between the marker and the skill meter.
 #include "anim/controller/EAnimController.h"
 #include "level/draw/ELevelDrawData.h"
+#include "presentation/overhead/Glimmet.h"
 #include "render/window/E3DWindow.h"
 #include "tests/presentation/tav/TavFixture.h"
 
@@ -172,8 +173,8 @@ TEST_F(Drawing, TheMeterAskedForWhileShrinkingPopsInAgain)
         EXPECT_NEAR(tav->UpdateGlimmet(inner, outer), step.scale, 1e-4f);
         EXPECT_EQ(tav->GetGlimmetState(), step.state);
     }
-    EXPECT_EQ(inner, TavSkillMeterParams::vSkillMeterColor);
-    EXPECT_EQ(outer, TavSkillMeterParams::vSkillMeterColor * 1.2f);
+    EXPECT_EQ(inner, SkillMeterParams::vSkillMeterColor);
+    EXPECT_EQ(outer, SkillMeterParams::vSkillMeterColor * 1.2f);
 
     tav->SetGlimmetState(0);
     EXPECT_EQ(tav->GetGlimmetState(), ETav::kMeterLeaving);
@@ -209,6 +210,26 @@ TEST_F(Drawing, TheMarkersPhasesWaitForTheMarker)
     shell.holdsMarker = true;
     tav->DrawGlimmet(&rc);
     EXPECT_EQ(tav->GetGlimmetState(), ETav::kMeterArriving);
+}
+
+// The marker is the overhead's: the tav is its owner, and one that goes
+// lets it go, while another's going leaves it.
+TEST_F(Drawing, TheTavIsTheMarkersOwnerUntilItGoes)
+{
+    RecordingTav* other = Displayed(2);
+    Glimmet::StartupAll();
+    tav->GrabGlimmet();
+    SetTavDisplayServices(nullptr);
+    EXPECT_TRUE(GetTavDisplayServices().HoldsGlimmet(tav));
+    EXPECT_FALSE(GetTavDisplayServices().HoldsGlimmet(other));
+    EXPECT_EQ(tav->GetGlimmet(), Glimmet::GetGlimmet());
+    EXPECT_EQ(other->GetGlimmet(), nullptr);
+
+    tavs.erase(tavs.begin() + 1);
+    EXPECT_EQ(Glimmet::GetGlimmet()->GetOwner(), static_cast<GlimmetOwner*>(tav));
+    tavs.clear();
+    EXPECT_EQ(Glimmet::GetGlimmet()->GetOwner(), nullptr);
+    Glimmet::ShutdownAll();
 }
 
 TEST_F(Drawing, TheRingIsSteadyCyanForTheSecondViewAndPulsesInTheMarkersColour)
@@ -260,29 +281,37 @@ TEST_F(Drawing, TheRingIsSteadyCyanForTheSecondViewAndPulsesInTheMarkersColour)
     EXPECT_EQ(rc.ambients.size(), 1u);
 }
 
-TEST_F(Drawing, TheSpinWrapsAndTheBobTurnsEverySecond)
+// The bob and spin are the overhead's, shared by every meter: only the
+// selected tav's meter phase turns them, once a frame.
+TEST_F(Drawing, TheSelectedTavsMeterTurnsTheSharedSpinAndBob)
 {
+    EVec3 inner;
+    EVec3 outer;
     shell.dt = 1.0f;
-    TavSkillMeterParams::UpdateBobAndRotation();
-    TavSkillMeterParams::UpdateBobAndRotation();
-    EXPECT_FLOAT_EQ(TavSkillMeterParams::fRotateZ, 6.0f);
-    TavSkillMeterParams::UpdateBobAndRotation();
-    EXPECT_EQ(TavSkillMeterParams::fRotateZ, 0.0f);
+    tav->UpdateGlimmet(inner, outer);
+    EXPECT_EQ(SkillMeterParams::fRotateZ, 0.0f);
 
-    TavSkillMeterParams::Reset();
+    shell.selected = tav->GetPerson();
+    tav->UpdateGlimmet(inner, outer);
+    tav->UpdateGlimmet(inner, outer);
+    EXPECT_FLOAT_EQ(SkillMeterParams::fRotateZ, 6.0f);
+    tav->UpdateGlimmet(inner, outer);
+    EXPECT_EQ(SkillMeterParams::fRotateZ, 0.0f);
+
+    SkillMeterParams::Reset();
     shell.dt = 0.25f;
     std::vector<float> heights;
     for (int i = 0; i < 6; ++i)
     {
-        TavSkillMeterParams::UpdateBobAndRotation();
-        heights.push_back(TavSkillMeterParams::fBobHeight);
+        tav->UpdateGlimmet(inner, outer);
+        heights.push_back(SkillMeterParams::fBobHeight);
     }
     // Up from -0.012 for a second, then from +0.012 down.
     EXPECT_NEAR(heights[0], -0.006f, 1e-6f);
     EXPECT_NEAR(heights[3], 0.012f, 1e-6f);
     EXPECT_NEAR(heights[4], 0.012f, 1e-6f);
     EXPECT_NEAR(heights[5], 0.006f, 1e-6f);
-    EXPECT_EQ(TavSkillMeterParams::pbobS0, 1);
+    EXPECT_EQ(SkillMeterParams::pbobS0, 1);
 }
 
 TEST_F(Drawing, NotVisibleWhileACommandIsQueued)

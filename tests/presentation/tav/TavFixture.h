@@ -123,7 +123,7 @@ protected:
         Animators::SetUp();
         SetTavDisplayServices(&shell);
         ETav::SetApplicationThread();
-        TavSkillMeterParams::Reset();
+        SkillMeterParams::Reset();
         g_tavLightingTuning = TavLightingTuning();
         NewFrame();
     }

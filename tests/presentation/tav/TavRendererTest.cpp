@@ -197,7 +197,14 @@ protected:
     }
     void TearDown() override
     {
-        Effects::EffectsManager::GetSingleton().DeleteAll();
+        // The manager frees an effect some updates after it goes; they run
+        // here, so each emitter's shader is given back while the graphics
+        // that made it are still up.
+        Effects::EffectsManager& effects = Effects::EffectsManager::GetSingleton();
+        effects.DeleteAll();
+        for (std::uint32_t i = 0; i < Effects::EffectsManager::kDeletionDelay && effects.GetDeletionCount() > 0; ++i)
+            effects.Update(0.0f);
+        EXPECT_EQ(effects.GetDeletionCount(), 0);
         if (resident)
             g_effectsEmitterMan.DelRef(kEmitter, kDelRefDefault);
         Tavs::TearDown();
