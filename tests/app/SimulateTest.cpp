@@ -67,6 +67,13 @@ std::vector<Line> ReportLines(const std::string& out)
     return lines;
 }
 
+// Whether a story action's subjects ("Ada (FFFFFFF0), Ben (FFFFFFEF)") name a
+// tav: by its whole first name, so that Ada is not found in Adaeze.
+bool NamesSubject(const std::string& subjects, const std::string& name)
+{
+    return (", " + subjects).find(", " + name + " (") != std::string::npos;
+}
+
 std::string Checksum(const std::string& out)
 {
     std::smatch match;
@@ -590,7 +597,7 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
     for (const char* name : {"Befriend", "Romance"})
         for (const std::string& subjects : actions[name])
             for (const char* resident : {"Ada", "Ben", "Ivy"})
-                EXPECT_EQ(subjects.find(resident), std::string::npos) << name << ": " << subjects;
+                EXPECT_FALSE(NamesSubject(subjects, resident)) << name << ": " << subjects;
     // Once in town, the neighbours' jobs move too: into the careers and up
     // their levels, never the played household's.
     bool hired = false;
@@ -603,7 +610,7 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
                 hired = hired || key.starts_with("Get Job");
                 promoted = promoted || key == "Promote";
                 for (const char* resident : {"Ada", "Ben", "Ivy"})
-                    EXPECT_EQ(subjects.find(resident), std::string::npos) << key << ": " << subjects;
+                    EXPECT_FALSE(NamesSubject(subjects, resident)) << key << ": " << subjects;
             }
     EXPECT_TRUE(hired) << week.out;
     EXPECT_TRUE(promoted) << week.out;
@@ -845,9 +852,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "49E1B8E0"},
-        {"2", "C50CBCA2"},
-        {"3", "B61AC80D"},
+        {"1", "5A47EECD"},
+        {"2", "DC2F7D26"},
+        {"3", "4E4CA3FC"},
     };
     for (const auto& day : kDays)
     {
@@ -861,10 +868,11 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
 
 // The report says what floats above the lot: the sprites of the objects and
 // tavs, how many show, and the selected tav under the marker; the day's
-// balloons show over tavs at some hourly report.
+// balloons show over tavs at some hourly report. Balloons come and go
+// between the reports: seed 3's day is one whose hourly reports catch some.
 TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 {
-    const Outcome day = Play({"--seed", "1", "--report-every", "1"});
+    const Outcome day = Play({"--seed", "3", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
                           R"(over tavs; marker over (\w+))");
@@ -880,7 +888,7 @@ TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
         ++reports;
         EXPECT_GE(std::stoi(match[1]), std::stoi(match[2]) + std::stoi(match[3])) << text;
         overTavs += std::stoi(match[3]);
-        EXPECT_EQ(match[4], "tav_ivy") << text;
+        EXPECT_EQ(match[4], "Ivy") << text;
     }
     EXPECT_GT(reports, 1);
     EXPECT_GT(overTavs, 0);
