@@ -1241,10 +1241,12 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rain comes and a storm with lightning, the damage ticks reach the
 // house's objects and tavs; the week saved loads back into the same
 // records. (A seed's run is pinned by the demo day's checksums: a second
-// week here would cost the shard its time.)
+// week here would cost the shard its time.) The weather draws its states
+// from the game's one generator, so which come in a week follows all else
+// the week draws; seed 2's week brings all three, seed 1's has no storm.
 TEST_F(HeadlessGame, AWeekOfWeather)
 {
-    const Outcome played = Play({"--ticks", "302400", "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     std::set<std::string> states;
     int steps = 0;
@@ -2089,13 +2091,15 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 // The selected tav is offered wishes from the demo's trees; with --promise
 // the player promises them as they come, the day's snacks and reading fulfil
 // some (their points, moodlet and sting), a save keeps the promises, and
-// without it none is promised.
+// without it none is promised. The further level is one of logic, offered
+// once the book has taught the first: seed 3's day leaves Ivy the reading
+// time to reach it, seed 1's does not.
 TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
 {
     static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
     static const std::regex kHeld(
         R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+), lifetime happiness (\d+))");
-    const Outcome promised = Play({"--promise", "--report-every", "0", "--save"});
+    const Outcome promised = Play({"--promise", "--seed", "3", "--report-every", "0", "--save"});
     ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
     std::smatch wishes;
     ASSERT_TRUE(std::regex_search(promised.out, wishes, kWishes)) << promised.out;
