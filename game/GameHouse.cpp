@@ -265,8 +265,25 @@ void UpdatePausedAnimators(ObjectModule& registry)
     for (SimObject* object : persons)
     {
         auto* person = KnownCast<cXPerson>(object);
-        if (person && registry.IsValidObject(person) && person->GetAnimator())
+        if (person && registry.IsValidObject(person) && !person->GetITavInstance() && person->GetAnimator())
             person->GetAnimator()->Update();
+    }
+}
+
+void MakePersonInstances(ObjectModule& registry)
+{
+    static std::vector<SimObject*> persons;
+    persons.assign(registry.GetPersonList().begin(), registry.GetPersonList().end());
+    for (SimObject* object : persons)
+    {
+        auto* person = KnownCast<cXPerson>(object);
+        if (!person || !registry.IsValidObject(person) || !person->IsInWorld() || person->GetITavInstance())
+            continue;
+        if (ITavInstance* instance = person->AllocInstance(EIObjectMan::kLODHigh))
+        {
+            person->SetInstance(instance);
+            person->RegisterInstance(instance);
+        }
     }
 }
 
@@ -439,6 +456,12 @@ void Leave()
     }
 }
 
+void MakePersonInstances()
+{
+    if (ObjectModule* registry = ObjectModule::Get(); registry && gHouse && gEntered)
+        MakePersonInstances(*registry);
+}
+
 void Update(float seconds)
 {
     const cSimulator* simulator = GetSimulator();
@@ -449,7 +472,10 @@ void Update(float seconds)
     if (!paused)
         _dt = seconds;
     if (gHouse && gEntered)
+    {
+        MakePersonInstances(*registry);
         gHouse->Update();
+    }
     // The distant objects near the camera show their high detail; the
     // streamer builds them.
     ETavsApp* app = ETavsApp::Get();

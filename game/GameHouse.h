@@ -41,6 +41,9 @@ ERLevel* GetLevel();
 // hooks back.
 void Enter();
 void Leave();
+// Every person in the world gets its display instance (each frame does this
+// too, for a person spawned later); nothing before the house is entered.
+void MakePersonInstances();
 // One displayed frame of `seconds`.
 void Update(float seconds);
 // The game's draw step of a frame through the island view: the sun and

@@ -1,14 +1,23 @@
 #include "game/GamePlayer.h"
 
+#include "game/GameHouse.h"
 #include "game/GameOverhead.h"
+#include "presentation/house/EHouse.h"
+#include "presentation/house/EIObjectMan.h"
 #include "presentation/objects/IShellModel.h"
 #include "presentation/types/DisplayTypes.h"
 
+#include "anim/controller/EAnimController.h"
+#include "anim/person/core/SAnimator2.h"
+#include "engine/formats/graphics/ERCharacter.h"
+#include "level/resource/ERLevel.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/camera/Player.h"
 #include "presentation/house/ITavInstance.h"
+#include "presentation/tav/ETav.h"
+#include "simulation/person/person/cXPerson.h"
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/world/services/VehicleServices.h"
 
@@ -39,10 +48,117 @@ public:
 
 GameCameraServices gServices;
 
-// What the simulation asks of the camera.
+// What the simulation asks of the camera and of a person's display
+// instance and animation controller.
 class GamePersonShell : public PersonShellServices
 {
 public:
+    bool HasDisplayObject(const cXPerson* person) override { return Display(person) != nullptr; }
+    // The person's controller is its animator's: the idle counts its runs on
+    // it and the animations start on its rig.
+    bool IsTrackAnimComplete(cXPerson* person, unsigned int track) override
+    {
+        const EAnimController* controller = Controller(person);
+        return !controller || controller->IsTrackAnimComplete(static_cast<eTrackFlags>(track));
+    }
+    void RestartTrack(cXPerson* person, unsigned int track) override
+    {
+        if (EAnimController* controller = Controller(person))
+            controller->RestartTrack(static_cast<eTrackFlags>(track));
+    }
+    unsigned int GetControllerRig(cXPerson* person) override
+    {
+        const EAnimController* controller = Controller(person);
+        if (!controller)
+            return PersonShellServices::GetControllerRig(person);
+        return controller->GetCharacter() ? controller->GetCharacter()->GetResId() : 0u;
+    }
+    void ShutdownController(cXPerson* person) override
+    {
+        if (EAnimController* controller = Controller(person))
+            controller->Shutdown(Owner(person));
+        else
+            PersonShellServices::ShutdownController(person);
+    }
+    void InitController(cXPerson* person, unsigned int rig) override
+    {
+        if (EAnimController* controller = Controller(person))
+            controller->Init(Owner(person), rig, kAnimatedPerson, 0);
+        else
+            PersonShellServices::InitController(person, rig);
+    }
+    void SetControllerSpeed(cXPerson* person, float speed) override
+    {
+        if (EAnimController* controller = Controller(person))
+            controller->SetGlobalSpeed(speed);
+    }
+    void UpdateTavModel(cXPerson* person) override
+    {
+        if (ETav* tav = Display(person))
+            tav->UpdateTavModel();
+    }
+    void DrawTav(cXPerson* person, bool draw) override
+    {
+        if (ETav* tav = Display(person))
+            tav->DrawTav(draw);
+    }
+
+    bool HasHouseLevel() override
+    {
+        EHouse* house = GameHouse::Get();
+        return house && house->GetCurrentERLevel() && house->GetObjectManager();
+    }
+    ITavInstance* AllocTavInstance(cXPerson* person, int) override { return person ? new ETav(person) : nullptr; }
+    void AttachObject(ITavInstance* instance) override
+    {
+        if (EIObjectMan* objects = Objects())
+            objects->AttachObject(instance);
+    }
+    // The instance and its shadow go into the shown level; the shadow is a
+    // static model, not an object's instance, so it is filed here with the
+    // instance and answers the level's side and hidden questions as the
+    // person does.
+    void InsertInstance(ITavInstance* instance) override
+    {
+        ERLevel* level = GameHouse::GetLevel();
+        if (!level || !instance)
+            return;
+        level->InsertInstance(instance, nullptr);
+        auto* tav = dynamic_cast<ETav*>(instance);
+        if (ETavShadow* shadow = tav ? tav->GetTavShadow() : nullptr)
+            level->InsertInstance(shadow, nullptr);
+    }
+    void AddInstanceFlags(ITavInstance* instance, unsigned int flags) override
+    {
+        if (instance)
+            instance->AddFlags(flags);
+    }
+    void RegisterThisSideFn(ITavInstance* instance, unsigned int context, ThisSideFn fn) override
+    {
+        if (!instance)
+            return;
+        instance->RegisterThisSideFn(context, fn);
+        if (auto* tav = dynamic_cast<ETav*>(instance); tav && tav->GetTavShadow())
+            tav->GetTavShadow()->RegisterThisSideFn(context, fn);
+    }
+    // A person is lit by its room and hidden as an object is.
+    void ThisSide(cXPerson* person, bool reset, short& location, short& group) override
+    {
+        EIObjectMan::ThisSide(static_cast<unsigned short>(person->GetID()), reset, location, group);
+    }
+    bool IsHidden(cXPerson* person) override
+    {
+        return EIObjectMan::Hidden(static_cast<unsigned short>(person->GetID()));
+    }
+    void RegisterHiddenFn(ITavInstance* instance, unsigned int context, HiddenFn fn) override
+    {
+        if (!instance)
+            return;
+        instance->RegisterHiddenFn(context, fn);
+        if (auto* tav = dynamic_cast<ETav*>(instance); tav && tav->GetTavShadow())
+            tav->GetTavShadow()->RegisterHiddenFn(context, fn);
+    }
+
     void CenterCameraOnSelected() override
     {
         if (ETavsCam* camera = GetCamera())
@@ -53,6 +169,25 @@ public:
         PersonShellServices::LetterBox(on);
         if (gDirector)
             gDirector->LetterBox(on);
+    }
+
+private:
+    static ETav* Display(const cXPerson* person)
+    {
+        return person ? dynamic_cast<ETav*>(const_cast<cXPerson*>(person)->GetITavInstance()) : nullptr;
+    }
+    // Only a person with a display instance runs its animator's controller;
+    // the others keep the headless bookkeeping.
+    static EAnimController* Controller(cXPerson* person)
+    {
+        return Display(person) && person->GetAnimator() ? person->GetAnimController() : nullptr;
+    }
+    // The animator owns its controller, under its own address.
+    static void* Owner(cXPerson* person) { return dynamic_cast<SAnimator2*>(person->GetAnimator()); }
+    static EIObjectMan* Objects()
+    {
+        EHouse* house = GameHouse::Get();
+        return house ? house->GetObjectManager() : nullptr;
     }
 };
 

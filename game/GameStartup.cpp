@@ -23,6 +23,7 @@
 #include "game/standins/TownProgressionStandIns.h"
 #include "game/standins/TownStandIns.h"
 #include "game/standins/WishesStandIns.h"
+#include "simulation/person/presentation/AnimationLookup.h"
 
 #include "anim/controller/EAnimController.h"
 #include "anim/person/core/PersonAnimServices.h"
@@ -36,6 +37,9 @@
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
 #include "presentation/objects/ITavsObjectModel.h"
+#include "presentation/tav/EBoneParticle.h"
+#include "presentation/tav/ETav.h"
+#include "presentation/tav/TavDisplayServices.h"
 #include "presentation/tav/TavRenderer.h"
 #include "presentation/walls/EIWallPart.h"
 #include "render/context/ERC.h"
@@ -134,7 +138,15 @@ PersonNeighborhoodServices gNeighborhoodServices;
 GameObjectWorldServices gObjectWorld;
 ObjectClassDataServices gObjectClassData;
 // User-made persons carry the appearance records.
-MakCatalogServices gTownCatalog;
+// The catalogue also builds the persons' standard animation tables from the
+// global object file once that is loaded, and drops them with it.
+class GameCatalogServices : public MakCatalogServices
+{
+public:
+    void InitSkillLookup() override { ::InitSkillLookup(); }
+    void DestroySkillLookup() override { ::DestroySkillLookup(); }
+};
+GameCatalogServices gTownCatalog;
 TownObjectServices gTownObjects;
 // The displayed lot's lot tree while a game runs.
 LotsLayout* gLayout = nullptr;
@@ -156,6 +168,18 @@ TownProgressionLevel gTownProgressionLevel(&gObjectWorld.playedHouse);
 class GamePersonAnimServices : public PersonAnimServices
 {
 public:
+    // Every person in the shown house has its display instance.
+    PersonDisplay* GetDisplayTav(const cXPerson* person) override
+    {
+        return person ? dynamic_cast<ETav*>(const_cast<cXPerson*>(person)->GetITavInstance()) : nullptr;
+    }
+    PersonBoneParticle* NewBoneParticle(cXPerson* person, const AnimParticleData& data,
+                                        bool continueOnSkillStart) override
+    {
+        if (!GetDisplayTav(person))
+            return PersonAnimServices::NewBoneParticle(person, data, continueOnSkillStart);
+        return new EBoneParticle(person, data, continueOnSkillStart);
+    }
     void HandleFrameEffectNote(int kind, const char* text) override
     {
         ::HandleFrameEffectNote(kind, text, GetCameraDirector().GetFrameEffectsManager());
@@ -183,6 +207,16 @@ public:
     }
 };
 GamePersonAnimServices gPersonAnim;
+
+// The persons' display instances ask the game for the selected person (its
+// meter turns the shared spin and bob); the rest answers as the defaults do
+// until the shell's globals exist.
+class GameTavDisplayServices : public TavDisplayServices
+{
+public:
+    cXPerson* GetSelectedPerson() override { return dynamic_cast<cXPerson*>(gObjectWorld.selected); }
+};
+GameTavDisplayServices gTavDisplay;
 
 // The renderer's side of the animation controller: its morph weights go to
 // the render context and its visibility sphere meets the window's frustum.
@@ -235,6 +269,11 @@ void InstallSubsystems()
     }
     // Every person gets the animator of its age and gender.
     AnimatorFactory::Install();
+    // This thread runs the persons' clothing changes; their display
+    // instances are updated (and so their animators run) whether seen or not.
+    ETav::SetApplicationThread();
+    SetTavDisplayServices(&gTavDisplay);
+    ERLevel::SetOwnerIsPersonFn([](EInstance* instance) { return dynamic_cast<ETav*>(instance) != nullptr; });
     InstallTavPartStaticModels();
     TavBodyPart::SetIconMaker(TavImageMaker::CreateBodyPartIcon);
     // The image makers draw the person as the level does.
@@ -540,6 +579,9 @@ void EnterHouse(int house)
     GameHouse::Enter();
     // The player's camera looks at the selected person from the first frame.
     GamePlayer::Enter(family ? family->GetFamilyNumber() : 0);
+    // With the player's shell in place every person in the world gets its
+    // display instance.
+    GameHouse::MakePersonInstances();
     // The buildings the town grew in the saved game grow again in the level.
     if (Simulation::TownProgressionManager* progression = GetTownProgressionManager())
         progression->PostLoad();

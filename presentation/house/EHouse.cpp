@@ -481,7 +481,8 @@ void EHouse::Update()
         {
             if (!registry->IsValidObject(person))
                 continue;
-            if (person->GetInstanceWord() == 0 && person->GetAnimator())
+            // A person with a display instance has its animator run by it.
+            if (!person->GetITavInstance() && person->GetAnimator())
                 person->GetAnimator()->Update();
             if (person->HasTransportationMgr())
                 person->GetTransportationMgr().Update();
