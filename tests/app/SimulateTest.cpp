@@ -872,10 +872,11 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
 
 // The report says what floats above the lot: the sprites of the objects and
 // tavs, how many show, and the selected tav under the marker; the day's
-// balloons show over tavs at some hourly report.
+// balloons show over tavs at some hourly report (seed 3's day has one up at
+// an hourly report; a balloon lasts only moments).
 TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 {
-    const Outcome day = Play({"--seed", "1", "--report-every", "1"});
+    const Outcome day = Play({"--seed", "3", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
                           R"(over tavs; marker over (\w+))");
