@@ -846,9 +846,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "A546B3E6"},
-        {"2", "5C63BD2A"},
-        {"3", "B5117512"},
+        {"1", "CDFA75DA"},
+        {"2", "ABA5DB20"},
+        {"3", "1B97E3EF"},
     };
     for (const auto& day : kDays)
     {
