@@ -126,8 +126,8 @@ towntext::DiscGame* Game(std::string& error)
         const fs::path disc = fs::temp_directory_path() / ("tavs-bench-game-" + std::to_string(getpid()));
         tavsdisc::Disc content;
         auto* started = new towntext::DiscGame;
-        if (!tavsdisc::ReadContent(TAVS_CONTENT_DIR, content, failed) ||
-            !tavsdisc::WriteDisc(content, disc, failed) || !started->Start(disc.string(), failed, true))
+        if (!tavsdisc::ReadContent(TAVS_CONTENT_DIR, content, failed) || !tavsdisc::WriteDisc(content, disc, failed) ||
+            !started->Start(disc.string(), failed, true))
         {
             delete started;
             return static_cast<towntext::DiscGame*>(nullptr);
