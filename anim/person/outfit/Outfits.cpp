@@ -83,15 +83,12 @@ void SAnimator2::updateRenderModels()
         return;
     Neighbor* record = mPerson->GetNeighbor();
     PersonDisplay* display = GetDisplayTav();
-    // Without a display tav (a headless run) the record still changes: a
-    // load takes the outfit from the record's dress set, so a record left
-    // behind the outfit would load back into other clothes than were saved.
-    if (!record || record->GetServiceNPCType() != 0 || !AppearanceOf(mPerson))
+    if (!record || record->GetServiceNPCType() != 0 || !AppearanceOf(mPerson) || !display)
         return;
     const int outfit = mPerson->GetPersonData(kOutfitData);
     if (outfit == mLastCostume)
         return;
-    if (display && (display->IsModelChangePending() || display->HasQueuedOperation()))
+    if (display->IsModelChangePending() || display->HasQueuedOperation())
         return;
     bool applied = false;
     switch (outfit)
@@ -255,7 +252,7 @@ void SAnimator2::EndCensor(ERC* rc) const
 {
     PersonAnimServices& services = GetPersonAnimServices();
     services.DrawCensorRects(rc);
-    services.SelectCensorWindow(rc);
+    services.SelectCensorWindow();
 }
 
 void SAnimator2::CensorNodes(const CensorFrame& frame) const

@@ -652,8 +652,7 @@ private:
     struct StreamedState;
     void UnwindObjectStack(bool cascade);
     void PutBack();
-    // `loaded`: the person comes from a save, whose outfit cell it keeps.
-    void LinkRecord(bool loaded = false);
+    void LinkRecord();
     void RemoveAfterLoad();
     static bool InData(int index) { return index >= 0 && index < kPersonDataCount; }
     bool IsStepFrozen() const;
