@@ -23,17 +23,10 @@ namespace GameFrame
 namespace
 {
 
-void (*gStreamerStep)() = nullptr;
-
 // The sky behind the island where nothing is drawn.
 constexpr GXColor kClearColour{40, 60, 90, 255};
 
 } // namespace
-
-void SetStreamerStep(void (*step)())
-{
-    gStreamerStep = step;
-}
 
 void Update(float seconds)
 {
@@ -44,8 +37,6 @@ void Update(float seconds)
     // then updates its fades and lights for the view it took.
     GamePlayer::Frame(seconds);
     GameHouse::Update(seconds);
-    if (gStreamerStep)
-        gStreamerStep();
     GameOverhead::Frame(seconds);
 }
 

@@ -17,7 +17,8 @@ namespace GameFrame
 // One live-mode frame of `seconds` after the simulator: the camera manager
 // (the player's camera, then the director), the displayed lot (weather,
 // lighting, level, traffic, parties, region manager, vehicles, animators),
-// the streamer's main-thread step, the sprites and the selection marker.
+// the sprites and the selection marker. The streamer's main-thread step
+// follows in the application's own update.
 void Update(float seconds);
 
 // The frame's draw step through `window`: the sky lights, the light and
@@ -40,10 +41,5 @@ bool WritePicture(E3DWindow& window, const std::string& path, int width, int hei
 // the lot drawn through `window` (nothing drawn without one), copied out
 // into `frame`; false, saying why, when there is no lot or no context.
 bool DrawPicture(E3DWindow* window, int width, int height, std::vector<std::uint16_t>& frame, std::string& error);
-
-// The streamer's main-thread step of the frame. The application runs it
-// once a frame after the game; a run that keeps its frames itself (the
-// headless day) hands it here instead. Null leaves it to the application.
-void SetStreamerStep(void (*step)());
 
 } // namespace GameFrame
