@@ -8,6 +8,7 @@
 #include "presentation/overhead/OverheadServices.h"
 #include "presentation/overhead/OverheadTav.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/town/record/Neighbor.h"
@@ -245,6 +246,15 @@ std::string Describe()
         {
             Neighbor* record = const_cast<cXObject*>(object)->GetNeighbor();
             owner = record ? record->GetName() : "a tav";
+            // A user-made tav goes by its first name, as the run's report
+            // names it.
+            const ObjSelector* selector = record ? record->GetSelector() : nullptr;
+            if (selector && !selector->GetUserName().empty())
+            {
+                owner.clear();
+                for (char16_t unit : selector->GetUserName())
+                    owner.push_back(unit == u' ' ? '_' : (unit < 0x80 ? static_cast<char>(unit) : '?'));
+            }
         }
     }
     return std::to_string(all) + " sprites, " + std::to_string(objects) + " shown over objects, " +

@@ -27,6 +27,7 @@
 
 #include "anim/controller/EAnimController.h"
 #include "anim/person/core/PersonAnimServices.h"
+#include "engine/core/EGraphics.h"
 #include "foundation/text/Printf.h"
 #include "level/draw/ELevelDrawData.h"
 #include "level/lots/LotServices.h"
@@ -196,6 +197,38 @@ public:
         out.value = row.I16(0);
         out.duration = row.F32(4);
         return true;
+    }
+    // The censor blur goes to the graphics device's list through the 3D
+    // window being drawn; without one (headless) nothing is censored.
+    bool GetCensorEye(EVec3& eye) override
+    {
+        const E3DWindow* window = EWindow::GetCurrent3DWindow();
+        if (!window)
+            return false;
+        eye = window->GetLookPos();
+        return true;
+    }
+    bool TransformToScreen(const EVec3& point, float depthOffset, EVec3& screen) override
+    {
+        const E3DWindow* window = EWindow::GetCurrent3DWindow();
+        return window && window->TransformToScreen(point, screen, depthOffset);
+    }
+    void SetCensorRect(const EVec3& min, const EVec3& max, bool night) override
+    {
+        if (_pGfx)
+            _pGfx->SetCensorRect(min, max, night);
+    }
+    void DrawCensorRects(ERC* rc) override
+    {
+        if (_pGfx)
+            _pGfx->DrawCensorRects(rc);
+    }
+    // Drawing the rectangles selects a screen-space view: the 3D window
+    // takes the context back.
+    void SelectCensorWindow(ERC* rc) override
+    {
+        if (E3DWindow* window = EWindow::GetCurrent3DWindow(); window && rc)
+            window->Select(rc);
     }
 };
 GamePersonAnimServices gPersonAnim;

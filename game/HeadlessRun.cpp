@@ -7,6 +7,8 @@
 
 #include "anim/person/core/TavAnimators.h"
 #include "anim/person/look/AwarenessManager.h"
+#include "appearance/bodyparts/TavModeledBodyPart.h"
+#include "appearance/record/MakTavDescription.h"
 #include "game/GameFrame.h"
 #include "game/GameHouse.h"
 #include "game/GameOverhead.h"
@@ -247,28 +249,45 @@ std::vector<cXPerson*> PersonsInTheHouse()
     return persons;
 }
 
-std::string PersonName(cXPerson* person)
-{
-    const Neighbor* record = person->GetNeighbor();
-    return record ? record->GetName() : person->GetName();
-}
-
-const char* const kStageNames[] = {"baby", "child", "teen", "young-adult", "adult", "elder"};
-
 const char* NameOf(const Neighbor* record)
 {
     if (!record)
         return "none";
-    // Every person made in play is of a user-made kind of one name: its
-    // GUID tells them apart. A few names may be in use in one line.
     if (std::strcmp(record->GetName(), ObjectFolder::kUserDefinedName) != 0)
         return record->GetName();
     static char names[8][48];
     static unsigned int next = 0;
     char* name = names[next++ % 8];
+    // A user-made person goes by its first name, one word of the report;
+    // one made in play without a name yet, by its GUID.
+    const std::u16string& first = record->GetSelector() ? record->GetSelector()->GetUserName() : std::u16string();
+    // A first name another person of the town shares is told apart by the
+    // GUID.
+    bool shared = false;
+    if (const Neighborhood* town = GetNeighborhood(); town && !first.empty())
+        for (auto other = town->NeighborsBegin(); other != town->NeighborsEnd() && !shared; ++other)
+            shared = *other && *other != record && (*other)->GetSelector() &&
+                     (*other)->GetSelector()->GetUserName() == first;
+    if (!first.empty() && !shared)
+    {
+        std::size_t at = 0;
+        for (char16_t unit : first)
+            if (at + 1 < sizeof names[0])
+                name[at++] = unit == u' ' ? '_' : (unit < 0x80 ? static_cast<char>(unit) : '?');
+        name[at] = 0;
+        return name;
+    }
     Snprintf(name, sizeof names[0], "%s-%08X", record->GetName(), static_cast<unsigned int>(record->GetGUID()));
     return name;
 }
+
+std::string PersonName(cXPerson* person)
+{
+    const Neighbor* record = person->GetNeighbor();
+    return record ? NameOf(record) : person->GetName();
+}
+
+const char* const kStageNames[] = {"baby", "child", "teen", "young-adult", "adult", "elder"};
 
 const char* const kSkillNames[] = {"Athletic", "Charisma", "Cooking",  "Fishing", "Gardening",   "Guitar",  "Handiness",
                                    "Logic",    "Painting", "Crafting", "Chess",   "KiteSurfing", "Skating", "Writing"};
@@ -903,6 +922,7 @@ bool HeadlessRun::RunTick()
     ReportStory();
     GatherPersonsInTheHouse(mPersons);
     NoteMoodlets(mPersons);
+    NoteLooks(mPersons);
     NoteQueuedActions(mPersons);
     NoteSocialChoices();
     if (mOptions.promise && registry)
@@ -936,6 +956,7 @@ void HeadlessRun::RunEnd()
     ReportWishes();
     ReportSpawner();
     ReportCars();
+    ReportLooks();
     RunSummary();
     LeaveLiveMode();
     // The street traffic is for show: the house is saved without it, as
@@ -1040,7 +1061,7 @@ void HeadlessRun::ReportAnimators() const
         else if (animator)
             kind = "headless";
         const Neighbor* record = person->GetNeighbor();
-        line += std::string(" ") + (record ? record->GetName() : person->GetName()) + " " + kind + ",";
+        line += std::string(" ") + (record ? NameOf(record) : person->GetName()) + " " + kind + ",";
     }
     if (!line.empty())
         line.pop_back();
@@ -1185,7 +1206,7 @@ void HeadlessRun::ReportPossessions() const
         const Neighbor* record = member ? town->FindNeighborByGUID(member->guid) : nullptr;
         for (short recipe : record ? record->mKnownRecipes : std::vector<short>())
         {
-            Snprintf(text, sizeof text, "%s%s knows %s", separator, record->GetName(), FoodName(recipe).c_str());
+            Snprintf(text, sizeof text, "%s%s knows %s", separator, NameOf(record), FoodName(recipe).c_str());
             line += text;
             separator = "; ";
         }
@@ -1224,7 +1245,7 @@ void HeadlessRun::Report() const
         char text[160];
         Snprintf(text, sizeof text, "%02d-%02d %02d:%02d %s", simulator->GetGlobal(cSimulator::kGlobalMonth),
                  simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
-                 simulator->GetGlobal(cSimulator::kGlobalMinute), record ? record->GetName() : person->GetName());
+                 simulator->GetGlobal(cSimulator::kGlobalMinute), record ? NameOf(record) : person->GetName());
         line += text;
         if (const Simulation::CommodityManager* motives = record ? Simulation::GetCommodityManager(record) : nullptr)
             for (int i = 0; i < 6; ++i)
@@ -1291,7 +1312,7 @@ void HeadlessRun::Report() const
         const bool onLot = lot && lot->GetLogicalLotID() > 0;
         Emit("%02d-%02d %02d:%02d %s on lot %d %s\n", simulator->GetGlobal(cSimulator::kGlobalMonth),
              simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
-             simulator->GetGlobal(cSimulator::kGlobalMinute), record ? record->GetName() : person->GetName(),
+             simulator->GetGlobal(cSimulator::kGlobalMinute), record ? NameOf(record) : person->GetName(),
              onLot ? lot->GetLogicalLotID() : -1, onLot ? lot->GetName() : "none");
         // The person's place in life: stage, age in days, partner, and
         // whether the player has it selected.
@@ -1311,7 +1332,7 @@ void HeadlessRun::Report() const
             Emit("%02d-%02d %02d:%02d %s life %s age %d days partner %s%s%s\n",
                  simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
                  simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
-                 record->GetName(), stage >= 0 && stage <= 5 ? kStageNames[stage] : "unknown",
+                 NameOf(record), stage >= 0 && stage <= 5 ? kStageNames[stage] : "unknown",
                  record->GetNeighborPersonData(Neighbor::kAgeInDays), NameOf(partner), curfew.c_str(),
                  registry->GetSelectedPerson() == person ? " selected" : "");
         }
@@ -1330,7 +1351,7 @@ void HeadlessRun::Report() const
             Emit("%02d-%02d %02d:%02d %s lifetime points %.1f rewards %s\n",
                  simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
                  simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
-                 record->GetName(), static_cast<double>(record->GetLifetimeHappinessScore()),
+                 NameOf(record), static_cast<double>(record->GetLifetimeHappinessScore()),
                  owned.empty() ? "none" : owned.c_str());
         }
         // The moodlets go on a line of their own under the person's.
@@ -1374,7 +1395,7 @@ void HeadlessRun::ReportOpportunities() const
             std::string target;
             if (targets && status && status->HasTarget() && status->GetTargetId() != 0)
                 if (const Neighbor* aimed = GUIDToNeighbor(status->GetTargetId()))
-                    target = std::string(":") + aimed->GetName();
+                    target = std::string(":") + NameOf(aimed);
             text += (text.empty() ? "" : ",") + std::to_string(name) + "(" +
                     (state >= 0 && state <= 5 ? kStatusNames[state] : "none") + target + ")";
         }
@@ -1391,7 +1412,7 @@ void HeadlessRun::ReportOpportunities() const
         Emit("%02d-%02d %02d:%02d %s opportunities taken %s completed %s offers %s\n",
              simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
              simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
-             record->GetName(), list(manager->GetActive(), true).c_str(), list(manager->GetCompleted(), false).c_str(),
+             NameOf(record), list(manager->GetActive(), true).c_str(), list(manager->GetCompleted(), false).c_str(),
              list(manager->GetRequests(), false).c_str());
     }
 }
@@ -1427,7 +1448,7 @@ void HeadlessRun::ReportKnowledge() const
               std::pair{info->IsRichKnown(), "wealth"}, std::pair{info->IsHomeKnown(), "home"}})
             if (known)
                 facts += std::string(" ") + fact;
-        Emit("simulate: %s knows of %s: traits%s; knows%s\n", selected->GetName(), other->GetName(),
+        Emit("simulate: %s knows of %s: traits%s; knows%s\n", NameOf(selected), NameOf(other),
              traits.empty() ? " none" : traits.c_str(), facts.empty() ? " nothing more" : facts.c_str());
     }
 }
@@ -1461,7 +1482,7 @@ void HeadlessRun::ReportTraitsAndSkills(const Neighbor& record) const
         }
     Emit("%02d-%02d %02d:%02d %s traits%s skills%s\n", simulator->GetGlobal(cSimulator::kGlobalMonth),
          simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
-         simulator->GetGlobal(cSimulator::kGlobalMinute), record.GetName(), line.empty() ? " none" : line.c_str(),
+         simulator->GetGlobal(cSimulator::kGlobalMinute), NameOf(&record), line.empty() ? " none" : line.c_str(),
          skills.empty() ? " none" : skills.c_str());
 }
 
@@ -1500,7 +1521,7 @@ void HeadlessRun::ReportWishes() const
                     const Neighbor* about =
                         town && aboutTav && note.target != 0 ? town->FindNeighborByID(note.target) : nullptr;
                     Snprintf(wish, sizeof wish, "%04X%s%s", static_cast<unsigned>(note.eventId), about ? "@" : "",
-                             about ? about->GetName() : "");
+                             about ? NameOf(about) : "");
                     lists[i] += (lists[i].empty() ? "" : ",") + std::string(wish);
                 }
         for (std::string& list : lists)
@@ -1554,7 +1575,7 @@ void HeadlessRun::ReportCareers(const Simulation::Careers::PersonCareerManager& 
              "notices %d cars %d%s\n",
              simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
              simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
-             record->GetName(), partTime ? "part-time" : "career", careers.GetCareerID(partTime),
+             NameOf(record), partTime ? "part-time" : "career", careers.GetCareerID(partTime),
              careers.GetJobLevel(partTime),
              field(PersonCareerManager::kPromotionMeter, PersonCareerManager::kPartTimePromotionMeter),
              field(PersonCareerManager::kBossMeter, PersonCareerManager::kPartTimeBossMeter),
@@ -1582,9 +1603,9 @@ void HeadlessRun::ReportCareers(const Simulation::Careers::PersonCareerManager& 
         Emit("%02d-%02d %02d:%02d %s %s at work %d action %d grades %s boss %s coworkers %s\n",
              simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
              simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
-             record->GetName(), partTime ? "part-time" : "career", careers.IsAtWork() ? 1 : 0,
-             careers.GetCurrentAction(), grades.empty() ? "-" : grades.c_str(),
-             named(careers.GetBoss(partTime)).c_str(), coworkers.empty() ? "none" : coworkers.c_str());
+             NameOf(record), partTime ? "part-time" : "career", careers.IsAtWork() ? 1 : 0, careers.GetCurrentAction(),
+             grades.empty() ? "-" : grades.c_str(), named(careers.GetBoss(partTime)).c_str(),
+             coworkers.empty() ? "none" : coworkers.c_str());
     }
 }
 
@@ -1636,7 +1657,7 @@ void HeadlessRun::ReportLife() const
         wish->times += note.times;
         if (const Neighbor* about = town ? town->FindNeighborByID(note.param) : nullptr)
         {
-            const std::string name = about->GetName();
+            const std::string name = NameOf(about);
             if (std::find(wish->about.begin(), wish->about.end(), name) == wish->about.end())
                 wish->about.push_back(name);
         }
@@ -1984,6 +2005,93 @@ void HeadlessRun::NoteMoodlets(const std::vector<cXPerson*>& persons)
         for (const Simulation::Moodlets::MoodletInstance* instance : moodlets->GetInstances())
             if (instance)
                 held.insert(instance->mName);
+    }
+}
+
+namespace
+{
+
+// The person data word of the outfit worn.
+constexpr int kOutfitData = 2;
+
+const char* const kSpeciesNames[] = {"adult-male",   "child-male",   "teen-male",   "elder-male",
+                                     "adult-female", "child-female", "teen-female", "elder-female"};
+
+// A worn part as the tables name it: the clothing set and its texture.
+std::string WornName(const MakTavDescription& look, int bodyPart)
+{
+    const TavBodyPart* part = look.GetBodyPart(bodyPart);
+    if (!part)
+        return "none";
+    std::string name = part->GetClothingSetName();
+    const auto* modeled = dynamic_cast<const TavModeledBodyPart*>(part);
+    const VECTOR<Tav::BodyPartGeometryQLM6> rows =
+        modeled ? look.GetBodyPartData(modeled) : VECTOR<Tav::BodyPartGeometryQLM6>();
+    const unsigned char set = part->GetClothingSetIndex();
+    if (set < rows.size())
+    {
+        const VECTOR<const char*> textures = rows[set].textureNames();
+        if (part->GetTextureIndex() < textures.size())
+            name += std::string("/") + textures[part->GetTextureIndex()];
+    }
+    return name.empty() ? "none" : name;
+}
+
+// The look line's words after the name: species, skin, hair, eyes, the
+// weight morph and what the dress set worn puts on.
+std::string LookWords(const MakTavDescription& look)
+{
+    const int species = look.GetSpecies();
+    char head[160];
+    Snprintf(head, sizeof head, "%s skin %d tone %d hair %d eyes %d weight %.2f dress %u",
+             species >= 0 && species < 8 ? kSpeciesNames[species] : "unknown", look.GetSkinColor(), look.GetSkinTone(),
+             look.GetHairColor(), look.GetEyesColor(),
+             static_cast<double>(look.GetMorphTargetValue(ITavDescription::kWeightRegion)), look.GetCurrentDressSet());
+    return std::string(head) + " torso " + WornName(look, Character::kTorso) + " lower " +
+           WornName(look, Character::kLowerBody) + " shoes " + WornName(look, Character::kShoes);
+}
+
+} // namespace
+
+void HeadlessRun::NoteLooks(const std::vector<cXPerson*>& persons)
+{
+    const cSimulator* simulator = GetSimulator();
+    for (cXPerson* person : persons)
+    {
+        const std::string name = PersonName(person);
+        std::vector<int>& worn = mOutfitsWorn[name];
+        const int outfit = person->GetPersonData(kOutfitData);
+        if (worn.empty() || worn.back() != outfit)
+        {
+            worn.push_back(outfit);
+            if (worn.size() > 1)
+                Emit("simulate: %02d-%02d %02d:%02d %s changes into outfit %d\n",
+                     simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
+                     simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
+                     name.c_str(), outfit);
+        }
+        const auto* look = dynamic_cast<const MakTavDescription*>(GetSelectorTavDescription(person->GetSelector()));
+        if (!look)
+            continue;
+        std::string words = LookWords(*look);
+        std::string& seen = mLooksSeen[name];
+        if (seen == words)
+            continue;
+        seen = std::move(words);
+        Emit("simulate: %02d-%02d %02d:%02d look %s %s\n", simulator->GetGlobal(cSimulator::kGlobalMonth),
+             simulator->GetGlobal(cSimulator::kGlobalDay), simulator->GetGlobal(cSimulator::kGlobalHour),
+             simulator->GetGlobal(cSimulator::kGlobalMinute), name.c_str(), seen.c_str());
+    }
+}
+
+void HeadlessRun::ReportLooks() const
+{
+    for (const auto& [name, worn] : mOutfitsWorn)
+    {
+        std::string list;
+        for (int outfit : worn)
+            list += (list.empty() ? "" : ",") + std::to_string(outfit);
+        Emit("simulate: outfits %s %zu changes: %s\n", name.c_str(), worn.empty() ? 0 : worn.size() - 1, list.c_str());
     }
 }
 

@@ -123,6 +123,9 @@ private:
     void ReportStory();
     // Notes the moodlets each person holds now, for the summary.
     void NoteMoodlets(const std::vector<cXPerson*>& persons);
+    // A tav's look at the start and on each change, and its outfit changes.
+    void NoteLooks(const std::vector<cXPerson*>& persons);
+    void ReportLooks() const;
     // A line whenever the scripted camera's state changes, and whenever the
     // number of fires burning changes (with their tiles).
     void NoteCamera();
@@ -216,6 +219,9 @@ private:
     // Per person, the moodlet manager's addition stamp when its moodlets
     // were last noted.
     std::map<std::string, std::uint64_t> mMoodletsSeen;
+    // Per person: the look last reported, and the outfits worn in turn.
+    std::map<std::string, std::string> mLooksSeen;
+    std::map<std::string, std::vector<int>> mOutfitsWorn;
     // By person name: the unique id of the interaction it ran at the last
     // tick (0: none).
     std::map<std::string, unsigned int> mRunning;

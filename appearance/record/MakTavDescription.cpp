@@ -141,6 +141,18 @@ float GetMorphValEnd(int species, int region)
     }
 }
 
+float HeldToRegion(int species, int region, float value)
+{
+    // The rest value is always a value the record may hold, also where the
+    // tables start a region above it.
+    const float normal = GetMorphValNormal(species, region);
+    const float start = std::min(GetMorphValStart(species, region), normal);
+    const float end = std::max(GetMorphValEnd(species, region), normal);
+    if (std::isnan(value))
+        return normal;
+    return value < start ? start : value > end ? end : value;
+}
+
 float GetMorphValRange(int species, int region)
 {
     return GetMorphValEnd(species, region) - GetMorphValStart(species, region);
@@ -565,18 +577,7 @@ void MakTavDescription::DoStream(ReconBuffer* buffer, int, bool withMarker)
         {
             float value;
             std::memcpy(&value, &morphs[r], 4);
-            // The rest value is always a value the record may hold, also
-            // where the tables start a region above it.
-            const float normal = MorphTargetParam::GetMorphValNormal(species, r);
-            const float start = std::min(MorphTargetParam::GetMorphValStart(species, r), normal);
-            const float end = std::max(MorphTargetParam::GetMorphValEnd(species, r), normal);
-            if (std::isnan(value))
-                value = normal;
-            else if (value < start)
-                value = start;
-            else if (value > end)
-                value = end;
-            m_morphTargetValues[r] = value;
+            m_morphTargetValues[r] = MorphTargetParam::HeldToRegion(species, r, value);
         }
         m_version = kVersion;
         VerifyESRB();
@@ -1033,9 +1034,12 @@ void MakTavDescription::Randomize(bool withClothes)
     }
     SaveCurrentDressSet();
     MakRecordServices& services = GetMakRecordServices();
-    for (int r = 0; r < 4; ++r)
-        m_morphTargetValues[r] = static_cast<float>(services.EffectsRand2() % 10u);
     const int species = GetSpecies();
+    // A face preset beyond its region's styles is held to the region, as a
+    // load holds it: the record saved is the record loaded.
+    for (int r = 0; r < 4; ++r)
+        m_morphTargetValues[r] =
+            MorphTargetParam::HeldToRegion(species, r, static_cast<float>(services.EffectsRand2() % 10u));
     for (int r = 4; r < 6; ++r)
     {
         // The word's low 23 bits as the fraction of a float in [1, 2).

@@ -94,6 +94,9 @@ float GetMorphValEnd(int species, int region);
 float GetMorphValRange(int species, int region);
 float ConvertScaleToMorphVal(float scale, int species, int region);
 float ConvertMorphValToScale(float value, int species, int region);
+// The value held to the region's range (and its rest value), as a saved
+// record is read back; not a number reads as the rest value.
+float HeldToRegion(int species, int region, float value);
 } // namespace MorphTargetParam
 
 class MakTavDescription : public ITavDescription

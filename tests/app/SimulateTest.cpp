@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -39,7 +40,7 @@ struct Line
 // population manager brings around the selected tav are reported too.
 bool IsOfTheHousehold(const std::string& name)
 {
-    return name == "tav_ivy" || name == "tav_ben" || name == "tav_ada";
+    return name == "Ivy" || name == "Ben" || name == "Ada";
 }
 
 std::vector<Line> ReportLines(const std::string& out)
@@ -64,6 +65,13 @@ std::vector<Line> ReportLines(const std::string& out)
         lines.push_back(line);
     }
     return lines;
+}
+
+// Whether a story action's subjects ("Ada (FFFFFFF0), Ben (FFFFFFEF)") name a
+// tav: by its whole first name, so that Ada is not found in Adaeze.
+bool NamesSubject(const std::string& subjects, const std::string& name)
+{
+    return (", " + subjects).find(", " + name + " (") != std::string::npos;
 }
 
 std::string Checksum(const std::string& out)
@@ -160,7 +168,7 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     EXPECT_NE(day.out.find("wall fade on"), std::string::npos) << day.out;
     // Loading repairs the families' relationships: the couple are spouses
     // (17), each pair reported with its state, liking and context.
-    EXPECT_NE(day.out.find("01-01 06:30 relationship tav_ada tav_ben state 17 liking "), std::string::npos) << day.out;
+    EXPECT_NE(day.out.find("01-01 06:30 relationship Ada Ben state 17 liking "), std::string::npos) << day.out;
     const std::vector<Line> lines = ReportLines(day.out);
     // The couple and their child, reported from 06:30 every three game
     // hours to 06:30 the next day.
@@ -295,7 +303,7 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     EXPECT_EQ(day.out.find("moodlet("), std::string::npos) << "a moodlet without a title: " << day.out;
     // Each person's five traits by their names, and the skills the set
     // (Charisma) and the shelf (Logic) raised over the day.
-    for (const std::string name : {"tav_ada", "tav_ben", "tav_ivy"})
+    for (const std::string name : {"Ada", "Ben", "Ivy"})
     {
         const std::regex traits("01-02 06:30 " + name +
                                 R"( traits ([A-Z][A-Za-z -]*, ){4}[A-Z][A-Za-z -]* skills Charisma [1-9]\d* \(\d+\) )"
@@ -338,8 +346,8 @@ TEST_F(HeadlessGame, TheReportShowsLifetimePointsAndTheRewardTheTownGave)
 {
     const Outcome run = Play({"--ticks", "600", "--seed", "1"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find(" tav_ada lifetime points 500.0 rewards LR_OFFICE_HERO\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(" tav_ben lifetime points 500.0 rewards none\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" Ada lifetime points 500.0 rewards LR_OFFICE_HERO\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" Ben lifetime points 500.0 rewards none\n"), std::string::npos) << run.out;
 }
 
 // Left alone, the household chooses for itself: hunger falls and is won back
@@ -440,7 +448,7 @@ TEST_F(HeadlessGame, ThroughTheNightOnlyBladderAndHungerFallAtHalfTheirAwakeRate
     ASSERT_EQ(byPerson.size(), 3u) << day.out;
     for (const auto& [name, reports] : byPerson)
     {
-        const double hungerHours = name == "tav_ivy" ? 24.0 : 30.0;
+        const double hungerHours = name == "Ivy" ? 24.0 : 30.0;
         const double awake[] = {200.0 / 20.0, 200.0 / hungerHours};
         // Motives step at most once a game minute and are reported whole, so
         // an hour's fall is within two points of the exact figure.
@@ -453,7 +461,7 @@ TEST_F(HeadlessGame, ThroughTheNightOnlyBladderAndHungerFallAtHalfTheirAwakeRate
             // A child's night ends at its wake hour, 6: from then on its
             // bladder may call it out of bed.
             const int hour = std::stoi(before.time.substr(6, 2));
-            const int wakes = name == "tav_ivy" ? 5 : 6;
+            const int wakes = name == "Ivy" ? 5 : 6;
             if (hour < 23 && hour >= wakes)
                 continue;
             ASSERT_TRUE(before.rest.starts_with("Sleep at ")) << name << " " << before.time << "\n" << day.out;
@@ -471,7 +479,7 @@ TEST_F(HeadlessGame, ThroughTheNightOnlyBladderAndHungerFallAtHalfTheirAwakeRate
                 EXPECT_NEAR(fell, awake[m] / 2.0, kSlack) << falling[m] << " " << when;
             }
         }
-        EXPECT_EQ(hoursAsleep, name == "tav_ivy" ? 6 : 7) << name << "\n" << day.out;
+        EXPECT_EQ(hoursAsleep, name == "Ivy" ? 6 : 7) << name << "\n" << day.out;
     }
 }
 
@@ -562,9 +570,9 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
     static const std::regex kAnimators("simulate: animators (.*)");
     ASSERT_TRUE(std::regex_search(played.out, match, kAnimators)) << played.out;
     const std::string line = match[1];
-    EXPECT_NE(line.find("tav_ivy ChildAnimator"), std::string::npos) << line;
-    EXPECT_NE(line.find("tav_ada Adult"), std::string::npos) << line;
-    EXPECT_NE(line.find("tav_ben Adult"), std::string::npos) << line;
+    EXPECT_NE(line.find("Ivy ChildAnimator"), std::string::npos) << line;
+    EXPECT_NE(line.find("Ada Adult"), std::string::npos) << line;
+    EXPECT_NE(line.find("Ben Adult"), std::string::npos) << line;
     EXPECT_EQ(line.find("headless"), std::string::npos) << line;
     EXPECT_EQ(line.find("none"), std::string::npos) << line;
     // Each tav's line tells its animation state and facing in degrees.
@@ -601,14 +609,13 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
     ASSERT_FALSE(actions["Move In Household"].empty()) << week.out;
     bool okafors = false;
     for (const std::string& subjects : actions["Move In Household"])
-        okafors = okafors ||
-                  (subjects.find("tav_cleo") != std::string::npos && subjects.find("tav_dev") != std::string::npos);
+        okafors = okafors || (subjects.find("Cleo") != std::string::npos && subjects.find("Dev") != std::string::npos);
     EXPECT_TRUE(okafors) << week.out;
     EXPECT_FALSE(actions["Befriend"].empty() && actions["Romance"].empty()) << week.out;
     for (const char* name : {"Befriend", "Romance"})
         for (const std::string& subjects : actions[name])
-            for (const char* resident : {"tav_ada", "tav_ben", "tav_ivy"})
-                EXPECT_EQ(subjects.find(resident), std::string::npos) << name << ": " << subjects;
+            for (const char* resident : {"Ada", "Ben", "Ivy"})
+                EXPECT_FALSE(NamesSubject(subjects, resident)) << name << ": " << subjects;
     // Once in town, the neighbours' jobs move too: into the careers and up
     // their levels, never the played household's.
     bool hired = false;
@@ -620,8 +627,8 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
             {
                 hired = hired || key.starts_with("Get Job");
                 promoted = promoted || key == "Promote";
-                for (const char* resident : {"tav_ada", "tav_ben", "tav_ivy"})
-                    EXPECT_EQ(subjects.find(resident), std::string::npos) << key << ": " << subjects;
+                for (const char* resident : {"Ada", "Ben", "Ivy"})
+                    EXPECT_FALSE(NamesSubject(subjects, resident)) << key << ": " << subjects;
             }
     EXPECT_TRUE(hired) << week.out;
     EXPECT_TRUE(promoted) << week.out;
@@ -775,29 +782,29 @@ TEST_F(HeadlessGame, TheDemoTownLivesAWeek)
     // Ada works at the harbour on weekdays, the week's second to sixth
     // days; the household's funds rose by at least her five shifts
     // at the first level's wage (14 an hour for 8 hours), snacks aside.
-    ASSERT_TRUE(summary.tavs.count("tav_ada")) << week.out;
-    EXPECT_TRUE(summary.tavs.at("tav_ada").career.starts_with("1 level ")) << summary.tavs.at("tav_ada").career;
+    ASSERT_TRUE(summary.tavs.count("Ada")) << week.out;
+    EXPECT_TRUE(summary.tavs.at("Ada").career.starts_with("1 level ")) << summary.tavs.at("Ada").career;
     // The draw of the week may keep her from one shift (seed 1's Thursday
     // finds her away from the lot all day, never counted at work), never
     // sends her on the weekend.
-    const std::vector<std::string>& worked = summary.tavs.at("tav_ada").workDays;
+    const std::vector<std::string>& worked = summary.tavs.at("Ada").workDays;
     EXPECT_GE(worked.size(), 4u) << week.out;
     for (const std::string& day : worked)
         EXPECT_TRUE(day >= "01-02" && day <= "01-06") << day;
     ASSERT_TRUE(summary.households.count("1")) << week.out;
     const WeekSummary::Household& marlowes = summary.households.at("1");
     EXPECT_EQ(marlowes.lot, "lot 1");
-    EXPECT_EQ(marlowes.members, "tav_ada,tav_ben,tav_ivy");
+    EXPECT_EQ(marlowes.members, "Ada,Ben,Ivy");
     EXPECT_GE(marlowes.received, 5 * 8 * 14) << week.out;
     EXPECT_GT(marlowes.fundsAfter, marlowes.fundsBefore) << week.out;
     // The pupil went to school and has its grades.
-    ASSERT_TRUE(summary.tavs.count("tav_ivy")) << week.out;
-    EXPECT_TRUE(summary.tavs.at("tav_ivy").career.starts_with("4 level ")) << summary.tavs.at("tav_ivy").career;
-    EXPECT_FALSE(summary.tavs.at("tav_ivy").workDays.empty());
-    EXPECT_NE(summary.tavs.at("tav_ivy").grades, "-") << week.out;
+    ASSERT_TRUE(summary.tavs.count("Ivy")) << week.out;
+    EXPECT_TRUE(summary.tavs.at("Ivy").career.starts_with("4 level ")) << summary.tavs.at("Ivy").career;
+    EXPECT_FALSE(summary.tavs.at("Ivy").workDays.empty());
+    EXPECT_NE(summary.tavs.at("Ivy").grades, "-") << week.out;
     // The selected tav, the first of the household, had wishes promised
     // and come true, and its lifetime points rose.
-    EXPECT_EQ(summary.wishesOf, "tav_ivy");
+    EXPECT_EQ(summary.wishesOf, "Ivy");
     EXPECT_GE(summary.promised, 1);
     EXPECT_GE(summary.fulfilled, 1) << week.out;
     EXPECT_GT(summary.lifetimeAfter, summary.lifetimeBefore) << week.out;
@@ -805,8 +812,7 @@ TEST_F(HeadlessGame, TheDemoTownLivesAWeek)
     // summary repeats its log.
     bool okafors = false;
     for (const std::string& action : summary.story)
-        okafors =
-            okafors || action.find("tav_cleo") != std::string::npos || action.find("tav_dev") != std::string::npos;
+        okafors = okafors || action.find("Cleo") != std::string::npos || action.find("Dev") != std::string::npos;
     EXPECT_TRUE(okafors) << week.out;
     std::vector<std::string> logged;
     static const std::regex kLogged(R"(simulate: (story: .*))");
@@ -864,9 +870,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "A546B3E6"},
-        {"2", "5C63BD2A"},
-        {"3", "B5117512"},
+        {"1", "5A47EECD"},
+        {"2", "DC2F7D26"},
+        {"3", "4E4CA3FC"},
     };
     for (const auto& day : kDays)
     {
@@ -880,10 +886,11 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
 
 // The report says what floats above the lot: the sprites of the objects and
 // tavs, how many show, and the selected tav under the marker; the day's
-// balloons show over tavs at some hourly report.
+// balloons show over tavs at some hourly report. Balloons come and go
+// between the reports: seed 3's day is one whose hourly reports catch some.
 TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 {
-    const Outcome day = Play({"--seed", "1", "--report-every", "1"});
+    const Outcome day = Play({"--seed", "3", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
                           R"(over tavs; marker over (\w+))");
@@ -899,10 +906,79 @@ TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
         ++reports;
         EXPECT_GE(std::stoi(match[1]), std::stoi(match[2]) + std::stoi(match[3])) << text;
         overTavs += std::stoi(match[3]);
-        EXPECT_EQ(match[4], "tav_ivy") << text;
+        EXPECT_EQ(match[4], "Ivy") << text;
     }
     EXPECT_GT(reports, 1);
     EXPECT_GT(overTavs, 0);
+}
+
+// The demo's household are user-made tavs: the couple wear the looks the
+// town text gives them, their daughter's comes from theirs, and each sleeps
+// in its sleepwear and wakes into its everyday wear. The day's save, with
+// the appearance and animator records, loads back as it was saved.
+TEST_F(HeadlessGame, TheTavsWearTheirLooksAndChangeForTheNight)
+{
+    const Outcome day = Play({"--seed", "1", "--report-every", "0", "--save"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.err;
+    static const std::regex kLook(
+        R"(simulate: \d\d-\d\d \d\d:\d\d look (\w+) (\S+) skin (\d+) tone (\d+) hair (\d+) eyes (\d+) weight ([\d.]+) dress (\d) torso (\S+) lower (\S+) shoes (\S+))");
+    struct Look
+    {
+        std::string species;
+        int skin, tone, hair, eyes;
+        double weight;
+        std::string torso, lower, shoes;
+    };
+    std::map<std::string, Look> first;
+    for (auto it = std::sregex_iterator(day.out.begin(), day.out.end(), kLook); it != std::sregex_iterator(); ++it)
+    {
+        const std::smatch& m = *it;
+        if (!first.count(m[1]))
+            first[m[1]] = Look{
+                m[2], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6]), std::stod(m[7]), m[9], m[10],
+                m[11]};
+    }
+    ASSERT_TRUE(first.count("Ada") && first.count("Ben") && first.count("Ivy")) << day.out;
+    // The couple's looks are the town text's.
+    const Look& ada = first["Ada"];
+    const Look& ben = first["Ben"];
+    const Look& ivy = first["Ivy"];
+    EXPECT_EQ(ada.species, "adult-female");
+    EXPECT_EQ(std::tie(ada.skin, ada.tone, ada.hair, ada.eyes), std::make_tuple(1, 2, 2, 1));
+    EXPECT_DOUBLE_EQ(ada.weight, 0.8);
+    EXPECT_EQ(ada.torso + " " + ada.lower + " " + ada.shoes, "tee/r jeans/b sneakers/w");
+    EXPECT_EQ(ben.species, "adult-male");
+    EXPECT_EQ(std::tie(ben.skin, ben.tone, ben.hair, ben.eyes), std::make_tuple(2, 4, 0, 2));
+    EXPECT_DOUBLE_EQ(ben.weight, 1.4);
+    EXPECT_EQ(ben.torso + " " + ben.lower + " " + ben.shoes, "tee/g jeans/b boots/b");
+    // The daughter's comes from theirs: each colour one parent's, her
+    // weight between theirs.
+    EXPECT_EQ(ivy.species, "child-female");
+    EXPECT_TRUE(ivy.skin == ada.skin || ivy.skin == ben.skin) << ivy.skin;
+    EXPECT_TRUE(ivy.eyes == ada.eyes || ivy.eyes == ben.eyes) << ivy.eyes;
+    EXPECT_TRUE(ivy.hair == ada.hair || ivy.hair == ben.hair) << ivy.hair;
+    EXPECT_GE(ivy.weight, ada.weight);
+    EXPECT_LE(ivy.weight, ben.weight);
+    // Each goes to bed in sleepwear and gets up in everyday wear.
+    for (const char* name : {"Ada", "Ben", "Ivy"})
+    {
+        const std::size_t sleeps = day.out.find(std::string(" ") + name + " changes into outfit 5");
+        ASSERT_NE(sleeps, std::string::npos) << name << "\n" << day.out;
+        EXPECT_NE(day.out.find(std::string(" ") + name + " changes into outfit 0", sleeps), std::string::npos)
+            << name << "\n"
+            << day.out;
+        std::smatch match;
+        const std::regex summary(std::string("simulate: outfits ") + name + R"( (\d+) changes: ([\d,]+))");
+        ASSERT_TRUE(std::regex_search(day.out, match, summary)) << name;
+        EXPECT_GE(std::stoi(match[1]), 2) << name;
+        EXPECT_EQ(match[2].str().substr(0, 3), "0,5") << name;
+    }
+    // The save keeps the looks: loaded and saved again, byte for byte, at
+    // the checksum of the day.
+    const Outcome loaded = ReloadTwiceUnchanged();
+    ASSERT_EQ(loaded.status, 0);
+    EXPECT_EQ(Checksum(loaded.out), Checksum(day.out));
 }
 
 // Autonomy picks partners and actions for the household: the report names
@@ -912,8 +988,8 @@ TEST_F(HeadlessGame, AutonomyChoosesSocialsAndTheReportListsThem)
 {
     const Outcome day = Play({"--ticks", "9000", "--report-every", "0"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
-    const std::regex chose(R"(simulate: \d\d-\d\d \d\d:\d\d (tav_\w+) chooses social (\d+) with (tav_\w+))");
-    const std::regex approached(R"(simulate: \d\d-\d\d \d\d:\d\d (tav_\w+) approaches the selected (tav_\w+))");
+    const std::regex chose(R"(simulate: \d\d-\d\d \d\d:\d\d (\w+) chooses social (\d+) with (\w+))");
+    const std::regex approached(R"(simulate: \d\d-\d\d \d\d:\d\d (\w+) approaches the selected (\w+))");
     int choices = 0;
     int approaches = 0;
     std::istringstream in(day.out);
@@ -946,7 +1022,7 @@ TEST_F(HeadlessGame, TheHouseholdTalksAndTheReportListsEachSocial)
     const Outcome day = Play({"--ticks", "43200", "--report-every", "0"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex talked(
-        R"(simulate: \d\d-\d\d \d\d:\d\d (tav_\w+) socialises with (tav_\w+): social (\d+), outcome (\d+), liking (-?\d+))");
+        R"(simulate: \d\d-\d\d \d\d:\d\d (\w+) socialises with (\w+): social (\d+), outcome (\d+), liking (-?\d+))");
     std::map<std::string, int> socials;
     std::map<std::pair<std::string, std::string>, std::set<int>> likings;
     std::istringstream in(day.out);
@@ -959,7 +1035,7 @@ TEST_F(HeadlessGame, TheHouseholdTalksAndTheReportListsEachSocial)
             ++socials[match[2]];
             likings[{match[1], match[2]}].insert(std::stoi(match[5]));
         }
-    for (const std::string name : {"tav_ada", "tav_ben", "tav_ivy"})
+    for (const std::string name : {"Ada", "Ben", "Ivy"})
         EXPECT_GE(socials[name], 3) << name << day.out;
     bool moved = false;
     for (const auto& [pair, seen] : likings)
@@ -975,30 +1051,31 @@ TEST_F(HeadlessGame, TheSelectedPersonLearnsOfThoseItTalksTo)
     const Outcome day = Play({"--ticks", "9000", "--report-every", "0"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     EXPECT_NE(day.out.find("simulate: notification \"Learned one of their traits.\""), std::string::npos) << day.out;
-    const std::regex knows(R"(simulate: tav_ivy knows of (tav_\w+): traits ([^;]+); knows (.+))");
+    const std::regex knows(R"(simulate: Ivy knows of (\w+): traits ([^;]+); knows (.+))");
     std::map<std::string, std::string> known;
     std::istringstream in(day.out);
     for (std::string text; std::getline(in, text);)
         if (std::smatch match; std::regex_match(text, match, knows))
             known[match[1]] = match[2];
-    ASSERT_EQ(known.count("tav_ada"), 1u) << day.out;
+    ASSERT_EQ(known.count("Ada"), 1u) << day.out;
     // More than the one trait the household's repair teaches each way.
-    EXPECT_NE(known["tav_ada"].find(", "), std::string::npos) << known["tav_ada"];
+    EXPECT_NE(known["Ada"].find(", "), std::string::npos) << known["Ada"];
 }
 
 // The player may select another person of the household; a name it lacks
 // stops the run before it ticks.
 TEST_F(HeadlessGame, TheSelectOptionPicksTheSelectedPerson)
 {
-    const Outcome picked = Play({"--ticks", "3000", "--report-every", "0", "--select", "tav_ada"});
+    const Outcome picked = Play({"--ticks", "3000", "--report-every", "0", "--select", "Ada"});
     ASSERT_EQ(picked.status, 0) << picked.out << picked.err;
-    EXPECT_NE(picked.out.find("simulate: the player selects tav_ada\n"), std::string::npos) << picked.out;
-    EXPECT_NE(picked.out.find("approaches the selected tav_ada\n"), std::string::npos) << picked.out;
-    // A grown-up selected gets a lifetime wish at its first update, and the
-    // display is told of it.
-    EXPECT_NE(picked.out.find("simulate: wishes display shows the lifetime wish of tav_ada\n"), std::string::npos)
+    EXPECT_NE(picked.out.find("simulate: the player selects Ada\n"), std::string::npos) << picked.out;
+    EXPECT_NE(picked.out.find("approaches the selected Ada\n"), std::string::npos) << picked.out;
+    // A grown-up the town made as a new game makes its tavs has its
+    // lifetime wish from its appearance record: the display is not told of
+    // a new one at its first update.
+    EXPECT_EQ(picked.out.find("simulate: wishes display shows the lifetime wish of Ada\n"), std::string::npos)
         << picked.out;
-    EXPECT_TRUE(std::regex_search(picked.out, std::regex(R"(wishes of tav_ada hold .* lifetime wish [1-9]\d* at)")))
+    EXPECT_TRUE(std::regex_search(picked.out, std::regex(R"(wishes of Ada hold .* lifetime wish [1-9]\d* at)")))
         << picked.out;
     const Outcome unknown = Play({"--ticks", "30", "--select", "nobody"});
     EXPECT_EQ(unknown.status, 1);
@@ -1012,7 +1089,7 @@ TEST_F(HeadlessGame, TheOtherHouseholdHoldsOpportunityRequests)
 {
     const Outcome day = Play({"--report-every", "0"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
-    const std::regex offers(R"(\d\d-\d\d \d\d:\d\d (tav_\w+) opportunities taken (\S+) completed (\S+) offers (\S+))");
+    const std::regex offers(R"(\d\d-\d\d \d\d:\d\d (\w+) opportunities taken (\S+) completed (\S+) offers (\S+))");
     std::set<std::string> givers;
     std::istringstream in(day.out);
     std::string text;
@@ -1021,7 +1098,7 @@ TEST_F(HeadlessGame, TheOtherHouseholdHoldsOpportunityRequests)
         std::smatch match;
         if (!std::regex_match(text, match, offers))
             continue;
-        EXPECT_TRUE(match[1] == "tav_cleo" || match[1] == "tav_dev") << text;
+        EXPECT_TRUE(match[1] == "Cleo" || match[1] == "Dev") << text;
         EXPECT_NE(match[4], "none") << text;
         givers.insert(match[1]);
     }
@@ -1041,8 +1118,8 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
     EXPECT_EQ(played.err.find("error"), std::string::npos) << played.err;
-    EXPECT_NE(played.out.find("01-01 09:30 tav_ben career 1 level 0"), std::string::npos) << played.out;
-    EXPECT_NE(played.out.find("01-02 06:30 tav_ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes 90 "
+    EXPECT_NE(played.out.find("01-01 09:30 Ben career 1 level 0"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("01-02 06:30 Ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes 90 "
                               "carpool notified notices 1 cars 0"),
               std::string::npos)
         << played.out;
@@ -1064,10 +1141,10 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
     std::map<std::string, std::map<std::string, Day>> days;
     std::map<std::string, int> funds;
     const std::regex career(
-        R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) career (\d+) level (\d+) meter (-?\d+) .* carpool (\w+( \w+)?) notices.*)");
+        R"((\d\d-\d\d \d\d:\d\d) (\w+) career (\d+) level (\d+) meter (-?\d+) .* carpool (\w+( \w+)?) notices.*)");
     const std::regex work(
-        R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) career at work (\d) action (-?\d+) grades (\S+) boss (\S+) coworkers (\S+))");
-    const std::regex lot(R"((\d\d-\d\d \d\d:\d\d) (tav_\w+) on lot (-?\d+) .*)");
+        R"((\d\d-\d\d \d\d:\d\d) (\w+) career at work (\d) action (-?\d+) grades (\S+) boss (\S+) coworkers (\S+))");
+    const std::regex lot(R"((\d\d-\d\d \d\d:\d\d) (\w+) on lot (-?\d+) .*)");
     const std::regex money(R"((\d\d-\d\d \d\d:\d\d) household funds (-?\d+))");
     std::istringstream in(played.out);
     std::string text;
@@ -1100,7 +1177,7 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
     }
     // In the middle of the shift every worker and the pupil is inside,
     // having boarded its carpool, and doing a career action or between two.
-    for (const char* name : {"tav_ada", "tav_ben", "tav_ivy"})
+    for (const char* name : {"Ada", "Ben", "Ivy"})
     {
         const Day& working = days[name]["01-02 09:30"];
         EXPECT_EQ(working.atWork, 1) << name << played.out;
@@ -1123,12 +1200,12 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
     // from a made household only when it has a grown-up without a job, which
     // the drawn household of this day does not.
     bool okaforColleague = false;
-    for (const char* name : {"tav_ada", "tav_ben", "tav_ivy"})
+    for (const char* name : {"Ada", "Ben", "Ivy"})
     {
         const Day& working = days[name]["01-02 09:30"];
         EXPECT_NE(working.boss, "none") << name;
         EXPECT_FALSE(IsOfTheHousehold(working.boss)) << name << "'s boss " << working.boss;
-        if (std::string(name) != "tav_ivy")
+        if (std::string(name) != "Ivy")
         {
             EXPECT_GE(working.coworkers.size(), 2u) << name;
         }
@@ -1141,7 +1218,7 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
         for (const std::string& coworker : working.coworkers)
         {
             EXPECT_FALSE(IsOfTheHousehold(coworker)) << name << " works with " << coworker;
-            if (coworker == "tav_cleo" || coworker == "tav_dev")
+            if (coworker == "Cleo" || coworker == "Dev")
             {
                 okaforColleague = true;
                 const std::vector<std::string>& back = days[coworker]["01-02 09:30"].coworkers;
@@ -1151,11 +1228,11 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
     }
     EXPECT_TRUE(okaforColleague) << played.out;
     // Ada's meter reached the day's goal: promoted during the shift.
-    EXPECT_EQ(days["tav_ada"]["01-02 06:30"].level, 0);
-    EXPECT_EQ(days["tav_ada"]["01-02 18:30"].level, 1) << played.out;
+    EXPECT_EQ(days["Ada"]["01-02 06:30"].level, 0);
+    EXPECT_EQ(days["Ada"]["01-02 18:30"].level, 1) << played.out;
     // The pupil has the day's grade.
-    EXPECT_EQ(days["tav_ivy"]["01-02 09:30"].grades, "-");
-    EXPECT_NE(days["tav_ivy"]["01-02 18:30"].grades, "-") << played.out;
+    EXPECT_EQ(days["Ivy"]["01-02 09:30"].grades, "-");
+    EXPECT_NE(days["Ivy"]["01-02 18:30"].grades, "-") << played.out;
     // The shifts that ended at four were paid: at least a shift of the
     // promoted level's wage (20 an hour for 8 hours) came in, snacks aside.
     ASSERT_TRUE(funds.count("01-02 15:30") && funds.count("01-02 18:30")) << played.out;
@@ -1182,10 +1259,12 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rain comes and a storm with lightning, the damage ticks reach the
 // house's objects and tavs; the week saved loads back into the same
 // records. (A seed's run is pinned by the demo day's checksums: a second
-// week here would cost the shard its time.)
+// week here would cost the shard its time.) The weather draws its states
+// from the game's one generator, so which come in a week follows all else
+// the week draws; seed 2's week brings all three, seed 1's has no storm.
 TEST_F(HeadlessGame, AWeekOfWeather)
 {
-    const Outcome played = Play({"--ticks", "302400", "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     std::set<std::string> states;
     int steps = 0;
@@ -1311,7 +1390,7 @@ TEST_F(HeadlessGame, OverAFewDaysTheChildBecomesATeenAndTheCoupleAge)
         byPerson[line.name].push_back(line);
     ASSERT_EQ(byPerson.size(), 3u) << days.out;
 
-    const std::vector<LifeLine>& ivy = byPerson["tav_ivy"];
+    const std::vector<LifeLine>& ivy = byPerson["Ivy"];
     ASSERT_FALSE(ivy.empty());
     EXPECT_EQ(ivy.front().stage, "child");
     EXPECT_EQ(ivy.front().age, 8);
@@ -1327,7 +1406,7 @@ TEST_F(HeadlessGame, OverAFewDaysTheChildBecomesATeenAndTheCoupleAge)
     for (const LifeLine& line : ivy)
         EXPECT_EQ(line.rest.find("broken"), std::string::npos) << "she keeps it at home: " << line.time;
 
-    for (const auto& [name, partner] : {std::pair{"tav_ada", "tav_ben"}, std::pair{"tav_ben", "tav_ada"}})
+    for (const auto& [name, partner] : {std::pair{"Ada", "Ben"}, std::pair{"Ben", "Ada"}})
     {
         const std::vector<LifeLine>& lines = byPerson[name];
         ASSERT_FALSE(lines.empty()) << name;
@@ -1336,9 +1415,8 @@ TEST_F(HeadlessGame, OverAFewDaysTheChildBecomesATeenAndTheCoupleAge)
         EXPECT_GE(lines.back().age - lines.front().age, 2) << name;
         EXPECT_LE(lines.back().age - lines.front().age, 3) << name;
     }
-    for (const char* resident : {"tav_ada", "tav_ben", "tav_ivy"})
-        EXPECT_NE(days.out.find(std::string("simulate: wish F23F to ") + resident + " about tav_ivy"),
-                  std::string::npos)
+    for (const char* resident : {"Ada", "Ben", "Ivy"})
+        EXPECT_NE(days.out.find(std::string("simulate: wish F23F to ") + resident + " about Ivy"), std::string::npos)
             << resident << days.out;
     // One line a wish event and the person it went to, however often it
     // came, and no "about" where it was about nobody.
@@ -1551,7 +1629,7 @@ TEST_F(HeadlessGame, ASaveAfterTheStageChangeLoadsBackIntoTheSameRecords)
     const auto ivy = [](const std::vector<LifeLine>& lines, bool last) {
         std::vector<LifeLine> hers;
         for (const LifeLine& line : lines)
-            if (line.name == "tav_ivy")
+            if (line.name == "Ivy")
                 hers.push_back(line);
         return hers.empty() ? LifeLine{} : last ? hers.back() : hers.front();
     };
@@ -1786,7 +1864,7 @@ TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
     }
     EXPECT_EQ(match[2].str().find("item "), std::string::npos) << match[0];
     EXPECT_LT(std::stoi(match[1].str()), 20000) << match[0];
-    for (const char* cook : {"tav_ada", "tav_ben", "tav_ivy"})
+    for (const char* cook : {"Ada", "Ben", "Ivy"})
         EXPECT_NE(match[3].str().find(std::string(cook) + " knows Stew"), std::string::npos) << match[0];
     EXPECT_EQ(match[4].str(), "1") << "the television";
 }
@@ -1795,7 +1873,9 @@ TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
 // the tavs turn their heads towards it.
 TEST_F(HeadlessGame, AdultsSmoothTheirRoutesAndTavsLookAtTheSet)
 {
-    const Outcome day = Play({"--report-every", "0"});
+    // Twenty-three hours: the child turns teen, with a new animator, in the
+    // day's last hour.
+    const Outcome day = Play({"--ticks", "41400", "--report-every", "0"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     static const std::regex kWalked(
         R"(simulate: (\S+) walked (\d+) routes, (\d+) smoothed, and looked at an influence's source (\d+) times)");
@@ -1803,17 +1883,17 @@ TEST_F(HeadlessGame, AdultsSmoothTheirRoutesAndTavsLookAtTheSet)
     for (auto it = std::sregex_iterator(day.out.begin(), day.out.end(), kWalked); it != std::sregex_iterator(); ++it)
         walked[(*it)[1]] = {std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
     int looks = 0;
-    for (const char* adult : {"tav_ada", "tav_ben"})
+    for (const char* adult : {"Ada", "Ben"})
     {
         ASSERT_TRUE(walked.count(adult)) << day.out;
         EXPECT_GT(walked[adult][0], 0) << adult;
         EXPECT_EQ(walked[adult][1], walked[adult][0]) << adult << ": every route smoothed";
         looks += walked[adult][2];
     }
-    ASSERT_TRUE(walked.count("tav_ivy")) << day.out;
-    EXPECT_GT(walked["tav_ivy"][0], 0);
-    EXPECT_EQ(walked["tav_ivy"][1], 0) << "a child never smooths";
-    looks += walked["tav_ivy"][2];
+    ASSERT_TRUE(walked.count("Ivy")) << day.out;
+    EXPECT_GT(walked["Ivy"][0], 0);
+    EXPECT_EQ(walked["Ivy"][1], 0) << "a child never smooths";
+    looks += walked["Ivy"][2];
     EXPECT_GT(looks, 0) << day.out;
 }
 
@@ -1986,7 +2066,7 @@ TEST_F(HeadlessGame, TheDumperReadsTheDiscsNeighbourhood)
     for (const char* line :
          {"a default neighbourhood file: layout version 17", "least significant byte first",
           "host 0 at byte 49152 (262144 bytes): kind 0, version 17", "house 0 at byte 446464 (890880 bytes): kind 3",
-          "  NBRS     1", "name \"Marlowe\", 3 members", "  objt     0", "  person 1 \"tav_ada\"",
+          "  NBRS     1", "name \"Marlowe\", 3 members", "  objt     0", "  person 1 \"UserDefined\"",
           "    lifetime points 500.0, rewards: LR_OFFICE_HERO\n"})
         EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
 }
@@ -2006,8 +2086,8 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
         stages[line.name].insert(line.stage);
     }
     ASSERT_EQ(last.size(), 3u) << played.out;
-    EXPECT_EQ(stages["tav_ivy"], (std::set<std::string>{"child", "teen", "young-adult"})) << played.out;
-    for (const char* parent : {"tav_ada", "tav_ben"})
+    EXPECT_EQ(stages["Ivy"], (std::set<std::string>{"child", "teen", "young-adult"})) << played.out;
+    for (const char* parent : {"Ada", "Ben"})
     {
         EXPECT_EQ(stages[parent], (std::set<std::string>{"adult", "elder"})) << parent << played.out;
         EXPECT_EQ(last[parent].stage, "elder") << parent;
@@ -2029,17 +2109,19 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 // The selected tav is offered wishes from the demo's trees; with --promise
 // the player promises them as they come, the day's snacks and reading fulfil
 // some (their points, moodlet and sting), a save keeps the promises, and
-// without it none is promised.
+// without it none is promised. The further level is one of logic, offered
+// once the book has taught the first: seed 3's day leaves Ivy the reading
+// time to reach it, seed 1's does not.
 TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
 {
     static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
     static const std::regex kHeld(
         R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+), lifetime happiness (\d+))");
-    const Outcome promised = Play({"--promise", "--report-every", "0", "--save"});
+    const Outcome promised = Play({"--promise", "--seed", "3", "--report-every", "0", "--save"});
     ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
     std::smatch wishes;
     ASSERT_TRUE(std::regex_search(promised.out, wishes, kWishes)) << promised.out;
-    EXPECT_EQ(wishes[1].str(), "tav_ivy");
+    EXPECT_EQ(wishes[1].str(), "Ivy");
     EXPECT_NE(wishes[2].str(), "none");
     EXPECT_NE(wishes[3].str(), "none");
     // A snack, the first level of logic, which the bookshelf's book
@@ -2054,8 +2136,8 @@ TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
     EXPECT_NE(promises, "0");
     EXPECT_NE(held[4].str(), "0");
     EXPECT_GT(std::stoi(held[5].str()), 500) << "the points of the wishes come true";
-    EXPECT_NE(promised.out.find("simulate: tav_ivy had "), std::string::npos);
-    EXPECT_TRUE(std::regex_search(promised.out, std::regex(R"(simulate: tav_ivy had [^\n]*Wish Come True\(79\))")))
+    EXPECT_NE(promised.out.find("simulate: Ivy had "), std::string::npos);
+    EXPECT_TRUE(std::regex_search(promised.out, std::regex(R"(simulate: Ivy had [^\n]*Wish Come True\(79\))")))
         << promised.out;
     EXPECT_NE(promised.out.find("simulate: wishes sting mu_sting_dream_fullfill01"), std::string::npos);
 
@@ -2130,15 +2212,15 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
                                  mDir);
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
-    const std::regex asked(R"(tav_(cleo|dev) socialises with tav_(cleo|dev): social 360,)");
-    const std::regex delivered(R"(tav_(cleo|dev) socialises with tav_(cleo|dev): social 133,)");
+    const std::regex asked(R"((Cleo|Dev) socialises with (Cleo|Dev): social 360,)");
+    const std::regex delivered(R"((Cleo|Dev) socialises with (Cleo|Dev): social 133,)");
     EXPECT_TRUE(std::regex_search(played.out, asked)) << played.out;
     EXPECT_TRUE(std::regex_search(played.out, delivered)) << played.out;
 
     // The last report: a delivery (17 and every third name from 21 on) the
     // taker completed, and the same name free again among its giver's
     // requests.
-    const std::regex line(R"(\d\d-\d\d \d\d:\d\d (tav_\w+) opportunities taken \S+ completed (\S+) offers (\S+))");
+    const std::regex line(R"(\d\d-\d\d \d\d:\d\d (\w+) opportunities taken \S+ completed (\S+) offers (\S+))");
     std::map<std::string, std::pair<std::string, std::string>> last;
     std::istringstream in(played.out);
     std::string text;

@@ -1,5 +1,8 @@
 #include "tools/town/TownBuilder.h"
 
+#include "appearance/bodyparts/TavModeledBodyPart.h"
+#include "appearance/record/AppearanceTypes.h"
+#include "appearance/record/MakTavDescription.h"
 #include "engine/console/ENgcEngine.h"
 #include "engine/core/ERenderServices.h"
 #include "engine/formats/data/ERBinary.h"
@@ -26,14 +29,18 @@
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/town/household/FamilyImpl.h"
 #include "simulation/town/household/House.h"
+#include "simulation/town/life/LifeSpan.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/record/Relationships.h"
+#include "simulation/town/services/TownServices.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/lot/LotText.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -147,6 +154,237 @@ std::shared_ptr<TileDataSet> ReadLot(const std::string& folder, const House& lot
     return tiles;
 }
 
+std::u16string Wide16(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+unsigned int AgeFlagOf(Stage stage)
+{
+    switch (stage)
+    {
+    case Stage::kChild:
+        return Character::kChild;
+    case Stage::kTeen:
+        return Character::kTeen;
+    case Stage::kYoungAdult:
+        return Character::kYoungAdult;
+    case Stage::kAdult:
+        return Character::kAdult;
+    case Stage::kElder:
+        return Character::kElder;
+    }
+    return Character::kAdult;
+}
+
+// The given look on an appearance record: colours checked against the
+// species' tables, so a look the game could not draw is refused here and
+// not found wrong on screen.
+bool GiveLook(MakTavDescription& record, const Person& person, std::string& error)
+{
+    const Look& look = person.look;
+    const Tav::TavPartsQLM6 row = record.GetSpeciesPartsRow();
+    const int skins = row.IsValid() ? static_cast<int>(row.skins().size()) : 0;
+    if (look.skinColor >= skins || look.skinTone > 5 || look.hairColor > MakTavDescription::kElderHairColor ||
+        look.eyeColor > 7)
+    {
+        error = "the tav " + person.kind + "'s look (skin " + std::to_string(look.skinColor) + " tone " +
+                std::to_string(look.skinTone) + " hair " + std::to_string(look.hairColor) + " eyes " +
+                std::to_string(look.eyeColor) + ") is out of range: " + std::to_string(skins) +
+                " skin colours, tones 0 to 5, hair 0 to 7, eyes 0 to 7";
+        return false;
+    }
+    record.SkinColor() = static_cast<unsigned char>(look.skinColor);
+    record.SkinTone() = static_cast<unsigned char>(look.skinTone);
+    record.SetHairColor(static_cast<unsigned char>(look.hairColor));
+    record.SetEyesColor(static_cast<unsigned char>(look.eyeColor));
+    const int species = record.GetSpecies();
+    for (const auto& [region, value] : look.morphs)
+    {
+        const float lowest = MorphTargetParam::GetMorphValStart(species, region);
+        const float highest = MorphTargetParam::GetMorphValEnd(species, region);
+        if (value < lowest || value > highest)
+        {
+            error = "the tav " + person.kind + "'s morph of region " + std::to_string(region) + " is " +
+                    std::to_string(value) + ", outside " + std::to_string(lowest) + " to " + std::to_string(highest);
+            return false;
+        }
+        record.SetMorphTargetValue(region, value);
+    }
+    return true;
+}
+
+// The clothes of each dress set the town names, by texture name; the tav
+// is in its everyday wear afterwards.
+bool GiveClothes(MakTavDescription& record, const Person& person, std::string& error)
+{
+    for (const Clothes& clothes : person.clothes)
+    {
+        // The set's parts are loaded afresh, also when it is the set worn.
+        record.SetCurrentDressSet(clothes.dressSet == 0 ? 1 : 0);
+        record.SetCurrentDressSet(static_cast<unsigned int>(clothes.dressSet));
+        const std::pair<int, const std::string*> worn[] = {{Character::kTorso, &clothes.torso},
+                                                           {Character::kLowerBody, &clothes.lowerBody},
+                                                           {Character::kShoes, &clothes.shoes}};
+        for (const auto& [bodyPart, name] : worn)
+        {
+            auto* part = dynamic_cast<TavModeledBodyPart*>(record.GetBodyPart(bodyPart));
+            if (!part || !record.SetBodyPartIndicesFromTexture(part, record.GetBodyPartData(part), name->c_str()))
+            {
+                error = "the tav " + person.kind + " cannot wear " + *name + " in dress set " +
+                        std::to_string(clothes.dressSet) + ": its species' " + record.GetBodyPartName(bodyPart) +
+                        " has no texture of that name";
+                return false;
+            }
+        }
+        record.SaveCurrentDressSet();
+    }
+    record.SetCurrentDressSet(Tav::kCasual);
+    return true;
+}
+
+// The torso (a female's) or lower body (under a torso that is not one
+// piece) a load takes for naked in a dress set.
+std::vector<int> NakedParts(MakTavDescription& record)
+{
+    std::vector<int> naked;
+    const int species = record.GetSpecies();
+    TavBodyPart* torso = record.GetBodyPart(Character::kTorso);
+    TavBodyPart* lower = record.GetBodyPart(Character::kLowerBody);
+    if (record.GetGender() == Character::kFemale &&
+        torso->GetClothingSetIndex() == torso->GetNudeClothingSetIndex(species))
+        naked.push_back(Character::kTorso);
+    if ((torso->GetClothingFlags() & Tav::kOnePiece) == 0 &&
+        lower->GetClothingSetIndex() == lower->GetNudeClothingSetIndex(species))
+        naked.push_back(Character::kLowerBody);
+    return naked;
+}
+
+int FirstNakedSet(MakTavDescription& record)
+{
+    const unsigned int worn = record.GetCurrentDressSet();
+    int found = -1;
+    for (unsigned int d = 0; d < Tav::kNumDressSets && found < 0; ++d)
+    {
+        record.SetCurrentDressSet(d);
+        if (!NakedParts(record).empty())
+            found = static_cast<int>(d);
+    }
+    record.SetCurrentDressSet(worn);
+    return found;
+}
+
+void DressNakedSets(MakTavDescription& record)
+{
+    const unsigned int worn = record.GetCurrentDressSet();
+    for (unsigned int d = 0; d < Tav::kNumDressSets; ++d)
+    {
+        record.SetCurrentDressSet(d);
+        for (int bodyPart : NakedParts(record))
+        {
+            TavBodyPart* part = record.GetBodyPart(bodyPart);
+            const VECTOR<Tav::BodyPartGeometryQLM6> rows =
+                record.GetBodyPartData(dynamic_cast<TavModeledBodyPart*>(part));
+            const unsigned char nude = part->GetNudeClothingSetIndex(record.GetSpecies());
+            int chosen = -1;
+            for (unsigned int i = 0; i < rows.size() && i < 256 && chosen < 0; ++i)
+                if (i != nude && (rows[i].flags() & (1u << d)) != 0)
+                    chosen = static_cast<int>(i);
+            if (chosen >= 0)
+            {
+                part->SetClothingSetIndex(static_cast<unsigned char>(chosen));
+                part->TextureIndex() = 0;
+            }
+        }
+        record.SaveCurrentDressSet();
+    }
+    record.SetCurrentDressSet(worn);
+}
+
+// A user-made member of a household, made as a new game makes its tavs: a
+// record of a user-made kind, its appearance record given, copied or made
+// from its parents', and the record's person data taken from it.
+Neighbor* MakeTav(Neighborhood& neighborhood, const Person& person, const std::map<std::string, Neighbor*>& tavs,
+                  std::string& error)
+{
+    Neighbor* record = nullptr;
+    if (neighborhood.AddNewCharacter(&record, false) != 0 || !record)
+    {
+        error = "the tav " + person.kind + " cannot be made";
+        return nullptr;
+    }
+    auto* look = dynamic_cast<MakTavDescription*>(GetSelectorTavDescription(record->GetSelector()));
+    if (!look)
+    {
+        error = "the tav " + person.kind + " has no appearance record";
+        return nullptr;
+    }
+    // The record enters its life stage before it gets its look: a change
+    // of stage afterwards would dress a tav outside a player's household
+    // in a non-player's new clothes over the given ones.
+    record->SetNeighborPersonData(Neighbor::kAgeInDays, static_cast<short>(LifeSpan::GetSingleton().GetStartingAge(
+                                                            static_cast<int>(AgeFlagOf(person.stage)))));
+    const unsigned int flags =
+        AgeFlagOf(person.stage) | (person.female ? ITavDescription::kGenderFemale : ITavDescription::kGenderMale);
+    if (!person.father.empty())
+    {
+        const ITavDescription* parents[2] = {};
+        const std::string* names[2] = {&person.father, &person.mother};
+        for (int i = 0; i < 2; ++i)
+        {
+            const auto at = tavs.find(*names[i]);
+            parents[i] = at == tavs.end() ? nullptr : GetSelectorTavDescription(at->second->GetSelector());
+            if (!parents[i])
+            {
+                error = "the child " + person.kind + "'s parent " + *names[i] + " is not a tav of the town";
+                return nullptr;
+            }
+        }
+        record->SetFatherDescription(CopyTavDescription(parents[0]));
+        record->SetMotherDescription(CopyTavDescription(parents[1]));
+        look->CreateFromParents(parents[0], parents[1], flags);
+    }
+    else
+    {
+        look->ClearTav(flags, false, true);
+        if (person.hasLook)
+        {
+            // The hair, face and clothes the look does not say are the
+            // species' defaults, the same on every build.
+            if (!GiveLook(*look, person, error))
+                return nullptr;
+        }
+        else
+            look->Randomize(true);
+    }
+    // A load dresses a tav left naked in any dress set anew, at random:
+    // the sets the town leaves unsaid get the species' first clothes of
+    // the set, and given clothes a load would change are refused.
+    DressNakedSets(*look);
+    if (!GiveClothes(*look, person, error))
+        return nullptr;
+    const int naked = FirstNakedSet(*look);
+    if (naked >= 0)
+    {
+        error = "the tav " + person.kind + "'s clothes leave dress set " + std::to_string(naked) +
+                " without a torso or a lower body";
+        return nullptr;
+    }
+    SetTavFirstName(*look, Wide16(person.firstName));
+    SetTavLastName(*look, Wide16(person.lastName));
+    record->GetSelector()->SetUserName(TavFirstName(*look));
+    record->GetSelector()->SetUserLastName(TavLastName(*look));
+    record->CopyDataFromTavDescription(look);
+    // The record was made before its look had a gender: it takes the
+    // look's, with the preference that goes with it, as a load would make
+    // them agree.
+    const bool female = person.female;
+    record->SetNeighborPersonData(Neighbor::kGender, female ? 1 : 0);
+    record->SetNeighborPersonData(Neighbor::kPrefersMales, female ? 1 : 0);
+    record->SetNeighborPersonData(Neighbor::kPrefersFemales, female ? 0 : 1);
+    return record;
+}
+
 } // namespace
 
 bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, std::string& error)
@@ -242,6 +480,16 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
         }
     GameStartup::SettleObjectsOnLots();
 
+    // The town text's user-made tavs by their names; a name that is no tav's
+    // is an object database kind.
+    std::map<std::string, Neighbor*> tavs;
+    auto recordOf = [&](const std::string& name) -> Neighbor* {
+        const auto at = tavs.find(name);
+        if (at != tavs.end())
+            return at->second;
+        ObjSelector* kind = catalog->GetSelectorByName(name.c_str());
+        return kind ? GUIDToNeighbor(static_cast<int>(kind->GetGUID())) : nullptr;
+    };
     for (const Family& described : town.families)
     {
         ::Family* family = neighborhood->BaseMakeNewFamily(described.playable, described.number);
@@ -258,6 +506,35 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
         family->SetHouseNumber(described.house);
         for (const Person& person : described.persons)
         {
+            if (person.userMade)
+            {
+                Neighbor* record = MakeTav(*neighborhood, person, tavs, error);
+                if (!record)
+                    return false;
+                tavs[person.kind] = record;
+                if (neighborhood->AddToFamily(record, family) != 0)
+                {
+                    error = "the tav " + person.kind + " cannot join household " + std::to_string(described.number);
+                    return false;
+                }
+                // An age outside the stage would be drawn anew by the
+                // first load.
+                const int ageFlag = static_cast<int>(AgeFlagOf(person.stage));
+                const LifeSpan& span = LifeSpan::GetSingleton();
+                const int start = span.GetStartingAge(ageFlag);
+                const int end = person.stage == Stage::kElder ? span.GetMaximumAge() + 1 : span.GetEndingAge(ageFlag);
+                if (person.age >= 0 && (person.age < start || person.age >= end))
+                {
+                    error = "the tav " + person.kind + "'s age " + std::to_string(person.age) +
+                            " is outside its life stage's days " + std::to_string(start) + " to " +
+                            std::to_string(end - 1);
+                    return false;
+                }
+                if (person.age >= 0)
+                    record->SetNeighborPersonData(Neighbor::kAgeInDays, static_cast<short>(person.age));
+                record->SetPersonDataVersion(Neighborhood::kSavedPersonDataVersion);
+                continue;
+            }
             ObjSelector* kind = catalog->GetSelectorByName(person.kind.c_str());
             if (!kind || !kind->GetIsPerson())
             {
@@ -281,10 +558,7 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
     }
     for (const auto& [first, second] : town.partners)
     {
-        ObjSelector* kinds[2] = {catalog->GetSelectorByName(first.c_str()), catalog->GetSelectorByName(second.c_str())};
-        Neighbor* records[2] = {};
-        for (int i = 0; i < 2; ++i)
-            records[i] = kinds[i] ? GUIDToNeighbor(static_cast<int>(kinds[i]->GetGUID())) : nullptr;
+        Neighbor* records[2] = {recordOf(first), recordOf(second)};
         if (!records[0] || !records[1])
         {
             error = "the partners " + first + " and " + second + " are not both persons of the town";
@@ -301,8 +575,7 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
     // worker lists hold what a join leaves.
     for (const Career& career : town.careers)
     {
-        ObjSelector* kind = catalog->GetSelectorByName(career.kind.c_str());
-        Neighbor* record = kind ? GUIDToNeighbor(static_cast<int>(kind->GetGUID())) : nullptr;
+        Neighbor* record = recordOf(career.kind);
         // A record gets its managers with its person, which may come later.
         if (record)
             record->InitializeManagers();
@@ -322,8 +595,7 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
     // Lifetime rewards are owned as a purchase leaves them, without the cost.
     for (const LifetimeRewardGrant& grant : town.rewards)
     {
-        ObjSelector* kind = catalog->GetSelectorByName(grant.kind.c_str());
-        Neighbor* record = kind ? GUIDToNeighbor(static_cast<int>(kind->GetGUID())) : nullptr;
+        Neighbor* record = recordOf(grant.kind);
         if (record)
             record->InitializeManagers();
         Simulation::PersonLifetimeRewardManager* rewards = Simulation::GetPersonLifetimeRewardManager(record);
@@ -346,8 +618,7 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
         {
             if (!person.placed)
                 continue;
-            ObjSelector* kind = catalog->GetSelectorByName(person.kind.c_str());
-            Neighbor* record = GUIDToNeighbor(static_cast<int>(kind->GetGUID()));
+            Neighbor* record = recordOf(person.kind);
             cXObject* live = record ? ObjectModule::Get()->CreateNeighbor(record) : nullptr;
             if (live)
                 neighborhood->LoadPersistentData(live);

@@ -55,6 +55,44 @@ bool Number(const std::string& word, int lowest, int highest, int& out)
     return true;
 }
 
+bool Decimal(const std::string& word, float& out)
+{
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    const float value = std::strtof(word.c_str(), &end);
+    if (*end != 0 || !(value >= -100.0f && value <= 100.0f))
+        return false;
+    out = value;
+    return true;
+}
+
+bool StageOf(const std::string& word, Stage& out)
+{
+    static const std::pair<const char*, Stage> kWords[] = {{"child", Stage::kChild},
+                                                           {"teen", Stage::kTeen},
+                                                           {"youngadult", Stage::kYoungAdult},
+                                                           {"adult", Stage::kAdult},
+                                                           {"elder", Stage::kElder}};
+    for (const auto& [name, stage] : kWords)
+        if (word == name)
+        {
+            out = stage;
+            return true;
+        }
+    return false;
+}
+
+// The user-made tav of the town called `name`, or null.
+Person* FindTav(Town& town, const std::string& name)
+{
+    for (Family& family : town.families)
+        for (Person& person : family.persons)
+            if (person.userMade && person.kind == name)
+                return &person;
+    return nullptr;
+}
+
 } // namespace
 
 bool Parse(const std::string& text, Town& town, std::string& error)
@@ -154,6 +192,90 @@ bool Parse(const std::string& text, Town& town, std::string& error)
                 person.placed = true;
             }
             town.families.back().persons.push_back(person);
+        }
+        else if (statement == "tav" || statement == "child")
+        {
+            if (town.families.empty())
+                return fail("a tav comes after its family");
+            const bool child = statement == "child";
+            const std::size_t first = child ? 4 : 2; // the gender's word
+            Person person;
+            person.userMade = true;
+            std::size_t count = words.size();
+            if (count >= first + 6 && words[count - 2] == "age")
+            {
+                if (!Number(words[count - 1], 0, 32767, person.age))
+                    return fail("a person's age is a number of days from 0 to 32767");
+                count -= 2;
+            }
+            if ((count != first + 4 && count != first + 6) || (words[first] != "male" && words[first] != "female") ||
+                !StageOf(words[first + 1], person.stage))
+                return fail(child ? "'child' needs a name, a father and a mother, male or female, a life stage, a "
+                                    "first and a last name, and may have a tile X Y and an age"
+                                  : "'tav' needs a name, male or female, a life stage, a first and a last name, and "
+                                    "may have a tile X Y and an age");
+            person.kind = words[1];
+            if (FindTav(town, person.kind))
+                return fail("tav " + person.kind + " is described twice");
+            if (child)
+            {
+                person.father = words[2];
+                person.mother = words[3];
+                for (const std::string& parent : {person.father, person.mother})
+                    if (!FindTav(town, parent))
+                        return fail("a child's parent " + parent + " is not a tav described before it");
+                if (person.father == person.mother)
+                    return fail("a child's parents are two tavs");
+            }
+            person.female = words[first] == "female";
+            person.firstName = words[first + 2];
+            person.lastName = words[first + 3];
+            if (count == first + 6)
+            {
+                if (!Number(words[first + 4], 0, 255, person.x) || !Number(words[first + 5], 0, 255, person.y))
+                    return fail("a person's tile is two numbers from 0 to 255");
+                person.placed = true;
+            }
+            town.families.back().persons.push_back(person);
+        }
+        else if (statement == "look")
+        {
+            Person* tav = words.size() >= 2 ? FindTav(town, words[1]) : nullptr;
+            if (!tav)
+                return fail("'look' needs a tav described before it");
+            Look look;
+            if (words.size() < 6 || !Number(words[2], 0, 255, look.skinColor) ||
+                !Number(words[3], 0, 255, look.skinTone) || !Number(words[4], 0, 255, look.hairColor) ||
+                !Number(words[5], 0, 255, look.eyeColor))
+                return fail("'look' needs a tav, a skin colour and tone, a hair and an eye colour from 0 to 255");
+            if (!tav->father.empty())
+                return fail("a child's look comes from its parents");
+            for (std::size_t i = 6; i < words.size(); ++i)
+            {
+                const std::size_t equals = words[i].find('=');
+                int region = 0;
+                float value = 0.0f;
+                if (equals == std::string::npos || !Number(words[i].substr(0, equals), 0, 6, region) ||
+                    !Decimal(words[i].substr(equals + 1), value))
+                    return fail("a morph is REGION=VALUE, a region from 0 to 6 and a value from -100 to 100, not '" +
+                                words[i] + "'");
+                look.morphs.emplace_back(region, value);
+            }
+            tav->hasLook = true;
+            tav->look = look;
+        }
+        else if (statement == "clothes")
+        {
+            Person* tav = words.size() >= 2 ? FindTav(town, words[1]) : nullptr;
+            if (!tav)
+                return fail("'clothes' needs a tav described before it");
+            Clothes clothes;
+            if (words.size() != 6 || !Number(words[2], 0, 4, clothes.dressSet))
+                return fail("'clothes' needs a tav, a dress set from 0 to 4, and a torso, a lower body and shoes");
+            clothes.torso = words[3];
+            clothes.lowerBody = words[4];
+            clothes.shoes = words[5];
+            tav->clothes.push_back(clothes);
         }
         else if (statement == "partners")
         {

@@ -15,7 +15,27 @@
 //                                     tile it stands there when the house is
 //                                     its household's; with an age, that many
 //                                     days old, in the life stage of the age
+//   tav NAME male|female STAGE "FIRST" "LAST" [X Y] [age DAYS]
+//                                     a user-made member of the last
+//                                     household, as a new game makes one: its
+//                                     appearance record says gender, life
+//                                     stage (child, teen, youngadult, adult,
+//                                     elder) and names; NAME is how the town
+//                                     text calls it. Without a `look` it has
+//                                     a non-player look.
+//   child NAME FATHER MOTHER male|female STAGE "FIRST" "LAST" [X Y] [age DAYS]
+//                                     a user-made member whose look is made
+//                                     from two tavs' records
+//   look NAME SKIN TONE HAIR EYES [REGION=VALUE...]
+//                                     a tav's given look: skin colour and
+//                                     tone, hair and eye colour, and the
+//                                     morph values of regions 0 to 6
+//   clothes NAME SET TORSO LOWERBODY SHOES
+//                                     what a tav wears in dress set 0 to 4,
+//                                     by the clothes' texture names
+//                                     ("af_torso_tee_r")
 //   partners KIND KIND                two persons of the town are partners
+//                                     (a KIND may also name a tav)
 //   career KIND CAREER LEVEL [parttime]
 //                                     a person of the town joins a career
 //                                     (school is career 4) at a level, as
@@ -44,13 +64,55 @@
 namespace towntext
 {
 
+// A user-made tav's given look.
+struct Look
+{
+    int skinColor = 0;
+    int skinTone = 0;
+    int hairColor = 0;
+    int eyeColor = 0;
+    std::vector<std::pair<int, float>> morphs;
+};
+
+// What a tav wears in one dress set, by texture name.
+struct Clothes
+{
+    int dressSet = 0;
+    std::string torso;
+    std::string lowerBody;
+    std::string shoes;
+};
+
+// Life stages a tav of the town text may be in, as their words name them.
+enum class Stage
+{
+    kChild,
+    kTeen,
+    kYoungAdult,
+    kAdult,
+    kElder,
+};
+
 struct Person
 {
+    // An object database kind, or the town text's name of a user-made tav.
     std::string kind;
     bool placed = false;
     int x = 0;
     int y = 0;
     int age = -1; // the kind's own age
+    // A user-made tav: its appearance record's identity and look.
+    bool userMade = false;
+    bool female = false;
+    Stage stage = Stage::kAdult;
+    std::string firstName;
+    std::string lastName;
+    // A child's parents, by their town text names; empty for a given look.
+    std::string father;
+    std::string mother;
+    bool hasLook = false;
+    Look look;
+    std::vector<Clothes> clothes;
 };
 
 // The house number of a household living out of town: the first of the

@@ -203,7 +203,7 @@ public:
     virtual bool TransformToScreen(const EVec3&, float, EVec3&) { return false; }
     virtual void SetCensorRect(const EVec3&, const EVec3&, bool) {}
     virtual void DrawCensorRects(ERC*) {}
-    virtual void SelectCensorWindow() {}
+    virtual void SelectCensorWindow(ERC*) {}
 };
 
 PersonAnimServices& GetPersonAnimServices();

@@ -83,12 +83,15 @@ void SAnimator2::updateRenderModels()
         return;
     Neighbor* record = mPerson->GetNeighbor();
     PersonDisplay* display = GetDisplayTav();
-    if (!record || record->GetServiceNPCType() != 0 || !AppearanceOf(mPerson) || !display)
+    // Without a display tav (a headless run) the record still changes: a
+    // load takes the outfit from the record's dress set, so a record left
+    // behind the outfit would load back into other clothes than were saved.
+    if (!record || record->GetServiceNPCType() != 0 || !AppearanceOf(mPerson))
         return;
     const int outfit = mPerson->GetPersonData(kOutfitData);
     if (outfit == mLastCostume)
         return;
-    if (display->IsModelChangePending() || display->HasQueuedOperation())
+    if (display && (display->IsModelChangePending() || display->HasQueuedOperation()))
         return;
     bool applied = false;
     switch (outfit)
@@ -252,7 +255,7 @@ void SAnimator2::EndCensor(ERC* rc) const
 {
     PersonAnimServices& services = GetPersonAnimServices();
     services.DrawCensorRects(rc);
-    services.SelectCensorWindow();
+    services.SelectCensorWindow(rc);
 }
 
 void SAnimator2::CensorNodes(const CensorFrame& frame) const

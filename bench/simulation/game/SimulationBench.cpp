@@ -118,7 +118,14 @@ bool DemoTown(int tavs, towntext::Town& town, std::string& error)
     town.families.resize(1);
     town.families[0].persons.clear();
     for (int i = 0; i < tavs; ++i)
-        town.families[0].persons.push_back({kKinds[i], true, 5 + (i % 6), 6 + 2 * (i / 6)});
+    {
+        towntext::Person person;
+        person.kind = kKinds[i];
+        person.placed = true;
+        person.x = 5 + (i % 6);
+        person.y = 6 + 2 * (i / 6);
+        town.families[0].persons.push_back(person);
+    }
     // The demo's careers, partners and rewards name persons the household
     // above may not hold; the town builder refuses a grant to nobody.
     const auto absent = [&](const std::string& kind) {
@@ -245,7 +252,12 @@ void BM_EightHouseholds(benchmark::State& state)
         family.house = kHouses[h];
         family.name = "Household " + std::to_string(h + 2);
         for (int p = 0; p < 3 && next < kinds.size(); ++p)
-            family.persons.push_back({kinds[next++], false, 0, 0, 30});
+        {
+            towntext::Person person;
+            person.kind = kinds[next++];
+            person.age = 30;
+            family.persons.push_back(person);
+        }
         town.families.push_back(family);
     }
     PlayTown(state, town);

@@ -1,4 +1,5 @@
 #include "simulation/life/story/StoryProgressionManager.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 
 #include "foundation/text/Printf.h"
 #include "simulation/base/tree/GameTime.h"
@@ -338,8 +339,17 @@ void StoryProgressionManager::Log(StoryAction* action, float score, float totalE
         if (!tav)
             continue;
         entry.subjects.push_back(tav->GetGUID());
+        // A user-made tav goes by its first name, one of the catalogue's
+        // kinds by the kind's.
+        std::string name = tav->GetName();
+        if (const ObjSelector* selector = tav->GetSelector(); selector && !selector->GetUserName().empty())
+        {
+            name.clear();
+            for (char16_t unit : selector->GetUserName())
+                name.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+        }
         char text[96];
-        Snprintf(text, sizeof text, "%s%s (%08X)", names.empty() ? "" : ", ", tav->GetName(),
+        Snprintf(text, sizeof text, "%s%s (%08X)", names.empty() ? "" : ", ", name.c_str(),
                  static_cast<unsigned int>(tav->GetGUID()));
         names += text;
     }

@@ -234,7 +234,7 @@ void cXPerson::OpportunityListener::OnAlarmReceive(Alarm*)
 }
 
 // Links the person to its record unless another person already lives it.
-void cXPerson::LinkRecord()
+void cXPerson::LinkRecord(bool loaded)
 {
     Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
     if (record && !record->GetPerson())
@@ -242,7 +242,19 @@ void cXPerson::LinkRecord()
         SetNeighbor(record);
         record->SetPerson(this);
         record->InitializeManagers();
-        UpdateOutfitPersonData();
+        // The appearance record's saved layout has no dress set worn: a
+        // loaded person keeps the outfit it was saved in (a sleeper its
+        // sleepwear) and its record takes the dress set of that outfit,
+        // instead of the outfit falling back to the everyday wear.
+        ITavDescription* description = GetSelectorTavDescription(GetSelector());
+        int set = -1;
+        for (int d = 0; loaded && description && d < 5 && set < 0; ++d)
+            if (OutfitForDressSet(d) == mPersonData[kOutfitEntry])
+                set = d;
+        if (set >= 0)
+            description->SetCurrentDressSet(static_cast<unsigned int>(set));
+        else if (!loaded)
+            UpdateOutfitPersonData();
     }
 }
 
@@ -308,7 +320,7 @@ void cXPerson::JustBorn()
 
 void cXPerson::PostLoad(int version, int transition)
 {
-    LinkRecord();
+    LinkRecord(true);
     // A loaded person meets its record only now: its animator becomes the
     // one of the record's age and gender.
     if (mpAnimator && GetAnimatorType() != mAnimatorType)

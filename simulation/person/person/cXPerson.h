@@ -652,7 +652,8 @@ private:
     struct StreamedState;
     void UnwindObjectStack(bool cascade);
     void PutBack();
-    void LinkRecord();
+    // `loaded`: the person comes from a save, whose outfit cell it keeps.
+    void LinkRecord(bool loaded = false);
     void RemoveAfterLoad();
     static bool InData(int index) { return index >= 0 && index < kPersonDataCount; }
     bool IsStepFrozen() const;

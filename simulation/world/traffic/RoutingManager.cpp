@@ -5,6 +5,8 @@
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/services/WorldServices.h"
 
+#include <algorithm>
+
 TownRoutingMemory::~TownRoutingMemory() = default;
 
 namespace
@@ -14,6 +16,16 @@ LogicalLot* LotUnder(const EVec3& position)
 {
     const LotsLayout* layout = GetTownLayout();
     return layout ? layout->GetLogicalLotPtrFromPosition(EVec2(position.x, position.y)) : nullptr;
+}
+
+// Tile row and column 0 mark an object as out of the world: a person whose
+// town leg ends there (a waypoint on the town's edge) drops out of the
+// simulation on arrival and never walks on, so such a leg stops one tile in.
+CTilePt InWorldTile(const EVec3& position)
+{
+    CTilePt tile(position);
+    tile.Set(std::max<int>(tile.GetX(), 1), std::max<int>(tile.GetY(), 1));
+    return tile;
 }
 
 } // namespace
@@ -99,7 +111,7 @@ void RoutingManager::GenerateSolution(const PathNodeList& nodes, XRouteList& rou
         if (mTarget)
             routes.push_back(legs.LotRoute(mRouter, mTarget, mSlot, mAllowFailureTrees));
         else
-            routes.push_back(legs.CreateRoute(true, mRouter, CTilePt(mDestPos), mAllowFailureTrees));
+            routes.push_back(legs.CreateRoute(true, mRouter, InWorldTile(mDestPos), mAllowFailureTrees));
         return;
     }
     // A found town path always holds its destination node.
@@ -109,12 +121,12 @@ void RoutingManager::GenerateSolution(const PathNodeList& nodes, XRouteList& rou
     if (mTarget)
         routes.push_back(legs.LotRoute(mRouter, mTarget, mSlot, mAllowFailureTrees));
     else
-        routes.push_back(legs.CreateRoute(onLot, mRouter, CTilePt(nodes[0]->GetPosition()), mAllowFailureTrees));
+        routes.push_back(legs.CreateRoute(onLot, mRouter, InWorldTile(nodes[0]->GetPosition()), mAllowFailureTrees));
     for (std::size_t i = 1; i < nodes.size(); ++i)
     {
         if (nodes[i]->SwitchesRouter())
             onLot = !onLot;
-        routes.push_back(legs.CreateRoute(onLot, mRouter, CTilePt(nodes[i]->GetPosition()), mAllowFailureTrees));
+        routes.push_back(legs.CreateRoute(onLot, mRouter, InWorldTile(nodes[i]->GetPosition()), mAllowFailureTrees));
     }
 }
 

@@ -156,6 +156,9 @@ TEST_F(Record, RandomLooksOfTheFamilyScreens)
             const float value = record.GetMorphTargetValue(r);
             EXPECT_EQ(value, std::floor(value));
             EXPECT_LT(value, 10.0f);
+            // Within the region's range, which a load holds it to: the
+            // look saved is the look loaded.
+            EXPECT_EQ(value, MorphTargetParam::HeldToRegion(Character::kAdultMale, r, value)) << r;
         }
         EXPECT_GE(record.GetMorphTargetValue(4), MorphTargetParam::GetMorphValStart(0, 4));
         EXPECT_LT(record.GetMorphTargetValue(4), MorphTargetParam::GetMorphValEnd(0, 4));

@@ -2,6 +2,8 @@
 // generic calls reach the event bus, the moodlets read the simulator's clock
 // and every recomputation of the lot's value reaches the loaded house.
 #include "anim/controller/EAnimController.h"
+#include "anim/person/core/PersonAnimServices.h"
+#include "engine/core/EGraphics.h"
 #include "game/GameStartup.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
@@ -195,6 +197,49 @@ TEST_F(InstalledServices, TheAnimationControllerSeesThroughTheWindowsFrustum)
     EXPECT_TRUE(controller.VisibilityTestNoCompute(EBoundSphere(EVec3(0, 0, -10), 1.0f), &camera));
     EXPECT_FALSE(controller.VisibilityTestNoCompute(EBoundSphere(EVec3(0, 0, 5), 1.0f), &camera));
     EXPECT_FALSE(controller.VisibilityTestNoCompute(EBoundSphere(EVec3(0, 0, -10), 1.0f), nullptr));
+}
+
+// A tav's censor blur goes to the graphics device's list through the 3D
+// window being drawn: its eye, points projected with their depth moved,
+// the window selected again after the drawing; with no window drawn,
+// nothing is censored.
+TEST_F(InstalledServices, TheCensorReachesTheGraphicsDeviceThroughTheWindowDrawn)
+{
+    PersonAnimServices& services = GetPersonAnimServices();
+    EVec3 eye;
+    EVec3 screen;
+    {
+        E3DWindow gone;
+        gone.Select(nullptr);
+    }
+    ASSERT_EQ(EWindow::GetCurrent3DWindow(), nullptr);
+    EXPECT_FALSE(services.GetCensorEye(eye));
+    EXPECT_FALSE(services.TransformToScreen(EVec3(0.0f, 0.0f, -10.0f), -0.5f, screen));
+
+    E3DWindow camera;
+    camera.SetProjection(90.0f, 1.0f, 1.0f, 100.0f);
+    camera.SetLookAt(EVec3(1.0f, 2.0f, 3.0f), EVec3(1.0f, 2.0f, -7.0f), EVec3(0.0f, 1.0f, 0.0f));
+    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+    camera.Select(nullptr);
+    ASSERT_TRUE(services.GetCensorEye(eye));
+    EXPECT_FLOAT_EQ(eye.x, 1.0f);
+    EXPECT_FLOAT_EQ(eye.y, 2.0f);
+    EXPECT_FLOAT_EQ(eye.z, 3.0f);
+    // The window's own projection, with the depth moved by the offset.
+    EVec3 expected;
+    ASSERT_TRUE(camera.TransformToScreen(EVec3(1.0f, 2.0f, -7.0f), expected, -0.5f));
+    ASSERT_TRUE(services.TransformToScreen(EVec3(1.0f, 2.0f, -7.0f), -0.5f, screen));
+    EXPECT_FLOAT_EQ(screen.x, expected.x);
+    EXPECT_FLOAT_EQ(screen.y, expected.y);
+    EXPECT_FLOAT_EQ(screen.z, expected.z);
+
+    const int before = _pGfx->GetCensorRectCount();
+    services.SetCensorRect(EVec3(0.1f, 0.2f, 0.5f), EVec3(0.3f, 0.4f, 0.5f), true);
+    ASSERT_EQ(_pGfx->GetCensorRectCount(), before + 1);
+    const EGraphics::CensorRect& rect = _pGfx->GetCensorRect(before);
+    EXPECT_FLOAT_EQ(rect.min.y, 0.2f);
+    EXPECT_FLOAT_EQ(rect.max.x, 0.3f);
+    EXPECT_TRUE(rect.flag);
 }
 
 } // namespace

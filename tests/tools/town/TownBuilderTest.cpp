@@ -2,6 +2,9 @@
 // classes, saved through the save file and the memory card cache into the
 // flash, and entered again as the game enters it after a restart.
 #include "tools/town/TownBuilder.h"
+#include "appearance/bodyparts/TavBodyPart.h"
+#include "appearance/record/AppearanceTypes.h"
+#include "appearance/record/MakTavDescription.h"
 #include "engine/console/storage/EWiiMemoryCard.h"
 #include "game/GameHouse.h"
 #include "game/GameStartup.h"
@@ -20,6 +23,7 @@
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/TownServices.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "tests/support/NandFolder.h"
 #include "tests/support/SyntheticNgh.h"
@@ -391,6 +395,174 @@ TEST_F(BuiltTown, ACommunityLotsObjectsStandOnItAndComeBackWithTheHouse)
     NghResFile refused;
     EXPECT_FALSE(towntext::BuildTown(town, folder.Path().string(), refused, error));
     EXPECT_EQ(error, "the level has no community lot 12");
+}
+
+} // namespace
+
+namespace
+{
+
+// The house's household made as a new game makes one: two tavs of given
+// looks, their daughter's from theirs, and a tav of a non-player's look.
+const char* const kTavs = "house 1 \"North House\" rooms.lot\n"
+                          "family 1 playable house 1 \"Marlowe\"\n"
+                          "tav ada female adult Ada Marlowe 7 4\n"
+                          "look ada 1 2 3 1 0=1.5 1=0.5 4=0.8\n"
+                          "clothes ada 0 af_torso_tee_r af_lowerbody_jeans_b af_shoes_sneakers_w\n"
+                          "clothes ada 2 af_torso_pajamas_b af_lowerbody_pj_pants_b af_shoes_barefoot_skin\n"
+                          "tav ben male adult Ben Marlowe 8 4\n"
+                          "look ben 2 4 0 2 0=0.5 2=2 4=1.4\n"
+                          "child ivy ben ada female child Ivy Marlowe 9 4 age 8\n"
+                          "family 2 outoftown Okafor\n"
+                          "tav cleo female elder Cleo Okafor\n"
+                          "partners ada ben\n"
+                          "career ivy 4 0\n";
+
+MakTavDescription* LookOf(const std::string& firstName)
+{
+    for (short id = 1; id <= 20; ++id)
+        if (Neighbor* record = GetNeighborhood()->FindNeighborByID(id))
+        {
+            auto* look = dynamic_cast<MakTavDescription*>(GetSelectorTavDescription(record->GetSelector()));
+            if (look && TavFirstName(*look) == std::u16string(firstName.begin(), firstName.end()))
+                return look;
+        }
+    return nullptr;
+}
+
+Neighbor* RecordOfTav(const std::string& firstName)
+{
+    for (short id = 1; id <= 20; ++id)
+        if (Neighbor* record = GetNeighborhood()->FindNeighborByID(id))
+            if (record->GetSelector() &&
+                record->GetSelector()->GetUserName() == std::u16string(firstName.begin(), firstName.end()))
+                return record;
+    return nullptr;
+}
+
+// The texture name worn on a body part in a dress set.
+std::string Worn(MakTavDescription& look, int dressSet, int bodyPart)
+{
+    const Tav::DressSetInfo& set = look.GetDressSet(dressSet);
+    auto* part = dynamic_cast<TavModeledBodyPart*>(look.GetBodyPart(bodyPart));
+    const auto rows = look.GetBodyPartData(part);
+    if (set.clothingSet[bodyPart] >= rows.size())
+        return "none";
+    return rows[set.clothingSet[bodyPart]].name();
+}
+
+TEST_F(BuiltTown, UserMadeTavsWearTheirGivenLooksAndTheChildsComesFromHerParents)
+{
+    std::string error;
+    ASSERT_TRUE(towntext::Parse(kTavs, town, error)) << error;
+    NghResFile built;
+    ASSERT_TRUE(towntext::BuildTown(town, folder.Path().string(), built, error)) << error;
+
+    for (const char* name : {"Ada", "Ben", "Ivy", "Cleo"})
+    {
+        const Neighbor* record = RecordOfTav(name);
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_TRUE(record->GetSelector()->FromUserObject()) << name;
+        EXPECT_EQ(record->GetSelector()->mLocation, ObjSelector::kUserMade) << name;
+    }
+    MakTavDescription* ada = LookOf("Ada");
+    MakTavDescription* ben = LookOf("Ben");
+    MakTavDescription* ivy = LookOf("Ivy");
+    MakTavDescription* cleo = LookOf("Cleo");
+    ASSERT_TRUE(ada && ben && ivy && cleo);
+    EXPECT_EQ(ada->GetSpecies(), Character::kAdultFemale);
+    EXPECT_EQ(ben->GetSpecies(), Character::kAdultMale);
+    EXPECT_EQ(ivy->GetSpecies(), Character::kChildFemale);
+    EXPECT_EQ(cleo->GetSpecies(), Character::kElderFemale);
+    EXPECT_EQ(TavLastName(*ivy), u"Marlowe");
+    // The record's person data follow the look: gender, stage and the
+    // given age.
+    EXPECT_EQ(RecordOfTav("Ada")->GetNeighborPersonData(Neighbor::kGender), 1);
+    EXPECT_EQ(RecordOfTav("Ben")->GetNeighborPersonData(Neighbor::kGender), 0);
+    EXPECT_EQ(RecordOfTav("Ivy")->GetTavType(), Neighbor::kChild);
+    EXPECT_EQ(RecordOfTav("Cleo")->GetTavType(), Neighbor::kElder);
+    EXPECT_EQ(RecordOfTav("Ivy")->GetNeighborPersonData(Neighbor::kAgeInDays), 8);
+    EXPECT_EQ(RecordOfTav("Ada")->GetPartner(), RecordOfTav("Ben"));
+
+    // Ada's look as given, her clothes by dress set, everyday wear on.
+    EXPECT_EQ(ada->GetSkinColor(), 1);
+    EXPECT_EQ(ada->GetSkinTone(), 2);
+    EXPECT_EQ(ada->GetHairColor(), 3);
+    EXPECT_EQ(ada->GetEyesColor(), 1);
+    EXPECT_FLOAT_EQ(ada->GetMorphTargetValue(0), 1.5f);
+    EXPECT_FLOAT_EQ(ada->GetMorphTargetValue(4), 0.8f);
+    EXPECT_EQ(ada->GetCurrentDressSet(), static_cast<unsigned int>(Tav::kCasual));
+    EXPECT_EQ(Worn(*ada, 0, Character::kTorso), "tee");
+    EXPECT_EQ(ada->GetDressSet(0).texture[Character::kTorso], 1); // af_torso_tee_r
+    EXPECT_EQ(Worn(*ada, 0, Character::kShoes), "sneakers");
+    EXPECT_EQ(Worn(*ada, 2, Character::kTorso), "pajamas");
+    EXPECT_EQ(Worn(*ada, 2, Character::kLowerBody), "pj_pants");
+    EXPECT_EQ(Worn(*ada, 2, Character::kShoes), "barefoot");
+
+    // Ivy's face regions are each one parent's, her body's lie between.
+    for (int region = 0; region < 4; ++region)
+        EXPECT_TRUE(ivy->GetMorphTargetValue(region) == ada->GetMorphTargetValue(region) ||
+                    ivy->GetMorphTargetValue(region) == ben->GetMorphTargetValue(region))
+            << "region " << region;
+    for (int region = 4; region < Tav::kNumMorphTargetRegions; ++region)
+    {
+        const float low = std::min(ada->GetMorphTargetValue(region), ben->GetMorphTargetValue(region));
+        const float high = std::max(ada->GetMorphTargetValue(region), ben->GetMorphTargetValue(region));
+        EXPECT_GE(ivy->GetMorphTargetValue(region), low) << "region " << region;
+        EXPECT_LE(ivy->GetMorphTargetValue(region), high) << "region " << region;
+    }
+    EXPECT_TRUE(ivy->GetEyesColor() == ada->GetEyesColor() || ivy->GetEyesColor() == ben->GetEyesColor());
+    EXPECT_TRUE(ivy->GetSkinColor() == ada->GetSkinColor() || ivy->GetSkinColor() == ben->GetSkinColor());
+    // Her record keeps her parents' looks, as a birth's does.
+    ASSERT_NE(RecordOfTav("Ivy")->GetMotherDescription(), nullptr);
+    EXPECT_EQ(TavFirstName(*RecordOfTav("Ivy")->GetMotherDescription()), u"Ada");
+
+    // The looks come back from the save.
+    ASSERT_EQ(GetNeighborhood()->SaveHouse(&built), 0);
+    ASSERT_NO_FATAL_FAILURE(SaveToFlash(built));
+    NghResFile loaded;
+    ASSERT_NO_FATAL_FAILURE(LoadFromFlash(loaded));
+    ASSERT_NO_FATAL_FAILURE(Enter(loaded));
+    MakTavDescription* back = LookOf("Ada");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSkinTone(), 2);
+    EXPECT_FLOAT_EQ(back->GetMorphTargetValue(0), 1.5f);
+    EXPECT_EQ(Worn(*back, 2, Character::kTorso), "pajamas");
+    ASSERT_NE(RecordOfTav("Ivy"), nullptr);
+    EXPECT_NE(RecordOfTav("Ivy")->GetPerson(), nullptr);
+}
+
+TEST_F(BuiltTown, ALookTheTablesCannotDrawIsRefused)
+{
+    struct Case
+    {
+        const char* line;
+        const char* error;
+    };
+    for (const Case c : {
+             Case{"look ada 9 0 0 0\n", "the tav ada's look (skin 9 tone 0 hair 0 eyes 0) is out of range: 4 skin "
+                                        "colours, tones 0 to 5, hair 0 to 7, eyes 0 to 7"},
+             Case{"look ada 0 6 0 0\n", "the tav ada's look (skin 0 tone 6 hair 0 eyes 0) is out of range: 4 skin "
+                                        "colours, tones 0 to 5, hair 0 to 7, eyes 0 to 7"},
+             Case{"look ada 0 0 0 0 4=-1\n",
+                  "the tav ada's morph of region 4 is -1.000000, outside 0.500000 to 2.000000"},
+             Case{"clothes ada 0 am_torso_tee_g af_lowerbody_jeans_b af_shoes_sneakers_w\n",
+                  "the tav ada cannot wear am_torso_tee_g in dress set 0: its species' "},
+             Case{"clothes ada 2 af_torso_nude_skin af_lowerbody_pj_pants_b af_shoes_barefoot_skin\n",
+                  "the tav ada's clothes leave dress set 2 without a torso or a lower body"},
+             Case{"", "the tav ada's age 4000 is outside its life stage's days "},
+         })
+    {
+        GameStartup::EndGame();
+        towntext::Town bad;
+        std::string error;
+        const std::string text = std::string("house 1 \"North House\" rooms.lot\nfamily 1 house 1 M\n") +
+                                 "tav ada female adult Ada M" + (*c.line ? "\n" : " age 4000\n") + c.line;
+        ASSERT_TRUE(towntext::Parse(text, bad, error)) << error;
+        NghResFile file;
+        EXPECT_FALSE(towntext::BuildTown(bad, folder.Path().string(), file, error)) << c.line;
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+    }
 }
 
 } // namespace

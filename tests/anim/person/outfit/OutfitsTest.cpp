@@ -114,6 +114,21 @@ TEST_F(Outfits, NothingChangesWhileTheDisplayIsBusyOrForAServicePersonOrWithoutA
     EXPECT_EQ(animator->GetLastCostume(), 4);
 }
 
+// Headless there is no display tav: the record follows the outfit all the
+// same, so the outfit a load takes from its dress set is the one worn.
+TEST_F(Outfits, WithoutADisplayTheRecordStillFollowsTheOutfit)
+{
+    Described look(person);
+    services.display = nullptr;
+    Wear(5);
+    EXPECT_EQ(animator->GetLastCostume(), 5);
+    EXPECT_EQ(look.description.GetCurrentDressSet(), 2u);
+    EXPECT_EQ(cXPerson::OutfitForDressSet(static_cast<int>(look.description.GetCurrentDressSet())), 5);
+    Wear(0);
+    EXPECT_EQ(look.description.GetCurrentDressSet(), 0u);
+    EXPECT_EQ(display.rebuilds, 0);
+}
+
 TEST_F(Outfits, APregnantTavChangingIntoADressSetWearsMaternityClothesInsteadOfARebuild)
 {
     Described look(person);

@@ -160,7 +160,12 @@ TEST_F(DemoDiscCatalog, TheDemoObjectsTickThroughTheSimulatorOnTheirTrees)
         cXObject* lamp = make(kDemoLamp);
         cXObject* fridge = make(kDemoFridge);
         cXObject* bed = make(kDemoBed);
-        auto* diner = static_cast<Diner*>(add(new Diner(folder.GetSelectorByGUID(static_cast<int>(kDemoPerson)))));
+        // The stand-in person is of the person template's kind, whose start-up
+        // tree sets person data a plain object does not have: it is added
+        // without being reset, which would run that tree.
+        auto* diner = new Diner(folder.GetSelectorByGUID(static_cast<int>(kDemoPerson)));
+        EXPECT_NE(registry.AddObject(diner, 0), 0);
+        diner->Initialize();
         registry.SetTavFlag(diner->GetID(), ObjectModule::kSimulated, false);
         EXPECT_EQ(lamp->GetData(kFieldLightSource), 1);
         EXPECT_EQ(alarms.GetAlarmCount(), 1);

@@ -223,6 +223,32 @@ TEST_F(Routing, AJourneyIntoTheStreetEndsWithATownLeg)
         (std::vector<Leg>{{L::kTownLeg, 30, 3}, {L::kTownLeg, 30, 4}, {L::kTownLeg, 20, 4}, {L::kLotLeg, 20, 8}}));
 }
 
+// The sidewalk starts on tile column 0 and the street runs along row 0, both
+// out of the world: a walk there stops on the first tile inside.
+TEST_F(Routing, ATownLegNeverEndsOnTheWorldsEdgeTiles)
+{
+    Place(walker, 20, 20);
+    using L = LegKind;
+    struct Case
+    {
+        EVec3 destination;
+        std::vector<Leg> legs;
+    } const cases[] = {
+        {EVec3(3, 4, 0),
+         {{L::kTownLeg, 3, 4}, {L::kTownLeg, 1, 4}, {L::kTownLeg, 10, 4}, {L::kTownLeg, 20, 4}, {L::kLotLeg, 20, 8}}},
+        {EVec3(20.5f, 0.5f, 0), {{L::kTownLeg, 20, 1}, {L::kTownLeg, 20, 4}, {L::kLotLeg, 20, 8}}},
+    };
+    for (const Case& c : cases)
+    {
+        EVec3 destination = c.destination;
+        ASSERT_EQ(manager.InitRoute(&walker, &destination, nullptr, false), RoutingManager::kSearching);
+        XRouteList routes;
+        ASSERT_EQ(Compute(routes), RoutingManager::kReady);
+        EXPECT_EQ(Legs(routes), c.legs) << destination.x << "," << destination.y;
+        manager.Reset();
+    }
+}
+
 TEST_F(Routing, OnlyTheSelectedPersonHopsStraightAcrossAShortClearGap)
 {
     selection.selected = &walker;
