@@ -1119,6 +1119,10 @@ void MakTavDescription::UpdateAgeRelatedData(unsigned int flags)
 {
     m_ageGenderFlags = flags;
     const int species = GetSpecies();
+    // The ranges are the new species' now: a value outside them would be
+    // held on the next load, so the look saved would not be the look loaded.
+    for (int r = 0; r < Tav::kNumMorphTargetRegions; ++r)
+        m_morphTargetValues[r] = MorphTargetParam::HeldToRegion(species, r, m_morphTargetValues[r]);
     Tav::DressSetInfo& current = m_dressSets[m_currentDressSet];
     for (int i = 0; i < Character::kNumBodyParts; ++i)
     {

@@ -337,6 +337,30 @@ TEST_F(Record, HoldsReadValuesToTheirRange)
     EXPECT_EQ(read.GetMorphTargetValue(6), 1.0f);
 }
 
+// A record whose stage changes keeps only values the new stage's ranges hold:
+// what it saves then reads back as it was, also into a record made fresh.
+TEST_F(Record, AStageChangeHoldsTheLookToTheNewRanges)
+{
+    const struct
+    {
+        unsigned int to;
+        float region4;
+    } cases[] = {{0x2010u, 1.5f}, {0u, 0.0f}, {0x1001u, 1.5f}};
+    for (const auto& c : cases)
+    {
+        MakTavDescription record(Character::kAdultFemale);
+        record.SetMorphTargetValue(4, 1.5f);
+        record.UpdateAgeRelatedData(c.to);
+        EXPECT_EQ(record.GetMorphTargetValue(4), c.region4) << std::hex << c.to;
+        std::vector<unsigned char> bytes = Write(record);
+        MakTavDescription fresh(Character::kAdultMale);
+        ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+        fresh.DoStream(&reader, 0, true);
+        ASSERT_FALSE(reader.Failed()) << reader.GetReason().GetText();
+        EXPECT_EQ(Write(fresh), bytes) << std::hex << c.to;
+    }
+}
+
 TEST_F(Record, AgeInDaysFitsTheStage)
 {
     MakTavDescription record(Character::kAdultFemale);
