@@ -1,6 +1,7 @@
 // The demo town's waving figure: its mid-lot instance stands on the demo
 // skeleton, and the smoke notes of its animation start and stop the smoke
 // of its hand as a particle object of the game's effects.
+#include "anim/data/ERAnim.h"
 #include "anim/data/ERNoteTracks.h"
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
@@ -23,6 +24,7 @@ protected:
     void SetUp() override
     {
         ResourceDisc::SetUp();
+        InstallAnimResourceFactories();
         StartOnContent(TAVS_CONTENT_DIR);
         Start(_shaderman, "shaders");
         Start(_textureman, "textures");
@@ -57,14 +59,23 @@ protected:
         EMidLotInstance::SetHooks(mHooks);
         SetMidLotInstanceAllocator(mAllocator);
         ResourceDisc::TearDown();
+        EAnimManager::SetFactory(nullptr);
+        ENoteTracksManager::SetFactory(nullptr);
     }
 
-    MidLotObject* FindFigure() const
+    // The figure's instance, once what the level asked for has arrived.
+    EMidLotInstance* ShowFigure()
     {
+        if (!mLevel)
+            return nullptr;
         for (MidLotObject* object : mLevel->GetMidLotObjects())
             if (object && object->m_characterId == EResourceManager::CalcId("demoskeleton"))
-                return object;
-        return nullptr;
+                mFigure = object;
+        if (!mFigure)
+            return nullptr;
+        if (_pResLoader)
+            _pResLoader->FlushCommandQueue();
+        return mFigure->AllocMidLotInstance(MidLotObject::kHighLOD);
     }
 
     EMidLotInstance::Hooks mHooks;
@@ -73,17 +84,49 @@ protected:
     MidLotObject* mFigure = nullptr;
 };
 
-TEST_F(MidLotFigure, ItsSmokeNotesStartOneParticleObjectAndStopIt)
+TEST_F(MidLotFigure, ItsAnimationStartsTheSmokeAtItsStartNoteAndStopsItAtItsStopNote)
 {
-    ASSERT_NE(mLevel, nullptr);
-    mFigure = FindFigure();
-    ASSERT_NE(mFigure, nullptr) << "the town's level holds an animated figure";
+    EMidLotInstance* instance = ShowFigure();
+    ASSERT_NE(instance, nullptr) << "the town's level holds an animated figure";
     EXPECT_EQ(mFigure->m_animationId, EResourceManager::CalcId("figure_wave"));
-    EMidLotInstance* instance = mFigure->AllocMidLotInstance(MidLotObject::kHighLOD);
-    ASSERT_NE(instance, nullptr);
     ASSERT_NE(instance->GetInstanceData()->model, nullptr);
-    EXPECT_GT(instance->GetAnimController()->GetNodeCount(), 0) << "the figure stands on its skeleton";
+    EXPECT_TRUE(instance->IsDrawable()) << "its animation starts on its skeleton";
 
+    // Two seconds of frames at 1/30 s: two passes of the one-second wave,
+    // whose smoke note lies at 300 ms and its stop at 800 ms.
+    Effects::EffectsManager& effects = Effects::EffectsManager::GetSingleton();
+    _dt = 1.0f / 30.0f;
+    int framesWithSmoke = 0;
+    int framesWithEmitter = 0;
+    int starts = 0;
+    bool smoked = false;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        if (_pResLoader)
+            _pResLoader->FlushCommandQueue();
+        ++_framecount;
+        instance->Update();
+        // The draw moves the effects with their owner; the first move after
+        // the emitter arrived makes the emitter.
+        instance->DrawFinish(nullptr);
+        effects.Update(_dt);
+        const unsigned int cursor = instance->GetNoteCursor();
+        const bool smokes = !instance->GetEffects().empty();
+        starts += smokes && !smoked ? 1 : 0;
+        smoked = smokes;
+        EXPECT_EQ(smokes, cursor >= 300 && cursor < 800) << "frame " << frame << ", cursor " << cursor << " ms";
+        framesWithSmoke += smokes ? 1 : 0;
+        framesWithEmitter += effects.GetActiveCount() > 0 ? 1 : 0;
+    }
+    EXPECT_GT(framesWithSmoke, 0) << "the animation ran past its smoke note";
+    EXPECT_EQ(starts, 2) << "one start a pass, however many frames the smoke lasts";
+    EXPECT_GT(framesWithEmitter, 0) << "the smoke's attachment made an emitter in the effects manager";
+}
+
+TEST_F(MidLotFigure, ASecondStartOfItsSmokeKeepsTheOneRunning)
+{
+    EMidLotInstance* instance = ShowFigure();
+    ASSERT_NE(instance, nullptr);
     EAnimNote start;
     start.kind = EMidLotInstance::kNoteStartEffect;
     start.text = "demo_smoke";
@@ -91,12 +134,10 @@ TEST_F(MidLotFigure, ItsSmokeNotesStartOneParticleObjectAndStopIt)
     stop.kind = EMidLotInstance::kNoteStopEffect;
     Effects::EffectsManager& effects = Effects::EffectsManager::GetSingleton();
     const int before = effects.GetActiveCount();
-    // A second start of the same attachment keeps the one running.
     instance->HandleAnimationEvent(start, 0);
     instance->HandleAnimationEvent(start, 0);
     ASSERT_EQ(instance->GetEffects().size(), 1u);
-    // The emitter arrives with the loader's next turn; the draw that follows
-    // moves the effect with its owner and makes its emitter.
+    // The emitter arrives with the loader's next turn.
     for (int frame = 0; frame < 3 && effects.GetActiveCount() == before; ++frame)
     {
         if (_pResLoader)
