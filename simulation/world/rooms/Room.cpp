@@ -351,15 +351,16 @@ void Room::CollectTileStats(const TileDataSet& data, const CTilePt& tile)
         mArea2 += 2;
         return;
     }
-    const TileWalls walls = data.GetWallLayer().GetWallTile(tile);
+    const CWallArray& layer = data.GetWallLayer();
     const bool floored = data.GetFloorLayer().GetValue(tile) != 0;
-    if (walls.segments == 0)
+    if (layer.IsWallFree(tile))
     {
         mArea2 += 2;
         if (floored)
             mFloor2 += 2;
         return;
     }
+    const TileWalls walls = layer.GetWallFaces(tile);
     if (walls.HasDiagonal())
     {
         mArea2 += 1;
