@@ -535,12 +535,16 @@ void RoomManager::UpdateRoomData(Room* room)
     if (!room->GetTiles().empty() && data)
     {
         room->SetIsPool(false);
+        const ObjectModule* registry = ObjectModule::Get();
         for (const CTilePt& tile : room->GetTiles())
         {
             room->CollectTileStats(*data, tile);
-            ObjectIterator objects;
-            objects.init(data->LocalToWorld(tile), 0);
-            room->CollectObjectStats(objects);
+            // Most of a room's tiles hold no object: the walk starts only
+            // where one stands.
+            if (!registry)
+                continue;
+            if (cXObject* root = registry->GetXObjectFromID(registry->GetTileObjectID(data->LocalToWorld(tile))))
+                room->CollectObjectStats(ObjectIterator(root, 0));
         }
     }
     room->ComputeRoom();
