@@ -176,6 +176,16 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     for (const Line& line : lines)
         byPerson[line.name].push_back(&line);
     ASSERT_EQ(byPerson.size(), 3u) << day.out;
+    // Each has its display instance from the start, its model set up and no
+    // clothing change under way at either end.
+    for (const char* when : {"at the start", "at the end"})
+    {
+        const std::size_t at = day.out.find(std::string("simulate: displays ") + when + ":");
+        ASSERT_NE(at, std::string::npos) << day.out;
+        const std::string line = day.out.substr(at, day.out.find('\n', at) - at);
+        for (const auto& [name, reports] : byPerson)
+            EXPECT_NE(line.find(" " + name + " set up state -1 changes "), std::string::npos) << line;
+    }
     for (const auto& [name, reports] : byPerson)
     {
         ASSERT_EQ(reports.size(), 9u) << name;
@@ -596,9 +606,9 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
 // again byte for byte.
 TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
-    // The week's story is drawn: seed 3's shows every kind of action this
+    // The week's story is drawn: seed 1's shows every kind of action this
     // test looks for.
-    const Outcome week = Play({"--ticks", "302400", "--seed", "3", "--report-every", "0", "--save"});
+    const Outcome week = Play({"--ticks", "302400", "--seed", "1", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
