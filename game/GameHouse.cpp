@@ -284,6 +284,10 @@ void MakePersonInstances(ObjectModule& registry)
         {
             person->SetInstance(instance);
             person->RegisterInstance(instance);
+            // Live mode may have started before the selected person had an
+            // instance to hold the marker.
+            if (person == registry.GetSelectedPerson())
+                GameOverhead::SelectionChanged(person);
         }
     }
 }
