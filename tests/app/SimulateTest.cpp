@@ -2217,8 +2217,10 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
     const fs::path disc = mDir / "disc";
     const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
     ASSERT_EQ(built.status, 0) << built.err;
+    // Where the spawner puts the neighbours is drawn: in seed 3's morning
+    // both come to the park, near enough for the socials to reach.
     const Outcome played = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                                  (mDir / "nand").string(), "--ticks", "14400", "--report-every", "1"},
+                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "3", "--report-every", "1"},
                                  mDir);
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
