@@ -5,6 +5,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -15,6 +16,11 @@ constexpr short kCameraAnimStrings = 402;
 // last drain.
 std::map<unsigned int, int> gHeld;
 std::set<unsigned int> gFresh;
+// References given back during the frame, let go of once it ends: the shot
+// that released its pending request starts the animation on the same tick,
+// and the manager would unload an animation whose last reference went at
+// once.
+std::vector<unsigned int> gReleased;
 
 bool OnDisc(unsigned int id)
 {
@@ -61,7 +67,7 @@ void Release(unsigned int id)
     auto held = gHeld.find(id);
     if (held == gHeld.end())
         return;
-    _animman.DelRefAsync(id, kDelRefDefault);
+    gReleased.push_back(id);
     if (--held->second == 0)
     {
         gHeld.erase(held);
@@ -72,6 +78,10 @@ void Release(unsigned int id)
 void FrameServed()
 {
     gFresh.clear();
+    std::vector<unsigned int> released;
+    released.swap(gReleased);
+    for (unsigned int id : released)
+        _animman.DelRefAsync(id, kDelRefDefault);
 }
 
 int HeldCount()

@@ -13,8 +13,11 @@ unsigned int Lookup(unsigned int ns, int index);
 // has drained the loader, so a shot starts on the same tick on any machine.
 bool IsLoaded(unsigned int id);
 void Request(unsigned int id);
+// The reference goes back when the frame ends, so that what was released
+// stays in memory for the rest of the frame.
 void Release(unsigned int id);
-// The frame has drained the loader: what was asked for so far is served.
+// The frame has drained the loader: what was asked for so far is served and
+// what was released is given back.
 void FrameServed();
 // Held requests, for the tests.
 int HeldCount();

@@ -68,6 +68,11 @@ TEST_F(GameCameraAnimsTest, ARequestIsServedByTheFrameAfterItAndGivenBack)
     EXPECT_TRUE(GameCameraAnims::IsLoaded(shot));
     GameCameraAnims::Release(shot);
     EXPECT_EQ(GameCameraAnims::HeldCount(), 0);
+    // The shot that gave its request back starts the animation in the same
+    // frame: it stays in memory until the frame ends.
+    EXPECT_TRUE(GameCameraAnims::IsLoaded(shot));
+    GameCameraAnims::FrameServed();
+    EXPECT_FALSE(_animman.IsLoaded(shot));
     // What the disc does not hold is never asked for; what was not asked for
     // is not given back.
     GameCameraAnims::Request(EResourceManager::CalcId("no_such_shot", true));
