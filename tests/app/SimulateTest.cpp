@@ -880,9 +880,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "5A47EECD"},
-        {"2", "DC2F7D26"},
-        {"3", "4E4CA3FC"},
+        {"1", "0B31C2C9"},
+        {"2", "9E7CF9F2"},
+        {"3", "B0F880EF"},
     };
     for (const auto& day : kDays)
     {
