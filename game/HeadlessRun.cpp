@@ -1087,7 +1087,7 @@ void HeadlessRun::ReportDisplays(const char* when) const
             continue;
         const Neighbor* record = person->GetNeighbor();
         char entry[160];
-        Snprintf(entry, sizeof entry, " %s %s state %d changes %d,", record ? record->GetName() : person->GetName(),
+        Snprintf(entry, sizeof entry, " %s %s state %d changes %d,", record ? NameOf(record) : person->GetName(),
                  tav->GetIsModelLoaded() ? "set up" : "not set up", tav->GetSkinChangeState(),
                  tav->GetClothingChanges());
         line += entry;
