@@ -176,15 +176,24 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     for (const Line& line : lines)
         byPerson[line.name].push_back(&line);
     ASSERT_EQ(byPerson.size(), 3u) << day.out;
-    // Each has its display instance from the start, its model set up and no
-    // clothing change under way at either end.
+    // Each has its display instance from the start and its model set up, with
+    // no clothing change under way at the start; the day's last frame may have
+    // begun one.
     for (const char* when : {"at the start", "at the end"})
     {
         const std::size_t at = day.out.find(std::string("simulate: displays ") + when + ":");
         ASSERT_NE(at, std::string::npos) << day.out;
         const std::string line = day.out.substr(at, day.out.find('\n', at) - at);
         for (const auto& [name, reports] : byPerson)
-            EXPECT_NE(line.find(" " + name + " set up state -1 changes "), std::string::npos) << line;
+        {
+            const std::regex state(" " + name + R"( set up state (-1|0|1|2) changes )");
+            std::smatch found;
+            ASSERT_TRUE(std::regex_search(line, found, state)) << line;
+            if (std::string(when) == "at the start")
+            {
+                EXPECT_EQ(found[1].str(), "-1") << line;
+            }
+        }
     }
     for (const auto& [name, reports] : byPerson)
     {
@@ -1763,9 +1772,10 @@ TEST_F(HeadlessGame, TheHouseHasItsTwoStoreyShellAndTheStreetItsTraffic)
     EXPECT_GT(moved, 0) << run.out;
 }
 
-// Switching the television on takes a blended camera shot: the director
-// eases to it, locks on it and gives the camera back to the player, all
-// within the game minute it was taken.
+// Switching the television on takes a camera shot of the set its watchers
+// are seen in: the director eases to it, locks, cuts to the set's own
+// camera animation, plays it and gives the camera back to the player, all
+// within a few game minutes.
 TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
 {
     const Outcome day = Play({});
@@ -1777,17 +1787,18 @@ TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
     for (std::string text; std::getline(in, text);)
         if (std::smatch match; std::regex_match(text, match, kCamera))
             changes.emplace_back(std::stoi(match[2]) * 60 + std::stoi(match[3]), match[4]);
-    ASSERT_GE(changes.size(), 3u) << day.out;
-    static const char* const kShot[] = {"easing to shot", "locked", "idle"};
+    static const char* const kShot[] = {"easing to shot", "locked", "cut", "locked", "animating", "locked", "idle"};
+    constexpr std::size_t kSteps = std::size(kShot);
+    ASSERT_GE(changes.size(), kSteps) << day.out;
     for (std::size_t i = 0; i < changes.size(); ++i)
     {
-        EXPECT_EQ(changes[i].second, kShot[i % 3]) << i << day.out;
-        if (i % 3 != 0)
+        EXPECT_EQ(changes[i].second, kShot[i % kSteps]) << i << day.out;
+        if (i % kSteps != 0)
         {
-            EXPECT_LE((changes[i].first - changes[i - 1].first + 1440) % 1440, 1) << i << day.out;
+            EXPECT_LE((changes[i].first - changes[i - 1].first + 1440) % 1440, 3) << i << day.out;
         }
     }
-    EXPECT_EQ(changes.size() % 3, 0u) << "the last shot was given back too";
+    EXPECT_EQ(changes.size() % kSteps, 0u) << "the last shot was given back too";
 }
 
 // "MM-DD hh:mm fires N [at X Y]...", whenever the fires burning change.
