@@ -11,6 +11,7 @@
 #include "game/GameHouse.h"
 #include "game/GameObjectModels.h"
 #include "game/GameOverhead.h"
+#include "game/GameParticleObjects.h"
 #include "game/GamePlayer.h"
 #include "game/GameWallServices.h"
 #include "game/GameWeather.h"
@@ -386,6 +387,8 @@ void InstallSubsystems()
         return true;
     };
     EMidLotInstance::SetHooks(midLot);
+    // Animated objects' particle effects, the mid-lot figures' among them.
+    GameParticleObjects::Install();
     SetObjectSceneServices(&gScene);
     gPlayerInteractor.SetAutonomous(true);
     InteractorModule::InteractorManager::GetSingleton().SetDirectInteractor(&gPlayerInteractor);

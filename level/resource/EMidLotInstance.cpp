@@ -63,7 +63,19 @@ EMidLotInstance::~EMidLotInstance()
         if (e.effect && s_hooks.deleteEffect)
             s_hooks.deleteEffect(e.effect);
     m_effects.clear();
+    HoldNotes(0);
     m_controller.Deallocate(this);
+}
+
+void EMidLotInstance::HoldNotes(unsigned int noteTrackId)
+{
+    if (noteTrackId == m_heldNotes)
+        return;
+    if (m_heldNotes != 0)
+        g_notetracksman.DelRefAsync(m_heldNotes, kDelRefDefault);
+    m_heldNotes = noteTrackId;
+    if (m_heldNotes != 0)
+        g_notetracksman.AddRefAsync(m_heldNotes);
 }
 
 void EMidLotInstance::RemoveLights()
@@ -164,6 +176,10 @@ void EMidLotInstance::SetupAnimation()
     // animation cannot start hides the object.
     if (!track && m_controller.HasTracks())
         m_drawable = 0;
+    // An animation's notes are a resource of their own, which nothing else
+    // holds for an object: without them its sounds and effects never play.
+    const ERAnim* anim = track ? track->m_anim.Get() : nullptr;
+    HoldNotes(anim ? anim->m_noteTrackId : 0);
     m_controller.Enable(true, m_world);
     if (m_data.model)
         m_controller.SetModelScaler(m_data.model->GetScale());

@@ -149,9 +149,13 @@ protected:
     // is current when they go.
     WorldLighting* m_lightsIn = nullptr;
     EVec3 m_localPosition;
+    unsigned int m_heldNotes = 0;
 
 private:
     void RemoveLights();
+    // Holds the note track of the animation played (0: none), releasing the
+    // one held before.
+    void HoldNotes(unsigned int noteTrackId);
 };
 
 // Makes the instance of an object at a level of detail (0 the low one);

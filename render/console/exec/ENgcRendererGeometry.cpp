@@ -330,26 +330,35 @@ void ENgcRenderer::QuadList(int n, const float* pos, const float* uv, const unsi
     }
     mCache.Apply(false);
     GXBegin(GX_QUADS, static_cast<GXVtxFmt>(7), static_cast<std::uint16_t>(n));
-    // The vertices as their GXWrite calls would give them, written at once:
-    // a batch of particles is thousands of writes.
+    // The vertices as their GXWrite calls would give them, written at once
+    // into an array sized once: a batch of particles is thousands of writes.
+    const std::size_t perVertex =
+        3 + (normals ? 3 : 0) + (colours ? 4 : 0) + (uv ? (secondSet ? 4 : 2) : 0);
     std::vector<float>& out = mQuadVertexData;
-    out.clear();
+    out.resize(perVertex * static_cast<std::size_t>(n));
+    float* w = out.data();
     const float* t = uv;
     for (int i = 0; i < n; ++i)
     {
         const float* p = pos + 4 * i;
-        out.insert(out.end(), {p[0], p[1], p[2]});
+        *w++ = p[0];
+        *w++ = p[1];
+        *w++ = p[2];
         if (normals)
-            out.insert(out.end(), {static_cast<float>(normals[4 * i]), static_cast<float>(normals[4 * i + 1]),
-                                   static_cast<float>(normals[4 * i + 2])});
+            for (int k = 0; k < 3; ++k)
+                *w++ = static_cast<float>(normals[4 * i + k]);
         if (colours)
-            out.insert(out.end(), {static_cast<float>(colours[4 * i]), static_cast<float>(colours[4 * i + 1]),
-                                   static_cast<float>(colours[4 * i + 2]), static_cast<float>(colours[4 * i + 3])});
+            for (int k = 0; k < 4; ++k)
+                *w++ = static_cast<float>(colours[4 * i + k]);
         if (t)
         {
-            out.insert(out.end(), {t[0], t[1]});
+            *w++ = t[0];
+            *w++ = t[1];
             if (secondSet)
-                out.insert(out.end(), {t[2], t[3]});
+            {
+                *w++ = t[2];
+                *w++ = t[3];
+            }
             t += twoSets ? 4 : 2;
         }
     }

@@ -26,6 +26,26 @@ void CFlagArray::Init()
 
 TileWalls CWallArray::GetWallTile(const CTilePt& tile) const
 {
+    return ReadWallTile(tile, true);
+}
+
+TileWalls CWallArray::GetWallFaces(const CTilePt& tile) const
+{
+    return ReadWallTile(tile, false);
+}
+
+bool CWallArray::IsWallFree(const CTilePt& tile) const
+{
+    const int x = tile.GetX();
+    const int y = tile.GetY();
+    const int level = tile.GetLevel();
+    if (x < 0 || x > GetXSize() - 1 || y < 0 || y > GetYSize() - 1 || level < 1 || level > GetZSize())
+        return true;
+    return At(x, y, level - 1).bytes[0] == 0;
+}
+
+TileWalls CWallArray::ReadWallTile(const CTilePt& tile, bool neighbourDiagonals) const
+{
     const int x = tile.GetX();
     const int y = tile.GetY();
     const int X = GetXSize();
@@ -33,21 +53,21 @@ TileWalls CWallArray::GetWallTile(const CTilePt& tile) const
     const int level = tile.GetLevel();
     if (x < 0 || x > X - 1 || y < 0 || y > Y - 1 || level < 1 || level > GetZSize())
         return TileWalls{};
-    const int l = level - 1;
+    const cArray<TileWallStorage>& grid = Level(level - 1);
     auto diagonalAt = [&](int nx, int ny) {
-        return nx >= 0 && nx < X && ny >= 0 && ny < Y && At(nx, ny, l).HasDiagonal();
+        return neighbourDiagonals && nx >= 0 && nx < X && ny >= 0 && ny < Y && grid.At(nx, ny).HasDiagonal();
     };
-    TileWalls walls(At(x, y, l), diagonalAt(x - 1, y), diagonalAt(x, y - 1), diagonalAt(x, y + 1),
+    TileWalls walls(grid.At(x, y), diagonalAt(x - 1, y), diagonalAt(x, y - 1), diagonalAt(x, y + 1),
                     diagonalAt(x + 1, y));
-    if (y < Y - 1 && (At(x, y + 1, l).bytes[0] & kWallNorth))
+    if (y < Y - 1 && (grid.At(x, y + 1).bytes[0] & kWallNorth))
     {
-        const TileWallStorage& below = At(x, y + 1, l);
+        const TileWallStorage& below = grid.At(x, y + 1);
         walls.SetStyle(below.bytes[3], kWallSouth);
         walls.SetPlacement((below.bytes[1] >> 2) & 3u, kWallSouth);
     }
-    if (x < X - 1 && (At(x + 1, y, l).bytes[0] & kWallWest))
+    if (x < X - 1 && (grid.At(x + 1, y).bytes[0] & kWallWest))
     {
-        const TileWallStorage& right = At(x + 1, y, l);
+        const TileWallStorage& right = grid.At(x + 1, y);
         walls.SetStyle(right.bytes[2], kWallEast);
         walls.SetPlacement(right.bytes[1] & 3u, kWallEast);
     }

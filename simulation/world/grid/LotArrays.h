@@ -212,8 +212,17 @@ public:
     ~CWallArray() override;
     // Lot-local tiles. Outside the array: a record with no walls.
     TileWalls GetWallTile(const CTilePt& tile) const;
+    // As GetWallTile without the marks of the neighbours' diagonals, which
+    // only adding a wall reads: a room's count of its walls reads thousands
+    // of tiles at a time.
+    TileWalls GetWallFaces(const CTilePt& tile) const;
+    // The tile holds no wall segment; a tile outside the array holds none.
+    bool IsWallFree(const CTilePt& tile) const;
     // Lot-local tiles; a tile outside the array is left alone. Shared edges
     // are marked on both tiles, their style and placement kept on the one
     // that owns the edge.
     void SetWallTile(const CTilePt& tile, TileWalls walls);
+
+private:
+    TileWalls ReadWallTile(const CTilePt& tile, bool neighbourDiagonals) const;
 };

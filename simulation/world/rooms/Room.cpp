@@ -351,15 +351,16 @@ void Room::CollectTileStats(const TileDataSet& data, const CTilePt& tile)
         mArea2 += 2;
         return;
     }
-    const TileWalls walls = data.GetWallLayer().GetWallTile(tile);
+    const CWallArray& layer = data.GetWallLayer();
     const bool floored = data.GetFloorLayer().GetValue(tile) != 0;
-    if (walls.segments == 0)
+    if (layer.IsWallFree(tile))
     {
         mArea2 += 2;
         if (floored)
             mFloor2 += 2;
         return;
     }
+    const TileWalls walls = layer.GetWallFaces(tile);
     if (walls.HasDiagonal())
     {
         mArea2 += 1;
@@ -534,12 +535,16 @@ void RoomManager::UpdateRoomData(Room* room)
     if (!room->GetTiles().empty() && data)
     {
         room->SetIsPool(false);
+        const ObjectModule* registry = ObjectModule::Get();
         for (const CTilePt& tile : room->GetTiles())
         {
             room->CollectTileStats(*data, tile);
-            ObjectIterator objects;
-            objects.init(data->LocalToWorld(tile), 0);
-            room->CollectObjectStats(objects);
+            // Most of a room's tiles hold no object: the walk starts only
+            // where one stands.
+            if (!registry)
+                continue;
+            if (cXObject* root = registry->GetXObjectFromID(registry->GetTileObjectID(data->LocalToWorld(tile))))
+                room->CollectObjectStats(ObjectIterator(root, 0));
         }
     }
     room->ComputeRoom();

@@ -22,12 +22,15 @@ TEST_F(LevelManager, LoadsTheDemoDiscsGlobalLevel)
     EXPECT_EQ(level->GetResId(), EResourceManager::CalcId("Global"));
     EXPECT_EQ(level->GetNumSkydomes(), 1);
     EXPECT_EQ(level->GetNumInstances(), 6);
-    // The town hall and the hotel, by their building identifiers.
-    ASSERT_EQ(level->GetMidLotObjects().size(), 2u);
+    // The town hall and the hotel, by their building identifiers, and the
+    // waving figure on its skeleton.
+    ASSERT_EQ(level->GetMidLotObjects().size(), 3u);
     EXPECT_EQ(level->GetMidLotObjects()[0]->GetNbProgressionLevel(), 3u);
     EXPECT_EQ(level->GetMidLotObjects()[0]->GetStreamingPriority(), 2u);
     EXPECT_EQ(level->GetMidLotObjects()[1]->GetNbProgressionLevel(), 2u);
     EXPECT_EQ(level->GetMidLotObjects()[1]->GetStreamingPriority(), 5u);
+    EXPECT_EQ(level->GetMidLotObjects()[2]->m_characterId, EResourceManager::CalcId("demoskeleton"));
+    EXPECT_EQ(level->GetMidLotObjects()[2]->m_animationId, EResourceManager::CalcId("figure_wave"));
     EXPECT_EQ(level->GetMask(0)->GetByteCount(), 4u);
     _levelman.DelRef("Global", kDelRefDefault);
 }

@@ -93,14 +93,16 @@ TEST_F(DemoAnimations, EachKindHasItsOwnAnimations)
             << own.name << " at " << own.slot << "/" << own.index;
 }
 
-// The baby's animations are not in the demo: it has no baby.
-TEST_F(DemoAnimations, TheAdultsAndTheChildsRequiredAnimationsAndRigsAreOnTheDisc)
+// A baby the town's story brings into a household asks for its own too.
+TEST_F(DemoAnimations, EveryAnimatorsRequiredAnimationsAndRigsAreOnTheDisc)
 {
     for (unsigned int id : AdultTavAnimator::s_lRequiredAnimations)
         EXPECT_TRUE(OnDisc(id)) << std::hex << id;
     for (unsigned int id : ChildAnimator::s_lRequiredAnimations)
         EXPECT_TRUE(OnDisc(id)) << std::hex << id;
-    for (const char* rig : {"AURIG_CONSOLE", "CURIG_CONSOLE"})
+    for (unsigned int id : BabyAnimator::s_lRequiredAnimations)
+        EXPECT_TRUE(OnDisc(id)) << std::hex << id;
+    for (const char* rig : {"AURIG_CONSOLE", "CURIG_CONSOLE", "BRIG_CONSOLE"})
         EXPECT_NE(_characterman.GetSize(EResourceManager::CalcId(rig, true)), 0u) << rig;
 }
 

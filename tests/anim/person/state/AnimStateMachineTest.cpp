@@ -405,3 +405,27 @@ TEST_F(StateMachine, AStateBeyondTheTableDoesNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+// The handlers pick what a display shows: without one the frame leaves the
+// controller as it was; with one the spin of a clothes change starts.
+TEST_F(StateMachine, TheFrameRunsTheStateHandlersOnlyForAPersonWithADisplay)
+{
+    Steer();
+    display.changingOutfit = true;
+    animator->SetAnimState(25);
+    ASSERT_TRUE(animator->UseSwirlingStates());
+    controller->StopAllTracks();
+    services.display = nullptr;
+    animator->updateRenderAnimation();
+    EXPECT_EQ(controller->GetExecutingTrack(), nullptr) << "no display: no handler ran";
+
+    services.display = &display;
+    animator->updateRenderAnimation();
+    ASSERT_NE(controller->GetExecutingTrack(), nullptr) << "with a display the state's handler starts its animation";
+    EXPECT_EQ(controller->GetExecutingTrack()->m_animId, Id("swirl_start"));
+}
+
+} // namespace

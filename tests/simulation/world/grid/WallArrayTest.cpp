@@ -203,4 +203,41 @@ TEST(LayerArrays, LevelsClampAndWorldAccessSubtractsTheOrigin)
     EXPECT_EQ(copy.At(1, 0, 1), 7);
 }
 
+// A room's wall count reads the faces and the wall-free test instead of the
+// full tile: they must agree with it on every tile, those beside a diagonal,
+// a neighbour's shared edge and those off the array included.
+TEST(WallArray, TheFacesAndTheWallFreeTestAgreeWithTheFullTile)
+{
+    CWallArray walls(6, 6, 0, 0, 2);
+    const auto build = [&](int x, int y, int level, unsigned int segment, WallStyle style) {
+        TileWalls w = walls.GetWallTile(CTilePt(x, y, level));
+        w.AddWall(segment);
+        w.SetStyle(style, segment);
+        w.SetPattern(40 + style, segment, 0);
+        walls.SetWallTile(CTilePt(x, y, level), w);
+    };
+    build(1, 1, 1, kWallNorth, 3);
+    build(1, 1, 1, kWallWest, 4);
+    build(2, 3, 1, kWallEast, 5);
+    build(3, 2, 1, kWallSouth, 6);
+    build(4, 4, 1, kWallDiagonalA, 7);
+    build(5, 5, 2, kWallDiagonalB, 8);
+    for (int level = 0; level <= 3; ++level)
+        for (int x = -1; x <= 6; ++x)
+            for (int y = -1; y <= 6; ++y)
+            {
+                const CTilePt tile(x, y, level);
+                const TileWalls full = walls.GetWallTile(tile);
+                const TileWalls faces = walls.GetWallFaces(tile);
+                SCOPED_TRACE(testing::Message() << x << "," << y << " level " << level);
+                EXPECT_EQ(walls.IsWallFree(tile), full.segments == 0);
+                EXPECT_EQ(faces.segments, full.segments);
+                EXPECT_EQ(faces.placements, full.placements);
+                for (int i = 0; i < 6; ++i)
+                    EXPECT_EQ(faces.styles[i], full.styles[i]);
+                for (int i = 0; i < 8; ++i)
+                    EXPECT_EQ(faces.patterns[i], full.patterns[i]);
+            }
+}
+
 } // namespace
