@@ -310,7 +310,7 @@ void UpdateFrameEffects(float seconds)
 void DrainLoader()
 {
     if (_pResLoader)
-        _pResLoader->FlushCommandQueue();
+        _pResLoader->DrainFrame();
 }
 
 // A lot cleaned up has given its level back: entering again loads it
