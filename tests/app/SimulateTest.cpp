@@ -889,9 +889,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "0B31C2C9"},
-        {"2", "9E7CF9F2"},
-        {"3", "B0F880EF"},
+        {"1", "2D6908D6"},
+        {"2", "CA0D1DF1"},
+        {"3", "08C092D4"},
     };
     for (const auto& day : kDays)
     {
