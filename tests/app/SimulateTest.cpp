@@ -615,9 +615,9 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
 // again byte for byte.
 TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
-    // The week's story is drawn: seed 1's shows every kind of action this
-    // test looks for.
-    const Outcome week = Play({"--ticks", "302400", "--seed", "1", "--report-every", "0", "--save"});
+    // The week's story is drawn: seed 2's shows every kind of action this
+    // test looks for (seed 1's befriends no one).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
