@@ -332,8 +332,7 @@ void ENgcRenderer::QuadList(int n, const float* pos, const float* uv, const unsi
     GXBegin(GX_QUADS, static_cast<GXVtxFmt>(7), static_cast<std::uint16_t>(n));
     // The vertices as their GXWrite calls would give them, written at once
     // into an array sized once: a batch of particles is thousands of writes.
-    const std::size_t perVertex =
-        3 + (normals ? 3 : 0) + (colours ? 4 : 0) + (uv ? (secondSet ? 4 : 2) : 0);
+    const std::size_t perVertex = 3 + (normals ? 3 : 0) + (colours ? 4 : 0) + (uv ? (secondSet ? 4 : 2) : 0);
     std::vector<float>& out = mQuadVertexData;
     out.resize(perVertex * static_cast<std::size_t>(n));
     float* w = out.data();
