@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/EApp.h"
-#include "game/GameStreaming.h"
+#include "game/display/GameStreaming.h"
 #include "presentation/streaming/StreamerMgr.h"
 #include "presentation/streaming/ViewableRegionMgr.h"
 

@@ -1,7 +1,7 @@
 #include "game/GamePlayer.h"
 
 #include "game/GameHouse.h"
-#include "game/GameOverhead.h"
+#include "game/display/GameOverhead.h"
 #include "presentation/house/EHouse.h"
 #include "presentation/house/EIObjectMan.h"
 #include "presentation/objects/IShellModel.h"

@@ -2,11 +2,11 @@
 // objects and the simulator see it, and the rooms of the scene.
 #pragma once
 
-#include "game/GameCameraAnims.h"
 #include "game/GameHouse.h"
-#include "game/GameOverhead.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
+#include "game/display/GameCameraAnims.h"
+#include "game/display/GameOverhead.h"
 #include "level/lots/LotServices.h"
 #include "level/lots/WorldLayout.h"
 #include "level/resource/ERLevel.h"

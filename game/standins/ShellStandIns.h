@@ -2,8 +2,8 @@
 // moodlets read the simulator's clock.
 #pragma once
 
-#include "game/GameOverhead.h"
 #include "game/GameTextServices.h"
+#include "game/display/GameOverhead.h"
 
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/rewards/RewardInstall.h"

@@ -1,4 +1,4 @@
-#include "game/GameEffectsManager.h"
+#include "game/display/GameEffectsManager.h"
 
 #include "engine/core/EEngine.h"
 #include "level/draw/ELevelDrawData.h"

@@ -1,4 +1,4 @@
-#include "game/GameFloorServices.h"
+#include "game/display/GameFloorServices.h"
 
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceTypes.h"

@@ -1,7 +1,7 @@
 // What the game keeps of the overhead pieces: the sprite slots reach the
 // manager, the selection's tav takes the marker in live mode, a freed
 // person lets it go, and the mood's colours reach it.
-#include "game/GameOverhead.h"
+#include "game/display/GameOverhead.h"
 #include "game/standins/ShellStandIns.h"
 #include "presentation/overhead/ESpriteRender.h"
 #include "presentation/overhead/ESpriteRenderMan.h"

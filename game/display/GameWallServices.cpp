@@ -1,4 +1,4 @@
-#include "game/GameWallServices.h"
+#include "game/display/GameWallServices.h"
 
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"

@@ -6,7 +6,7 @@
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
-#include "game/GameParticleObjects.h"
+#include "game/display/GameParticleObjects.h"
 #include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
 #include "level/resource/MidLotObject.h"

@@ -1,6 +1,6 @@
 // The camera animations a tree's shot asks the game for: named by the demo
 // television's string set, served the frame after they are asked for.
-#include "game/GameCameraAnims.h"
+#include "game/display/GameCameraAnims.h"
 #include "anim/data/ERAnim.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"

@@ -1,4 +1,4 @@
-#include "game/GameCameraAnims.h"
+#include "game/display/GameCameraAnims.h"
 
 #include "engine/resource/EResourceTypes.h"
 #include "simulation/base/objectdata/ObjectDataTables.h"

@@ -1,6 +1,6 @@
 // The game's form of a person model's part: the level's model instance,
 // holding a private copy of its model and the skin put on it.
-#include "game/TavPartStaticModel.h"
+#include "game/display/TavPartStaticModel.h"
 #include "tests/appearance/model/PersonFixture.h"
 
 #include <gtest/gtest.h>

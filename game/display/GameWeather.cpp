@@ -1,4 +1,4 @@
-#include "game/GameWeather.h"
+#include "game/display/GameWeather.h"
 #include "game/GameHouse.h"
 #include "simulation/world/grid/FixedWorld.h"
 

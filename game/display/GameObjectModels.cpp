@@ -1,4 +1,4 @@
-#include "game/GameObjectModels.h"
+#include "game/display/GameObjectModels.h"
 
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceTypes.h"

@@ -1,4 +1,4 @@
-#include "game/GameParticleObjects.h"
+#include "game/display/GameParticleObjects.h"
 
 #include "engine/formats/effects/REffects.h"
 #include "engine/resource/EResourceTypes.h"

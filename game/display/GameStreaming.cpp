@@ -1,4 +1,4 @@
-#include "game/GameStreaming.h"
+#include "game/display/GameStreaming.h"
 
 #include "game/ETavsApp.h"
 #include "game/GameHouse.h"

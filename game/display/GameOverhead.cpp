@@ -1,4 +1,4 @@
-#include "game/GameOverhead.h"
+#include "game/display/GameOverhead.h"
 
 #include "engine/core/EEngine.h"
 #include "presentation/overhead/EPictureInPicture.h"

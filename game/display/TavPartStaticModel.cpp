@@ -1,4 +1,4 @@
-#include "game/TavPartStaticModel.h"
+#include "game/display/TavPartStaticModel.h"
 
 #include "engine/formats/graphics/ERModel.h"
 
