@@ -266,8 +266,29 @@ void UpdatePausedAnimators(ObjectModule& registry)
     for (SimObject* object : persons)
     {
         auto* person = KnownCast<cXPerson>(object);
-        if (person && registry.IsValidObject(person) && person->GetAnimator())
+        if (person && registry.IsValidObject(person) && !person->GetITavInstance() && person->GetAnimator())
             person->GetAnimator()->Update();
+    }
+}
+
+void MakePersonInstances(ObjectModule& registry)
+{
+    static std::vector<SimObject*> persons;
+    persons.assign(registry.GetPersonList().begin(), registry.GetPersonList().end());
+    for (SimObject* object : persons)
+    {
+        auto* person = KnownCast<cXPerson>(object);
+        if (!person || !registry.IsValidObject(person) || !person->IsInWorld() || person->GetITavInstance())
+            continue;
+        if (ITavInstance* instance = person->AllocInstance(EIObjectMan::kLODHigh))
+        {
+            person->SetInstance(instance);
+            person->RegisterInstance(instance);
+            // Live mode may have started before the selected person had an
+            // instance to hold the marker.
+            if (person == registry.GetSelectedPerson())
+                GameOverhead::SelectionChanged(person);
+        }
     }
 }
 
@@ -289,7 +310,7 @@ void UpdateFrameEffects(float seconds)
 void DrainLoader()
 {
     if (_pResLoader)
-        _pResLoader->FlushCommandQueue();
+        _pResLoader->DrainFrame();
 }
 
 // A lot cleaned up has given its level back: entering again loads it
@@ -440,6 +461,12 @@ void Leave()
     }
 }
 
+void MakePersonInstances()
+{
+    if (ObjectModule* registry = ObjectModule::Get(); registry && gHouse && gEntered)
+        MakePersonInstances(*registry);
+}
+
 void Update(float seconds)
 {
     const cSimulator* simulator = GetSimulator();
@@ -448,7 +475,10 @@ void Update(float seconds)
         return;
     const bool paused = simulator->IsPausedAtAll();
     if (gHouse && gEntered)
+    {
+        MakePersonInstances(*registry);
         gHouse->Update();
+    }
     // The distant objects near the camera show their high detail; the
     // streamer builds them.
     UpdateWorldStreaming();

@@ -25,6 +25,7 @@
 #include "game/standins/TownProgressionStandIns.h"
 #include "game/standins/TownStandIns.h"
 #include "game/standins/WishesStandIns.h"
+#include "simulation/person/presentation/AnimationLookup.h"
 
 #include "anim/controller/EAnimController.h"
 #include "anim/person/core/PersonAnimServices.h"
@@ -140,7 +141,15 @@ PersonNeighborhoodServices gNeighborhoodServices;
 GameObjectWorldServices gObjectWorld;
 ObjectClassDataServices gObjectClassData;
 // User-made persons carry the appearance records.
-MakCatalogServices gTownCatalog;
+// The catalogue also builds the persons' standard animation tables from the
+// global object file once that is loaded, and drops them with it.
+class GameCatalogServices : public MakCatalogServices
+{
+public:
+    void InitSkillLookup() override { ::InitSkillLookup(); }
+    void DestroySkillLookup() override { ::DestroySkillLookup(); }
+};
+GameCatalogServices gTownCatalog;
 TownObjectServices gTownObjects;
 // The displayed lot's lot tree while a game runs.
 LotsLayout* gLayout = nullptr;
@@ -608,6 +617,9 @@ void EnterHouse(int house)
     GameHouse::Enter();
     // The player's camera looks at the selected person from the first frame.
     GamePlayer::Enter(family ? family->GetFamilyNumber() : 0);
+    // With the player's shell in place every person in the world gets its
+    // display instance.
+    GameHouse::MakePersonInstances();
     // The buildings the town grew in the saved game grow again in the level.
     if (Simulation::TownProgressionManager* progression = GetTownProgressionManager())
         progression->PostLoad();

@@ -2,6 +2,7 @@
 
 #include "presentation/floors/EIFloor.h"
 #include "presentation/objects/IShellModel.h"
+#include "presentation/tav/ETav.h"
 #include "presentation/types/DisplayTypes.h"
 #include "simulation/base/common/KnownCast.h"
 
@@ -840,6 +841,7 @@ bool HeadlessRun::RunStart()
     ReportDemographics();
     ReportTownProgression();
     ReportAnimators();
+    ReportDisplays("at the start");
     NoteRunStart();
     mTick = 0;
     mEmptyFrames = 0;
@@ -957,6 +959,7 @@ void HeadlessRun::RunEnd()
     ReportSpawner();
     ReportCars();
     ReportLooks();
+    ReportDisplays("at the end");
     RunSummary();
     LeaveLiveMode();
     // The street traffic is for show: the house is saved without it, as
@@ -1066,6 +1069,33 @@ void HeadlessRun::ReportAnimators() const
     if (!line.empty())
         line.pop_back();
     Emit("simulate: animators%s\n", line.c_str());
+}
+
+void HeadlessRun::ReportDisplays(const char* when) const
+{
+    ObjectModule* registry = ObjectModule::Get();
+    if (!registry)
+        return;
+    std::string line;
+    for (SimObject* object : registry->GetPersonList())
+    {
+        auto* person = dynamic_cast<cXPerson*>(object);
+        if (!person)
+            continue;
+        const auto* tav = dynamic_cast<const ETav*>(person->GetITavInstance());
+        if (!tav)
+            continue;
+        const Neighbor* record = person->GetNeighbor();
+        char entry[160];
+        Snprintf(entry, sizeof entry, " %s %s state %d changes %d,", record ? NameOf(record) : person->GetName(),
+                 tav->GetIsModelLoaded() ? "set up" : "not set up", tav->GetSkinChangeState(),
+                 tav->GetClothingChanges());
+        line += entry;
+    }
+    if (line.empty())
+        line = " none,";
+    line.pop_back();
+    Emit("simulate: displays %s:%s\n", when, line.c_str());
 }
 
 void HeadlessRun::ReportStory()

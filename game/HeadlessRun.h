@@ -119,6 +119,9 @@ private:
     void ReportDemographics() const;
     // The animator class of every person in the world.
     void ReportAnimators() const;
+    // "displays WHEN: NAME set up state S changes N, ..." of every person's
+    // display instance.
+    void ReportDisplays(const char* when) const;
     // The story actions carried out on the town since the last tick.
     void ReportStory();
     // Notes the moodlets each person holds now, for the summary.

@@ -261,6 +261,14 @@ void EResourceLoaderImpl::FlushCommandQueue()
     done.Wait(true);
 }
 
+void EResourceLoaderImpl::DrainFrame()
+{
+    FlushCommandQueue();
+    EAutoMutex guard(mListLock);
+    for (EResourceManager* m = mManagers.GetHead(); m; m = ManagerList::Next(m))
+        m->FrameDrained();
+}
+
 const unsigned char* EResourceLoaderImpl::AddManager(EResourceManager* manager)
 {
     EAutoMutex guard(mListLock);

@@ -104,6 +104,9 @@ public:
     virtual bool IsCallingThread() = 0;
     virtual void FrameUpdate() {}
     virtual void FlushCommandQueue() = 0;
+    // The frame's drain: flushes the queue, and from here on every manager
+    // shows the simulation what was asked for so far (IsServed).
+    virtual void DrainFrame() { FlushCommandQueue(); }
     virtual const unsigned char* AddManager(EResourceManager* manager) = 0;
     virtual void RemoveManager(EResourceManager* manager) = 0;
     virtual EResource* Load(EResourceManager* manager, unsigned int id, EFile* file, unsigned int offset,
@@ -154,6 +157,7 @@ public:
     void TerminateThread() override;
     bool IsCallingThread() override { return EThread::IsCallingThread(); }
     void FlushCommandQueue() override;
+    void DrainFrame() override;
     const unsigned char* AddManager(EResourceManager* manager) override;
     void RemoveManager(EResourceManager* manager) override;
     EResource* Load(EResourceManager* manager, unsigned int id, EFile* file, unsigned int offset, unsigned int size,

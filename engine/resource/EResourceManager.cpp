@@ -331,6 +331,11 @@ EResource* EResourceManager::addRef(unsigned int id, EFile* file, unsigned int s
     }
     if (!_pResLoader)
         return nullptr;
+    if (!synchronous)
+    {
+        EAutoMutex guard(mLock);
+        mAskedThisFrame.insert(id);
+    }
     return _pResLoader->Load(this, id, file, 0, size, synchronous);
 }
 
@@ -423,6 +428,19 @@ bool EResourceManager::IsLoaded(unsigned int id)
 {
     EAutoMutex guard(mLock);
     return mMap.Find(Substitute(id), nullptr);
+}
+
+bool EResourceManager::IsServed(unsigned int id)
+{
+    EAutoMutex guard(mLock);
+    id = Substitute(id);
+    return mMap.Find(id, nullptr) && mAskedThisFrame.count(id) == 0;
+}
+
+void EResourceManager::FrameDrained()
+{
+    EAutoMutex guard(mLock);
+    mAskedThisFrame.clear();
 }
 
 bool EResourceManager::IsValid(unsigned int id) const

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_set>
 
 class EFile;
 class EResourceManager;
@@ -139,6 +140,13 @@ public:
     virtual void DelRef(EResource* resource, DelRefMode mode);
     void DelRefAsync(unsigned int id, DelRefMode mode);
     bool IsLoaded(unsigned int id);
+    // Loaded, and not asked for asynchronously since the frame last drained
+    // the loader: whether a resource asked for in this frame is in memory
+    // yet depends on the loader thread's speed, so the simulation sees it
+    // only from the drain on.
+    bool IsServed(unsigned int id);
+    // The frame has drained the loader: what was asked for so far is served.
+    void FrameDrained();
     // Whether the index lists the id with a size: the resource exists,
     // loaded or not.
     bool IsValid(unsigned int id) const;
@@ -232,6 +240,8 @@ private:
     FreeResourceManager mFreeCache;
     EResourceMap mMap;
     TRedBlackTree<unsigned int, unsigned int> mSubstitutions;
+    // Asked for asynchronously since the last drain; under mLock.
+    std::unordered_set<unsigned int> mAskedThisFrame;
 };
 
 // Heap out-of-memory handlers: true when the allocation should be retried.

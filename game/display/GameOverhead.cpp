@@ -7,13 +7,14 @@
 #include "presentation/overhead/Glimmet.h"
 #include "presentation/overhead/OverheadServices.h"
 #include "presentation/overhead/OverheadTav.h"
+#include "presentation/tav/ETav.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/person/cXPerson.h"
 #include "simulation/town/record/Neighbor.h"
 
-#include <map>
 #include <memory>
 
 namespace GameOverhead
@@ -22,22 +23,6 @@ namespace GameOverhead
 namespace
 {
 
-// Until the tavs have their display instances: the overhead state and the
-// skill-meter sprite of one person.
-class StandInTav : public OverheadTav
-{
-public:
-    void SetGlimmetState(int state) override { m_state = state; }
-    int GetGlimmetState() const override { return m_state; }
-    void SetSkillMeterRenderer(ESpriteRender* sprite) override { m_meter = sprite; }
-    ESpriteRender* GetSkillMeterRenderer() const override { return m_meter; }
-
-private:
-    int m_state = 0;
-    ESpriteRender* m_meter = nullptr;
-};
-
-std::map<const cXObject*, std::unique_ptr<StandInTav>> gTavs;
 std::unique_ptr<ESpriteRenderMan> gSprites;
 std::unique_ptr<EPictureInPicture> gPip;
 float gFrameTime = 0.0f;
@@ -99,7 +84,6 @@ void Stop()
     LeaveLiveMode();
     SetSpriteSlotServices(nullptr);
     gSprites.reset();
-    gTavs.clear();
     gPip.reset();
     SetOverheadServices(nullptr);
 }
@@ -123,10 +107,7 @@ OverheadTav* GetTav(cXObject* object)
 {
     if (!object || !object->IsPersonObject())
         return nullptr;
-    std::unique_ptr<StandInTav>& tav = gTavs[object];
-    if (!tav)
-        tav = std::make_unique<StandInTav>();
-    return tav.get();
+    return dynamic_cast<OverheadTav*>(object->GetITavInstance());
 }
 
 void SelectionChanged(cXObject* person)
@@ -141,8 +122,6 @@ void Frame(float seconds)
 {
     gFrameTime = seconds;
     cXObject* selected = Selected();
-    if (selected)
-        SkillMeterParams::UpdateBobAndRotation(seconds);
     if (Glimmet* marker = Glimmet::GetGlimmet())
     {
         // The frame that runs the marker lets it move again.
@@ -170,13 +149,8 @@ void DrawIntoOrderTable()
 
 void Draw(ERC* rc)
 {
-    cXObject* selected = Selected();
-    OverheadTav* tav = GetTav(selected);
-    if (Glimmet* marker = tav ? tav->GetGlimmet() : nullptr)
-        marker->Draw(rc);
-    for (auto& [object, standIn] : gTavs)
-        if (ESpriteRender* meter = standIn->GetSkillMeterRenderer())
-            meter->DrawSkillMeter(rc);
+    // The marker and the skill meters are drawn by the tavs' overhead
+    // phases, in the level's order table.
     if (gPip)
         gPip->Draw(rc);
 }
@@ -194,13 +168,6 @@ EPictureInPicture* GetPictureInPicture()
 void FreeSpriteRenderer(cXObject* object)
 {
     Sprites().MarkSprite(object);
-    auto it = gTavs.find(object);
-    if (it != gTavs.end())
-    {
-        if (Glimmet* marker = Glimmet::GetGlimmet(); marker && marker->GetOwner() == it->second.get())
-            Glimmet::SetOwner(nullptr);
-        gTavs.erase(it);
-    }
 }
 
 void RemoveMarkedSprites()
@@ -240,21 +207,18 @@ std::string Describe()
     }
     std::string owner = "none";
     const Glimmet* marker = Glimmet::GetGlimmet();
-    for (auto& [object, standIn] : gTavs)
+    if (const auto* tav = marker ? dynamic_cast<const ETav*>(marker->GetOwner()) : nullptr)
     {
-        if (marker && marker->GetOwner() == standIn.get())
+        Neighbor* record = tav->GetPerson() ? tav->GetPerson()->GetNeighbor() : nullptr;
+        owner = record ? record->GetName() : "a tav";
+        // A user-made tav goes by its first name, as the run's report
+        // names it.
+        const ObjSelector* selector = record ? record->GetSelector() : nullptr;
+        if (selector && !selector->GetUserName().empty())
         {
-            Neighbor* record = const_cast<cXObject*>(object)->GetNeighbor();
-            owner = record ? record->GetName() : "a tav";
-            // A user-made tav goes by its first name, as the run's report
-            // names it.
-            const ObjSelector* selector = record ? record->GetSelector() : nullptr;
-            if (selector && !selector->GetUserName().empty())
-            {
-                owner.clear();
-                for (char16_t unit : selector->GetUserName())
-                    owner.push_back(unit == u' ' ? '_' : (unit < 0x80 ? static_cast<char>(unit) : '?'));
-            }
+            owner.clear();
+            for (char16_t unit : selector->GetUserName())
+                owner.push_back(unit == u' ' ? '_' : (unit < 0x80 ? static_cast<char>(unit) : '?'));
         }
     }
     return std::to_string(all) + " sprites, " + std::to_string(objects) + " shown over objects, " +

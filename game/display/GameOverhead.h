@@ -1,9 +1,9 @@
 // What floats above the world in the game: the globals' sprite manager and
 // picture-in-picture view (kept here until the game data keeps them), the
-// selection marker over live mode, and, until the tavs have their display
-// instances, a stand-in tav instance per person that keeps its overhead
-// state and draws its skill meter. The stand-in interactor of the player
-// drives the marker: motion state 0, over the selected tav's head.
+// selection marker over live mode. A tav's display instance keeps its
+// overhead state and draws the marker and its skill meter. The stand-in
+// interactor of the player drives the marker: motion state 0, over the
+// selected tav's head.
 #pragma once
 
 #include <string>
@@ -41,7 +41,8 @@ void RemoveMarkedSprites();
 // The mood's colours for the marker.
 void SetMarkerParmsColor(const float rgb[3]);
 void SetMarkerColor(const float rgb[3]);
-// The stand-in tav of a person; null for any other object.
+// A person's display instance; null for any other object or a person
+// without one.
 OverheadTav* GetTav(cXObject* object);
 
 // "N sprites, A shown over objects, B over tavs; marker over NAME".

@@ -467,6 +467,12 @@ void ETav::ChangeClothing()
 {
     if (m_model)
         m_model->ChangeClothing(false, false);
+}
+
+void ETav::ApplyClothingChange()
+{
+    // Not on the loader's thread: the person's animations, data and mood
+    // would change at whatever point of the frame the loader got to it.
     if (!m_person)
         return;
     m_person->InitializeAnimations();
@@ -539,6 +545,7 @@ bool ETav::AbortClothingChange()
         return true;
     case 1:
         ETavsDataManager::FlushCommands();
+        ApplyClothingChange();
         if (m_model)
             m_model->UseChangingModels();
         OnClothingChanged();
@@ -601,6 +608,7 @@ void ETav::UpdateSkinChange()
     case 1:
         if (HasQueuedOperation())
             break;
+        ApplyClothingChange();
         if (m_model)
             m_model->UseChangingModels();
         OnClothingChanged();

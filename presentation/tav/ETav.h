@@ -214,7 +214,11 @@ private:
     void InitNormalTav();
     bool ReadModelFromCache();
     bool TryCacheModel(bool release);
+    // On the loader's thread: the model alone.
     void ChangeClothing();
+    // On the application thread, once the model's change has run: what the
+    // simulation sees of the new outfit.
+    void ApplyClothingChange();
     void OnClothingChanged();
     void UpdateSkinChange();
     void UpdateShadow();

@@ -176,6 +176,25 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     for (const Line& line : lines)
         byPerson[line.name].push_back(&line);
     ASSERT_EQ(byPerson.size(), 3u) << day.out;
+    // Each has its display instance from the start and its model set up, with
+    // no clothing change under way at the start; the day's last frame may have
+    // begun one.
+    for (const char* when : {"at the start", "at the end"})
+    {
+        const std::size_t at = day.out.find(std::string("simulate: displays ") + when + ":");
+        ASSERT_NE(at, std::string::npos) << day.out;
+        const std::string line = day.out.substr(at, day.out.find('\n', at) - at);
+        for (const auto& [name, reports] : byPerson)
+        {
+            const std::regex state(" " + name + R"( set up state (-1|0|1|2) changes )");
+            std::smatch found;
+            ASSERT_TRUE(std::regex_search(line, found, state)) << line;
+            if (std::string(when) == "at the start")
+            {
+                EXPECT_EQ(found[1].str(), "-1") << line;
+            }
+        }
+    }
     for (const auto& [name, reports] : byPerson)
     {
         ASSERT_EQ(reports.size(), 9u) << name;
@@ -596,9 +615,9 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
 // again byte for byte.
 TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
-    // The week's story is drawn: seed 3's shows every kind of action this
-    // test looks for.
-    const Outcome week = Play({"--ticks", "302400", "--seed", "3", "--report-every", "0", "--save"});
+    // The week's story is drawn: seed 2's shows every kind of action this
+    // test looks for (seed 1's befriends no one).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -870,9 +889,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "5A47EECD"},
-        {"2", "DC2F7D26"},
-        {"3", "4E4CA3FC"},
+        {"1", "2D6908D6"},
+        {"2", "CA0D1DF1"},
+        {"3", "08C092D4"},
     };
     for (const auto& day : kDays)
     {
@@ -1753,9 +1772,10 @@ TEST_F(HeadlessGame, TheHouseHasItsTwoStoreyShellAndTheStreetItsTraffic)
     EXPECT_GT(moved, 0) << run.out;
 }
 
-// Switching the television on takes a blended camera shot: the director
-// eases to it, locks on it and gives the camera back to the player, all
-// within the game minute it was taken.
+// Switching the television on takes a camera shot of the set its watchers
+// are seen in: the director eases to it, locks, cuts to the set's own
+// camera animation, plays it and gives the camera back to the player, all
+// within a few game minutes.
 TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
 {
     const Outcome day = Play({});
@@ -1767,17 +1787,18 @@ TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
     for (std::string text; std::getline(in, text);)
         if (std::smatch match; std::regex_match(text, match, kCamera))
             changes.emplace_back(std::stoi(match[2]) * 60 + std::stoi(match[3]), match[4]);
-    ASSERT_GE(changes.size(), 3u) << day.out;
-    static const char* const kShot[] = {"easing to shot", "locked", "idle"};
+    static const char* const kShot[] = {"easing to shot", "locked", "cut", "locked", "animating", "locked", "idle"};
+    constexpr std::size_t kSteps = std::size(kShot);
+    ASSERT_GE(changes.size(), kSteps) << day.out;
     for (std::size_t i = 0; i < changes.size(); ++i)
     {
-        EXPECT_EQ(changes[i].second, kShot[i % 3]) << i << day.out;
-        if (i % 3 != 0)
+        EXPECT_EQ(changes[i].second, kShot[i % kSteps]) << i << day.out;
+        if (i % kSteps != 0)
         {
-            EXPECT_LE((changes[i].first - changes[i - 1].first + 1440) % 1440, 1) << i << day.out;
+            EXPECT_LE((changes[i].first - changes[i - 1].first + 1440) % 1440, 3) << i << day.out;
         }
     }
-    EXPECT_EQ(changes.size() % 3, 0u) << "the last shot was given back too";
+    EXPECT_EQ(changes.size() % kSteps, 0u) << "the last shot was given back too";
 }
 
 // "MM-DD hh:mm fires N [at X Y]...", whenever the fires burning change.
@@ -2207,8 +2228,10 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
     const fs::path disc = mDir / "disc";
     const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
     ASSERT_EQ(built.status, 0) << built.err;
+    // Where the spawner puts the neighbours is drawn: in seed 3's morning
+    // both come to the park, near enough for the socials to reach.
     const Outcome played = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                                  (mDir / "nand").string(), "--ticks", "14400", "--report-every", "1"},
+                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "3", "--report-every", "1"},
                                  mDir);
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;

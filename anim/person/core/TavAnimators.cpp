@@ -201,7 +201,7 @@ void BabyAnimator::handleAnimState()
     const EACTrack* executing = mController->GetExecutingTrack();
     if (executing && executing->m_animId == anim)
         return;
-    if (!_animman.IsLoaded(anim))
+    if (!_animman.IsServed(anim))
         return;
     mController->SetTrackAnim(kTrackExecuting, anim, -1, -1.0f, nullptr);
 }

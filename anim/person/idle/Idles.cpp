@@ -186,7 +186,7 @@ int SAnimator2::selectRandomIdle()
     if (mLongIdlePending != 0)
     {
         const unsigned int anim = StdAnim(mPerson, mLongIdlePending);
-        if (anim != 0 && _animman.IsLoaded(anim))
+        if (anim != 0 && _animman.IsServed(anim))
         {
             const int chosen = mLongIdlePending;
             mLongIdlePending = 0;
@@ -209,7 +209,7 @@ int SAnimator2::selectRandomIdle()
             chosen = kLongIdles[1];
         mLongIdlePending = static_cast<unsigned char>(GetLocomotionAnimIndex(chosen));
         const unsigned int anim = StdAnim(mPerson, mLongIdlePending);
-        if (anim != 0 && !_animman.IsLoaded(anim))
+        if (anim != 0 && !_animman.IsServed(anim))
         {
             PreloadAnim(anim);
             mFlags |= kLongIdlePreload;
@@ -424,7 +424,7 @@ void SAnimator2::handleImpatientIdleAnimation()
     if (!(mFlags & kImpatientPlaying))
     {
         const unsigned int anim = StdAnim(mPerson, GetLocomotionAnimIndex(kImpatientIdle));
-        if (anim != 0 && _animman.IsLoaded(anim))
+        if (anim != 0 && _animman.IsServed(anim))
         {
             if (EACTrack* track =
                     mController->SetTrackAnim(kIdleTrack, anim, -1, BlendingTweakTool::kDefaultBlendTime, nullptr))

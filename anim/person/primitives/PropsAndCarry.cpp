@@ -236,7 +236,7 @@ void SAnimator2::LoadCarryAsync()
 bool SAnimator2::CheckPendingCarryAnimation(AnimRef& anim)
 {
     anim.id = StdCarryAnim(mPerson);
-    if (anim.id == 0 || !_animman.IsLoaded(anim.id))
+    if (anim.id == 0 || !_animman.IsServed(anim.id))
         return false;
     mCarryAnimState &= ~kCarryLoadPending;
     return true;

@@ -137,13 +137,9 @@ bool DemoTown(int tavs, towntext::Town& town, std::string& error)
     return true;
 }
 
-// With `frame` 1 each tick is followed by the display house's frame, as
-// `tavs simulate` runs it: the persons' animators, the cars and their trips,
-// the camera and the director. With 0 the tick alone.
 void BM_SimulateTicks(benchmark::State& state)
 {
     const int tavs = static_cast<int>(state.range(0));
-    const bool frame = state.range(1) != 0;
     towntext::Town town;
     std::string error;
     if (!Game() || !DemoTown(tavs, town, error))
@@ -175,8 +171,6 @@ void BM_SimulateTicks(benchmark::State& state)
             GetDialogServices().AnswerWindows();
             _dt = cSimulator::kTickMs / 1000.0f;
             simulator->Simulate();
-            if (frame)
-                GameFrame::Update(_dt);
             slowest = std::max(slowest, Clock::now() - start);
         }
     }
@@ -385,15 +379,7 @@ void BM_InterpreterLoop(benchmark::State& state)
 }
 BENCHMARK(BM_InterpreterLoop);
 
-BENCHMARK(BM_SimulateTicks)
-    ->ArgNames({"tavs", "frame"})
-    ->Args({2, 0})
-    ->Args({4, 0})
-    ->Args({8, 0})
-    ->Args({8, 1})
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulateTicks)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

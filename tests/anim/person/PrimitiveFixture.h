@@ -108,7 +108,7 @@ protected:
     void Frame()
     {
         if (_pResLoader)
-            _pResLoader->FlushCommandQueue();
+            _pResLoader->DrainFrame();
         ++_framecount;
         controller->Update(nullptr, nullptr, EVec3(1.0f, 1.0f, 1.0f));
         animator->Update();

@@ -251,6 +251,27 @@ TEST_F(RoundTrip, PreloadQueuesOnceAndReportsLoadedResources)
     _binaryman.DelRef(name, kDelRefDefault);
 }
 
+TEST_F(RoundTrip, AnAsynchronousRequestIsServedFromTheFramesDrainOnNotWhenItArrives)
+{
+    const unsigned int asked = EResourceManager::CalcId("binaries/item6");
+    const unsigned int earlier = EResourceManager::CalcId("binaries/item7");
+    _binaryman.AddRefAsync(earlier);
+    _resLoader.DrainFrame();
+    _binaryman.AddRefAsync(asked);
+    _resLoader.FlushCommandQueue();
+    EXPECT_TRUE(_binaryman.IsLoaded(asked));
+    EXPECT_FALSE(_binaryman.IsServed(asked)) << "arrived within the frame";
+    EXPECT_TRUE(_binaryman.IsServed(earlier));
+    // Taking one more reference in memory already is no new request.
+    _binaryman.AddRefAsync(earlier);
+    EXPECT_TRUE(_binaryman.IsServed(earlier));
+    _resLoader.DrainFrame();
+    EXPECT_TRUE(_binaryman.IsServed(asked));
+    _binaryman.DelRef(asked, kDelRefDefault);
+    _binaryman.DelRef(earlier, kDelRefDefault);
+    _binaryman.DelRef(earlier, kDelRefDefault);
+}
+
 TEST_F(RoundTrip, UnknownIdsLoadNothing)
 {
     EXPECT_EQ(_binaryman.AddRef("binaries/nosuchitem"), nullptr);

@@ -1,8 +1,9 @@
 // What the game keeps of the overhead pieces: the sprite slots reach the
-// manager, the selection's tav takes the marker in live mode, a freed
-// person lets it go, and the mood's colours reach it.
+// manager, the selection's display instance takes the marker in live mode,
+// and the mood's colours reach it.
 #include "game/display/GameOverhead.h"
 #include "game/standins/ShellStandIns.h"
+#include "presentation/house/ITavInstance.h"
 #include "presentation/overhead/ESpriteRender.h"
 #include "presentation/overhead/ESpriteRenderMan.h"
 #include "presentation/overhead/Glimmet.h"
@@ -15,16 +16,36 @@
 namespace
 {
 
+// A display instance with an overhead, as a tav's is.
+class OverheadInstance : public ITavInstance, public OverheadTav
+{
+public:
+    void SetGlimmetState(int state) override { m_state = state; }
+    int GetGlimmetState() const override { return m_state; }
+    void SetSkillMeterRenderer(ESpriteRender* sprite) override { m_meter = sprite; }
+    ESpriteRender* GetSkillMeterRenderer() const override { return m_meter; }
+
+private:
+    int m_state = 0;
+    ESpriteRender* m_meter = nullptr;
+};
+
 class Person : public cXObject
 {
 public:
-    Person() : cXObject(nullptr) {}
-    ~Person() override { mReleased = true; }
+    Person() : cXObject(nullptr) { SetInstance(&mInstance); }
+    ~Person() override
+    {
+        mReleased = true;
+        SetInstance(nullptr);
+    }
     bool IsPerson() const override { return true; }
     void AddSlot() { mSpriteSlots.emplace_back(&mDescriptor, this); }
+    OverheadInstance& Instance() { return mInstance; }
 
 private:
     SlotDescriptor mDescriptor{};
+    OverheadInstance mInstance;
 };
 
 class GameOverheadTest : public testing::Test
@@ -63,8 +84,9 @@ TEST_F(GameOverheadTest, TheSelectedTavTakesTheMarkerInLiveModeOnly)
     EXPECT_EQ(Glimmet::GetGlimmet()->GetOwner(), GameOverhead::GetTav(&first));
     GameOverhead::SelectionChanged(&second);
     EXPECT_EQ(Glimmet::GetGlimmet()->GetOwner(), GameOverhead::GetTav(&second));
-    GameOverhead::FreeSpriteRenderer(&second);
-    EXPECT_EQ(Glimmet::GetGlimmet()->GetOwner(), nullptr) << "a freed tav lets the marker go";
+    EXPECT_EQ(GameOverhead::GetTav(&second), static_cast<OverheadTav*>(&second.Instance()))
+        << "the tav is the person's display instance";
+    Glimmet::SetOwner(nullptr);
     EXPECT_NE(GameOverhead::Describe().find("marker over none"), std::string::npos) << GameOverhead::Describe();
     GameOverhead::LeaveLiveMode();
     EXPECT_EQ(Glimmet::GetGlimmet(), nullptr);

@@ -79,6 +79,24 @@ TEST_F(Idles, TheFifthDefaultChoiceChoosesALongIdleThatPlaysOnceItHasLoaded)
     EXPECT_EQ(animator->GetIdleCount(), 1) << "the count starts again";
 }
 
+// The loader may have the animation in memory before the frame ends (here a
+// flush stands in for a fast loader thread); the person still waits for the
+// frame's drain, so the day goes the same on a slow machine.
+TEST_F(Idles, ALongIdleThatArrivesBeforeTheFrameEndsStillWaitsForTheFramesDrain)
+{
+    animator->StartDefaultIdle();
+    for (int choice = 1; choice <= 5; ++choice)
+        animator->selectRandomIdle();
+    const int longIdle = animator->GetLongIdlePending();
+    ASSERT_NE(longIdle, 0);
+    _pResLoader->FlushCommandQueue();
+    ASSERT_TRUE(_animman.IsLoaded(Id(longIdle == 67 ? "long_a" : longIdle == 68 ? "long_b" : "long_c")));
+    EXPECT_EQ(animator->selectRandomIdle(), 70);
+    EXPECT_EQ(animator->GetLongIdlePending(), longIdle);
+    Frame();
+    EXPECT_EQ(animator->selectRandomIdle(), longIdle);
+}
+
 TEST_F(Idles, AWaitingPersonTurnsImpatientInTheFrameItsWaitPassesThreeSeconds)
 {
     person->SetPersonData(0, kWaiting);

@@ -116,7 +116,7 @@ TEST_F(AnimatePrimitive, PreloadOnlyStartsNothingAndSaysWhenTheAnimationHasArriv
     const XPrimParam bytes = record.Bytes();
     const AnimateNewParam param(bytes);
     EXPECT_EQ(animator->TryAnimate(&frame, &param), 0);
-    _pResLoader->FlushCommandQueue();
+    _pResLoader->DrainFrame();
     animator->CheckAnimPreload();
     EXPECT_EQ(animator->TryAnimate(&frame, &param), 1);
     EXPECT_FALSE(animator->GetSkillPlaying());
@@ -293,7 +293,7 @@ TEST_F(RequiredAnimations, PreloadingThemHoldsEveryOneTheDiscHas)
 {
     animator->PreloadAnimations();
     if (_pResLoader)
-        _pResLoader->FlushCommandQueue();
+        _pResLoader->DrainFrame();
     for (const char* name : {"A_MALE_RUN", "C_RUN"})
     {
         EXPECT_TRUE(_animman.IsLoaded(Id(name))) << name;

@@ -179,7 +179,7 @@ TEST_F(PropsAndCarry, AChildPlaysCarryAnimationsButNeverStartsTheCarryTrackItsel
     for (int i = 0; i < 4 && code == 2; ++i)
     {
         code = childAnimator->TryAnimate(&frame, &param);
-        _pResLoader->FlushCommandQueue();
+        _pResLoader->DrainFrame();
         childAnimator->Update();
     }
     EXPECT_EQ(code, 1);
