@@ -16,6 +16,7 @@
 #include "simulation/town/record/NameBank.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -1182,8 +1183,30 @@ void MakTavDescription::Verify()
         AssertWithInfo(report);
         m_skinTone = 2;
     }
-    for (TavBodyPart* part : m_bodyParts)
+    // A repair that stayed on the worn part would be undone by the next
+    // outfit change, which loads the stored indices again: the stored set
+    // takes what the repair changed, as a change of life stage does. What
+    // the repair left alone stays as stored, edits not yet saved included.
+    Tav::DressSetInfo& current = m_dressSets[m_currentDressSet < Tav::kNumDressSets ? m_currentDressSet : Tav::kCasual];
+    const auto indices = [](const TavBodyPart& part) {
+        return std::array<unsigned char, 5>{part.GetClothingSetIndex(), part.GetStoredModelCodeIndex(),
+                                            part.GetModelIndex(), part.GetStyleIndex(), part.GetTextureIndex()};
+    };
+    for (int i = 0; i < Character::kNumBodyParts; ++i)
+    {
+        TavBodyPart* part = m_bodyParts[i];
+        const std::array<unsigned char, 5> before = indices(*part);
         part->Validate();
+        const std::array<unsigned char, 5> after = indices(*part);
+        if (after == before)
+            continue;
+        unsigned char* stored[] = {&current.clothingSet[i], &current.modelCode[i], &current.model[i], &current.style[i],
+                                   &current.texture[i]};
+        for (std::size_t k = 0; k < after.size(); ++k)
+            if (after[k] != before[k])
+                *stored[k] = after[k];
+        MakeDressSetsConsistent(i);
+    }
 }
 
 void MakTavDescription::VerifyESRB()

@@ -12,6 +12,7 @@
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ENgcFileSystem.h"
 #include "foundation/memory/EGlobalManager.h"
+#include "foundation/text/QZStdCString.h"
 #include "game/GameStartup.h"
 #include "platform/PlatformHost.h"
 #include "platform/dvd/DVD.h"
@@ -214,6 +215,38 @@ bool GiveLook(MakTavDescription& record, const Person& person, std::string& erro
     return true;
 }
 
+// The hair style the town names, in every dress set (a hair is the same in
+// each); the colour the look gave must be one the style has, or the first
+// validation would take it away.
+bool GiveHair(MakTavDescription& record, const Person& person, std::string& error)
+{
+    if (person.hairStyle.empty())
+        return true;
+    auto* hair = dynamic_cast<TavModeledBodyPart*>(record.GetBodyPart(Character::kHair));
+    const VECTOR<Tav::BodyPartGeometryQLM6> styles = hair ? record.GetBodyPartData(hair) : VECTOR<Tav::BodyPartGeometryQLM6>();
+    unsigned int style = 0;
+    while (style < styles.size() && style < 256 &&
+           QZ::StdC::Stricmp(styles[style].name() ? styles[style].name() : "", person.hairStyle.c_str()) != 0)
+        ++style;
+    if (style >= styles.size() || style >= 256)
+    {
+        error = "the tav " + person.kind + "'s species has no hair style " + person.hairStyle + " (it has " +
+                std::to_string(styles.size()) + ")";
+        return false;
+    }
+    record.SetCurrentDressSet(Tav::kCasual);
+    hair->SetClothingSetIndex(static_cast<unsigned char>(style));
+    const unsigned int colours = styles[style].textureNames().size();
+    if (hair->GetTextureIndex() >= colours)
+    {
+        error = "the tav " + person.kind + "'s hair colour " + std::to_string(hair->GetTextureIndex()) +
+                " is not one of the " + std::to_string(colours) + " of hair style " + person.hairStyle;
+        return false;
+    }
+    record.SaveCurrentDressSet();
+    return true;
+}
+
 // The clothes of each dress set the town names, by texture name; the tav
 // is in its everyday wear afterwards.
 bool GiveClothes(MakTavDescription& record, const Person& person, std::string& error)
@@ -360,6 +393,8 @@ Neighbor* MakeTav(Neighborhood& neighborhood, const Person& person, const std::m
     // A load dresses a tav left naked in any dress set anew, at random:
     // the sets the town leaves unsaid get the species' first clothes of
     // the set, and given clothes a load would change are refused.
+    if (!GiveHair(*look, person, error))
+        return nullptr;
     DressNakedSets(*look);
     if (!GiveClothes(*look, person, error))
         return nullptr;

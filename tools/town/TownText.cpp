@@ -264,6 +264,15 @@ bool Parse(const std::string& text, Town& town, std::string& error)
             tav->hasLook = true;
             tav->look = look;
         }
+        else if (statement == "hair")
+        {
+            Person* tav = words.size() >= 2 ? FindTav(town, words[1]) : nullptr;
+            if (!tav)
+                return fail("'hair' needs a tav described before it");
+            if (words.size() != 3)
+                return fail("'hair' needs a tav and a hair style");
+            tav->hairStyle = words[2];
+        }
         else if (statement == "clothes")
         {
             Person* tav = words.size() >= 2 ? FindTav(town, words[1]) : nullptr;

@@ -30,6 +30,9 @@
 //                                     a tav's given look: skin colour and
 //                                     tone, hair and eye colour, and the
 //                                     morph values of regions 0 to 6
+//   hair NAME STYLE                   a tav's hair style, by the style's
+//                                     name ("short"); the colour stays the
+//                                     look's (a child's, its parents')
 //   clothes NAME SET TORSO LOWERBODY SHOES
 //                                     what a tav wears in dress set 0 to 4,
 //                                     by the clothes' texture names
@@ -112,6 +115,8 @@ struct Person
     std::string mother;
     bool hasLook = false;
     Look look;
+    // Empty: the species' first style.
+    std::string hairStyle;
     std::vector<Clothes> clothes;
 };
 

@@ -375,3 +375,29 @@ TEST_F(Record, AgeInDaysFitsTheStage)
 }
 
 } // namespace
+
+// A validation that repairs the worn part repairs what the outfits keep too:
+// a style with one colour takes colour 0, and an outfit change does not bring
+// the colour it cannot show back. What the repair leaves alone stays as
+// stored, an edit not yet saved included.
+TEST_F(Record, AValidationsRepairReachesEveryOutfitAndNothingElse)
+{
+    MakTavDescription record(Character::kAdultFemale);
+    TavBodyPart* hair = record.GetBodyPart(Character::kHair);
+    ASSERT_EQ(hair->GetNumPossibleTextureVariations(), 1) << "the demo's first hair style has one colour";
+    record.SetHairColor(2);
+    TavBodyPart* eyes = record.GetBodyPart(Character::kEyes);
+    const unsigned char storedEyes = record.GetDressSet(Tav::kCasual).texture[Character::kEyes];
+    ASSERT_GT(eyes->GetNumPossibleTextureVariations(), 1);
+    eyes->TextureIndex() = static_cast<unsigned char>(storedEyes == 0 ? 1 : 0);
+
+    record.Verify();
+
+    EXPECT_EQ(hair->GetTextureIndex(), 0);
+    for (int d = 0; d < kDressSets; ++d)
+        EXPECT_EQ(record.GetDressSet(d).texture[Character::kHair], 0) << "dress set " << d;
+    EXPECT_EQ(record.GetDressSet(Tav::kCasual).texture[Character::kEyes], storedEyes);
+    record.SetCurrentDressSet(Tav::kSleep);
+    record.SetCurrentDressSet(Tav::kCasual);
+    EXPECT_EQ(record.GetBodyPart(Character::kHair)->GetTextureIndex(), 0);
+}

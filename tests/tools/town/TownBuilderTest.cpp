@@ -408,6 +408,7 @@ const char* const kTavs = "house 1 \"North House\" rooms.lot\n"
                           "family 1 playable house 1 \"Marlowe\"\n"
                           "tav ada female adult Ada Marlowe 7 4\n"
                           "look ada 1 2 3 1 0=1.5 1=0.5 4=0.8\n"
+                          "hair ada curly\n"
                           "clothes ada 0 af_torso_tee_r af_lowerbody_jeans_b af_shoes_sneakers_w\n"
                           "clothes ada 2 af_torso_pajamas_b af_lowerbody_pj_pants_b af_shoes_barefoot_skin\n"
                           "tav ben male adult Ben Marlowe 8 4\n"
@@ -492,6 +493,13 @@ TEST_F(BuiltTown, UserMadeTavsWearTheirGivenLooksAndTheChildsComesFromHerParents
     EXPECT_FLOAT_EQ(ada->GetMorphTargetValue(0), 1.5f);
     EXPECT_FLOAT_EQ(ada->GetMorphTargetValue(4), 0.8f);
     EXPECT_EQ(ada->GetCurrentDressSet(), static_cast<unsigned int>(Tav::kCasual));
+    // Her hair style in every outfit, in her colour; Ben's is his species' first.
+    for (int d = 0; d < static_cast<int>(Tav::kNumDressSets); ++d)
+    {
+        EXPECT_EQ(Worn(*ada, d, Character::kHair), "curly") << "dress set " << d;
+        EXPECT_EQ(ada->GetDressSet(d).texture[Character::kHair], 3) << "dress set " << d;
+    }
+    EXPECT_EQ(Worn(*ben, 0, Character::kHair), "bald");
     EXPECT_EQ(Worn(*ada, 0, Character::kTorso), "tee");
     EXPECT_EQ(ada->GetDressSet(0).texture[Character::kTorso], 1); // af_torso_tee_r
     EXPECT_EQ(Worn(*ada, 0, Character::kShoes), "sneakers");
@@ -550,6 +558,8 @@ TEST_F(BuiltTown, ALookTheTablesCannotDrawIsRefused)
                   "the tav ada cannot wear am_torso_tee_g in dress set 0: its species' "},
              Case{"clothes ada 2 af_torso_nude_skin af_lowerbody_pj_pants_b af_shoes_barefoot_skin\n",
                   "the tav ada's clothes leave dress set 2 without a torso or a lower body"},
+             Case{"hair ada wavy\n", "the tav ada's species has no hair style wavy (it has "},
+             Case{"look ada 0 0 2 0\nhair ada bald\n", "the tav ada's hair colour 2 is not one of the 1 of hair style bald"},
              Case{"", "the tav ada's age 4000 is outside its life stage's days "},
          })
     {

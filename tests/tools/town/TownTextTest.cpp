@@ -86,6 +86,7 @@ TEST(TownText, ReadsUserMadeTavsTheirLooksClothesAndAChildOfTwo)
     ASSERT_TRUE(towntext::Parse("family 1 playable house 1 Marlowe\n"
                                 "tav ada female adult \"Ada Jane\" Marlowe 7 4\n"
                                 "look ada 1 2 3 0 0=1.5 4=0.75\n"
+                                "hair ada curly\n"
                                 "clothes ada 0 af_torso_tee_r af_lowerbody_jeans_b af_shoes_sneakers_w\n"
                                 "clothes ada 2 af_torso_pajamas_b af_lowerbody_pj_pants_b af_shoes_barefoot_skin\n"
                                 "tav ben male elder Ben Marlowe age 300\n"
@@ -110,6 +111,8 @@ TEST(TownText, ReadsUserMadeTavsTheirLooksClothesAndAChildOfTwo)
     EXPECT_EQ(ada.look.hairColor, 3);
     EXPECT_EQ(ada.look.eyeColor, 0);
     EXPECT_EQ(ada.look.morphs, (std::vector<std::pair<int, float>>{{0, 1.5f}, {4, 0.75f}}));
+    EXPECT_EQ(ada.hairStyle, "curly");
+    EXPECT_EQ(town.families[0].persons[1].hairStyle, "");
     ASSERT_EQ(ada.clothes.size(), 2u);
     EXPECT_EQ(ada.clothes[1].dressSet, 2);
     EXPECT_EQ(ada.clothes[1].torso, "af_torso_pajamas_b");
@@ -194,6 +197,8 @@ TEST(TownText, RefusesWithTheLine)
           Case{"family 1 A\ntav a female adult A B\ntav b male adult C D\nchild c a b male child E F\n"
                "look c 1 1 1 1\n",
                "line 5: a child's look comes from its parents"},
+          Case{"hair ada short\n", "line 1: 'hair' needs a tav described before it"},
+          Case{"family 1 A\ntav ada female adult A B\nhair ada\n", "line 3: 'hair' needs a tav and a hair style"},
           Case{"family 1 A\ntav ada female adult A B\nclothes ada 5 t l s\n",
                "line 3: 'clothes' needs a tav, a dress set from 0 to 4, and a torso, a lower body and shoes"},
           Case{"family 1 A\ntav ada female adult A B\nclothes ada 0 t l\n",
