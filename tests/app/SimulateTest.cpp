@@ -2092,12 +2092,13 @@ TEST_F(HeadlessGame, TheDumperReadsTheDiscsNeighbourhood)
         EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
 }
 
-// A ten-day run: the child becomes a teen and then a young adult, the couple
-// become elders on the seventh day. Saved after that, the game loads back
-// with every stage and age as saved, and the same checksum.
+// Ten days and a morning: the child becomes a teen and then a young adult,
+// the couple become elders (Ada's birthday falls on the tenth night, and a
+// sleeper grows up only when she wakes). Saved after that, the game loads
+// back with every stage and age as saved, and the same checksum.
 TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 {
-    const Outcome played = Play({"--ticks", "432000", "--report-every", "24", "--save"});
+    const Outcome played = Play({"--ticks", "442800", "--report-every", "24", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     std::map<std::string, LifeLine> last;
     std::map<std::string, std::set<std::string>> stages;
