@@ -223,7 +223,8 @@ bool GiveHair(MakTavDescription& record, const Person& person, std::string& erro
     if (person.hairStyle.empty())
         return true;
     auto* hair = dynamic_cast<TavModeledBodyPart*>(record.GetBodyPart(Character::kHair));
-    const VECTOR<Tav::BodyPartGeometryQLM6> styles = hair ? record.GetBodyPartData(hair) : VECTOR<Tav::BodyPartGeometryQLM6>();
+    const VECTOR<Tav::BodyPartGeometryQLM6> styles =
+        hair ? record.GetBodyPartData(hair) : VECTOR<Tav::BodyPartGeometryQLM6>();
     unsigned int style = 0;
     while (style < styles.size() && style < 256 &&
            QZ::StdC::Stricmp(styles[style].name() ? styles[style].name() : "", person.hairStyle.c_str()) != 0)

@@ -559,7 +559,8 @@ TEST_F(BuiltTown, ALookTheTablesCannotDrawIsRefused)
              Case{"clothes ada 2 af_torso_nude_skin af_lowerbody_pj_pants_b af_shoes_barefoot_skin\n",
                   "the tav ada's clothes leave dress set 2 without a torso or a lower body"},
              Case{"hair ada wavy\n", "the tav ada's species has no hair style wavy (it has "},
-             Case{"look ada 0 0 2 0\nhair ada bald\n", "the tav ada's hair colour 2 is not one of the 1 of hair style bald"},
+             Case{"look ada 0 0 2 0\nhair ada bald\n",
+                  "the tav ada's hair colour 2 is not one of the 1 of hair style bald"},
              Case{"", "the tav ada's age 4000 is outside its life stage's days "},
          })
     {
