@@ -63,8 +63,7 @@ protected:
         cache.InitToDefaults(kWidth, kHeight);
         _ngcRenderer.InitGXVertexFormats();
         C_MTXOrtho(ENgcRenderStateCache::rectOrthoMtx, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.001f);
-        C_MTXOrtho(ENgcRenderStateCache::projMtx, 0, static_cast<float>(kHeight), 0, static_cast<float>(kWidth), 0,
-                   10);
+        C_MTXOrtho(ENgcRenderStateCache::projMtx, 0, static_cast<float>(kHeight), 0, static_cast<float>(kWidth), 0, 10);
         cache.projectionMode = ENgcRenderStateCache::kPerspective;
         cache.SetZMode(false, GX_ALWAYS, false);
         cache.Invalidate();
