@@ -20,8 +20,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -81,6 +86,35 @@ double ProcessCpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// CPU seconds of the graphics processor's thread, which runs the GL back
+// end: Mesa's vertex work and binning happen there, so it bounds the frame.
+double ProcessorCpuSeconds()
+{
+    double seconds = 0.0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "gx-processor")
+            continue;
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // The fields after the name, which is in parentheses: utime and
+        // stime are the 12th and 13th of them.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        long ticks = 0;
+        for (int i = 1; i <= 13 && fields >> field; ++i)
+            if (i >= 12)
+                ticks += std::stol(field);
+        seconds += static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return seconds;
 }
 
 void Frames(benchmark::State& state, bool particles)
@@ -145,8 +179,11 @@ void Frames(benchmark::State& state, bool particles)
             GXCopyDisp(xfb.data(), true);
             frame();
             double cpuStart = ProcessCpuSeconds();
+            double processorStart = ProcessorCpuSeconds();
             for (auto _ : state)
                 frame();
+            state.counters["gx_thread_cpu_ms"] = benchmark::Counter((ProcessorCpuSeconds() - processorStart) * 1000.0,
+                                                                    benchmark::Counter::kAvgIterations);
             state.counters["particles"] = particles ? emitter->GetLiveCount() : 0;
             state.counters["all_threads_cpu_ms"] =
                 benchmark::Counter((ProcessCpuSeconds() - cpuStart) * 1000.0, benchmark::Counter::kAvgIterations);

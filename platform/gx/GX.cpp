@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 
 GXRenderModeObj GXNtsc480IntDf = [] {
@@ -82,6 +83,9 @@ Processor& Proc()
 
 void ProcessorLoop()
 {
+    // Named, so that a profile or a benchmark can tell the processor's time
+    // from the application's and the rasteriser's.
+    pthread_setname_np(pthread_self(), "gx-processor");
     Processor& p = Proc();
     std::unique_lock lock(p.mutex);
     for (;;)

@@ -38,6 +38,7 @@ constexpr int kMaxTexGens = 8;
 constexpr int kGroups = 13;
 constexpr int kGroupOffset[kGroups] = {0, 3, 6, 10, 14, 16, 18, 20, 22, 24, 26, 28, kMatrixIndexSlot};
 constexpr int kGroupSize[kGroups] = {3, 3, 4, 4, 2, 2, 2, 2, 2, 2, 2, 2, 1};
+constexpr int kMatrixIndexGroup = 12;
 
 struct Packing
 {
@@ -430,16 +431,24 @@ out vec3 vTex6;
 out vec3 vTex7;
 void main()
 {
-    // A vertex that names its matrix uses that one, the others the current.
-    int m = aMtx >= 0.0 ? int(aMtx + 0.5) : uCurrentMtx;
-    int m1 = (m + 1) & 63;
+)";
+        // A vertex that names its matrix uses that one, the others the
+        // current; without indices the matrix is the same for every vertex.
+        if (packing.mask & (1u << kMatrixIndexGroup))
+            s += "    int m = aMtx >= 0.0 ? int(aMtx + 0.5) : uCurrentMtx;\n";
+        else
+            s += "    int m = uCurrentMtx;\n";
+        s += R"(    int m1 = (m + 1) & 63;
     int m2 = (m + 2) & 63;
     m &= 63;
     vec4 p = vec4(aPos, 1.0);
     vec3 vp = vec3(dot(uPos[m], p), dot(uPos[m1], p), dot(uPos[m2], p));
-    vec3 n = vec3(dot(uNrm[m], aNrm), dot(uNrm[m1], aNrm), dot(uNrm[m2], aNrm));
+)";
+        if (LitByNormal())
+            s += R"(    vec3 n = vec3(dot(uNrm[m], aNrm), dot(uNrm[m1], aNrm), dot(uNrm[m2], aNrm));
     n = length(n) > 0.0 ? normalize(n) : n;
-    gl_Position = uProj * vec4(vp, 1.0);
+)";
+        s += R"(    gl_Position = uProj * vec4(vp, 1.0);
     vEyeZ = -vp.z;
     // Near to -1 and far to 0 in the processor's clip depth; -1 to 1 here.
     gl_Position.z = 2.0 * gl_Position.z + gl_Position.w;
@@ -521,6 +530,20 @@ void main()
             s += "    vTex" + std::to_string(g) + " = vec3(0.0, 0.0, 1.0);\n";
         s += "}\n";
         return s;
+    }
+
+    // Whether a lit channel reads the transformed normal: only then does a
+    // vertex need it.
+    bool LitByNormal() const
+    {
+        for (int pair = 0; pair < static_cast<int>(std::min<std::uint32_t>(channelCount, 2)); ++pair)
+            for (int part = 0; part < 2; ++part)
+            {
+                const ChannelCtrl& c = channels[pair + 2 * part];
+                if (c.enable && c.lights != 0 && c.diffuse != GX_DF_NONE)
+                    return true;
+            }
+        return false;
     }
 
     std::string FragmentShader() const
@@ -826,19 +849,79 @@ uniform float uDstAlpha;
         v[kMatrixIndexSlot] = -1.0f;
     }
 
+    // How one attribute of an immediate vertex is read.
+    struct Field
+    {
+        std::uint32_t attr;
+        int slot; // -1: read and dropped
+        int count;
+        float scale;
+        bool direct;
+    };
+
+    // Vertices whose every attribute is written directly go from the
+    // written values straight into their packed places: each packed vertex
+    // starts as the packed defaults and each field lands where its group
+    // sits. The values and their order are those of the general path below.
+    bool DirectVertices(const Field* fields, int fieldCount, const float* defaults, const std::vector<float>& d,
+                        std::uint32_t count, std::vector<float>& out) const
+    {
+        struct Move
+        {
+            int from;
+            int to;
+            int count;
+            float scale;
+        };
+        Move moves[GX_VA_MAX_ATTR];
+        int moveCount = 0;
+        int perVertex = 0;
+        for (int i = 0; i < fieldCount; ++i)
+        {
+            const Field& field = fields[i];
+            if (!field.direct)
+                return false;
+            if (field.slot >= 0)
+            {
+                int group = -1;
+                for (int g = 0; g < kGroups; ++g)
+                    if (kGroupOffset[g] == field.slot && (packing.mask & (1u << g)))
+                        group = g;
+                if (group < 0 || field.count > kGroupSize[group])
+                    return false;
+                moves[moveCount++] = Move{perVertex, packing.offset[group], field.count, field.scale};
+            }
+            perVertex += field.count;
+        }
+        if (perVertex == 0)
+            return false;
+        const auto stride = static_cast<std::size_t>(packing.stride);
+        float packedDefaults[kFloatsPerVertex];
+        PackVertex(defaults, packing, packedDefaults);
+        // A begin whose data ends early keeps only its whole vertices.
+        const std::size_t whole = std::min<std::size_t>(count, d.size() / static_cast<std::size_t>(perVertex));
+        const std::size_t start = out.size();
+        out.resize(start + whole * stride);
+        float* o = out.data() + start;
+        const float* in = d.data();
+        for (std::size_t v = 0; v < whole; ++v, o += stride, in += perVertex)
+        {
+            std::memcpy(o, packedDefaults, stride * sizeof(float));
+            for (int m = 0; m < moveCount; ++m)
+            {
+                const Move& move = moves[m];
+                for (int k = 0; k < move.count; ++k)
+                    o[move.to + k] = in[move.from + k] * move.scale;
+            }
+        }
+        return true;
+    }
+
     // Immediate vertices: the values in write order. How each attribute is
     // read is worked out once a begin, not once a vertex: a batch of
     // particles writes thousands of vertices of one layout.
     void ImmediateVertices(const GXCommand& begin, std::vector<float>& out) const
     {
-        struct Field
-        {
-            std::uint32_t attr;
-            int slot; // -1: read and dropped
-            int count;
-            float scale;
-            bool direct;
-        };
         Field fields[GX_VA_MAX_ATTR];
         int fieldCount = 0;
         std::uint32_t format = static_cast<std::uint32_t>(begin.U("format")) & 7;
@@ -871,6 +954,8 @@ uniform float uDstAlpha;
         std::size_t at = 0;
         const auto stride = static_cast<std::size_t>(packing.stride);
         std::size_t start = out.size();
+        if (DirectVertices(fields, fieldCount, defaults, d, count, out))
+            return;
         out.resize(start + std::size_t{count} * stride);
         std::uint32_t done = 0;
         for (; done < count; ++done)
@@ -1125,12 +1210,23 @@ uniform float uDstAlpha;
         switch (primitive)
         {
         case GX_QUADS:
-            for (std::uint32_t q = 0; q + 4 <= count; q += 4)
+        {
+            // Particles come as thousands of quads: their indices are
+            // written in place.
+            const std::size_t at = pendingIndices.size();
+            pendingIndices.resize(at + std::size_t{count / 4} * 6);
+            std::uint32_t* w = pendingIndices.data() + at;
+            for (std::uint32_t q = first; q + 4 <= first + count; q += 4)
             {
-                add(q, q + 1, q + 2);
-                add(q, q + 2, q + 3);
+                *w++ = q;
+                *w++ = q + 1;
+                *w++ = q + 2;
+                *w++ = q;
+                *w++ = q + 2;
+                *w++ = q + 3;
             }
             break;
+        }
         case GX_TRIANGLESTRIP:
             // Every other triangle of a strip turns the other way round;
             // swapping its first two corners keeps all facing one way.
@@ -1970,6 +2066,7 @@ GXGLBackend::~GXGLBackend()
 
 void GXGLBackend::Run(const GXCommandList& list)
 {
+
     if (!mImpl->MakeCurrent())
         return;
     for (const GXCommand& command : list)

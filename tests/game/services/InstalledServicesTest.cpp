@@ -4,15 +4,19 @@
 #include "anim/controller/EAnimController.h"
 #include "anim/person/core/PersonAnimServices.h"
 #include "engine/core/EGraphics.h"
+#include "game/GameFrame.h"
+#include "game/GamePlayer.h"
 #include "game/GameStartup.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
+#include "render/effects/FrameEffects.h"
 #include "render/window/E3DWindow.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
 #include "simulation/objects/services/GenericCallServices.h"
+#include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/motives/EventManager.h"
@@ -111,6 +115,33 @@ TEST_F(InstalledServices, TheMoodletsReadTheHourOffTheSimulatorsClock)
         GetSimulator()->SetGlobal(cSimulator::kGlobalHour, hour);
         EXPECT_EQ(Simulation::GetMoodServices().GetCurrentHour(), hour);
     }
+}
+
+// The game's frame steps the camera's frame effects once, with the frame's
+// time: a bloom fading in over 2 s is halfway after a 1 s frame and on after
+// the next.
+TEST_F(InstalledServices, TheFrameStepsTheCamerasFrameEffectsByItsTime)
+{
+    GamePlayer::CreateDirector();
+    struct Director
+    {
+        ~Director() { GamePlayer::DestroyDirector(); }
+    } director;
+    FrameEffectsManager* effects = GetCameraDirector().GetFrameEffectsManager();
+    ASSERT_NE(effects, nullptr);
+    Bloom* bloom = effects->GetBloom();
+    ASSERT_NE(bloom, nullptr);
+    BloomSettings target;
+    target.bloomThreshold = 0.5f;
+    bloom->SetTargetSettings(target);
+    bloom->SetFadeInTime(2.0f);
+    bloom->Enable(true);
+    GameFrame::Update(1.0f);
+    EXPECT_FLOAT_EQ(bloom->GetCurrent().bloomThreshold, 0.745f);
+    EXPECT_EQ(bloom->GetEffectState(), kEffectFadingIn);
+    GameFrame::Update(1.0f);
+    EXPECT_EQ(bloom->GetCurrent().bloomThreshold, 0.5f);
+    EXPECT_EQ(bloom->GetEffectState(), kEffectOn);
 }
 
 // The house's figures are planted wrong; each recomputation puts the empty

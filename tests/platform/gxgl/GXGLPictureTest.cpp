@@ -297,6 +297,42 @@ TEST_F(GXGLPicture, EveryTriangleOfAStripOrFanFacesLikeTheFirst)
     }
 }
 
+// A begin that promises more vertices than it writes draws only its whole
+// ones: the left quad, with two-component positions (z defaults to 0),
+// and not the right one, whose last vertex has a position but no colour.
+TEST_F(GXGLPicture, ABeginCutShortDrawsOnlyItsWholeQuads)
+{
+    FlatScreen(GXColor{0, 0, 0, 255});
+    const auto kXY = static_cast<GXVtxFmt>(1);
+    // No call writes two position values: the host's writer gives them.
+    auto position = [](float x, float y) {
+        const float xy[2] = {x, y};
+        GXHostWriteVertexData(xy, 2);
+    };
+    GXSetVtxAttrFmt(kXY, GX_VA_POS, GX_POS_XY, GX_F32, 0);
+    GXSetVtxAttrFmt(kXY, GX_VA_CLR0, GX_CLR_RGBA, GX_RGBA8, 0);
+    const float left[4][2] = {{-1, -1}, {0, -1}, {0, 1}, {-1, 1}};
+    const float right[4][2] = {{0, -1}, {1, -1}, {1, 1}, {0, 1}};
+    GXBegin(GX_QUADS, kXY, 8);
+    for (const auto& corner : left)
+    {
+        position(corner[0], corner[1]);
+        GXWriteColor4u8(255, 255, 255, 255);
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        position(right[i][0], right[i][1]);
+        GXWriteColor4u8(255, 255, 255, 255);
+    }
+    position(right[3][0], right[3][1]);
+    GXEnd();
+    std::uint32_t argb = 0;
+    GXPeekARGB(kWidth / 4, kHeight / 2, &argb);
+    EXPECT_EQ(argb & 0xFFFFFF, 0xFFFFFFu) << "the whole quad is drawn";
+    GXPeekARGB(3 * kWidth / 4, kHeight / 2, &argb);
+    EXPECT_EQ(argb & 0xFFFFFF, 0u) << "the cut quad is not";
+}
+
 TEST_F(GXGLPicture, PokesWriteOnePixelInsideTheFrameBufferAndNothingOutside)
 {
     GXSetCopyClear(GXColor{0, 0, 0, 0}, 0xFFFFFF);

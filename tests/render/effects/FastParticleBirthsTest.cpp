@@ -182,6 +182,84 @@ TEST_F(Births, TheGradientFollowsTheIndexFraction)
     }
 }
 
+struct VolumeRow
+{
+    const char* name;
+    std::uint32_t flags;
+    EVec3 extent;
+    // The radius variation, which is the hollow's inner size.
+    float inner;
+    bool box;
+    // Where every particle lies, as a fraction of the extent: the
+    // ellipsoid's radius, or the box's largest coordinate.
+    float low;
+    float high;
+};
+
+class VolumeTable : public Births, public testing::WithParamInterface<VolumeRow>
+{
+};
+
+TEST_P(VolumeTable, ParticlesLieInTheirVolume)
+{
+    const VolumeRow& row = GetParam();
+    SetU32(Field::kFlags, FastParticleEmitter::kVolumeEmission | row.flags);
+    SetVec3(Field::kVolume, row.extent);
+    SetF32(Field::kRadiusVariation, row.inner);
+    SetF32(Field::kRadius, 0.0f);
+    SetF32(Field::kSpeed, 1.0f);
+    SetS16(Field::kMaxLive, 128);
+    auto emitter = Make();
+    ASSERT_EQ(emitter->AddBurst(128, 0.0f, light), 128);
+    const EVec3& e = row.extent;
+    // The ellipsoid's points come through the 5° sine table.
+    const float tolerance = row.box ? 1e-5f : 4e-3f;
+    float lowest = 2.0f;
+    float highest = 0.0f;
+    for (int i = 0; i < 128; ++i)
+    {
+        int slot = 0;
+        const FastParticleState& state = PacketOf(*emitter, i, slot).states[slot];
+        const EVec3 n(state.position.x / e.x, state.position.y / e.y, e.z != 0.0f ? state.position.z / e.z : 0.0f);
+        if (e.z == 0.0f)
+        {
+            EXPECT_EQ(state.position.z, 0.0f) << i;
+        }
+        const float size = row.box ? std::max({std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)}) : n.Mag();
+        EXPECT_GE(size, row.low - tolerance) << i;
+        EXPECT_LE(size, row.high + tolerance) << i;
+        lowest = std::min(lowest, size);
+        highest = std::max(highest, size);
+        if (!row.box)
+        {
+            // An ellipsoid's particle leaves along the point's direction
+            // on the unit sphere.
+            EXPECT_NEAR(state.velocity.x * e.x, state.position.x, 1e-4f) << i;
+            EXPECT_NEAR(state.velocity.y * e.y, state.position.y, 1e-4f) << i;
+            EXPECT_NEAR(state.velocity.z * e.z, state.position.z, 1e-4f) << i;
+        }
+    }
+    // A filled volume is filled, not only its shell.
+    EXPECT_LE(lowest, row.low + 0.5f);
+    EXPECT_GE(highest, row.high - 0.25f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, VolumeTable,
+    testing::Values(
+        VolumeRow{"FilledEllipsoid", FastParticleEmitter::kEllipsoid | FastParticleEmitter::kFilledEllipsoid,
+                  EVec3(2.0f, 3.0f, 4.0f), 0.0f, false, 0.0f, 1.0f},
+        // Inner 2 of a z extent of 4: nothing within half the radius.
+        VolumeRow{"HollowEllipsoid",
+                  FastParticleEmitter::kEllipsoid | FastParticleEmitter::kFilledEllipsoid |
+                      FastParticleEmitter::kHollowVolume,
+                  EVec3(2.0f, 3.0f, 4.0f), 2.0f, false, 0.5f, 1.0f},
+        VolumeRow{"EllipsoidShell", FastParticleEmitter::kEllipsoid, EVec3(2.0f, 3.0f, 4.0f), 0.0f, false, 1.0f, 1.0f},
+        VolumeRow{"FlatEllipse", FastParticleEmitter::kEllipsoid, EVec3(2.0f, 3.0f, 0.0f), 0.0f, false, 1.0f, 1.0f},
+        VolumeRow{"FilledBox", 0, EVec3(2.0f, 3.0f, 4.0f), 0.0f, true, 0.0f, 1.0f},
+        VolumeRow{"HollowBox", FastParticleEmitter::kHollowVolume, EVec3(2.0f, 3.0f, 4.0f), 2.0f, true, 0.5f, 1.0f}),
+    [](const testing::TestParamInfo<VolumeRow>& row) { return row.param.name; });
+
 TEST_F(Births, PreRollBirthsAtTheAgesOfOneLifetimeOfBursts)
 {
     SetU32(Field::kFlags, FastParticleEmitter::kPreRoll);
