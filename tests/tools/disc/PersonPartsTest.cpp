@@ -92,6 +92,39 @@ TEST(PersonParts, ABodyPartWithoutABoxWearsTheHeadsAndTheBoxesCornersAreItsVerti
     EXPECT_FLOAT_EQ(high[2], 1.5f);
 }
 
+// A morph target moves the vertices of its model one for one: the same
+// count in the same order, the heights kept (the seams' rings), the sides
+// pushed out a tenth a step about the box's middle.
+TEST(PersonParts, MorphTargetsWidenTheirModelsBoxVertexForVertex)
+{
+    tavsdisc::PersonPartsDesc desc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompilePersonPartsText(kSource, desc, error)) << error;
+    tavsdisc::ModelDesc base;
+    tavsdisc::ModelDesc target;
+    ASSERT_TRUE(tavsdisc::CompileModelText(tavsdisc::PersonPartModelText(desc, 4), base, error)) << error;
+    ASSERT_TRUE(tavsdisc::CompileModelText(tavsdisc::PersonPartModelText(desc, 4, 2), target, error)) << error;
+    const auto& from = base.subModels[0].parts[0].strips;
+    const auto& to = target.subModels[0].parts[0].strips;
+    ASSERT_EQ(from.size(), to.size());
+    for (std::size_t s = 0; s < from.size(); ++s)
+    {
+        ASSERT_EQ(from[s].positions.size(), to[s].positions.size()) << "strip " << s;
+        for (std::size_t i = 0; i < from[s].positions.size(); i += 3)
+        {
+            // The box of part 4 runs from -0.2 to 0.2 across x, its middle 0.
+            EXPECT_FLOAT_EQ(to[s].positions[i], from[s].positions[i] * 1.2f) << "strip " << s << " vertex " << i / 3;
+            EXPECT_FLOAT_EQ(to[s].positions[i + 2], from[s].positions[i + 2]) << "strip " << s << " vertex " << i / 3;
+        }
+    }
+    // In the tables a set's second model is its first target.
+    tavsdisc::PersonPartsResources made;
+    ASSERT_TRUE(tavsdisc::BuildPersonParts(desc, kTables, made, error)) << error;
+    ASSERT_GE(made.models.size(), 2u);
+    EXPECT_NE(made.models[0].data, made.models[1].data) << "am_face_m1 is am_face_m0 widened";
+    EXPECT_EQ(made.models[0].data.size(), made.models[1].data.size());
+}
+
 TEST(PersonParts, RefusedSources)
 {
     struct Case

@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -113,10 +115,18 @@ bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std:
     return true;
 }
 
-std::string PersonPartModelText(const PersonPartsDesc& desc, int part)
+std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int target)
 {
     const PersonPartsDesc::Box& box = desc.boxes[part].given ? desc.boxes[part] : desc.boxes[0];
-    const float* b = box.bounds;
+    float b[6];
+    std::copy(std::begin(box.bounds), std::end(box.bounds), b);
+    const float widen = 1.0f + 0.1f * static_cast<float>(std::max(target, 0));
+    for (int axis : {0, 1})
+    {
+        const float middle = (box.bounds[axis] + box.bounds[axis + 3]) / 2;
+        b[axis] = middle + (box.bounds[axis] - middle) * widen;
+        b[axis + 3] = middle + (box.bounds[axis + 3] - middle) * widen;
+    }
     char line[128];
     std::string text = "flags weldable\nsubmodel -1\npart TAVSKIN\n";
     // Four sides as one strip around the box, then the top and the bottom:
@@ -196,12 +206,14 @@ bool BuildPersonParts(const PersonPartsDesc& desc, const std::string& tablesJson
             {
                 if (!set.is_object())
                     continue;
-                for (const std::string& name : names(set, "modelIds"))
+                const std::vector<std::string> models = names(set, "modelIds");
+                for (std::size_t index = 0; index < models.size(); ++index)
                 {
+                    const std::string& name = models[index];
                     if (!madeModels.insert(ResourceId(name)).second)
                         continue;
                     ModelDesc model;
-                    if (!CompileModelText(PersonPartModelText(desc, part), model, error))
+                    if (!CompileModelText(PersonPartModelText(desc, part, static_cast<int>(index)), model, error))
                     {
                         error = "model " + name + ": " + error;
                         return false;

@@ -46,7 +46,11 @@ struct PersonPartsResources
 bool BuildPersonParts(const PersonPartsDesc& desc, const std::string& tablesJson, PersonPartsResources& out,
                       std::string& error);
 
-// The model text of one stand-in: a weldable box of the body part.
-std::string PersonPartModelText(const PersonPartsDesc& desc, int part);
+// The model text of one stand-in: a weldable box of the body part. A set's
+// models after its first are its morph targets: target `target` (1 and on)
+// is the box widened across by a tenth per step about its middle, its
+// heights kept, so that a morph towards it swells the part's sides while the
+// rings its neighbours weld to stay where they meet.
+std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int target = 0);
 
 } // namespace tavsdisc
