@@ -148,7 +148,9 @@ void BM_PersonFrame_ours(benchmark::State& state)
 }
 
 // A tav's pose as the floor takes it: its rig's parents and pivots and the
-// node states its controller last decoded.
+// node states its controller last decoded (which nodes a track moves, their
+// turns; the controller leaves each node's place in the translation, which
+// costs the floor the same).
 struct DecodedPose
 {
     std::vector<int> parents;
@@ -198,6 +200,13 @@ void BM_PersonFrame_floor(benchmark::State& state)
             for (std::size_t i = 0; i < pose.states.size(); ++i)
             {
                 const EACNodeState& node = pose.states[i];
+                const EMat4& parent = i == 0 ? pose.world : pose.matrices[static_cast<std::size_t>(pose.parents[i])];
+                // A node no track moves takes its parent's matrix.
+                if (!(node.flags & EACNodeState::kAnimated))
+                {
+                    pose.matrices[i] = parent;
+                    continue;
+                }
                 const EVec3& pivot = pose.pivots[i];
                 // (-pivot) R (T + pivot), the way the controller writes it out.
                 EMat4 local;
@@ -205,7 +214,6 @@ void BM_PersonFrame_floor(benchmark::State& state)
                 for (int c = 0; c < 3; ++c)
                     local.m[3][c] = -(pivot.x * local.m[0][c] + pivot.y * local.m[1][c] + pivot.z * local.m[2][c]);
                 local.PostTranslate(node.translation + pivot);
-                const EMat4& parent = i == 0 ? pose.world : pose.matrices[static_cast<std::size_t>(pose.parents[i])];
                 pose.matrices[i].Mult4x4(local, parent);
             }
             benchmark::DoNotOptimize(pose.matrices.data());
