@@ -97,6 +97,18 @@ bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std:
             for (int axis = 0; axis < 3; ++axis)
                 if (!(box.bounds[axis] < box.bounds[axis + 3]))
                     return fail("a box's low corner lies below its high corner on every axis");
+            std::string node;
+            if (in >> node)
+            {
+                std::istringstream number(node);
+                int index = -1;
+                if (!(number >> index) || !number.eof() || index < -1 || index > kMaxRigNode)
+                    return fail("a box's rig node is -1 (none) or 0 to " + std::to_string(kMaxRigNode));
+                std::string more;
+                if (in >> more)
+                    return fail("a box ends with its rig node");
+                box.node = index;
+            }
             box.given = true;
         }
         else
@@ -128,7 +140,7 @@ std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int targe
         b[axis + 3] = middle + (box.bounds[axis + 3] - middle) * widen;
     }
     char line[128];
-    std::string text = "flags weldable\nsubmodel -1\npart TAVSKIN\n";
+    std::string text = "flags weldable\nsubmodel " + std::to_string(box.node) + "\npart TAVSKIN\n";
     // Four sides as one strip around the box, then the top and the bottom:
     // the corners are where a neighbour's box meets it for the welder.
     auto vertex = [&](float x, float y, float z) {
