@@ -8,6 +8,7 @@
 #include "bench/simulation/base/tree/InterpreterLoop.h"
 #include "bench/simulation/game/DemoHouse.h"
 #include "engine/core/EEngine.h"
+#include "foundation/memory/EAllocGroup.h"
 #include "game/GameFrame.h"
 #include "game/GameHouse.h"
 #include "game/GameStartup.h"
@@ -93,6 +94,14 @@ void BM_SimulateTicks(benchmark::State& state)
         for (int i = 0; i < kTicksPerIteration; ++i)
         {
             const Clock::time_point start = Clock::now();
+            if (frame)
+            {
+                // The engine's frame start: the frame counters move on and
+                // the frame's scratch memory (the poses' matrices) is freed.
+                _evenodd ^= 1;
+                ++_framecount;
+                _frag.Update();
+            }
             GetDialogServices().AnswerWindows();
             _dt = cSimulator::kTickMs / 1000.0f;
             simulator->Simulate();
