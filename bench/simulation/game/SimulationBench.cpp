@@ -6,7 +6,9 @@
 // entering the house, so runs compare; the slowest tick of the stretch and the
 // peak resident memory of the process are reported beside.
 #include "bench/simulation/base/tree/InterpreterLoop.h"
+#include "bench/simulation/game/DemoHouse.h"
 #include "engine/core/EEngine.h"
+#include "foundation/memory/EAllocGroup.h"
 #include "game/GameFrame.h"
 #include "game/GameHouse.h"
 #include "game/GameStartup.h"
@@ -38,108 +40,31 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using namespace benchhouse;
 
 // Ticks of one iteration: a game day, from entering the house.
 constexpr int kTicksPerIteration = 43200;
 
-const char* const kKinds[] = {"tav_ada", "tav_ben", "tav_cleo", "tav_dev", "tav_eli", "tav_fay", "tav_gus", "tav_hal"};
-
-// Grown-up tav kinds the bench's town adds to the demo's nine: copies of
-// the demo's tav_hal under their own names and GUIDs.
-constexpr int kExtraKinds = 21;
-std::string ExtraKind(int i)
+// The ticking thread's own processor time: the machine's other work does
+// not count in it, as it does in the real time, nor do the waits on the
+// loader's thread.
+double ThreadSeconds()
 {
-    return "tav_x" + std::to_string(i);
+    rusage thread{};
+    getrusage(RUSAGE_THREAD, &thread);
+    return static_cast<double>(thread.ru_utime.tv_sec + thread.ru_stime.tv_sec) +
+           static_cast<double>(thread.ru_utime.tv_usec + thread.ru_stime.tv_usec) / 1e6;
 }
 
-// A copy of the demo's content whose object database holds the extra tav
-// kinds beside its own; false, saying why, when the demo's tav_hal is not
-// where the copy expects it.
-bool ContentWithExtraKinds(const fs::path& folder, std::string& error)
-{
-    fs::remove_all(folder);
-    fs::copy(TAVS_CONTENT_DIR, folder, fs::copy_options::recursive);
-    const fs::path objects = folder / "binaries" / "allobjects.odf.json";
-    std::ifstream in(objects);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string json = text.str();
-    const std::size_t start = json.find("    {\"name\": \"tav_hal\"");
-    const std::size_t end = start == std::string::npos ? start : json.find("\n    {\"name\"", start);
-    const std::string guid = "\"guid\": 241123335";
-    if (end == std::string::npos || json.find(guid, start) > end)
-    {
-        error = "the demo's object database has no tav_hal to copy";
-        return false;
-    }
-    const std::string hal = json.substr(start, end + 1 - start);
-    std::string copies;
-    for (int i = 0; i < kExtraKinds; ++i)
-    {
-        std::string copy = hal;
-        copy.replace(copy.find("tav_hal"), 7, ExtraKind(i));
-        copy.replace(copy.find(guid), guid.size(), "\"guid\": " + std::to_string(241123400 + i));
-        copies += copy;
-    }
-    json.insert(end + 1, copies);
-    std::ofstream(objects) << json;
-    return true;
-}
-
-// The demo disc with the extra tav kinds, built once into a folder of its
-// own, with the game's services started on it.
-towntext::DiscGame* Game()
-{
-    static towntext::DiscGame* game = [] {
-        const fs::path disc = fs::temp_directory_path() / ("tavs-bench-simulation-" + std::to_string(getpid()));
-        const fs::path source = disc.string() + "-content";
-        tavsdisc::Disc content;
-        std::string error;
-        auto* started = new towntext::DiscGame;
-        if (!ContentWithExtraKinds(source, error) || !tavsdisc::ReadContent(source, content, error) ||
-            !tavsdisc::WriteDisc(content, disc, error) || !started->Start(disc.string(), error))
-        {
-            delete started;
-            return static_cast<towntext::DiscGame*>(nullptr);
-        }
-        return started;
-    }();
-    return game;
-}
-
-// The demo town with its household grown to `tavs` persons, all in the house.
-bool DemoTown(int tavs, towntext::Town& town, std::string& error)
-{
-    std::ifstream in(fs::path(TAVS_CONTENT_DIR) / "towns" / "default.town");
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!towntext::Parse(text.str(), town, error))
-        return false;
-    town.families.resize(1);
-    town.families[0].persons.clear();
-    for (int i = 0; i < tavs; ++i)
-    {
-        towntext::Person person;
-        person.kind = kKinds[i];
-        person.placed = true;
-        person.x = 5 + (i % 6);
-        person.y = 6 + 2 * (i / 6);
-        town.families[0].persons.push_back(person);
-    }
-    // The demo's careers, partners and rewards name persons the household
-    // above may not hold; the town builder refuses a grant to nobody.
-    const auto absent = [&](const std::string& kind) {
-        return std::none_of(kKinds, kKinds + tavs, [&](const char* held) { return kind == held; });
-    };
-    std::erase_if(town.careers, [&](const towntext::Career& career) { return absent(career.kind); });
-    std::erase_if(town.rewards, [&](const towntext::LifetimeRewardGrant& grant) { return absent(grant.kind); });
-    std::erase_if(town.partners, [&](const auto& pair) { return absent(pair.first) || absent(pair.second); });
-    return true;
-}
-
+// With `frame` 1 each tick is followed by the display house's frame, as
+// `tavs simulate` runs it: every tav's animator with its pose and display
+// instance, the loader's drain, the cars and their trips, the camera and the
+// director. With 0 the tick alone. The goal with the frame is 5,000 ticks a
+// second (a game day in under 9 s).
 void BM_SimulateTicks(benchmark::State& state)
 {
     const int tavs = static_cast<int>(state.range(0));
+    const bool frame = state.range(1) != 0;
     towntext::Town town;
     std::string error;
     if (!Game() || !DemoTown(tavs, town, error))
@@ -163,18 +88,32 @@ void BM_SimulateTicks(benchmark::State& state)
     // run measured is one no player would see.
     using Clock = std::chrono::steady_clock;
     Clock::duration slowest{};
+    const double cpuBefore = ThreadSeconds();
     for (auto _ : state)
     {
         for (int i = 0; i < kTicksPerIteration; ++i)
         {
             const Clock::time_point start = Clock::now();
+            if (frame)
+            {
+                // The engine's frame start: the frame counters move on and
+                // the frame's scratch memory (the poses' matrices) is freed.
+                _evenodd ^= 1;
+                ++_framecount;
+                _frag.Update();
+            }
             GetDialogServices().AnswerWindows();
             _dt = cSimulator::kTickMs / 1000.0f;
             simulator->Simulate();
+            if (frame)
+                GameFrame::Update(_dt);
             slowest = std::max(slowest, Clock::now() - start);
         }
     }
     const int ticks = simulator->GetTicks() - first;
+    const double cpu = ThreadSeconds() - cpuBefore;
+    if (cpu > 0.0)
+        state.counters["ticks/cpu_s"] = static_cast<double>(ticks) / cpu;
     HeadlessRun::LeaveLiveMode();
     GameStartup::EndGame();
     state.SetItemsProcessed(ticks);
@@ -312,15 +251,7 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
     Clock::duration slowestStory{};
     // The game clock after the slowest tick, as hhmm.
     int slowestAt = 0;
-    // The ticking thread's own processor time: the machine's other work
-    // does not count in it, as it does in the real time.
-    auto threadSeconds = [] {
-        rusage thread{};
-        getrusage(RUSAGE_THREAD, &thread);
-        return static_cast<double>(thread.ru_utime.tv_sec + thread.ru_stime.tv_sec) +
-               static_cast<double>(thread.ru_utime.tv_usec + thread.ru_stime.tv_usec) / 1e6;
-    };
-    const double cpuBefore = threadSeconds();
+    const double cpuBefore = ThreadSeconds();
     for (auto _ : state)
     {
         while (simulator->GetTicks() - first < kMeasuredDays * kTicksPerIteration)
@@ -341,7 +272,7 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
         }
     }
     const int ticks = simulator->GetTicks() - first;
-    const double cpu = threadSeconds() - cpuBefore;
+    const double cpu = ThreadSeconds() - cpuBefore;
     if (cpu > 0.0)
         state.counters["ticks/cpu_s"] = static_cast<double>(ticks) / cpu;
     if (const Simulation::SpawnerManager* spawner = Simulation::GetTownSpawner())
@@ -379,7 +310,15 @@ void BM_InterpreterLoop(benchmark::State& state)
 }
 BENCHMARK(BM_InterpreterLoop);
 
-BENCHMARK(BM_SimulateTicks)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulateTicks)
+    ->ArgNames({"tavs", "frame"})
+    ->Args({2, 0})
+    ->Args({4, 0})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -15,7 +15,7 @@ namespace
 
 const char* const kSource = "skin 8\n"
                             "layer 4\n"
-                            "box 0 -0.1 -0.1 1.5 0.1 0.1 1.7  # head\n"
+                            "box 0 -0.1 -0.1 1.5 0.1 0.1 1.7 27  # head, on the rig's head node\n"
                             "box 4 -0.2 -0.1 1.0 0.2 0.1 1.5\n";
 
 // Two species rows naming one model twice, an empty model ("none") and
@@ -68,10 +68,17 @@ TEST(PersonParts, ABodyPartWithoutABoxWearsTheHeadsAndTheBoxesCornersAreItsVerti
     std::string error;
     ASSERT_TRUE(tavsdisc::CompilePersonPartsText(kSource, desc, error)) << error;
     EXPECT_EQ(tavsdisc::PersonPartModelText(desc, 7), tavsdisc::PersonPartModelText(desc, 0));
+    // The head follows its rig node, and so do the parts that wear its box;
+    // the torso's box names none.
+    tavsdisc::ModelDesc head;
+    ASSERT_TRUE(tavsdisc::CompileModelText(tavsdisc::PersonPartModelText(desc, 7), head, error)) << error;
+    ASSERT_EQ(head.subModels.size(), 1u);
+    EXPECT_EQ(head.subModels[0].node, 27);
     tavsdisc::ModelDesc model;
     ASSERT_TRUE(tavsdisc::CompileModelText(tavsdisc::PersonPartModelText(desc, 4), model, error)) << error;
     EXPECT_EQ(model.flags & 0x02u, 0x02u) << "weldable";
     ASSERT_EQ(model.subModels.size(), 1u);
+    EXPECT_EQ(model.subModels[0].node, -1);
     ASSERT_EQ(model.subModels[0].parts.size(), 1u);
     float low[3] = {9, 9, 9};
     float high[3] = {-9, -9, -9};
@@ -92,6 +99,39 @@ TEST(PersonParts, ABodyPartWithoutABoxWearsTheHeadsAndTheBoxesCornersAreItsVerti
     EXPECT_FLOAT_EQ(high[2], 1.5f);
 }
 
+// A morph target moves the vertices of its model one for one: the same
+// count in the same order, the heights kept (the seams' rings), the sides
+// pushed out a tenth a step about the box's middle.
+TEST(PersonParts, MorphTargetsWidenTheirModelsBoxVertexForVertex)
+{
+    tavsdisc::PersonPartsDesc desc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompilePersonPartsText(kSource, desc, error)) << error;
+    tavsdisc::ModelDesc base;
+    tavsdisc::ModelDesc target;
+    ASSERT_TRUE(tavsdisc::CompileModelText(tavsdisc::PersonPartModelText(desc, 4), base, error)) << error;
+    ASSERT_TRUE(tavsdisc::CompileModelText(tavsdisc::PersonPartModelText(desc, 4, 2), target, error)) << error;
+    const auto& from = base.subModels[0].parts[0].strips;
+    const auto& to = target.subModels[0].parts[0].strips;
+    ASSERT_EQ(from.size(), to.size());
+    for (std::size_t s = 0; s < from.size(); ++s)
+    {
+        ASSERT_EQ(from[s].positions.size(), to[s].positions.size()) << "strip " << s;
+        for (std::size_t i = 0; i < from[s].positions.size(); i += 3)
+        {
+            // The box of part 4 runs from -0.2 to 0.2 across x, its middle 0.
+            EXPECT_FLOAT_EQ(to[s].positions[i], from[s].positions[i] * 1.2f) << "strip " << s << " vertex " << i / 3;
+            EXPECT_FLOAT_EQ(to[s].positions[i + 2], from[s].positions[i + 2]) << "strip " << s << " vertex " << i / 3;
+        }
+    }
+    // In the tables a set's second model is its first target.
+    tavsdisc::PersonPartsResources made;
+    ASSERT_TRUE(tavsdisc::BuildPersonParts(desc, kTables, made, error)) << error;
+    ASSERT_GE(made.models.size(), 2u);
+    EXPECT_NE(made.models[0].data, made.models[1].data) << "am_face_m1 is am_face_m0 widened";
+    EXPECT_EQ(made.models[0].data.size(), made.models[1].data.size());
+}
+
 TEST(PersonParts, RefusedSources)
 {
     struct Case
@@ -106,6 +146,9 @@ TEST(PersonParts, RefusedSources)
         {"skin 8\nlayer 4\nbox 25 0 0 0 1 1 1\n", "line 3: box needs a body part 0 to 24"},
         {"skin 8\nlayer 4\nbox 0 0 0 0 1 1\n", "line 3: box needs six bounds after its body part"},
         {"skin 8\nlayer 4\nbox 0 0 0 1 1 1 1\n", "line 3: a box's low corner lies below its high corner on every axis"},
+        {"skin 8\nlayer 4\nbox 0 0 0 0 1 1 1 256\n", "line 3: a box's rig node is -1 (none) or 0 to 255"},
+        {"skin 8\nlayer 4\nbox 0 0 0 0 1 1 1 head\n", "line 3: a box's rig node is -1 (none) or 0 to 255"},
+        {"skin 8\nlayer 4\nbox 0 0 0 0 1 1 1 27 28\n", "line 3: a box ends with its rig node"},
         {"skin 8\nlayer 4\nbox 4 0 0 0 1 1 1\n", "the head's box (body part 0) is wanted"},
         {"skin 8\nlayer 4\ncolour red\n", "line 3: unknown statement \"colour\""},
     };

@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -95,6 +97,18 @@ bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std:
             for (int axis = 0; axis < 3; ++axis)
                 if (!(box.bounds[axis] < box.bounds[axis + 3]))
                     return fail("a box's low corner lies below its high corner on every axis");
+            std::string node;
+            if (in >> node)
+            {
+                std::istringstream number(node);
+                int index = -1;
+                if (!(number >> index) || !number.eof() || index < -1 || index > kMaxRigNode)
+                    return fail("a box's rig node is -1 (none) or 0 to " + std::to_string(kMaxRigNode));
+                std::string more;
+                if (in >> more)
+                    return fail("a box ends with its rig node");
+                box.node = index;
+            }
             box.given = true;
         }
         else
@@ -113,12 +127,20 @@ bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std:
     return true;
 }
 
-std::string PersonPartModelText(const PersonPartsDesc& desc, int part)
+std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int target)
 {
     const PersonPartsDesc::Box& box = desc.boxes[part].given ? desc.boxes[part] : desc.boxes[0];
-    const float* b = box.bounds;
+    float b[6];
+    std::copy(std::begin(box.bounds), std::end(box.bounds), b);
+    const float widen = 1.0f + 0.1f * static_cast<float>(std::max(target, 0));
+    for (int axis : {0, 1})
+    {
+        const float middle = (box.bounds[axis] + box.bounds[axis + 3]) / 2;
+        b[axis] = middle + (box.bounds[axis] - middle) * widen;
+        b[axis + 3] = middle + (box.bounds[axis + 3] - middle) * widen;
+    }
     char line[128];
-    std::string text = "flags weldable\nsubmodel -1\npart TAVSKIN\n";
+    std::string text = "flags weldable\nsubmodel " + std::to_string(box.node) + "\npart TAVSKIN\n";
     // Four sides as one strip around the box, then the top and the bottom:
     // the corners are where a neighbour's box meets it for the welder.
     auto vertex = [&](float x, float y, float z) {
@@ -196,12 +218,14 @@ bool BuildPersonParts(const PersonPartsDesc& desc, const std::string& tablesJson
             {
                 if (!set.is_object())
                     continue;
-                for (const std::string& name : names(set, "modelIds"))
+                const std::vector<std::string> models = names(set, "modelIds");
+                for (std::size_t index = 0; index < models.size(); ++index)
                 {
+                    const std::string& name = models[index];
                     if (!madeModels.insert(ResourceId(name)).second)
                         continue;
                     ModelDesc model;
-                    if (!CompileModelText(PersonPartModelText(desc, part), model, error))
+                    if (!CompileModelText(PersonPartModelText(desc, part, static_cast<int>(index)), model, error))
                     {
                         error = "model " + name + ": " + error;
                         return false;

@@ -15,7 +15,9 @@ namespace tavsdisc
 // The source text, one statement a line, '#' starts a comment:
 //   skin SIZE                            (skin textures, SIZE x SIZE; first)
 //   layer SIZE                           (clothing layers, SIZE x SIZE)
-//   box PART X0 Y0 Z0 X1 Y1 Z1           (every model of body part PART, 0 to 24)
+//   box PART X0 Y0 Z0 X1 Y1 Z1 [NODE]    (every model of body part PART, 0 to 24,
+//                                         in the rig's space, following rig node
+//                                         NODE; -1, the default, follows none)
 // A body part without a box gets the head's. Colours come from the names:
 // a skin from its row's name, a layer from its own.
 struct PersonPartsDesc
@@ -26,9 +28,13 @@ struct PersonPartsDesc
     {
         bool given = false;
         float bounds[6] = {};
+        int node = -1;
     };
     Box boxes[25];
 };
+
+// The highest rig node a box may follow.
+constexpr int kMaxRigNode = 255;
 
 bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std::string& error);
 
@@ -46,7 +52,11 @@ struct PersonPartsResources
 bool BuildPersonParts(const PersonPartsDesc& desc, const std::string& tablesJson, PersonPartsResources& out,
                       std::string& error);
 
-// The model text of one stand-in: a weldable box of the body part.
-std::string PersonPartModelText(const PersonPartsDesc& desc, int part);
+// The model text of one stand-in: a weldable box of the body part. A set's
+// models after its first are its morph targets: target `target` (1 and on)
+// is the box widened across by a tenth per step about its middle, its
+// heights kept, so that a morph towards it swells the part's sides while the
+// rings its neighbours weld to stay where they meet.
+std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int target = 0);
 
 } // namespace tavsdisc
