@@ -123,6 +123,35 @@ TEST_F(MidLotFigure, ItsAnimationStartsTheSmokeAtItsStartNoteAndStopsItAtItsStop
     EXPECT_GT(framesWithEmitter, 0) << "the smoke's attachment made an emitter in the effects manager";
 }
 
+float g_rate = 1.0f;
+
+// A frame of 1/30 s moves the notes by 33 ms at the game's normal speed, by
+// that times the speed when the game runs faster, and not at all while it
+// is paused.
+TEST_F(MidLotFigure, ItsNotesKeepThePaceOfTheGame)
+{
+    EMidLotInstance* instance = ShowFigure();
+    ASSERT_NE(instance, nullptr);
+    EMidLotInstance::Hooks hooks = EMidLotInstance::GetHooks();
+    hooks.simulatorRate = [] { return g_rate; };
+    EMidLotInstance::SetHooks(hooks);
+    _dt = 1.0f / 30.0f;
+    const struct
+    {
+        float rate;
+        unsigned int step;
+    } kPaces[] = {{1.0f, 33}, {3.0f, 100}, {0.0f, 0}};
+    for (const auto& pace : kPaces)
+    {
+        g_rate = pace.rate;
+        instance->SetNoteCursor(0);
+        ++_framecount;
+        instance->Update();
+        EXPECT_EQ(instance->GetNoteCursor(), pace.step) << "speed " << pace.rate;
+    }
+    g_rate = 1.0f;
+}
+
 TEST_F(MidLotFigure, ASecondStartOfItsSmokeKeepsTheOneRunning)
 {
     EMidLotInstance* instance = ShowFigure();

@@ -5,6 +5,7 @@
 #include "anim/person/core/PersonAnimServices.h"
 #include "engine/core/EGraphics.h"
 #include "game/GameStartup.h"
+#include "level/resource/EMidLotInstance.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
@@ -111,6 +112,24 @@ TEST_F(InstalledServices, TheMoodletsReadTheHourOffTheSimulatorsClock)
         GetSimulator()->SetGlobal(cSimulator::kGlobalHour, hour);
         EXPECT_EQ(Simulation::GetMoodServices().GetCurrentHour(), hour);
     }
+}
+
+// The town's animated figures fire their notes at the simulator's pace in
+// live mode, and at the normal pace in any other.
+TEST_F(InstalledServices, TheTownsFiguresKeepTheSimulatorsPace)
+{
+    float (*rate)() = EMidLotInstance::GetHooks().simulatorRate;
+    ASSERT_NE(rate, nullptr);
+    cSimulator* simulator = GetSimulator();
+    const int mode = simulator->GetMode();
+    simulator->SetFastForwardEnable(true);
+    simulator->SetSpeed(-3);
+    ASSERT_NE(simulator->GetSpeedMultiplier(), 1.0f);
+    simulator->SetMode(cSimulator::kModeLive);
+    EXPECT_EQ(rate(), simulator->GetSpeedMultiplier());
+    simulator->SetMode(cSimulator::kModeLive + 1);
+    EXPECT_EQ(rate(), 1.0f);
+    simulator->SetMode(mode);
 }
 
 // The house's figures are planted wrong; each recomputation puts the empty

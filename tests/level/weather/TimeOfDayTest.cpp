@@ -221,6 +221,7 @@ TEST_F(TimeOfDayWeather, DistantObjectsPlayTheirWeathersAnimation)
     }
     weather->PlayMidLotWeatherAnim(3);
     EXPECT_EQ(weather->GetLastMidLotWeatherType(), 3);
+    EXPECT_EQ(weather->GetMidLotAnimsChanged(), 1) << "only the mill's";
     for (std::size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(level.GetMidLotObjects()[i]->GetAnimId(), rows[i].after) << i;
     // A state of another type plays through the state change.
