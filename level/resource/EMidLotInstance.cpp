@@ -92,6 +92,9 @@ void EMidLotInstance::RemoveLights()
 
 void EMidLotInstance::Deallocate()
 {
+    if (m_hiDataset)
+        _datasetman.DelRef(m_hiDataset, kDelRefDefault);
+    m_hiDataset = nullptr;
     m_data.ReleaseModel();
 }
 
@@ -108,7 +111,16 @@ void EMidLotInstance::Init(int lod)
 {
     if (!m_record)
         return;
-    m_data.modelId = lod == MidLotObject::kHighLOD ? m_record->GetHiResModelId() : m_record->GetLowResModelId();
+    if (lod == MidLotObject::kHighLOD)
+    {
+        // The near model comes with its data set: held first, so that the
+        // model is found among what it brought.
+        if (const unsigned int dataset = m_record->GetHiResDatasetsId(); dataset != 0 && !m_hiDataset)
+            m_hiDataset = _datasetman.AddRef(dataset);
+        m_data.modelId = m_record->GetHiResModelId();
+    }
+    else
+        m_data.modelId = m_record->GetLowResModelId();
     SetInstAlpha(1.0f);
     m_world = EulerMatrix(m_record->m_rotation);
     m_world.PreScale(m_record->m_scale);

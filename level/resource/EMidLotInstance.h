@@ -18,6 +18,7 @@ class ERC;
 class EILight;
 class WorldLighting;
 class ERLevel;
+class EResource;
 struct EOrderTableData;
 
 class EMidLotInstance : public EBaseInstance
@@ -124,6 +125,8 @@ public:
     unsigned int GetNoteCursor() const { return m_noteCursor; }
     void SetNoteCursor(unsigned int ms) { m_noteCursor = ms; }
     bool IsDrawable() const { return m_drawable != 0; }
+    // The data set of the near detail, held while the instance shows it.
+    EResource* GetHiResDataset() const { return m_hiDataset; }
     void AddFlags(unsigned int flags) { m_flags |= flags; }
     // The level that registered the instance: its order table and world
     // lighting; without one the engine's current level's.
@@ -143,6 +146,7 @@ protected:
     EBound3 m_bounds;
     unsigned int m_noteCursor = 0;
     EffectList m_effects;
+    EResource* m_hiDataset = nullptr;
     ERLevel* m_level = nullptr;
     std::vector<EILight*> m_lights;
     // Where the lights went, so they leave the same lighting whatever level

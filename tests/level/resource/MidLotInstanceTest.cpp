@@ -218,6 +218,37 @@ TEST_F(MidLotInstanceDraw, WithoutAModelNothingIsDrawnOrBounded)
     EXPECT_EQ(instance->GetBounds().min.x, EBound3().min.x);
 }
 
+// The near detail's model comes with a data set of its own: the instance
+// holds it while it lives and lets it go when it is deleted; the far detail
+// takes none.
+TEST_F(MidLotInstanceDraw, TheNearDetailHoldsItsDataSetUntilItGoes)
+{
+    AddShader("plain", 0);
+    AddModel("tower", Parts({"plain"}));
+    _datasetman.Init("datasets");
+    auto* set = new ERDataset;
+    ASSERT_EQ(_datasetman.AddResource(set, Id("near"), true), set);
+    const int held = set->GetNumRefs();
+    MidLotObject record;
+    record.SetScale(EVec3(1, 1, 1));
+    record.SetLowResModelId(Id("tower"), 0);
+    record.SetHiResModelId(Id("tower"), 0);
+    record.SetHiResDatasetsId(Id("near"), 0);
+    EMidLotInstance* far = MidLotInstanceFactory::CreateMidLotInstance(record, MidLotObject::kLowLOD);
+    EXPECT_EQ(far->GetHiResDataset(), nullptr);
+    EXPECT_EQ(set->GetNumRefs(), held);
+    far->SafeDelete();
+    EMidLotInstance* near = MidLotInstanceFactory::CreateMidLotInstance(record, MidLotObject::kHighLOD);
+    EXPECT_EQ(near->GetHiResDataset(), set);
+    EXPECT_EQ(set->GetNumRefs(), held + 1);
+    ASSERT_NE(near->GetInstanceData()->model, nullptr);
+    near->SafeDelete();
+    EXPECT_EQ(set->GetNumRefs(), held);
+    _datasetman.Detach(set);
+    set->SafeDelete();
+    _datasetman.Shutdown();
+}
+
 TEST_F(MidLotInstanceDraw, APointLightReachesSixtyFourAndLeavesTheLightingItJoined)
 {
     AddShader("plain", 0);
