@@ -273,11 +273,19 @@ void EMidLotInstance::LightingCalculation()
         }
         return;
     }
+    // Lit as the outdoors are: its ambient (black without one) and every
+    // directional light of the outdoor group, the moon's with the sun's.
     m_data.objectLights = ELights();
-    EDirLight sun;
-    lighting->GetSunLight(m_data.objectLights.ambient.colour, sun);
-    m_data.objectLights.dirLights[0] = sun;
-    m_data.objectLights.numDirLights = 1;
+    const ELightGrid::RoomData& outdoors = lighting->GetLightGrid().GetRoomData(0);
+    if (outdoors.ambient.light)
+        m_data.objectLights.ambient.colour = outdoors.ambient.colour;
+    int count = 0;
+    for (; count < outdoors.dirCount && count < ELights::kMaxDirLights; ++count)
+    {
+        m_data.objectLights.dirLights[count].colour = outdoors.directional[count].colour;
+        m_data.objectLights.dirLights[count].direction = outdoors.directional[count].position;
+    }
+    m_data.objectLights.numDirLights = count;
     lighting->GetLightsAtLocation(m_data.sphere.centre, m_localPosition, m_data.sphere.radius, 0, m_data.objectLights);
 }
 
