@@ -2,6 +2,7 @@
 
 #include "anim/data/ERAnim.h"
 #include "engine/core/EEngine.h"
+#include "engine/core/EGraphics.h"
 #include "engine/formats/graphics/ERModel.h"
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/resource/EResourceManager.h"
@@ -12,6 +13,7 @@
 #include "level/lights/WorldLighting.h"
 #include "level/resource/ERLevel.h"
 #include "level/resource/MidLotObject.h"
+#include "render/console/shader/ENgcShader.h"
 #include "render/context/ERC.h"
 #include "render/model/ESubModelDraw.h"
 #include "render/window/E3DWindow.h"
@@ -211,8 +213,9 @@ void EMidLotInstance::SetupBounds()
 
 void EMidLotInstance::CalculateLocalPosition()
 {
-    // Without a house's lot the world position is the grid position.
-    m_localPosition = m_data.sphere.centre;
+    // The light grid is laid over the house's lot; without a house the world
+    // position is the grid position.
+    m_localPosition = WorldLighting::GridPosition(m_data.sphere.centre);
 }
 
 void EMidLotInstance::SetupLights()
@@ -430,6 +433,13 @@ void EMidLotInstance::DrawSetup(ERC* rc, InstanceData* data)
 {
     if (!rc)
         return;
+    DrawMatrices(rc);
+    rc->Lights(&data->objectLights);
+    rc->SetAlpha(GetInstAlpha());
+}
+
+void EMidLotInstance::DrawMatrices(ERC* rc)
+{
     if (m_record && m_record->m_characterId != 0 && m_controller.GetMatrices() && m_controller.GetNodeCount() > 0)
     {
         if (m_matsInLists)
@@ -439,8 +449,6 @@ void EMidLotInstance::DrawSetup(ERC* rc, InstanceData* data)
     }
     else
         rc->ModelMatrices(&m_world, 1);
-    rc->Lights(&data->objectLights);
-    rc->SetAlpha(GetInstAlpha());
 }
 
 void EMidLotInstance::DrawDigests(ERC* rc, EOrderTableData& entry, bool sort, InstanceData* data)
@@ -505,7 +513,7 @@ void EMidLotInstance::DrawShadow(ELevelDrawData& data)
     ERC* rc = data.GetRC();
     if (!rc)
         return;
-    DrawSetup(rc, &m_data);
+    DrawMatrices(rc);
     for (int i = 0; i < m_data.digestCount; ++i)
     {
         const DigestGeomShaderPtr& digest = m_data.digests[i];
@@ -523,8 +531,13 @@ void EMidLotInstance::DrawWithShadow(ELevelDrawData& data, EMat4& shadowMatrix, 
     ERC* rc = data.GetRC();
     if (!rc)
         return;
-    DrawSetup(rc, &m_data);
-    rc->SetAlpha(alpha);
+    // The alpha is the shadow's darkness, not the instance's: the receiver
+    // itself stays opaque.
+    DrawMatrices(rc);
+    rc->Lights(&m_data.objectLights);
+    ENgcShader::SetShadowAlpha(alpha);
+    rc->Texture(_pGfx ? _pGfx->GetShadowMapTexture() : nullptr, 0);
+    rc->Texture(nullptr, 1);
     rc->TextureMatrix(&shadowMatrix, static_cast<ETCTransformSource>(0), false, false, 0);
     for (int i = 0; i < m_data.digestCount; ++i)
         if (m_data.digests[i].displayList)

@@ -112,6 +112,8 @@ public:
     bool FindMidLotParticleEffect(unsigned int attachmentId, EffectList::iterator& found);
 
     void DrawSetup(ERC* rc, InstanceData* data);
+    // The world matrix, or a character's palette.
+    void DrawMatrices(ERC* rc);
     void DrawDigests(ERC* rc, EOrderTableData& entry, bool sort, InstanceData* data);
     void DrawDigest(ERC* rc, const DigestGeomShaderPtr* digest);
     void DrawFinish(ERC* rc);
@@ -122,6 +124,8 @@ public:
     EAnimController* GetAnimController() { return &m_controller; }
     const EffectList& GetEffects() const { return m_effects; }
     const std::vector<EILight*>& GetLights() const { return m_lights; }
+    // Where the bound sphere's centre lies on the light grid.
+    const EVec3& GetLocalPosition() const { return m_localPosition; }
     unsigned int GetNoteCursor() const { return m_noteCursor; }
     void SetNoteCursor(unsigned int ms) { m_noteCursor = ms; }
     bool IsDrawable() const { return m_drawable != 0; }
