@@ -275,6 +275,28 @@ TEST_F(MidLotInstanceDraw, ItFindsItsLightsOnTheHousesGrid)
     EXPECT_EQ(housed->GetLocalPosition(), EVec3(sphere.centre.y - 8, sphere.centre.x - 16, 0));
 }
 
+// Its shadow leaves out what casts none: digests whose shader says so
+// (0x1, 0x800) and parts its animation hides.
+TEST_F(MidLotInstanceDraw, ItsShadowLeavesOutWhatCastsNone)
+{
+    AddShader("plain", 0);
+    AddModel("tower", Parts({"plain", "plain", "plain", "plain"}));
+    MidLotObject record;
+    record.SetScale(EVec3(1, 1, 1));
+    record.SetLowResModelId(Id("tower"), 0);
+    std::unique_ptr<EMidLotInstance> instance(MidLotInstanceFactory::CreateMidLotInstance(record, 0));
+    InstanceData& data = *instance->GetInstanceData();
+    ASSERT_EQ(data.digestCount, 4);
+    data.digests[0].shaderFlags |= 0x1;
+    data.digests[1].shaderFlags |= 0x800;
+    data.digests[2].extraFlags |= DigestFlags::kExtraNoShadow;
+    ERLevel level;
+    level.GetDrawData().Setup(&rc, nullptr, EVec3());
+    instance->DrawShadow(level.GetDrawData());
+    EXPECT_EQ(Lists(), 1);
+    EXPECT_EQ(rc.calls.back(), "List " + std::to_string(ListNumber(data.digests[3].displayList)));
+}
+
 // The near detail's model comes with a data set of its own: the instance
 // holds it while it lives and lets it go when it is deleted; the far detail
 // takes none.
