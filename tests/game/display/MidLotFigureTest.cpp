@@ -1,5 +1,5 @@
-// The demo town's waving figure: its mid-lot instance stands on the demo
-// skeleton, and the smoke notes of its animation start and stop the smoke
+// The demo town's waving figure: its mid-lot instance stands on its
+// own skeleton, and the smoke notes of its animation start and stop the smoke
 // of its hand as a particle object of the game's effects.
 #include "anim/data/ERAnim.h"
 #include "anim/data/ERNoteTracks.h"
@@ -69,7 +69,7 @@ protected:
         if (!mLevel)
             return nullptr;
         for (MidLotObject* object : mLevel->GetMidLotObjects())
-            if (object && object->m_characterId == EResourceManager::CalcId("demoskeleton"))
+            if (object && object->m_characterId == EResourceManager::CalcId("figureskeleton"))
                 mFigure = object;
         if (!mFigure)
             return nullptr;

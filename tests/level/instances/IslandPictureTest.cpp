@@ -242,10 +242,9 @@ TEST_F(IslandPicture, TheTownHallGrownNearTheCameraMatchesItsGolden)
     EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/townhall-grown.png", report)) << report;
 }
 
-// The town's figure close up, a third of a second into its wave, drawn
-// with its skeleton's palette. (Its model's strips name no node of their
-// own, so every part follows the root.)
-TEST_F(IslandPicture, TheTownsFigureNearTheCameraMatchesItsGolden)
+// The town's figure close up, a third of a second into its wave: each part
+// follows its node of the skeleton, the right arm raised.
+TEST_F(IslandPicture, TheWavingFigureNearTheCameraMatchesItsGolden)
 {
     InstallAnimResourceFactories();
     Start(_characterman, "characters");
@@ -266,14 +265,14 @@ TEST_F(IslandPicture, TheTownsFigureNearTheCameraMatchesItsGolden)
     modelworld::WorldLights lights;
     lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
     lights.outer.dirLights[0].colour = EVec3(0.7f, 0.65f, 0.55f);
-    lights.outer.dirLights[0].direction = EVec3(0.4f, 0.5f, -0.75f);
+    lights.outer.dirLights[0].direction = EVec3(-0.5f, 0.6f, -0.6f);
     lights.outer.numDirLights = 1;
     lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
     mLevel->SetLightQueries(&lights);
 
     MidLotObject* figure = nullptr;
     for (MidLotObject* object : mLevel->GetMidLotObjects())
-        if (object && object->m_characterId == EResourceManager::CalcId("demoskeleton"))
+        if (object && object->m_characterId == EResourceManager::CalcId("figureskeleton"))
             figure = object;
     ASSERT_NE(figure, nullptr);
     // The skeleton and the wave the level asked for come in on the loader.
@@ -298,7 +297,7 @@ TEST_F(IslandPicture, TheTownsFigureNearTheCameraMatchesItsGolden)
 
     E3DWindow camera;
     camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 0.5f, 4000.0f);
-    camera.SetLookAt(figure->m_position + EVec3(-3.0f, -4.5f, 2.0f), figure->m_position + EVec3(0.0f, 0.0f, 1.2f),
+    camera.SetLookAt(figure->m_position + EVec3(2.8f, -4.1f, 1.6f), figure->m_position + EVec3(0.0f, 0.0f, 1.2f),
                      EVec3(0.0f, 0.0f, 1.0f));
     camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
     ERC* rc = mDevice->Open(RC_IMMEDIATE);
