@@ -371,9 +371,11 @@ void InstallSubsystems()
     SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
     EMidLotInstance::Hooks midLot;
     midLot.playSound = [](const char* name, unsigned int flags) {
+        // Until the audio subsystem hands over its player, the objects'
+        // headless one keeps the record.
         cSoundPlayer* player = GetSoundPlayer();
         if (!player)
-            return false;
+            player = &GetObjectSoundPlayer();
         player->PlayBySource(name, 0, static_cast<int>(flags), false);
         return true;
     };

@@ -16,6 +16,7 @@
 #include "simulation/objects/services/GenericCallServices.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/person/motives/EventManager.h"
 #include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/MoodServices.h"
@@ -130,6 +131,21 @@ TEST_F(InstalledServices, TheTownsFiguresKeepTheSimulatorsPace)
     simulator->SetMode(cSimulator::kModeLive + 1);
     EXPECT_EQ(rate(), 1.0f);
     simulator->SetMode(mode);
+}
+
+// A sound note of a town figure plays by its name through the game's sound
+// player, for no source object; without the audio subsystem's player the
+// headless one records it.
+TEST_F(InstalledServices, TheTownsFiguresSoundNotesReachTheSoundPlayer)
+{
+    bool (*play)(const char*, unsigned int) = EMidLotInstance::GetHooks().playSound;
+    ASSERT_NE(play, nullptr);
+    cSoundPlayer* player = GetSoundPlayer() ? GetSoundPlayer() : &GetObjectSoundPlayer();
+    player->ClearLog();
+    EXPECT_TRUE(play("footstep_grass", 0));
+    ASSERT_EQ(player->GetPlays().size(), 1u);
+    EXPECT_EQ(player->GetPlays()[0].name, "footstep_grass");
+    EXPECT_EQ(player->GetPlays()[0].source, 0);
 }
 
 // The house's figures are planted wrong; each recomputation puts the empty
