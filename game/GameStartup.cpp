@@ -380,11 +380,19 @@ void InstallSubsystems()
     SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
     EMidLotInstance::Hooks midLot;
     midLot.playSound = [](const char* name, unsigned int flags) {
+        // Until the audio subsystem hands over its player, the objects'
+        // headless one keeps the record.
         cSoundPlayer* player = GetSoundPlayer();
         if (!player)
-            return false;
+            player = &GetObjectSoundPlayer();
         player->PlayBySource(name, 0, static_cast<int>(flags), false);
         return true;
+    };
+    // The notes keep pace with the game: a paused game fires none, a fast
+    // one fires them sooner.
+    midLot.simulatorRate = [] {
+        const cSimulator* simulator = GetSimulator();
+        return simulator && simulator->GetMode() == 1 ? simulator->GetSpeedMultiplier() : 1.0f;
     };
     EMidLotInstance::SetHooks(midLot);
     // Animated objects' particle effects, the mid-lot figures' among them.

@@ -1962,8 +1962,8 @@ void HeadlessRun::NoteWeather()
     if (const int played = weather->GetLastMidLotWeatherType(); played != mMidLotWeather && played >= 0 && played < 4)
     {
         mMidLotWeather = played;
-        Emit("simulate: %s distant objects play their %s animations\n", GameClock().c_str(),
-             WeatherControl::ms_szWeatherStateNames[played]);
+        Emit("simulate: %s distant objects play their %s animations, %d of them changed\n", GameClock().c_str(),
+             WeatherControl::ms_szWeatherStateNames[played], weather->GetMidLotAnimsChanged());
     }
     for (const GameWeather::WeatherNote& note : GameWeather::GetGameWeatherHost().TakeNotes())
         switch (note.kind)

@@ -355,6 +355,11 @@ void WorldLighting::SetGridPositionFn(GridPositionFn fn)
     gGridPosition = fn;
 }
 
+EVec3 WorldLighting::GridPosition(const EVec3& world)
+{
+    return gGridPosition ? gGridPosition(world) : world;
+}
+
 void WorldLighting::SetOutsideGroupFn(OutsideGroupFn fn)
 {
     gOutsideGroup = fn;
@@ -612,7 +617,7 @@ void WorldLighting::GetSunLight(EVec3& ambient, EDirLight& dir)
 
 void WorldLighting::GetLightsAtLocation(const EVec3& pos, float radius, int group, ELights& out)
 {
-    GetLightsAtLocation(pos, gGridPosition ? gGridPosition(pos) : pos, radius, group, out);
+    GetLightsAtLocation(pos, GridPosition(pos), radius, group, out);
 }
 
 void WorldLighting::GetLightsAtLocation(const EVec3& pos, const EVec3& gridPos, float radius, int group, ELights& out)

@@ -191,6 +191,7 @@ public:
     // position is the grid position.
     using GridPositionFn = EVec3 (*)(const EVec3& world);
     static void SetGridPositionFn(GridPositionFn fn);
+    static EVec3 GridPosition(const EVec3& world);
     // The lighting group of the house's room 0, which the outdoors' lights
     // report; the game installs it. False while there is no room 0.
     using OutsideGroupFn = bool (*)(short& group);

@@ -2,6 +2,7 @@
 
 #include "anim/data/ERAnim.h"
 #include "engine/core/EEngine.h"
+#include "engine/core/EGraphics.h"
 #include "engine/formats/graphics/ERModel.h"
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/resource/EResourceManager.h"
@@ -12,6 +13,7 @@
 #include "level/lights/WorldLighting.h"
 #include "level/resource/ERLevel.h"
 #include "level/resource/MidLotObject.h"
+#include "render/console/shader/ENgcShader.h"
 #include "render/context/ERC.h"
 #include "render/model/ESubModelDraw.h"
 #include "render/window/E3DWindow.h"
@@ -92,6 +94,9 @@ void EMidLotInstance::RemoveLights()
 
 void EMidLotInstance::Deallocate()
 {
+    if (m_hiDataset)
+        _datasetman.DelRef(m_hiDataset, kDelRefDefault);
+    m_hiDataset = nullptr;
     m_data.ReleaseModel();
 }
 
@@ -108,7 +113,16 @@ void EMidLotInstance::Init(int lod)
 {
     if (!m_record)
         return;
-    m_data.modelId = lod == MidLotObject::kHighLOD ? m_record->GetHiResModelId() : m_record->GetLowResModelId();
+    if (lod == MidLotObject::kHighLOD)
+    {
+        // The near model comes with its data set: held first, so that the
+        // model is found among what it brought.
+        if (const unsigned int dataset = m_record->GetHiResDatasetsId(); dataset != 0 && !m_hiDataset)
+            m_hiDataset = _datasetman.AddRef(dataset);
+        m_data.modelId = m_record->GetHiResModelId();
+    }
+    else
+        m_data.modelId = m_record->GetLowResModelId();
     SetInstAlpha(1.0f);
     m_world = EulerMatrix(m_record->m_rotation);
     m_world.PreScale(m_record->m_scale);
@@ -199,8 +213,9 @@ void EMidLotInstance::SetupBounds()
 
 void EMidLotInstance::CalculateLocalPosition()
 {
-    // Without a house's lot the world position is the grid position.
-    m_localPosition = m_data.sphere.centre;
+    // The light grid is laid over the house's lot; without a house the world
+    // position is the grid position.
+    m_localPosition = WorldLighting::GridPosition(m_data.sphere.centre);
 }
 
 void EMidLotInstance::SetupLights()
@@ -261,11 +276,19 @@ void EMidLotInstance::LightingCalculation()
         }
         return;
     }
+    // Lit as the outdoors are: its ambient (black without one) and every
+    // directional light of the outdoor group, the moon's with the sun's.
     m_data.objectLights = ELights();
-    EDirLight sun;
-    lighting->GetSunLight(m_data.objectLights.ambient.colour, sun);
-    m_data.objectLights.dirLights[0] = sun;
-    m_data.objectLights.numDirLights = 1;
+    const ELightGrid::RoomData& outdoors = lighting->GetLightGrid().GetRoomData(0);
+    if (outdoors.ambient.light)
+        m_data.objectLights.ambient.colour = outdoors.ambient.colour;
+    int count = 0;
+    for (; count < outdoors.dirCount && count < ELights::kMaxDirLights; ++count)
+    {
+        m_data.objectLights.dirLights[count].colour = outdoors.directional[count].colour;
+        m_data.objectLights.dirLights[count].direction = outdoors.directional[count].position;
+    }
+    m_data.objectLights.numDirLights = count;
     lighting->GetLightsAtLocation(m_data.sphere.centre, m_localPosition, m_data.sphere.radius, 0, m_data.objectLights);
 }
 
@@ -410,6 +433,13 @@ void EMidLotInstance::DrawSetup(ERC* rc, InstanceData* data)
 {
     if (!rc)
         return;
+    DrawMatrices(rc);
+    rc->Lights(&data->objectLights);
+    rc->SetAlpha(GetInstAlpha());
+}
+
+void EMidLotInstance::DrawMatrices(ERC* rc)
+{
     if (m_record && m_record->m_characterId != 0 && m_controller.GetMatrices() && m_controller.GetNodeCount() > 0)
     {
         if (m_matsInLists)
@@ -419,8 +449,6 @@ void EMidLotInstance::DrawSetup(ERC* rc, InstanceData* data)
     }
     else
         rc->ModelMatrices(&m_world, 1);
-    rc->Lights(&data->objectLights);
-    rc->SetAlpha(GetInstAlpha());
 }
 
 void EMidLotInstance::DrawDigests(ERC* rc, EOrderTableData& entry, bool sort, InstanceData* data)
@@ -485,7 +513,7 @@ void EMidLotInstance::DrawShadow(ELevelDrawData& data)
     ERC* rc = data.GetRC();
     if (!rc)
         return;
-    DrawSetup(rc, &m_data);
+    DrawMatrices(rc);
     for (int i = 0; i < m_data.digestCount; ++i)
     {
         const DigestGeomShaderPtr& digest = m_data.digests[i];
@@ -503,8 +531,13 @@ void EMidLotInstance::DrawWithShadow(ELevelDrawData& data, EMat4& shadowMatrix, 
     ERC* rc = data.GetRC();
     if (!rc)
         return;
-    DrawSetup(rc, &m_data);
-    rc->SetAlpha(alpha);
+    // The alpha is the shadow's darkness, not the instance's: the receiver
+    // itself stays opaque.
+    DrawMatrices(rc);
+    rc->Lights(&m_data.objectLights);
+    ENgcShader::SetShadowAlpha(alpha);
+    rc->Texture(_pGfx ? _pGfx->GetShadowMapTexture() : nullptr, 0);
+    rc->Texture(nullptr, 1);
     rc->TextureMatrix(&shadowMatrix, static_cast<ETCTransformSource>(0), false, false, 0);
     for (int i = 0; i < m_data.digestCount; ++i)
         if (m_data.digests[i].displayList)

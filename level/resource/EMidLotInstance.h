@@ -18,6 +18,7 @@ class ERC;
 class EILight;
 class WorldLighting;
 class ERLevel;
+class EResource;
 struct EOrderTableData;
 
 class EMidLotInstance : public EBaseInstance
@@ -111,6 +112,8 @@ public:
     bool FindMidLotParticleEffect(unsigned int attachmentId, EffectList::iterator& found);
 
     void DrawSetup(ERC* rc, InstanceData* data);
+    // The world matrix, or a character's palette.
+    void DrawMatrices(ERC* rc);
     void DrawDigests(ERC* rc, EOrderTableData& entry, bool sort, InstanceData* data);
     void DrawDigest(ERC* rc, const DigestGeomShaderPtr* digest);
     void DrawFinish(ERC* rc);
@@ -121,9 +124,13 @@ public:
     EAnimController* GetAnimController() { return &m_controller; }
     const EffectList& GetEffects() const { return m_effects; }
     const std::vector<EILight*>& GetLights() const { return m_lights; }
+    // Where the bound sphere's centre lies on the light grid.
+    const EVec3& GetLocalPosition() const { return m_localPosition; }
     unsigned int GetNoteCursor() const { return m_noteCursor; }
     void SetNoteCursor(unsigned int ms) { m_noteCursor = ms; }
     bool IsDrawable() const { return m_drawable != 0; }
+    // The data set of the near detail, held while the instance shows it.
+    EResource* GetHiResDataset() const { return m_hiDataset; }
     void AddFlags(unsigned int flags) { m_flags |= flags; }
     // The level that registered the instance: its order table and world
     // lighting; without one the engine's current level's.
@@ -143,6 +150,7 @@ protected:
     EBound3 m_bounds;
     unsigned int m_noteCursor = 0;
     EffectList m_effects;
+    EResource* m_hiDataset = nullptr;
     ERLevel* m_level = nullptr;
     std::vector<EILight*> m_lights;
     // Where the lights went, so they leave the same lighting whatever level

@@ -829,6 +829,7 @@ void WeatherManager::PlayMidLotWeatherAnim(int type)
     if (!level)
         return;
     mMidLotType = type;
+    mMidLotChanged = 0;
     if (type < 0 || type > 3)
         return;
     for (auto it = level->GetMidLotObjectListBegin(); it != level->GetMidLotObjectListEnd(); ++it)
@@ -841,7 +842,10 @@ void WeatherManager::PlayMidLotWeatherAnim(int type)
         if (found == mMidLotAnims.end())
             continue;
         if (const unsigned int anim = found->second.animIds[type]; anim != 0)
+        {
+            mMidLotChanged += anim != object->GetAnimId() ? 1 : 0;
             object->SetAnimId(anim);
+        }
     }
 }
 

@@ -215,6 +215,8 @@ public:
     int GetFollowedStateType() const { return mFollowedType; }
     bool IsCrossFading() const { return mCrossFade; }
     int GetLastMidLotWeatherType() const { return mMidLotType; }
+    // How many objects the last play gave another animation.
+    int GetMidLotAnimsChanged() const { return mMidLotChanged; }
     // Seconds since midnight of a game time.
     static unsigned int TimeOfDaySeconds(const GameTime& time);
 
@@ -366,6 +368,7 @@ private:
     TimeOfDayEffectEntry mFadeTo;
     // 4: none played yet.
     int mMidLotType = 4;
+    int mMidLotChanged = 0;
 
     bool mOverrideTime = false;
     GameTime mOverrideTimeValue{GameTime(2010, 1, 1, 16, 0, 0)};

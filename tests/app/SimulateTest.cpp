@@ -1274,6 +1274,32 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
         << played.out;
 }
 
+// Seed 3's demo day: the television's rain of the evening makes the rain
+// effect and, once it has faded out, removes it; the next morning turns
+// rainy and the distant objects (the town hall, the hotel and the figure)
+// take their rainy animations. The same seed plays the same day.
+TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
+{
+    const Outcome played = Play({"--seed", "3", "--report-every", "0"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
+    const std::size_t removed = played.out.find(" rain effect removed", made == std::string::npos ? 0 : made);
+    const std::size_t rainy = played.out.find(" distant objects play their rainy animations, 3 of them changed");
+    ASSERT_NE(made, std::string::npos) << played.out;
+    ASSERT_NE(removed, std::string::npos) << played.out;
+    ASSERT_NE(rainy, std::string::npos) << played.out;
+    EXPECT_LT(removed, rainy) << played.out;
+    EXPECT_NE(played.out.find("distant objects play their clear animations, 0 of them changed"), std::string::npos)
+        << "the morning's clear weather leaves the objects as the level placed them\n"
+        << played.out;
+    fs::remove_all(mDir / "nand");
+    fs::create_directories(mDir / "nand");
+    const Outcome again = Play({"--seed", "3", "--report-every", "0"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_FALSE(Checksum(played.out).empty());
+    EXPECT_EQ(Checksum(again.out), Checksum(played.out));
+}
+
 // A week of the demo's weather: the states walk their steps and change,
 // rain comes and a storm with lightning, the damage ticks reach the
 // house's objects and tavs; the week saved loads back into the same

@@ -1,5 +1,5 @@
-// The demo town's waving figure: its mid-lot instance stands on the demo
-// skeleton, and the smoke notes of its animation start and stop the smoke
+// The demo town's waving figure: its mid-lot instance stands on its
+// own skeleton, and the smoke notes of its animation start and stop the smoke
 // of its hand as a particle object of the game's effects.
 #include "anim/data/ERAnim.h"
 #include "anim/data/ERNoteTracks.h"
@@ -69,7 +69,7 @@ protected:
         if (!mLevel)
             return nullptr;
         for (MidLotObject* object : mLevel->GetMidLotObjects())
-            if (object && object->m_characterId == EResourceManager::CalcId("demoskeleton"))
+            if (object && object->m_characterId == EResourceManager::CalcId("figureskeleton"))
                 mFigure = object;
         if (!mFigure)
             return nullptr;
@@ -121,6 +121,35 @@ TEST_F(MidLotFigure, ItsAnimationStartsTheSmokeAtItsStartNoteAndStopsItAtItsStop
     EXPECT_GT(framesWithSmoke, 0) << "the animation ran past its smoke note";
     EXPECT_EQ(starts, 2) << "one start a pass, however many frames the smoke lasts";
     EXPECT_GT(framesWithEmitter, 0) << "the smoke's attachment made an emitter in the effects manager";
+}
+
+float g_rate = 1.0f;
+
+// A frame of 1/30 s moves the notes by 33 ms at the game's normal speed, by
+// that times the speed when the game runs faster, and not at all while it
+// is paused.
+TEST_F(MidLotFigure, ItsNotesKeepThePaceOfTheGame)
+{
+    EMidLotInstance* instance = ShowFigure();
+    ASSERT_NE(instance, nullptr);
+    EMidLotInstance::Hooks hooks = EMidLotInstance::GetHooks();
+    hooks.simulatorRate = [] { return g_rate; };
+    EMidLotInstance::SetHooks(hooks);
+    _dt = 1.0f / 30.0f;
+    const struct
+    {
+        float rate;
+        unsigned int step;
+    } kPaces[] = {{1.0f, 33}, {3.0f, 100}, {0.0f, 0}};
+    for (const auto& pace : kPaces)
+    {
+        g_rate = pace.rate;
+        instance->SetNoteCursor(0);
+        ++_framecount;
+        instance->Update();
+        EXPECT_EQ(instance->GetNoteCursor(), pace.step) << "speed " << pace.rate;
+    }
+    g_rate = 1.0f;
 }
 
 TEST_F(MidLotFigure, ASecondStartOfItsSmokeKeepsTheOneRunning)

@@ -7,6 +7,7 @@
 #include "game/GameFrame.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
+#include "level/resource/EMidLotInstance.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
@@ -19,6 +20,7 @@
 #include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/person/motives/EventManager.h"
 #include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/MoodServices.h"
@@ -142,6 +144,39 @@ TEST_F(InstalledServices, TheFrameStepsTheCamerasFrameEffectsByItsTime)
     GameFrame::Update(1.0f);
     EXPECT_EQ(bloom->GetCurrent().bloomThreshold, 0.5f);
     EXPECT_EQ(bloom->GetEffectState(), kEffectOn);
+}
+
+// The town's animated figures fire their notes at the simulator's pace in
+// live mode, and at the normal pace in any other.
+TEST_F(InstalledServices, TheTownsFiguresKeepTheSimulatorsPace)
+{
+    float (*rate)() = EMidLotInstance::GetHooks().simulatorRate;
+    ASSERT_NE(rate, nullptr);
+    cSimulator* simulator = GetSimulator();
+    const int mode = simulator->GetMode();
+    simulator->SetFastForwardEnable(true);
+    simulator->SetSpeed(-3);
+    ASSERT_NE(simulator->GetSpeedMultiplier(), 1.0f);
+    simulator->SetMode(cSimulator::kModeLive);
+    EXPECT_EQ(rate(), simulator->GetSpeedMultiplier());
+    simulator->SetMode(cSimulator::kModeLive + 1);
+    EXPECT_EQ(rate(), 1.0f);
+    simulator->SetMode(mode);
+}
+
+// A sound note of a town figure plays by its name through the game's sound
+// player, for no source object; without the audio subsystem's player the
+// headless one records it.
+TEST_F(InstalledServices, TheTownsFiguresSoundNotesReachTheSoundPlayer)
+{
+    bool (*play)(const char*, unsigned int) = EMidLotInstance::GetHooks().playSound;
+    ASSERT_NE(play, nullptr);
+    cSoundPlayer* player = GetSoundPlayer() ? GetSoundPlayer() : &GetObjectSoundPlayer();
+    player->ClearLog();
+    EXPECT_TRUE(play("footstep_grass", 0));
+    ASSERT_EQ(player->GetPlays().size(), 1u);
+    EXPECT_EQ(player->GetPlays()[0].name, "footstep_grass");
+    EXPECT_EQ(player->GetPlays()[0].source, 0);
 }
 
 // The house's figures are planted wrong; each recomputation puts the empty

@@ -276,9 +276,13 @@ TEST_F(LevelDraw, AMidLotInstanceComingIntoViewIsLitBeforeItDraws)
     g_pyramidFade = PyramidFade();
     WorldLighting lighting;
     mLevel->SetWorldLighting(&lighting);
+    // Lit, it has the outdoors' directional lights (the sun's and the moon's).
+    lighting.GetLightGrid().Update(lighting.GetLights(), 1);
+    const int outdoors = lighting.GetLightGrid().GetRoomData(0).dirCount;
+    ASSERT_GT(outdoors, 0);
     MidLotPiece* piece = MidLot({{0, 0, 0}, {1, 1, 1}}, 1.0f);
     mLevel->Draw(&mRC);
-    EXPECT_EQ(piece->GetInstanceData()->objectLights.numDirLights, 1) << "the sun, from its first draw";
+    EXPECT_EQ(piece->GetInstanceData()->objectLights.numDirLights, outdoors) << "from its first draw";
     piece->GetInstanceData()->objectLights = ELights();
     mLevel->Draw(&mRC);
     EXPECT_EQ(piece->GetInstanceData()->objectLights.numDirLights, 0) << "still in view: its update lights it";
@@ -287,6 +291,6 @@ TEST_F(LevelDraw, AMidLotInstanceComingIntoViewIsLitBeforeItDraws)
     mLevel->Draw(&mRC);
     piece->SetInstAlpha(1.0f);
     mLevel->Draw(&mRC);
-    EXPECT_EQ(piece->GetInstanceData()->objectLights.numDirLights, 1) << "back in view";
+    EXPECT_EQ(piece->GetInstanceData()->objectLights.numDirLights, outdoors) << "back in view";
     mLevel->SetWorldLighting(nullptr);
 }

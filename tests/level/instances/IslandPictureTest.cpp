@@ -3,6 +3,7 @@
 // path, its sky, terrain and sea, then the pieces left to its order table,
 // sorted; the picture matches its golden.
 #include "anim/data/ERAnim.h"
+#include "anim/data/ERNoteTracks.h"
 #include "engine/formats/graphics/ERCharacter.h"
 #include "engine/formats/graphics/ERTexture.h"
 #include "level/draw/ELevelSceneHooks.h"
@@ -239,6 +240,89 @@ TEST_F(IslandPicture, TheTownHallGrownNearTheCameraMatchesItsGolden)
     std::filesystem::remove(png);
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/townhall-grown.png", report)) << report;
+}
+
+// The town's figure close up, a third of a second into its wave: each part
+// follows its node of the skeleton, the right arm raised.
+TEST_F(IslandPicture, TheWavingFigureNearTheCameraMatchesItsGolden)
+{
+    InstallAnimResourceFactories();
+    Start(_characterman, "characters");
+    Start(_animman, "animations");
+    Start(g_notetracksman, "notetracks");
+    _UseHardwareLight = 1;
+    ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
+    cache.InitToDefaults(kWidth, kHeight);
+    mRenderer->InitGXVertexFormats();
+    cache.Invalidate();
+    GXSetNumChans(1);
+    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
+    GXSetDispCopySrc(0, 0, kWidth, kHeight);
+    GXSetDispCopyDst(kWidth, kHeight);
+    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
+    GXCopyDisp(xfb.data(), true);
+
+    modelworld::WorldLights lights;
+    lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
+    lights.outer.dirLights[0].colour = EVec3(0.7f, 0.65f, 0.55f);
+    lights.outer.dirLights[0].direction = EVec3(-0.5f, 0.6f, -0.6f);
+    lights.outer.numDirLights = 1;
+    lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
+    mLevel->SetLightQueries(&lights);
+
+    MidLotObject* figure = nullptr;
+    for (MidLotObject* object : mLevel->GetMidLotObjects())
+        if (object && object->m_characterId == EResourceManager::CalcId("figureskeleton"))
+            figure = object;
+    ASSERT_NE(figure, nullptr);
+    // The skeleton and the wave the level asked for come in on the loader.
+    _resLoader.FlushCommandQueue();
+    const MidLotInstanceAllocFn before = GetMidLotInstanceAllocator();
+    SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
+    EMidLotInstance* instance = figure->AllocMidLotInstance(MidLotObject::kHighLOD);
+    SetMidLotInstanceAllocator(before);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_TRUE(instance->IsDrawable()) << "its wave plays on its skeleton";
+    ASSERT_GT(instance->GetAnimController()->GetNodeCount(), 0);
+    const float dt = _dt;
+    _dt = 1.0f / 30.0f;
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        ++_framecount;
+        instance->Update();
+    }
+    _dt = dt;
+    instance->GetInstanceData()->objectLights = lights.outer;
+    mLevel->RegisterMidLotInstance(instance);
+
+    E3DWindow camera;
+    camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 0.5f, 4000.0f);
+    camera.SetLookAt(figure->m_position + EVec3(2.8f, -4.1f, 1.6f), figure->m_position + EVec3(0.0f, 0.0f, 1.2f),
+                     EVec3(0.0f, 0.0f, 1.0f));
+    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+    ERC* rc = mDevice->Open(RC_IMMEDIATE);
+    ASSERT_NE(rc, nullptr);
+    camera.Select(rc);
+    rc->ZTest(true, 2, 0, 0);
+    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
+    mLevel->Draw(rc);
+    if (EDL* list = mDevice->Close(rc))
+        mDevice->Execute(list, true);
+    mLevel->UnRegisterMidLotInstance(instance);
+    figure->DestroyMidLotInstance();
+    mLevel->SetLightQueries(nullptr);
+
+    GXCopyDisp(xfb.data(), true);
+    GXDrawDone();
+    std::filesystem::path png =
+        std::filesystem::temp_directory_path() / ("tavs-level-figure-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
+    picture::Image image;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
+    std::filesystem::remove(png);
+    std::string report;
+    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/figure.png", report)) << report;
 }
 
 // The island's weather for a picture: the demo's tables and curves, the

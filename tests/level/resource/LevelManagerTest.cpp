@@ -29,7 +29,7 @@ TEST_F(LevelManager, LoadsTheDemoDiscsGlobalLevel)
     EXPECT_EQ(level->GetMidLotObjects()[0]->GetStreamingPriority(), 2u);
     EXPECT_EQ(level->GetMidLotObjects()[1]->GetNbProgressionLevel(), 2u);
     EXPECT_EQ(level->GetMidLotObjects()[1]->GetStreamingPriority(), 5u);
-    EXPECT_EQ(level->GetMidLotObjects()[2]->m_characterId, EResourceManager::CalcId("demoskeleton"));
+    EXPECT_EQ(level->GetMidLotObjects()[2]->m_characterId, EResourceManager::CalcId("figureskeleton"));
     EXPECT_EQ(level->GetMidLotObjects()[2]->m_animationId, EResourceManager::CalcId("figure_wave"));
     EXPECT_EQ(level->GetMask(0)->GetByteCount(), 4u);
     _levelman.DelRef("Global", kDelRefDefault);

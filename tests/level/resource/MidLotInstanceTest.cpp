@@ -5,6 +5,7 @@
 #include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
 #include "level/resource/MidLotObject.h"
+#include "render/console/exec/ENgcRenderer.h"
 #include "tests/level/instances/ModelWorld.h"
 
 #include <algorithm>
@@ -216,6 +217,115 @@ TEST_F(MidLotInstanceDraw, WithoutAModelNothingIsDrawnOrBounded)
     instance->Draw(&rc);
     EXPECT_TRUE(rc.calls.empty());
     EXPECT_EQ(instance->GetBounds().min.x, EBound3().min.x);
+}
+
+// Receiving the sun's shadow, the instance draws opaque with the shadow map
+// on stage 0: the shadow's alpha is its darkness, handed to the shader, not
+// the context's alpha.
+TEST_F(MidLotInstanceDraw, ItReceivesShadowsOpaqueWithTheShadowMapOnTheFirstStage)
+{
+    class AlphaLog : public CallLog
+    {
+    public:
+        void SetAlpha(float alpha) override
+        {
+            calls.push_back("Alpha");
+            CallLog::SetAlpha(alpha);
+        }
+    } log;
+    AddShader("plain", 0);
+    AddModel("tower", Parts({"plain", "plain"}));
+    MidLotObject record;
+    record.SetScale(EVec3(1, 1, 1));
+    record.SetLowResModelId(Id("tower"), 0);
+    std::unique_ptr<EMidLotInstance> instance(MidLotInstanceFactory::CreateMidLotInstance(record, 0));
+    ERLevel level;
+    level.GetDrawData().Setup(&log, nullptr, EVec3());
+    const unsigned char before = _ngcRenderer.GetShadowAlpha();
+    _ngcRenderer.SetShadowAlpha(0);
+    EMat4 shadow;
+    instance->DrawWithShadow(level.GetDrawData(), shadow, 0.5f);
+    EXPECT_NE(_ngcRenderer.GetShadowAlpha(), 0);
+    _ngcRenderer.SetShadowAlpha(before);
+    // Both digests after the state, and no change of the context's alpha.
+    const std::vector<std::string> state = {"Matrix 1", "Lights", "Texture 0", "Texture 1", "TexMatrix"};
+    ASSERT_EQ(log.calls.size(), state.size() + 2) << testing::PrintToString(log.calls);
+    EXPECT_EQ(std::vector<std::string>(log.calls.begin(), log.calls.begin() + 5), state);
+    EXPECT_EQ(log.calls[5].rfind("List", 0), 0u);
+    EXPECT_EQ(log.calls[6].rfind("List", 0), 0u);
+}
+
+// Inside a house the light grid lies over the active lot: the instance
+// looks its lights up at its centre in the lot's tiles.
+TEST_F(MidLotInstanceDraw, ItFindsItsLightsOnTheHousesGrid)
+{
+    AddShader("plain", 0);
+    AddModel("tower", Parts({"plain"}));
+    MidLotObject record;
+    record.SetScale(EVec3(1, 1, 1));
+    record.SetTransform(EVec3(40, 30, 0));
+    record.SetLowResModelId(Id("tower"), 0);
+    std::unique_ptr<EMidLotInstance> plain(MidLotInstanceFactory::CreateMidLotInstance(record, 0));
+    EBoundSphere sphere;
+    plain->GetBoundSphere(sphere);
+    EXPECT_EQ(plain->GetLocalPosition(), sphere.centre) << "no house: the world is the grid";
+    WorldLighting::SetGridPositionFn([](const EVec3& world) { return EVec3(world.y - 8, world.x - 16, 0); });
+    std::unique_ptr<EMidLotInstance> housed(MidLotInstanceFactory::CreateMidLotInstance(record, 0));
+    WorldLighting::SetGridPositionFn(nullptr);
+    EXPECT_EQ(housed->GetLocalPosition(), EVec3(sphere.centre.y - 8, sphere.centre.x - 16, 0));
+}
+
+// Its shadow leaves out what casts none: digests whose shader says so
+// (0x1, 0x800) and parts its animation hides.
+TEST_F(MidLotInstanceDraw, ItsShadowLeavesOutWhatCastsNone)
+{
+    AddShader("plain", 0);
+    AddModel("tower", Parts({"plain", "plain", "plain", "plain"}));
+    MidLotObject record;
+    record.SetScale(EVec3(1, 1, 1));
+    record.SetLowResModelId(Id("tower"), 0);
+    std::unique_ptr<EMidLotInstance> instance(MidLotInstanceFactory::CreateMidLotInstance(record, 0));
+    InstanceData& data = *instance->GetInstanceData();
+    ASSERT_EQ(data.digestCount, 4);
+    data.digests[0].shaderFlags |= 0x1;
+    data.digests[1].shaderFlags |= 0x800;
+    data.digests[2].extraFlags |= DigestFlags::kExtraNoShadow;
+    ERLevel level;
+    level.GetDrawData().Setup(&rc, nullptr, EVec3());
+    instance->DrawShadow(level.GetDrawData());
+    EXPECT_EQ(Lists(), 1);
+    EXPECT_EQ(rc.calls.back(), "List " + std::to_string(ListNumber(data.digests[3].displayList)));
+}
+
+// The near detail's model comes with a data set of its own: the instance
+// holds it while it lives and lets it go when it is deleted; the far detail
+// takes none.
+TEST_F(MidLotInstanceDraw, TheNearDetailHoldsItsDataSetUntilItGoes)
+{
+    AddShader("plain", 0);
+    AddModel("tower", Parts({"plain"}));
+    _datasetman.Init("datasets");
+    auto* set = new ERDataset;
+    ASSERT_EQ(_datasetman.AddResource(set, Id("near"), true), set);
+    const int held = set->GetNumRefs();
+    MidLotObject record;
+    record.SetScale(EVec3(1, 1, 1));
+    record.SetLowResModelId(Id("tower"), 0);
+    record.SetHiResModelId(Id("tower"), 0);
+    record.SetHiResDatasetsId(Id("near"), 0);
+    EMidLotInstance* far = MidLotInstanceFactory::CreateMidLotInstance(record, MidLotObject::kLowLOD);
+    EXPECT_EQ(far->GetHiResDataset(), nullptr);
+    EXPECT_EQ(set->GetNumRefs(), held);
+    far->SafeDelete();
+    EMidLotInstance* near = MidLotInstanceFactory::CreateMidLotInstance(record, MidLotObject::kHighLOD);
+    EXPECT_EQ(near->GetHiResDataset(), set);
+    EXPECT_EQ(set->GetNumRefs(), held + 1);
+    ASSERT_NE(near->GetInstanceData()->model, nullptr);
+    near->SafeDelete();
+    EXPECT_EQ(set->GetNumRefs(), held);
+    _datasetman.Detach(set);
+    set->SafeDelete();
+    _datasetman.Shutdown();
 }
 
 TEST_F(MidLotInstanceDraw, APointLightReachesSixtyFourAndLeavesTheLightingItJoined)

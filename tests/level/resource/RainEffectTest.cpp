@@ -184,6 +184,11 @@ TEST_F(RainDraw, TheRainIsLitFromTheFrameItIsMade)
     EEngine* before = _pEngine;
     _pEngine = &engine;
     engine.SetCurrentLevel(level);
+    lighting.GetSun()->SetColor(EVec3(0.9f, 0.8f, 0.7f));
+    lighting.GetSun()->SetIntensity(1.0f);
+    lighting.UpdateLightingEtc(1);
+    const ELightGrid::RoomData& outdoors = lighting.GetLightGrid().GetRoomData(0);
+    ASSERT_GT(outdoors.dirCount, 1) << "the sun and the moon";
 
     AddShader("plain", 0);
     AddModel("rain", Parts({"plain"}));
@@ -192,7 +197,13 @@ TEST_F(RainDraw, TheRainIsLitFromTheFrameItIsMade)
     AddAnim("rain_light");
     rain.Draw(&rc);
     ASSERT_NE(rain.GetInstance(), nullptr);
-    EXPECT_EQ(rain.GetInstance()->GetInstanceData()->objectLights.numDirLights, 1) << "the sun";
+    // Every directional light of the outdoors, the sun's among them.
+    const ELights& lit = rain.GetInstance()->GetInstanceData()->objectLights;
+    ASSERT_EQ(lit.numDirLights, outdoors.dirCount);
+    bool sun = false;
+    for (int i = 0; i < lit.numDirLights; ++i)
+        sun = sun || lit.dirLights[i].colour.x > 0.0f;
+    EXPECT_TRUE(sun);
 
     engine.SetCurrentLevel(nullptr);
     _pEngine = before;

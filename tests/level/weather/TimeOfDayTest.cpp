@@ -5,6 +5,7 @@
 #include "engine/resource/EResourceManager.h"
 #include "level/resource/ERLevel.h"
 #include "level/resource/MidLotObject.h"
+#include "render/context/ERC.h"
 #include "render/effects/FrameEffects.h"
 #include "simulation/objects/services/ICameraDirector.h"
 
@@ -144,6 +145,50 @@ TEST_F(TimeOfDayWeather, TheLevelsFogOffsetIsAddedAndClamped)
                 Weather::DefaultWeatherEffects()[0].entries[0].fogIntensity + 0.25f, 1e-5f);
 }
 
+// What the weather's draw gives the context's fog.
+class FogContext : public ERC
+{
+public:
+    void SetFogType(int fogType, float fogStart, float fogEnd) override
+    {
+        type = fogType;
+        start = fogStart;
+        end = fogEnd;
+    }
+    void SetFogValues(float fogValue, const EVec4&) override { value = fogValue; }
+    int type = -1;
+    float start = -1.0f;
+    float end = -1.0f;
+    float value = -1.0f;
+};
+
+// The sample of the update is the fog of the draw, linear; a level that
+// wants no fog gets none.
+TEST_F(TimeOfDayWeather, TheDrawSetsTheSamplesFogUnlessTheLevelHasNone)
+{
+    for (const unsigned flags : {0u, static_cast<unsigned>(WeatherManager::kLevelNoFog)})
+    {
+        auto source = BlankTables();
+        source.levels[0].flags = flags;
+        Make(source);
+        weather->Resume(GameTime(100000));
+        weather->Update(GameTime(100000));
+        FogContext rc;
+        weather->Draw(&rc);
+        const Weather::TimeOfDayEffectEntry& sample = weather->GetTimeOfDayEntry();
+        if (flags != 0)
+        {
+            EXPECT_EQ(rc.type, -1);
+            EXPECT_EQ(rc.value, -1.0f);
+            continue;
+        }
+        EXPECT_EQ(rc.type, 1);
+        EXPECT_EQ(rc.start, sample.fogStart);
+        EXPECT_EQ(rc.end, sample.fogEnd);
+        EXPECT_EQ(rc.value, sample.fogIntensity);
+    }
+}
+
 // A director that only owns frame effects, as the presentation's does.
 class EffectsDirector : public ICameraDirector
 {
@@ -221,6 +266,7 @@ TEST_F(TimeOfDayWeather, DistantObjectsPlayTheirWeathersAnimation)
     }
     weather->PlayMidLotWeatherAnim(3);
     EXPECT_EQ(weather->GetLastMidLotWeatherType(), 3);
+    EXPECT_EQ(weather->GetMidLotAnimsChanged(), 1) << "only the mill's";
     for (std::size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(level.GetMidLotObjects()[i]->GetAnimId(), rows[i].after) << i;
     // A state of another type plays through the state change.

@@ -440,7 +440,17 @@ bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& err
         {
             if (desc.subModels.empty() || desc.subModels.back().parts.empty())
                 return fail("strip outside a part");
-            desc.subModels.back().parts.back().strips.emplace_back();
+            ModelStrip& strip = desc.subModels.back().parts.back().strips.emplace_back();
+            // "strip node N": the strip follows node N of the skeleton the
+            // model is drawn on.
+            std::string option;
+            if (in >> option)
+            {
+                int node = -1;
+                if (option != "node" || !(in >> node) || node < 0 || node > 0xFFFF)
+                    return fail("a strip takes only \"node\" and a node index");
+                strip.palette.push_back({static_cast<std::uint16_t>(node), 0});
+            }
         }
         else if (word == "v")
         {
