@@ -77,7 +77,9 @@ short* cXObject::FindFrameCell(short scope, short index)
     return block && index >= 0 && index < count ? &block[index] : nullptr;
 }
 
-int cXObject::TryExpression(const ExpressionParam& param)
+// Expressions are most of the nodes a tick runs, and nearly every operand
+// is a frame cell: the look-up is inlined into it.
+[[gnu::flatten]] int cXObject::TryExpression(const ExpressionParam& param)
 {
     short right = param.rightIndex;
     if (param.rightScope != kLiteralScope)

@@ -77,8 +77,12 @@ void MoodletManager::UpdateWithCurrentMotives()
     // One row of a ladder. The row's other moodlets go first, so that a step
     // down the ladder is not refused by the one it replaces.
     const auto row = [this](MoodletNames added, std::initializer_list<MoodletNames> removed) {
+        // A name with neither a moodlet nor a source held leaves nothing
+        // for RemoveElement to do: every step of every ladder names a few,
+        // and a tav holds few of them.
         for (MoodletNames name : removed)
-            RemoveElement(name);
+            if (MayHold(name) || mSources.contains(name))
+                RemoveElement(name);
         if (added != kNoAddition)
             AddElement(added, 0u);
     };

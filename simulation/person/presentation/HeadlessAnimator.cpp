@@ -1,10 +1,13 @@
 #include "simulation/person/presentation/HeadlessAnimator.h"
 
+#include "simulation/base/common/KnownCast.h"
+
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/autonomy/AwarenessManager.h"
 #include "simulation/person/person/cXPerson.h"
 
 #include <string>
+#include <typeinfo>
 
 void HeadlessWalk::Begin()
 {
@@ -125,7 +128,25 @@ void HeadlessAnimator::ClearAwareOfObject(const cXObject* object)
 
 HeadlessAnimator* HeadlessOf(const cXPerson* person)
 {
-    return person ? dynamic_cast<HeadlessAnimator*>(person->GetAnimator()) : nullptr;
+    return HeadlessOf(person ? person->GetAnimator() : nullptr);
+}
+
+HeadlessAnimator* HeadlessOf(SAnimator* animator)
+{
+    if (!animator)
+        return nullptr;
+    // Whether an animator is a headless one depends on its class alone, and
+    // a cast that fails walks the whole class tree: every person's step asks,
+    // and with the display's animators the answer is always no. The last
+    // class found not to be headless is remembered.
+    thread_local const std::type_info* notHeadless = nullptr;
+    const std::type_info& type = typeid(*animator);
+    if (notHeadless && *notHeadless == type)
+        return nullptr;
+    HeadlessAnimator* headless = KnownCast<HeadlessAnimator>(animator);
+    if (!headless)
+        notHeadless = &type;
+    return headless;
 }
 
 namespace

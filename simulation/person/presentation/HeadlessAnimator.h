@@ -142,3 +142,5 @@ private:
 
 // The person's animator when it is the headless one, else null.
 HeadlessAnimator* HeadlessOf(const cXPerson* person);
+// The animator as a headless one; null for any other class or none.
+HeadlessAnimator* HeadlessOf(SAnimator* animator);

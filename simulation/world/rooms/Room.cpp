@@ -12,6 +12,8 @@
 #include "simulation/world/rooms/RoomManager.h"
 #include "simulation/world/services/WorldServices.h"
 
+#include <bit>
+
 float sLightContributionFactor = 30.0f;
 float sAreaScoreClip = 60.0f;
 float sAreaScoreLowLimit = -30.0f;
@@ -394,6 +396,102 @@ void Room::CollectTileStats(const TileDataSet& data, const CTilePt& tile)
         }
 }
 
+void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
+{
+    const int originX = data.GetOriginX();
+    const int originY = data.GetOriginY();
+    if (originX != mCountedOriginX || originY != mCountedOriginY)
+    {
+        mTileCounts.clear();
+        mCountedOriginX = originX;
+        mCountedOriginY = originY;
+    }
+    if (mTileCounts.size() != mTiles.size())
+        mTileCounts.resize(mTiles.size());
+    const CFloorArray& floors = data.GetFloorLayer();
+    const CWallArray& walls = data.GetWallLayer();
+    const int xSize = walls.GetXSize();
+    const int ySize = walls.GetYSize();
+    const int levels = walls.GetZSize();
+    const bool outside = IsOutside();
+    // What the tiles counted before add, summed apart from what the tiles
+    // counted now add to the room's own figures.
+    int area2 = 0;
+    int floor2 = 0;
+    int scored = 0;
+    int patterned = 0;
+    int gridLevel = 0;
+    const cArray<unsigned char>* floorGrid = nullptr;
+    const cArray<TileWallStorage>* wallGrid = nullptr;
+    for (std::size_t i = 0; i < mTiles.size(); ++i)
+    {
+        const CTilePt& tile = mTiles[i];
+        const int x = tile.GetX();
+        const int y = tile.GetY();
+        const int level = tile.GetLevel();
+        const bool outsideGround = outside && level == 1;
+        TileCount read;
+        unsigned char floor = 0;
+        if (!outsideGround)
+        {
+            // The cells the count reads, with its bounds: the tile's floor,
+            // its walls and the walls of the neighbours owning its +x and +y
+            // edges.
+            if (!floorGrid || level != gridLevel)
+            {
+                gridLevel = level;
+                floorGrid = &floors.Level(level - 1);
+                wallGrid = level >= 1 && level <= levels ? &walls.Level(level - 1) : nullptr;
+            }
+            floor = floorGrid->At(x, y);
+            if (wallGrid && x >= 0 && x < xSize && y >= 0 && y < ySize)
+            {
+                read.wall = std::bit_cast<std::uint64_t>(wallGrid->At(x, y));
+                if (x < xSize - 1)
+                    read.wallPlusX = std::bit_cast<std::uint64_t>(wallGrid->At(x + 1, y));
+                if (y < ySize - 1)
+                    read.wallPlusY = std::bit_cast<std::uint64_t>(wallGrid->At(x, y + 1));
+            }
+        }
+        read.cell = static_cast<std::uint16_t>(x) | static_cast<std::uint64_t>(static_cast<std::uint16_t>(y)) << 16 |
+                    static_cast<std::uint64_t>(static_cast<std::uint16_t>(level)) << 32 |
+                    static_cast<std::uint64_t>(floor) << 48 | static_cast<std::uint64_t>(outsideGround) << 56 |
+                    std::uint64_t{1} << 57;
+        TileCount& last = mTileCounts[i];
+        if (!last.SameCells(read))
+        {
+            const int area2Before = mArea2;
+            const int floor2Before = mFloor2;
+            const int scoredBefore = mScoredWalls;
+            const int patternedBefore = mPatternedWalls;
+            CollectTileStats(data, tile);
+            read.area2 = static_cast<signed char>(mArea2 - area2Before);
+            read.floor2 = static_cast<signed char>(mFloor2 - floor2Before);
+            read.scoredWalls = static_cast<signed char>(mScoredWalls - scoredBefore);
+            read.patternedWalls = static_cast<signed char>(mPatternedWalls - patternedBefore);
+            read.world = data.LocalToWorld(tile);
+            last = read;
+        }
+        else
+        {
+            area2 += last.area2;
+            floor2 += last.floor2;
+            scored += last.scoredWalls;
+            patterned += last.patternedWalls;
+        }
+        // Most of a room's tiles hold no object: the walk starts only where
+        // one stands.
+        if (!registry)
+            continue;
+        if (cXObject* root = registry->GetXObjectFromID(registry->GetTileObjectID(last.world)))
+            CollectObjectStats(ObjectIterator(root, 0));
+    }
+    mArea2 += area2;
+    mFloor2 += floor2;
+    mScoredWalls += scored;
+    mPatternedWalls += patterned;
+}
+
 void Room::CollectObjectStats(ObjectIterator iterator)
 {
     for (; *iterator; ++iterator)
@@ -535,17 +633,7 @@ void RoomManager::UpdateRoomData(Room* room)
     if (!room->GetTiles().empty() && data)
     {
         room->SetIsPool(false);
-        const ObjectModule* registry = ObjectModule::Get();
-        for (const CTilePt& tile : room->GetTiles())
-        {
-            room->CollectTileStats(*data, tile);
-            // Most of a room's tiles hold no object: the walk starts only
-            // where one stands.
-            if (!registry)
-                continue;
-            if (cXObject* root = registry->GetXObjectFromID(registry->GetTileObjectID(data->LocalToWorld(tile))))
-                room->CollectObjectStats(ObjectIterator(root, 0));
-        }
+        room->CountTiles(*data, ObjectModule::Get());
     }
     room->ComputeRoom();
     // The room's own lot is rescored, whichever lot the player is on.

@@ -12,6 +12,7 @@
 #include "simulation/objects/object/CTilePt.h"
 #include "simulation/objects/placement/CCollisionGrid.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
@@ -21,6 +22,7 @@ class cXObject;
 class LogicalLot;
 class Neighbor;
 class ObjectIterator;
+class ObjectModule;
 class RoomManager;
 class TileDataSet;
 class CFloorArray;
@@ -109,6 +111,12 @@ public:
     void ComputeRoom();
     void CollectTileStats(const TileDataSet& data, const CTilePt& tile);
     void CollectObjectStats(ObjectIterator iterator);
+    // Counts every tile of the room as CollectTileStats does, and the objects
+    // standing on them as CollectObjectStats does. A tile whose cells read as
+    // they did at its last count adds what it added then: a person's every
+    // choice recounts its room, and walls and floors hardly ever change
+    // between two.
+    void CountTiles(const TileDataSet& data, const ObjectModule* registry);
     float BasicScore() const { return mScore; }
     const std::vector<EVec3>& GetLightPositions() const { return mLightPositions; }
 
@@ -147,6 +155,33 @@ private:
         int portals = 0;
     };
     mutable PortalCount mPortalCount;
+    // A tile's last count: the cells CollectTileStats read for it and what
+    // it added. The cells are the whole of its input, so equal cells give
+    // an equal count whatever wrote them. An entry that names another tile
+    // is of an older list.
+    struct TileCount
+    {
+        // The tile, its floor and whether it is the outside's ground, one
+        // word; 0 for an entry never counted.
+        std::uint64_t cell = 0;
+        std::uint64_t wall = 0;
+        std::uint64_t wallPlusX = 0;
+        std::uint64_t wallPlusY = 0;
+        CTilePt world;
+        signed char area2 = 0;
+        signed char floor2 = 0;
+        signed char scoredWalls = 0;
+        signed char patternedWalls = 0;
+
+        bool SameCells(const TileCount& o) const
+        {
+            return cell == o.cell && wall == o.wall && wallPlusX == o.wallPlusX && wallPlusY == o.wallPlusY;
+        }
+    };
+    std::vector<TileCount> mTileCounts;
+    // The lot's origin the world tiles of the counts were taken at.
+    int mCountedOriginX = 0;
+    int mCountedOriginY = 0;
     EBound3 mBounds;
     std::vector<EVec3> mLightPositions;
     std::vector<PenaltyRect> mPartition;

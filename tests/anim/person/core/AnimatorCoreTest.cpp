@@ -1,6 +1,7 @@
 #include "tests/anim/person/AnimatorFixture.h"
 
 #include "engine/resource/EResourceManager.h"
+#include "simulation/person/presentation/HeadlessAnimator.h"
 
 #include <typeinfo>
 
@@ -39,6 +40,33 @@ TEST(AnimatorFactoryTypes, EachTypeGivesItsClassAndOthersNone)
         const SAnimator& made = *animator;
         EXPECT_EQ(typeid(made), *c.klass) << c.type;
     }
+}
+
+// A person's step asks for the headless animator whatever animator it has;
+// the answer for one class must not stick to the next class asked about.
+TEST(AnimatorFactoryTypes, OnlyAHeadlessAnimatorIsTakenForOne)
+{
+    struct DerivedHeadless : HeadlessAnimator
+    {
+        using HeadlessAnimator::HeadlessAnimator;
+    };
+    std::unique_ptr<SAnimator> adult(AnimatorFactory::GetSingleton()->CreateAnimator(0));
+    std::unique_ptr<SAnimator> child(AnimatorFactory::GetSingleton()->CreateAnimator(2));
+    ASSERT_NE(adult, nullptr);
+    ASSERT_NE(child, nullptr);
+    HeadlessAnimator headless(0);
+    DerivedHeadless derived(1);
+    const struct
+    {
+        SAnimator* animator;
+        HeadlessAnimator* headless;
+    } cases[] = {
+        {adult.get(), nullptr}, {adult.get(), nullptr},  {&headless, &headless}, {adult.get(), nullptr},
+        {child.get(), nullptr}, {&derived, &derived},    {&derived, &derived},   {child.get(), nullptr},
+        {&headless, &headless}, {nullptr, nullptr},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(HeadlessOf(cases[i].animator), cases[i].headless) << i;
 }
 
 TEST(AnimatorFactoryTypes, AnAnimatorComesZeroFilledAndAlignedFromTheMainHeap)

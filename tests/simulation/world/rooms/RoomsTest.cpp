@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -453,6 +454,77 @@ TEST_F(RoomScores, ConstantsAreReadOnceFromTableThree)
     ReadRoomScoreConstants();
     EXPECT_FLOAT_EQ(sAreaScoreClip, 60.0f);
     EXPECT_FLOAT_EQ(sWallScoreRange, 40.0f);
+}
+
+// A room recounts its tiles at every choice of a person in it, and keeps
+// what each tile added; every kind of change to what a tile's count reads
+// must show in the next count as in a room counted for the first time.
+TEST_F(RoomScores, ARecountAgreesWithAFirstCountAfterEveryChange)
+{
+    struct Counts
+    {
+        int area2, floor2, scored, patterned;
+        float score;
+        bool operator==(const Counts&) const = default;
+    };
+    const auto counts = [](const Room& room) {
+        return Counts{room.mArea2, room.mFloor2, room.mScoredWalls, room.mPatternedWalls, room.BasicScore()};
+    };
+    const auto rewall = [](Lot& lot, int x, int y, auto change) {
+        CWallArray& walls = lot.tiles().GetWallLayer();
+        TileWalls w = walls.GetWallTile(CTilePt(x, y, 1));
+        change(w);
+        walls.SetWallTile(CTilePt(x, y, 1), w);
+    };
+    struct Case
+    {
+        const char* change;
+        std::function<void(Lot&)> apply;
+    };
+    const Case cases[] = {
+        {"a floor laid on a tile", [](Lot& lot) { lot.tiles().GetFloorLayer().At(3, 3, 0) = 7; }},
+        {"a pattern on a wall the tile owns",
+         [&](Lot& lot) { rewall(lot, 1, 3, [](TileWalls& w) { w.SetPattern(116, kWallWest, 0); }); }},
+        {"the +x neighbour's wall of the tile's edge restyled",
+         [&](Lot& lot) { rewall(lot, 6, 3, [](TileWalls& w) { w.SetStyle(2, kWallWest); }); }},
+        {"the +y neighbour's wall of the tile's edge restyled",
+         [&](Lot& lot) { rewall(lot, 3, 6, [](TileWalls& w) { w.SetStyle(2, kWallNorth); }); }},
+        {"a diagonal put up without detecting the rooms",
+         [&](Lot& lot) { rewall(lot, 2, 2, [](TileWalls& w) { w.AddWall(kWallDiagonalA); }); }},
+        {"the rooms detected again after a wall",
+         [](Lot& lot) {
+             CWallArray& walls = lot.tiles().GetWallLayer();
+             TileWalls w = walls.GetWallTile(CTilePt(4, 1, 1));
+             w.AddWall(kWallWest);
+             w.SetStyle(1, kWallWest);
+             walls.SetWallTile(CTilePt(4, 1, 1), w);
+             w = walls.GetWallTile(CTilePt(4, 2, 1));
+             w.AddWall(kWallWest);
+             w.SetStyle(1, kWallWest);
+             walls.SetWallTile(CTilePt(4, 2, 1), w);
+             lot.rooms().ComputeRooms();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        Lot lot("lot 10 10\n" + Box(1, 1, 1, 6, 6) + "floor 1 1 1 3 6 4\n");
+        lot.rooms().ComputeRooms();
+        Room* room = lot.rooms().GetRoom(static_cast<unsigned char>(1));
+        ASSERT_NE(room, nullptr);
+        room->SetDirty(true);
+        lot.rooms().UpdateRoomData(room);
+        const Counts before = counts(*room);
+
+        c.apply(lot);
+        room->SetDirty(true);
+        lot.rooms().UpdateRoomData(room);
+        Room first(room->GetID(), &lot.rooms());
+        first.AbsorbNewRoomList(room->GetTiles());
+        lot.rooms().UpdateRoomData(&first);
+        EXPECT_EQ(counts(*room), counts(first));
+        EXPECT_NE(counts(first), before) << "the change must change the count to show anything";
+    }
 }
 
 } // namespace
