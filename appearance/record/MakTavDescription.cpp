@@ -1236,6 +1236,12 @@ void MakTavDescription::VerifyESRB()
 
 // Costumes ------------------------------------------------------------------------------------
 
+bool MakTavDescription::AreFeetBare() const
+{
+    const TavBodyPart* shoes = GetBodyPart(Character::kShoes);
+    return shoes && shoes->GetClothingSetIndex() == shoes->GetNudeClothingSetIndex(GetSpecies());
+}
+
 bool MakTavDescription::ChangeToCostume(const char* name)
 {
     const Tav::CostumesQLM6 costume = MakUtils::GetCostumeData(name);

@@ -242,6 +242,7 @@ public:
     void WearRandomPregnancyClothes() override;
     void UpdateAgeRelatedData(unsigned int flags) override;
     bool ChangeToCostume(const char* name) override;
+    bool AreFeetBare() const override;
     virtual void InitializeToDefaultCostume(int species);
     BitFlags<unsigned int> DegradeSkin();
     virtual BitFlags<unsigned int> ApplyDamage(short neighborId, const Weather::DamageEvent& damage, short protection);

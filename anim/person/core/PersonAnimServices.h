@@ -150,9 +150,6 @@ public:
     virtual void VibrateAll(unsigned int, float, float, float, float) {}
     virtual unsigned int GetPlayerControllerIndex(int player) { return static_cast<unsigned int>(player); }
     virtual bool GetRumbleByName(const char*, RumbleDataElement&) { return false; }
-    // Whether the person's feet wear the nude set of its species; until the
-    // appearance record can be asked every person counts as shod.
-    virtual bool IsBarefoot(const cXPerson*) { return false; }
     // The ground under the person (its surface code).
     virtual int GetSurfaceType(cXPerson* person);
     virtual bool AreSurfaceChecksEnabled() { return true; }

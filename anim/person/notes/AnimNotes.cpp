@@ -10,6 +10,8 @@
 #include "foundation/text/Sscanf.h"
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/person/person/cXPerson.h"
+#include "simulation/town/record/ITavDescription.h"
+#include "simulation/town/services/TownServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -308,9 +310,17 @@ void SAnimator2::playFootprint(const char* name)
     if (!std::strcmp(name, "drag") || !std::strcmp(name, "slide") || !std::strcmp(name, "stomp") ||
         !std::strcmp(name, "turn"))
         step = "step";
-    // Bare feet where the person's feet wear their nude set; everyone else,
-    // service persons included, slips.
-    const int shoe = GetPersonAnimServices().IsBarefoot(mPerson) ? 4 : 2;
+    // A service person slips; anyone else is barefoot where the record's
+    // shoes are its nude set, and a person without a record has no feet to
+    // hear.
+    int shoe = 2;
+    if (!GetServiceNPC(mPerson->GetSelector()))
+    {
+        const ITavDescription* description = GetSelectorTavDescription(mPerson->GetSelector());
+        if (!description)
+            return;
+        shoe = description->AreFeetBare() ? 4 : 2;
+    }
     // The name comes from an animation's note, which is file data: one that
     // does not fit plays nothing rather than a cut name.
     char sound[64];

@@ -265,7 +265,9 @@ void SAnimator2::stopCarry()
     if (mCarryAnimState & kCarryLoadPending)
     {
         const unsigned int id = StdCarryAnim(mPerson);
-        if (_animman.IsLoaded(id))
+        // Whether the loader has got to the request in this frame depends
+        // on its thread's speed; only a served load is let go of at once.
+        if (_animman.IsServed(id))
             _animman.DelRef(id, kDelRefDefault);
         else
             _animman.DelRefAsync(id, kDelRefDefault);

@@ -62,9 +62,11 @@ bool IsRunStyle(int style)
     return style == SAnimator2::kStyleRun || style == SAnimator2::kStyleRun2 || style == SAnimator2::kStyleFreeRun;
 }
 
+// Held in memory since before this frame's requests: one asked for in this
+// frame may or may not be there yet, by the loader thread's speed.
 bool IsResident(unsigned int id)
 {
-    return id != 0 && _animman.GetRef(id) != nullptr;
+    return id != 0 && _animman.IsServed(id) && _animman.GetRef(id) != nullptr;
 }
 
 } // namespace

@@ -83,6 +83,9 @@ public:
     virtual void RandomizeName() = 0;
     // False for a name the record has no costume for, which changes nothing.
     virtual bool ChangeToCostume(const char* name) = 0;
+    // The footsteps' shoe test: the shoes part wears its nude set for the
+    // record's species. A record without body parts has shoes on.
+    virtual bool AreFeetBare() const { return false; }
     // Repairs what the record's own checks refuse; a record without checks
     // has nothing to do.
     virtual void Verify() {}

@@ -229,7 +229,6 @@ public:
     }
     void VibrateAll(unsigned int, float s1, float, float t1, float) override { vibrations.push_back({s1, t1}); }
     float RealTime() override { return now; }
-    bool IsBarefoot(const cXPerson*) override { return barefoot; }
     int GetSurfaceType(cXPerson*) override { return surface; }
     bool GetEffectsAttachment(unsigned int id, std::vector<PersonAttachmentNode>& nodes) override
     {
@@ -239,6 +238,7 @@ public:
         nodes = found->second;
         return true;
     }
+    void PreloadEmitter(unsigned int effect) override { preloaded.push_back(effect); }
     PersonBoneParticle* NewBoneParticle(cXPerson*, const AnimParticleData& data, bool continues) override
     {
         made.push_back(data);
@@ -271,7 +271,6 @@ public:
     PersonDisplay* display = nullptr;
     cXObject* selected = nullptr;
     bool rumbleOn = false;
-    bool barefoot = false;
     int surface = 0;
     float now = 0.0f;
     std::map<std::string, RumbleDataElement> rumbles;
@@ -279,6 +278,7 @@ public:
     std::vector<std::pair<float, float>> vibrations;
     std::map<unsigned int, std::vector<PersonAttachmentNode>> attachments;
     std::vector<AnimParticleData> made;
+    std::vector<unsigned int> preloaded;
     ParticleEvents particles;
     // The props handed to the renderer, in order.
     struct DrawnProp

@@ -232,6 +232,16 @@ TEST_F(Record, CostumesByName)
     EXPECT_EQ(Write(record), before);
 }
 
+// The footsteps hear bare feet where the shoes are the species' nude set.
+TEST_F(Record, BareFeetAreTheNudeSetOfTheShoes)
+{
+    MakTavDescription record(Character::kAdultMale);
+    record.SetClothingSetIndex(Character::kShoes, 1);
+    EXPECT_FALSE(record.AreFeetBare());
+    ASSERT_TRUE(record.ChangeToCostume("naked"));
+    EXPECT_TRUE(record.AreFeetBare());
+}
+
 TEST_F(Record, TexturesOfTheSkin)
 {
     MakTavDescription record(Character::kAdultMale);

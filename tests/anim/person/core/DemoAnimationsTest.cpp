@@ -2,6 +2,7 @@
 // asks for: what the idles, walks, runs and turns of the demo's persons play
 // is on the disc.
 #include "anim/person/core/TavAnimators.h"
+#include "engine/formats/graphics/ERCharacter.h"
 #include "engine/resource/EResourceTypes.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/person/presentation/AnimationLookup.h"
@@ -10,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -104,6 +108,68 @@ TEST_F(DemoAnimations, EveryAnimatorsRequiredAnimationsAndRigsAreOnTheDisc)
         EXPECT_TRUE(OnDisc(id)) << std::hex << id;
     for (const char* rig : {"AURIG_CONSOLE", "CURIG_CONSOLE", "BRIG_CONSOLE"})
         EXPECT_NE(_characterman.GetSize(EResourceManager::CalcId(rig, true)), 0u) << rig;
+}
+
+// The animators name skeleton nodes by number: the hands, the head and the
+// body centre of the bone slots, the arms the carry holds, the palms the
+// censor covers. The demo's rigs put those nodes there, and every left node
+// has its right twin for mirrored animations.
+TEST_F(DemoAnimations, TheRigsHaveTheNodesTheAnimatorsNameWhereTheyNameThem)
+{
+    const struct
+    {
+        const char* rig;
+        int atLeast;
+        std::vector<std::pair<int, std::string>> nodes;
+    } rigs[] = {
+        {"AURIG_CONSOLE",
+         65,
+         {{56, "r_hand"},
+          {17, "l_hand"},
+          {27, "head"},
+          {57, "r_palm"},
+          {18, "l_palm"},
+          {53, "r_upperarm"},
+          {14, "l_clavicle"}}},
+        {"CURIG_CONSOLE",
+         65,
+         {{56, "r_hand"},
+          {17, "l_hand"},
+          {27, "head"},
+          {57, "r_palm"},
+          {18, "l_palm"},
+          {53, "r_upperarm"},
+          {14, "l_clavicle"}}},
+        {"BRIG_CONSOLE", 9, {{2, "r_hand"}, {3, "l_hand"}, {8, "head"}}},
+    };
+    for (const auto& r : rigs)
+    {
+        const unsigned int id = EResourceManager::CalcId(r.rig, true);
+        const auto* rig = static_cast<const ERCharacter*>(_characterman.AddRef(id));
+        ASSERT_NE(rig, nullptr) << r.rig;
+        EXPECT_GE(rig->GetNodeCount(), r.atLeast) << r.rig;
+        for (const auto& [node, name] : r.nodes)
+        {
+            ASSERT_NE(rig->GetNode(node), nullptr) << r.rig << " " << node;
+            EXPECT_EQ(rig->GetNode(node)->GetNodeName(), name) << r.rig << " " << node;
+        }
+        std::set<std::string> names;
+        for (int node = 0; node < rig->GetNodeCount(); ++node)
+            names.insert(rig->GetNode(node)->GetNodeName());
+        for (const std::string& name : names)
+        {
+            if (name.rfind("l_", 0) == 0)
+            {
+                EXPECT_TRUE(names.count("r_" + name.substr(2))) << r.rig << " " << name;
+            }
+        }
+        // The carried arm, from the shoulder to the palm, is the right one.
+        for (int node = 53; node <= 57 && node < rig->GetNodeCount(); ++node)
+        {
+            EXPECT_EQ(std::string(rig->GetNode(node)->GetNodeName()).rfind("r_", 0), 0u) << r.rig << " " << node;
+        }
+        _characterman.DelRef(id, kDelRefDefault);
+    }
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "tests/anim/person/AnimatorFixture.h"
 
 #include "engine/resource/EResourceManager.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/town/record/TownTavDescription.h"
+#include "simulation/town/services/TownServices.h"
 
 #include <string>
 
@@ -163,6 +166,19 @@ TEST_F(Notes, AKeptEffectNoteTwiceOnOneBoneTogglesAndAttachStartsWhatDetachStops
     EXPECT_EQ(services.particles.made, 2);
 }
 
+// Before a skill starts, the emitters of its effect notes are asked for;
+// a detach needs none, nor does a node without an emitter.
+TEST_F(Notes, PreloadingASkillsNotesAsksForTheEmittersOfItsEffects)
+{
+    animator->PreloadEvents(Id("effects"));
+    EXPECT_EQ(services.preloaded, (std::vector<unsigned int>{0x5000, 0x5000, 0x5000}));
+    services.preloaded.clear();
+    services.attachments[Id("glow")] = {PersonAttachmentNode{0x01, 4, 0, 0x7000}};
+    animator->PreloadEvents(Id("effects"));
+    EXPECT_EQ(services.preloaded, (std::vector<unsigned int>{0x5000, 0x5000, 0x7000, 0x5000}));
+    EXPECT_TRUE(animator->GetBoneParticles().empty()) << "nothing starts";
+}
+
 TEST_F(Notes, ANewSkillsCleanUpKeepsOnlyBonesWithAContinuingEffect)
 {
     animator->processEvents(Id("effects"), 400, 1, false, false); // kind 10 on bone 3: not kept
@@ -250,10 +266,43 @@ TEST_F(Notes, NoRumbleWithoutTheSwitchTheDisplayOrForAnotherPerson)
     EXPECT_TRUE(services.vibrations.empty());
 }
 
+// A record whose shoes are, or are not, its nude set.
+class Feet : public TownTavDescription
+{
+public:
+    bool AreFeetBare() const override { return bare; }
+    bool bare = false;
+};
+
+// The person's kind holds the record while the catalogue's records are the
+// town's.
+class Recorded
+{
+public:
+    Recorded(cXPerson* person, ITavDescription* record) : mKind(person->GetSelector())
+    {
+        SetCatalogServices(&mCatalog);
+        mKind->mpTavDescription = record;
+    }
+    ~Recorded()
+    {
+        mKind->mpTavDescription = nullptr;
+        SetCatalogServices(nullptr);
+    }
+    Recorded(const Recorded&) = delete;
+    Recorded& operator=(const Recorded&) = delete;
+
+private:
+    ObjSelector* mKind;
+    TownCatalogServices mCatalog;
+};
+
 TEST_F(Notes, FootstepsNameTheSurfaceAndTheShoes)
 {
     services.selected = person;
     services.display = &display;
+    Feet feet;
+    Recorded recorded(person, &feet);
     const struct
     {
         unsigned int surface;
@@ -268,7 +317,7 @@ TEST_F(Notes, FootstepsNameTheSurfaceAndTheShoes)
     {
         GetObjectSoundPlayer().ClearLog();
         services.surface = static_cast<int>(c.surface);
-        services.barefoot = c.barefoot;
+        feet.bare = c.barefoot;
         animator->processEvents(Id("steps"), 0, 1, false, false);
         EXPECT_EQ(Sounds(), std::vector<std::string>{c.sound}) << c.surface;
     }
@@ -276,9 +325,38 @@ TEST_F(Notes, FootstepsNameTheSurfaceAndTheShoes)
     EXPECT_TRUE(GetObjectSoundPlayer().GetPlays()[0].flag);
 }
 
+// A service person slips whatever its record says; a person without a
+// record plays no footstep.
+TEST_F(Notes, AServicePersonSlipsAndAPersonWithoutARecordMakesNoFootstep)
+{
+    services.selected = person;
+    services.display = &display;
+    services.surface = 10;
+    animator->footstepEvent("turn");
+    EXPECT_TRUE(Sounds().empty()) << "no record";
+
+    Feet feet;
+    feet.bare = true;
+    Recorded recorded(person, &feet);
+    animator->footstepEvent("turn");
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"foot_step_wood_bare@-400"});
+
+    GetObjectSoundPlayer().ClearLog();
+    // A row of the service persons' table: its name key, gender, life stage.
+    std::vector<unsigned char> bytes(16, 0);
+    EQImage table;
+    table.Set(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    person->GetSelector()->mNpcRow = ERQRow(&table, 4);
+    animator->footstepEvent("turn");
+    person->GetSelector()->mNpcRow = ERQRow();
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"foot_step_wood_slip@-400"});
+}
+
 TEST_F(Notes, FootstepsOnlyForTheShownSelectedPersonOnLandAndNotForANameTooLong)
 {
     services.display = &display;
+    TownTavDescription shod;
+    Recorded recorded(person, &shod);
     animator->footstepEvent("step"); // not the selected person
     services.selected = person;
     services.display = nullptr;

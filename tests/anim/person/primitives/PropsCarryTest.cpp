@@ -44,7 +44,8 @@ class PropsAndCarry : public animpersontest::Primitives
 protected:
     std::vector<AnimSpec> Animations() override
     {
-        return {{"carry", 30, true, {}}, {"sit", 30, false, {}}, {"hold_plate", 30, true, {}}};
+        return {
+            {"carry", 30, true, {}}, {"sit", 30, false, {}}, {"hold_plate", 30, true, {}}, {"carry_far", 30, true, {}}};
     }
     void SetUp() override
     {
@@ -146,6 +147,31 @@ TEST_F(PropsAndCarry, AnOverridingAnimationHoldsTheCarryTrackAndTurningItOffBlen
     Frame();
     EXPECT_FALSE(animator->GetFlags() & SAnimator2::kCarryPlaying);
     EXPECT_EQ(animator->GetCarriedObjectId(), 0);
+}
+
+// A carry that ends in the frame its animation was asked for gives the
+// request back, whether or not the loader has got to it yet, and holds
+// nothing afterwards.
+TEST_F(PropsAndCarry, ACarryEndedBeforeItsAnimationIsServedHoldsNothing)
+{
+    Table(GlobalSkillTables::kStandardShared, {{38, Id("carry_far")}});
+    cXObject* plate = Add();
+    for (bool loaderDone : {false, true})
+    {
+        person->GetObjectSlot(0)->occupant = plate->GetID();
+        animator->startCarry();
+        ASSERT_FALSE(animator->GetFlags() & SAnimator2::kCarryPlaying) << loaderDone;
+        if (loaderDone)
+        {
+            _pResLoader->FlushCommandQueue();
+            ASSERT_TRUE(_animman.IsLoaded(Id("carry_far")));
+        }
+        person->GetObjectSlot(0)->occupant = 0;
+        animator->stopCarry();
+        _pResLoader->DrainFrame();
+        EXPECT_FALSE(_animman.IsLoaded(Id("carry_far"))) << loaderDone;
+        EXPECT_NE(controller->GetTrackAnimId(SAnimator2::kCarryTrack), Id("carry_far")) << loaderDone;
+    }
 }
 
 TEST_F(PropsAndCarry, TheCarryTrackIsKeptToTheArms)

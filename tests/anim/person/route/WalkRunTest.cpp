@@ -194,6 +194,29 @@ TEST_F(Routes, GhostsAndTheRunStopPickTheirOwnAnimations)
     }
 }
 
+// A motive's own walk replaces the walk only once it is served: one the
+// loader has brought in during this frame may as well not be there yet on
+// another machine.
+TEST_F(Routes, AMotivesWalkIsWalkedOnlyOnceItsLoadIsServed)
+{
+    Table(GlobalSkillTables::kStandardShared, {{20, Id("walk")}, {18, Id("ghost_walk")}});
+    animator->SetWalkRunStyle(SAnimator2::kStyleMotiveWalkA);
+    auto walked = [this] {
+        AnimRef anim;
+        animator->getWalkRunSkillID(anim);
+        return anim.id;
+    };
+    EXPECT_EQ(walked(), Id("walk")) << "not loaded";
+    ASSERT_FALSE(_animman.IsLoaded(Id("ghost_walk")));
+    _animman.AddRefAsync(Id("ghost_walk"));
+    _pResLoader->FlushCommandQueue();
+    ASSERT_TRUE(_animman.IsLoaded(Id("ghost_walk")));
+    EXPECT_EQ(walked(), Id("walk")) << "in memory, not yet served";
+    _pResLoader->DrainFrame();
+    EXPECT_EQ(walked(), Id("ghost_walk"));
+    _animman.DelRef(Id("ghost_walk"), kDelRefDefault);
+}
+
 TEST_F(Routes, SpeedsAreMeasuredFromTheWalkersNodeOnce)
 {
     const struct
