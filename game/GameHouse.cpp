@@ -1,4 +1,5 @@
 #include "game/GameHouse.h"
+#include "presentation/tav/ETav.h"
 
 #include "presentation/floors/EIFloor.h"
 #include "presentation/types/DisplayTypes.h"
@@ -273,6 +274,11 @@ void UpdatePausedAnimators(ObjectModule& registry)
 
 void MakePersonInstances(ObjectModule& registry)
 {
+    // The persons animate but are not drawn yet: a night picture of the
+    // demo day still differs between two runs of one seed when they are
+    // (their poses follow the loader thread's pace somewhere not yet found),
+    // and the game's pictures must repeat.
+    ETav::SetDrawnInLevel(false);
     static std::vector<SimObject*> persons;
     persons.assign(registry.GetPersonList().begin(), registry.GetPersonList().end());
     for (SimObject* object : persons)

@@ -102,6 +102,11 @@ public:
     static constexpr unsigned int kSortKey = 8192;
     static constexpr unsigned int kShadowHiddenFlag = 0x200000;
 
+    // Whether persons are drawn in the level at all (their shadows too); on
+    // unless the game says otherwise.
+    static void SetDrawnInLevel(bool drawn);
+    static bool IsDrawnInLevel();
+
     // For the type registry: the base, the entries and the prop lights only.
     ETav();
     explicit ETav(cXPerson* person);

@@ -103,6 +103,8 @@ void ETav::FileInOrderTable(EOrderTableData& entry)
 
 void ETav::Draw(ELevelDrawData& data)
 {
+    if (!IsDrawnInLevel())
+        return;
     EAnimController* controller = GetController();
     if (!(m_flags & kModelSetUp) || !m_person || !m_person->IsInWorld() || !controller || !controller->GetCharacter() ||
         IsHidden())
