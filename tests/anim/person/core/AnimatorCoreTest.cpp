@@ -61,8 +61,8 @@ TEST(AnimatorFactoryTypes, OnlyAHeadlessAnimatorIsTakenForOne)
         SAnimator* animator;
         HeadlessAnimator* headless;
     } cases[] = {
-        {adult.get(), nullptr}, {adult.get(), nullptr},  {&headless, &headless}, {adult.get(), nullptr},
-        {child.get(), nullptr}, {&derived, &derived},    {&derived, &derived},   {child.get(), nullptr},
+        {adult.get(), nullptr}, {adult.get(), nullptr}, {&headless, &headless}, {adult.get(), nullptr},
+        {child.get(), nullptr}, {&derived, &derived},   {&derived, &derived},   {child.get(), nullptr},
         {&headless, &headless}, {nullptr, nullptr},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
