@@ -1274,13 +1274,15 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
         << played.out;
 }
 
-// Seed 3's demo day: the television's rain of the evening makes the rain
+// Seed 8's demo day: the television's rain of the evening makes the rain
 // effect and, once it has faded out, removes it; the next morning turns
 // rainy and the distant objects (the town hall, the hotel and the figure)
-// take their rainy animations. The same seed plays the same day.
+// take their rainy animations. The same seed plays the same day. (The
+// weather draws from the game's one generator, so which morning turns
+// rainy follows all else the day draws.)
 TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    const Outcome played = Play({"--seed", "3", "--report-every", "0"});
+    const Outcome played = Play({"--seed", "8", "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
     const std::size_t removed = played.out.find(" rain effect removed", made == std::string::npos ? 0 : made);
@@ -1294,7 +1296,7 @@ TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWe
         << played.out;
     fs::remove_all(mDir / "nand");
     fs::create_directories(mDir / "nand");
-    const Outcome again = Play({"--seed", "3", "--report-every", "0"});
+    const Outcome again = Play({"--seed", "8", "--report-every", "0"});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_FALSE(Checksum(played.out).empty());
     EXPECT_EQ(Checksum(again.out), Checksum(played.out));
