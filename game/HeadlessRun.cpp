@@ -10,6 +10,7 @@
 #include "anim/person/look/AwarenessManager.h"
 #include "appearance/bodyparts/TavModeledBodyPart.h"
 #include "appearance/record/MakTavDescription.h"
+#include "game/ETavsApp.h"
 #include "game/GameFrame.h"
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
@@ -879,6 +880,9 @@ bool HeadlessRun::RunTick()
     // then the camera and the director's shot.
     mFrameClock += _dt;
     GameFrame::Update(_dt);
+    // What the frame's streaming asked for is built and switched in.
+    if (ETavsApp* app = ETavsApp::Get())
+        app->StreamingFrame();
     NoteCamera();
     NoteFires();
     NoteServiceVisitors();
