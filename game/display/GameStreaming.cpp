@@ -12,6 +12,7 @@
 #include "render/window/EWindow.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/DialogServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/town/record/Neighbor.h"
@@ -139,6 +140,11 @@ void GameStreamingServices::GetLotShells(std::vector<cXObject*>& out)
         if (const LogicalLot* lot = layout->GetLogicalLotFromIndex(static_cast<unsigned int>(index)))
             if (cXObject* shell = lot->GetShell())
                 out.push_back(shell);
+}
+
+void GameStreamingServices::ShowLoadingClock(bool on)
+{
+    GetDialogServices().ShowLoadingClock(on);
 }
 
 cXObject* GameStreamingServices::GetFirstLiveObject()

@@ -29,6 +29,7 @@ public:
     bool ActiveLotHasShell() override;
     int GetPlayerLogicalLotID() override;
     void GetLotShells(std::vector<cXObject*>& out) override;
+    void ShowLoadingClock(bool on) override;
 
     cXObject* GetFirstLiveObject() override;
     int CountLiveObjects() override;

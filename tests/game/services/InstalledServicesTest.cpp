@@ -5,6 +5,7 @@
 #include "anim/person/core/PersonAnimServices.h"
 #include "engine/core/EGraphics.h"
 #include "game/GameStartup.h"
+#include "game/display/GameStreaming.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
@@ -12,6 +13,7 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
+#include "simulation/objects/services/DialogServices.h"
 #include "simulation/objects/services/GenericCallServices.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
@@ -243,3 +245,23 @@ TEST_F(InstalledServices, TheCensorReachesTheGraphicsDeviceThroughTheWindowDrawn
 }
 
 } // namespace
+
+// The streaming judges objects by the level's lots and puts its loading
+// clock up where the player's windows go.
+TEST_F(InstalledServices, TheStreamingReadsTheLevelsLotsAndShowsItsClockWithTheWindows)
+{
+    GameStreamingServices streaming;
+    LotsLayout* layout = GameStartup::GetLevelLayout();
+    ASSERT_NE(layout, nullptr);
+    const int inside = streaming.GetLogicalLotIDFromPosition(EVec3(20.0f, 16.0f, 0.0f));
+    EXPECT_NE(inside, -1);
+    EXPECT_EQ(inside, layout->GetLogicalLotIDFromPosition(EVec3(20.0f, 16.0f, 0.0f)));
+    EXPECT_EQ(streaming.GetLogicalLotIDFromPosition(EVec3(200.0f, 200.0f, 0.0f)), -1);
+    EXPECT_EQ(streaming.GetPlayerLogicalLotID(), layout->GetPlayerLogicalLotId());
+
+    for (bool on : {true, false})
+    {
+        streaming.ShowLoadingClock(on);
+        EXPECT_EQ(GetDialogServices().IsLoadingClockShown(), on);
+    }
+}
