@@ -615,9 +615,10 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
 // again byte for byte.
 TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
-    // The week's story is drawn: seed 2's shows every kind of action this
-    // test looks for (seed 1's befriends no one).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
+    // The week's story is drawn: seed 1's shows every kind of action this
+    // test looks for (seed 2's, since the objects' animations take their own
+    // time, hires no one; seed 3's befriends no one).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "1", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -889,9 +890,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "2D6908D6"},
-        {"2", "CA0D1DF1"},
-        {"3", "08C092D4"},
+        {"1", "1FF8E92A"},
+        {"2", "BCC26E94"},
+        {"3", "48DDCF5B"},
     };
     for (const auto& day : kDays)
     {
