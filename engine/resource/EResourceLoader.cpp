@@ -298,6 +298,7 @@ EResource* EResourceLoaderImpl::Load(EResourceManager* manager, unsigned int id,
         return DoLoadResource(manager, id, file, offset, size);
     if (!mInitialised)
         return nullptr;
+    const bool asked = synchronous;
     int queued = mQueue.GetCount();
     if (queued >= kSyncThreshold && queued < kQueueSize)
         synchronous = true;
@@ -315,7 +316,10 @@ EResource* EResourceLoaderImpl::Load(EResourceManager* manager, unsigned int id,
     if (!synchronous)
         return nullptr;
     FlushCommandQueue();
-    return manager->GetRef(id);
+    // A request made synchronous only because the queue was long answers as
+    // the asynchronous one it was asked as: whether it was promoted depends
+    // on how far the loader's thread had got, which the caller must not see.
+    return asked ? manager->GetRef(id) : nullptr;
 }
 
 bool EResourceLoaderImpl::CollapseDelRef(EResourceManager* manager, unsigned int id)

@@ -488,6 +488,12 @@ void ETav::ApplyClothingChange()
 
 void ETav::UpdateQueuedOperation()
 {
+    // A command posted in an earlier frame counts as done from this frame on,
+    // however far the loader's thread got with it: the frame waits for it
+    // here. Otherwise what the frame shows, and when an outfit change is taken
+    // up, would follow that thread's speed.
+    if (GetPendingCommands() > 0)
+        ETavsDataManager::FlushCommands();
     if (GetPendingCommands() < 1)
         m_flags &= static_cast<unsigned short>(~kCommandPosted);
 }
@@ -607,7 +613,7 @@ void ETav::UpdateSkinChange()
     }
     case 1:
         if (HasQueuedOperation())
-            break;
+            ETavsDataManager::FlushCommands();
         ApplyClothingChange();
         if (m_model)
             m_model->UseChangingModels();
