@@ -517,6 +517,9 @@ TEST_F(RoomScores, ARecountAgreesWithAFirstCountAfterEveryChange)
         const Counts before = counts(*room);
 
         c.apply(lot);
+        // A change that detects the rooms again makes them anew.
+        room = lot.rooms().GetRoom(static_cast<unsigned char>(1));
+        ASSERT_NE(room, nullptr);
         room->SetDirty(true);
         lot.rooms().UpdateRoomData(room);
         Room first(room->GetID(), &lot.rooms());
