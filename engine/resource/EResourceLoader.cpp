@@ -223,6 +223,7 @@ void EResourceLoaderImpl::TerminateThread()
 bool EResourceLoaderImpl::Enqueue(EResLoadCmd* command)
 {
     mUnfinished.fetch_add(1, std::memory_order_relaxed);
+    mSentSinceFlush.fetch_add(1, std::memory_order_relaxed);
     if (mQueue.Send(command, true))
         return true;
     mUnfinished.fetch_sub(1, std::memory_order_relaxed);
@@ -247,6 +248,7 @@ void EResourceLoaderImpl::FlushCommandQueue()
     if (mUnfinished.load(std::memory_order_acquire) == 0)
     {
         ResourceHeap()->Compact();
+        queueFlushed();
         return;
     }
     EEvent done(1);
@@ -259,6 +261,13 @@ void EResourceLoaderImpl::FlushCommandQueue()
         return;
     }
     done.Wait(true);
+    queueFlushed();
+}
+
+void EResourceLoaderImpl::queueFlushed()
+{
+    mSentSinceFlush.store(0, std::memory_order_relaxed);
+    mFlushCount.fetch_add(1, std::memory_order_release);
 }
 
 void EResourceLoaderImpl::DrainFrame()
@@ -298,8 +307,10 @@ EResource* EResourceLoaderImpl::Load(EResourceManager* manager, unsigned int id,
         return DoLoadResource(manager, id, file, offset, size);
     if (!mInitialised)
         return nullptr;
-    int queued = mQueue.GetCount();
-    if (queued >= kSyncThreshold && queued < kQueueSize)
+    // Counted from the last flush, not from what the loader has left: the
+    // queue's length at this moment follows the loader thread's pace, and
+    // whether a request is answered at once must not.
+    if (mSentSinceFlush.load(std::memory_order_relaxed) >= kSyncThreshold)
         synchronous = true;
     auto* command = new EResLoadCmd;
     command->kind = EResLoadCmd::kLoad;

@@ -142,8 +142,9 @@ class EResourceLoaderImpl : public EResourceLoader, public EThread
 {
 public:
     static constexpr int kQueueSize = 1500;
-    // From this many queued commands on, loads are done on the caller's
-    // thread's behalf at once rather than queued behind the rest.
+    // From this many commands sent since the last flush on, loads are done
+    // on the caller's thread's behalf at once rather than queued behind the
+    // rest.
     static constexpr int kSyncThreshold = 244;
     static constexpr int kPriorityIndex = 8;
     static constexpr unsigned int kStackSize = 0x8000;
@@ -165,6 +166,8 @@ public:
     bool CollapseDelRef(EResourceManager* manager, unsigned int id) override;
     void Unload(EResourceManager* manager, unsigned int id) override;
     bool IsInQueue(EResourceManager* manager, unsigned int id) override;
+    // Flushes completed so far: work asked before the latest one is done.
+    unsigned int GetFlushCount() const { return mFlushCount.load(std::memory_order_acquire); }
     unsigned int ReadData(EFile* file, void* buffer, unsigned int position, unsigned int length, bool synchronous,
                           EResLoadCmdResult* result) override;
     unsigned int ReadData(EResourceManager* manager, void* buffer, unsigned int position, unsigned int length,
@@ -223,9 +226,15 @@ private:
     EResLoaderMsgPriQueue mQueue;
     bool mReloadsEnabled = false;
     bool Enqueue(EResLoadCmd* command);
+    // Everything sent before the flush is done: the managers may show it.
+    void queueFlushed();
     // Commands sent and not yet carried out, the one in hand included: a
     // flush with none outstanding need not wait for the loader's thread.
     std::atomic<int> mUnfinished{0};
+    // Commands sent since the queue was last flushed: what a caller has
+    // asked for, whatever the loader has done of it.
+    std::atomic<int> mSentSinceFlush{0};
+    std::atomic<unsigned int> mFlushCount{0};
     std::atomic<bool> mProcessing{false};
     std::atomic<bool> mLoadsPaused{false};
     EEvent mPauseEvent{1};

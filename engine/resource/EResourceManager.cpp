@@ -285,10 +285,49 @@ EResource* EResourceManager::GetRef(unsigned int id)
     if (id == 0)
         return nullptr;
     EAutoMutex guard(mLock);
+    if (isPendingForCaller(id))
+        return nullptr;
     EResource* resource = nullptr;
     if (mMap.Find(id, &resource) && resource->GetNumRefs() != 0)
         return resource;
     return nullptr;
+}
+
+const EResourceManager::Asked* EResourceManager::pendingFor(unsigned int id) const
+{
+    if (mPending.empty() || !_pResLoader || _pResLoader->IsCallingThread() ||
+        _pResLoader->GetFlushCount() != mPendingFlush)
+        return nullptr;
+    const auto found = mPending.find(id);
+    return found == mPending.end() ? nullptr : &found->second;
+}
+
+bool EResourceManager::isPendingForCaller(unsigned int id) const
+{
+    return pendingFor(id) != nullptr;
+}
+
+void EResourceManager::noteAsked(unsigned int id, Asked what)
+{
+    EAutoMutex guard(mLock);
+    const unsigned int flushes = _pResLoader ? _pResLoader->GetFlushCount() : 0;
+    if (flushes != mPendingFlush)
+    {
+        mPending.clear();
+        mPendingFlush = flushes;
+    }
+    mPending[id] = what;
+    if (what == Asked::kLoad)
+        mAskedThisFrame.insert(id);
+}
+
+void EResourceManager::dropThroughLoader(unsigned int id)
+{
+    noteAsked(id, Asked::kUnload);
+    // A load still queued takes the drop; one the loader has begun is
+    // followed by the unload, so no drop is lost between the two.
+    if (!_pResLoader->CollapseDelRef(this, id))
+        _pResLoader->Unload(this, id);
 }
 
 EResource* EResourceManager::AddRef(unsigned int id, EFile* file, int size)
@@ -317,7 +356,14 @@ EResource* EResourceManager::addRef(unsigned int id, EFile* file, unsigned int s
         return nullptr;
     id = Substitute(id);
     EResource* resource = nullptr;
-    switch (TryIncrement(id, &resource))
+    bool pending = false;
+    {
+        EAutoMutex guard(mLock);
+        pending = isPendingForCaller(id);
+    }
+    // An id with work still queued goes through the queue too, behind that
+    // work, whatever the loader has done of it by now.
+    switch (pending ? IncrementResult::kNotLoaded : TryIncrement(id, &resource))
     {
     case IncrementResult::kTaken:
         if (file && size != 0)
@@ -331,11 +377,8 @@ EResource* EResourceManager::addRef(unsigned int id, EFile* file, unsigned int s
     }
     if (!_pResLoader)
         return nullptr;
-    if (!synchronous)
-    {
-        EAutoMutex guard(mLock);
-        mAskedThisFrame.insert(id);
-    }
+    if (!synchronous && !_pResLoader->IsCallingThread())
+        noteAsked(id, Asked::kLoad);
     return _pResLoader->Load(this, id, file, 0, size, synchronous);
 }
 
@@ -349,7 +392,15 @@ void EResourceManager::AddRef(EResource* resource)
 
 bool EResourceManager::PreloadResource(unsigned int id)
 {
-    if (IsLoaded(id) || (_pResLoader && _pResLoader->IsInQueue(this, Substitute(id))))
+    const unsigned int served = Substitute(id);
+    if (_pResLoader && !_pResLoader->IsCallingThread())
+    {
+        EAutoMutex guard(mLock);
+        const Asked* asked = pendingFor(served);
+        if (asked ? *asked == Asked::kLoad : mMap.Find(served, nullptr))
+            return true;
+    }
+    else if (IsLoaded(id) || (_pResLoader && _pResLoader->IsInQueue(this, served)))
         return true;
     AddRefAsync(id);
     return false;
@@ -363,11 +414,18 @@ bool EResourceManager::PreloadResource(const char* name)
 void EResourceManager::DelRef(unsigned int id, DelRefMode mode)
 {
     EResource* resource = nullptr;
+    bool pending = false;
     {
         EAutoMutex guard(mLock);
         id = Substitute(id);
+        pending = isPendingForCaller(id);
         if (!mMap.Find(id, &resource))
             resource = nullptr;
+    }
+    if (pending && _pResLoader)
+    {
+        dropThroughLoader(id);
+        return;
     }
     if (resource)
         DelRef(resource, mode);
@@ -409,6 +467,14 @@ void EResourceManager::DelRef(EResource* resource, DelRefMode)
 
 void EResourceManager::DelRefAsync(unsigned int id, DelRefMode mode)
 {
+    mLock.Acquire(kWaitForever);
+    if (_pResLoader && isPendingForCaller(id))
+    {
+        mLock.Release();
+        dropThroughLoader(id);
+        return;
+    }
+    mLock.Release();
     if (_pResLoader && _pResLoader->CollapseDelRef(this, id))
         return;
     mLock.Acquire(kWaitForever);
@@ -420,21 +486,25 @@ void EResourceManager::DelRefAsync(unsigned int id, DelRefMode mode)
         return;
     }
     mLock.Release();
-    if (_pResLoader)
-        _pResLoader->Unload(this, id);
+    if (!_pResLoader)
+        return;
+    if (!_pResLoader->IsCallingThread())
+        noteAsked(id, Asked::kUnload);
+    _pResLoader->Unload(this, id);
 }
 
 bool EResourceManager::IsLoaded(unsigned int id)
 {
     EAutoMutex guard(mLock);
-    return mMap.Find(Substitute(id), nullptr);
+    id = Substitute(id);
+    return !isPendingForCaller(id) && mMap.Find(id, nullptr);
 }
 
 bool EResourceManager::IsServed(unsigned int id)
 {
     EAutoMutex guard(mLock);
     id = Substitute(id);
-    return mMap.Find(id, nullptr) && mAskedThisFrame.count(id) == 0;
+    return !isPendingForCaller(id) && mMap.Find(id, nullptr) && mAskedThisFrame.count(id) == 0;
 }
 
 void EResourceManager::FrameDrained()
@@ -476,6 +546,10 @@ EResource* EResourceManager::AddResource(EResource* resource, unsigned int id, b
     if (!resource)
         return nullptr;
     mLock.Acquire(kWaitForever);
+    // Entered by the asking thread itself: that thread knows it is there,
+    // whatever the loader does with the work still queued for it.
+    if (!mPending.empty() && !(_pResLoader && _pResLoader->IsCallingThread()))
+        mPending.erase(id);
     bool inserted = mMap.Insert(this, id, resource, mpFolder);
     if (inserted)
     {

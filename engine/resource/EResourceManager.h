@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 #include <unordered_set>
 
 class EFile;
@@ -242,6 +243,28 @@ private:
     TRedBlackTree<unsigned int, unsigned int> mSubstitutions;
     // Asked for asynchronously since the last drain; under mLock.
     std::unordered_set<unsigned int> mAskedThisFrame;
+    // What was last asked of the loader thread for an id since the queue
+    // was last flushed; under mLock. The thread does it at its own pace, so
+    // until a flush the map's answer for such an id differs from run to
+    // run: every question from another thread is answered as if the work
+    // were still queued.
+    enum class Asked : unsigned char
+    {
+        kLoad,
+        kUnload,
+    };
+    std::unordered_map<unsigned int, Asked> mPending;
+    // The loader's flush count when mPending was begun: a later flush has
+    // done all of it.
+    unsigned int mPendingFlush = 0;
+    const Asked* pendingFor(unsigned int id) const;
+    // Whether the calling thread must not see the map's state for the id
+    // (under mLock).
+    bool isPendingForCaller(unsigned int id) const;
+    void noteAsked(unsigned int id, Asked what);
+    // Gives a reference back through the loader's queue, after the work
+    // already asked for the id.
+    void dropThroughLoader(unsigned int id);
 };
 
 // Heap out-of-memory handlers: true when the allocation should be retried.

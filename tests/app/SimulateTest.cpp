@@ -1311,11 +1311,6 @@ TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWe
 // the week draws; seed 2's week brings all three, seed 1's has no storm.
 TEST_F(HeadlessGame, AWeekOfWeather)
 {
-    // Under the sanitizers the week's weather came out otherwise (found at
-    // the end of a session, open: the day still follows the loader thread's
-    // pace somewhere, as the night pictures do).
-    if (kSanitized)
-        GTEST_SKIP() << "the week's weather differs under the sanitizers (open)";
     const Outcome played = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     std::set<std::string> states;

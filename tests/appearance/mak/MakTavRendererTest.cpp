@@ -242,8 +242,9 @@ TEST_F(Edited, AVisitToTheTavMaker)
     EXPECT_TRUE(renderer.GetFlag(MakTavRenderer::kPlayCheckTop));
     RunUntilIdle({&renderer});
     renderer.SelectNextStandingAnimation();
+    // Each frame ends by draining the loader, as the game's does.
     for (int frame = 0; frame < 10 && renderer.CheckPending(); ++frame)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        _resLoader.DrainFrame();
     EXPECT_EQ(renderer.animController.GetTrackAnimId(1), AdultFemale()[MakTavRenderer::kCheckOutSelfTopRow]);
 
     // A face morph edits the working record only.

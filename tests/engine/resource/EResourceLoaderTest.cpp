@@ -188,8 +188,11 @@ TEST_F(RoundTrip, AnIdIsValidWhenTheIndexListsItLoadedOrNot)
     EXPECT_FALSE(g_notetracksman.IsValid(id));
 }
 
+// The threshold counts what was sent since the last flush, not what the
+// loader has left: the loader taking a command or not changes nothing.
 TEST_F(RoundTrip, QueuedLoadsTurnSynchronousFromTheThreshold)
 {
+    _resLoader.FlushCommandQueue();
     _resLoader.PauseLoads();
     // The thread takes the first command and holds it while paused.
     EXPECT_EQ(_binaryman.AddRefAsync(NameOf("binaries", 0).c_str()), nullptr);
@@ -197,22 +200,22 @@ TEST_F(RoundTrip, QueuedLoadsTurnSynchronousFromTheThreshold)
     for (int i = 1; i <= 242; ++i)
         EXPECT_EQ(_binaryman.AddRefAsync(NameOf("binaries", i).c_str()), nullptr);
     ASSERT_EQ(_resLoader.GetQueuedCommandCount(), 242);
-    // 242 queued: still asynchronous; it makes 243.
+    // 243 sent: still asynchronous; it makes 244.
     EXPECT_EQ(_binaryman.AddRefAsync(NameOf("binaries", 243).c_str()), nullptr);
     ASSERT_EQ(_resLoader.GetQueuedCommandCount(), 243);
-    // 243 queued: still asynchronous; it makes 244.
-    EXPECT_EQ(_binaryman.AddRefAsync(NameOf("binaries", 244).c_str()), nullptr);
-    ASSERT_EQ(_resLoader.GetQueuedCommandCount(), 244);
 
-    // 244 queued: the next load waits for the queue and answers the resource.
+    // 244 sent (one of them in the loader's hands): the next load waits for
+    // the queue and answers the resource.
     std::atomic<EResource*> answered{nullptr};
-    std::thread requester([&] { answered = _binaryman.AddRefAsync(NameOf("binaries", 245).c_str()); });
-    EXPECT_TRUE(WaitFor([] { return _resLoader.GetQueuedCommandCount() == 246; })); // its load and marker
+    std::thread requester([&] { answered = _binaryman.AddRefAsync(NameOf("binaries", 244).c_str()); });
+    EXPECT_TRUE(WaitFor([] { return _resLoader.GetQueuedCommandCount() == 245; })); // its load and marker
     EXPECT_EQ(answered.load(), nullptr);
     _resLoader.UnPauseLoads();
     requester.join();
     ASSERT_NE(answered.load(), nullptr);
-    EXPECT_EQ(answered.load()->GetResId(), EResourceManager::CalcId(NameOf("binaries", 245).c_str()));
+    EXPECT_EQ(answered.load()->GetResId(), EResourceManager::CalcId(NameOf("binaries", 244).c_str()));
+    // The flush began the count again.
+    EXPECT_EQ(_binaryman.AddRefAsync(NameOf("binaries", 245).c_str()), nullptr);
     _resLoader.FlushCommandQueue();
     for (int i = 0; i <= 245; ++i)
         _binaryman.DelRef(NameOf("binaries", i).c_str(), kDelRefDefault);
@@ -270,6 +273,62 @@ TEST_F(RoundTrip, AnAsynchronousRequestIsServedFromTheFramesDrainOnNotWhenItArri
     _binaryman.DelRef(asked, kDelRefDefault);
     _binaryman.DelRef(earlier, kDelRefDefault);
     _binaryman.DelRef(earlier, kDelRefDefault);
+}
+
+// Until a flush, what a frame asked for reads as still queued, however far
+// the loader thread got: held back, or done before the questions are asked.
+// A run then answers the same whatever the loader's pace.
+TEST_F(RoundTrip, WorkAskedForReadsAsQueuedUntilAFlushAtAnyLoaderPace)
+{
+    struct Case
+    {
+        const char* what;
+        bool loaderDone;
+    };
+    const Case cases[] = {{"the loader held back", false}, {"the loader done already", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string name = NameOf("binaries", c.loaderDone ? 11 : 12);
+        const unsigned int id = EResourceManager::CalcId(name.c_str());
+        const std::string served = NameOf("binaries", c.loaderDone ? 13 : 14);
+        _binaryman.AddRefAsync(served.c_str());
+        _resLoader.DrainFrame();
+        if (!c.loaderDone)
+            _resLoader.PauseLoads();
+        EXPECT_EQ(_binaryman.AddRefAsync(id), nullptr);
+        // A served resource given back through the queue is gone for the
+        // frame too.
+        _binaryman.DelRefAsync(EResourceManager::CalcId(served.c_str()), kDelRefDefault);
+        if (c.loaderDone)
+        {
+            ASSERT_TRUE(WaitFor([&] { return _binaryman.GetMap().Find(id, nullptr); }));
+        }
+        EXPECT_FALSE(_binaryman.IsLoaded(id));
+        EXPECT_EQ(_binaryman.GetRef(id), nullptr);
+        EXPECT_FALSE(_binaryman.IsServed(id));
+        EXPECT_FALSE(_binaryman.IsLoaded(served.c_str()));
+        EXPECT_FALSE(_binaryman.IsServed(EResourceManager::CalcId(served.c_str())));
+        // Asked again: queued again, answered as before; a preload asks
+        // nothing more.
+        EXPECT_EQ(_binaryman.AddRefAsync(id), nullptr);
+        EXPECT_TRUE(_binaryman.PreloadResource(id));
+        // A drop by id in the frame is never lost, whether its load is still
+        // queued, in the loader's hands or done.
+        _binaryman.DelRef(id, kDelRefDefault);
+        if (!c.loaderDone)
+            _resLoader.UnPauseLoads();
+        _resLoader.FlushCommandQueue();
+        ASSERT_NE(_binaryman.GetRef(id), nullptr);
+        EXPECT_EQ(_binaryman.GetRef(id)->GetNumRefs(), 1);
+        EXPECT_FALSE(_binaryman.IsLoaded(served.c_str()));
+        EXPECT_FALSE(_binaryman.IsServed(id)) << "asked in this frame";
+        _resLoader.DrainFrame();
+        EXPECT_TRUE(_binaryman.IsServed(id));
+        _binaryman.DelRef(id, kDelRefDefault);
+        EXPECT_FALSE(_binaryman.IsLoaded(id));
+    }
+    EXPECT_EQ(_binaryman.GetMap().GetCount(), 0);
 }
 
 TEST_F(RoundTrip, UnknownIdsLoadNothing)
