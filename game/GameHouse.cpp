@@ -274,10 +274,13 @@ void UpdatePausedAnimators(ObjectModule& registry)
 
 void MakePersonInstances(ObjectModule& registry)
 {
-    // The persons animate but are not drawn yet: a night picture of the
-    // demo day still differs between two runs of one seed when they are
-    // (their poses follow the loader thread's pace somewhere not yet found),
-    // and the game's pictures must repeat.
+    // The persons animate but are not drawn yet: a picture of the demo day
+    // still differs between two runs of one seed when they are. Their poses
+    // and the commands sent to the graphics processor are the same in every
+    // run; what differs is vertex data the processor reads after the draw
+    // that named it (positions of the persons' part boxes read as pointers:
+    // the arrays were reused before the processor got to them), and the
+    // game's pictures must repeat.
     ETav::SetDrawnInLevel(false);
     static std::vector<SimObject*> persons;
     persons.assign(registry.GetPersonList().begin(), registry.GetPersonList().end());

@@ -5,72 +5,94 @@
 
 std::mutex ETavsDataManager::s_mutex;
 
-namespace
+void ETavsDataManager::Queued(DataManagerCount& count)
 {
-struct QueuedCommand
-{
-    MakTavRenderer* renderer;
-    unsigned int command;
-};
-} // namespace
+    const unsigned int flush = _pResLoader ? _pResLoader->GetFlushCount() : 0;
+    if (count.flush != flush)
+    {
+        count.flush = flush;
+        count.sinceFlush = 0;
+    }
+    ++count.running;
+    ++count.sinceFlush;
+}
 
-namespace
+void ETavsDataManager::Ran(DataManagerCount& count, bool inline_)
 {
-struct QueuedClientCommand
+    --count.running;
+    // Run on the queuing thread itself: it knows the command is done.
+    if (inline_ && count.sinceFlush > 0)
+        --count.sinceFlush;
+}
+
+int ETavsDataManager::Pending(const DataManagerCount& count)
 {
-    ETavsDataManagerClient* client;
-    unsigned int command;
-};
-} // namespace
+    if (!_pResLoader || _pResLoader->IsCallingThread())
+        return count.running;
+    return _pResLoader->GetFlushCount() == count.flush ? count.sinceFlush : 0;
+}
+
+bool ETavsDataManager::Queue(DataManagerCount& count, void (*run)(void*), void* data)
+{
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        Queued(count);
+    }
+    return _pResLoader && _pResLoader->QueueCall(run, data);
+}
 
 void ETavsDataManager::QueueCommand(ETavsDataManagerClient* client, unsigned int command)
 {
     if (!client)
         return;
+    struct Item
     {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        ++client->m_pendingCommands;
-    }
-    auto run = [](void* data) {
-        auto* queued = static_cast<QueuedClientCommand*>(data);
-        queued->client->tProcessCommand(queued->command);
+        ETavsDataManagerClient* client;
+        unsigned int command;
+        static void Run(Item* queued, bool inline_)
         {
-            std::lock_guard<std::mutex> lock(s_mutex);
-            --queued->client->m_pendingCommands;
+            queued->client->tProcessCommand(queued->command);
+            {
+                std::lock_guard<std::mutex> lock(s_mutex);
+                Ran(queued->client->m_pendingCommands, inline_);
+            }
+            delete queued;
         }
-        delete queued;
     };
-    auto* queued = new QueuedClientCommand{client, command};
-    if (!_pResLoader || !_pResLoader->QueueCall(run, queued))
-        run(queued);
+    auto* queued = new Item{client, command};
+    if (!Queue(
+            client->m_pendingCommands, [](void* data) { Item::Run(static_cast<Item*>(data), false); }, queued))
+        Item::Run(queued, true);
 }
 
 int ETavsDataManager::GetPendingCommands(const ETavsDataManagerClient* client)
 {
     std::lock_guard<std::mutex> lock(s_mutex);
-    return client ? client->m_pendingCommands : 0;
+    return client ? Pending(client->m_pendingCommands) : 0;
 }
 
 void ETavsDataManager::QueueMAKCommand(MakTavRenderer* renderer, unsigned int command)
 {
     if (!renderer || command != MakTavRenderer::kChangeClothingCommand)
         return;
+    struct Item
     {
-        std::lock_guard<std::mutex> lock(s_mutex);
-        ++renderer->queuedOperations;
-    }
-    auto run = [](void* data) {
-        auto* queued = static_cast<QueuedCommand*>(data);
-        queued->renderer->ProcessDataManagerCommand(queued->command);
+        MakTavRenderer* renderer;
+        unsigned int command;
+        static void Run(Item* queued, bool inline_)
         {
-            std::lock_guard<std::mutex> lock(s_mutex);
-            --queued->renderer->queuedOperations;
+            queued->renderer->ProcessDataManagerCommand(queued->command);
+            {
+                std::lock_guard<std::mutex> lock(s_mutex);
+                Ran(queued->renderer->queuedOperations, inline_);
+            }
+            delete queued;
         }
-        delete queued;
     };
-    auto* queued = new QueuedCommand{renderer, command};
-    if (!_pResLoader || !_pResLoader->QueueCall(run, queued))
-        run(queued);
+    auto* queued = new Item{renderer, command};
+    if (!Queue(
+            renderer->queuedOperations, [](void* data) { Item::Run(static_cast<Item*>(data), false); }, queued))
+        Item::Run(queued, true);
 }
 
 void ETavsDataManager::FlushCommands()
@@ -82,5 +104,5 @@ void ETavsDataManager::FlushCommands()
 int ETavsDataManager::GetQueuedOperations(const MakTavRenderer* renderer)
 {
     std::lock_guard<std::mutex> lock(s_mutex);
-    return renderer->queuedOperations;
+    return Pending(renderer->queuedOperations);
 }

@@ -9,6 +9,20 @@
 
 class MakTavRenderer;
 
+// A count of commands queued to the loader's thread and not yet run, as the
+// queuing thread sees it: a command counts until the loader's queue has
+// been flushed after it was queued, however soon the loader ran it, so what
+// the game does next does not follow the loader thread's pace. Changed under
+// the manager's mutex.
+struct DataManagerCount
+{
+    // Queued and not yet run: the loader thread's own view.
+    int running = 0;
+    // Queued since the loader's flush count `flush`.
+    int sinceFlush = 0;
+    unsigned int flush = 0;
+};
+
 // What the manager runs a model command for: a person's display instance,
 // which lies above this library. Its count of commands queued and not yet
 // finished changes only under the manager's mutex.
@@ -21,7 +35,7 @@ public:
 
 protected:
     friend class ETavsDataManager;
-    short m_pendingCommands = 0;
+    DataManagerCount m_pendingCommands;
 };
 
 class ETavsDataManager
@@ -39,4 +53,9 @@ public:
 
 private:
     static std::mutex s_mutex;
+    // Under s_mutex.
+    static void Queued(DataManagerCount& count);
+    static void Ran(DataManagerCount& count, bool inline_);
+    static int Pending(const DataManagerCount& count);
+    static bool Queue(DataManagerCount& count, void (*run)(void*), void* data);
 };

@@ -14,6 +14,7 @@
 
 #include "anim/controller/EAnimController.h"
 #include "anim/data/ERNoteTracks.h"
+#include "appearance/mak/ETavsDataManager.h"
 #include "appearance/mak/MakListener.h"
 #include "appearance/model/TavModelQLM6.h"
 #include "foundation/math/EMat4.h"
@@ -122,7 +123,7 @@ public:
     int lastFocusArea = 0;
     unsigned int flags = 0;
     // Changed on the loader's thread under the data manager's mutex.
-    int queuedOperations = 0;
+    DataManagerCount queuedOperations;
     int clothingStage = -1;
 
     // The renderer in the middle of a rebuild; null when none.

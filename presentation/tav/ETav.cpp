@@ -684,6 +684,13 @@ void ETav::Update()
         animator->Update();
     if (!(m_flags & kModelSetUp) || !OnApplicationThread())
         return;
+    if (m_flags & kMorphsToRelease)
+    {
+        FlushGraphics();
+        m_flags &= static_cast<unsigned short>(~kMorphsToRelease);
+        if (m_model)
+            m_model->DeallocateMorphResources();
+    }
     UpdateQueuedOperation();
     UpdateSkinChange();
     if (HasQueuedOperation() || !m_person->IsInWorld())

@@ -73,6 +73,9 @@ public:
         kSkinRequested = 0x1000,
         kThumbnailDirty = 0x2000,
         kPulseDirection = 0x4000,
+        // Drawn with its morphs for the last time: they go at the next
+        // update, once the processor has read them.
+        kMorphsToRelease = 0x0010,
     };
     // Model commands.
     enum : unsigned int

@@ -179,12 +179,10 @@ void ETav::TavOrderTableCallback(ELevelDrawData& data, EOrderTableData* entry)
             }
             rc->SetVertexMorphingOnOrOff(true);
         }
+        // The draw above only named the morphed arrays: the processor reads
+        // them after this callback has returned, so they cannot go yet.
         if (tav->m_flags & kReleaseMorphs)
-        {
-            tav->m_flags &= static_cast<unsigned short>(~kReleaseMorphs);
-            if (tav->m_model)
-                tav->m_model->DeallocateMorphResources();
-        }
+            tav->m_flags = static_cast<unsigned short>((tav->m_flags & ~kReleaseMorphs) | kMorphsToRelease);
     }
     tav->DrawTavAndNpcCommonItems(rc);
     data.DirtyModelMatrix();

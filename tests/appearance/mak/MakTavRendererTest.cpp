@@ -69,7 +69,8 @@ protected:
             }
             if (!busy)
                 return;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // The frame ends by draining the loader, as the game's does.
+            _resLoader.DrainFrame();
         }
         ADD_FAILURE() << "the rebuilds never ended";
     }

@@ -177,7 +177,8 @@ protected:
             }
             if (!busy)
                 return;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            // The frame ends by draining the loader, as the game's does.
+            _resLoader.DrainFrame();
         }
         ADD_FAILURE() << "the changes never ended";
     }
