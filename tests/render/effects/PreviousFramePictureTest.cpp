@@ -67,6 +67,12 @@ protected:
         cache.projectionMode = ENgcRenderStateCache::kPerspective;
         cache.SetZMode(false, GX_ALWAYS, false);
         cache.Invalidate();
+        // The renderer is the program's one, and its cache was just set back
+        // to the defaults under it: its lighting and colour stages must go
+        // in again, as at a frame's start, or a second run in one process
+        // draws with the cache's black material register.
+        _ngcRenderer.SetLightingDirty();
+        _ngcRenderer.SetTevDirty();
         GXSetNumChans(1);
         struct Quad
         {
