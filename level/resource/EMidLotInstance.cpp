@@ -67,6 +67,9 @@ EMidLotInstance::~EMidLotInstance()
     m_effects.clear();
     HoldNotes(0);
     m_controller.Deallocate(this);
+    // Deleted without SafeDelete (an owner's smart pointer), it still lets
+    // go of its model, its digests' shaders and its data set.
+    EMidLotInstance::Deallocate();
 }
 
 void EMidLotInstance::HoldNotes(unsigned int noteTrackId)

@@ -328,6 +328,39 @@ TEST_F(MidLotInstanceDraw, TheNearDetailHoldsItsDataSetUntilItGoes)
     _datasetman.Shutdown();
 }
 
+// Deleted as any object is (an owner's smart pointer, not SafeDelete), an
+// instance still lets go of what its set-up took: the model, each digest's
+// shader and the near detail's data set.
+TEST_F(MidLotInstanceDraw, DeletedItLetsGoOfItsModelShadersAndDataSet)
+{
+    ERShader* shader = AddShader("plain", 0);
+    ERModel* model = AddModel("tower", Parts({"plain", "plain"}));
+    _datasetman.Init("datasets");
+    auto* set = new ERDataset;
+    ASSERT_EQ(_datasetman.AddResource(set, Id("near"), true), set);
+    const int modelRefs = model->GetNumRefs();
+    const int shaderRefs = shader->GetNumRefs();
+    const int setRefs = set->GetNumRefs();
+    MidLotObject record;
+    record.SetScale(EVec3(1, 1, 1));
+    record.SetHiResModelId(Id("tower"), 0);
+    record.SetHiResDatasetsId(Id("near"), 0);
+    {
+        std::unique_ptr<EMidLotInstance> instance(
+            MidLotInstanceFactory::CreateMidLotInstance(record, MidLotObject::kHighLOD));
+        ASSERT_EQ(instance->GetInstanceData()->digestCount, 2);
+        EXPECT_EQ(model->GetNumRefs(), modelRefs + 1);
+        EXPECT_EQ(shader->GetNumRefs(), shaderRefs + 2);
+        EXPECT_EQ(set->GetNumRefs(), setRefs + 1);
+    }
+    EXPECT_EQ(model->GetNumRefs(), modelRefs);
+    EXPECT_EQ(shader->GetNumRefs(), shaderRefs);
+    EXPECT_EQ(set->GetNumRefs(), setRefs);
+    _datasetman.Detach(set);
+    set->SafeDelete();
+    _datasetman.Shutdown();
+}
+
 TEST_F(MidLotInstanceDraw, APointLightReachesSixtyFourAndLeavesTheLightingItJoined)
 {
     AddShader("plain", 0);
