@@ -103,12 +103,11 @@ void EPictureInPicture::Update()
         resetPiP();
         return;
     }
-    if (m_duration > 0.001f)
-    {
-        m_timer += services.GetFrameTime();
-        if (m_duration <= m_timer || m_timer > kLongestSeconds)
-            resetPiP();
-    }
+    // The clock runs for a view without a time limit too: it is what ends
+    // the quiet first quarter second before anything is drawn.
+    m_timer += services.GetFrameTime();
+    if (m_duration > 0.001f && (m_duration <= m_timer || m_timer > kLongestSeconds))
+        resetPiP();
 }
 
 TRect<float> EPictureInPicture::GetPIPRect() const

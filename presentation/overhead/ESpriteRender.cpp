@@ -531,24 +531,26 @@ void ESpriteRender::DrawDirectly(ERC* rc)
     E3DWindow* window = EWindow::GetCurrent3DWindow();
     const EVec3 towards = window ? window->GetLookAt().GetRow(2) : EVec3();
 
+    // The balloon goes behind whatever it carries, a number as much as a
+    // picture, and shows while that is still loading.
+    if (m_secondShader)
+    {
+        SpriteData& second = m_data[1];
+        float sort = 0.0f;
+        if (EShader* shader = m_secondShader->GetShader())
+        {
+            EShaderDef& def = shader->GetMutableDef();
+            for (EShaderRenderPassDef& pass : def.passes)
+                pass.passFlags |= 0x10;
+            sort = static_cast<float>(def.sortOffset) * 0.01f;
+        }
+        second.colour.w = alpha;
+        m_secondShader->Select(rc, 0);
+        if (!SetUpRect(rc, anchor + second.offset + towards * sort, mx * second.size.x, my * second.size.y, second))
+            return;
+    }
     if (m_mainShader)
     {
-        if (m_secondShader)
-        {
-            SpriteData& second = m_data[1];
-            float sort = 0.0f;
-            if (EShader* shader = m_secondShader->GetShader())
-            {
-                EShaderDef& def = shader->GetMutableDef();
-                for (EShaderRenderPassDef& pass : def.passes)
-                    pass.passFlags |= 0x10;
-                sort = static_cast<float>(def.sortOffset) * 0.01f;
-            }
-            second.colour.w = alpha;
-            m_secondShader->Select(rc, 0);
-            if (!SetUpRect(rc, anchor + second.offset + towards * sort, mx * second.size.x, my * second.size.y, second))
-                return;
-        }
         SpriteData& main = m_data[0];
         main.colour.w = alpha;
         m_mainShader->Select(rc, 0);

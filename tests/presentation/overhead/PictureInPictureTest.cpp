@@ -237,6 +237,33 @@ TEST_F(Pip, DrawsNothingInTheFirstQuarterSecondThenTheFrame)
     EXPECT_EQ(view->GetObject(), nullptr);
 }
 
+// A view without a time limit keeps the same quiet quarter second and then
+// draws: its clock runs though nothing closes it by time.
+TEST_F(Pip, AViewWithoutATimeLimitDrawsAfterItsFirstQuarterSecond)
+{
+    view.reset();
+    for (const char* piece : EPictureInPicture::kPieceNames)
+        AddShader(piece, 0);
+    view = std::make_unique<EPictureInPicture>();
+    lamp.SetLocation(FTilePt(5 << 4, 6 << 4));
+    services.objects[lamp.GetID()] = &lamp;
+    for (const int durationMs : {0, -5, 1})
+    {
+        view->DoPictureInPicture(true, &lamp, true, durationMs, 3, 0, false, false, nullptr, false);
+        ASSERT_TRUE(view->IsActive()) << durationMs;
+        FrameLog rc;
+        Run(0.2f, 0.1f);
+        view->Draw(&rc);
+        EXPECT_TRUE(rc.rects.empty()) << durationMs;
+        Run(0.1f, 0.1f);
+        view->Draw(&rc);
+        EXPECT_EQ(rc.rects.size(), 8u) << durationMs;
+        Run(300.0f, 10.0f);
+        EXPECT_TRUE(view->IsActive()) << durationMs;
+        view->DoPictureInPicture(false, nullptr, true, 0, 3, 0, false, false, nullptr, false);
+    }
+}
+
 TEST(PipPixels, ClampKeepsTheRectangleOnPixelSteps)
 {
     EXPECT_FLOAT_EQ(EPictureInPicture::ClampToPixelX(0.0f), 2 * 0.00078125f);

@@ -527,6 +527,33 @@ TEST_F(SpriteDraw, NumbersDrawTwoDigitQuadsSideBySide)
     }
 }
 
+// The balloon goes behind a number as behind a picture: its passes are
+// flagged and it is pushed by its shader's sort offset towards the camera.
+TEST_F(SpriteDraw, ABalloonIsDrawnBehindANumber)
+{
+    AddShader("SEVEN_SEGMENT_4", 0);
+    AddShader("SEVEN_SEGMENT_2", 0);
+    ERShader* balloon = AddShader("BALLOON", 0, "none", 50);
+    services.rows[100] = SpriteTableRow{100, Id("BALLOON"), true, {EVec2(0.3f, 0.3f), EVec3(0.0f, 0.0f, 0.7f)}};
+    Thing lamp;
+    lamp.Slot().SetSprite(1042, 1, false);
+    lamp.Slot().SetBalloonBackground(100, -1);
+    lamp.Slot().ActivateForever();
+    ESpriteRender sprite(&lamp);
+    sprite.SetSprite();
+    sprite.Update();
+    sprite.DrawDirectly(&mRc);
+    ASSERT_EQ(mRc.quads.size(), 3u) << "the balloon, then the two digits";
+    const EMat4& look = mWindow.GetLookAt();
+    const EVec3 anchor = EVec3(services.instanceCentre.x, services.instanceCentre.y, 0.0f) + look.GetRow(2) * 0.125f;
+    const EVec3 centre = (mRc.quads[0].a + mRc.quads[0].b) * 0.5f;
+    const EVec3 expected = anchor + EVec3(0.0f, 0.0f, 0.7f) + look.GetRow(2) * 0.5f;
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(centre[c], expected[c], 1e-5f) << c;
+    for (const EShaderRenderPassDef& pass : balloon->GetShader()->GetDef().passes)
+        EXPECT_NE(pass.passFlags & 0x10u, 0u);
+}
+
 TEST_F(SpriteDraw, AnIconTakesTheSlotsSizeAndAlpha)
 {
     AddShader("ICON", 0);
