@@ -4,10 +4,13 @@
 #include "anim/controller/EAnimController.h"
 #include "anim/person/core/PersonAnimServices.h"
 #include "engine/core/EGraphics.h"
+#include "foundation/math/ENCamera.h"
 #include "game/GameFrame.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
 #include "level/resource/EMidLotInstance.h"
+#include "presentation/camera/CameraDirector.h"
+#include "presentation/camera/ETavsCam.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
@@ -18,12 +21,14 @@
 #include "simulation/life/careers/CareerServices.h"
 #include "simulation/objects/services/GenericCallServices.h"
 #include "simulation/objects/services/ICameraDirector.h"
+#include "simulation/objects/services/ObjectSceneServices.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/person/motives/EventManager.h"
 #include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/MoodServices.h"
+#include "simulation/person/services/PersonServices.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/services/NeighborhoodServices.h"
@@ -144,6 +149,45 @@ TEST_F(InstalledServices, TheFrameStepsTheCamerasFrameEffectsByItsTime)
     GameFrame::Update(1.0f);
     EXPECT_EQ(bloom->GetCurrent().bloomThreshold, 0.5f);
     EXPECT_EQ(bloom->GetEffectState(), kEffectOn);
+}
+
+// The trees' camera calls reach the house's camera and the game's director:
+// a shake setting, whether the director holds the camera, and the rotation
+// the town reads, which the frame writes.
+TEST_F(InstalledServices, TheTreesCameraCallsReachTheCameraAndTheDirector)
+{
+    GamePlayer::CreateDirector();
+    GamePlayer::Enter(1);
+    struct Player
+    {
+        ~Player()
+        {
+            GamePlayer::Leave();
+            GamePlayer::DestroyDirector();
+        }
+    } player;
+    ETavsCam* camera = GamePlayer::GetCamera();
+    ASSERT_NE(camera, nullptr);
+    GetObjectSceneServices().SetCameraNoiseSetting(1);
+    EXPECT_EQ(camera->GetActiveNoiseSetting(), 1);
+    GetObjectSceneServices().SetCameraNoiseSetting(-1);
+    EXPECT_EQ(camera->GetActiveNoiseSetting(), -1);
+
+    EXPECT_FALSE(GetGenericCallServices().IsCameraDirectorInControl());
+    ENCamera scene;
+    ENCameraPoint point;
+    point.transform.LookAtPos(EVec3(5.0f, 5.0f, 5.0f), EVec3(10.0f, 10.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+    scene.AddPoint(point);
+    CameraDirector* director = GamePlayer::GetDirector();
+    director->RegisterCurrentCamera(camera, false);
+    director->SetCameraCut(&scene);
+    EXPECT_TRUE(GetGenericCallServices().IsCameraDirectorInControl());
+    EXPECT_TRUE(director->ReleaseToGameCamera());
+    EXPECT_FALSE(GetGenericCallServices().IsCameraDirectorInControl());
+
+    camera->SetRotAng(123.0f);
+    GamePlayer::Frame(0.033f);
+    EXPECT_FLOAT_EQ(GetPersonTownServices().GetCameraRotationDegrees(), camera->GetRotAng());
 }
 
 // The town's animated figures fire their notes at the simulator's pace in

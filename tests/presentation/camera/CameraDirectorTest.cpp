@@ -299,4 +299,30 @@ TEST_F(Director, TheDirectorOwnsTheFrameEffects)
     EXPECT_FLOAT_EQ(effects->GetMotionBlur()->GetFadeOutTime(), 0.3f);
 }
 
+// While it drives, the director hides the left stick from the filters below
+// its priority of 100; one of higher priority still sees it.
+TEST_F(Director, TheLeftStickIsMaskedWhileTheDirectorDrives)
+{
+    const std::uint32_t below = pad.AddFilter(0x1, "below", 99);
+    const std::uint32_t above = pad.AddFilter(0x2, "above", 101);
+    director.RegisterCurrentCamera(&camera, false);
+    ASSERT_EQ(director.GetFilterId(), 0u);
+    director.SetCameraCut(&scene);
+    const std::uint32_t id = director.GetFilterId();
+    ASSERT_NE(id, 0u);
+    // A filter's mask is what the filters above it hide from it.
+    EXPECT_EQ(pad.GetFilterMask(below), 0x000F0000u | 0x2u);
+    EXPECT_EQ(pad.GetFilterMask(id), 0x2u);
+    // A second command keeps the one filter.
+    director.SetCameraCut(&scene);
+    EXPECT_EQ(director.GetFilterId(), id);
+    EXPECT_EQ(pad.GetFilterCount(), filtersBefore + 3);
+    EXPECT_TRUE(director.ReleaseToGameCamera());
+    EXPECT_EQ(director.GetFilterId(), 0u);
+    EXPECT_LT(pad.GetFilterIndex(id), 0);
+    EXPECT_EQ(pad.GetFilterMask(below), 0x2u);
+    pad.RemoveFilter(below);
+    pad.RemoveFilter(above);
+}
+
 } // namespace

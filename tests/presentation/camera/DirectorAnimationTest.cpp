@@ -2,6 +2,7 @@
 // one-node camera skeleton and a few camera animations.
 #include "anim/data/ERAnim.h"
 #include "engine/core/EEngine.h"
+#include "engine/formats/graphics/ERModel.h"
 #include "presentation/camera/CameraDirector.h"
 #include "render/effects/FrameEffects.h"
 #include "tests/presentation/camera/CameraFixture.h"
@@ -286,6 +287,47 @@ TEST_F(DemoCameraContent, TheTelevisionsShotLooksAtTheSetWhereverItStands)
         EXPECT_GT(along, 2.0f);
         EXPECT_LT(std::sqrt(miss * miss), 0.05f);
     }
+}
+
+// The set's model carries the scene camera of a still shot of it: a cut
+// takes its point's matrix and field of view, carried by the set's
+// placement wherever it stands.
+TEST_F(DemoCameraContent, TheTelevisionModelsSceneCameraFramesItsScreen)
+{
+    Start(_textureman, "textures");
+    Start(_shaderman, "shaders");
+    Start(_modelman, "models");
+    auto* model = static_cast<ERModel*>(EStorable::DynamicCast(_modelman.AddRef("television"), gpTypeInfo_ERModel));
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->GetCameraCount(), 1);
+    ENCamera& scene = const_cast<ENCamera&>(model->GetCamera(0));
+    for (const EVec3 set : {EVec3(0.0f, 0.0f, 0.0f), EVec3(12.0f, -4.0f, 0.0f)})
+    {
+        SCOPED_TRACE(set.x);
+        director->Reset();
+        director->RegisterCurrentCamera(camera.get(), false);
+        EMat4 at;
+        at.Id();
+        at.SetRow(3, set, 1.0f);
+        director->AttachDummy(nullptr, &at);
+        director->SetCameraCut(&scene);
+        EXPECT_EQ(director->GetState(), ICameraDirector::kCut);
+        EXPECT_FLOAT_EQ(director->GetShotFov(), 0.7f);
+        const EVec3 eye = director->GetShot().GetRow(3);
+        EXPECT_NEAR(eye.x, set.x + 0.5f, 1e-4f);
+        EXPECT_NEAR(eye.y, set.y - 2.5f, 1e-4f);
+        EXPECT_NEAR(eye.z, 1.6f, 1e-4f);
+        // The line of sight meets the middle of the screen.
+        EVec3 sight = director->GetShot().GetRow(2) * -1.0f;
+        sight.Normalize();
+        const EVec3 toScreen = set + EVec3(0.5f, 0.25f, 0.8f) - eye;
+        const EVec3 miss = toScreen - sight * (toScreen * sight);
+        EXPECT_GT(toScreen * sight, 2.0f);
+        EXPECT_LT(std::sqrt(miss * miss), 1e-3f);
+    }
+    director->Reset();
+    model->DelRefSubResources();
+    _modelman.DelRef(model, kDelRefDefault);
 }
 
 } // namespace

@@ -135,7 +135,8 @@ TEST_F(Transitions, AResetDuringAFlyingSwitchGivesItsPauseBack)
 
 TEST_F(Transitions, TheVehicleCameraWaitsForTheCueAndTheTeleport)
 {
-    services.pauses = 0;
+    // Someone else (the pause menu) holds a pause all along.
+    services.pauses = 1;
     const EVec3 before = camera.GetTarget();
     camera.InitTransportation();
     EXPECT_EQ(camera.GetMode(), ETavsCam::Transport);
@@ -159,7 +160,8 @@ TEST_F(Transitions, TheVehicleCameraWaitsForTheCueAndTheTeleport)
     RunToEnd();
     EXPECT_EQ(camera.GetMode(), ETavsCam::DirectControl);
     // It ends with the pause count it began with.
-    EXPECT_EQ(services.pauses, 0);
+    EXPECT_EQ(services.pauses, 1);
+    EXPECT_EQ(services.pausesTaken, 0);
     EXPECT_EQ(services.pausesReleased, 0);
 }
 
@@ -245,6 +247,15 @@ TEST_F(Shake, APrimarySettingStaysUntilSomethingSelectsNone)
     EXPECT_TRUE(own == 5 || own == 6) << own;
     camera.SetActiveNoiseSetting(0);
     EXPECT_EQ(camera.GetActiveNoiseSetting(), 0);
+    for (int cameras : {4, 5, 6})
+    {
+        camera.SetActiveNoiseSetting(cameras);
+        EXPECT_EQ(camera.GetActiveNoiseSetting(), 0) << cameras;
+    }
+    // Another primary setting, of the same priority, does replace it.
+    camera.SetActiveNoiseSetting(2);
+    EXPECT_EQ(camera.GetActiveNoiseSetting(), 2);
+    camera.SetActiveNoiseSetting(0);
     services.tav->objectData17 = 1;
     services.tav->routing = true;
     for (int i = 0; i < 3; ++i)

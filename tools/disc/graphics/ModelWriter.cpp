@@ -7,6 +7,7 @@
 #include "tools/disc/LineReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 
@@ -120,6 +121,39 @@ void WritePart(ByteWriter& w, const ModelPart& part, std::uint32_t version)
         WriteStrip(w, part, strip, version, weights);
     }
     w.U8(6);
+}
+
+// Turns a marker point, already placed, to look at a target with the world's
+// up above it: its rows are the side, the up and the backward axes, as the
+// game's look-at matrices are. False when no such turn exists.
+bool AimMarker(ModelMarkerPoint& point, const std::array<float, 3>& target)
+{
+    using V = std::array<float, 3>;
+    auto cross = [](const V& a, const V& b) {
+        return V{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
+    auto normalise = [](V& v) {
+        const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (length < 1e-6f)
+            return false;
+        for (float& c : v)
+            c /= length;
+        return true;
+    };
+    V back{point.transform[12] - target[0], point.transform[13] - target[1], point.transform[14] - target[2]};
+    if (!normalise(back))
+        return false;
+    V side = cross(V{0.0f, 0.0f, 1.0f}, back);
+    if (!normalise(side))
+        return false;
+    const V up = cross(back, side);
+    for (int i = 0; i < 3; ++i)
+    {
+        point.transform[i] = side[i];
+        point.transform[4 + i] = up[i];
+        point.transform[8 + i] = back[i];
+    }
+    return true;
 }
 
 void WriteMarker(ByteWriter& w, const ModelMarker& marker, bool camera)
@@ -503,6 +537,14 @@ bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& err
                 return fail(word + " needs a name and a position");
             if (word == "camera" && !(in >> point.fieldOfView))
                 return fail("camera needs a field of view");
+            if (std::string at; word == "camera" && in >> at)
+            {
+                std::array<float, 3> target{};
+                if (at != "at" || !(in >> target[0] >> target[1] >> target[2]))
+                    return fail("a camera looks \"at\" a point: at X Y Z");
+                if (!AimMarker(point, target))
+                    return fail("a camera cannot look at its own place or straight up or down");
+            }
             marker.points.push_back(point);
             (word == "dummy" ? desc.dummies : desc.cameras).push_back(marker);
         }

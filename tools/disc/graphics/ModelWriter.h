@@ -164,7 +164,8 @@ bool AddPrecompiledLists(ModelDesc& desc, std::string& error);
 //   flags ... indextrees   (trees keyed by part index instead of shader id)
 //   v X Y Z [NX NY NZ [U V]]
 //   light point|directional|spot|ambient R G B INTENSITY
-//   dummy NAME X Y Z | camera NAME X Y Z FOV
+//   dummy NAME X Y Z | camera NAME X Y Z FOV [at TX TY TZ]
+//   (a camera without a point to look at looks straight down)
 bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& error);
 
 } // namespace tavsdisc
