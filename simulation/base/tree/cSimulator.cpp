@@ -315,13 +315,6 @@ int cSimulator::SimulateObject(SimObject* object, bool paused)
 // ---------------------------------------------------------------------------
 // Globals
 
-short cSimulator::GetGlobal(int index) const
-{
-    if (index < 0 || index >= kNumGlobals || index == kGlobalCheatsLow)
-        return 0;
-    return mGlobals[index];
-}
-
 void cSimulator::SetGlobal(int index, short value)
 {
     if (index < 0 || index >= kNumGlobals)
