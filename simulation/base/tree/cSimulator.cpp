@@ -9,6 +9,7 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/IsoHelpers.h"
+#include "simulation/base/tree/TreeTav.h"
 
 #include <algorithm>
 #include <cstring>
@@ -234,6 +235,7 @@ int cSimulator::TickAllObjects()
     }
 
     int result = 1;
+    const TreeReaderStash stash;
     if (SimObjectModule* module = GetObjectModule())
     {
         // By index: a person's tree may add or remove persons.
