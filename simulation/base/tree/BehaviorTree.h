@@ -124,6 +124,7 @@ public:
     int QueryInterface(unsigned int iid, void** out) override;
     unsigned int AddRef() override { return ++mRefCount; }
     unsigned int Release() override;
+    unsigned int GetRefCount() const { return mRefCount; }
     ObjectDataID GetDataID() const override { return mDataID; }
     bool LoadFromDataID(const ObjectDataID&) override { return false; }
     bool LoadFromIndex(unsigned int, int) override { return false; }

@@ -2,6 +2,7 @@
 
 #include "foundation/memory/QZHeap.h"
 #include "simulation/base/objectdata/ObjectData.h"
+#include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
 #include "simulation/base/save/ReconBuffer.h"
 
 #include <algorithm>
@@ -119,9 +120,74 @@ void StackElem::Clear()
     readerNodeCount = 0;
 }
 
+namespace
+{
+
+// The kept readers, most recently given up first; each holds its set.
+constexpr int kStashedReaders = 16;
+struct StashedReader
+{
+    ObjectDataBehaviorTree* reader;
+    ObjectDataID id;
+};
+StashedReader s_stash[kStashedReaders];
+int s_stashed = 0;
+int s_stashDepth = 0;
+
+// Only a reader of a tree set that owns its reference is kept: it stays
+// valid whatever happens to the objects and behaviours meanwhile.
+bool Stash(ObjectDataBehaviorTree* reader)
+{
+    if (s_stashDepth == 0 || reader->GetRefCount() != 1 ||
+        reader->GetSourceKind() != ObjectDataBehaviorTree::kSourceResource || !reader->HasTreeData() ||
+        !static_cast<ResourceBehaviorTree*>(reader)->OwnsSetReference())
+        return false;
+    if (s_stashed == kStashedReaders)
+        s_stash[--s_stashed].reader->Release();
+    std::move_backward(s_stash, s_stash + s_stashed, s_stash + s_stashed + 1);
+    s_stash[0] = {reader, reader->GetDataID()};
+    ++s_stashed;
+    return true;
+}
+
+ObjectDataBehaviorTree* Unstash(Behavior* behavior, short tree)
+{
+    if (s_stashed == 0)
+        return nullptr;
+    const int file = behavior->GetResFileID(tree);
+    if (file == -1)
+        return nullptr;
+    const ObjectDataID id{static_cast<unsigned int>(file), static_cast<std::uint16_t>(tree)};
+    for (int i = 0; i < s_stashed; ++i)
+    {
+        if (s_stash[i].id != id)
+            continue;
+        ObjectDataBehaviorTree* reader = s_stash[i].reader;
+        std::move(s_stash + i + 1, s_stash + s_stashed, s_stash + i);
+        --s_stashed;
+        return reader;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TreeReaderStash::TreeReaderStash()
+{
+    ++s_stashDepth;
+}
+
+TreeReaderStash::~TreeReaderStash()
+{
+    if (--s_stashDepth != 0)
+        return;
+    while (s_stashed > 0)
+        s_stash[--s_stashed].reader->Release();
+}
+
 void StackElem::DropReader()
 {
-    if (reader)
+    if (reader && !Stash(reader))
         reader->Release();
     reader = nullptr;
     readerBehavior = nullptr;
@@ -138,8 +204,8 @@ BehaviorNode* StackElem::FetchNode()
     if (!reader || readerBehavior != behavior || readerTree != (treeWord & 0x7FFF))
     {
         DropReader();
-        ObjectDataBehaviorTree* taken = nullptr;
-        if (!behavior->GetTree(tree, &taken, true) || !taken || !taken->HasTreeData())
+        ObjectDataBehaviorTree* taken = Unstash(behavior, tree);
+        if (!taken && (!behavior->GetTree(tree, &taken, true) || !taken || !taken->HasTreeData()))
         {
             if (taken)
                 taken->Release();
@@ -633,7 +699,9 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     // The reader comes with a reference of the caller's, which the frame
     // shares for as long as it runs.
     ConsoleAutoRefCount<ObjectDataBehaviorTree> reader;
-    const bool found = behavior->GetTree(treeId, reader.AsPPTypeParam(), true) != 0;
+    ObjectDataBehaviorTree** slot = reader.AsPPTypeParam();
+    *slot = Unstash(behavior, treeId);
+    const bool found = *slot || behavior->GetTree(treeId, slot, true) != 0;
     ObjectDataBehaviorTree* tree = reader.Get();
     if (!found || !tree || !tree->HasTreeData())
         return false;

@@ -125,6 +125,21 @@ private:
     BehaviorNode* FetchNode();
 };
 
+// While one is open (the simulator's pass over the objects), the readers the
+// frames give up are kept and handed to the next frame entering the same
+// tree, so a tree call takes no reference on the tree set through the
+// resource manager's lock, nor gives one back. They are all given back when
+// the outermost one closes, so between ticks the references are what they
+// were without it. Nests.
+class TreeReaderStash
+{
+public:
+    TreeReaderStash();
+    ~TreeReaderStash();
+    TreeReaderStash(const TreeReaderStash&) = delete;
+    TreeReaderStash& operator=(const TreeReaderStash&) = delete;
+};
+
 extern TFixedPool<StackElem, 10500> gStackElemPool;
 extern TFixedPool<StdPrmChunk, 8000> gStdPrmChunkPool;
 

@@ -9,6 +9,7 @@
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/IsoHelpers.h"
+#include "simulation/base/tree/TreeTav.h"
 
 #include <algorithm>
 #include <cstring>
@@ -234,6 +235,7 @@ int cSimulator::TickAllObjects()
     }
 
     int result = 1;
+    const TreeReaderStash stash;
     if (SimObjectModule* module = GetObjectModule())
     {
         // By index: a person's tree may add or remove persons.
@@ -314,13 +316,6 @@ int cSimulator::SimulateObject(SimObject* object, bool paused)
 
 // ---------------------------------------------------------------------------
 // Globals
-
-short cSimulator::GetGlobal(int index) const
-{
-    if (index < 0 || index >= kNumGlobals || index == kGlobalCheatsLow)
-        return 0;
-    return mGlobals[index];
-}
 
 void cSimulator::SetGlobal(int index, short value)
 {

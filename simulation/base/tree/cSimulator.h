@@ -115,7 +115,13 @@ public:
     int SimulateObject(SimObject* object, bool paused);
 
     // Index outside 0..47: reads 0, writes nothing. 46 always reads 0.
-    short GetGlobal(int index) const;
+    // Inline: the trees read globals on most ticks of most objects.
+    short GetGlobal(int index) const
+    {
+        if (index < 0 || index >= kNumGlobals || index == kGlobalCheatsLow)
+            return 0;
+        return mGlobals[index];
+    }
     void SetGlobal(int index, short value);
     // A writable global for tree operands; 0 for the read-only ones and any
     // index outside 0..47.

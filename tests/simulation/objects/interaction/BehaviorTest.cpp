@@ -6,6 +6,8 @@
 
 #include "engine/formats/data/EROrvikTreeSet.h"
 #include "simulation/base/common/SimCoreStatics.h"
+#include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
+#include "simulation/base/tree/TreeTav.h"
 #include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/interaction/ObjectBehavior.h"
 #include "tools/disc/gamedata/TreeAssembler.h"
@@ -276,6 +278,71 @@ TEST_F(BehaviorTrees, AMissingStringSetIsNotAskedForAgainUntilAFlush)
     ns->FlushAllCaches();
     EXPECT_NE(ns->GetStringSet(3), nullptr);
     EXPECT_EQ(ns->GetTreeSetResource(), nullptr);
+}
+
+// A frame entering a tree of the chair takes a reader; with a stash open the
+// reader a frame gives up goes to the next frame entering that tree, with
+// no reference taken on the tree set meanwhile, and closing the stash gives
+// every kept reader back. Without one a frame's reader goes with it.
+TEST_F(BehaviorTrees, AStashHandsAGivenUpReaderToTheNextFrameOfItsTree)
+{
+    auto enter = [&](short tree) {
+        StackElem* frame = StackElem::PoolAlloc();
+        frame->Clear();
+        frame->behavior = &Chair();
+        frame->treeWord = static_cast<unsigned short>(tree);
+        return frame;
+    };
+    // The node as the shared cache answers it; the namespace then holds the
+    // set too.
+    BehaviorNode* direct = nullptr;
+    ASSERT_TRUE(Chair().GetNodeRef(4097, 0, &direct));
+    const int pooled = ResourceBehaviorTree::GetPoolUsedBlocks();
+    StackElem* first = enter(4097);
+    ASSERT_NE(first->GetNode(), nullptr);
+    ObjectDataBehaviorTree* reader = first->reader;
+    auto* set = static_cast<ResourceBehaviorTree*>(reader)->GetTreeSet();
+    ASSERT_NE(set, nullptr);
+    // Held here so that it stays while its count is watched.
+    _orviktreesetman.AddRef(set);
+    const int setRefs = set->GetNumRefs() - 1;
+    StackElem::PoolFree(first);
+    EXPECT_EQ(ResourceBehaviorTree::GetPoolUsedBlocks(), pooled);
+    EXPECT_EQ(set->GetNumRefs(), setRefs);
+    {
+        const TreeReaderStash stash;
+        StackElem* frame = enter(4097);
+        ASSERT_NE(frame->GetNode(), nullptr);
+        reader = frame->reader;
+        StackElem::PoolFree(frame);
+        EXPECT_EQ(set->GetNumRefs(), setRefs + 1);
+        {
+            // Nested: the inner close keeps what the outer one holds.
+            const TreeReaderStash inner;
+        }
+        EXPECT_EQ(ResourceBehaviorTree::GetPoolUsedBlocks(), pooled + 1);
+
+        StackElem* other = enter(4098);
+        StackElem* again = enter(4097);
+        ASSERT_NE(other->GetNode(), nullptr);
+        EXPECT_NE(other->reader, reader);
+        const BehaviorNode* node = again->GetNode();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(again->reader, reader);
+        EXPECT_EQ(node->GetTreeID(), 4096);
+        EXPECT_EQ(std::memcmp(node, direct, sizeof *node), 0);
+        // A shared reader is not kept while a frame still reads it.
+        StackElem* copy = StackElem::PoolAlloc();
+        ASSERT_TRUE(copy->Setup(again, nullptr, 0));
+        StackElem::PoolFree(again);
+        EXPECT_EQ(copy->reader->GetRefCount(), 1u);
+        StackElem::PoolFree(copy);
+        StackElem::PoolFree(other);
+        EXPECT_EQ(ResourceBehaviorTree::GetPoolUsedBlocks(), pooled + 2);
+    }
+    EXPECT_EQ(ResourceBehaviorTree::GetPoolUsedBlocks(), pooled);
+    EXPECT_EQ(set->GetNumRefs(), setRefs);
+    _orviktreesetman.DelRef(set, kDelRefDefault);
 }
 
 TEST(BehaviorCache, TheLastBehaviourTakesTheCacheWithIt)
