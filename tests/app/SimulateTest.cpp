@@ -210,10 +210,16 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     }
     EXPECT_FALSE(Checksum(day.out).empty());
     // Each report tells the streaming radius (never below 8) and the
-    // loaded set.
+    // loaded set. The house is entered with the household's lot loaded; the
+    // radius starts small and has grown to the full 64 by the day's end.
     static const std::regex kStreaming(
         R"(simulate: \d\d-\d\d \d\d:\d\d streaming radius (\d+\.\d), loaded (\d+) objects and (\d+) tavs)");
-    int streamingReports = 0;
+    struct Streaming
+    {
+        std::string radius;
+        int tavs;
+    };
+    std::vector<Streaming> streamingReports;
     {
         std::istringstream log(day.out);
         for (std::string text; std::getline(log, text);)
@@ -221,12 +227,17 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
             std::smatch streaming;
             if (!std::regex_match(text, streaming, kStreaming))
                 continue;
-            ++streamingReports;
             EXPECT_GE(std::stod(streaming[1]), 8.0) << text;
             EXPECT_LE(std::stoi(streaming[3]), std::stoi(streaming[2])) << text;
+            // No more than twelve people are shown.
+            EXPECT_LE(std::stoi(streaming[3]), 12) << text;
+            streamingReports.push_back({streaming[1].str(), std::stoi(streaming[3])});
         }
     }
-    EXPECT_EQ(streamingReports, 9) << day.out;
+    ASSERT_EQ(streamingReports.size(), 9u) << day.out;
+    EXPECT_EQ(streamingReports.front().radius, "8.0") << day.out;
+    EXPECT_GE(streamingReports.front().tavs, 3) << day.out;
+    EXPECT_EQ(streamingReports.back().radius, "64.0") << day.out;
 
     // Story progression's eight measurements of the town, at the start and
     // once a game day, in their tuning order; the total is the sum of the

@@ -8,6 +8,7 @@
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
 #include "level/resource/EMidLotInstance.h"
+#include "game/display/GameStreaming.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
@@ -16,6 +17,7 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
+#include "simulation/objects/services/DialogServices.h"
 #include "simulation/objects/services/GenericCallServices.h"
 #include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
@@ -309,3 +311,23 @@ TEST_F(InstalledServices, TheCensorReachesTheGraphicsDeviceThroughTheWindowDrawn
 }
 
 } // namespace
+
+// The streaming judges objects by the level's lots and puts its loading
+// clock up where the player's windows go.
+TEST_F(InstalledServices, TheStreamingReadsTheLevelsLotsAndShowsItsClockWithTheWindows)
+{
+    GameStreamingServices streaming;
+    LotsLayout* layout = GameStartup::GetLevelLayout();
+    ASSERT_NE(layout, nullptr);
+    const int inside = streaming.GetLogicalLotIDFromPosition(EVec3(20.0f, 16.0f, 0.0f));
+    EXPECT_NE(inside, -1);
+    EXPECT_EQ(inside, layout->GetLogicalLotIDFromPosition(EVec3(20.0f, 16.0f, 0.0f)));
+    EXPECT_EQ(streaming.GetLogicalLotIDFromPosition(EVec3(200.0f, 200.0f, 0.0f)), -1);
+    EXPECT_EQ(streaming.GetPlayerLogicalLotID(), layout->GetPlayerLogicalLotId());
+
+    for (bool on : {true, false})
+    {
+        streaming.ShowLoadingClock(on);
+        EXPECT_EQ(GetDialogServices().IsLoadingClockShown(), on);
+    }
+}
