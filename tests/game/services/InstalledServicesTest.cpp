@@ -7,8 +7,8 @@
 #include "game/GameFrame.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
-#include "level/resource/EMidLotInstance.h"
 #include "game/display/GameStreaming.h"
+#include "level/resource/EMidLotInstance.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
@@ -330,4 +330,27 @@ TEST_F(InstalledServices, TheStreamingReadsTheLevelsLotsAndShowsItsClockWithTheW
         streaming.ShowLoadingClock(on);
         EXPECT_EQ(GetDialogServices().IsLoadingClockShown(), on);
     }
+}
+
+// A lot that loads holds the simulator, and gives back only what it held:
+// the player's own pause stays. Its frames are no stopped simulator.
+TEST_F(InstalledServices, TheStreamingHoldsTheSimulatorWhileALotLoadsAndReleasesOnlyItsOwnPause)
+{
+    GameStreamingServices streaming;
+    cSimulator* simulator = GetSimulator();
+    ASSERT_NE(simulator, nullptr);
+    const int before = simulator->GetPauseCount();
+    simulator->IncPause();
+    streaming.IncSimulatorPause();
+    EXPECT_TRUE(streaming.IsHoldingSimulator());
+    EXPECT_TRUE(simulator->IsPausedAtAll());
+    EXPECT_EQ(simulator->GetPauseCount(), before + 2);
+    streaming.ReleaseSimulatorPause();
+    streaming.ReleaseSimulatorPause();
+    EXPECT_FALSE(streaming.IsHoldingSimulator());
+    EXPECT_EQ(simulator->GetPauseCount(), before + 1);
+    simulator->ReleasePause();
+    EXPECT_EQ(simulator->GetPauseCount(), before);
+    // Nobody talks with no one.
+    EXPECT_EQ(streaming.GetConversationPartner(nullptr), nullptr);
 }
