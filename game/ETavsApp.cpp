@@ -57,14 +57,15 @@ void ETavsApp::Init()
 void ETavsApp::Update()
 {
     ResetFrameActivity();
-    ++mFrames;
     if (!mpHeadlessRun || mHeadlessDone)
+    {
+        StreamingFrame();
         return;
+    }
     // The game comes after the logo movie.
     if (mLive && IsMovieStarting())
         return;
     const bool done = mpHeadlessRun->Update();
-    mStreamer.MainThreadUpdate();
     if (done)
     {
         mHeadlessDone = true;
@@ -73,6 +74,12 @@ void ETavsApp::Update()
         if (!mLive)
             OSHostPressPowerButton();
     }
+}
+
+void ETavsApp::StreamingFrame()
+{
+    ++mFrames;
+    mStreamer.MainThreadUpdate();
 }
 
 void ETavsApp::Shutdown()

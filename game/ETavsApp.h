@@ -50,6 +50,10 @@ public:
         mStreamer.SetWaitForBackground(repeatable);
     }
 
+    // The streamer's frame, which the headless run's frame runs: a repeatable
+    // run does all its frames within one of the application's.
+    void StreamingFrame();
+
     ViewableRegionMgr& GetViewableRegionMgr() { return mRegion; }
     StreamerMgr& GetStreamerMgr() { return mStreamer; }
     GameStreamingServices& GetGameStreamingServices() { return mStreamingServices; }

@@ -272,35 +272,6 @@ void UpdatePausedAnimators(ObjectModule& registry)
     }
 }
 
-void MakePersonInstances(ObjectModule& registry)
-{
-    // The persons animate but are not drawn yet: a picture of the demo day
-    // still differs between two runs of one seed when they are. Their poses
-    // and the commands sent to the graphics processor are the same in every
-    // run; what differs is vertex data the processor reads after the draw
-    // that named it (positions of the persons' part boxes read as pointers:
-    // the arrays were reused before the processor got to them), and the
-    // game's pictures must repeat.
-    ETav::SetDrawnInLevel(false);
-    static std::vector<SimObject*> persons;
-    persons.assign(registry.GetPersonList().begin(), registry.GetPersonList().end());
-    for (SimObject* object : persons)
-    {
-        auto* person = KnownCast<cXPerson>(object);
-        if (!person || !registry.IsValidObject(person) || !person->IsInWorld() || person->GetITavInstance())
-            continue;
-        if (ITavInstance* instance = person->AllocInstance(EIObjectMan::kLODHigh))
-        {
-            person->SetInstance(instance);
-            person->RegisterInstance(instance);
-            // Live mode may have started before the selected person had an
-            // instance to hold the marker.
-            if (person == registry.GetSelectedPerson())
-                GameOverhead::SelectionChanged(person);
-        }
-    }
-}
-
 // The in-level state's once-a-frame step of the camera's frame effects. They
 // draw nothing here, so no context is needed.
 void UpdateFrameEffects(float seconds)
@@ -423,19 +394,14 @@ void Enter()
     SetLevelSceneHooks(&gHouseScene);
     // The walls that can hide a person are gathered again from this level.
     SAnimator2::InitStaticAnimationElements();
-    // No streaming decides yet which objects are near enough to show: every
-    // placed object has its display instance from the start.
-    if (ObjectModule* registry = ObjectModule::Get())
-        for (cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
-        {
-            if (object->IsPerson() || !object->IsInWorld() || object->GetITavInstance())
-                continue;
-            if (ITavInstance* instance = object->AllocInstance(EIObjectMan::kLODHigh))
-            {
-                object->SetInstance(instance);
-                object->RegisterInstance(instance);
-            }
-        }
+    // The persons animate but are not drawn yet: a picture of the demo day
+    // still differs between two runs of one seed when they are. Their poses
+    // and the commands sent to the graphics processor are the same in every
+    // run; what differs is vertex data the processor reads after the draw
+    // that named it (positions of the persons' part boxes read as pointers:
+    // the arrays were reused before the processor got to them), and the
+    // game's pictures must repeat.
+    ETav::SetDrawnInLevel(false);
 }
 
 void Leave()
@@ -454,6 +420,7 @@ void Leave()
         SAnimator2::DeallocateStaticAnimationElements();
         // The level's mid-lot objects go with it: nothing may still stream
         // them.
+        StopWorldStreaming();
         if (ETavsApp* app = ETavsApp::Get())
             app->GetStreamerMgr().CancelAllLoadingRequest();
         SetLevelLotQueries(nullptr);
@@ -470,10 +437,10 @@ void Leave()
     }
 }
 
-void MakePersonInstances()
+void StartStreaming()
 {
-    if (ObjectModule* registry = ObjectModule::Get(); registry && gHouse && gEntered)
-        MakePersonInstances(*registry);
+    if (gHouse && gEntered)
+        StartWorldStreaming();
 }
 
 void Update(float seconds)
@@ -484,12 +451,9 @@ void Update(float seconds)
         return;
     const bool paused = simulator->IsPausedAtAll();
     if (gHouse && gEntered)
-    {
-        MakePersonInstances(*registry);
         gHouse->Update();
-    }
-    // The distant objects near the camera show their high detail; the
-    // streamer builds them.
+    // What lies near the streaming centre gets its display instance; the
+    // streamer builds it.
     UpdateWorldStreaming();
     UpdateFrameEffects(seconds);
     if (paused)

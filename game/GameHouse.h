@@ -41,9 +41,9 @@ ERLevel* GetLevel();
 // hooks back.
 void Enter();
 void Leave();
-// Every person in the world gets its display instance (each frame does this
-// too, for a person spawned later); nothing before the house is entered.
-void MakePersonInstances();
+// The world streaming starts around the selected person; nothing before the
+// house is entered.
+void StartStreaming();
 // One displayed frame of `seconds`: the lot's own update, the level's
 // mid-lot objects near the view, the frame effects, the animators of a
 // paused simulator and the loader's queue.

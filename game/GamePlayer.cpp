@@ -1,5 +1,7 @@
 #include "game/GamePlayer.h"
 
+#include "game/ETavsApp.h"
+
 #include "game/GameHouse.h"
 #include "game/display/GameOverhead.h"
 #include "presentation/house/EHouse.h"
@@ -194,6 +196,18 @@ private:
 class GameVehicleServices : public VehicleServices
 {
 public:
+    // A car waiting for its passengers stays loaded wherever the view is.
+    void ForceObjectLoading(cXObject* object, bool on) override
+    {
+        VehicleServices::ForceObjectLoading(object, on);
+        if (ETavsApp* app = ETavsApp::Get())
+        {
+            if (on)
+                app->GetViewableRegionMgr().ForceObjectLoading(object);
+            else
+                app->GetViewableRegionMgr().RemoveForceObjectLoading(object);
+        }
+    }
     // A shell's model cuts its walls into pieces once it has its instance.
     void FinalizeShell(ITavInstance* instance) override
     {

@@ -625,9 +625,9 @@ void EnterHouse(int house)
     GameHouse::Enter();
     // The player's camera looks at the selected person from the first frame.
     GamePlayer::Enter(family ? family->GetFamilyNumber() : 0);
-    // With the player's shell in place every person in the world gets its
-    // display instance.
-    GameHouse::MakePersonInstances();
+    // With the player's shell in place what lies near the selected person
+    // streams in.
+    GameHouse::StartStreaming();
     // The buildings the town grew in the saved game grow again in the level.
     if (Simulation::TownProgressionManager* progression = GetTownProgressionManager())
         progression->PostLoad();

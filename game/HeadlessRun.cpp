@@ -10,6 +10,7 @@
 #include "anim/person/look/AwarenessManager.h"
 #include "appearance/bodyparts/TavModeledBodyPart.h"
 #include "appearance/record/MakTavDescription.h"
+#include "game/ETavsApp.h"
 #include "game/GameFrame.h"
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
@@ -879,11 +880,19 @@ bool HeadlessRun::RunTick()
     // then the camera and the director's shot.
     mFrameClock += _dt;
     GameFrame::Update(_dt);
+    // What the frame's streaming asked for is built and switched in.
+    if (ETavsApp* frameApp = ETavsApp::Get())
+        frameApp->StreamingFrame();
     NoteCamera();
     NoteFires();
     NoteServiceVisitors();
     NoteWeather();
     const int ran = simulator->GetTicks() - before;
+    // A lot loading holds the simulator on purpose; its frames do not count
+    // towards a stop.
+    ETavsApp* app = ETavsApp::Get();
+    if (ran <= 0 && app && app->GetGameStreamingServices().IsHoldingSimulator())
+        return true;
     if (ran <= 0)
     {
         if (++mEmptyFrames <= kEmptyFrames)

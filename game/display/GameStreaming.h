@@ -14,6 +14,29 @@ public:
     bool IsAuthorMode() override;
     double Now() override;
     cXObject* GetSelectedPerson() override;
+    void ReselectPerson(cXObject* person) override;
+    bool ShellHasLOD(cXObject* object) override;
+
+    bool IsActiveServiceNPC(cXObject* object) override;
+    bool IsTavSpawned(cXObject* object) override;
+    void GetSpawnedTavs(std::vector<cXObject*>& out) override;
+    bool HasPersonRecord(cXObject* object) override;
+    short GetPersonData(cXObject* object, int field) override;
+    bool LivesInSameHome(cXObject* a, cXObject* b) override;
+
+    int GetLogicalLotIDFromPosition(const EVec3& point) override;
+    bool HasActiveLogicalLot() override;
+    bool ActiveLotHasShell() override;
+    int GetPlayerLogicalLotID() override;
+    void GetLotShells(std::vector<cXObject*>& out) override;
+    void ShowLoadingClock(bool on) override;
+    void IncSimulatorPause() override;
+    void ReleaseSimulatorPause() override;
+    cXObject* GetConversationPartner(cXObject* person) override;
+    // While a lot loads the streaming holds the simulator: its frames are
+    // not a simulator that stopped.
+    bool IsHoldingSimulator() const { return mHeldPauses > 0; }
+
     cXObject* GetFirstLiveObject() override;
     int CountLiveObjects() override;
     void GetMidLotObjects(std::vector<MidLotObject*>& out) override;
@@ -25,13 +48,25 @@ public:
 
 private:
     const unsigned long long* mpFrames = nullptr;
+    int mHeldPauses = 0;
 };
 
-// The game's frame of the world streaming: the level's mid-lot objects
-// around the view's look point are sorted into what streams in and what
-// out, and the requests go to the streamer (whose own frame the
-// application runs). Nothing without a level or a 3D window.
+// A house entered starts its streaming, holding the game until the start-up
+// is in: every shell to its low detail, the selected person, the mid-lot
+// objects. Leaving stops it.
+void StartWorldStreaming();
+void StopWorldStreaming();
+bool IsWorldStreamingRunning();
+
+// The game's frame of the world streaming: the objects, people, shells and
+// mid-lot objects around the streaming centre are sorted into what streams
+// in and what out, and the requests go to the streamer (whose own frame the
+// application runs). Nothing without a level.
 void UpdateWorldStreaming();
+
+// The objects the simulator ticks and the UI queries: while a house
+// streams, its loaded set (in the registry's order); before, every object.
+void GetTickedObjects(std::vector<cXObject*>& out);
 
 // What the world streaming shows now: the radius an object of the default
 // radius is judged at, and the loaded set with the persons in it.

@@ -2,11 +2,13 @@
 // objects and the simulator see it, and the rooms of the scene.
 #pragma once
 
+#include "game/ETavsApp.h"
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
 #include "game/display/GameCameraAnims.h"
 #include "game/display/GameOverhead.h"
+#include "game/display/GameStreaming.h"
 #include "level/lots/LotServices.h"
 #include "level/lots/WorldLayout.h"
 #include "level/resource/ERLevel.h"
@@ -36,15 +38,6 @@ namespace GameStandIns
 
 // Whoever changes what the house is worth, the loaded house's figures follow.
 void ComputeLoadedHouseLotData();
-
-// Every object of the registry: headless, every region is loaded.
-template <class Object>
-void AllObjects(std::vector<Object*>& out)
-{
-    ObjectModule* registry = ObjectModule::Get();
-    for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object; object = object->GetNextObject())
-        out.push_back(object);
-}
 
 // The world as the level answers it: the ground under a point is the shown
 // level's terrain (flat at 0 under the town's lots); before a house shows a
@@ -113,11 +106,26 @@ public:
     void RemoveMarkedSprites() override { GameOverhead::RemoveMarkedSprites(); }
     // An object ended without its clean-up (a reserved id at the kill-all)
     // must not leave its sprite behind it.
+    // While a house streams, the streaming takes the object over and
+    // destroys it once its display is gone; it may be in work or loaded.
     void RemoveDeletedObject(cXObject* object) override
     {
         if (object && object->CanDestroy())
             GameOverhead::FreeSpriteRenderer(object);
-        ObjectWorldServices::RemoveDeletedObject(object);
+        if (ETavsApp* app = ETavsApp::Get(); app && object && IsWorldStreamingRunning())
+            app->GetViewableRegionMgr().RemoveDeletedObject(object);
+        else
+            ObjectWorldServices::RemoveDeletedObject(object);
+    }
+    void ObjectBailingOut(cXObject* object) override
+    {
+        if (ETavsApp* app = ETavsApp::Get())
+            app->GetViewableRegionMgr().ObjectBailingOut(object);
+    }
+    void CancelAllLoadingRequests() override
+    {
+        if (ETavsApp* app = ETavsApp::Get())
+            app->GetStreamerMgr().CancelAllLoadingRequest();
     }
     int GetWorldColumns() override { return static_cast<int>(WorldLayout::GetInstance().GetColExtent()); }
     int GetWorldRows() override { return static_cast<int>(WorldLayout::GetInstance().GetRowExtent()); }
@@ -200,7 +208,7 @@ public:
         const cFixedWorld* world = GetFixedWorld();
         return world ? world->ResolveRoomID(point, level) : 0;
     }
-    void GetLoadedObjects(std::vector<cXObject*>& out) override { AllObjects(out); }
+    void GetLoadedObjects(std::vector<cXObject*>& out) override { GetTickedObjects(out); }
     bool IsNeighborhoodLoaded() override { return GetNeighborhood() != nullptr; }
     bool IsPersonOf(cXObject* person, const Neighbor* record) override
     {
@@ -324,6 +332,12 @@ public:
 class GameSceneServices : public PersonSceneServices
 {
 public:
+    // Only a vehicle has a radius of its own to be in range by.
+    bool IsObjectInViewingRange(cXObject* object) override
+    {
+        ETavsApp* app = ETavsApp::Get();
+        return app && app->GetViewableRegionMgr().IsObjectInViewingRange(object);
+    }
     bool HasRoom(cXObject* object, int room) override
     {
         LotsLayout* layout = GameStartup::GetLevelLayout();

@@ -55,7 +55,12 @@ class HeadlessGameServices : public SimGameServices
 {
 public:
     unsigned char GetFreeWill() override { return 1; }
-    void GetLoadedObjects(std::vector<SimObject*>& out) override { AllObjects(out); }
+    void GetLoadedObjects(std::vector<SimObject*>& out) override
+    {
+        std::vector<cXObject*> ticked;
+        GetTickedObjects(ticked);
+        out.assign(ticked.begin(), ticked.end());
+    }
     // A simulator set up afresh forgets an answer still pending from before.
     void SetOverrideDialogReturnCode(short code) override { cXObject::overrideDialogReturnCode = code; }
 };

@@ -144,11 +144,11 @@ void ViewableRegionMgr::UpdateObjects(const EVec3& centre, unsigned int filterFl
 
 bool ViewableRegionMgr::PassesUpdateFilter(cXObject* object, bool isPerson, unsigned int filterFlags)
 {
-    if (isPerson && (filterFlags & 1u))
+    if (isPerson && (filterFlags & kFilterPersons))
         return true;
-    if (object == Services().GetSelectedPerson() && (filterFlags & 2u))
+    if (object == Services().GetSelectedPerson() && (filterFlags & kFilterSelectedTav))
         return true;
-    return !isPerson && (filterFlags & 4u);
+    return !isPerson && (filterFlags & kFilterOthers);
 }
 
 void ViewableRegionMgr::UpdateObject(cXObject* object, int lotId, const EVec3& centre, unsigned int filterFlags)

@@ -33,6 +33,10 @@ public:
     static constexpr long long kGrowthFreeMemory = 0x200000;
     static constexpr int kGrowthResourceFree = 1835008;
     static constexpr unsigned int kNoFilter = 0xFFFF;
+    // Filter flags of the start-up sweep: people, the selected Tav, others.
+    static constexpr unsigned int kFilterPersons = 1u;
+    static constexpr unsigned int kFilterSelectedTav = 2u;
+    static constexpr unsigned int kFilterOthers = 4u;
     static constexpr int kInvalidLotID = -1;
     // The player's lot is given this long to load before anything else.
     static constexpr double kPlayerLotWait = 5.0;

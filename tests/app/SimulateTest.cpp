@@ -210,10 +210,16 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     }
     EXPECT_FALSE(Checksum(day.out).empty());
     // Each report tells the streaming radius (never below 8) and the
-    // loaded set.
+    // loaded set. The house is entered with the household's lot loaded; the
+    // radius starts small and has grown to the full 64 by the day's end.
     static const std::regex kStreaming(
         R"(simulate: \d\d-\d\d \d\d:\d\d streaming radius (\d+\.\d), loaded (\d+) objects and (\d+) tavs)");
-    int streamingReports = 0;
+    struct Streaming
+    {
+        std::string radius;
+        int tavs;
+    };
+    std::vector<Streaming> streamingReports;
     {
         std::istringstream log(day.out);
         for (std::string text; std::getline(log, text);)
@@ -221,12 +227,17 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
             std::smatch streaming;
             if (!std::regex_match(text, streaming, kStreaming))
                 continue;
-            ++streamingReports;
             EXPECT_GE(std::stod(streaming[1]), 8.0) << text;
             EXPECT_LE(std::stoi(streaming[3]), std::stoi(streaming[2])) << text;
+            // No more than twelve people are shown.
+            EXPECT_LE(std::stoi(streaming[3]), 12) << text;
+            streamingReports.push_back({streaming[1].str(), std::stoi(streaming[3])});
         }
     }
-    EXPECT_EQ(streamingReports, 9) << day.out;
+    ASSERT_EQ(streamingReports.size(), 9u) << day.out;
+    EXPECT_EQ(streamingReports.front().radius, "8.0") << day.out;
+    EXPECT_GE(streamingReports.front().tavs, 3) << day.out;
+    EXPECT_EQ(streamingReports.back().radius, "64.0") << day.out;
 
     // Story progression's eight measurements of the town, at the start and
     // once a game day, in their tuning order; the total is the sum of the
@@ -889,9 +900,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "2D6908D6"},
-        {"2", "CA0D1DF1"},
-        {"3", "08C092D4"},
+        {"1", "5D456DF2"},
+        {"2", "DB34270D"},
+        {"3", "ECE0A254"},
     };
     for (const auto& day : kDays)
     {
@@ -1103,7 +1114,8 @@ TEST_F(HeadlessGame, TheSelectOptionPicksTheSelectedPerson)
 
 // The Okafors next door, grown-ups of another household, hold opportunity
 // requests for the Marlowes once a refresh has drawn them; the household's
-// own tavs offer none.
+// own tavs offer none. A neighbour the town moves in on the second day (who
+// lives while he is near the player's view) may hold some too.
 TEST_F(HeadlessGame, TheOtherHouseholdHoldsOpportunityRequests)
 {
     const Outcome day = Play({"--report-every", "0"});
@@ -1117,11 +1129,11 @@ TEST_F(HeadlessGame, TheOtherHouseholdHoldsOpportunityRequests)
         std::smatch match;
         if (!std::regex_match(text, match, offers))
             continue;
-        EXPECT_TRUE(match[1] == "Cleo" || match[1] == "Dev") << text;
+        EXPECT_TRUE(match[1] != "Ada" && match[1] != "Ben" && match[1] != "Ivy") << text;
         EXPECT_NE(match[4], "none") << text;
         givers.insert(match[1]);
     }
-    EXPECT_FALSE(givers.empty()) << day.out;
+    EXPECT_TRUE(givers.count("Cleo") || givers.count("Dev")) << day.out;
 }
 
 // Ben finds a job at the computer on the first morning; the second
@@ -1274,7 +1286,7 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
         << played.out;
 }
 
-// Seed 8's demo day: the television's rain of the evening makes the rain
+// A demo day: the television's rain of the evening makes the rain
 // effect and, once it has faded out, removes it; the next morning turns
 // rainy and the distant objects (the town hall, the hotel and the figure)
 // take their rainy animations. The same seed plays the same day. (The
@@ -1282,7 +1294,10 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    const Outcome played = Play({"--seed", "8", "--report-every", "0"});
+    // Seed 1's day brings the rainy morning now that only the loaded set
+    // ticks and draws.
+    const std::string kRainySeed = "1";
+    const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
     const std::size_t removed = played.out.find(" rain effect removed", made == std::string::npos ? 0 : made);
@@ -1296,7 +1311,7 @@ TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWe
         << played.out;
     fs::remove_all(mDir / "nand");
     fs::create_directories(mDir / "nand");
-    const Outcome again = Play({"--seed", "8", "--report-every", "0"});
+    const Outcome again = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_FALSE(Checksum(played.out).empty());
     EXPECT_EQ(Checksum(again.out), Checksum(played.out));

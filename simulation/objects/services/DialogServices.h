@@ -100,10 +100,15 @@ public:
     // A message window is up or waiting for its turn.
     virtual bool IsMessageWindowShowing() const { return !mWaiting.empty(); }
 
+    // The loading clock, up while a lot loads; headless, only kept.
+    virtual void ShowLoadingClock(bool on) { mLoadingClock = on; }
+    bool IsLoadingClockShown() const { return mLoadingClock; }
+
     std::vector<Shown> shown;
 
 private:
     std::vector<std::function<void(int)>> mWaiting;
+    bool mLoadingClock = false;
 };
 
 DialogServices& GetDialogServices();

@@ -8,6 +8,7 @@
 #include "game/GameFrame.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
+#include "game/display/GameStreaming.h"
 #include "level/resource/EMidLotInstance.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
@@ -19,6 +20,7 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
+#include "simulation/objects/services/DialogServices.h"
 #include "simulation/objects/services/GenericCallServices.h"
 #include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/objects/services/ObjectSceneServices.h"
@@ -353,3 +355,46 @@ TEST_F(InstalledServices, TheCensorReachesTheGraphicsDeviceThroughTheWindowDrawn
 }
 
 } // namespace
+
+// The streaming judges objects by the level's lots and puts its loading
+// clock up where the player's windows go.
+TEST_F(InstalledServices, TheStreamingReadsTheLevelsLotsAndShowsItsClockWithTheWindows)
+{
+    GameStreamingServices streaming;
+    LotsLayout* layout = GameStartup::GetLevelLayout();
+    ASSERT_NE(layout, nullptr);
+    const int inside = streaming.GetLogicalLotIDFromPosition(EVec3(20.0f, 16.0f, 0.0f));
+    EXPECT_NE(inside, -1);
+    EXPECT_EQ(inside, layout->GetLogicalLotIDFromPosition(EVec3(20.0f, 16.0f, 0.0f)));
+    EXPECT_EQ(streaming.GetLogicalLotIDFromPosition(EVec3(200.0f, 200.0f, 0.0f)), -1);
+    EXPECT_EQ(streaming.GetPlayerLogicalLotID(), layout->GetPlayerLogicalLotId());
+
+    for (bool on : {true, false})
+    {
+        streaming.ShowLoadingClock(on);
+        EXPECT_EQ(GetDialogServices().IsLoadingClockShown(), on);
+    }
+}
+
+// A lot that loads holds the simulator, and gives back only what it held:
+// the player's own pause stays. Its frames are no stopped simulator.
+TEST_F(InstalledServices, TheStreamingHoldsTheSimulatorWhileALotLoadsAndReleasesOnlyItsOwnPause)
+{
+    GameStreamingServices streaming;
+    cSimulator* simulator = GetSimulator();
+    ASSERT_NE(simulator, nullptr);
+    const int before = simulator->GetPauseCount();
+    simulator->IncPause();
+    streaming.IncSimulatorPause();
+    EXPECT_TRUE(streaming.IsHoldingSimulator());
+    EXPECT_TRUE(simulator->IsPausedAtAll());
+    EXPECT_EQ(simulator->GetPauseCount(), before + 2);
+    streaming.ReleaseSimulatorPause();
+    streaming.ReleaseSimulatorPause();
+    EXPECT_FALSE(streaming.IsHoldingSimulator());
+    EXPECT_EQ(simulator->GetPauseCount(), before + 1);
+    simulator->ReleasePause();
+    EXPECT_EQ(simulator->GetPauseCount(), before);
+    // Nobody talks with no one.
+    EXPECT_EQ(streaming.GetConversationPartner(nullptr), nullptr);
+}
