@@ -615,9 +615,10 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
 // again byte for byte.
 TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
-    // The week's story is drawn: seed 2's shows every kind of action this
-    // test looks for (seed 1's befriends no one).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
+    // The week's story is drawn: seed 1's shows every kind of action this
+    // test looks for (seed 2's, since the objects' animations take their own
+    // time, hires no one; seed 3's befriends no one).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "1", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -889,9 +890,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "2D6908D6"},
-        {"2", "CA0D1DF1"},
-        {"3", "08C092D4"},
+        {"1", "1FF8E92A"},
+        {"2", "BCC26E94"},
+        {"3", "48DDCF5B"},
     };
     for (const auto& day : kDays)
     {
@@ -1274,7 +1275,7 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
         << played.out;
 }
 
-// Seed 8's demo day: the television's rain of the evening makes the rain
+// Seed 5's demo day: the television's rain of the evening makes the rain
 // effect and, once it has faded out, removes it; the next morning turns
 // rainy and the distant objects (the town hall, the hotel and the figure)
 // take their rainy animations. The same seed plays the same day. (The
@@ -1282,7 +1283,7 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    const Outcome played = Play({"--seed", "8", "--report-every", "0"});
+    const Outcome played = Play({"--seed", "5", "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
     const std::size_t removed = played.out.find(" rain effect removed", made == std::string::npos ? 0 : made);
@@ -1296,7 +1297,7 @@ TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWe
         << played.out;
     fs::remove_all(mDir / "nand");
     fs::create_directories(mDir / "nand");
-    const Outcome again = Play({"--seed", "8", "--report-every", "0"});
+    const Outcome again = Play({"--seed", "5", "--report-every", "0"});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_FALSE(Checksum(played.out).empty());
     EXPECT_EQ(Checksum(again.out), Checksum(played.out));
