@@ -103,12 +103,9 @@ const EAnimNoteList* ITavsObjectModel::GetAnimNotes(unsigned int anim, int& leng
     return &notes;
 }
 
-// Loaded means served at a frame's drain, never merely arrived: what the
-// loader's thread finishes within a frame must not decide what the object
-// does in it, or the same seed would play out differently.
 bool ITavsObjectModel::IsAnimLoaded(unsigned int anim)
 {
-    return anim == 0 || _animman.IsServed(anim);
+    return anim == 0 || _animman.GetRef(anim) != nullptr;
 }
 
 int ITavsObjectModel::GetAnimDurationMs(unsigned int anim)
@@ -119,7 +116,7 @@ int ITavsObjectModel::GetAnimDurationMs(unsigned int anim)
 
 bool ITavsObjectModel::IsModelLoaded(unsigned int model)
 {
-    return model == 0 || _modelman.IsServed(model);
+    return model == 0 || _modelman.GetRef(model) != nullptr;
 }
 
 unsigned int ITavsObjectModel::GetMainTrackAnimId()
