@@ -4,9 +4,11 @@
 #include "engine/core/EGraphics.h"
 #include "engine/formats/graphics/ERModel.h"
 #include "engine/formats/graphics/ERShader.h"
+#include "engine/formats/graphics/EShader.h"
 #include "engine/formats/graphics/ESubModel.h"
 #include "engine/resource/EResourceTypes.h"
 #include "level/draw/ELevelDrawData.h"
+#include "level/instances/InstanceData.h"
 #include "level/lights/ELightGrid.h"
 #include "level/lots/HUTIO.h"
 #include "presentation/objects/ShellServices.h"
@@ -40,6 +42,15 @@ bool IsDiagonal(unsigned int segment)
 CTilePt TileOf(const WallPosition& at)
 {
     return CTilePt(at.x, at.y, at.level);
+}
+
+// A faded trim: the level has loaded the shell's matrix, its lights and
+// alpha for the entry.
+void TrimOrderTableCallback(ELevelDrawData& data, EOrderTableData* entry)
+{
+    data.ChangeShader(entry->shader, 0);
+    if (data.GetRC() && entry->displayList)
+        data.GetRC()->DisplayList(static_cast<EDL*>(entry->displayList));
 }
 
 void SetVert(EGEVert& v, const EVec3& p, const float uv[2], const EVec3& normal)
@@ -683,20 +694,51 @@ void IShellModel::DrawUnworthyShaders(ELevelDrawData& data, int story)
     ERC* rc = data.GetRC();
     if (!rc)
         return;
+    const float alpha = GetInstAlpha();
+    EBoundSphere sphere;
+    GetBoundSphere(sphere);
+    m_trimSortCentre = sphere.centre;
+    bool matrixSet = false;
     for (const auto& [at, shaders] : m_attached)
     {
         if (at.level > story)
             continue;
-        const DLData* piece = GetWallDLData(at);
+        DLData* piece = GetWallDLData(at);
         if (piece && !piece->entries[0].visible)
             continue;
         for (const ESubModelShader* shader : shaders)
         {
             if (!shader->m_displayList)
                 continue;
-            data.ChangeShader(static_cast<ERShader*>(shader->GetShader()), 0);
+            auto* look = static_cast<ERShader*>(shader->GetShader());
+            const EShader* def = look ? look->GetShader() : nullptr;
+            // A faded shell draws its trims faded with it, sorted among
+            // the level's other translucent work; drawn at once they would
+            // stand solid where the pieces they belong to are not drawn.
+            if (alpha < 1.0f || (def && def->IsAlphaShader()))
+            {
+                EOrderTableData entry;
+                entry.modelMatrix = &GetDrawMatrix();
+                entry.lights = piece ? &piece->lights : nullptr;
+                entry.instance = this;
+                entry.position = &m_trimSortCentre;
+                entry.callback = TrimOrderTableCallback;
+                entry.displayList = shader->m_displayList;
+                entry.shader = look;
+                entry.sortKey = ShaderSortKey(look);
+                InsertInOrderTable(entry);
+                continue;
+            }
+            // The trims' lists are in model units: whatever the last draw
+            // left in the context is not this shell's place.
+            if (!matrixSet)
+            {
+                data.ModelMatrix(&GetDrawMatrix());
+                matrixSet = true;
+            }
+            data.ChangeShader(look, 0);
             if (piece)
-                data.ForceLights(const_cast<ELights*>(&piece->lights));
+                data.ForceLights(&piece->lights);
             rc->DisplayList(shader->m_displayList);
         }
     }

@@ -124,6 +124,8 @@ private:
     float m_rotation = 0.0f;
     // The shell's own light set.
     ELights m_ownLights;
+    // Where the faded trims sort among the level's translucent work.
+    EVec3 m_trimSortCentre;
 };
 
 // Sub-model numbering of a shell.

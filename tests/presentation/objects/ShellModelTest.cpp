@@ -269,6 +269,42 @@ TEST_F(ShellModel, WallFacesBecomePiecesAndTrimsFollowTheNearest)
     EXPECT_TRUE(model.GetAttachedShaders().empty());
 }
 
+// The trims' lists are in model units: they draw under the shell's own
+// matrix whatever the last draw left, and while the shell is faded (its
+// pieces not drawn) they wait in the order table to draw faded with it
+// rather than stand solid where no wall is.
+TEST_F(ShellModel, TrimsDrawAtTheShellsPlaceAndFadeWithIt)
+{
+    services.placement.tile = CTilePt(2, 3, 1);
+    IShellModel& model = Make();
+    model.FinalizeShell();
+    ASSERT_EQ(model.GetAttachedShaders().size(), 1u);
+    ERLevel level;
+    CallLog rc;
+    ELevelDrawData& data = level.GetDrawData();
+    data.Setup(&rc, nullptr, EVec3(0.0f, 0.0f, 1.0f));
+    const EMat4 elsewhere;
+    data.ModelMatrix(&elsewhere);
+    model.DrawUnworthyShaders(data, 2);
+    EXPECT_EQ(data.GetLastModelMatrix(), &model.GetDrawMatrix());
+    EXPECT_EQ(std::count(rc.calls.begin(), rc.calls.end(), "List 3"), 1);
+
+    model.SetLevel(&level);
+    model.SetInstAlpha(0.5f);
+    rc.calls.clear();
+    data.ModelMatrix(&elsewhere);
+    model.DrawUnworthyShaders(data, 2);
+    EXPECT_EQ(std::count(rc.calls.begin(), rc.calls.end(), "List 3"), 0);
+    ASSERT_EQ(level.GetOrderTableCount(), 2);
+    // The level draws an entry with its instance's alpha.
+    EXPECT_EQ(level.GetOrderTableHead()->instance, &model);
+    level.DrawOrderTable();
+    EXPECT_EQ(std::count(rc.calls.begin(), rc.calls.end(), "List 3"), 1);
+    EXPECT_EQ(std::count(rc.calls.begin(), rc.calls.end(), "List 4"), 1);
+    EXPECT_EQ(data.GetLastModelMatrix(), &model.GetDrawMatrix());
+    model.SetLevel(nullptr);
+}
+
 TEST_F(ShellModel, EachPieceIsLitByItsRoomAtItsPlace)
 {
     IShellModel& model = Make();
