@@ -648,13 +648,51 @@ void IShellModel::Draw(ELevelDrawData& data)
     }
     else
         SetVisibleUpToStory(limit, !m_walls.empty());
-    EIStaticModel::Draw(data);
+    DrawVisibleSubModels(data);
+    // The trims follow their pieces: drawn only when and up to where the
+    // pieces are. Up to the story limit they would hang where no piece is
+    // drawn (the upper story's above the cut-away one, every story's while
+    // the shell is faded), lines in the open air.
     if (GetShellServices().IsOnActiveLot(*this) && alpha >= 1.0f)
     {
         DrawWalls(data, wallStory, 0);
         DrawWalls(data, wallStory, 1);
+        DrawUnworthyShaders(data, wallStory);
     }
-    DrawUnworthyShaders(data, limit + 1);
+}
+
+void IShellModel::DrawVisibleSubModels(ELevelDrawData& data)
+{
+    // The level's model draw walks every digest: those of the hidden
+    // sub-models sit out this draw. Drawn, an interior already cut into
+    // pieces would stand twice over its pieces, and the stories above the
+    // cut-away one would stay.
+    InstanceData* instance = GetInstanceData();
+    ERModel* model = GetModel();
+    std::vector<const EDL*> hidden;
+    if (model)
+        for (int s = 0; s < model->GetSubModelCount(); ++s)
+        {
+            const ESubModel& sub = model->GetSubModel(s);
+            if (!sub.m_visible)
+                for (int p = 0; p < sub.GetShaderCount(); ++p)
+                    if (sub.GetPart(p).m_displayList)
+                        hidden.push_back(sub.GetPart(p).m_displayList);
+        }
+    std::vector<std::pair<int, EDL*>> held;
+    if (instance && !hidden.empty())
+        for (int i = 0; i < instance->digestCount; ++i)
+        {
+            EDL*& list = instance->digests[i].displayList;
+            if (list && std::find(hidden.begin(), hidden.end(), list) != hidden.end())
+            {
+                held.emplace_back(i, list);
+                list = nullptr;
+            }
+        }
+    EIStaticModel::Draw(data);
+    for (const auto& [i, list] : held)
+        instance->digests[i].displayList = list;
 }
 
 void IShellModel::DrawWalls(ELevelDrawData& data, int story, int kind)

@@ -103,6 +103,8 @@ public:
 
     void SplitMeshes(WallTriangleMap& walls, WallTriangleMap& bases);
     void CreateWallDisplayLists(const WallTriangleMap& map, int kind);
+    // The model's sub-models that are visible (SetVisibleUpToStory).
+    void DrawVisibleSubModels(ELevelDrawData& data);
     void DrawWalls(ELevelDrawData& data, int story, int kind);
     void DrawUnworthyShaders(ELevelDrawData& data, int story);
     // The story limit and the story whose pieces draw, for this frame.

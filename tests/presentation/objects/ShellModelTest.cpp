@@ -78,6 +78,7 @@ class FakeShellServices : public ShellServices
 public:
     ShellPlacement GetPlacement(const IShellModel&) override { return placement; }
     ShellInteractor GetInteractor() override { return interactor; }
+    bool IsOnActiveLot(const IShellModel&) override { return onActive; }
     ERoom* GetActiveWallManager() override { return walls; }
     ELightGrid* GetLightGrid() override { return grid; }
     void AddLightsAtLocation(const EVec3& at, float, int room, ELights& set) override
@@ -101,6 +102,7 @@ public:
     ShellInteractor interactor;
     ERoom* walls = nullptr;
     bool extDynWalls = false;
+    bool onActive = true;
     ELightGrid* grid = nullptr;
     std::vector<std::pair<EVec3, int>> lit;
     LogicalLot* lot = nullptr;
@@ -304,6 +306,55 @@ TEST_F(ShellModel, TrimsDrawAtTheShellsPlaceAndFadeWithIt)
     EXPECT_EQ(data.GetLastModelMatrix(), &model.GetDrawMatrix());
     model.SetLevel(nullptr);
 }
+
+// A trim is drawn only when its piece is: a faded shell or one off the
+// active lot draws no pieces, so no trims either (they would hang in the
+// open air); and the interior sub-model that was cut into the pieces is
+// not drawn over them.
+struct TrimDrawCase
+{
+    float alpha;
+    bool onActive;
+    // The interactor's story (0: none active).
+    int story;
+    bool drawn;
+};
+
+class ShellTrimDraws : public ShellModel, public ::testing::WithParamInterface<TrimDrawCase>
+{
+};
+
+TEST_P(ShellTrimDraws, FollowTheirPieces)
+{
+    const TrimDrawCase& c = GetParam();
+    IShellModel& model = Make();
+    model.FinalizeShell();
+    ASSERT_EQ(model.GetAttachedShaders().size(), 1u);
+    services.onActive = c.onActive;
+    if (c.story > 0)
+    {
+        // In a room on that story: the pieces of that story are drawn.
+        services.interactor.active = true;
+        services.interactor.type = 1;
+        services.interactor.room = 1;
+        services.interactor.actualStory = c.story;
+    }
+    model.SetInstAlpha(c.alpha);
+    CallLog rc;
+    ELevelDrawData data;
+    data.Setup(&rc, nullptr, EVec3(0.0f, 0.0f, 1.0f));
+    model.Draw(data);
+    EXPECT_EQ(std::count(rc.calls.begin(), rc.calls.end(), "List 3"), c.drawn ? 1 : 0);
+    EXPECT_EQ(std::count(rc.calls.begin(), rc.calls.end(), "List 4"), c.drawn ? 1 : 0);
+    // The interior cut into pieces is hidden: its wall part (list 2) is
+    // never drawn whole over the pieces.
+    EXPECT_EQ(std::count(rc.calls.begin(), rc.calls.end(), "List 2"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellTrimDraws,
+                         ::testing::Values(TrimDrawCase{1.0f, true, 0, true}, TrimDrawCase{0.66f, true, 0, false},
+                                           TrimDrawCase{1.0f, false, 0, false}, TrimDrawCase{1.0f, true, 1, true},
+                                           TrimDrawCase{1.0f, true, 2, true}));
 
 TEST_F(ShellModel, EachPieceIsLitByItsRoomAtItsPlace)
 {
