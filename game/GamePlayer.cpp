@@ -255,11 +255,16 @@ ETavsCam* GetCamera()
     return gEntered ? gPlayer.GetCamera() : nullptr;
 }
 
+void InstallVehicleServices()
+{
+    SetVehicleServices(&gVehicles);
+}
+
 void Enter(int familyNumber)
 {
     SetCameraServices(&gServices);
     SetPersonShellServices(&gShell);
-    SetVehicleServices(&gVehicles);
+    InstallVehicleServices();
     gServices.SetCurrentFamilyNumber(familyNumber);
     gServices.SetLiveModeStarted(false);
     gPlayer.Reset(0);

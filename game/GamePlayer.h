@@ -18,6 +18,10 @@ ETavsCam* GetCamera();
 // The game-play reset on entering a house: the player's reset, the
 // camera's reset onto the selected tav, live mode started.
 void Enter(int familyNumber);
+// The game's vehicle services, which also finish a shell once it has its
+// display instance: installed before the house is entered, whose shells
+// may get their instances on the way in.
+void InstallVehicleServices();
 // The camera manager's step of a live-mode frame of `seconds`, after the
 // simulation: the player's camera, then the director.
 void Frame(float seconds);

@@ -622,6 +622,7 @@ void EnterHouse(int house)
         else
             registry->AdvanceSelectedPerson();
     }
+    GamePlayer::InstallVehicleServices();
     GameHouse::Enter();
     // The player's camera looks at the selected person from the first frame.
     GamePlayer::Enter(family ? family->GetFamilyNumber() : 0);

@@ -637,6 +637,25 @@ bool HeadlessRun::Step()
 
 // The displayed lot as entering built it: its rooms, the lights it keeps
 // for them and the objects' display instances by the class each asks for.
+namespace
+{
+
+// The wall pieces of the displayed lot's shells: none while a shell shows
+// its low-detail model, as each does until the streaming loads it in full.
+int DisplayedShellPieces()
+{
+    const EHouse* house = GameHouse::Get();
+    const EIObjectMan* objects = house ? house->GetObjectManager() : nullptr;
+    int pieces = 0;
+    if (objects)
+        for (ITavInstance* instance : objects->GetInstances())
+            if (EStorable::IsDerivedFrom(instance, gpTypeInfo_IShellModel))
+                pieces += static_cast<int>(static_cast<const IShellModel*>(instance)->GetWalls().size());
+    return pieces;
+}
+
+} // namespace
+
 void HeadlessRun::ReportDisplayedLot()
 {
     const EHouse* house = GameHouse::Get();
@@ -883,6 +902,11 @@ bool HeadlessRun::RunTick()
     // What the frame's streaming asked for is built and switched in.
     if (ETavsApp* frameApp = ETavsApp::Get())
         frameApp->StreamingFrame();
+    if (!mShellsReported && DisplayedShellPieces() > 0)
+    {
+        mShellsReported = true;
+        ReportDisplayedLot();
+    }
     NoteCamera();
     NoteFires();
     NoteServiceVisitors();

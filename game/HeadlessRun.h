@@ -209,6 +209,9 @@ private:
     std::size_t mWindowsReported = 0;
     int mCameraState = 0;
     float mFrameClock = 0.0f;
+    // The displayed lot is reported again once its shells are cut into
+    // wall pieces (the streaming brings their full models after the entry).
+    bool mShellsReported = false;
     // Tiles of the fires burning at the last frame, in the object list's
     // order; a frame that finds the same ones says nothing.
     std::vector<std::pair<int, int>> mFireTiles;
