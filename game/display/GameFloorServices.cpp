@@ -98,6 +98,15 @@ public:
         out.elevation =
             object->GetElevation() > cXObject::kNoElevation ? static_cast<int>(object->GetElevation() * 16.0f) : 0;
         out.direction = object->GetData(1);
+        // The second model of the display record is the low-detail one: a
+        // shell showing it stays whole.
+        std::vector<ObjAnimDef> defs;
+        const ObjDefinitionExtension display = object->GetDef().GetExtension();
+        if (display.IsValid() && display.GetAnimDefs(defs, nullptr) && defs.size() > 1)
+        {
+            out.hasLowDetail = true;
+            out.showsLowDetail = shell.GetModelId() == defs[1].GetModelID();
+        }
         return out;
     }
     LogicalLot* GetLot(const IShellModel& shell) override
