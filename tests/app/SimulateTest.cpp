@@ -900,9 +900,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "5D456DF2"},
-        {"2", "DB34270D"},
-        {"3", "ECE0A254"},
+        {"1", "B8B8BBB1"},
+        {"2", "7B7D9312"},
+        {"3", "AB4BA0F3"},
     };
     for (const auto& day : kDays)
     {
@@ -1813,6 +1813,27 @@ TEST_F(HeadlessGame, TheHouseHasItsTwoStoreyShellAndTheStreetItsTraffic)
         }
     EXPECT_EQ(models.size(), 5u) << run.out;
     EXPECT_GT(moved, 0) << run.out;
+}
+
+// Entering, the house reports its floors; the shell comes with the streaming
+// right after, first as its low-detail model, and is reported again once its
+// full model is cut into wall pieces, its picture rails attached to them.
+TEST_F(HeadlessGame, EnteringReportsTheFloorsAndTheShellsWallPieces)
+{
+    const Outcome run = Play({"--ticks", "600", "--report-every", "0"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    static const std::regex kFloors(
+        R"(simulate: floors of rooms ([0-9 ]+): (\d+) groups, (\d+) strips; (\d+) shell models: (\d+) wall pieces, (\d+) trims attached\n)");
+    std::vector<std::smatch> reports;
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), kFloors); it != std::sregex_iterator(); ++it)
+        reports.push_back(*it);
+    ASSERT_EQ(reports.size(), 2u) << run.out;
+    EXPECT_EQ(reports[0][1].str(), "1 2");
+    EXPECT_EQ(reports[0][2].str(), "2");
+    EXPECT_EQ(reports[0][3].str(), "40");
+    EXPECT_EQ(reports[1][4].str(), "1");
+    EXPECT_EQ(reports[1][5].str(), "206");
+    EXPECT_EQ(reports[1][6].str(), "2");
 }
 
 // Switching the television on takes a camera shot of the set its watchers

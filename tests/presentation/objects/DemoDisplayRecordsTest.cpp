@@ -1,0 +1,93 @@
+// The demo disc's display records: every model they name is a content file
+// the disc builder makes a resource of, the shell and the television get the
+// display classes their records ask for, and the shell's full model comes
+// first, the one the streaming loads up close.
+#include "presentation/house/EIObjectMan.h"
+#include "tests/simulation/objects/CatalogFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+std::string ContentText(const std::string& file)
+{
+    std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/" + file);
+    EXPECT_TRUE(in) << file;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The disc names resources by their file's stem, so a name with a folder in
+// it can never be found.
+bool IsModelFile(const std::string& name)
+{
+    return std::filesystem::is_regular_file(std::filesystem::path(TAVS_CONTENT_DIR) / "models" / (name + ".model"));
+}
+
+std::string ModelOf(const nlohmann::json& source, const std::string& record, std::size_t def)
+{
+    for (const nlohmann::json& entry : source.at("extensions"))
+        if (entry.at("name") == record && entry.at("animDefs").size() > def)
+            return entry.at("animDefs")[def].value("model", std::string());
+    return {};
+}
+
+TEST(DemoDisplayRecords, EveryNamedModelIsAContentFile)
+{
+    const nlohmann::json source = nlohmann::json::parse(ContentText("binaries/allobjects.odf.json"));
+    int models = 0;
+    for (const nlohmann::json& record : source.at("extensions"))
+        for (const nlohmann::json& def : record.at("animDefs"))
+            if (def.contains("model") && def["model"].is_string())
+            {
+                ++models;
+                EXPECT_TRUE(IsModelFile(def["model"].get<std::string>())) << record.at("name") << ": " << def["model"];
+            }
+    EXPECT_GE(models, 3);
+    EXPECT_EQ(ModelOf(source, "television", 0), "television");
+}
+
+// The full model (the record's first, loaded up close) has the inside walls
+// the shell cuts into pieces; the low-detail one (the second) has none.
+TEST(DemoDisplayRecords, TheShellsFullModelComesFirst)
+{
+    const nlohmann::json source = nlohmann::json::parse(ContentText("binaries/allobjects.odf.json"));
+    const std::string full = ModelOf(source, "cottage", 0);
+    const std::string low = ModelOf(source, "cottage", 1);
+    ASSERT_FALSE(full.empty());
+    ASSERT_FALSE(low.empty());
+    EXPECT_NE(ContentText("models/" + full + ".model").find("part GL_INSIDEWALL\n"), std::string::npos);
+    EXPECT_EQ(ContentText("models/" + low + ".model").find("part GL_INSIDEWALL\n"), std::string::npos);
+}
+
+class DemoCatalog : public testing::Test
+{
+protected:
+    const std::string mObjects = ContentText("quickdatas/TAVSOBJECTS.json");
+    const std::string mCreateATav = ContentText("quickdatas/CREATEATAV.json");
+    cattest::Catalog mCatalog{ContentText("binaries/allobjects.odf.json"), true, mObjects.c_str(), mCreateATav.c_str()};
+};
+
+TEST_F(DemoCatalog, TheShellAndTheTelevisionGetTheDisplayClassesOfTheirRecords)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned int guid;
+        EIObjectMan::eInstanceClass kind;
+    };
+    for (const Case& c :
+         {Case{"television", 281321485, EIObjectMan::kObjectModel}, Case{"shell", 281321500, EIObjectMan::kShellModel}})
+    {
+        ObjSelector* kind = mCatalog.Guid(c.guid);
+        ASSERT_NE(kind, nullptr) << c.name;
+        EXPECT_EQ(EIObjectMan::ChooseInstanceClass(kind->GetDefinition()), c.kind) << c.name;
+    }
+}
+
+} // namespace
