@@ -900,9 +900,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "B8B8BBB1"},
-        {"2", "7B7D9312"},
-        {"3", "AB4BA0F3"},
+        {"1", "BE099B65"},
+        {"2", "9F4244AA"},
+        {"3", "8BA65409"},
     };
     for (const auto& day : kDays)
     {

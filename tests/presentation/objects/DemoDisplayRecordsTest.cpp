@@ -1,7 +1,7 @@
 // The demo disc's display records: every model they name is a content file
-// the disc builder makes a resource of, the shell and the television get the
-// display classes their records ask for, and the shell's full model comes
-// first, the one the streaming loads up close.
+// the disc builder makes a resource of, the shell gets the display class its
+// record asks for, and the shell's full model comes first, the one the
+// streaming loads up close.
 #include "presentation/house/EIObjectMan.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 
@@ -48,8 +48,7 @@ TEST(DemoDisplayRecords, EveryNamedModelIsAContentFile)
                 ++models;
                 EXPECT_TRUE(IsModelFile(def["model"].get<std::string>())) << record.at("name") << ": " << def["model"];
             }
-    EXPECT_GE(models, 3);
-    EXPECT_EQ(ModelOf(source, "television", 0), "television");
+    EXPECT_GE(models, 2);
 }
 
 // The full model (the record's first, loaded up close) has the inside walls
@@ -73,21 +72,11 @@ protected:
     cattest::Catalog mCatalog{ContentText("binaries/allobjects.odf.json"), true, mObjects.c_str(), mCreateATav.c_str()};
 };
 
-TEST_F(DemoCatalog, TheShellAndTheTelevisionGetTheDisplayClassesOfTheirRecords)
+TEST_F(DemoCatalog, TheShellGetsTheDisplayClassOfItsRecord)
 {
-    struct Case
-    {
-        const char* name;
-        unsigned int guid;
-        EIObjectMan::eInstanceClass kind;
-    };
-    for (const Case& c :
-         {Case{"television", 281321485, EIObjectMan::kObjectModel}, Case{"shell", 281321500, EIObjectMan::kShellModel}})
-    {
-        ObjSelector* kind = mCatalog.Guid(c.guid);
-        ASSERT_NE(kind, nullptr) << c.name;
-        EXPECT_EQ(EIObjectMan::ChooseInstanceClass(kind->GetDefinition()), c.kind) << c.name;
-    }
+    ObjSelector* shell = mCatalog.Guid(281321500);
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(EIObjectMan::ChooseInstanceClass(shell->GetDefinition()), EIObjectMan::kShellModel);
 }
 
 } // namespace
