@@ -576,6 +576,9 @@ void ViewableRegionMgr::RemoveDeletedObject(cXObject* object)
 
 void ViewableRegionMgr::RemoveDeletedObjectOnMainThread(cXObject* object)
 {
+    // Only a person that holds or is getting an instance, or is losing one,
+    // is counted: one that never streamed gives back no one's place.
+    const bool counted = Services().IsPerson(object) && object->GetStreamFlags() != 0;
     object->ClearStreamFlag(StreamFlaggedObject::kLoading);
     object->ClearStreamFlag(StreamFlaggedObject::kUnloading);
     // The registry has taken it out of its list: the sweep must not walk on
@@ -586,8 +589,8 @@ void ViewableRegionMgr::RemoveDeletedObjectOnMainThread(cXObject* object)
                                [object](const StreamablePtr& entry) { return entry->GetStreamKey() == object; });
     if (queued != mUnloadRequests.end())
         mUnloadRequests.erase(queued);
-    auto request = std::make_shared<ObjectStreamable>(
-        object, Streamable::kUnload | Streamable::kDestroy | (Services().IsPerson(object) ? Streamable::kPerson : 0u));
+    auto request = std::make_shared<ObjectStreamable>(object, Streamable::kUnload | Streamable::kDestroy |
+                                                                  (counted ? Streamable::kPerson : 0u));
     UpdateStreamable(request);
     OnUnLoadCompleted(request.get());
     mUnloadRequests.push_back(request);

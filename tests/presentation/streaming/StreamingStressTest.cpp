@@ -71,7 +71,9 @@ TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
             {
                 // The registry takes the object out of its list and tells
                 // the streaming, from either thread.
-                cXObject* victim = town.order[deleted * 13 + 7];
+                // Every fourth a person, whose place among the twelve goes
+                // with it.
+                cXObject* victim = deleted % 4 == 3 ? people[deleted] : town.order[deleted * 13 + 7];
                 town.removed.insert(victim);
                 if (deleted % 2)
                     ASSERT_TRUE(background.SendCommand(new DeleteCmd(town.region, victim)));
@@ -84,6 +86,9 @@ TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
             town.streamer.MainThreadUpdate();
 
             int personInstances = 0;
+            // Every person that holds, gets or loses an instance is counted,
+            // and none other.
+            unsigned int personsStreaming = 0;
             bool mailmanShown = false;
             for (cXObject* object : town.order)
             {
@@ -98,6 +103,8 @@ TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
                               town.region.GetLoadedObjectList().count(object) != 0)
                         << "frame " << frame << " object " << object->GetID();
                 }
+                if (town.Of(object).person && object->GetStreamFlags() != 0)
+                    ++personsStreaming;
                 if (town.Of(object).person && object->GetITavInstance())
                 {
                     ++personInstances;
@@ -105,6 +112,7 @@ TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
                 }
             }
             ASSERT_LE(personInstances, mailmanShown ? 13 : 12) << "frame " << frame;
+            ASSERT_EQ(town.region.GetPersonInstanceCount(), personsStreaming) << "frame " << frame;
         }
 
         // A deletion sent to the background thread may still wait in its

@@ -270,6 +270,43 @@ TEST(ViewableRegionMgr, TheThirteenthTavWaitsUnlessAServicePersonWhoTakesTheFart
     EXPECT_LE(town.region.GetPersonInstanceCount(), 12u);
 }
 
+// A tav asked back while the background thread runs its unload is counted
+// once: the unload that ends first must not take the count of the load that
+// follows it.
+TEST(ViewableRegionMgr, ATavAskedBackWhileItsUnloadIsInWorkStaysCountedOnce)
+{
+    Town town;
+    CentreAt(town, {2.0f, 2.0f, 0.0f});
+    Thing* person = town.AddPerson({3.0f, 2.0f, 0.0f});
+    Settle(town);
+    ASSERT_TRUE(town.Loaded(person));
+    ASSERT_EQ(town.region.GetPersonInstanceCount(), 1u);
+
+    town.background = Town::Background::kManual;
+    town.interactor = {90.0f, 90.0f, 0.0f};
+    town.Frame();
+    town.streamer.GetUnloadChunk().GetNextStreamable(true);
+    ASSERT_NE(town.streamer.GetUnloadChunk().GetInWork(), nullptr);
+    town.interactor = {2.0f, 2.0f, 0.0f};
+    town.region.UpdateObjects(town.region.UpdateTavsPosition(), ViewableRegionMgr::kNoFilter);
+    town.region.UpdateLoad();
+    ASSERT_EQ(town.region.GetLoadRequests().size(), 1u) << "bounced while the unload runs";
+    EXPECT_EQ(town.region.GetLoadRequests()[0]->GetDeleteTryCount(), 1u);
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 1u);
+
+    town.YieldToBackground();
+    town.background = Town::Background::kInline;
+    Settle(town);
+    EXPECT_TRUE(town.Loaded(person));
+    EXPECT_NE(person->GetITavInstance(), nullptr);
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 1u);
+
+    town.interactor = {90.0f, 90.0f, 0.0f};
+    Settle(town);
+    EXPECT_FALSE(town.Loaded(person));
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 0u);
+}
+
 TEST(ViewableRegionMgr, TheBuildBuyFilterUnloadsOtherTavsOffTheCentresLotAndTheInGameFilterBringsThemBack)
 {
     Town town;
@@ -388,6 +425,29 @@ TEST(ViewableRegionMgr, ADeletionOnTheBackgroundThreadWaitsForTheNextUpdate)
     EXPECT_TRUE(town.gone.count(person)) << "destroyed once its display went";
     EXPECT_TRUE(town.Loaded(lamp));
     ExpectSetMatchesBits(town);
+}
+
+// A person deleted before it ever streamed held no place among the twelve:
+// its deletion must not give back another's.
+TEST(ViewableRegionMgr, ADeletedTavThatNeverStreamedLeavesTheCountAlone)
+{
+    Town town;
+    CentreAt(town, {2.0f, 2.0f, 0.0f});
+    Thing* near = town.AddPerson({3.0f, 2.0f, 0.0f});
+    Thing* stranger = town.AddPerson({200.0f, 200.0f, 0.0f});
+    Settle(town);
+    ASSERT_TRUE(town.Loaded(near));
+    ASSERT_EQ(stranger->GetStreamFlags(), 0);
+    ASSERT_EQ(town.region.GetPersonInstanceCount(), 1u);
+    town.removed.insert(stranger);
+    town.region.RemoveDeletedObject(stranger);
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 1u);
+    Settle(town);
+    EXPECT_TRUE(town.gone.count(stranger));
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 1u);
+    town.removed.insert(near);
+    town.region.RemoveDeletedObject(near);
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 0u);
 }
 
 TEST(ViewableRegionMgr, ADeletionWhileTheObjectsUnloadIsInWorkWaitsForThatUnloadToFinish)
