@@ -61,7 +61,7 @@ public:
     void CancelAllLoadingRequests() override
     {
         ++cancels;
-        levelAtCancel = _pEngine->GetCurrentLevel() != nullptr;
+        levelAtCancel = _pEngine && _pEngine->GetCurrentLevel();
     }
 
     int regionUpdates = 0;
