@@ -120,6 +120,29 @@ TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
         // it must reach the region manager before the house is torn down,
         // as the game's next frame would take it.
         background.Flush();
+        // With the centre still, the streaming comes to rest, and then no
+        // flag waits for a request that will never come.
+        int quiet = 0;
+        for (int frame = 0; frame < 3000 && quiet < 30; ++frame)
+        {
+            town.now = town.now + 2.1;
+            town.region.Update();
+            town.streamer.MainThreadUpdate();
+            const bool idle = !town.streamer.IsWorking() && town.region.GetLoadRequests().empty() &&
+                              town.region.GetUnloadRequests().empty();
+            quiet = idle ? quiet + 1 : 0;
+            if (!idle)
+                town.YieldToBackground();
+        }
+        ASSERT_EQ(quiet, 30) << "the streaming comes to rest";
+        for (cXObject* object : town.order)
+        {
+            if (town.gone.count(object))
+                continue;
+            EXPECT_FALSE(object->HasStreamFlag(StreamFlaggedObject::kLoading) ||
+                         object->HasStreamFlag(StreamFlaggedObject::kUnloading))
+                << object->GetID();
+        }
         town.region.CleanObjectDeletedList();
         town.streamer.CancelAllLoadingRequest();
         for (int k = 0; k < StreamerMgr::kNumPriorities; ++k)
