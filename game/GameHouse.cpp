@@ -424,19 +424,19 @@ void Leave()
     }
     const bool shown = GetLevel() != nullptr;
     if (shown)
-    {
         SAnimator2::DeallocateStaticAnimationElements();
-        StopWorldStreaming();
-    }
     if (gHouse)
     {
         // The wall parts stand in the level that is let go.
         if (ERoom* walls = gHouse->GetActiveWallManager())
             walls->DeleteAllRuns();
-        // Still entered: the house's clean-up cancels the streaming, whose
-        // unloads take their instances out of the level shown.
+        // Still entered and streaming: the house's clean-up kills the
+        // traffic, whose cars the streaming may hold and so destroys itself,
+        // then cancels everything in flight, whose unloads take their
+        // instances out of the level shown.
         gHouse->Cleanup();
     }
+    StopWorldStreaming();
     if (shown)
     {
         SetLevelLotQueries(nullptr);
