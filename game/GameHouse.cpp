@@ -250,6 +250,13 @@ public:
         return layout;
     }
 
+    void UpdateViewableRegion() override { UpdateWorldStreaming(); }
+    void CancelAllLoadingRequests() override
+    {
+        if (ETavsApp* app = ETavsApp::Get())
+            app->GetStreamerMgr().CancelAllLoadingRequest();
+    }
+
     std::unique_ptr<LotsLayout> given;
     std::string reason;
     int houses = 0;
@@ -415,26 +422,28 @@ void Leave()
         PSystemIsEmpty(system);
         PSystemClean(system);
     }
-    if (GetLevel())
-    {
+    const bool shown = GetLevel() != nullptr;
+    if (shown)
         SAnimator2::DeallocateStaticAnimationElements();
-        // The level's mid-lot objects go with it: nothing may still stream
-        // them.
-        StopWorldStreaming();
-        if (ETavsApp* app = ETavsApp::Get())
-            app->GetStreamerMgr().CancelAllLoadingRequest();
-        SetLevelLotQueries(nullptr);
-        SetLevelSceneHooks(nullptr);
-    }
-    gEntered = false;
-    gGround.Clear();
     if (gHouse)
     {
         // The wall parts stand in the level that is let go.
         if (ERoom* walls = gHouse->GetActiveWallManager())
             walls->DeleteAllRuns();
+        // Still entered and streaming: the house's clean-up kills the
+        // traffic, whose cars the streaming may hold and so destroys itself,
+        // then cancels everything in flight, whose unloads take their
+        // instances out of the level shown.
         gHouse->Cleanup();
     }
+    StopWorldStreaming();
+    if (shown)
+    {
+        SetLevelLotQueries(nullptr);
+        SetLevelSceneHooks(nullptr);
+    }
+    gEntered = false;
+    gGround.Clear();
 }
 
 void StartStreaming()
@@ -450,11 +459,10 @@ void Update(float seconds)
     if (!simulator || !registry)
         return;
     const bool paused = simulator->IsPausedAtAll();
+    // The house's frame runs the streaming's: what lies near the streaming
+    // centre gets its display instance, which the streamer builds.
     if (gHouse && gEntered)
         gHouse->Update();
-    // What lies near the streaming centre gets its display instance; the
-    // streamer builds it.
-    UpdateWorldStreaming();
     UpdateFrameEffects(seconds);
     if (paused)
         UpdatePausedAnimators(*registry);
