@@ -447,13 +447,13 @@ int ETav::VisibilityTest(E3DWindow& window)
         EBoundSphere sphere = m_visibilitySphere;
         if (sphere.radius <= 0.0f)
             GetBoundSphere(sphere);
-        return window.Test(sphere) ? 0 : 1;
+        return window.Test(sphere) ? 1 : 0;
     }
     EMat4 orient;
     GetOrient(orient);
     EBound3 box;
     controller->CalcTightBoundBox(orient, box, nullptr);
-    return (window.Test(box) & E3DWindow::kOutside) ? 0 : 1;
+    return (window.Test(box) & E3DWindow::kOutside) ? 1 : 0;
 }
 
 void ETav::DoAnimation()

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <set>
@@ -21,6 +22,7 @@ namespace
 {
 
 constexpr int kBodyParts = 25;
+constexpr float kFixedPerMetre = 4096.0f;
 
 // A colour of its own for every name, opaque, never black (a black layer
 // reads as "nothing painted" to the eye of whoever checks a picture).
@@ -140,11 +142,14 @@ std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int targe
         b[axis + 3] = middle + (box.bounds[axis + 3] - middle) * widen;
     }
     char line[128];
-    std::string text = "flags weldable\nsubmodel " + std::to_string(box.node) + "\npart TAVSKIN\n";
+    // A person's positions are fixed point, 4096 to the metre, as the
+    // person's pose scales them (the controller's model scale).
+    std::string text = "flags weldable\nsubmodel " + std::to_string(box.node) + "\npart TAVSKIN short\n";
     // Four sides as one strip around the box, then the top and the bottom:
     // the corners are where a neighbour's box meets it for the welder.
     auto vertex = [&](float x, float y, float z) {
-        std::snprintf(line, sizeof line, "v %.4f %.4f %.4f\n", x, y, z);
+        std::snprintf(line, sizeof line, "v %ld %ld %ld\n", std::lround(x * kFixedPerMetre),
+                      std::lround(y * kFixedPerMetre), std::lround(z * kFixedPerMetre));
         text += line;
     };
     text += "strip\n";
