@@ -163,7 +163,7 @@ void ETav::TavOrderTableCallback(ELevelDrawData& data, EOrderTableData* entry)
     if (tav->m_flags & kDrawnThisFrame)
     {
         EAnimController* controller = tav->GetController();
-        const EMat4* matrices = controller ? controller->GetMatrices() : nullptr;
+        const EMat4* matrices = controller && controller->HasPose() ? controller->GetMatrices() : nullptr;
         const int count = controller ? controller->GetNodeCount() : 0;
         if (!matrices || count == 0)
             return;

@@ -791,10 +791,12 @@ TEST_F(Controller, APoseIsComputedBeforeItIsReusedAndNodesPastTheAnimationStayAt
     Frame();
     ctl->IgnoreComputeThisFrame();
     EXPECT_NE(ctl->GetLastComputeFrame(), _framecount) << "no pose yet to reuse";
+    EXPECT_FALSE(ctl->HasPose()) << "a drawer must not take Init's identities for a pose";
     EMat4 world;
     world.Translate(EVec3(40.0f, 30.0f, 0.0f));
     ctl->Compute(world);
     ASSERT_EQ(ctl->GetLastComputeFrame(), _framecount);
+    EXPECT_TRUE(ctl->HasPose());
     // The walk moves the root alone; the pose it blends in over turned every
     // other node.
     Play("walk");

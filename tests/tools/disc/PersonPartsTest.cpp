@@ -95,6 +95,19 @@ TEST(PersonParts, ABodyPartWithoutABoxWearsTheHeadsAndTheBoxesCornersAreItsVerti
         }
     }
     EXPECT_EQ(vertices, 18u);
+    // Its strips are posed by the root, as it follows no node; the head's by
+    // its node.
+    for (const tavsdisc::ModelStrip& strip : model.subModels[0].parts[0].strips)
+    {
+        ASSERT_EQ(strip.palette.size(), 1u);
+        EXPECT_EQ(strip.palette[0].matrix, 0u);
+    }
+    ASSERT_TRUE(tavsdisc::CompileModelText(tavsdisc::PersonPartModelText(desc, 0), model, error)) << error;
+    for (const tavsdisc::ModelStrip& strip : model.subModels[0].parts[0].strips)
+    {
+        ASSERT_EQ(strip.palette.size(), 1u);
+        EXPECT_EQ(strip.palette[0].matrix, 27u);
+    }
     // Positions are fixed point, 4096 to the metre, as a person's pose
     // scales them.
     EXPECT_EQ(model.subModels[0].parts[0].flags & 0x10u, 0x10u) << "short positions";

@@ -152,7 +152,10 @@ std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int targe
                       std::lround(y * kFixedPerMetre), std::lround(z * kFixedPerMetre));
         text += line;
     };
-    text += "strip\n";
+    // Every strip is posed by its node's matrix; a box that follows none
+    // goes with the root, the person's place in the world.
+    const std::string strip = "strip node " + std::to_string(std::max(box.node, 0)) + "\n";
+    text += strip;
     const float xs[5] = {b[0], b[3], b[3], b[0], b[0]};
     const float ys[5] = {b[1], b[1], b[4], b[4], b[1]};
     for (int i = 0; i < 5; ++i)
@@ -162,7 +165,7 @@ std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int targe
     }
     for (float z : {b[5], b[2]})
     {
-        text += "strip\n";
+        text += strip;
         vertex(b[0], b[1], z);
         vertex(b[3], b[1], z);
         vertex(b[0], b[4], z);
