@@ -163,14 +163,16 @@ void ETav::TavOrderTableCallback(ELevelDrawData& data, EOrderTableData* entry)
     if (tav->m_flags & kDrawnThisFrame)
     {
         EAnimController* controller = tav->GetController();
-        const EMat4* matrices = controller && controller->HasPose() ? controller->GetMatrices() : nullptr;
+        const EMat4* matrices = controller ? controller->GetMatrices() : nullptr;
         const int count = controller ? controller->GetNodeCount() : 0;
         if (!matrices || count == 0)
             return;
         if (!(tav->m_flags & kHidden) && rc)
         {
             rc->SetVertexMorphingOnOrOff(GetTavDisplayServices().GetSelectedPerson() == tav->m_person);
-            if (tav->m_model)
+            // Until its first pose the controller holds the identities it
+            // started with, which would stand the body at the origin.
+            if (tav->m_model && controller->HasPose())
             {
                 TavRenderer::Render(rc, tav->m_model, *controller, nullptr, matrices, static_cast<unsigned int>(count),
                                     true, true);
