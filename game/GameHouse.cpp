@@ -401,13 +401,12 @@ void Enter()
     SetLevelSceneHooks(&gHouseScene);
     // The walls that can hide a person are gathered again from this level.
     SAnimator2::InitStaticAnimationElements();
-    // The persons animate but are not drawn yet: a picture of the demo day
-    // still differs between two runs of one seed when they are. Their poses
-    // and the commands sent to the graphics processor are the same in every
-    // run; what differs is vertex data the processor reads after the draw
-    // that named it (positions of the persons' part boxes read as pointers:
-    // the arrays were reused before the processor got to them), and the
-    // game's pictures must repeat.
+    // The persons animate but are not drawn yet. Drawn, a person records
+    // the game time it was last seen, which the simulation reads (whom the
+    // spawner favours, who was seen recently), so a day with pictures would
+    // differ from the same day without them; and the stand-in animations
+    // move fewer bones than the rig holds, so the bodies they pose are not
+    // yet a person's shape.
     ETav::SetDrawnInLevel(false);
 }
 

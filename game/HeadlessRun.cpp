@@ -46,6 +46,7 @@
 #include "engine/formats/data/EROrvikTreeSet.h"
 #include "foundation/io/EChecksum.h"
 #include "foundation/io/EMagic.h"
+#include "foundation/memory/EAllocGroup.h"
 #include "foundation/text/Printf.h"
 #include "game/BackgroundCommands.h"
 #include "game/GameStartup.h"
@@ -868,6 +869,12 @@ bool HeadlessRun::RunTick()
     // step frozen. A frame of one tick's time runs one tick at the
     // regular speed; a frame that rounds below a tick runs none.
     const int before = simulator->GetTicks();
+    // Every tick is a frame of the presentation: the engine's frame start
+    // moves the frame counters on (a pose is computed once a frame, a held
+    // track holds for its frame only) and frees the last frame's scratch.
+    _evenodd ^= 1;
+    ++_framecount;
+    _frag.Update();
     _dt = cSimulator::kTickMs / 1000.0f;
     // The looks draw from the C library's shared generator, whose state
     // no save holds: seeded from the simulator's saved seed each tick, a
