@@ -2083,6 +2083,8 @@ std::string WornName(const MakTavDescription& look, int bodyPart)
     return name.empty() ? "none" : name;
 }
 
+constexpr int kWornParts[] = {Character::kTorso, Character::kLowerBody, Character::kShoes};
+
 // The look line's words after the name: species, skin, hair, eyes, the
 // weight morph and what the dress set worn puts on.
 std::string LookWords(const MakTavDescription& look)
@@ -2093,8 +2095,8 @@ std::string LookWords(const MakTavDescription& look)
              species >= 0 && species < 8 ? kSpeciesNames[species] : "unknown", look.GetSkinColor(), look.GetSkinTone(),
              look.GetHairColor(), look.GetEyesColor(),
              static_cast<double>(look.GetMorphTargetValue(ITavDescription::kWeightRegion)), look.GetCurrentDressSet());
-    return std::string(head) + " torso " + WornName(look, Character::kTorso) + " lower " +
-           WornName(look, Character::kLowerBody) + " shoes " + WornName(look, Character::kShoes);
+    return std::string(head) + " torso " + WornName(look, kWornParts[0]) + " lower " + WornName(look, kWornParts[1]) +
+           " shoes " + WornName(look, kWornParts[2]);
 }
 
 } // namespace
@@ -2119,6 +2121,22 @@ void HeadlessRun::NoteLooks(const std::vector<cXPerson*>& persons)
         const auto* look = dynamic_cast<const MakTavDescription*>(GetSelectorTavDescription(person->GetSelector()));
         if (!look)
             continue;
+        LookInputs inputs;
+        inputs.species = look->GetSpecies();
+        inputs.skin = look->GetSkinColor();
+        inputs.tone = look->GetSkinTone();
+        inputs.hair = look->GetHairColor();
+        inputs.eyes = look->GetEyesColor();
+        inputs.weight = look->GetMorphTargetValue(ITavDescription::kWeightRegion);
+        inputs.dress = look->GetCurrentDressSet();
+        for (int i = 0; i < 3; ++i)
+            if (const TavBodyPart* part = look->GetBodyPart(kWornParts[i]))
+                inputs.worn[i] = {part, part->GetClothingSetName(), part->GetBodyPartIndex(),
+                                  part->GetClothingSetIndex(), part->GetTextureIndex()};
+        LookInputs& before = mLookInputs[name];
+        if (before == inputs && mLooksSeen.count(name) != 0)
+            continue;
+        before = inputs;
         std::string words = LookWords(*look);
         std::string& seen = mLooksSeen[name];
         if (seen == words)
