@@ -626,9 +626,10 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
 // again byte for byte.
 TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
-    // The week's story is drawn: seed 2's shows every kind of action this
-    // test looks for (seed 1's befriends no one).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
+    // The week's story is drawn: seed 1's shows every kind of action this
+    // test looks for (seed 2's, since the objects' animations take their own
+    // time, hires no one; seed 3's befriends no one).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "1", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -900,9 +901,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "5D456DF2"},
-        {"2", "DB34270D"},
-        {"3", "ECE0A254"},
+        {"1", "59ED7872"},
+        {"2", "E6822BBC"},
+        {"3", "579FB3F0"},
     };
     for (const auto& day : kDays)
     {
@@ -1286,7 +1287,7 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
         << played.out;
 }
 
-// A demo day: the television's rain of the evening makes the rain
+// Seed 5's demo day: the television's rain of the evening makes the rain
 // effect and, once it has faded out, removes it; the next morning turns
 // rainy and the distant objects (the town hall, the hotel and the figure)
 // take their rainy animations. The same seed plays the same day. (The
@@ -1294,9 +1295,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 1's day brings the rainy morning now that only the loaded set
-    // ticks and draws.
-    const std::string kRainySeed = "1";
+    // Seed 5's day brings the rainy morning now that only the loaded set
+    // ticks and the objects' animations take their time.
+    const std::string kRainySeed = "5";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
