@@ -626,10 +626,11 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
 // again byte for byte.
 TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
-    // The week's story is drawn: seed 1's shows every kind of action this
-    // test looks for (seed 2's, since the objects' animations take their own
-    // time, hires no one; seed 3's befriends no one).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "1", "--report-every", "0", "--save"});
+    // The week's story is drawn: the neighbours' actions take their chances
+    // from the game's one generator, so they follow all else the played lot
+    // draws. Seed 2's week shows every kind of action this test looks for
+    // (seed 1's hires no one).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -901,9 +902,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "59ED7872"},
-        {"2", "E6822BBC"},
-        {"3", "579FB3F0"},
+        {"1", "0609EA1F"},
+        {"2", "09307321"},
+        {"3", "95E7DE3A"},
     };
     for (const auto& day : kDays)
     {
@@ -1287,7 +1288,7 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
         << played.out;
 }
 
-// Seed 5's demo day: the television's rain of the evening makes the rain
+// Seed 8's demo day: the television's rain of the evening makes the rain
 // effect and, once it has faded out, removes it; the next morning turns
 // rainy and the distant objects (the town hall, the hotel and the figure)
 // take their rainy animations. The same seed plays the same day. (The
@@ -1295,9 +1296,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 5's day brings the rainy morning now that only the loaded set
-    // ticks and the objects' animations take their time.
-    const std::string kRainySeed = "5";
+    // Seed 8's day brings the rainy morning with the house furnished as the
+    // demo has it (seeds 1 to 7 keep the morning clear).
+    const std::string kRainySeed = "8";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
@@ -1629,7 +1630,8 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
 {
     const Outcome probe = Play({"--ticks", "27000", "--report-every", "0"});
     ASSERT_EQ(probe.status, 0) << probe.out << probe.err;
-    const std::vector<PushedRun> asked = PushedRuns(probe.out);
+    std::vector<PushedRun> asked = PushedRuns(probe.out);
+    std::erase_if(asked, [](const PushedRun& run) { return run.object != "objects/fridge"; });
     ASSERT_FALSE(asked.empty()) << probe.out;
     // The day starts at 06:30, a game minute is 30 ticks.
     const int minute = std::stoi(asked.front().time.substr(6, 2)) * 60 + std::stoi(asked.front().time.substr(9, 2));
@@ -1656,7 +1658,10 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
     const std::vector<std::string> saved = selectedAt(played.out, savedLines.back().time);
     ASSERT_EQ(saved.size(), 1u) << played.out;
     EXPECT_EQ(selectedAt(evening.out, savedLines.back().time), saved) << evening.out;
-    const std::vector<PushedRun> runs = PushedRuns(evening.out);
+    // Only the fridge's runs: others push theirs too (one who stands in a
+    // route is asked to step aside).
+    std::vector<PushedRun> runs = PushedRuns(evening.out);
+    std::erase_if(runs, [](const PushedRun& run) { return run.object != "objects/fridge"; });
     ASSERT_FALSE(runs.empty()) << evening.out;
     EXPECT_EQ(runs.back().entry, 0) << evening.out;
     EXPECT_EQ(runs.back().priority, 50) << evening.out;
