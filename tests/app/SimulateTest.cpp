@@ -944,6 +944,53 @@ TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
     EXPECT_GT(overTavs, 0);
 }
 
+// Each hour the report names the objects whose look changed and the
+// animations they started. The television's picture is its graphic state 1,
+// whose screen animation starts each time the set goes on; its dark state 0
+// has none. So between two hours its changes lead from the state last
+// reported to the one named now, and the screen's animation starts once for
+// every switch on among them.
+TEST_F(HeadlessGame, TheReportNamesTheObjectsWhoseLookChangedAndTheAnimationsTheyStarted)
+{
+    const Outcome day = Play({"--report-every", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    static const std::regex kLine(R"(simulate: \d\d-\d\d \d\d:\d\d objects shown:(.*))");
+    static const std::regex kObject(R"( (\S+) #\d+ state (-?\d+) \((\d+) changes?((, anim [0-9A-F]{8})*)\))");
+    // The resource id of the screen's animation, "tv_screen_on".
+    static const std::string kScreenOn = ", anim F11318A5";
+    int shown = 0;
+    int last = 0;
+    std::set<int> states;
+    std::istringstream in(day.out);
+    for (std::string text; std::getline(in, text);)
+    {
+        std::smatch line;
+        if (!std::regex_match(text, line, kLine))
+            continue;
+        const std::string objects = line[1];
+        for (std::sregex_iterator it(objects.begin(), objects.end(), kObject), end; it != end; ++it)
+        {
+            const std::smatch& object = *it;
+            if (object[1] != "objects/television")
+                continue;
+            ++shown;
+            const int state = std::stoi(object[2]);
+            const int changes = std::stoi(object[3]);
+            const std::string anims = object[4];
+            states.insert(state);
+            EXPECT_EQ(changes % 2 == 1, state != last) << text;
+            const int switchesOn = last == 0 ? (changes + 1) / 2 : changes / 2;
+            std::string expected;
+            for (int i = 0; i < switchesOn; ++i)
+                expected += kScreenOn;
+            EXPECT_EQ(anims, expected) << text;
+            last = state;
+        }
+    }
+    EXPECT_GT(shown, 1) << day.out;
+    EXPECT_EQ(states, (std::set<int>{0, 1})) << day.out;
+}
+
 // The demo's household are user-made tavs: the couple wear the looks the
 // town text gives them, their daughter's comes from theirs, and each sleeps
 // in its sleepwear and wakes into its everyday wear. The day's save, with
