@@ -74,8 +74,8 @@ protected:
         rc.calls.clear();
         level.GetDrawData().Setup(&rc, nullptr, EVec3());
         model.Draw(level.GetDrawData());
-        return static_cast<int>(
-            std::count_if(rc.calls.begin(), rc.calls.end(), [](const std::string& c) { return c.starts_with("List"); }));
+        return static_cast<int>(std::count_if(rc.calls.begin(), rc.calls.end(),
+                                              [](const std::string& c) { return c.starts_with("List"); }));
     }
 
     Graphics graphics;
