@@ -20,7 +20,7 @@ TEST(ObjectDump, ListsTheDemoObjects)
     objtest::ObjectDb db(source);
     const std::string listing = DescribeObjectDatabase(db.Database());
     for (const char* line :
-         {"41 object files\n",
+         {"46 object files\n",
           "object file \"objects/wishes\"",
           "  string set 1: \"$me would like something from the fridge.\" \"Have a Snack\"\n",
           "object file \"objects/chair\"",
@@ -40,8 +40,8 @@ TEST(ObjectDump, ListsTheDemoObjects)
           "  catalogue entry 128: \"Dining Chair\" \"A plain wooden chair.\" \"Chair\"\n",
           "  float constants 1: FunctionalScoreDistanceAttenuation=3\n",
           "  definition 128: GUID 0x7FD96B54 type 2 ",
-          "    anim def model 55690eeb effect 00000000 animation 00000000 shader 00000000/00000000 light 0 state 0\n"
-          "    anim def model 226e3e7d effect 00000000 animation 00000000 shader 00000000/00000000 light 0 state 0\n",
+          "    anim def model 628dade8 effect 00000000 animation 00000000 shader 00000000/00000000 light 0 state 0\n"
+          "    anim def model 158a9d7e effect 00000000 animation 00000000 shader 00000000/00000000 light 0 state 0\n",
           "    level heights 0 3.5\n"})
         EXPECT_NE(listing.find(line), std::string::npos) << line << "\nin\n" << listing;
 }
