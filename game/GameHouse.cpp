@@ -250,6 +250,13 @@ public:
         return layout;
     }
 
+    void UpdateViewableRegion() override { UpdateWorldStreaming(); }
+    void CancelAllLoadingRequests() override
+    {
+        if (ETavsApp* app = ETavsApp::Get())
+            app->GetStreamerMgr().CancelAllLoadingRequest();
+    }
+
     std::unique_ptr<LotsLayout> given;
     std::string reason;
     int houses = 0;
@@ -394,13 +401,12 @@ void Enter()
     SetLevelSceneHooks(&gHouseScene);
     // The walls that can hide a person are gathered again from this level.
     SAnimator2::InitStaticAnimationElements();
-    // The persons animate but are not drawn yet: a picture of the demo day
-    // still differs between two runs of one seed when they are. Their poses
-    // and the commands sent to the graphics processor are the same in every
-    // run; what differs is vertex data the processor reads after the draw
-    // that named it (positions of the persons' part boxes read as pointers:
-    // the arrays were reused before the processor got to them), and the
-    // game's pictures must repeat.
+    // The persons animate but are not drawn yet. Drawn, a person records
+    // the game time it was last seen, which the simulation reads (whom the
+    // spawner favours, who was seen recently), so a day with pictures would
+    // differ from the same day without them; and the stand-in animations
+    // move fewer bones than the rig holds, so the bodies they pose are not
+    // yet a person's shape.
     ETav::SetDrawnInLevel(false);
 }
 
@@ -415,26 +421,28 @@ void Leave()
         PSystemIsEmpty(system);
         PSystemClean(system);
     }
-    if (GetLevel())
-    {
+    const bool shown = GetLevel() != nullptr;
+    if (shown)
         SAnimator2::DeallocateStaticAnimationElements();
-        // The level's mid-lot objects go with it: nothing may still stream
-        // them.
-        StopWorldStreaming();
-        if (ETavsApp* app = ETavsApp::Get())
-            app->GetStreamerMgr().CancelAllLoadingRequest();
-        SetLevelLotQueries(nullptr);
-        SetLevelSceneHooks(nullptr);
-    }
-    gEntered = false;
-    gGround.Clear();
     if (gHouse)
     {
         // The wall parts stand in the level that is let go.
         if (ERoom* walls = gHouse->GetActiveWallManager())
             walls->DeleteAllRuns();
+        // Still entered and streaming: the house's clean-up kills the
+        // traffic, whose cars the streaming may hold and so destroys itself,
+        // then cancels everything in flight, whose unloads take their
+        // instances out of the level shown.
         gHouse->Cleanup();
     }
+    StopWorldStreaming();
+    if (shown)
+    {
+        SetLevelLotQueries(nullptr);
+        SetLevelSceneHooks(nullptr);
+    }
+    gEntered = false;
+    gGround.Clear();
 }
 
 void StartStreaming()
@@ -450,11 +458,10 @@ void Update(float seconds)
     if (!simulator || !registry)
         return;
     const bool paused = simulator->IsPausedAtAll();
+    // The house's frame runs the streaming's: what lies near the streaming
+    // centre gets its display instance, which the streamer builds.
     if (gHouse && gEntered)
         gHouse->Update();
-    // What lies near the streaming centre gets its display instance; the
-    // streamer builds it.
-    UpdateWorldStreaming();
     UpdateFrameEffects(seconds);
     if (paused)
         UpdatePausedAnimators(*registry);

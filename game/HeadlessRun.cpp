@@ -46,6 +46,7 @@
 #include "engine/formats/data/EROrvikTreeSet.h"
 #include "foundation/io/EChecksum.h"
 #include "foundation/io/EMagic.h"
+#include "foundation/memory/EAllocGroup.h"
 #include "foundation/text/Printf.h"
 #include "game/BackgroundCommands.h"
 #include "game/GameStartup.h"
@@ -887,6 +888,12 @@ bool HeadlessRun::RunTick()
     // step frozen. A frame of one tick's time runs one tick at the
     // regular speed; a frame that rounds below a tick runs none.
     const int before = simulator->GetTicks();
+    // Every tick is a frame of the presentation: the engine's frame start
+    // moves the frame counters on (a pose is computed once a frame, a held
+    // track holds for its frame only) and frees the last frame's scratch.
+    _evenodd ^= 1;
+    ++_framecount;
+    _frag.Update();
     _dt = cSimulator::kTickMs / 1000.0f;
     // The looks draw from the C library's shared generator, whose state
     // no save holds: seeded from the simulator's saved seed each tick, a
@@ -2100,6 +2107,8 @@ std::string WornName(const MakTavDescription& look, int bodyPart)
     return name.empty() ? "none" : name;
 }
 
+constexpr int kWornParts[] = {Character::kTorso, Character::kLowerBody, Character::kShoes};
+
 // The look line's words after the name: species, skin, hair, eyes, the
 // weight morph and what the dress set worn puts on.
 std::string LookWords(const MakTavDescription& look)
@@ -2110,8 +2119,8 @@ std::string LookWords(const MakTavDescription& look)
              species >= 0 && species < 8 ? kSpeciesNames[species] : "unknown", look.GetSkinColor(), look.GetSkinTone(),
              look.GetHairColor(), look.GetEyesColor(),
              static_cast<double>(look.GetMorphTargetValue(ITavDescription::kWeightRegion)), look.GetCurrentDressSet());
-    return std::string(head) + " torso " + WornName(look, Character::kTorso) + " lower " +
-           WornName(look, Character::kLowerBody) + " shoes " + WornName(look, Character::kShoes);
+    return std::string(head) + " torso " + WornName(look, kWornParts[0]) + " lower " + WornName(look, kWornParts[1]) +
+           " shoes " + WornName(look, kWornParts[2]);
 }
 
 } // namespace
@@ -2136,6 +2145,22 @@ void HeadlessRun::NoteLooks(const std::vector<cXPerson*>& persons)
         const auto* look = dynamic_cast<const MakTavDescription*>(GetSelectorTavDescription(person->GetSelector()));
         if (!look)
             continue;
+        LookInputs inputs;
+        inputs.species = look->GetSpecies();
+        inputs.skin = look->GetSkinColor();
+        inputs.tone = look->GetSkinTone();
+        inputs.hair = look->GetHairColor();
+        inputs.eyes = look->GetEyesColor();
+        inputs.weight = look->GetMorphTargetValue(ITavDescription::kWeightRegion);
+        inputs.dress = look->GetCurrentDressSet();
+        for (int i = 0; i < 3; ++i)
+            if (const TavBodyPart* part = look->GetBodyPart(kWornParts[i]))
+                inputs.worn[i] = {part, part->GetClothingSetName(), part->GetBodyPartIndex(),
+                                  part->GetClothingSetIndex(), part->GetTextureIndex()};
+        LookInputs& before = mLookInputs[name];
+        if (before == inputs && mLooksSeen.count(name) != 0)
+            continue;
+        before = inputs;
         std::string words = LookWords(*look);
         std::string& seen = mLooksSeen[name];
         if (seen == words)

@@ -227,6 +227,31 @@ private:
     std::map<std::string, std::uint64_t> mMoodletsSeen;
     // Per person: the look last reported, and the outfits worn in turn.
     std::map<std::string, std::string> mLooksSeen;
+    // What a look line is made from, as last seen per person: the words are
+    // only written out again once one of these moves (writing them reads
+    // the body database for every person on every tick).
+    struct LookInputs
+    {
+        struct Worn
+        {
+            const void* part = nullptr;
+            const char* setName = nullptr;
+            int index = -1;
+            unsigned char set = 0;
+            unsigned char texture = 0;
+            bool operator==(const Worn&) const = default;
+        };
+        int species = -1;
+        int skin = -1;
+        int tone = -1;
+        int hair = -1;
+        int eyes = -1;
+        float weight = 0.0f;
+        unsigned int dress = 0;
+        Worn worn[3];
+        bool operator==(const LookInputs&) const = default;
+    };
+    std::map<std::string, LookInputs> mLookInputs;
     std::map<std::string, std::vector<int>> mOutfitsWorn;
     // By person name: the unique id of the interaction it ran at the last
     // tick (0: none).

@@ -337,6 +337,9 @@ public:
 
     const EACAttributeStates& GetStates() const { return m_states; }
     const EMat4* GetMatrices() const { return m_matrices; }
+    // Whether a pose was ever computed: until then the matrices are the
+    // identities Init left, which stand a figure at the origin.
+    bool HasPose() const { return m_lastMatrixFrame != -1; }
     int GetLastComputeFrame() const { return m_lastComputeFrame; }
 
     // Node mixing, exposed for the owners that build their own poses.

@@ -501,7 +501,12 @@ void EAnimController::Compute(const EMat4& world, int frame)
     EACTrack* leading = GetLeadingTrack();
     if (leading)
     {
-        if (!(leading->m_anim && leading->m_intensity == 1.0f && !leading->m_blendFactors))
+        // A leading animation at full weight overwrites every node it holds;
+        // nodes past its last would keep last frame's state, whose
+        // translation is by then a world position, and feed it back as a
+        // local one frame after frame.
+        if (!(leading->m_anim && leading->m_intensity == 1.0f && !leading->m_blendFactors &&
+              leading->m_anim->GetNodeCount() >= count))
         {
             for (int i = 0; i < count; ++i)
                 m_states.nodes[i].Clear();
@@ -700,6 +705,10 @@ void EAnimController::ComputeMatrices(const EMat4& world, int frame)
 
 void EAnimController::IgnoreComputeThisFrame()
 {
+    // Skipping reuses the last pose; before the first there is none, and the
+    // matrices would stand the figure at the origin at its full model size.
+    if (m_lastMatrixFrame == -1)
+        return;
     EACTrack* leading = GetLeadingTrack();
     if (!leading)
     {

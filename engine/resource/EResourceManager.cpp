@@ -377,6 +377,18 @@ EResource* EResourceManager::addRef(unsigned int id, EFile* file, unsigned int s
     }
     if (!_pResLoader)
         return nullptr;
+    // The index is in memory: an id it lacks loads nothing. Such a request
+    // still waits for the work queued before it, as any synchronous one
+    // does, but sends no load of its own, which would make every such wait a
+    // round trip to the loader's thread (an animation the disc lacks, asked
+    // for again each frame).
+    unsigned int position = 0;
+    unsigned int length = 0;
+    if (synchronous && !file && !_pResLoader->IsCallingThread() && !LookupId(id, position, length))
+    {
+        _pResLoader->FlushCommandQueue();
+        return nullptr;
+    }
     if (!synchronous && !_pResLoader->IsCallingThread())
         noteAsked(id, Asked::kLoad);
     return _pResLoader->Load(this, id, file, 0, size, synchronous);

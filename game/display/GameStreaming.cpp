@@ -1,6 +1,7 @@
 #include "game/display/GameStreaming.h"
 
 #include "game/ETavsApp.h"
+#include "game/GameDebugOptions.h"
 #include "game/GameHouse.h"
 #include "game/GameStartup.h"
 #include "game/display/GameOverhead.h"
@@ -44,6 +45,11 @@ LogicalLot* ActiveLot()
     return layout ? layout->GetActiveLogicalLot() : nullptr;
 }
 } // namespace
+
+float GameStreamingServices::GetDefaultStreamingRadius()
+{
+    return GetGameDebugOptions().streamingRadius;
+}
 
 bool GameStreamingServices::IsAuthorMode()
 {

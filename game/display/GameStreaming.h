@@ -11,6 +11,8 @@ public:
     // One frame of a repeatable run.
     static constexpr double kFrameSeconds = 0.042;
 
+    // The debug option "streaming_radius" of the game-wide globals.
+    float GetDefaultStreamingRadius() override;
     bool IsAuthorMode() override;
     double Now() override;
     cXObject* GetSelectedPerson() override;

@@ -238,6 +238,9 @@ void EHouse::BuildHouse()
 void EHouse::Cleanup()
 {
     TrafficManager::GetInstance().DestroyTraffic();
+    // Nothing may still stream into the level or onto its objects once they
+    // are taken out of it.
+    GetHouseServices().CancelAllLoadingRequests();
     if (m_pObjectMan)
         m_pObjectMan->RemoveObjectsFromHouse(m_pLevel);
     CleanUpRoomLights();
@@ -462,6 +465,7 @@ void EHouse::Update()
     m_pLevel->Update();
     TrafficManager::GetInstance().Update();
     Simulation::PartyManager::GetInstance().Update();
+    GetHouseServices().UpdateViewableRegion();
     const cSimulator* simulator = GetSimulator();
     ObjectModule* registry = ObjectModule::Get();
     if (simulator && !simulator->IsPausedAtAll() && registry)

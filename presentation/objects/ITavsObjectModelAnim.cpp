@@ -103,9 +103,12 @@ const EAnimNoteList* ITavsObjectModel::GetAnimNotes(unsigned int anim, int& leng
     return &notes;
 }
 
+// Loaded means served at a frame's drain, never merely arrived: what the
+// loader's thread finishes within a frame must not decide what the object
+// does in it, or the same seed would play out differently.
 bool ITavsObjectModel::IsAnimLoaded(unsigned int anim)
 {
-    return anim == 0 || _animman.GetRef(anim) != nullptr;
+    return anim == 0 || _animman.IsServed(anim);
 }
 
 int ITavsObjectModel::GetAnimDurationMs(unsigned int anim)
@@ -116,7 +119,7 @@ int ITavsObjectModel::GetAnimDurationMs(unsigned int anim)
 
 bool ITavsObjectModel::IsModelLoaded(unsigned int model)
 {
-    return model == 0 || _modelman.GetRef(model) != nullptr;
+    return model == 0 || _modelman.IsServed(model);
 }
 
 unsigned int ITavsObjectModel::GetMainTrackAnimId()

@@ -239,6 +239,12 @@ bool StreamChunk::IsEmpty()
     return mPending.empty() && mQueued.empty() && mFinished.empty() && !mInWork;
 }
 
+bool StreamChunk::Holds(const void* key)
+{
+    EAutoMutex guard(mMutex);
+    return HasRequestFor(key) || (mInWork && SameThing(mInWork, key));
+}
+
 std::size_t StreamChunk::PendingCount()
 {
     EAutoMutex guard(mMutex);
@@ -410,6 +416,12 @@ bool StreamerMgr::IsLoadingDone()
 bool StreamerMgr::IsUnloadingDone()
 {
     return mUnloadChunk->IsEmpty();
+}
+
+bool StreamerMgr::IsStreaming(const void* key)
+{
+    return mUnloadChunk->Holds(key) ||
+           std::any_of(mLoadChunks.begin(), mLoadChunks.end(), [key](const auto& chunk) { return chunk->Holds(key); });
 }
 
 bool StreamerMgr::InternalCancelAllLoadingRequest()

@@ -49,6 +49,8 @@ public:
     // Gives up everything but a request whose load has started.
     void CancelLoadingStreamingOperation(StreamableList& cancelled);
     bool IsEmpty();
+    // A request for the thing is pending, queued, in work or finished.
+    bool Holds(const void* key);
 
     // For tests and the dump of the streamer's state.
     std::size_t PendingCount();
@@ -97,6 +99,9 @@ public:
     bool IsUnloadingDone();
     bool IsWorking() { return !IsLoadingDone() || !IsUnloadingDone(); }
     bool IsMissingMemory() const { return (mStatus.load() & StreamChunk::kMissingMemory) != 0; }
+    // Main thread: some chunk still holds a request for the thing, whose
+    // completion is yet to come.
+    bool IsStreaming(const void* key);
     unsigned int GetStatus() const { return mStatus.load(); }
 
     // Main thread only: returns once every chunk is empty.

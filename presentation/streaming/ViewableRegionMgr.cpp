@@ -270,15 +270,23 @@ ViewableRegionMgr::Reconciled ViewableRegionMgr::UpdateStreamable(const Streamab
     const void* key = request->GetStreamKey();
     const bool loads = request->HasOperation(Streamable::kLoad);
     const auto same = [key](const StreamablePtr& entry) { return entry->GetStreamKey() == key; };
+    // A bounced request waits on the work that bounced it, which ends on its
+    // own and settles the thing's flags, the new request's way. Once that
+    // work is done nothing would settle them: the new request must go.
+    const auto waitsOnWork = [&](const StreamablePtr& entry) {
+        return entry->GetDeleteTryCount() != 0 && mpStreamer && mpStreamer->IsStreaming(key);
+    };
     auto unload = std::find_if(mUnloadRequests.begin(), mUnloadRequests.end(), same);
     if (unload != mUnloadRequests.end())
     {
         if (loads)
         {
             // The unload never reached the streamer: the thing keeps what
-            // it shows. One that was bounced is in work's shadow: the work
-            // finishes on its own.
-            result = (*unload)->GetDeleteTryCount() != 0 ? Reconciled::kDropped : Reconciled::kCancelled;
+            // it shows.
+            if ((*unload)->GetDeleteTryCount() == 0)
+                result = Reconciled::kCancelled;
+            else if (waitsOnWork(*unload))
+                result = Reconciled::kDropped;
             mUnloadRequests.erase(unload);
         }
         else
@@ -291,7 +299,7 @@ ViewableRegionMgr::Reconciled ViewableRegionMgr::UpdateStreamable(const Streamab
     {
         if (!loads)
         {
-            if ((*load)->GetDeleteTryCount() != 0)
+            if (waitsOnWork(*load))
                 result = Reconciled::kDropped;
             mLoadRequests.erase(load);
         }
@@ -532,12 +540,14 @@ void ViewableRegionMgr::OnUnLoadCompleted(Streamable* streamable)
         auto* object = static_cast<cXObject*>(streamable->GetStreamedObject());
         if (!object) // destroyed with the request; it was settled then
             return;
+        const bool cancelledLoad = streamable->WasCancelledLoad() && Has(object, StreamFlaggedObject::kLoading);
         if (streamable->WasCancelledLoad())
             object->ClearStreamFlag(StreamFlaggedObject::kLoading);
-        // A load asked while this unload was in work has counted the person
-        // already, and will keep its instance.
+        // A person gives its place back only when this request is the one its
+        // flags wait for: a load asked while the unload was in work keeps the
+        // place (Loading), and a deletion gave it back already (no flags).
         if (streamable->HasOperation(Streamable::kPerson) && mPersonInstanceCount > 0 &&
-            !Has(object, StreamFlaggedObject::kLoading))
+            (Has(object, StreamFlaggedObject::kUnloading) || cancelledLoad))
             --mPersonInstanceCount;
         std::vector<cXObject*> parts;
         services.GetNonLeadGroupParts(object, parts);
@@ -576,6 +586,13 @@ void ViewableRegionMgr::RemoveDeletedObject(cXObject* object)
 
 void ViewableRegionMgr::RemoveDeletedObjectOnMainThread(cXObject* object)
 {
+    // Only a person that holds or is getting an instance, or is losing one,
+    // is counted: one that never streamed gives back no one's place. The
+    // place goes now, and a request of its still in work, once done, finds
+    // no flags and gives back nothing more.
+    const bool isPerson = Services().IsPerson(object);
+    if (isPerson && object->GetStreamFlags() != 0 && mPersonInstanceCount > 0)
+        --mPersonInstanceCount;
     object->ClearStreamFlag(StreamFlaggedObject::kLoading);
     object->ClearStreamFlag(StreamFlaggedObject::kUnloading);
     // The registry has taken it out of its list: the sweep must not walk on
@@ -586,8 +603,8 @@ void ViewableRegionMgr::RemoveDeletedObjectOnMainThread(cXObject* object)
                                [object](const StreamablePtr& entry) { return entry->GetStreamKey() == object; });
     if (queued != mUnloadRequests.end())
         mUnloadRequests.erase(queued);
-    auto request = std::make_shared<ObjectStreamable>(
-        object, Streamable::kUnload | Streamable::kDestroy | (Services().IsPerson(object) ? Streamable::kPerson : 0u));
+    auto request = std::make_shared<ObjectStreamable>(object, Streamable::kUnload | Streamable::kDestroy |
+                                                                  (isPerson ? Streamable::kPerson : 0u));
     UpdateStreamable(request);
     OnUnLoadCompleted(request.get());
     mUnloadRequests.push_back(request);

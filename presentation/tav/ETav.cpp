@@ -88,7 +88,7 @@ ETavShadow::~ETavShadow()
 
 int ETavShadow::VisibilityTest(E3DWindow& window)
 {
-    return (window.Test(GetBounds()) & E3DWindow::kOutside) ? 0 : 1;
+    return (window.Test(GetBounds()) & E3DWindow::kOutside) ? 1 : 0;
 }
 
 void ETavShadow::DrawShadow(ELevelDrawData& data)

@@ -170,7 +170,9 @@ void ETav::TavOrderTableCallback(ELevelDrawData& data, EOrderTableData* entry)
         if (!(tav->m_flags & kHidden) && rc)
         {
             rc->SetVertexMorphingOnOrOff(GetTavDisplayServices().GetSelectedPerson() == tav->m_person);
-            if (tav->m_model)
+            // Until its first pose the controller holds the identities it
+            // started with, which would stand the body at the origin.
+            if (tav->m_model && controller->HasPose())
             {
                 TavRenderer::Render(rc, tav->m_model, *controller, nullptr, matrices, static_cast<unsigned int>(count),
                                     true, true);
@@ -447,13 +449,13 @@ int ETav::VisibilityTest(E3DWindow& window)
         EBoundSphere sphere = m_visibilitySphere;
         if (sphere.radius <= 0.0f)
             GetBoundSphere(sphere);
-        return window.Test(sphere) ? 0 : 1;
+        return window.Test(sphere) ? 1 : 0;
     }
     EMat4 orient;
     GetOrient(orient);
     EBound3 box;
     controller->CalcTightBoundBox(orient, box, nullptr);
-    return (window.Test(box) & E3DWindow::kOutside) ? 0 : 1;
+    return (window.Test(box) & E3DWindow::kOutside) ? 1 : 0;
 }
 
 void ETav::DoAnimation()

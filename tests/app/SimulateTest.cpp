@@ -626,8 +626,10 @@ TEST_F(HeadlessGame, EveryTavRunsTheAnimatorOfItsAgeAndGender)
 // again byte for byte.
 TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
-    // The week's story is drawn: seed 2's shows every kind of action this
-    // test looks for (seed 1's befriends no one).
+    // The week's story is drawn: the neighbours' actions take their chances
+    // from the game's one generator, so they follow all else the played lot
+    // draws. Seed 2's week shows every kind of action this test looks for
+    // (seed 1's hires no one).
     const Outcome week = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
@@ -900,9 +902,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "BE099B65"},
-        {"2", "9F4244AA"},
-        {"3", "8BA65409"},
+        {"1", "0609EA1F"},
+        {"2", "09307321"},
+        {"3", "95E7DE3A"},
     };
     for (const auto& day : kDays)
     {
@@ -940,6 +942,53 @@ TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
     }
     EXPECT_GT(reports, 1);
     EXPECT_GT(overTavs, 0);
+}
+
+// Each hour the report names the objects whose look changed and the
+// animations they started. The television's picture is its graphic state 1,
+// whose screen animation starts each time the set goes on; its dark state 0
+// has none. So between two hours its changes lead from the state last
+// reported to the one named now, and the screen's animation starts once for
+// every switch on among them.
+TEST_F(HeadlessGame, TheReportNamesTheObjectsWhoseLookChangedAndTheAnimationsTheyStarted)
+{
+    const Outcome day = Play({"--report-every", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    static const std::regex kLine(R"(simulate: \d\d-\d\d \d\d:\d\d objects shown:(.*))");
+    static const std::regex kObject(R"( (\S+) #\d+ state (-?\d+) \((\d+) changes?((, anim [0-9A-F]{8})*)\))");
+    // The resource id of the screen's animation, "tv_screen_on".
+    static const std::string kScreenOn = ", anim F11318A5";
+    int shown = 0;
+    int last = 0;
+    std::set<int> states;
+    std::istringstream in(day.out);
+    for (std::string text; std::getline(in, text);)
+    {
+        std::smatch line;
+        if (!std::regex_match(text, line, kLine))
+            continue;
+        const std::string objects = line[1];
+        for (std::sregex_iterator it(objects.begin(), objects.end(), kObject), end; it != end; ++it)
+        {
+            const std::smatch& object = *it;
+            if (object[1] != "objects/television")
+                continue;
+            ++shown;
+            const int state = std::stoi(object[2]);
+            const int changes = std::stoi(object[3]);
+            const std::string anims = object[4];
+            states.insert(state);
+            EXPECT_EQ(changes % 2 == 1, state != last) << text;
+            const int switchesOn = last == 0 ? (changes + 1) / 2 : changes / 2;
+            std::string expected;
+            for (int i = 0; i < switchesOn; ++i)
+                expected += kScreenOn;
+            EXPECT_EQ(anims, expected) << text;
+            last = state;
+        }
+    }
+    EXPECT_GT(shown, 1) << day.out;
+    EXPECT_EQ(states, (std::set<int>{0, 1})) << day.out;
 }
 
 // The demo's household are user-made tavs: the couple wear the looks the
@@ -1145,7 +1194,9 @@ TEST_F(HeadlessGame, TheOtherHouseholdHoldsOpportunityRequests)
 // bring them all home, and the run's checks hold across the shift.
 TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
 {
-    const Outcome played = Play({"--ticks", "86400", "--report-every", "1"});
+    // Seed 2's days: on seed 1's, with the house furnished as the demo has
+    // it, Ben starts his first shift without a boss while Ada has one.
+    const Outcome played = Play({"--ticks", "86400", "--seed", "2", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
     EXPECT_EQ(played.err.find("error"), std::string::npos) << played.err;
@@ -1286,7 +1337,7 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
         << played.out;
 }
 
-// A demo day: the television's rain of the evening makes the rain
+// Seed 8's demo day: the television's rain of the evening makes the rain
 // effect and, once it has faded out, removes it; the next morning turns
 // rainy and the distant objects (the town hall, the hotel and the figure)
 // take their rainy animations. The same seed plays the same day. (The
@@ -1294,9 +1345,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 1's day brings the rainy morning now that only the loaded set
-    // ticks and draws.
-    const std::string kRainySeed = "1";
+    // Seed 8's day brings the rainy morning with the house furnished as the
+    // demo has it (seeds 1 to 7 keep the morning clear).
+    const std::string kRainySeed = "8";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
@@ -1628,7 +1679,8 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
 {
     const Outcome probe = Play({"--ticks", "27000", "--report-every", "0"});
     ASSERT_EQ(probe.status, 0) << probe.out << probe.err;
-    const std::vector<PushedRun> asked = PushedRuns(probe.out);
+    std::vector<PushedRun> asked = PushedRuns(probe.out);
+    std::erase_if(asked, [](const PushedRun& run) { return run.object != "objects/fridge"; });
     ASSERT_FALSE(asked.empty()) << probe.out;
     // The day starts at 06:30, a game minute is 30 ticks.
     const int minute = std::stoi(asked.front().time.substr(6, 2)) * 60 + std::stoi(asked.front().time.substr(9, 2));
@@ -1655,7 +1707,10 @@ TEST_F(HeadlessGame, ASaveWithDinnerAskedForLoadsBackAndServesIt)
     const std::vector<std::string> saved = selectedAt(played.out, savedLines.back().time);
     ASSERT_EQ(saved.size(), 1u) << played.out;
     EXPECT_EQ(selectedAt(evening.out, savedLines.back().time), saved) << evening.out;
-    const std::vector<PushedRun> runs = PushedRuns(evening.out);
+    // Only the fridge's runs: others push theirs too (one who stands in a
+    // route is asked to step aside).
+    std::vector<PushedRun> runs = PushedRuns(evening.out);
+    std::erase_if(runs, [](const PushedRun& run) { return run.object != "objects/fridge"; });
     ASSERT_FALSE(runs.empty()) << evening.out;
     EXPECT_EQ(runs.back().entry, 0) << evening.out;
     EXPECT_EQ(runs.back().priority, 50) << evening.out;
@@ -2196,14 +2251,14 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 // the player promises them as they come, the day's snacks and reading fulfil
 // some (their points, moodlet and sting), a save keeps the promises, and
 // without it none is promised. The further level is one of logic, offered
-// once the book has taught the first: seed 3's day leaves Ivy the reading
-// time to reach it, seed 1's does not.
+// once the book has taught the first: seed 1's day leaves Ivy the reading
+// time to reach it (seed 3's, with the house furnished, does not).
 TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
 {
     static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
     static const std::regex kHeld(
         R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+), lifetime happiness (\d+))");
-    const Outcome promised = Play({"--promise", "--seed", "3", "--report-every", "0", "--save"});
+    const Outcome promised = Play({"--promise", "--seed", "1", "--report-every", "0", "--save"});
     ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
     std::smatch wishes;
     ASSERT_TRUE(std::regex_search(promised.out, wishes, kWishes)) << promised.out;

@@ -674,6 +674,10 @@ bool BuildTown(const Town& town, const std::string& folder, NghResFile& file, st
     }
 
     file.SetCurrentHouse(static_cast<unsigned>(house.number));
+    // The save flags the data sets the house's objects draw from for the
+    // town's current lot: without it they would be flagged only by the first
+    // load, and the town record would change under the player's feet.
+    neighborhood->SetCurrentHouse(house.number);
     const int result = neighborhood->SaveHouse(&file);
     if (result != 0)
     {

@@ -773,9 +773,49 @@ TEST_F(Controller, AFreshFullAnimationIsAlwaysComputed)
     ctl->IgnoreComputeThisFrame();
     EXPECT_NE(ctl->GetLastComputeFrame(), _framecount) << "not yet past its first step";
     Frame();
+    ctl->Compute(EMat4());
     Frame();
     ctl->IgnoreComputeThisFrame();
     EXPECT_EQ(ctl->GetLastComputeFrame(), _framecount);
+}
+
+// Skipping a frame reuses the last pose: a controller never computed has
+// none, so its next compute goes ahead; and a leading animation that holds
+// fewer nodes than the skeleton leaves the others at rest rather than
+// feeding last frame's world positions back in as local moves.
+TEST_F(Controller, APoseIsComputedBeforeItIsReusedAndNodesPastTheAnimationStayAtRest)
+{
+    InitPerson();
+    Play("even", 0, 0.0f);
+    Frame();
+    Frame();
+    ctl->IgnoreComputeThisFrame();
+    EXPECT_NE(ctl->GetLastComputeFrame(), _framecount) << "no pose yet to reuse";
+    EXPECT_FALSE(ctl->HasPose()) << "a drawer must not take Init's identities for a pose";
+    EMat4 world;
+    world.Translate(EVec3(40.0f, 30.0f, 0.0f));
+    ctl->Compute(world);
+    ASSERT_EQ(ctl->GetLastComputeFrame(), _framecount);
+    EXPECT_TRUE(ctl->HasPose());
+    // The walk moves the root alone; the pose it blends in over turned every
+    // other node.
+    Play("walk");
+    for (int i = 0; i < 10; ++i)
+    {
+        Frame();
+        ctl->Compute(world);
+    }
+    ASSERT_FALSE(ctl->OutgoingBlendingInProcess());
+    const int last = ctl->GetNodeCount() - 1;
+    const EVec3 first = ctl->GetNodeMatrix(last).GetRow(3);
+    for (int i = 0; i < 5; ++i)
+    {
+        Frame();
+        ctl->Compute(world);
+    }
+    const EVec3 later = ctl->GetNodeMatrix(last).GetRow(3);
+    EXPECT_LT((later - first).Mag(), 1.0f)
+        << "the last node went from " << first.x << " " << first.y << " to " << later.x << " " << later.y;
 }
 
 TEST_F(Controller, TheVisibilitySphereMovesTowardTheTracks)

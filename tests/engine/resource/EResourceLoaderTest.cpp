@@ -338,6 +338,30 @@ TEST_F(RoundTrip, UnknownIdsLoadNothing)
     EXPECT_EQ(_binaryman.GetMap().GetCount(), 0);
 }
 
+// An id the index lacks sends the loader nothing, however often it is asked;
+// the request still waits for the work queued before it, as a synchronous
+// one does.
+TEST_F(RoundTrip, AnIdTheIndexLacksSendsNoLoadButWaitsForTheQueue)
+{
+    const unsigned int queued = EResourceManager::CalcId("binaries/item3");
+    _resLoader.DrainFrame();
+    EXPECT_EQ(_binaryman.AddRefAsync(queued), nullptr);
+    EXPECT_EQ(_animman.AddRef("animations/nosuchanimation"), nullptr);
+    EXPECT_TRUE(_binaryman.IsLoaded(queued)) << "the queue was flushed";
+    int count = 0;
+    int peak = 0;
+    int sent = 0;
+    int capacity = 0;
+    _resLoader.GetQueueStats(count, peak, sent, capacity);
+    const int sentBefore = sent;
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(_animman.AddRef("animations/nosuchanimation"), nullptr);
+    _resLoader.GetQueueStats(count, peak, sent, capacity);
+    EXPECT_EQ(sent, sentBefore) << "nothing was sent to the loader";
+    EXPECT_EQ(_animman.GetMap().GetCount(), 0);
+    _binaryman.DelRef(queued, kDelRefDefault);
+}
+
 // --- Refused disc files ------------------------------------------------------
 
 using Bytes = tavsdisc::Bytes;

@@ -5,6 +5,7 @@
 #include "anim/person/core/PersonAnimServices.h"
 #include "engine/core/EGraphics.h"
 #include "foundation/math/ENCamera.h"
+#include "game/GameDebugOptions.h"
 #include "game/GameFrame.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
@@ -15,6 +16,7 @@
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
+#include "presentation/streaming/ViewableRegionMgr.h"
 #include "render/effects/FrameEffects.h"
 #include "render/window/E3DWindow.h"
 #include "simulation/base/common/SimServices.h"
@@ -397,4 +399,27 @@ TEST_F(InstalledServices, TheStreamingHoldsTheSimulatorWhileALotLoadsAndReleases
     EXPECT_EQ(simulator->GetPauseCount(), before);
     // Nobody talks with no one.
     EXPECT_EQ(streaming.GetConversationPartner(nullptr), nullptr);
+}
+
+// A thing without a radius of its own streams within the globals' debug
+// option "streaming_radius", read at each question.
+TEST(GameStreamingOptions, TheDefaultRadiusIsTheGlobalsDebugOption)
+{
+    struct Installed
+    {
+        GameStreamingServices services;
+        Installed() { SetStreamingServices(&services); }
+        ~Installed()
+        {
+            GetGameDebugOptions() = GameDebugOptions{};
+            SetStreamingServices(nullptr);
+        }
+    } installed;
+    ViewableRegionMgr region;
+    EXPECT_EQ(region.GetStreamingRadius(0.0f, true), 64.0f);
+    EXPECT_EQ(region.GetStreamingRadius(0.0f, false), 8.0f) << "the smallest at the first memory factor";
+    GetGameDebugOptions().streamingRadius = 120.0f;
+    EXPECT_EQ(region.GetStreamingRadius(0.0f, true), 120.0f);
+    EXPECT_FLOAT_EQ(region.GetStreamingRadius(0.0f, false), 12.0f);
+    EXPECT_EQ(region.GetStreamingRadius(150.0f, true), 150.0f) << "a vehicle keeps its own";
 }

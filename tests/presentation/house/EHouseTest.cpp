@@ -57,7 +57,16 @@ public:
         return layout;
     }
     bool IsAuthorMode() override { return true; }
+    void UpdateViewableRegion() override { ++regionUpdates; }
+    void CancelAllLoadingRequests() override
+    {
+        ++cancels;
+        levelAtCancel = _pEngine && _pEngine->GetCurrentLevel();
+    }
 
+    int regionUpdates = 0;
+    int cancels = 0;
+    bool levelAtCancel = false;
     int houses = 5;
     const char* lotText = kThreeRooms;
 };
@@ -258,6 +267,27 @@ TEST_F(DisplayedLot, ASecondInitCleansUpFirstAndCleanupStopsUpdateAndDraw)
     lot.Draw(nullptr);
     EXPECT_EQ(lot.GetHour(), hour);
     EXPECT_EQ(_pEngine->GetCurrentLevel(), nullptr);
+}
+
+TEST_F(DisplayedLot, AnUpdateRunsTheStreamingAndCleanupCancelsItBeforeTheLevelGoes)
+{
+    EHouse& lot = Make();
+    lot.Update();
+    EXPECT_EQ(services.regionUpdates, 0) << "not before it is built";
+    lot.Init();
+    lot.Update();
+    lot.Update();
+    EXPECT_EQ(services.regionUpdates, 2);
+    lot.SetInitialised(false); // the in-level flow holds the lot
+    lot.Update();
+    EXPECT_EQ(services.regionUpdates, 2);
+    lot.SetInitialised(true);
+    EXPECT_EQ(services.cancels, 0);
+    lot.Cleanup();
+    EXPECT_EQ(services.cancels, 1);
+    EXPECT_TRUE(services.levelAtCancel) << "what streams out still leaves the level";
+    lot.Update();
+    EXPECT_EQ(services.regionUpdates, 2);
 }
 
 TEST(DisplayedLotWithoutADisc, WithoutGlobalTheLotGoesOnWithoutItsLevel)

@@ -1,10 +1,10 @@
 // Object models over a small catalogue of display records compiled by the
 // disc's compiler: a plain object whose graphic states are named by id, one
 // addressed by position, a painting, a hedge, a counter and a sink, a tree,
-// a table, a plate and a cup with slots, and a two-tile sofa with a pivot
-// part. The world is 16 x 16 tiles; the tiles from x 8 on are a room. The
-// models under test say which models and animations are loaded, and which
-// notes an animation has.
+// a table, a plate and a cup with slots, a two-tile sofa with a pivot
+// part, a roof, a placement cursor and an object with its own skeleton. The world is 16 x 16 tiles; the
+// tiles from x 8 on are a room. The models under test say which models and
+// animations are loaded, and which notes an animation has.
 #pragma once
 
 #include "presentation/objects/ITavsObjectModel.h"
@@ -44,6 +44,9 @@ enum Guid : unsigned int
     kSofaMaster = 0x2B00,
     kSofaLeft = 0x2B01,
     kSofaRight = 0x2B02,
+    kRoof = 0x2C00,
+    kCursor = 0x2D00,
+    kRigged = 0x2E00,
 };
 
 inline unsigned int Id(const char* name)
@@ -67,7 +70,10 @@ inline std::string Source()
     {"name": "sink", "animDefs": [{"model": "sink"}], "sink": 1},
     {"name": "banana", "animDefs": [{"model": "ISBANANATREETRUNK", "animation": "a_any"}]},
     {"name": "tableware", "animDefs": [{"model": "tableware"}]},
-    {"name": "sofa", "animDefs": [{"model": "sofa"}]}],
+    {"name": "sofa", "animDefs": [{"model": "sofa"}]},
+    {"name": "roof", "animDefs": [{"model": "roof"}]},
+    {"name": "cursor", "animDefs": [{"model": "cursor"}]},
+    {"name": "rigged", "character": "rig", "animDefs": [{"model": "rigged"}]}],
   "objects": [
     {"name": "global", "definitions": [{"id": 1, "guid": 1000}]},
     {"name": "template_person", "definitions": [{"id": 128, "guid": 2144955220, "type": 2, "typeAttributeCount": 3}]},
@@ -88,7 +94,10 @@ inline std::string Source()
         {"id": 1, "guid": 11008, "group": 4, "subIndex": -1},
         {"id": 2, "guid": 11009, "group": 4, "subIndex": [0, 0], "lead": 1, "extension": "sofa"},
         {"id": 3, "guid": 11010, "group": 4, "subIndex": [1, 0], "extension": "sofa",
-         "fields": {"58": 1, "86": 8, "94": -16}}]}]})";
+         "fields": {"58": 1, "86": 8, "94": -16}}]},
+    {"name": "roof", "definitions": [{"id": 1, "guid": 11264, "type": 14, "extension": "roof"}]},
+    {"name": "cursor", "definitions": [{"id": 1, "guid": 11520, "type": 9, "extension": "cursor"}]},
+    {"name": "rigged", "definitions": [{"id": 1, "guid": 11776, "extension": "rigged"}]}]})";
 }
 
 class World : public ObjectWorldServices

@@ -257,6 +257,27 @@ TEST_F(ObjectModelStates, AnObjectInAPersonsHandsShowsNoRing)
     object->SetData(kFieldParentID, 0);
 }
 
+// An object whose record names a skeleton animates on its own controller,
+// which the object answers while the model lives; others have none.
+TEST_F(ObjectModelStates, AnObjectWithASkeletonAnimatesOnItsOwnController)
+{
+    cXObject* plain = Add(kPlain);
+    cXObject* rigged = Add(kRigged);
+    {
+        Model still;
+        still.SetXOb(plain);
+        still.SetInitalObjectState();
+        EXPECT_EQ(still.GetController(), nullptr);
+        EXPECT_EQ(plain->GetAnimController(), nullptr);
+        Model moving;
+        moving.SetXOb(rigged);
+        moving.SetInitalObjectState();
+        ASSERT_NE(moving.GetController(), nullptr);
+        EXPECT_EQ(rigged->GetAnimController(), moving.GetController());
+    }
+    EXPECT_EQ(rigged->GetAnimController(), nullptr) << "gone with its model";
+}
+
 TEST_F(ObjectModelStates, TreesTakeTheirSubstitutesAndABananaTreeAlwaysPlaysItsPose)
 {
     struct Case

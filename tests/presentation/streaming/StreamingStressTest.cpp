@@ -71,7 +71,9 @@ TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
             {
                 // The registry takes the object out of its list and tells
                 // the streaming, from either thread.
-                cXObject* victim = town.order[deleted * 13 + 7];
+                // Every fourth a person, whose place among the twelve goes
+                // with it.
+                cXObject* victim = deleted % 4 == 3 ? people[deleted] : town.order[deleted * 13 + 7];
                 town.removed.insert(victim);
                 if (deleted % 2)
                     ASSERT_TRUE(background.SendCommand(new DeleteCmd(town.region, victim)));
@@ -84,6 +86,9 @@ TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
             town.streamer.MainThreadUpdate();
 
             int personInstances = 0;
+            // Every person that holds, gets or loses an instance is counted,
+            // and none other.
+            unsigned int personsStreaming = 0;
             bool mailmanShown = false;
             for (cXObject* object : town.order)
             {
@@ -98,6 +103,8 @@ TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
                               town.region.GetLoadedObjectList().count(object) != 0)
                         << "frame " << frame << " object " << object->GetID();
                 }
+                if (town.Of(object).person && object->GetStreamFlags() != 0)
+                    ++personsStreaming;
                 if (town.Of(object).person && object->GetITavInstance())
                 {
                     ++personInstances;
@@ -105,6 +112,7 @@ TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
                 }
             }
             ASSERT_LE(personInstances, mailmanShown ? 13 : 12) << "frame " << frame;
+            ASSERT_EQ(town.region.GetPersonInstanceCount(), personsStreaming) << "frame " << frame;
         }
 
         // A deletion sent to the background thread may still wait in its
@@ -112,6 +120,29 @@ TEST(StreamingStress, ThreeThousandFramesKeepTheFlagsTheSetAndThePersonLimit)
         // it must reach the region manager before the house is torn down,
         // as the game's next frame would take it.
         background.Flush();
+        // With the centre still, the streaming comes to rest, and then no
+        // flag waits for a request that will never come.
+        int quiet = 0;
+        for (int frame = 0; frame < 3000 && quiet < 30; ++frame)
+        {
+            town.now = town.now + 2.1;
+            town.region.Update();
+            town.streamer.MainThreadUpdate();
+            const bool idle = !town.streamer.IsWorking() && town.region.GetLoadRequests().empty() &&
+                              town.region.GetUnloadRequests().empty();
+            quiet = idle ? quiet + 1 : 0;
+            if (!idle)
+                town.YieldToBackground();
+        }
+        ASSERT_EQ(quiet, 30) << "the streaming comes to rest";
+        for (cXObject* object : town.order)
+        {
+            if (town.gone.count(object))
+                continue;
+            EXPECT_FALSE(object->HasStreamFlag(StreamFlaggedObject::kLoading) ||
+                         object->HasStreamFlag(StreamFlaggedObject::kUnloading))
+                << object->GetID();
+        }
         town.region.CleanObjectDeletedList();
         town.streamer.CancelAllLoadingRequest();
         for (int k = 0; k < StreamerMgr::kNumPriorities; ++k)

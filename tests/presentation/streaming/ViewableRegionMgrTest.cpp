@@ -270,6 +270,108 @@ TEST(ViewableRegionMgr, TheThirteenthTavWaitsUnlessAServicePersonWhoTakesTheFart
     EXPECT_LE(town.region.GetPersonInstanceCount(), 12u);
 }
 
+// A tav asked back while the background thread runs its unload is counted
+// once: the unload that ends first must not take the count of the load that
+// follows it.
+TEST(ViewableRegionMgr, ATavAskedBackWhileItsUnloadIsInWorkStaysCountedOnce)
+{
+    Town town;
+    CentreAt(town, {2.0f, 2.0f, 0.0f});
+    Thing* person = town.AddPerson({3.0f, 2.0f, 0.0f});
+    Settle(town);
+    ASSERT_TRUE(town.Loaded(person));
+    ASSERT_EQ(town.region.GetPersonInstanceCount(), 1u);
+
+    town.background = Town::Background::kManual;
+    town.interactor = {90.0f, 90.0f, 0.0f};
+    town.Frame();
+    town.streamer.GetUnloadChunk().GetNextStreamable(true);
+    ASSERT_NE(town.streamer.GetUnloadChunk().GetInWork(), nullptr);
+    town.interactor = {2.0f, 2.0f, 0.0f};
+    town.region.UpdateObjects(town.region.UpdateTavsPosition(), ViewableRegionMgr::kNoFilter);
+    town.region.UpdateLoad();
+    ASSERT_EQ(town.region.GetLoadRequests().size(), 1u) << "bounced while the unload runs";
+    EXPECT_EQ(town.region.GetLoadRequests()[0]->GetDeleteTryCount(), 1u);
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 1u);
+
+    town.YieldToBackground();
+    town.background = Town::Background::kInline;
+    Settle(town);
+    EXPECT_TRUE(town.Loaded(person));
+    EXPECT_NE(person->GetITavInstance(), nullptr);
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 1u);
+
+    town.interactor = {90.0f, 90.0f, 0.0f};
+    Settle(town);
+    EXPECT_FALSE(town.Loaded(person));
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 0u);
+}
+
+// A request bounced by the opposite one in work waits in the list; when the
+// thing is asked back before the bounced request is offered again, the two
+// cancel out only while that work is still with the streamer. Once it has
+// ended, dropping both would leave the thing's flags waiting for nothing: a
+// lamp shown but never in the loaded set, a tav gone but holding its place.
+TEST(ViewableRegionMgr, AThingAskedBackAfterTheWorkThatBouncedItsRequestEndedStillSettles)
+{
+    for (const bool person : {false, true})
+    {
+        Town town;
+        CentreAt(town, {2.0f, 2.0f, 0.0f});
+        Thing* thing = person ? town.AddPerson({90.0f, 90.0f, 0.0f}) : town.Add({90.0f, 90.0f, 0.0f});
+        if (person)
+        {
+            // Start loaded: the work in question is then an unload.
+            town.Of(thing).position = {3.0f, 2.0f, 0.0f};
+            Settle(town);
+            ASSERT_TRUE(town.Loaded(thing));
+        }
+        const EVec3 near{3.0f, 2.0f, 0.0f};
+        const EVec3 far{90.0f, 90.0f, 0.0f};
+        const auto moveTo = [&](const EVec3& at) {
+            town.Of(thing).position = at;
+            town.region.UpdateObjects(town.region.UpdateTavsPosition(), ViewableRegionMgr::kNoFilter);
+        };
+        StreamChunk& chunk = person ? town.streamer.GetUnloadChunk() : town.streamer.GetLoadChunk(2);
+
+        town.background = Town::Background::kManual;
+        moveTo(person ? far : near);
+        town.region.UpdateLoad();
+        town.region.UpdateUnLoad();
+        town.streamer.MainThreadUpdate();
+        chunk.GetNextStreamable(true);
+        ASSERT_NE(chunk.GetInWork(), nullptr) << person;
+        // Asked the other way while it is in work: bounced into the list.
+        moveTo(person ? near : far);
+        town.region.UpdateLoad();
+        town.region.UpdateUnLoad();
+        ASSERT_EQ(town.region.GetLoadRequests().size() + town.region.GetUnloadRequests().size(), 1u) << person;
+        // The work ends, its finishing steps too.
+        town.YieldToBackground();
+        for (int i = 0; i < 20 && !chunk.IsEmpty(); ++i)
+            town.streamer.MainThreadUpdate();
+        ASSERT_TRUE(chunk.IsEmpty()) << person;
+        // Asked back before the bounced request went out again.
+        moveTo(person ? far : near);
+
+        town.YieldToBackground(); // a pass the finishing frames posted
+        town.background = Town::Background::kInline;
+        Settle(town);
+        if (person)
+        {
+            EXPECT_EQ(thing->GetStreamFlags(), 0);
+            EXPECT_EQ(thing->GetITavInstance(), nullptr);
+            EXPECT_EQ(town.region.GetPersonInstanceCount(), 0u);
+        }
+        else
+        {
+            EXPECT_EQ(thing->GetStreamFlags(), StreamFlaggedObject::kLoaded);
+            EXPECT_TRUE(town.Loaded(thing)) << "shown, so in the loaded set";
+        }
+        ExpectSetMatchesBits(town);
+    }
+}
+
 TEST(ViewableRegionMgr, TheBuildBuyFilterUnloadsOtherTavsOffTheCentresLotAndTheInGameFilterBringsThemBack)
 {
     Town town;
@@ -390,6 +492,29 @@ TEST(ViewableRegionMgr, ADeletionOnTheBackgroundThreadWaitsForTheNextUpdate)
     ExpectSetMatchesBits(town);
 }
 
+// A person deleted before it ever streamed held no place among the twelve:
+// its deletion must not give back another's.
+TEST(ViewableRegionMgr, ADeletedTavThatNeverStreamedLeavesTheCountAlone)
+{
+    Town town;
+    CentreAt(town, {2.0f, 2.0f, 0.0f});
+    Thing* near = town.AddPerson({3.0f, 2.0f, 0.0f});
+    Thing* stranger = town.AddPerson({200.0f, 200.0f, 0.0f});
+    Settle(town);
+    ASSERT_TRUE(town.Loaded(near));
+    ASSERT_EQ(stranger->GetStreamFlags(), 0);
+    ASSERT_EQ(town.region.GetPersonInstanceCount(), 1u);
+    town.removed.insert(stranger);
+    town.region.RemoveDeletedObject(stranger);
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 1u);
+    Settle(town);
+    EXPECT_TRUE(town.gone.count(stranger));
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 1u);
+    town.removed.insert(near);
+    town.region.RemoveDeletedObject(near);
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 0u);
+}
+
 TEST(ViewableRegionMgr, ADeletionWhileTheObjectsUnloadIsInWorkWaitsForThatUnloadToFinish)
 {
     const int aliveBefore = gInstancesAlive;
@@ -422,6 +547,34 @@ TEST(ViewableRegionMgr, ADeletionWhileTheObjectsUnloadIsInWorkWaitsForThatUnload
         EXPECT_TRUE(town.streamer.GetUnloadChunk().IsEmpty());
     }
     EXPECT_EQ(gInstancesAlive, aliveBefore);
+}
+
+// A person deleted while its unload is in work gives its place back once:
+// the unload that ends later finds it settled.
+TEST(ViewableRegionMgr, ATavDeletedWhileItsUnloadIsInWorkGivesItsPlaceBackOnce)
+{
+    Town town;
+    CentreAt(town, {2.0f, 2.0f, 0.0f});
+    Thing* stays = town.AddPerson({3.0f, 2.0f, 0.0f});
+    Thing* goes = town.AddPerson({2.0f, 3.0f, 0.0f});
+    Settle(town);
+    ASSERT_EQ(town.region.GetPersonInstanceCount(), 2u);
+
+    town.background = Town::Background::kManual;
+    town.Of(goes).position = {90.0f, 90.0f, 0.0f};
+    town.Frames(3);
+    town.streamer.GetUnloadChunk().GetNextStreamable(true);
+    ASSERT_NE(town.streamer.GetUnloadChunk().GetInWork(), nullptr);
+    town.removed.insert(goes);
+    town.region.RemoveDeletedObject(goes);
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 1u);
+
+    town.YieldToBackground();
+    town.background = Town::Background::kInline;
+    Settle(town);
+    EXPECT_TRUE(town.gone.count(goes));
+    EXPECT_TRUE(town.Loaded(stays));
+    EXPECT_EQ(town.region.GetPersonInstanceCount(), 1u);
 }
 
 TEST(ViewableRegionMgr, ForcedLoadingLoadsAtOnceWhateverTheRange)

@@ -314,6 +314,38 @@ TEST_F(Drawing, TheSelectedTavsMeterTurnsTheSharedSpinAndBob)
     EXPECT_EQ(SkillMeterParams::pbobS0, 1);
 }
 
+// The level skips an instance whose test answers 1: a tav in front of the
+// camera is drawn, one behind it is not, and so for its shadow.
+TEST_F(Drawing, TheLevelSkipsATavAndItsShadowOutsideTheView)
+{
+    Frame();
+    EMat4 orient;
+    tav->GetOrient(orient);
+    const EVec3 at = orient.GetRow(3);
+    ETavShadow* shadow = tav->GetTavShadow();
+    ASSERT_NE(shadow, nullptr);
+    shadow->SetBounds(EBound3(at - EVec3(0.5f, 0.5f, 0.0f), at + EVec3(0.5f, 0.5f, 0.1f)));
+    struct Case
+    {
+        const char* what;
+        EVec3 target;
+        int answer;
+    };
+    // From three metres south, a metre up.
+    const EVec3 eye = at + EVec3(0.0f, -3.0f, 1.0f);
+    for (const Case& c : {Case{"looking at the tav", at + EVec3(0.0f, 0.0f, 0.9f), 0},
+                          Case{"looking away", at + EVec3(0.0f, -10.0f, 1.0f), 1}})
+    {
+        E3DWindow window;
+        window.SetProjection(40.0f, 4.0f / 3.0f, 0.5f, 100.0f);
+        window.SetLookAt(eye, c.target, EVec3(0.0f, 0.0f, 1.0f));
+        window.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+        ASSERT_FALSE(tav->HasQueuedOperation());
+        EXPECT_EQ(tav->VisibilityTest(window), c.answer) << c.what;
+        EXPECT_EQ(shadow->VisibilityTest(window), c.answer) << c.what << ", the shadow";
+    }
+}
+
 TEST_F(Drawing, NotVisibleWhileACommandIsQueued)
 {
     E3DWindow window;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <string>
 
@@ -80,8 +82,8 @@ TEST(PersonParts, ABodyPartWithoutABoxWearsTheHeadsAndTheBoxesCornersAreItsVerti
     ASSERT_EQ(model.subModels.size(), 1u);
     EXPECT_EQ(model.subModels[0].node, -1);
     ASSERT_EQ(model.subModels[0].parts.size(), 1u);
-    float low[3] = {9, 9, 9};
-    float high[3] = {-9, -9, -9};
+    float low[3] = {1e9f, 1e9f, 1e9f};
+    float high[3] = {-1e9f, -1e9f, -1e9f};
     std::size_t vertices = 0;
     for (const tavsdisc::ModelStrip& strip : model.subModels[0].parts[0].strips)
     {
@@ -93,10 +95,26 @@ TEST(PersonParts, ABodyPartWithoutABoxWearsTheHeadsAndTheBoxesCornersAreItsVerti
         }
     }
     EXPECT_EQ(vertices, 18u);
-    EXPECT_FLOAT_EQ(low[0], -0.2f);
-    EXPECT_FLOAT_EQ(low[2], 1.0f);
-    EXPECT_FLOAT_EQ(high[1], 0.1f);
-    EXPECT_FLOAT_EQ(high[2], 1.5f);
+    // Its strips are posed by the root, as it follows no node; the head's by
+    // its node.
+    for (const tavsdisc::ModelStrip& strip : model.subModels[0].parts[0].strips)
+    {
+        ASSERT_EQ(strip.palette.size(), 1u);
+        EXPECT_EQ(strip.palette[0].matrix, 0u);
+    }
+    ASSERT_TRUE(tavsdisc::CompileModelText(tavsdisc::PersonPartModelText(desc, 0), model, error)) << error;
+    for (const tavsdisc::ModelStrip& strip : model.subModels[0].parts[0].strips)
+    {
+        ASSERT_EQ(strip.palette.size(), 1u);
+        EXPECT_EQ(strip.palette[0].matrix, 27u);
+    }
+    // Positions are fixed point, 4096 to the metre, as a person's pose
+    // scales them.
+    EXPECT_EQ(model.subModels[0].parts[0].flags & 0x10u, 0x10u) << "short positions";
+    EXPECT_FLOAT_EQ(low[0], std::round(-0.2f * 4096));
+    EXPECT_FLOAT_EQ(low[2], 1.0f * 4096);
+    EXPECT_FLOAT_EQ(high[1], std::round(0.1f * 4096));
+    EXPECT_FLOAT_EQ(high[2], 1.5f * 4096);
 }
 
 // A morph target moves the vertices of its model one for one: the same
@@ -120,7 +138,7 @@ TEST(PersonParts, MorphTargetsWidenTheirModelsBoxVertexForVertex)
         for (std::size_t i = 0; i < from[s].positions.size(); i += 3)
         {
             // The box of part 4 runs from -0.2 to 0.2 across x, its middle 0.
-            EXPECT_FLOAT_EQ(to[s].positions[i], from[s].positions[i] * 1.2f) << "strip " << s << " vertex " << i / 3;
+            EXPECT_NEAR(to[s].positions[i], from[s].positions[i] * 1.2f, 1.0f) << "strip " << s << " vertex " << i / 3;
             EXPECT_FLOAT_EQ(to[s].positions[i + 2], from[s].positions[i + 2]) << "strip " << s << " vertex " << i / 3;
         }
     }

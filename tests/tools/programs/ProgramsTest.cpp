@@ -5,6 +5,7 @@
 // signal.
 #include "tests/support/ProgramRun.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -371,7 +372,12 @@ TEST(ProgramsDump, ListsResourcesByTheNamesTheDiscAndItsContentGive)
     ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
     const Outcome trees = RunProgram({"tavs-dump", "archive", (dir / "disc").string(), "orviktreesets"}, dir);
     EXPECT_EQ(trees.status, 0) << trees.err;
-    EXPECT_NE(trees.out.find("\"Fridge\""), std::string::npos) << trees.out;
+    // Names hash without case, so whichever spelling the disc holds first
+    // names the tree set (the object database's "fridge" or its "Fridge").
+    std::string lowered = trees.out;
+    for (char& c : lowered)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(lowered.find("\"fridge\""), std::string::npos) << trees.out;
     const std::string index = (dir / "disc" / "DATA" / "INDEX.IND").string();
     const Outcome named = RunProgram({"tavs-dump", "index", index, TAVS_CONTENT_DIR}, dir);
     EXPECT_EQ(named.status, 0) << named.err;

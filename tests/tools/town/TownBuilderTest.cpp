@@ -274,7 +274,12 @@ TEST_F(BuiltTown, ComesBackFromTheFlashWithItsHouseAndEveryRecordByteForByte)
         if (type == "HOUS" || type == "Arry" || type == "NGBH" || type == "TATT" || type == "thmb" ||
             (type == "FAMI" && std::get<2>(key) != (1 | 0x4000)))
         {
-            EXPECT_TRUE(once.count(key) && once.at(key) == bytes) << type << " id " << std::get<2>(key);
+            ASSERT_TRUE(once.count(key)) << type << " id " << std::get<2>(key) << " is missing";
+            const auto& after = once.at(key);
+            const auto differ = std::mismatch(bytes.begin(), bytes.end(), after.begin(), after.end());
+            EXPECT_TRUE(after == bytes) << type << " id " << std::get<2>(key) << " differs first at byte "
+                                        << (differ.first - bytes.begin()) << " of " << bytes.size() << " ("
+                                        << after.size() << " after the load)";
         }
     }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <set>
@@ -21,6 +22,7 @@ namespace
 {
 
 constexpr int kBodyParts = 25;
+constexpr float kFixedPerMetre = 4096.0f;
 
 // A colour of its own for every name, opaque, never black (a black layer
 // reads as "nothing painted" to the eye of whoever checks a picture).
@@ -140,14 +142,20 @@ std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int targe
         b[axis + 3] = middle + (box.bounds[axis + 3] - middle) * widen;
     }
     char line[128];
-    std::string text = "flags weldable\nsubmodel " + std::to_string(box.node) + "\npart TAVSKIN\n";
+    // A person's positions are fixed point, 4096 to the metre, as the
+    // person's pose scales them (the controller's model scale).
+    std::string text = "flags weldable\nsubmodel " + std::to_string(box.node) + "\npart TAVSKIN short\n";
     // Four sides as one strip around the box, then the top and the bottom:
     // the corners are where a neighbour's box meets it for the welder.
     auto vertex = [&](float x, float y, float z) {
-        std::snprintf(line, sizeof line, "v %.4f %.4f %.4f\n", x, y, z);
+        std::snprintf(line, sizeof line, "v %ld %ld %ld\n", std::lround(x * kFixedPerMetre),
+                      std::lround(y * kFixedPerMetre), std::lround(z * kFixedPerMetre));
         text += line;
     };
-    text += "strip\n";
+    // Every strip is posed by its node's matrix; a box that follows none
+    // goes with the root, the person's place in the world.
+    const std::string strip = "strip node " + std::to_string(std::max(box.node, 0)) + "\n";
+    text += strip;
     const float xs[5] = {b[0], b[3], b[3], b[0], b[0]};
     const float ys[5] = {b[1], b[1], b[4], b[4], b[1]};
     for (int i = 0; i < 5; ++i)
@@ -157,7 +165,7 @@ std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int targe
     }
     for (float z : {b[5], b[2]})
     {
-        text += "strip\n";
+        text += strip;
         vertex(b[0], b[1], z);
         vertex(b[3], b[1], z);
         vertex(b[0], b[4], z);

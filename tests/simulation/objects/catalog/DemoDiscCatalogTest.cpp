@@ -43,7 +43,7 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         ObjectFolder folder;
         folder.Init("./", true);
         ASSERT_TRUE(folder.IsInitialised());
-        EXPECT_EQ(folder.CountSelectors(), 43);
+        EXPECT_EQ(folder.CountSelectors(), 50);
         // The named tables the text tokens read have the rows they expect.
         EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 4u);
         EXPECT_EQ(CompositionsDataTable(folder.GetObjectsDatabase()->getTable(CompositionsDataTable::kName)).Count(),
@@ -341,7 +341,8 @@ public:
 
 // The television's evening news reads the weather, and its camera shot
 // (taken as it is switched on) blends in and back, which the director
-// completes.
+// completes. While another shot holds the camera, none is taken: two
+// watchers switching the set on a moment apart would interleave theirs.
 TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
 {
     ObjectClassDataServices services;
@@ -389,11 +390,11 @@ TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
         ASSERT_NE(registry.AddObject(viewer, 0), 0);
         viewer->Initialize();
         ASSERT_TRUE(viewer->GosubObjectTree(tv, nullptr, 4123, false, true));
-        // Blending in, the set's own shot (a plain cut here: this scene has
-        // no camera animations to name), blending back: one node a tick,
-        // the director stepping after each.
+        // The camera free, blending in, the set's own shot (a plain cut
+        // here: this scene has no camera animations to name), blending
+        // back: one node a tick, the director stepping after each.
         int ticks = 0;
-        while (viewer->GetCurElem() && viewer->GetCurElem()->GetTreeID() == 4123 && viewer->GetCurElem()->node < 3 &&
+        while (viewer->GetCurElem() && viewer->GetCurElem()->GetTreeID() == 4123 && viewer->GetCurElem()->node < 4 &&
                ticks < 10)
         {
             viewer->Simulate(ticks++);
@@ -403,6 +404,15 @@ TEST_F(DemoDiscCatalog, TheTelevisionReadsTheWeatherAndTakesACameraShot)
         EXPECT_EQ(director.GetShots(), 2);
         EXPECT_EQ(director.GetReleases(), 1);
         EXPECT_FALSE(director.IsInControl());
+
+        // Another's shot animating: the tree ends at once, taking none.
+        director.SetState(ICameraDirector::kAnimating);
+        ASSERT_TRUE(viewer->GosubObjectTree(tv, nullptr, 4123, false, true));
+        for (int tick = 0; tick < 3 && viewer->GetCurElem() && viewer->GetCurElem()->GetTreeID() == 4123; ++tick)
+            viewer->Simulate(ticks++);
+        EXPECT_EQ(director.GetShots(), 2);
+        EXPECT_EQ(director.GetReleases(), 1);
+        EXPECT_EQ(director.GetState(), ICameraDirector::kAnimating);
 
         registry.Destroy();
         SetObjectModule(nullptr);

@@ -1,0 +1,11 @@
+#include "game/GameDebugOptions.h"
+
+namespace
+{
+GameDebugOptions sOptions;
+}
+
+GameDebugOptions& GetGameDebugOptions()
+{
+    return sOptions;
+}
