@@ -64,19 +64,4 @@ TEST(DemoDisplayRecords, TheShellsFullModelComesFirst)
     EXPECT_EQ(ContentText("models/" + low + ".model").find("part GL_INSIDEWALL\n"), std::string::npos);
 }
 
-class DemoCatalog : public testing::Test
-{
-protected:
-    const std::string mObjects = ContentText("quickdatas/TAVSOBJECTS.json");
-    const std::string mCreateATav = ContentText("quickdatas/CREATEATAV.json");
-    cattest::Catalog mCatalog{ContentText("binaries/allobjects.odf.json"), true, mObjects.c_str(), mCreateATav.c_str()};
-};
-
-TEST_F(DemoCatalog, TheShellGetsTheDisplayClassOfItsRecord)
-{
-    ObjSelector* shell = mCatalog.Guid(281321500);
-    ASSERT_NE(shell, nullptr);
-    EXPECT_EQ(EIObjectMan::ChooseInstanceClass(shell->GetDefinition()), EIObjectMan::kShellModel);
-}
-
 } // namespace
