@@ -23,6 +23,94 @@ set(TAVS_PLATFORM_DIR ${PROJECT_SOURCE_DIR}/platform)
 add_library(tavs_root INTERFACE)
 target_include_directories(tavs_root INTERFACE ${PROJECT_SOURCE_DIR})
 
+# Batched compiles: most of a compile here is parsing the same headers again
+# (the standard library, the engine's families), so with TAVS_BATCH=N the
+# sources of a target compile N at a time, each batch one generated file that
+# includes them. A batch holds the sources of one folder, so that a file added
+# to one family leaves the other families' batches, and their objects in the
+# compiler cache, as they were. The generated files name their sources by
+# paths relative to themselves, never absolute: a build folder at the same
+# place in another clone writes the same bytes, which the compiler cache then
+# serves to either. A source that cannot share a translation unit with its
+# neighbours (a file-static helper or an anonymous namespace's name that
+# another file of its folder also defines, a macro left defined) is marked in
+# its folder's CMakeLists with
+#   set_source_files_properties(File.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# and compiles on its own; so does one with compile options of its own.
+set(TAVS_BATCH 0 CACHE STRING "How many sources of a folder compile as one translation unit (0 or 1: each on its own)")
+
+# tavs_batch(<target>): batches the target's sources once its folder's
+# CMakeLists has added them all.
+function(tavs_batch target)
+  if(TAVS_BATCH GREATER 1)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tavs_batch_sources [[${target}]])")
+  endif()
+endfunction()
+
+function(tavs_batch_sources target)
+  get_target_property(sources ${target} SOURCES)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.batch)
+  set(folders "")
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE ours)
+    if(NOT path MATCHES "[.]cpp$" OR NOT ours)
+      continue()
+    endif()
+    set(alone OFF)
+    foreach(property SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY COMPILE_OPTIONS COMPILE_DEFINITIONS
+                     INCLUDE_DIRECTORIES COMPILE_FLAGS)
+      get_source_file_property(value ${source} ${property})
+      if(value)
+        set(alone ON)
+      endif()
+    endforeach()
+    if(alone)
+      continue()
+    endif()
+    cmake_path(GET path PARENT_PATH folder)
+    cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE key)
+    string(MAKE_C_IDENTIFIER "${key}" key)
+    if(NOT key IN_LIST folders)
+      list(APPEND folders ${key})
+      set(in_${key} "")
+    endif()
+    list(APPEND in_${key} ${source})
+    set(path_${source} ${path})
+  endforeach()
+  foreach(key IN LISTS folders)
+    list(LENGTH in_${key} count)
+    if(count LESS 2)
+      continue()
+    endif()
+    # The folder's sources dealt out evenly in their order: ceil(count / N)
+    # batches, each of about the same size.
+    math(EXPR batches "(${count} + ${TAVS_BATCH} - 1) / ${TAVS_BATCH}")
+    foreach(batch RANGE 1 ${batches})
+      set(content_${batch} "")
+      set(members_${batch} "")
+    endforeach()
+    set(index 0)
+    foreach(source IN LISTS in_${key})
+      math(EXPR batch "${index} * ${batches} / ${count} + 1")
+      math(EXPR index "${index} + 1")
+      cmake_path(RELATIVE_PATH path_${source} BASE_DIRECTORY ${dir} OUTPUT_VARIABLE relative)
+      string(APPEND content_${batch} "#include \"${relative}\"\n")
+      list(APPEND members_${batch} ${source})
+    endforeach()
+    foreach(batch RANGE 1 ${batches})
+      list(LENGTH members_${batch} size)
+      if(size LESS 2)
+        continue()
+      endif()
+      set(file ${dir}/${key}-${batch}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "${content_${batch}}" @ONLY)
+      set_source_files_properties(${members_${batch}} PROPERTIES HEADER_FILE_ONLY ON)
+      target_sources(${target} PRIVATE ${file})
+    endforeach()
+  endforeach()
+endfunction()
+
 # tavs_library(<target> [DEPS <targets>...] [WITH <subfolders>...])
 # Builds every .cpp directly in the calling folder into a static library.
 # WITH folds subfolders into the same library where their families call each
@@ -32,6 +120,7 @@ function(tavs_library target)
   tavs_sources(sources ${ARG_WITH})
   add_library(${target} STATIC ${sources})
   target_link_libraries(${target} PUBLIC tavs_root ${ARG_DEPS} PRIVATE tavs_warnings)
+  tavs_batch(${target})
   # Above the host layer the C library's printing, files, heap, clock and
   # threads fail to compile: the program's own services stand in for them.
   cmake_path(IS_PREFIX TAVS_PLATFORM_DIR ${CMAKE_CURRENT_SOURCE_DIR} in_platform)
@@ -59,6 +148,7 @@ function(tavs_test target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main tavs_warnings)
   tavs_register_gtest(${target})
+  tavs_batch(${target})
 endfunction()
 
 # tavs_test_paths(<target> <NAME>=<path>...)
@@ -182,5 +272,6 @@ function(tavs_bench target)
   tavs_sources(sources ${ARG_WITH})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark tavs_warnings)
+  tavs_batch(${target})
   tavs_precompile(${target} <benchmark/benchmark.h>)
 endfunction()
