@@ -32,37 +32,36 @@ int ETavsDataManager::Pending(const DataManagerCount& count)
     return _pResLoader->GetFlushCount() == count.flush ? count.sinceFlush : 0;
 }
 
-bool ETavsDataManager::Queue(DataManagerCount& count, void (*run)(void*), void* data)
+void ETavsDataManager::Queue(DataManagerCount& count, std::function<void()> work)
 {
+    struct Item
+    {
+        DataManagerCount* count;
+        std::function<void()> work;
+        static void Run(Item* queued, bool inline_)
+        {
+            queued->work();
+            {
+                std::lock_guard<std::mutex> lock(s_mutex);
+                Ran(*queued->count, inline_);
+            }
+            delete queued;
+        }
+    };
     {
         std::lock_guard<std::mutex> lock(s_mutex);
         Queued(count);
     }
-    return _pResLoader && _pResLoader->QueueCall(run, data);
+    auto* queued = new Item{&count, std::move(work)};
+    if (!_pResLoader || !_pResLoader->QueueCall([](void* data) { Item::Run(static_cast<Item*>(data), false); }, queued))
+        Item::Run(queued, true);
 }
 
 void ETavsDataManager::QueueCommand(ETavsDataManagerClient* client, unsigned int command)
 {
     if (!client)
         return;
-    struct Item
-    {
-        ETavsDataManagerClient* client;
-        unsigned int command;
-        static void Run(Item* queued, bool inline_)
-        {
-            queued->client->tProcessCommand(queued->command);
-            {
-                std::lock_guard<std::mutex> lock(s_mutex);
-                Ran(queued->client->m_pendingCommands, inline_);
-            }
-            delete queued;
-        }
-    };
-    auto* queued = new Item{client, command};
-    if (!Queue(
-            client->m_pendingCommands, [](void* data) { Item::Run(static_cast<Item*>(data), false); }, queued))
-        Item::Run(queued, true);
+    Queue(client->m_pendingCommands, [client, command] { client->tProcessCommand(command); });
 }
 
 int ETavsDataManager::GetPendingCommands(const ETavsDataManagerClient* client)
@@ -75,24 +74,7 @@ void ETavsDataManager::QueueMAKCommand(MakTavRenderer* renderer, unsigned int co
 {
     if (!renderer || command != MakTavRenderer::kChangeClothingCommand)
         return;
-    struct Item
-    {
-        MakTavRenderer* renderer;
-        unsigned int command;
-        static void Run(Item* queued, bool inline_)
-        {
-            queued->renderer->ProcessDataManagerCommand(queued->command);
-            {
-                std::lock_guard<std::mutex> lock(s_mutex);
-                Ran(queued->renderer->queuedOperations, inline_);
-            }
-            delete queued;
-        }
-    };
-    auto* queued = new Item{renderer, command};
-    if (!Queue(
-            renderer->queuedOperations, [](void* data) { Item::Run(static_cast<Item*>(data), false); }, queued))
-        Item::Run(queued, true);
+    Queue(renderer->queuedOperations, [renderer, command] { renderer->ProcessDataManagerCommand(command); });
 }
 
 void ETavsDataManager::FlushCommands()

@@ -5,6 +5,7 @@
 // thread.
 #pragma once
 
+#include <functional>
 #include <mutex>
 
 class MakTavRenderer;
@@ -57,5 +58,7 @@ private:
     static void Queued(DataManagerCount& count);
     static void Ran(DataManagerCount& count, bool inline_);
     static int Pending(const DataManagerCount& count);
-    static bool Queue(DataManagerCount& count, void (*run)(void*), void* data);
+    // Sends the work to the loader thread, or runs it at once without one;
+    // either way the count goes up now and down once the work is done.
+    static void Queue(DataManagerCount& count, std::function<void()> work);
 };
