@@ -2,7 +2,8 @@
 // ground story: the upper story and the outer walls cut away, the inside
 // walls drawn as their pieces with their base strips and the picture rail
 // that follows them, one wall run repapered, the rooms' floors, and one
-// room's ceiling faded in over it; the frame matches its golden.
+// room's ceiling faded in over it; the frame matches its golden. The pieces
+// and the floors are built on another thread, as the house's first build is.
 #include "engine/formats/graphics/ERModel.h"
 #include "engine/formats/graphics/ERTexture.h"
 #include "level/instances/ELightQueries.h"
@@ -40,6 +41,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -253,7 +255,12 @@ TEST_F(ShellPicture, TheGroundStoryLookedIntoFromAboveMatchesItsGolden)
     ASSERT_NE(mShell->GetModel(), nullptr);
     ASSERT_EQ(mShell->GetModel()->GetSubModelCount(), 5) << "a base and two stories";
     mShell->SetObjOrient();
-    mShell->FinalizeShell();
+    // The house's first build runs on the background thread: the pieces'
+    // and the floors' display lists are recorded there and drawn here.
+    std::thread([&] {
+        mShell->FinalizeShell();
+        EIFloor::CreateFloors(nullptr);
+    }).join();
     ASSERT_FALSE(mShell->GetWalls().empty());
     // Each story's picture rail follows that story's pieces: the upper one
     // is not left hanging over the ground story's walls.
@@ -280,7 +287,6 @@ TEST_F(ShellPicture, TheGroundStoryLookedIntoFromAboveMatchesItsGolden)
         EXPECT_EQ(mShell->GetWallDLData(at)->wallpaperId, paper);
     }
     ASSERT_TRUE(level.InsertInstance(mShell.get()));
-    EIFloor::CreateFloors(nullptr);
     ASSERT_FALSE(EIFloor::GetFloors().empty());
 
     E3DWindow camera;
