@@ -29,9 +29,9 @@
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/grid/TileDataSet.h"
 #include "simulation/world/rooms/RoomManager.h"
-#include "tools/lot/LotText.h"
 #include "tests/support/PictureMatch.h"
 #include "tests/support/ResourceDisc.h"
+#include "tools/lot/LotText.h"
 
 #include <gtest/gtest.h>
 
