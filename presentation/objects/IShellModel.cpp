@@ -181,6 +181,10 @@ void IShellModel::SetObjOrient()
     matrix.SetRow(
         3, EVec3(placement.tile.GetXf(), placement.tile.GetYf(), static_cast<float>(placement.elevation) * 0.0625f),
         1.0f);
+    // Placed in tile axes, drawn in the level's: x and y exchanged, as the
+    // floors and every other object are.
+    for (auto& row : matrix.m)
+        std::swap(row[0], row[1]);
     SlamOrient(matrix, matrix);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -902,9 +903,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "0609EA1F"},
-        {"2", "09307321"},
-        {"3", "95E7DE3A"},
+        {"1", "C9AF1535"},
+        {"2", "C5905855"},
+        {"3", "C3CF53AE"},
     };
     for (const auto& day : kDays)
     {
@@ -989,6 +990,30 @@ TEST_F(HeadlessGame, TheReportNamesTheObjectsWhoseLookChangedAndTheAnimationsThe
     }
     EXPECT_GT(shown, 1) << day.out;
     EXPECT_EQ(states, (std::set<int>{0, 1})) << day.out;
+}
+
+// The lamp is lit when the house is entered and switches itself off an
+// hour and a half later. Alarms are not saved: a game saved while the lamp
+// is lit sets its alarm again when it is loaded, and the lamp still goes
+// off.
+TEST_F(HeadlessGame, TheLitLampSwitchesItselfOffAfterALoadToo)
+{
+    static const std::regex kLamp(R"(objects/lamp #\d+ state (\d+) \((\d+) changes?\))");
+    const auto lampLines = [](const std::string& out) {
+        std::vector<std::string> lines;
+        for (auto it = std::sregex_iterator(out.begin(), out.end(), kLamp); it != std::sregex_iterator(); ++it)
+            lines.push_back((*it)[1].str() + " " + (*it)[2].str());
+        return lines;
+    };
+    // An hour: the lamp is still lit when the game is saved.
+    const Outcome lit = Play({"--ticks", "1800", "--report-every", "1", "--save"});
+    ASSERT_EQ(lit.status, 0) << lit.out << lit.err;
+    EXPECT_TRUE(lampLines(lit.out).empty()) << lit.out;
+    const Outcome loaded = Play({"--ticks", "5400", "--report-every", "1"});
+    ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
+    EXPECT_NE(loaded.out.find("simulate: house 1 of the saved game"), std::string::npos) << loaded.out;
+    EXPECT_EQ(loaded.err.find("tree error"), std::string::npos) << loaded.err;
+    EXPECT_EQ(lampLines(loaded.out), std::vector<std::string>{"0 1"}) << loaded.out;
 }
 
 // The demo's household are user-made tavs: the couple wear the looks the
@@ -1159,6 +1184,43 @@ TEST_F(HeadlessGame, TheSelectOptionPicksTheSelectedPerson)
     const Outcome unknown = Play({"--ticks", "30", "--select", "nobody"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("has no person named \"nobody\" to select"), std::string::npos) << unknown.err;
+}
+
+// A person picked while the camera flies in from above the town is the one
+// it lands on: once it is back under the player's control its look-at is
+// that person's (the report's axes are the house's, x and y exchanged),
+// not the person selected when the house was entered.
+TEST_F(HeadlessGame, TheCameraLandsOnThePersonThePlayerSelects)
+{
+    const Outcome run = Play({"--ticks", "600", "--report-every", "10", "--select", "Ada"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    static const std::regex kCamera(
+        R"(simulate: (\d\d-\d\d \d\d:\d\d) player camera DirectControl zoom \S+ target (\S+) (\S+) \S+)");
+    static const std::regex kPlace(R"((\d\d-\d\d \d\d:\d\d) (\w+) hunger .* at (\S+) (\S+)(?: room \d+)?)");
+    std::string when;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::map<std::string, std::pair<float, float>> places;
+    std::istringstream in(run.out);
+    for (std::string text; std::getline(in, text);)
+    {
+        std::smatch match;
+        if (std::regex_match(text, match, kCamera))
+        {
+            when = match[1];
+            x = std::stof(match[2]);
+            y = std::stof(match[3]);
+            places.clear();
+        }
+        else if (std::regex_match(text, match, kPlace) && match[1] == when)
+            places[match[2]] = {std::stof(match[4]), std::stof(match[3])};
+    }
+    ASSERT_FALSE(when.empty()) << "the fly-in never ended" << run.out;
+    ASSERT_EQ(places.count("Ada"), 1u) << when << run.out;
+    ASSERT_EQ(places.count("Ivy"), 1u) << when << run.out;
+    const auto distance = [&](const std::pair<float, float>& at) { return std::hypot(at.first - x, at.second - y); };
+    EXPECT_LT(distance(places["Ada"]), 1.0f) << when << run.out;
+    EXPECT_GT(distance(places["Ivy"]), 1.0f) << when << run.out;
 }
 
 // The Okafors next door, grown-ups of another household, hold opportunity

@@ -297,7 +297,7 @@ TEST_F(DemoCameraContent, TheTelevisionModelsSceneCameraFramesItsScreen)
     Start(_textureman, "textures");
     Start(_shaderman, "shaders");
     Start(_modelman, "models");
-    auto* model = static_cast<ERModel*>(EStorable::DynamicCast(_modelman.AddRef("television"), gpTypeInfo_ERModel));
+    auto* model = static_cast<ERModel*>(EStorable::DynamicCast(_modelman.AddRef("OBJ_TELEVISION"), gpTypeInfo_ERModel));
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->GetCameraCount(), 1);
     ENCamera& scene = const_cast<ENCamera&>(model->GetCamera(0));
@@ -314,13 +314,13 @@ TEST_F(DemoCameraContent, TheTelevisionModelsSceneCameraFramesItsScreen)
         EXPECT_EQ(director->GetState(), ICameraDirector::kCut);
         EXPECT_FLOAT_EQ(director->GetShotFov(), 0.7f);
         const EVec3 eye = director->GetShot().GetRow(3);
-        EXPECT_NEAR(eye.x, set.x + 0.5f, 1e-4f);
-        EXPECT_NEAR(eye.y, set.y - 2.5f, 1e-4f);
+        EXPECT_NEAR(eye.x, set.x, 1e-4f);
+        EXPECT_NEAR(eye.y, set.y - 2.75f, 1e-4f);
         EXPECT_NEAR(eye.z, 1.6f, 1e-4f);
         // The line of sight meets the middle of the screen.
         EVec3 sight = director->GetShot().GetRow(2) * -1.0f;
         sight.Normalize();
-        const EVec3 toScreen = set + EVec3(0.5f, 0.25f, 0.8f) - eye;
+        const EVec3 toScreen = set + EVec3(0.0f, -0.16f, 0.7f) - eye;
         const EVec3 miss = toScreen - sight * (toScreen * sight);
         EXPECT_GT(toScreen * sight, 2.0f);
         EXPECT_LT(std::sqrt(miss * miss), 1e-3f);

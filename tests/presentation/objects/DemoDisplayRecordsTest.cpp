@@ -1,7 +1,7 @@
 // The demo disc's display records: every model they name is a content file
-// the disc builder makes a resource of, the shell gets the display class its
-// record asks for, and the shell's full model comes first, the one the
-// streaming loads up close.
+// the disc builder makes a resource of, the shell's full model comes first,
+// the one the streaming loads up close, and the television draws the model
+// that carries its shot's scene camera.
 #include "presentation/house/EIObjectMan.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 
@@ -62,6 +62,24 @@ TEST(DemoDisplayRecords, TheShellsFullModelComesFirst)
     ASSERT_FALSE(low.empty());
     EXPECT_NE(ContentText("models/" + full + ".model").find("part GL_INSIDEWALL\n"), std::string::npos);
     EXPECT_EQ(ContentText("models/" + low + ".model").find("part GL_INSIDEWALL\n"), std::string::npos);
+}
+
+// The shot of the set is framed by the camera of the model the set is drawn
+// with, whichever of its states it shows.
+TEST(DemoDisplayRecords, TheTelevisionIsDrawnWithTheModelOfItsSceneCamera)
+{
+    const nlohmann::json source = nlohmann::json::parse(ContentText("binaries/allobjects.odf.json"));
+    int states = 0;
+    for (const nlohmann::json& record : source.at("extensions"))
+        if (record.at("name") == "television")
+            for (const nlohmann::json& def : record.at("animDefs"))
+            {
+                ++states;
+                const std::string model = def.value("model", std::string());
+                ASSERT_TRUE(IsModelFile(model)) << model;
+                EXPECT_NE(ContentText("models/" + model + ".model").find("\ncamera "), std::string::npos) << model;
+            }
+    EXPECT_EQ(states, 2);
 }
 
 } // namespace

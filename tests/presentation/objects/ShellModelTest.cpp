@@ -176,13 +176,13 @@ protected:
                 tavsdisc::ModelPart near;
                 near.flags = 0x200;
                 near.shaderId = Id("TRIM");
-                // Centre (model) (0.4, 1.4): in tile axes (1.4, 0.4), next to
-                // the wall on tile 1.
-                near.strips = {Box(0.4f, 1.4f, 1.0f)};
+                // Centre (1.4, 0.4), the model's axes being the tiles':
+                // next to the wall on tile 1.
+                near.strips = {Box(1.4f, 0.4f, 1.0f)};
                 sub.parts.push_back(near);
                 tavsdisc::ModelPart tie = near;
-                // In tile axes (2, 0): as far from both walls.
-                tie.strips = {Box(0.0f, 2.0f, 1.0f)};
+                // At (2, 0): as far from both walls.
+                tie.strips = {Box(2.0f, 0.0f, 1.0f)};
                 sub.parts.push_back(tie);
             }
             else
@@ -233,12 +233,33 @@ TEST_F(ShellModel, StoryLimitsShowTheSubModelsUpToTheStory)
     EXPECT_EQ(Visible().size(), 7u);
 }
 
+// The shell is placed in tile axes and drawn in the level's, x and y
+// exchanged as the floors' strips and every other object are; the way back
+// to tile axes undoes the exchange.
+TEST_F(ShellModel, ItIsDrawnInTheLevelsAxesAndMapsBackToTheTiles)
+{
+    services.placement.tile = CTilePt(2, 3, 1);
+    IShellModel& model = Make();
+    const EVec3 drawn = EVec3(1.0f, 0.5f, 0.25f) * model.GetDrawMatrix();
+    EXPECT_FLOAT_EQ(drawn.x, 3.5f);
+    EXPECT_FLOAT_EQ(drawn.y, 3.0f);
+    EXPECT_FLOAT_EQ(drawn.z, 0.25f);
+    EVec3 tile(1.0f, 0.5f, 0.25f);
+    model.TransformToWorld(tile, false);
+    EXPECT_FLOAT_EQ(tile.x, 3.0f);
+    EXPECT_FLOAT_EQ(tile.y, 3.5f);
+    EVec3 facing(1.0f, 0.0f, 0.0f);
+    model.TransformToWorld(facing, true);
+    EXPECT_FLOAT_EQ(facing.x, 1.0f);
+    EXPECT_FLOAT_EQ(facing.y, 0.0f);
+}
+
 TEST_F(ShellModel, WallFacesBecomePiecesAndTrimsFollowTheNearest)
 {
     IShellModel& model = Make();
     model.FinalizeShell();
-    // Model +x is tile-axis +y once turned into the world.
-    const unsigned int segment = GetWallSegmentFromNormal(EVec3(0.0f, 1.0f, 0.0f));
+    // The model's axes are the tiles': its +x faces tile-axis +x.
+    const unsigned int segment = GetWallSegmentFromNormal(EVec3(1.0f, 0.0f, 0.0f));
     const WallPosition first{1, 0, 1, segment};
     const WallPosition second{3, 0, 1, segment};
     ASSERT_EQ(model.GetWalls().size(), 2u);
@@ -367,7 +388,9 @@ TEST_F(ShellModel, EachPieceIsLitByItsRoomAtItsPlace)
     ASSERT_EQ(services.lit.size(), 2u);
     EXPECT_EQ(services.lit[0], std::make_pair(EVec3(1.0f, 0.0f, 1.0f), 0));
     EXPECT_EQ(services.lit[1], std::make_pair(EVec3(3.0f, 0.0f, 1.0f), 0));
-    EXPECT_EQ(model.GetWallDLData({1, 0, 1, 2})->lights.numPointLights, 1);
+    const DLData* lit = model.GetWallDLData({1, 0, 1, GetWallSegmentFromNormal(EVec3(1.0f, 0.0f, 0.0f))});
+    ASSERT_NE(lit, nullptr);
+    EXPECT_EQ(lit->lights.numPointLights, 1);
     // Without a grid the pieces keep what they have.
     services.grid = nullptr;
     services.lit.clear();
@@ -440,9 +463,9 @@ TEST_P(ShellOverLotWalls, DropTheModelsOfTheLotsWallsUnderThePieces)
     for (int row : {0, 1})
         for (int v = 0; v < kWallVariants; ++v)
             AddModel(WallModelName(row, v), Parts({"GL_INSIDEWALL"}));
-    // A wall between rows y 0 and 1 along x; the shell stands at (0, 1),
+    // A wall between columns x 0 and 1 along y; the shell stands at (0, 1),
     // so its first piece is the wall's face on tile (1, 1).
-    std::unique_ptr<LogicalLot> walled = walltest::MakeLot("lot 6 6\nlevels 3\nwall 1 0 1 6 1\n");
+    std::unique_ptr<LogicalLot> walled = walltest::MakeLot("lot 6 6\nlevels 3\nwall 1 1 0 1 6\n");
     ASSERT_TRUE(walled);
     scope.services.activeLot = walled.get();
     scope.services.shellExtDynWalls = true;
@@ -455,17 +478,17 @@ TEST_P(ShellOverLotWalls, DropTheModelsOfTheLotsWallsUnderThePieces)
     services.walls = &room;
     services.extDynWalls = keep;
     services.placement.tile = CTilePt(0, 1, 1);
-    EIWallPart* face = room.GetWallFromTileAndSegment(static_cast<TileWallsSegment>(2), CTilePt(1, 1, 1));
+    EIWallPart* face = room.GetWallFromTileAndSegment(static_cast<TileWallsSegment>(1), CTilePt(1, 1, 1));
     ASSERT_NE(face, nullptr);
     // The parts take their models when drawn; these get one now.
     face->SetModel(Id(WallModelName(0, 0)), true, nullptr, nullptr);
     ASSERT_NE(face->GetModel(), nullptr);
     IShellModel& model = Make();
     model.FinalizeShell();
-    ASSERT_NE(model.GetWallDLData({1, 1, 1, 2}), nullptr);
+    ASSERT_NE(model.GetWallDLData({1, 1, 1, 1}), nullptr);
     EXPECT_EQ(face->GetModel() != nullptr, keep);
     // A wall no piece stands on keeps its model.
-    EIWallPart* far = room.GetWallFromTileAndSegment(static_cast<TileWallsSegment>(2), CTilePt(5, 1, 1));
+    EIWallPart* far = room.GetWallFromTileAndSegment(static_cast<TileWallsSegment>(1), CTilePt(1, 5, 1));
     ASSERT_NE(far, nullptr);
     far->SetModel(Id(WallModelName(0, 0)), true, nullptr, nullptr);
     model.FinalizeShell();

@@ -1,0 +1,335 @@
+// The demo cottage's full shell from above, looked into from a room of its
+// ground story: the upper story and the outer walls cut away, the inside
+// walls drawn as their pieces with their base strips and the picture rail
+// that follows them, one wall run repapered, the rooms' floors, and one
+// room's ceiling faded in over it; the frame matches its golden. The pieces
+// and the floors are built on another thread, as the house's first build is.
+#include "engine/formats/graphics/ERModel.h"
+#include "engine/formats/graphics/ERTexture.h"
+#include "level/instances/ELightQueries.h"
+#include "level/lights/EILight.h"
+#include "level/lights/ELightGrid.h"
+#include "level/resource/ERLevel.h"
+#include "platform/gx/GX.h"
+#include "platform/gx/GXBackend.h"
+#include "platform/gx/gl/GXGLBackend.h"
+#include "platform/vi/VI.h"
+#include "presentation/floors/EFloorShdTblNode.h"
+#include "presentation/floors/EIFloor.h"
+#include "presentation/floors/FloorServices.h"
+#include "presentation/floors/FloorSet.h"
+#include "presentation/objects/IShellModel.h"
+#include "presentation/objects/ShellServices.h"
+#include "render/ENgcGraphics.h"
+#include "render/console/exec/ENgcRenderSwitches.h"
+#include "render/console/exec/ENgcRenderer.h"
+#include "render/context/ERC.h"
+#include "render/model/ESubModelDraw.h"
+#include "render/window/E3DWindow.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/grid/TileDataSet.h"
+#include "simulation/world/rooms/RoomManager.h"
+#include "tests/support/PictureMatch.h"
+#include "tests/support/ResourceDisc.h"
+#include "tools/lot/LotText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr std::uint32_t kWidth = 640;
+constexpr std::uint32_t kHeight = 448;
+
+// The cottage where the demo town stands it on the demo house's lot, looked
+// into from a room of its ground story.
+class CutAwayServices : public ShellServices
+{
+public:
+    LogicalLot* GetLot(const IShellModel&) override { return lot.get(); }
+    ELightGrid* GetLightGrid() override { return grid; }
+    ShellPlacement GetPlacement(const IShellModel&) override
+    {
+        ShellPlacement placement;
+        // The town's tile (22, 14) of the lot, whose local (0, 0) is the
+        // world's (8, 8).
+        placement.tile = CTilePt(30, 22, 1);
+        return placement;
+    }
+    ShellInteractor GetInteractor() override
+    {
+        ShellInteractor interactor;
+        interactor.active = true;
+        interactor.type = 1;
+        interactor.room = 1;
+        interactor.eyeRoom = 1;
+        interactor.actualStory = 1;
+        return interactor;
+    }
+
+    std::unique_ptr<LogicalLot> lot;
+    ELightGrid* grid = nullptr;
+};
+
+// The lot's floors, built from its tiles with the demo's floor set.
+class PictureFloors : public FloorServices
+{
+public:
+    LogicalLot* GetActiveLot() override { return lot; }
+    ELightGrid* GetLightGrid() override { return grid; }
+    std::vector<FloorTile>* GetFloorSet() override { return &set; }
+
+    LogicalLot* lot = nullptr;
+    ELightGrid* grid = nullptr;
+    std::vector<FloorTile> set = {{0, EResourceManager::CalcId("EMPTY"), 0},
+                                  {1, EResourceManager::CalcId("FLOOR_GRASS"), FloorTile::kGrassType},
+                                  {2, EResourceManager::CalcId("FLOOR_WOOD"), 0}};
+};
+
+// The light of a group is the context its location function is given.
+void GroupSide(unsigned int context, bool, short& location, short& group)
+{
+    location = 0;
+    group = static_cast<short>(context);
+}
+
+// A daylight from above and the side, in every room.
+class DayLights : public ELightQueries
+{
+public:
+    DayLights()
+    {
+        room.hasAmbient = true;
+        room.ambient = EVec3(0.45f, 0.45f, 0.5f);
+        room.numDirLights = 1;
+        room.dirLights[0].colour = EVec3(0.6f, 0.58f, 0.52f);
+        room.dirLights[0].direction = EVec3(0.5f, 0.3f, -0.8f);
+        outer.ambient.colour = room.ambient;
+        outer.dirLights[0] = room.dirLights[0];
+        outer.numDirLights = 1;
+    }
+    const ELightRoomData* GetRoomData(int) override { return &room; }
+    int GetLightsAtLocation(const EVec3&, int, int*, int) override { return 0; }
+    void GetLightWeightsAtLocation(const EVec3&, int, ELightWeight (&)[kMaxWeights]) override {}
+    bool GetLightSlot(int, ELightSlot&) override { return false; }
+    void GetPointLightsAtLocation(const EVec3&, float, int, ELights&) override {}
+    ELights* GetOuterLotLights() override { return &outer; }
+    ELightRoomData room;
+    ELights outer;
+};
+
+class ShellPicture : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        if (picture::Skipped())
+            GTEST_SKIP() << "TAVS_NO_GL=1";
+        setenv("LP_NUM_THREADS", "2", 0);
+        ResourceDisc::SetUp();
+        StartOnContent(std::string(TAVS_SOURCE_DIR) + "/content");
+        Start(_textureman, "textures");
+        Start(_shaderman, "shaders");
+        Start(_modelman, "models");
+        std::string error;
+        mBackend = GXGLBackend::Create(kWidth, kHeight, error);
+        ASSERT_NE(mBackend, nullptr) << error << " (TAVS_NO_GL=1 skips picture tests)";
+        GXHostReset();
+        GXHostSetBackend(mBackend.get());
+        ENgcRenderStateCache::ResetStacks();
+        mRenderer = std::make_unique<ENgcRenderer>();
+        mDevice = std::make_unique<ENgcGraphics>(mRenderer.get());
+        mDevice->SetScreenSize(kWidth, kHeight);
+        mDevice->InitLightTextures();
+        EShader::DirtyShader();
+        std::ifstream in(std::string(TAVS_SOURCE_DIR) + "/content/towns/demo.lot");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::shared_ptr<TileDataSet> tiles = lottext::Build(text.str(), error);
+        ASSERT_TRUE(tiles) << error;
+        // The stories' heights, as the cottage's display record sets them on
+        // the lot it stands on.
+        tiles->SetLevelHeights({0.0f, 3.5f});
+        mServices.lot = std::make_unique<LogicalLot>(1, 0.0f, 0.0f, static_cast<float>(tiles->GetXSize()),
+                                                     static_cast<float>(tiles->GetYSize()));
+        mServices.lot->SetTileDataSet(tiles);
+        mServices.lot->GetRoomManager()->ComputeRooms();
+        // A daylight in every room: an ambient and a directional light.
+        int rooms = 0;
+        for (const auto& [id, room] : mServices.lot->GetRoomManager()->GetRooms())
+            rooms = std::max(rooms, static_cast<int>(id) + 1);
+        for (int group = 0; group < rooms; ++group)
+        {
+            auto ambient = std::make_unique<EIAmbLight>();
+            ambient->RegisterThisSideFn(static_cast<unsigned>(group), GroupSide);
+            ambient->SetColor(EVec3(0.45f, 0.45f, 0.5f));
+            mLightList.AddTail(ambient.get());
+            mOwnedLights.push_back(std::move(ambient));
+            auto sun = std::make_unique<EIDirLight>();
+            sun->RegisterThisSideFn(static_cast<unsigned>(group), GroupSide);
+            sun->SetColor(EVec3(0.6f, 0.58f, 0.52f));
+            sun->SetDir(EVec3(0.5f, 0.3f, -0.8f));
+            sun->SetIntensity(1.0f);
+            mLightList.AddTail(sun.get());
+            mOwnedLights.push_back(std::move(sun));
+        }
+        mGrid = std::make_unique<ELightGrid>();
+        mGrid->Update(mLightList, rooms);
+        mServices.grid = mGrid.get();
+        mFloorServices.lot = mServices.lot.get();
+        mFloorServices.grid = mGrid.get();
+        SetShellServices(&mServices);
+        SetFloorServices(&mFloorServices);
+    }
+    void TearDown() override
+    {
+        if (mShell)
+        {
+            if (mShell->GetLevel())
+                mShell->GetLevel()->RemoveInstance(mShell.get());
+            mShell->Deallocate();
+            mShell.reset();
+        }
+        SetShellServices(nullptr);
+        for (const auto& [id, floor] : EIFloor::GetFloors())
+            if (floor->GetLevel())
+                floor->GetLevel()->RemoveInstance(floor);
+        EIFloor::DestroyFloors();
+        EFloorShdTblNode::EmptyTable();
+        EIFloor::UnloadCeilingShader();
+        SetFloorServices(nullptr);
+        _UseHardwareLight = 1;
+        if (mRenderer)
+            if (auto* ramp = static_cast<ERTexture*>(mRenderer->GetLightMapTexture()))
+                _textureman.DelRef(ramp, kDelRefDefault);
+        mRenderer.reset();
+        ResourceDisc::TearDown();
+        mDevice.reset();
+        GXHostReset();
+        mBackend.reset();
+        ENgcRenderStateCache::ResetStacks();
+        SetSubModelRenderer(nullptr);
+    }
+
+    CutAwayServices mServices;
+    PictureFloors mFloorServices;
+    TNodeList<EILight*> mLightList;
+    std::vector<std::unique_ptr<EILight>> mOwnedLights;
+    std::unique_ptr<ELightGrid> mGrid;
+    DayLights mLights;
+    ERLevel mLevel;
+    std::unique_ptr<IShellModel> mShell;
+    std::unique_ptr<GXGLBackend> mBackend;
+    std::unique_ptr<ENgcRenderer> mRenderer;
+    std::unique_ptr<ENgcGraphics> mDevice;
+};
+
+TEST_F(ShellPicture, TheGroundStoryLookedIntoFromAboveMatchesItsGolden)
+{
+    _UseHardwareLight = 1;
+    ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
+    cache.InitToDefaults(kWidth, kHeight);
+    mRenderer->InitGXVertexFormats();
+    cache.Invalidate();
+    GXSetNumChans(1);
+    GXSetCopyClear(GXColor{90, 110, 140, 255}, 0xFFFFFF);
+    GXSetDispCopySrc(0, 0, kWidth, kHeight);
+    GXSetDispCopyDst(kWidth, kHeight);
+    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
+    GXCopyDisp(xfb.data(), true);
+
+    ERLevel& level = mLevel;
+    level.SetRoomCount(0);
+    level.SetLightQueries(&mLights);
+    mShell = std::make_unique<IShellModel>();
+    mShell->SetModel(EResourceManager::CalcId("shell_cottage_0"), false, nullptr, nullptr);
+    ASSERT_NE(mShell->GetModel(), nullptr);
+    ASSERT_EQ(mShell->GetModel()->GetSubModelCount(), 5) << "a base and two stories";
+    mShell->SetObjOrient();
+    // The house's first build runs on the background thread: the pieces'
+    // and the floors' display lists are recorded there and drawn here.
+    std::thread([&] {
+        mShell->FinalizeShell();
+        EIFloor::CreateFloors(nullptr);
+    }).join();
+    ASSERT_FALSE(mShell->GetWalls().empty());
+    // Each story's picture rail follows that story's pieces: the upper one
+    // is not left hanging over the ground story's walls.
+    std::set<int> railed;
+    for (const auto& [at, shaders] : mShell->GetAttachedShaders())
+        railed.insert(at.level);
+    EXPECT_EQ(railed, (std::set<int>{1, 2}));
+    mShell->DoLightingCalculation();
+    // One wall repapered: every piece of the ground story's run along the
+    // largest tile x.
+    int far = -1;
+    for (const auto& [at, piece] : mShell->GetWalls())
+        if (at.level == 1)
+            far = std::max(far, at.x);
+    std::vector<WallPosition> run;
+    for (const auto& [at, piece] : mShell->GetWalls())
+        if (at.level == 1 && at.x == far)
+            run.push_back(at);
+    ASSERT_FALSE(run.empty());
+    const unsigned int paper = EResourceManager::CalcId("OBJ_FABRIC");
+    for (const WallPosition& at : run)
+    {
+        mShell->SetWallPaper(CTilePt(at.x, at.y, at.level), at.segment, paper);
+        EXPECT_EQ(mShell->GetWallDLData(at)->wallpaperId, paper);
+    }
+    ASSERT_TRUE(level.InsertInstance(mShell.get()));
+    ASSERT_FALSE(EIFloor::GetFloors().empty());
+
+    E3DWindow camera;
+    camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 0.5f, 200.0f);
+    camera.SetLookAt(EVec3(2.0f, 9.0f, 22.0f), EVec3(16.0f, 20.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+
+    ERC* rc = mDevice->Open(RC_IMMEDIATE);
+    ASSERT_NE(rc, nullptr);
+    camera.Select(rc);
+    rc->ZTest(true, 2, 0, 0);
+    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
+    ELevelDrawData& data = level.GetDrawData();
+    data.Setup(rc, &camera, EVec3(0.5f, 0.3f, -0.8f));
+    for (const auto& [id, floor] : EIFloor::GetFloors())
+        floor->Draw(data);
+    mShell->Draw(data);
+    // The cut-away view's ceiling over the last room, faded in at the top of
+    // its walls.
+    EIFloor::LoadCeilingShader();
+    EIFloor* covered = EIFloor::GetFloors().rbegin()->second;
+    ASSERT_NE(EIFloor::GetFloors().rbegin()->first, 0) << "an indoor room";
+    covered->SetDrawAsCeiling(true);
+    covered->SetCeilingAlpha(0.35f);
+    covered->Draw(data);
+    // The cut-away stories' sub-models are hidden: the upper story's and the
+    // outer walls of the ground story.
+    for (int s = 1; s < mShell->GetModel()->GetSubModelCount(); ++s)
+        EXPECT_FALSE(mShell->GetModel()->GetSubModel(s).m_visible) << s;
+    if (EDL* list = mDevice->Close(rc))
+        mDevice->Execute(list, true);
+
+    GXCopyDisp(xfb.data(), true);
+    GXDrawDone();
+    std::filesystem::path png =
+        std::filesystem::temp_directory_path() / ("tavs-shell-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
+    picture::Image image;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
+    std::filesystem::remove(png);
+    std::string report;
+    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/shell-cutaway.png", report)) << report;
+}
+
+} // namespace
