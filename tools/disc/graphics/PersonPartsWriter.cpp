@@ -92,9 +92,7 @@ bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std:
             std::string name;
             float scale = 0.0f;
             in >> name;
-            const int stage = name == "child" ? PersonPartsDesc::kChild
-                              : name == "teen" ? PersonPartsDesc::kTeen
-                                               : -1;
+            const int stage = name == "child" ? PersonPartsDesc::kChild : name == "teen" ? PersonPartsDesc::kTeen : -1;
             if (stage < 0)
                 return fail("stage names child or teen");
             std::string more;
@@ -260,7 +258,8 @@ bool BuildPersonParts(const PersonPartsDesc& desc, const std::string& tablesJson
                     if (!madeModels.insert(ResourceId(name)).second)
                         continue;
                     ModelDesc model;
-                    if (!CompileModelText(PersonPartModelText(desc, part, static_cast<int>(index), stage), model, error))
+                    if (!CompileModelText(PersonPartModelText(desc, part, static_cast<int>(index), stage), model,
+                                          error))
                     {
                         error = "model " + name + ": " + error;
                         return false;
