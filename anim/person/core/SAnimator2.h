@@ -343,9 +343,10 @@ public:
     void SetRestoreSkill(AnimRefId anim, int cursor);
     // Every animation event the trees received, in order (the report's).
     const std::vector<int>& GetDeliveredEvents() const { return mDeliveredEvents; }
-    // What the person played since it was made (the report's): skills begun
-    // and ended, the notes the ended ones hold and those handled on their
-    // way, each kind of note fired, and the footprints heard.
+    // What this animator played since it was made, as the delivered events
+    // count from then (the report's): skills begun and ended, the notes the
+    // ended ones held and those handled on their way, each kind of note
+    // fired, and the footprints heard.
     struct PlayCounts
     {
         int skillsStarted = 0;
