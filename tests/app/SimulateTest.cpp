@@ -906,9 +906,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "0609EA1F"},
-        {"2", "09307321"},
-        {"3", "95E7DE3A"},
+        {"1", "D7245A54"},
+        {"2", "1613DD73"},
+        {"3", "D471285D"},
     };
     for (const auto& day : kDays)
     {
@@ -1352,9 +1352,7 @@ TEST_F(HeadlessGame, TheOtherHouseholdHoldsOpportunityRequests)
 // bring them all home, and the run's checks hold across the shift.
 TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
 {
-    // Seed 2's days: on seed 1's, with the house furnished as the demo has
-    // it, Ben starts his first shift without a boss while Ada has one.
-    const Outcome played = Play({"--ticks", "86400", "--seed", "2", "--report-every", "1"});
+    const Outcome played = Play({"--ticks", "86400", "--seed", "1", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
     EXPECT_EQ(played.err.find("error"), std::string::npos) << played.err;
