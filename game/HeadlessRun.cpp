@@ -9,7 +9,11 @@
 #include "anim/person/core/TavAnimators.h"
 #include "anim/person/look/AwarenessManager.h"
 #include "appearance/bodyparts/TavModeledBodyPart.h"
+#include "appearance/model/TavModelQLM6.h"
+#include "appearance/model/parts/TavModelPart.h"
+#include "appearance/model/skin/TavTexturePart.h"
 #include "appearance/record/MakTavDescription.h"
+#include "engine/formats/graphics/ERCharacter.h"
 #include "game/ETavsApp.h"
 #include "game/GameFrame.h"
 #include "game/GameHouse.h"
@@ -111,6 +115,9 @@
 
 namespace
 {
+
+// The person data word of the outfit worn.
+constexpr int kOutfitData = 2;
 
 // The load's outcome, written by the background thread and read by the
 // application thread once the flag is up.
@@ -999,6 +1006,7 @@ void HeadlessRun::RunEnd()
     ReportSpawner();
     ReportCars();
     ReportLooks();
+    ReportPlayed();
     ReportDisplays("at the end");
     RunSummary();
     LeaveLiveMode();
@@ -1357,12 +1365,33 @@ void HeadlessRun::Report() const
                      static_cast<int>(animator->GetProps().size()), animator->GetAnimState(),
                      static_cast<int>(std::lround(animator->GetFacing() * 57.29578f)));
             line += text;
-            // While walking: the follow mode, the walk style and the ground
-            // speed (whole sixteenths of a tile a second).
+            // The skill's note cursor (milliseconds into it), the
+            // locomotion state and the outfit worn.
+            Snprintf(text, sizeof text, " cursor %d locomotion %d outfit %d",
+                     animator->GetSkillAnim() != 0 ? animator->GetEventCursor() : 0, animator->GetLocomotionState(),
+                     person->GetPersonData(kOutfitData));
+            line += text;
+            // While walking: the follow mode, the walk style, the ground
+            // speed, the style's own speed and the speed measured from its
+            // animation (whole sixteenths of a tile a second).
             if (animator->IsRouting())
             {
-                Snprintf(text, sizeof text, " follow %d style %d speed %d", animator->GetFollowMode(),
-                         animator->GetWalkRunStyle(), static_cast<int>(std::lround(animator->GetUseSpeed())));
+                const int style = animator->GetWalkRunStyle();
+                Snprintf(text, sizeof text, " follow %d style %d speed %d stylespeed %d measured %d",
+                         animator->GetFollowMode(), style, static_cast<int>(std::lround(animator->GetUseSpeed())),
+                         static_cast<int>(std::lround(animator->MovementVelocityOfStyle(style))),
+                         static_cast<int>(
+                             std::lround(animator->GetMovementVelocity(animator->MovementVelocityEntry(style)))));
+                line += text;
+            }
+            // The head bone's height above the person's feet in the pose
+            // of this frame (centimetres), when this frame computed one.
+            const EAnimController* controller = animator->GetAnimController();
+            EVec3 head;
+            if (controller && controller->GetLastMatrixFrame() == _framecount && animator->GetBonePos(2, head))
+            {
+                Snprintf(text, sizeof text, " head %d",
+                         static_cast<int>(std::lround((head.z - animator->GetWorldMatrix().m[3][2]) * 100.0f)));
                 line += text;
             }
         }
@@ -2081,9 +2110,6 @@ void HeadlessRun::NoteMoodlets(const std::vector<cXPerson*>& persons)
 namespace
 {
 
-// The person data word of the outfit worn.
-constexpr int kOutfitData = 2;
-
 const char* const kSpeciesNames[] = {"adult-male",   "child-male",   "teen-male",   "elder-male",
                                      "adult-female", "child-female", "teen-female", "elder-female"};
 
@@ -2110,7 +2136,8 @@ std::string WornName(const MakTavDescription& look, int bodyPart)
 constexpr int kWornParts[] = {Character::kTorso, Character::kLowerBody, Character::kShoes};
 
 // The look line's words after the name: species, skin, hair, eyes, the
-// weight morph and what the dress set worn puts on.
+// weight morph, what the dress set worn puts on and the values of the morph
+// regions (the face's 0 to 3, the body's 4 to 6).
 std::string LookWords(const MakTavDescription& look)
 {
     const int species = look.GetSpecies();
@@ -2119,8 +2146,16 @@ std::string LookWords(const MakTavDescription& look)
              species >= 0 && species < 8 ? kSpeciesNames[species] : "unknown", look.GetSkinColor(), look.GetSkinTone(),
              look.GetHairColor(), look.GetEyesColor(),
              static_cast<double>(look.GetMorphTargetValue(ITavDescription::kWeightRegion)), look.GetCurrentDressSet());
+    std::string morphs;
+    for (int region = 0; region < Tav::kNumMorphTargetRegions; ++region)
+    {
+        char value[16];
+        Snprintf(value, sizeof value, "%s%.2f", region == 0 ? "" : ",",
+                 static_cast<double>(look.GetMorphTargetValue(region)));
+        morphs += value;
+    }
     return std::string(head) + " torso " + WornName(look, kWornParts[0]) + " lower " + WornName(look, kWornParts[1]) +
-           " shoes " + WornName(look, kWornParts[2]);
+           " shoes " + WornName(look, kWornParts[2]) + " morphs " + morphs;
 }
 
 } // namespace
@@ -2151,7 +2186,9 @@ void HeadlessRun::NoteLooks(const std::vector<cXPerson*>& persons)
         inputs.tone = look->GetSkinTone();
         inputs.hair = look->GetHairColor();
         inputs.eyes = look->GetEyesColor();
-        inputs.weight = look->GetMorphTargetValue(ITavDescription::kWeightRegion);
+        static_assert(std::size(decltype(inputs.morphs){}) == Tav::kNumMorphTargetRegions);
+        for (int region = 0; region < Tav::kNumMorphTargetRegions; ++region)
+            inputs.morphs[region] = look->GetMorphTargetValue(region);
         inputs.dress = look->GetCurrentDressSet();
         for (int i = 0; i < 3; ++i)
             if (const TavBodyPart* part = look->GetBodyPart(kWornParts[i]))
@@ -2180,6 +2217,90 @@ void HeadlessRun::ReportLooks() const
         for (int outfit : worn)
             list += (list.empty() ? "" : ",") + std::to_string(outfit);
         Emit("simulate: outfits %s %zu changes: %s\n", name.c_str(), worn.empty() ? 0 : worn.size() - 1, list.c_str());
+    }
+}
+
+namespace
+{
+// Where a node of a rig stands in its rest pose, in the rig's space: its
+// own placement followed by each of its parents'. A cycle of parents (a
+// damaged rig) ends the walk.
+EVec3 RestPosition(const ERCharacter& rig, int index)
+{
+    EVec3 position;
+    for (int steps = 0; steps < rig.GetNodeCount(); ++steps)
+    {
+        const ECharacterNode* node = rig.GetNode(index);
+        if (!node)
+            break;
+        EMat4 placement;
+        if (node->IsPureTranslation())
+            placement.Translate(node->GetBindPosition());
+        else
+        {
+            placement = node->GetBindOrientation();
+            placement.PostTranslate(node->GetBindPosition());
+        }
+        position = position * placement;
+        index = node->GetParent();
+    }
+    return position;
+}
+} // namespace
+
+void HeadlessRun::ReportPlayed() const
+{
+    ObjectModule* registry = ObjectModule::Get();
+    if (!registry)
+        return;
+    for (SimObject* object : registry->GetPersonList())
+    {
+        auto* person = dynamic_cast<cXPerson*>(object);
+        const auto* animator = person ? dynamic_cast<const SAnimator2*>(person->GetAnimator()) : nullptr;
+        if (!animator)
+            continue;
+        const std::string name = PersonName(person);
+        const SAnimator2::PlayCounts& played = animator->GetPlayCounts();
+        // The rig's own height of the head bone (centimetres), which a
+        // standing pose keeps.
+        int rigHead = -1;
+        const EAnimController* controller = animator->GetAnimController();
+        const ERCharacter* rig = controller ? controller->GetCharacter() : nullptr;
+        if (rig && rig->GetNode(animator->GetBoneIndex(2)))
+            rigHead = static_cast<int>(std::lround(RestPosition(*rig, animator->GetBoneIndex(2)).z * 100.0f));
+        std::string animations;
+        for (AnimRefId id : played.skills)
+        {
+            char hex[16];
+            Snprintf(hex, sizeof hex, "%s%08X", animations.empty() ? "" : ",", id);
+            animations += hex;
+        }
+        Emit("simulate: played %s skills %d ended %d of %s notes %d of %d events %d sounds %d footsteps %d "
+             "footprints %d rig head %d\n",
+             name.c_str(), played.skillsStarted, played.skillsEnded, animations.empty() ? "none" : animations.c_str(),
+             played.notesHandled, played.notesHeld, played.events, played.sounds, played.footsteps, played.footprints,
+             rigHead);
+        // The composed model: the eleven parts' models and the three skin
+        // textures.
+        const auto* tav = dynamic_cast<const ETav*>(person->GetITavInstance());
+        TavModelQLM6* model = tav ? tav->GetTavModel() : nullptr;
+        if (!model)
+            continue;
+        std::string parts;
+        for (int part = model->GetFirstModeledBodyPart(); part <= model->GetLastModeledBodyPart(); ++part)
+        {
+            const TavModelPart* modelled = model->GetTavModelPart(part);
+            char id[16];
+            Snprintf(id, sizeof id, "%08X", modelled ? modelled->GetCurrentModelID() : 0u);
+            parts += (parts.empty() ? "" : ",") + std::string(id);
+        }
+        std::string skins;
+        for (int quadrant = 0; quadrant < 3; ++quadrant)
+        {
+            const char* texture = model->GetSkinPart(quadrant).GetTextureName().c_str();
+            skins += (skins.empty() ? "" : ",") + std::string(texture && *texture ? texture : "none");
+        }
+        Emit("simulate: model %s parts %s skins %s\n", name.c_str(), parts.c_str(), skins.c_str());
     }
 }
 

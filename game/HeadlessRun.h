@@ -129,6 +129,8 @@ private:
     // A tav's look at the start and on each change, and its outfit changes.
     void NoteLooks(const std::vector<cXPerson*>& persons);
     void ReportLooks() const;
+    // Per tav: what its animator played and the model it wears.
+    void ReportPlayed() const;
     // A line whenever the scripted camera's state changes, and whenever the
     // number of fires burning changes (with their tiles).
     void NoteCamera();
@@ -246,7 +248,7 @@ private:
         int tone = -1;
         int hair = -1;
         int eyes = -1;
-        float weight = 0.0f;
+        float morphs[7] = {};
         unsigned int dress = 0;
         Worn worn[3];
         bool operator==(const LookInputs&) const = default;

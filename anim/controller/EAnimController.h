@@ -340,6 +340,8 @@ public:
     // Whether a pose was ever computed: until then the matrices are the
     // identities Init left, which stand a figure at the origin.
     bool HasPose() const { return m_lastMatrixFrame != -1; }
+    // The frame whose pose the matrices hold (-1 before the first).
+    int GetLastMatrixFrame() const { return m_lastMatrixFrame; }
     int GetLastComputeFrame() const { return m_lastComputeFrame; }
 
     // Node mixing, exposed for the owners that build their own poses.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -59,10 +60,12 @@ std::vector<Line> ReportLines(const std::string& out)
             continue;
         Line line{match[1], match[2], {}, match[4]};
         std::istringstream values(match[3].str());
+        // Animation ids are unsigned 32-bit numbers: read wide, so that one
+        // past the int's range does not end the line's values.
         std::string key;
-        int value = 0;
+        long long value = 0;
         while (values >> key >> value)
-            line.values[key] = value;
+            line.values[key] = static_cast<int>(value);
         lines.push_back(line);
     }
     return lines;
@@ -1026,22 +1029,30 @@ TEST_F(HeadlessGame, TheTavsWearTheirLooksAndChangeForTheNight)
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.err;
     static const std::regex kLook(
-        R"(simulate: \d\d-\d\d \d\d:\d\d look (\w+) (\S+) skin (\d+) tone (\d+) hair (\d+) eyes (\d+) weight ([\d.]+) dress (\d) torso (\S+) lower (\S+) shoes (\S+))");
+        R"(simulate: \d\d-\d\d \d\d:\d\d look (\w+) (\S+) skin (\d+) tone (\d+) hair (\d+) eyes (\d+) weight ([\d.]+) dress (\d) torso (\S+) lower (\S+) shoes (\S+) morphs (\S+))");
     struct Look
     {
         std::string species;
         int skin, tone, hair, eyes;
         double weight;
         std::string torso, lower, shoes;
+        std::vector<double> morphs;
+    };
+    auto values = [](const std::string& list) {
+        std::vector<double> out;
+        std::istringstream in(list);
+        for (std::string value; std::getline(in, value, ',');)
+            out.push_back(std::stod(value));
+        return out;
     };
     std::map<std::string, Look> first;
     for (auto it = std::sregex_iterator(day.out.begin(), day.out.end(), kLook); it != std::sregex_iterator(); ++it)
     {
         const std::smatch& m = *it;
         if (!first.count(m[1]))
-            first[m[1]] = Look{
-                m[2], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6]), std::stod(m[7]), m[9], m[10],
-                m[11]};
+            first[m[1]] =
+                Look{m[2], std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6]), std::stod(m[7]),
+                     m[9], m[10],           m[11],           values(m[12])};
     }
     ASSERT_TRUE(first.count("Ada") && first.count("Ben") && first.count("Ivy")) << day.out;
     // The couple's looks are the town text's.
@@ -1056,6 +1067,10 @@ TEST_F(HeadlessGame, TheTavsWearTheirLooksAndChangeForTheNight)
     EXPECT_EQ(std::tie(ben.skin, ben.tone, ben.hair, ben.eyes), std::make_tuple(2, 4, 0, 2));
     EXPECT_DOUBLE_EQ(ben.weight, 1.4);
     EXPECT_EQ(ben.torso + " " + ben.lower + " " + ben.shoes, "tee/g jeans/b boots/b");
+    // Their morph regions too: the text names the regions it sets, the
+    // others stay 0.
+    EXPECT_EQ(ada.morphs, (std::vector<double>{1.5, 0.5, 0, 0, 0.8, 0, 0}));
+    EXPECT_EQ(ben.morphs, (std::vector<double>{0.5, 0, 2, 0, 1.4, 0, 0}));
     // The daughter's comes from theirs: each colour one parent's, her
     // weight between theirs.
     EXPECT_EQ(ivy.species, "child-female");
@@ -1064,6 +1079,19 @@ TEST_F(HeadlessGame, TheTavsWearTheirLooksAndChangeForTheNight)
     EXPECT_TRUE(ivy.hair == ada.hair || ivy.hair == ben.hair) << ivy.hair;
     EXPECT_GE(ivy.weight, ada.weight);
     EXPECT_LE(ivy.weight, ben.weight);
+    // Each of her face's regions (0 to 3) is one parent's; each of her
+    // body's (4 to 6) lies between theirs.
+    ASSERT_EQ(ivy.morphs.size(), 7u) << day.out;
+    ASSERT_EQ(ada.morphs.size(), 7u);
+    ASSERT_EQ(ben.morphs.size(), 7u);
+    for (std::size_t region = 0; region < 4; ++region)
+        EXPECT_TRUE(ivy.morphs[region] == ada.morphs[region] || ivy.morphs[region] == ben.morphs[region])
+            << "region " << region;
+    for (std::size_t region = 4; region < 7; ++region)
+    {
+        EXPECT_GE(ivy.morphs[region], std::min(ada.morphs[region], ben.morphs[region])) << "region " << region;
+        EXPECT_LE(ivy.morphs[region], std::max(ada.morphs[region], ben.morphs[region])) << "region " << region;
+    }
     // Each goes to bed in sleepwear and gets up in everyday wear.
     for (const char* name : {"Ada", "Ben", "Ivy"})
     {
@@ -1083,6 +1111,141 @@ TEST_F(HeadlessGame, TheTavsWearTheirLooksAndChangeForTheNight)
     const Outcome loaded = ReloadTwiceUnchanged();
     ASSERT_EQ(loaded.status, 0);
     EXPECT_EQ(Checksum(loaded.out), Checksum(day.out));
+}
+
+// The height of a rig's head node in its rest pose, in whole centimetres:
+// its offset and its parents' added up from the skeleton text.
+int RigHeadHeight(const fs::path& skeleton)
+{
+    std::vector<std::pair<int, double>> nodes;
+    int head = -1;
+    std::istringstream in(ReadFile(skeleton));
+    for (std::string text; std::getline(in, text);)
+    {
+        std::istringstream words(text);
+        std::string word, name;
+        int parent = -1;
+        double x = 0, y = 0, z = 0;
+        if (!(words >> word) || word != "node" || !(words >> name >> parent >> x >> y >> z))
+            continue;
+        if (name == "head")
+            head = static_cast<int>(nodes.size());
+        nodes.emplace_back(parent, z);
+    }
+    double height = 0;
+    for (int node = head; node >= 0 && node < static_cast<int>(nodes.size()); node = nodes[node].first)
+        height += nodes[node].second;
+    return static_cast<int>(std::lround(height * 100));
+}
+
+// The demo day as the household's animators play it, seed 1 with Ada
+// selected, so that a grown-up's pose is computed every frame: each tav's
+// skills start and end with every note they hold handled, and every event
+// note fired reaches its trees; a walk moves at its style's speed, its
+// animation measured at the speed it covers; a standing grown-up's head
+// stays where the standing pose puts it, no higher than the rig's head,
+// whose rest height the report reads from the rig; the end tells each
+// tav's composed model; and the day repeats exactly.
+TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
+{
+    const std::vector<std::string> options = {"--seed", "1", "--report-every", "1", "--select", "Ada"};
+    const Outcome day = Play(options);
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.err;
+    fs::remove_all(mDir / "nand");
+    fs::create_directories(mDir / "nand");
+    const Outcome again = Play(options);
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_FALSE(Checksum(day.out).empty());
+    EXPECT_EQ(Checksum(again.out), Checksum(day.out));
+    EXPECT_TRUE(again.out == day.out) << "the same seed played again reports another day";
+
+    const int adultHead = RigHeadHeight(fs::path(TAVS_CONTENT_DIR) / "characters" / "AURIG_CONSOLE.skeleton");
+    const int childHead = RigHeadHeight(fs::path(TAVS_CONTENT_DIR) / "characters" / "CURIG_CONSOLE.skeleton");
+    ASSERT_GT(adultHead, childHead);
+    ASSERT_GT(childHead, 0);
+    // The last event count each tav's trees were handed.
+    std::map<std::string, int> delivered;
+    for (const Line& line : ReportLines(day.out))
+        if (line.values.count("events"))
+            delivered[line.name] = line.values.at("events");
+
+    static const std::regex kPlayed(R"(simulate: played (\w+) skills (\d+) ended (\d+) of (\S+) notes (\d+) of (\d+) )"
+                                    R"(events (\d+) sounds (\d+) footsteps (\d+) footprints (\d+) rig head (-?\d+))");
+    static const std::regex kModel(R"(simulate: model (\w+) parts ((?:[0-9A-F]{8},){10}[0-9A-F]{8}) skins (\S+))");
+    std::set<std::string> played;
+    std::set<std::string> modelled;
+    for (auto it = std::sregex_iterator(day.out.begin(), day.out.end(), kPlayed); it != std::sregex_iterator(); ++it)
+    {
+        const std::smatch& m = *it;
+        const std::string name = m[1];
+        if (!IsOfTheHousehold(name))
+            continue;
+        played.insert(name);
+        const int started = std::stoi(m[2]);
+        const int ended = std::stoi(m[3]);
+        EXPECT_GT(started, 0) << name;
+        EXPECT_TRUE(ended == started || ended == started - 1) << name << " started " << started << " ended " << ended;
+        EXPECT_NE(m[4], "none") << name;
+        EXPECT_GT(std::stoi(m[6]), 0) << name << ": the skills hold notes";
+        EXPECT_EQ(std::stoi(m[5]), std::stoi(m[6])) << name << ": every note of an ended skill handled once";
+        EXPECT_GT(std::stoi(m[7]), 0) << name;
+        EXPECT_EQ(delivered[name], std::stoi(m[7])) << name << ": each event note fired reaches the trees";
+        EXPECT_EQ(std::stoi(m[11]), name == "Ivy" ? childHead : adultHead) << name;
+    }
+    EXPECT_EQ(played, (std::set<std::string>{"Ada", "Ben", "Ivy"})) << day.out;
+    for (auto it = std::sregex_iterator(day.out.begin(), day.out.end(), kModel); it != std::sregex_iterator(); ++it)
+    {
+        const std::smatch& m = *it;
+        if (!IsOfTheHousehold(m[1]))
+            continue;
+        modelled.insert(m[1]);
+        // The head, the scalp, the torso, the lower body and the shoes are
+        // always worn; the skins are the tav's own three.
+        const std::string parts = m[2];
+        for (int part : {0, 1, 4, 5, 6})
+            EXPECT_NE(parts.substr(static_cast<std::size_t>(part) * 9, 8), "00000000") << m[1] << " part " << part;
+        std::string upper = m[1];
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        const std::string skins = m[3];
+        for (const char* quadrant : {"_head_", "_body_", "_scalp_"})
+            EXPECT_NE(skins.find(quadrant + upper + "_MARLOWE"), std::string::npos) << skins;
+    }
+    EXPECT_EQ(modelled, played);
+
+    // Walks: the ground speed is the walk style's own, less only where a
+    // walk eases into its end, and the animation's speed was measured from
+    // what it covers (a grown-up's walk 1.8 tiles a second, a child's 1.5:
+    // 29 and 24 sixteenths).
+    std::map<std::string, int> walks;
+    std::map<std::string, int> atFullSpeed;
+    std::vector<int> standingHeads;
+    for (const Line& line : ReportLines(day.out))
+    {
+        const auto& v = line.values;
+        if (v.count("follow") && v.at("follow") == 3 && v.at("style") == 0)
+        {
+            ++walks[line.name];
+            EXPECT_LE(v.at("speed"), v.at("stylespeed")) << line.time << " " << line.name;
+            atFullSpeed[line.name] += v.at("speed") == v.at("stylespeed") ? 1 : 0;
+            EXPECT_EQ(v.at("measured"), line.name == "Ivy" ? 24 : 29) << line.time << " " << line.name;
+        }
+        if (line.name == "Ada" && v.count("head") && !v.count("follow") && v.at("state") == 0)
+            standingHeads.push_back(v.at("head"));
+    }
+    for (const char* name : {"Ada", "Ben", "Ivy"})
+    {
+        EXPECT_GT(walks[name], 0) << name << " walks";
+        EXPECT_GT(atFullSpeed[name], 0) << name << " walks at its style's speed";
+    }
+    ASSERT_FALSE(standingHeads.empty()) << day.out;
+    // Standing breathes: the idle lifts the pelvis by a centimetre.
+    for (int head : standingHeads)
+    {
+        EXPECT_NEAR(head, standingHeads.front(), 1);
+        EXPECT_GT(head, 0);
+        EXPECT_LE(head, adultHead);
+    }
 }
 
 // Autonomy picks partners and actions for the household: the report names

@@ -343,6 +343,23 @@ public:
     void SetRestoreSkill(AnimRefId anim, int cursor);
     // Every animation event the trees received, in order (the report's).
     const std::vector<int>& GetDeliveredEvents() const { return mDeliveredEvents; }
+    // What this animator played since it was made, as the delivered events
+    // count from then (the report's): skills begun and ended, the notes the
+    // ended ones held and those handled on their way, each kind of note
+    // fired, and the footprints heard.
+    struct PlayCounts
+    {
+        int skillsStarted = 0;
+        int skillsEnded = 0;
+        int notesHeld = 0;
+        int notesHandled = 0;
+        int events = 0;
+        int sounds = 0;
+        int footsteps = 0;
+        int footprints = 0;
+        std::set<AnimRefId> skills;
+    };
+    const PlayCounts& GetPlayCounts() const { return mPlayCounts; }
     void ClearDeliveredEvents() { mDeliveredEvents.clear(); }
 
     int TryChangeSuit() override;
@@ -743,6 +760,7 @@ protected:
     bool mSkillPlaying = false;
     int mSkillEventCount = 0;
     int mEventsHandled = 0;
+    PlayCounts mPlayCounts;
     float mTimeMultiplier = 0.0f;
     float mAppliedTimeMultiplier = -1.0f;
     float mPauseMultiplier = 0.0f;

@@ -111,12 +111,15 @@ void SAnimator2::eventHandler(const EAnimNote& note, int, int lateness)
     switch (note.kind)
     {
     case kNoteFootstep:
+        ++mPlayCounts.footsteps;
         footstepEvent(name);
         break;
     case kNoteSound:
+        ++mPlayCounts.sounds;
         PlayBySource(name, mPerson ? mPerson->GetID() : 0, lateness);
         break;
     case kNoteEvent:
+        ++mPlayCounts.events;
         mAnimEventQueue.push_back(AtoI(name));
         break;
     case kNoteRumble:
@@ -328,6 +331,7 @@ void SAnimator2::playFootprint(const char* name)
         Snprintf(sound, sizeof(sound), "foot_%s_%s_%s", step, m_surfaceTypeTable[surface], m_shoeTypeTable[shoe]);
     if (length < 0 || static_cast<unsigned int>(length) >= sizeof(sound))
         return;
+    ++mPlayCounts.footprints;
     GetObjectSoundPlayer().PlayBySource(sound, mPerson->GetID(), -kSoundLead, true);
 }
 

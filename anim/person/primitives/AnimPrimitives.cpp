@@ -569,6 +569,7 @@ int SAnimator2::ProcessNoDequeueEvent(const AnimateNewParam* param, StackElem* f
                     const EAnimNote& note = *(*notes)[std::min(i, count - 1)];
                     if (note.kind != kNoteEvent)
                         continue;
+                    ++mPlayCounts.events;
                     if (WriteEventValue(mPerson, param, AtoINote(note), frame) != 0)
                         return -1;
                     mDeliveredEvents.push_back(AtoINote(note));
@@ -582,12 +583,16 @@ int SAnimator2::ProcessNoDequeueEvent(const AnimateNewParam* param, StackElem* f
                     const EAnimNote& note = *(*notes)[i];
                     if (note.kind != kNoteEvent)
                         continue;
+                    ++mPlayCounts.events;
                     if (WriteEventValue(mPerson, param, AtoINote(note), frame) != 0)
                         return -1;
                     mDeliveredEvents.push_back(AtoINote(note));
                 }
             }
         }
+        ++mPlayCounts.skillsEnded;
+        mPlayCounts.notesHeld += mSkillEventCount;
+        mPlayCounts.notesHandled += mEventsHandled;
         mSkillPlaying = false;
         clearSuspendedCarry();
         if (mPerson)
@@ -610,6 +615,7 @@ int SAnimator2::ProcessNoDequeueEvent(const AnimateNewParam* param, StackElem* f
             ++mEventsHandled;
             if (note.kind != kNoteEvent)
                 continue;
+            ++mPlayCounts.events;
             if (WriteEventValue(mPerson, param, AtoINote(note), frame) != 0)
                 return -1;
             mDeliveredEvents.push_back(AtoINote(note));
@@ -706,6 +712,8 @@ int SAnimator2::TryAnimate(StackElem* frame, const AnimateNewParam* param)
         startSkill(anim, param->GetBackwards(), track, startTime, mirrored);
         ProcessOverrideCarry(overrideCarry);
         mSkillPlaying = true;
+        ++mPlayCounts.skillsStarted;
+        mPlayCounts.skills.insert(anim.id);
         if (!resuming)
         {
             mSkillEventCount = NoteCount(anim.id);

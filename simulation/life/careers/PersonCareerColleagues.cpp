@@ -355,9 +355,11 @@ void PersonCareerManager::ChooseBoss(short careerId, bool partTime)
         const PersonCareerManager* careers = GetPersonCareerManager(other);
         if (!careers)
             continue;
+        // A coworker may have come from the career's workers in the other
+        // kind; only one in this career can list the tav as its boss.
         const bool fit = school
                              ? other->IsYoungAdultOrAbove() && careers->GetJobLevel(partTime) == Data::cMaximumJobLevel
-                             : careers->GetJobLevel(partTime) >= minimum;
+                             : qualifies(other);
         if (fit)
         {
             RemoveCoworker(guid, partTime);

@@ -150,6 +150,59 @@ TEST(PersonParts, MorphTargetsWidenTheirModelsBoxVertexForVertex)
     EXPECT_EQ(made.models[0].data.size(), made.models[1].data.size());
 }
 
+// The heights of a model's corners, lowest and highest, in metres.
+std::pair<float, float> Heights(const std::string& modelText)
+{
+    tavsdisc::ModelDesc model;
+    std::string error;
+    EXPECT_TRUE(tavsdisc::CompileModelText(modelText, model, error)) << error;
+    float low = 1e9f;
+    float high = -1e9f;
+    for (const tavsdisc::ModelSubModel& sub : model.subModels)
+        for (const tavsdisc::ModelPart& part : sub.parts)
+            for (const tavsdisc::ModelStrip& strip : part.strips)
+                for (std::size_t i = 2; i < strip.positions.size(); i += 3)
+                {
+                    low = std::min(low, strip.positions[i] / 4096.0f);
+                    high = std::max(high, strip.positions[i] / 4096.0f);
+                }
+    return {low, high};
+}
+
+// A child's rig is the grown-ups' made smaller, so its parts are the
+// grown-ups' boxes at its scale and sit on its nodes; a teen's parts stay
+// the grown-ups' size, since the person model draws a teen at 0.9 itself.
+// The stage is read from a row's name.
+TEST(PersonParts, EachLifeStageWearsBoxesOfItsOwnSize)
+{
+    tavsdisc::PersonPartsDesc desc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompilePersonPartsText(std::string(kSource) + "stage child 0.5\n", desc, error)) << error;
+    using Stage = tavsdisc::PersonPartsDesc;
+    const auto grown = Heights(tavsdisc::PersonPartModelText(desc, 0, 0, Stage::kGrownUp));
+    const auto teen = Heights(tavsdisc::PersonPartModelText(desc, 0, 0, Stage::kTeen));
+    const auto child = Heights(tavsdisc::PersonPartModelText(desc, 0, 0, Stage::kChild));
+    EXPECT_NEAR(grown.first, 1.5f, 1e-3f);
+    EXPECT_NEAR(grown.second, 1.7f, 1e-3f);
+    EXPECT_EQ(teen, grown);
+    EXPECT_NEAR(child.first, 0.75f, 1e-3f);
+    EXPECT_NEAR(child.second, 0.85f, 1e-3f);
+
+    const char* const tables = R"({"tables": [{"name": "Tav::TavPartsQLM6", "rows": [
+      {"name": "child female", "p0": [{"name": "face", "modelIds": ["cf_face_m0"]}]},
+      {"name": "elder female", "p0": [{"name": "face", "modelIds": ["ef_face_m0"]}]},
+      {"name": "teen female", "p0": [{"name": "face", "modelIds": ["tf_face_m0"]}]}]}]})";
+    tavsdisc::PersonPartsResources made;
+    ASSERT_TRUE(tavsdisc::BuildPersonParts(desc, tables, made, error)) << error;
+    ASSERT_EQ(made.models.size(), 3u);
+    tavsdisc::ModelDesc model;
+    ASSERT_TRUE(tavsdisc::CompileModelText(tavsdisc::PersonPartModelText(desc, 0, 0, Stage::kChild), model, error));
+    EXPECT_EQ(made.models[0].data, tavsdisc::WriteModel(model)) << "the child's face";
+    ASSERT_TRUE(tavsdisc::CompileModelText(tavsdisc::PersonPartModelText(desc, 0), model, error));
+    EXPECT_EQ(made.models[1].data, tavsdisc::WriteModel(model)) << "the elder's face";
+    EXPECT_EQ(made.models[2].data, made.models[1].data) << "the teen's face";
+}
+
 TEST(PersonParts, RefusedSources)
 {
     struct Case
@@ -169,6 +222,10 @@ TEST(PersonParts, RefusedSources)
         {"skin 8\nlayer 4\nbox 0 0 0 0 1 1 1 27 28\n", "line 3: a box ends with its rig node"},
         {"skin 8\nlayer 4\nbox 4 0 0 0 1 1 1\n", "the head's box (body part 0) is wanted"},
         {"skin 8\nlayer 4\ncolour red\n", "line 3: unknown statement \"colour\""},
+        {"skin 8\nlayer 4\nstage baby 0.5\n", "line 3: stage names child or teen"},
+        {"skin 8\nlayer 4\nstage child 0\n", "line 3: a stage's scale is one number above 0 and at most 4"},
+        {"skin 8\nlayer 4\nstage child\n", "line 3: a stage's scale is one number above 0 and at most 4"},
+        {"skin 8\nlayer 4\nstage teen 0.9 1\n", "line 3: a stage's scale is one number above 0 and at most 4"},
     };
     for (const Case& c : cases)
     {

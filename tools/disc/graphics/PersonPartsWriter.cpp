@@ -87,6 +87,19 @@ bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std:
             if (!size(desc.layerSize, "a layer"))
                 return false;
         }
+        else if (word == "stage")
+        {
+            std::string name;
+            float scale = 0.0f;
+            in >> name;
+            const int stage = name == "child" ? PersonPartsDesc::kChild : name == "teen" ? PersonPartsDesc::kTeen : -1;
+            if (stage < 0)
+                return fail("stage names child or teen");
+            std::string more;
+            if (!(in >> scale) || !(scale > 0.0f && scale <= 4.0f) || (in >> more))
+                return fail("a stage's scale is one number above 0 and at most 4");
+            desc.stageScales[stage] = scale;
+        }
         else if (word == "box")
         {
             int part = -1;
@@ -129,17 +142,23 @@ bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std:
     return true;
 }
 
-std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int target)
+std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int target, PersonPartsDesc::Stage stage)
 {
     const PersonPartsDesc::Box& box = desc.boxes[part].given ? desc.boxes[part] : desc.boxes[0];
+    // A smaller rig has the grown-ups' nodes where their positions scaled
+    // about the origin put them, so a scaled box sits on its node.
+    const float scale = desc.stageScales[stage >= 0 && stage < PersonPartsDesc::kStages ? stage : 0];
     float b[6];
-    std::copy(std::begin(box.bounds), std::end(box.bounds), b);
+    for (int i = 0; i < 6; ++i)
+        b[i] = box.bounds[i] * scale;
     const float widen = 1.0f + 0.1f * static_cast<float>(std::max(target, 0));
     for (int axis : {0, 1})
     {
-        const float middle = (box.bounds[axis] + box.bounds[axis + 3]) / 2;
-        b[axis] = middle + (box.bounds[axis] - middle) * widen;
-        b[axis + 3] = middle + (box.bounds[axis + 3] - middle) * widen;
+        const float middle = (b[axis] + b[axis + 3]) / 2;
+        const float low = b[axis];
+        const float high = b[axis + 3];
+        b[axis] = middle + (low - middle) * widen;
+        b[axis + 3] = middle + (high - middle) * widen;
     }
     char line[128];
     // A person's positions are fixed point, 4096 to the metre, as the
@@ -217,6 +236,12 @@ bool BuildPersonParts(const PersonPartsDesc& desc, const std::string& tablesJson
     {
         if (!row.is_object())
             continue;
+        const std::string rowName =
+            row.contains("name") && row["name"].is_string() ? row["name"].get<std::string>() : std::string();
+        const std::string firstWord = rowName.substr(0, rowName.find(' '));
+        const PersonPartsDesc::Stage stage = firstWord == "child"  ? PersonPartsDesc::kChild
+                                             : firstWord == "teen" ? PersonPartsDesc::kTeen
+                                                                   : PersonPartsDesc::kGrownUp;
         for (int part = 0; part < kBodyParts; ++part)
         {
             const std::string key = "p" + std::to_string(part);
@@ -233,7 +258,8 @@ bool BuildPersonParts(const PersonPartsDesc& desc, const std::string& tablesJson
                     if (!madeModels.insert(ResourceId(name)).second)
                         continue;
                     ModelDesc model;
-                    if (!CompileModelText(PersonPartModelText(desc, part, static_cast<int>(index)), model, error))
+                    if (!CompileModelText(PersonPartModelText(desc, part, static_cast<int>(index), stage), model,
+                                          error))
                     {
                         error = "model " + name + ": " + error;
                         return false;

@@ -18,12 +18,26 @@ namespace tavsdisc
 //   box PART X0 Y0 Z0 X1 Y1 Z1 [NODE]    (every model of body part PART, 0 to 24,
 //                                         in the rig's space, following rig node
 //                                         NODE; -1, the default, follows none)
+//   stage child|teen SCALE               (the boxes of that life stage's rows are
+//                                         the grown-ups' scaled by SCALE, above 0
+//                                         and at most 4, about the rig's origin;
+//                                         1 when not given)
 // A body part without a box gets the head's. Colours come from the names:
-// a skin from its row's name, a layer from its own.
+// a skin from its row's name, a layer from its own. A row's stage is the
+// first word of its name; a model named by rows of two stages takes the
+// size of the first that names it.
 struct PersonPartsDesc
 {
+    enum Stage
+    {
+        kGrownUp,
+        kTeen,
+        kChild,
+        kStages
+    };
     int skinSize = 0;
     int layerSize = 0;
+    float stageScales[kStages] = {1.0f, 1.0f, 1.0f};
     struct Box
     {
         bool given = false;
@@ -57,6 +71,7 @@ bool BuildPersonParts(const PersonPartsDesc& desc, const std::string& tablesJson
 // is the box widened across by a tenth per step about its middle, its
 // heights kept, so that a morph towards it swells the part's sides while the
 // rings its neighbours weld to stay where they meet.
-std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int target = 0);
+std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int target = 0,
+                                PersonPartsDesc::Stage stage = PersonPartsDesc::kGrownUp);
 
 } // namespace tavsdisc

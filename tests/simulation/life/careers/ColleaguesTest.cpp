@@ -162,6 +162,25 @@ TEST_F(Town, AWorkerGetsTwoToFourCoworkersAndABossFromOtherHouseholds)
     EXPECT_EQ(outside.GetBoss(false), 0);
 }
 
+// A coworker who works the career in the other kind is no boss for this
+// one, however high its level there: it could not list the tav.
+TEST_F(Town, ACoworkerOfTheOtherKindIsNotPromotedToBoss)
+{
+    Family* home = Household();
+    Family* next = Household();
+    Neighbor& tav = Person(home);
+    Neighbor& worker = Person(next);
+    ASSERT_TRUE(Of(&worker).JoinCareer(kOffice, 5, false));
+    ASSERT_TRUE(Of(&worker).JoinCareer(kShop, 2, true));
+    ASSERT_TRUE(Of(&tav).JoinCareer(kOffice, 0, true));
+    Of(&tav).AddCoworker(worker.GetGUID(), true);
+    Play(home);
+    Of(&tav).CheckBoss(kOffice, 0, true);
+    EXPECT_NE(Of(&tav).GetBoss(true), worker.GetGUID());
+    EXPECT_TRUE(Of(&tav).IsCoworkerOf(worker.GetGUID(), true));
+    ExpectConsistent("checked");
+}
+
 TEST_F(Town, ASweepOfJoinsAndLeavesKeepsTheLinks)
 {
     std::vector<Family*> families = {Household(), Household(), Household()};
