@@ -318,7 +318,10 @@ void EResourceManager::noteAsked(unsigned int id, Asked what)
     }
     mPending[id] = what;
     if (what == Asked::kLoad)
+    {
         mAskedThisFrame.insert(id);
+        mAskedAny.store(true, std::memory_order_release);
+    }
 }
 
 void EResourceManager::dropThroughLoader(unsigned int id)
@@ -521,8 +524,12 @@ bool EResourceManager::IsServed(unsigned int id)
 
 void EResourceManager::FrameDrained()
 {
+    // An ask that races this check is one of the next frame's.
+    if (!mAskedAny.load(std::memory_order_acquire))
+        return;
     EAutoMutex guard(mLock);
     mAskedThisFrame.clear();
+    mAskedAny.store(false, std::memory_order_relaxed);
 }
 
 bool EResourceManager::IsValid(unsigned int id) const

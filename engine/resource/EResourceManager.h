@@ -10,6 +10,7 @@
 #include "foundation/thread/ESyncObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <unordered_map>
 #include <unordered_set>
@@ -243,6 +244,10 @@ private:
     TRedBlackTree<unsigned int, unsigned int> mSubstitutions;
     // Asked for asynchronously since the last drain; under mLock.
     std::unordered_set<unsigned int> mAskedThisFrame;
+    // Set with the first of mAskedThisFrame: the drain of a frame that asked
+    // this manager for nothing takes no lock. Most frames ask most managers
+    // for nothing.
+    std::atomic<bool> mAskedAny{false};
     // What was last asked of the loader thread for an id since the queue
     // was last flushed; under mLock. The thread does it at its own pace, so
     // until a flush the map's answer for such an id differs from run to

@@ -24,6 +24,7 @@
 #include "simulation/world/grid/LotsLayout.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace
 {
@@ -59,9 +60,29 @@ PersonShellServices::~PersonShellServices() = default;
 
 namespace
 {
+// A record's social manager is a cross-cast from its manager slot, asked
+// for every person every tick. A manager of a final class says so
+// (GetExactClass), and every manager of that class has its social part at
+// the same offset: the first cast of such a class is remembered and the rest
+// add the offset instead of walking the type descriptors.
 Simulation::Socializing::SocialManager* SocialManagerOf(Neighbor* record)
 {
-    return record ? dynamic_cast<Simulation::Socializing::SocialManager*>(record->GetSocialManager()) : nullptr;
+    using Simulation::Socializing::SocialManager;
+    static const void* s_knownClass = nullptr;
+    static std::ptrdiff_t s_knownOffset = 0;
+    NeighborManager* manager = record ? record->GetSocialManager() : nullptr;
+    if (!manager)
+        return nullptr;
+    const void* exact = manager->GetExactClass();
+    if (exact && exact == s_knownClass)
+        return reinterpret_cast<SocialManager*>(reinterpret_cast<char*>(manager) + s_knownOffset);
+    auto* social = dynamic_cast<SocialManager*>(manager);
+    if (social && exact)
+    {
+        s_knownClass = exact;
+        s_knownOffset = reinterpret_cast<char*>(social) - reinterpret_cast<char*>(manager);
+    }
+    return social;
 }
 } // namespace
 

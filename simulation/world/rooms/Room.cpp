@@ -423,14 +423,22 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
     int gridLevel = 0;
     const cArray<unsigned char>* floorGrid = nullptr;
     const cArray<TileWallStorage>* wallGrid = nullptr;
-    for (std::size_t i = 0; i < mTiles.size(); ++i)
+    // Every forced recount walks every tile of the room (a person's choice
+    // recounts its room): the cells are read straight from the rows and
+    // compared with the last count's before anything else is made.
+    const std::size_t tileCount = mTiles.size();
+    const CTilePt* tiles = mTiles.data();
+    TileCount* counts = mTileCounts.data();
+    for (std::size_t i = 0; i < tileCount; ++i)
     {
-        const CTilePt& tile = mTiles[i];
+        const CTilePt& tile = tiles[i];
         const int x = tile.GetX();
         const int y = tile.GetY();
         const int level = tile.GetLevel();
         const bool outsideGround = outside && level == 1;
-        TileCount read;
+        std::uint64_t wall = 0;
+        std::uint64_t wallPlusX = 0;
+        std::uint64_t wallPlusY = 0;
         unsigned char floor = 0;
         if (!outsideGround)
         {
@@ -446,38 +454,43 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
             floor = floorGrid->At(x, y);
             if (wallGrid && x >= 0 && x < xSize && y >= 0 && y < ySize)
             {
-                read.wall = std::bit_cast<std::uint64_t>(wallGrid->At(x, y));
+                const TileWallStorage* column = (*wallGrid)[x];
+                wall = std::bit_cast<std::uint64_t>(column[y]);
                 if (x < xSize - 1)
-                    read.wallPlusX = std::bit_cast<std::uint64_t>(wallGrid->At(x + 1, y));
+                    wallPlusX = std::bit_cast<std::uint64_t>((*wallGrid)[x + 1][y]);
                 if (y < ySize - 1)
-                    read.wallPlusY = std::bit_cast<std::uint64_t>(wallGrid->At(x, y + 1));
+                    wallPlusY = std::bit_cast<std::uint64_t>(column[y + 1]);
             }
         }
-        read.cell = static_cast<std::uint16_t>(x) | static_cast<std::uint64_t>(static_cast<std::uint16_t>(y)) << 16 |
-                    static_cast<std::uint64_t>(static_cast<std::uint16_t>(level)) << 32 |
-                    static_cast<std::uint64_t>(floor) << 48 | static_cast<std::uint64_t>(outsideGround) << 56 |
-                    std::uint64_t{1} << 57;
-        TileCount& last = mTileCounts[i];
-        if (!last.SameCells(read))
+        const std::uint64_t cell = static_cast<std::uint16_t>(x) |
+                                   static_cast<std::uint64_t>(static_cast<std::uint16_t>(y)) << 16 |
+                                   static_cast<std::uint64_t>(static_cast<std::uint16_t>(level)) << 32 |
+                                   static_cast<std::uint64_t>(floor) << 48 |
+                                   static_cast<std::uint64_t>(outsideGround) << 56 | std::uint64_t{1} << 57;
+        TileCount& last = counts[i];
+        if (last.cell == cell && last.wall == wall && last.wallPlusX == wallPlusX && last.wallPlusY == wallPlusY)
+        {
+            area2 += last.area2;
+            floor2 += last.floor2;
+            scored += last.scoredWalls;
+            patterned += last.patternedWalls;
+        }
+        else
         {
             const int area2Before = mArea2;
             const int floor2Before = mFloor2;
             const int scoredBefore = mScoredWalls;
             const int patternedBefore = mPatternedWalls;
             CollectTileStats(data, tile);
-            read.area2 = static_cast<signed char>(mArea2 - area2Before);
-            read.floor2 = static_cast<signed char>(mFloor2 - floor2Before);
-            read.scoredWalls = static_cast<signed char>(mScoredWalls - scoredBefore);
-            read.patternedWalls = static_cast<signed char>(mPatternedWalls - patternedBefore);
-            read.world = data.LocalToWorld(tile);
-            last = read;
-        }
-        else
-        {
-            area2 += last.area2;
-            floor2 += last.floor2;
-            scored += last.scoredWalls;
-            patterned += last.patternedWalls;
+            last.cell = cell;
+            last.wall = wall;
+            last.wallPlusX = wallPlusX;
+            last.wallPlusY = wallPlusY;
+            last.area2 = static_cast<signed char>(mArea2 - area2Before);
+            last.floor2 = static_cast<signed char>(mFloor2 - floor2Before);
+            last.scoredWalls = static_cast<signed char>(mScoredWalls - scoredBefore);
+            last.patternedWalls = static_cast<signed char>(mPatternedWalls - patternedBefore);
+            last.world = data.LocalToWorld(tile);
         }
         // Most of a room's tiles hold no object: the walk starts only where
         // one stands.

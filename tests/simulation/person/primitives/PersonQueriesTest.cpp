@@ -1,4 +1,5 @@
 #include "engine/resource/EResourceManager.h"
+#include "simulation/base/common/SocialManager.h"
 #include "simulation/base/common/WeatherDamage.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/services/CatalogServices.h"
@@ -8,12 +9,15 @@
 #include "simulation/person/services/PersonLifeServices.h"
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
 #include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "tests/simulation/objects/FakeWorldGrid.h"
 #include "tests/simulation/person/PersonFixture.h"
 
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -428,3 +432,103 @@ TEST_F(PersonQueries, TheDescriptionGivesSpeciesSexOutfitAndTakesDamage)
 }
 
 } // namespace
+
+// Social managers of three classes, two of them final with their social part
+// at different offsets: the reset of each record reaches its own manager
+// whichever class was reset before it.
+namespace
+{
+
+struct ResetCount
+{
+    int resets = 0;
+};
+
+class SocialFirst final : public Simulation::Socializing::SocialManager, public ResetCount, public NeighborManager
+{
+public:
+    static constexpr char kExactClass = 0;
+    SocialFirst() : NeighborManager(kSocial, &kExactClass) {}
+    void ResetSocialEffectivenessUpdate() override { ++resets; }
+};
+
+class SocialLast final : public NeighborManager, public ResetCount, public Simulation::Socializing::SocialManager
+{
+public:
+    static constexpr char kExactClass = 0;
+    SocialLast() : NeighborManager(kSocial, &kExactClass) {}
+    void ResetSocialEffectivenessUpdate() override { ++resets; }
+};
+
+// Says nothing of its class.
+class SocialPlain : public NeighborManager, public ResetCount, public Simulation::Socializing::SocialManager
+{
+public:
+    SocialPlain() : NeighborManager(kSocial) {}
+    void ResetSocialEffectivenessUpdate() override { ++resets; }
+};
+
+// Not a social manager at all.
+class NotSocial final : public NeighborManager
+{
+public:
+    static constexpr char kExactClass = 0;
+    NotSocial() : NeighborManager(kSocial, &kExactClass) {}
+};
+
+struct SocialServices : NeighborServices
+{
+    int next = 0;
+    NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record) override
+    {
+        if (kind != NeighborManager::kSocial)
+            return NeighborServices::CreateManager(kind, record);
+        switch (next++ % 4)
+        {
+        case 0:
+            return new SocialFirst;
+        case 1:
+            return new SocialLast;
+        case 2:
+            return new SocialPlain;
+        default:
+            return new NotSocial;
+        }
+    }
+    void DestroyManager(NeighborManager* manager) override { delete manager; }
+};
+
+} // namespace
+
+TEST(PersonSocialReset, EachRecordsOwnManagerIsReset)
+{
+    SocialServices services;
+    SetNeighborServices(&services);
+    {
+        std::vector<std::unique_ptr<Neighbor>> records;
+        for (int i = 0; i < 8; ++i)
+        {
+            records.push_back(std::make_unique<Neighbor>());
+            records.back()->InitializeManagers();
+        }
+        PersonShellServices shell;
+        // Twice round, so every class comes after every other.
+        for (int round = 0; round < 2; ++round)
+            for (const auto& record : records)
+                shell.ResetSocialEffectivenessUpdate(record.get());
+        for (std::size_t i = 0; i < records.size(); ++i)
+        {
+            auto* counted = dynamic_cast<ResetCount*>(records[i]->GetSocialManager());
+            SCOPED_TRACE(i);
+            if (i % 4 == 3)
+            {
+                EXPECT_EQ(counted, nullptr);
+                continue;
+            }
+            ASSERT_NE(counted, nullptr) << "the record keeps its manager";
+            EXPECT_EQ(counted->resets, 2);
+        }
+        EXPECT_EQ(shell.CountSocialResets(), 16);
+    }
+    SetNeighborServices(nullptr);
+}
