@@ -111,8 +111,7 @@ public:
     {
         return mMoodlets;
     }
-    const std::vector<Simulation::ActiveTopicNumber>&
-    GetActiveTopics(Simulation::CommodityKind) const override
+    const std::vector<Simulation::ActiveTopicNumber>& GetActiveTopics(Simulation::CommodityKind) const override
     {
         return sNoTopics;
     }
@@ -140,8 +139,7 @@ public:
     signed char GetAnimation(Simulation::CommodityKind trait) const override;
     const std::vector<Simulation::Moodlets::MoodletWithOrigin>&
     GetMoodlets(Simulation::CommodityKind trait) const override;
-    const std::vector<Simulation::ActiveTopicNumber>&
-    GetActiveTopics(Simulation::CommodityKind trait) const override;
+    const std::vector<Simulation::ActiveTopicNumber>& GetActiveTopics(Simulation::CommodityKind trait) const override;
     const Simulation::Skills::SkillIncrement& GetSkillIncrement(Simulation::CommodityKind trait) const override;
 
 private:

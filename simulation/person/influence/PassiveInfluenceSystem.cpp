@@ -342,11 +342,11 @@ bool PassiveInfluenceSystem::ShouldItemAffectPerson(const PassiveInfluenceItem* 
     return true;
 }
 
-PassiveInfluenceItem*
-PassiveInfluenceSystem::HandlePersonInfluences(const std::vector<PassiveInfluenceItem*>& items, cXPerson* person,
-                                               std::vector<Moodlets::MoodletWithOrigin>& moodlets,
-                                               std::vector<ActiveTopicNumber>& topics,
-                                               std::vector<Skills::SkillIncrement>& skills)
+PassiveInfluenceItem* PassiveInfluenceSystem::HandlePersonInfluences(const std::vector<PassiveInfluenceItem*>& items,
+                                                                     cXPerson* person,
+                                                                     std::vector<Moodlets::MoodletWithOrigin>& moodlets,
+                                                                     std::vector<ActiveTopicNumber>& topics,
+                                                                     std::vector<Skills::SkillIncrement>& skills)
 {
     PassiveInfluenceItem* chosen = nullptr;
     bool atZero = false;
