@@ -4,6 +4,8 @@ PRESET ?= default
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 ARGS ?=
+# More ctest options for `make test`, e.g. CTEST_ARGS="-LE long".
+CTEST_ARGS ?=
 
 .PHONY: all deps configure build test run bench clean
 
@@ -31,7 +33,7 @@ COSTS := $(BUILD)/Testing/Temporary/CTestCostData.txt
 
 test: build
 	@[ -f $(COSTS) ] || { mkdir -p $(dir $(COSTS)) && cp tests/costs.txt $(COSTS); }
-	ctest --preset $(PRESET) -j $(JOBS)
+	ctest --preset $(PRESET) -j $(JOBS) $(CTEST_ARGS)
 
 # The demo disc is compiled from content/ before every run; the flash
 # storage (saves) lives beside it in the build folder. Then one game day of

@@ -191,19 +191,21 @@ option(TAVS_TESTS_PER_CASE "Register every GoogleTest case with ctest on its own
 option(TAVS_TESTS_SHUFFLE "Run each test program's cases shuffled and repeated (one entry per program)" OFF)
 set(TAVS_TESTS_SEED 1 CACHE STRING "Seed of the shuffled test order")
 set(TAVS_TESTS_PASSES 2 CACHE STRING "How many shuffled passes each test program makes")
-# tavs_register_gtest(<target> [SHARDS <n>] [ALONE <Suite.Case>...] [TIMEOUT <seconds>])
+# tavs_register_gtest(<target> [SHARDS <n>] [ALONE <Suite.Case>...] [ALONE_LABEL <label>] [TIMEOUT <seconds>])
 # SHARDS splits a long program's cases into n ctest entries (GoogleTest's
 # sharding), each its own process, so that ctest runs them side by side; every
 # case still runs, in each shard shuffled, in every pass. GoogleTest deals the
 # cases out by their place in the file, not by what they cost, so two of the
 # longest can land in one shard and leave it running alone at the end: each
 # case named by ALONE is an entry of its own (<target>/<Case>, which ctest's
-# record of costs can start first) and the shards leave it out. TIMEOUT replaces the
+# record of costs can start first) and the shards leave it out; ALONE_LABEL
+# gives those entries a ctest label, so that a run can leave them out
+# (ctest -LE <label>). TIMEOUT replaces the
 # preset's limit for each entry: a scenario program runs whole game days, and
 # on a busy machine or under the sanitizers a shard can take many times what
 # it takes alone.
 function(tavs_register_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS;TIMEOUT" "ALONE")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS;TIMEOUT;ALONE_LABEL" "ALONE")
   tavs_precompile(${target} <gtest/gtest.h>)
   if(TAVS_TESTS_PER_CASE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
@@ -231,6 +233,9 @@ function(tavs_register_gtest target)
       set_tests_properties(${target}/${short} PROPERTIES FAIL_REGULAR_EXPRESSION "Running 0 tests")
       if(arg_TIMEOUT)
         set_tests_properties(${target}/${short} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+      endif()
+      if(arg_ALONE_LABEL)
+        set_tests_properties(${target}/${short} PROPERTIES LABELS ${arg_ALONE_LABEL})
       endif()
     endforeach()
   endif()

@@ -6,19 +6,10 @@
 #pragma once
 
 #include "foundation/math/EVector.h"
+#include "simulation/person/services/InteractorType.h"
 
 namespace InteractorModule
 {
-
-// InteractorType values the camera tells apart.
-enum InteractorType : int
-{
-    kAnyInteractor = -1,
-    kDirectControl = 0,
-    kRayInteractor = 1,
-    kFirstManipulator = 3,
-    kLastManipulator = 7,
-};
 
 class Interactor
 {

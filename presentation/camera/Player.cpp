@@ -2,10 +2,7 @@
 
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
-#include "simulation/base/common/KnownCast.h"
 #include "simulation/base/save/NghResFile.h"
-#include "simulation/objects/registry/ObjectModule.h"
-#include "simulation/person/person/cXPerson.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
@@ -48,14 +45,4 @@ Neighbor* Player::GetPrimaryNeighbor()
         break;
     }
     return m_primaryNeighbor;
-}
-
-Neighbor* Player::GetSelectedNeighbor()
-{
-    ObjectModule* registry = ObjectModule::Get();
-    cXObject* object = registry ? registry->GetSelectedPerson() : nullptr;
-    cXPerson* person = object ? KnownCast<cXPerson>(object) : nullptr;
-    Neighbor* record = person ? person->GetNeighbor() : nullptr;
-    Neighborhood* town = GetNeighborhood();
-    return record && town ? town->FindNeighborByID(record->GetID()) : nullptr;
 }

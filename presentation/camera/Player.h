@@ -1,52 +1,12 @@
-// The record of the person at the controller: the primary neighbour, the
-// pie-menu builder and the gameplay camera, with the answers of which
-// neighbour records stand for the household and the selected person.
+// The player record with the pie-menu builder it makes: whoever makes,
+// resets or destroys a player includes this.
 #pragma once
 
-#include "foundation/math/EVector.h"
-
-#include <memory>
-
-class ETavsCam;
-class Neighbor;
+#include "simulation/town/services/Player.h"
 
 // The pie-menu builder; the menus it builds come with the user interface.
 class FlashPiMenu
 {
 public:
     virtual ~FlashPiMenu() = default;
-};
-
-class Player
-{
-public:
-    static EVec3 s_interactorColor;
-
-    Player();
-    ~Player();
-    Player(const Player&) = delete;
-    Player& operator=(const Player&) = delete;
-
-    // Makes what is missing and initialises the camera; the argument is
-    // not used.
-    void Reset(int);
-    const EVec3* GetInteractorColor() const { return &s_interactorColor; }
-    // The household of the current family number: the neighbour of its
-    // first occupied member slot, stored as the primary neighbour.
-    Neighbor* GetPrimaryNeighbor();
-    Neighbor* GetSelectedNeighbor();
-
-    FlashPiMenu* GetPieMenu() const { return m_pieMenu.get(); }
-    ETavsCam* GetCamera() const { return m_camera.get(); }
-    Neighbor* GetStoredPrimaryNeighbor() const { return m_primaryNeighbor; }
-    // How many builders and cameras this player has made.
-    int GetPieMenusMade() const { return m_pieMenusMade; }
-    int GetCamerasMade() const { return m_camerasMade; }
-
-private:
-    Neighbor* m_primaryNeighbor = nullptr;
-    std::unique_ptr<FlashPiMenu> m_pieMenu;
-    std::unique_ptr<ETavsCam> m_camera;
-    int m_pieMenusMade = 0;
-    int m_camerasMade = 0;
 };

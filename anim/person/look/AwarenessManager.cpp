@@ -425,7 +425,7 @@ void AwarenessManager::PassiveInfluenceAwarenessCheck(unsigned int)
     // frame for every person: the lists keep their room from one check to
     // the next instead of being made anew.
     static thread_local std::vector<Simulation::Moodlets::MoodletWithOrigin> moodlets;
-    static thread_local std::vector<Simulation::Socializing::ActiveTopics::Names> topics;
+    static thread_local std::vector<Simulation::ActiveTopicNumber> topics;
     static thread_local std::vector<Simulation::Skills::SkillIncrement> skills;
     moodlets.clear();
     topics.clear();

@@ -23,7 +23,7 @@ PassiveInfluenceItem* AwarenessManager::PassiveInfluenceAwarenessCheck(cXPerson*
     if (!PassiveInfluenceSystem::s_passiveInfluenceSystem)
         return nullptr;
     std::vector<Moodlets::MoodletWithOrigin> moodlets;
-    std::vector<Socializing::ActiveTopics::Names> topics;
+    std::vector<ActiveTopicNumber> topics;
     std::vector<Skills::SkillIncrement> skills;
     const FTilePt location = person->GetLocation();
     PassiveInfluenceItem* chosen =

@@ -218,7 +218,8 @@ int FBA::TestAutonomy(bool& allowed)
     InteractorModule::InteractorManager& interactors = InteractorModule::InteractorManager::GetSingleton();
     if (!interactors.IsInitialized())
         return TreeTav::kPrimFalse;
-    const InteractorModule::DirectInteractor* direct = interactors.GetPlayerInteractor(0, InteractorModule::kDirect);
+    const InteractorModule::DirectInteractor* direct =
+        interactors.GetPlayerInteractor(0, InteractorModule::kDirectControl);
     if (direct && mPerson == selected)
     {
         if (!direct->IsAutonomous())

@@ -264,7 +264,7 @@ void ObjTestTav::AppendInteractionsForMenu(InteractionList& list, int limit, boo
     }
     const bool area = useActivationArea && mpPerson && services.GetSelectedPerson() == mpPerson &&
                       InteractorModule::InteractorManager::GetSingleton().GetPlayerInteractor(
-                          0, InteractorModule::kDirect) != nullptr;
+                          0, InteractorModule::kDirectControl) != nullptr;
     for (int n = 0; n < table->CountEntries() && limit > 0; ++n)
     {
         const ITreeTableEntry* entry = table->GetNthOrderedEntry(n);

@@ -69,7 +69,7 @@ public:
     virtual signed char GetAnimation(Simulation::CommodityKind trait) const = 0;
     virtual const std::vector<Simulation::Moodlets::MoodletWithOrigin>&
     GetMoodlets(Simulation::CommodityKind trait) const = 0;
-    virtual const std::vector<Simulation::Socializing::ActiveTopics::Names>&
+    virtual const std::vector<Simulation::ActiveTopicNumber>&
     GetActiveTopics(Simulation::CommodityKind trait) const = 0;
     virtual const Simulation::Skills::SkillIncrement& GetSkillIncrement(Simulation::CommodityKind trait) const = 0;
 
@@ -82,7 +82,7 @@ public:
 
 protected:
     static const std::vector<Simulation::Moodlets::MoodletWithOrigin> sNoMoodlets;
-    static const std::vector<Simulation::Socializing::ActiveTopics::Names> sNoTopics;
+    static const std::vector<Simulation::ActiveTopicNumber> sNoTopics;
     static const Simulation::Skills::SkillIncrement sNoSkill;
 
 private:
@@ -111,8 +111,7 @@ public:
     {
         return mMoodlets;
     }
-    const std::vector<Simulation::Socializing::ActiveTopics::Names>&
-    GetActiveTopics(Simulation::CommodityKind) const override
+    const std::vector<Simulation::ActiveTopicNumber>& GetActiveTopics(Simulation::CommodityKind) const override
     {
         return sNoTopics;
     }
@@ -140,8 +139,7 @@ public:
     signed char GetAnimation(Simulation::CommodityKind trait) const override;
     const std::vector<Simulation::Moodlets::MoodletWithOrigin>&
     GetMoodlets(Simulation::CommodityKind trait) const override;
-    const std::vector<Simulation::Socializing::ActiveTopics::Names>&
-    GetActiveTopics(Simulation::CommodityKind trait) const override;
+    const std::vector<Simulation::ActiveTopicNumber>& GetActiveTopics(Simulation::CommodityKind trait) const override;
     const Simulation::Skills::SkillIncrement& GetSkillIncrement(Simulation::CommodityKind trait) const override;
 
 private:

@@ -358,7 +358,7 @@ bool PassiveInfluenceMap::ApplyInfluence(PassiveInfluenceObject* influence, Pass
 
 PassiveInfluenceItem* PassiveInfluenceMap::NotifySimulator(cXPerson* person, int x, int y,
                                                            std::vector<Moodlets::MoodletWithOrigin>& moodlets,
-                                                           std::vector<Socializing::ActiveTopics::Names>& topics,
+                                                           std::vector<ActiveTopicNumber>& topics,
                                                            std::vector<Skills::SkillIncrement>& skills)
 {
     PassiveInfluenceSystem* system = PassiveInfluenceSystem::s_passiveInfluenceSystem;

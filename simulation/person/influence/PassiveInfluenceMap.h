@@ -69,7 +69,7 @@ public:
     // without one.
     static PassiveInfluenceItem* NotifySimulator(cXPerson* person, int x, int y,
                                                  std::vector<Moodlets::MoodletWithOrigin>& moodlets,
-                                                 std::vector<Socializing::ActiveTopics::Names>& topics,
+                                                 std::vector<ActiveTopicNumber>& topics,
                                                  std::vector<Skills::SkillIncrement>& skills);
 
     // The world's factory: a map of the world's size, registered.

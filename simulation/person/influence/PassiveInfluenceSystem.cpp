@@ -10,7 +10,7 @@
 
 // The item classes' shared answers.
 const std::vector<Simulation::Moodlets::MoodletWithOrigin> PassiveInfluencePerson::sNoMoodlets;
-const std::vector<Simulation::Socializing::ActiveTopics::Names> PassiveInfluencePerson::sNoTopics;
+const std::vector<Simulation::ActiveTopicNumber> PassiveInfluencePerson::sNoTopics;
 const Simulation::Skills::SkillIncrement PassiveInfluencePerson::sNoSkill;
 PassiveInfluenceTiles PassiveInfluenceMovable::sNoTiles;
 
@@ -27,7 +27,7 @@ PassiveInfluenceTemplate::GetMoodlets(Simulation::CommodityKind trait) const
     return effect ? effect->mMoodlets : sNoMoodlets;
 }
 
-const std::vector<Simulation::Socializing::ActiveTopics::Names>&
+const std::vector<Simulation::ActiveTopicNumber>&
 PassiveInfluenceTemplate::GetActiveTopics(Simulation::CommodityKind trait) const
 {
     const Simulation::PassiveInfluenceEffect* effect = Effect(trait);
@@ -342,11 +342,11 @@ bool PassiveInfluenceSystem::ShouldItemAffectPerson(const PassiveInfluenceItem* 
     return true;
 }
 
-PassiveInfluenceItem*
-PassiveInfluenceSystem::HandlePersonInfluences(const std::vector<PassiveInfluenceItem*>& items, cXPerson* person,
-                                               std::vector<Moodlets::MoodletWithOrigin>& moodlets,
-                                               std::vector<Socializing::ActiveTopics::Names>& topics,
-                                               std::vector<Skills::SkillIncrement>& skills)
+PassiveInfluenceItem* PassiveInfluenceSystem::HandlePersonInfluences(const std::vector<PassiveInfluenceItem*>& items,
+                                                                     cXPerson* person,
+                                                                     std::vector<Moodlets::MoodletWithOrigin>& moodlets,
+                                                                     std::vector<ActiveTopicNumber>& topics,
+                                                                     std::vector<Skills::SkillIncrement>& skills)
 {
     PassiveInfluenceItem* chosen = nullptr;
     bool atZero = false;
@@ -364,7 +364,7 @@ PassiveInfluenceSystem::HandlePersonInfluences(const std::vector<PassiveInfluenc
             if (std::find(moodlets.begin(), moodlets.end(), moodlet) == moodlets.end())
                 moodlets.push_back(moodlet);
         }
-        for (Socializing::ActiveTopics::Names topic : influence->GetActiveTopics(trait))
+        for (ActiveTopicNumber topic : influence->GetActiveTopics(trait))
         {
             if (std::find(topics.begin(), topics.end(), topic) == topics.end())
                 topics.push_back(topic);
@@ -391,7 +391,7 @@ PassiveInfluenceSystem::HandlePersonInfluences(const std::vector<PassiveInfluenc
 
 PassiveInfluenceItem*
 PassiveInfluenceSystem::HandleMovableInfluences(cXPerson* person, std::vector<Moodlets::MoodletWithOrigin>& moodlets,
-                                                std::vector<Socializing::ActiveTopics::Names>& topics,
+                                                std::vector<ActiveTopicNumber>& topics,
                                                 std::vector<Skills::SkillIncrement>& skills)
 {
     std::vector<PassiveInfluenceItem*>& reaching = mReaching;
@@ -415,7 +415,7 @@ PassiveInfluenceSystem::HandleMovableInfluences(cXPerson* person, std::vector<Mo
 
 PassiveInfluenceItem* PassiveInfluenceSystem::NotifySimulator(cXPerson* person, int x, int y,
                                                               std::vector<Moodlets::MoodletWithOrigin>& moodlets,
-                                                              std::vector<Socializing::ActiveTopics::Names>& topics,
+                                                              std::vector<ActiveTopicNumber>& topics,
                                                               std::vector<Skills::SkillIncrement>& skills)
 {
     if (s_personSwitches[0] || s_personSwitches[1] || !person)

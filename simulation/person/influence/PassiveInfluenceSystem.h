@@ -53,7 +53,7 @@ public:
     bool CheckObjectsOnce(int elapsed);
     PassiveInfluenceItem* NotifySimulator(cXPerson* person, int x, int y,
                                           std::vector<Moodlets::MoodletWithOrigin>& moodlets,
-                                          std::vector<Socializing::ActiveTopics::Names>& topics,
+                                          std::vector<ActiveTopicNumber>& topics,
                                           std::vector<Skills::SkillIncrement>& skills);
     bool SetSkillNameID(cXObject* object, unsigned int animation);
     void FlushSystem() override;
@@ -81,10 +81,10 @@ private:
     void DropTarget(const cXObject* object);
     PassiveInfluenceItem* HandlePersonInfluences(const std::vector<PassiveInfluenceItem*>& items, cXPerson* person,
                                                  std::vector<Moodlets::MoodletWithOrigin>& moodlets,
-                                                 std::vector<Socializing::ActiveTopics::Names>& topics,
+                                                 std::vector<ActiveTopicNumber>& topics,
                                                  std::vector<Skills::SkillIncrement>& skills);
     PassiveInfluenceItem* HandleMovableInfluences(cXPerson* person, std::vector<Moodlets::MoodletWithOrigin>& moodlets,
-                                                  std::vector<Socializing::ActiveTopics::Names>& topics,
+                                                  std::vector<ActiveTopicNumber>& topics,
                                                   std::vector<Skills::SkillIncrement>& skills);
 
     ItemList mPersons;

@@ -17,16 +17,15 @@
 namespace Simulation
 {
 
-namespace Socializing::ActiveTopics
-{
-using Names = unsigned int;
-} // namespace Socializing::ActiveTopics
+// The number of a row of the social topic table; the social vocabulary above
+// the person names it, this layer only passes it on.
+using ActiveTopicNumber = unsigned int;
 
 struct PassiveInfluenceEffect
 {
     signed char mAnimation = 0;
     std::vector<Moodlets::MoodletWithOrigin> mMoodlets;
-    std::vector<Socializing::ActiveTopics::Names> mActiveTopics;
+    std::vector<ActiveTopicNumber> mActiveTopics;
     Skills::SkillIncrement mSkillIncrement;
 };
 

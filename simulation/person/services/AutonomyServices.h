@@ -7,6 +7,7 @@
 
 #include "simulation/base/common/CommodityKind.h"
 #include "simulation/objects/object/FTileRect.h"
+#include "simulation/person/services/InteractorType.h"
 
 #include <vector>
 
@@ -33,11 +34,6 @@ private:
     unsigned int mControlState = 0;
 };
 
-enum InteractorType : int
-{
-    kDirect = 0,
-};
-
 // Reports itself initialised; a direct interactor for player 0 only when
 // one was given.
 class InteractorManager
@@ -48,7 +44,7 @@ public:
     void SetInitialized(bool on) { mInitialized = on; }
     DirectInteractor* GetPlayerInteractor(int player, InteractorType type) const
     {
-        return player == 0 && type == kDirect ? mpDirect : nullptr;
+        return player == 0 && type == kDirectControl ? mpDirect : nullptr;
     }
     void SetDirectInteractor(DirectInteractor* direct) { mpDirect = direct; }
 
@@ -60,7 +56,7 @@ private:
 // Player 0's direct interactor, null without one (headless).
 inline DirectInteractor* PlayerDirectInteractor()
 {
-    return InteractorManager::GetSingleton().GetPlayerInteractor(0, kDirect);
+    return InteractorManager::GetSingleton().GetPlayerInteractor(0, kDirectControl);
 }
 
 // Wall style 1 is the plain wall.

@@ -697,7 +697,7 @@ TEST(Interactors, OneTileInEachDirectionAndThePlainWall)
     EXPECT_FALSE(InteractorModule::IsNormalStyle(2));
     const InteractorModule::InteractorManager& manager = InteractorModule::InteractorManager::GetSingleton();
     EXPECT_TRUE(manager.IsInitialized());
-    EXPECT_EQ(manager.GetPlayerInteractor(0, InteractorModule::kDirect), nullptr);
+    EXPECT_EQ(manager.GetPlayerInteractor(0, InteractorModule::kDirectControl), nullptr);
 }
 
 } // namespace
