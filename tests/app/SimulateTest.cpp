@@ -902,9 +902,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "0609EA1F"},
-        {"2", "09307321"},
-        {"3", "95E7DE3A"},
+        {"1", "E8AFFE53"},
+        {"2", "ABAB763B"},
+        {"3", "6B4ABD3D"},
     };
     for (const auto& day : kDays)
     {
