@@ -903,7 +903,7 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* checksum;
     } kDays[] = {
         {"1", "E8AFFE53"},
-        {"2", "ABAB763B"},
+        {"2", "F65644E1"},
         {"3", "6B4ABD3D"},
     };
     for (const auto& day : kDays)

@@ -15,10 +15,12 @@ namespace tavsdisc
 // The source text, one statement a line, '#' starts a comment:
 //   skin SIZE                            (skin textures, SIZE x SIZE; first)
 //   layer SIZE                           (clothing layers, SIZE x SIZE)
-//   box PART X0 Y0 Z0 X1 Y1 Z1 [NODE]    (every model of body part PART, 0 to 24,
-//                                         in the rig's space, following rig node
-//                                         NODE; -1, the default, follows none)
-// A body part without a box gets the head's. Colours come from the names:
+//   box PART X0 Y0 Z0 X1 Y1 Z1 [NODE]    (a box of every model of body part PART,
+//                                         0 to 24, in the rig's space at rest,
+//                                         following rig node NODE; -1, the
+//                                         default, follows none)
+// A body part takes every box given for it, in order (a body's legs, arms or
+// shoes are boxes of their own bones); one without a box gets the head's. Colours come from the names:
 // a skin from its row's name, a layer from its own.
 struct PersonPartsDesc
 {
@@ -26,11 +28,10 @@ struct PersonPartsDesc
     int layerSize = 0;
     struct Box
     {
-        bool given = false;
         float bounds[6] = {};
         int node = -1;
     };
-    Box boxes[25];
+    std::vector<Box> boxes[25];
 };
 
 // The highest rig node a box may follow.
