@@ -46,6 +46,12 @@ E3DWindow* GetViewWindow()
     return camera ? &camera->GetWin() : nullptr;
 }
 
+void See()
+{
+    if (E3DWindow* window = GetViewWindow(); window && GameHouse::GetLevel())
+        GameHouse::Cull(*window);
+}
+
 void Draw(ERC* rc, E3DWindow& window)
 {
     if (!GameHouse::GetLevel())

@@ -20,6 +20,9 @@ namespace GameFrame
 // the sprites and the selection marker. The streamer's main-thread step
 // follows in the application's own update.
 void Update(float seconds);
+// The frame's view through the player camera, drawn or not: what is in
+// view is found and the persons in it are seen, as a drawn frame would.
+void See();
 
 // The frame's draw step through `window`: the sky lights, the light and
 // shadow maps, the sprites entered into the lot's order table, the lot,

@@ -401,13 +401,6 @@ void Enter()
     SetLevelSceneHooks(&gHouseScene);
     // The walls that can hide a person are gathered again from this level.
     SAnimator2::InitStaticAnimationElements();
-    // The persons animate but are not drawn yet. Drawn, a person records
-    // the game time it was last seen, which the simulation reads (whom the
-    // spawner favours, who was seen recently), so a day with pictures would
-    // differ from the same day without them; and the stand-in animations
-    // move fewer bones than the rig holds, so the bodies they pose are not
-    // yet a person's shape.
-    ETav::SetDrawnInLevel(false);
 }
 
 void Leave()
@@ -490,6 +483,12 @@ void Draw(ERC* rc)
 {
     if (GetLevel())
         gHouse->Draw(rc);
+}
+
+void Cull(E3DWindow& window)
+{
+    if (GetLevel())
+        gHouse->Cull(window);
 }
 
 bool FindGroundDown(const EVec3& from, float raise, float& height)

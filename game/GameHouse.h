@@ -54,6 +54,9 @@ void BeginDraw(ERC* rc, E3DWindow& window);
 // The lot draws (the level asks the weather for its fog and rain on the
 // way).
 void Draw(ERC* rc);
+// The frame's visibility pass through `window`, which every frame runs
+// whether or not it is drawn.
+void Cull(E3DWindow& window);
 
 // The ground under a point from the shown level's geometry, cast from
 // `raise` above it; false without a level or a hit.

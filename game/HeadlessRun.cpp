@@ -916,6 +916,9 @@ bool HeadlessRun::RunTick()
     // What the frame's streaming asked for is built and switched in.
     if (ETavsApp* frameApp = ETavsApp::Get())
         frameApp->StreamingFrame();
+    // The frame's view is taken whether or not a picture is drawn: who is
+    // seen in it is what the simulation reads next tick.
+    GameFrame::See();
     if (!mShellsReported && DisplayedShellPieces() > 0)
     {
         mShellsReported = true;

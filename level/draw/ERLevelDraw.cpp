@@ -104,28 +104,22 @@ void ERLevel::DrawFloorTiles(ERC* rc)
     }
 }
 
-void ERLevel::Draw(ERC* rc)
+void ERLevel::Cull(E3DWindow* window)
+{
+    // The window's planes follow its camera as selecting it computes them.
+    if (window)
+        window->Select(nullptr);
+    CullInstances(window, nullptr);
+}
+
+bool ERLevel::IsCulledThisFrame() const
+{
+    return m_culledFrame == _framecount;
+}
+
+void ERLevel::CullInstances(E3DWindow* window, ERC* rc)
 {
     ELevelSceneHooks& scene = GetLevelSceneHooks();
-    E3DWindow* window = EWindow::GetCurrent3DWindow();
-    EVec3 lightDir(0.0f, 0.0f, 1.0f);
-    const ELightRoomData* room0 = m_lightQueries ? m_lightQueries->GetRoomData(0) : nullptr;
-    if (room0 && room0->strongestDirLight >= 0 && room0->strongestDirLight < ELightRoomData::kMaxDirLights)
-        lightDir = room0->dirLights[room0->strongestDirLight].direction;
-    m_drawData.Setup(rc, window, lightDir);
-
-    m_fillingOrderTable = true;
-    if (scene.HasHousePresentation() && scene.GetHouseLevel() == this)
-        scene.DrawWeather(rc);
-
-    for (EInstance* floor : m_roomFloors)
-    {
-        if (floor)
-            scene.ResetFloor(floor);
-    }
-    DrawFloorTiles(rc);
-
-    // The game instances: visibility, cut-aways and fades.
     m_visibleInstances.clear();
     ELevelInteractorView interactor;
     const bool hasInteractor = scene.GetPlayerInteractor(interactor);
@@ -171,7 +165,7 @@ void ERLevel::Draw(ERC* rc)
                 inst->ShouldFrontPlaneFade(false);
                 inst->ShouldInterestFade(false);
             }
-            if (scene.DrawFacingVectors())
+            if (rc && scene.DrawFacingVectors())
                 scene.DrawFrontVector(inst, rc);
         }
         const bool tested = inst->IsVisibilityTested();
@@ -200,6 +194,41 @@ void ERLevel::Draw(ERC* rc)
         inst->SetInstAlpha(LevelFadeStep(bits, inst->GetInstAlpha(), k, minimum));
         inst->SetInstAlpha(inst->GetInstAlpha() * mult);
     }
+
+    m_culledFrame = _framecount;
+    for (EInstance* inst : m_visibleInstances)
+        if (inst->GetInstAlpha() != 0.0f)
+            inst->Seen();
+}
+
+void ERLevel::Draw(ERC* rc)
+{
+    ELevelSceneHooks& scene = GetLevelSceneHooks();
+    E3DWindow* window = EWindow::GetCurrent3DWindow();
+    EVec3 lightDir(0.0f, 0.0f, 1.0f);
+    const ELightRoomData* room0 = m_lightQueries ? m_lightQueries->GetRoomData(0) : nullptr;
+    if (room0 && room0->strongestDirLight >= 0 && room0->strongestDirLight < ELightRoomData::kMaxDirLights)
+        lightDir = room0->dirLights[room0->strongestDirLight].direction;
+    m_drawData.Setup(rc, window, lightDir);
+
+    m_fillingOrderTable = true;
+    if (scene.HasHousePresentation() && scene.GetHouseLevel() == this)
+        scene.DrawWeather(rc);
+
+    for (EInstance* floor : m_roomFloors)
+    {
+        if (floor)
+            scene.ResetFloor(floor);
+    }
+    DrawFloorTiles(rc);
+
+    // The game instances: visibility, cut-aways and fades, unless this
+    // frame's cull has found them already.
+    if (m_culledFrame != _framecount)
+        CullInstances(window, rc);
+    m_culledFrame = -1;
+    ELevelWallFadeView wallFade;
+    const bool hasWallFade = scene.GetWallFade(wallFade);
 
     // Lighting.
     for (int i = 0; i < m_numSkydomes && i < m_numInstances; ++i)

@@ -72,6 +72,9 @@ public:
     virtual void DoAnimation() {}
     virtual void DoLightingCalculation() {}
     virtual void Draw(ELevelDrawData&) {}
+    // The level found it in view this frame, before anything is drawn: what
+    // the game learns from being seen does not wait for a drawn frame.
+    virtual void Seen() {}
     virtual void DrawWireFrame(ERC*) {}
     virtual void SetOrient(const EMat4&) {}
     virtual void RebuildShaders() {}

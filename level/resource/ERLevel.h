@@ -197,6 +197,13 @@ public:
     // lots, mid-lot instances, the shadow passes, then the order table.
     void Draw(ERC* rc);
     void DrawFloorTiles(ERC* rc);
+    // The frame's visibility, cut-aways and fades of the game instances
+    // through `window`, each instance in view told it is seen. A frame runs
+    // it whether or not it is drawn, so that a drawn frame and an undrawn
+    // one see the same; Draw in the same frame takes its answers, and runs
+    // it itself when the frame has not.
+    void Cull(E3DWindow* window);
+    bool IsCulledThisFrame() const;
     // True from the start of Draw until the order table draws; true while
     // an entry's callback runs.
     static bool m_fillingOrderTable;
@@ -378,6 +385,10 @@ private:
     int m_wallStart = 0;
     int m_wallEnd = 0;
     std::vector<EInstance*> m_visibleInstances;
+    // The engine frame whose cull the next Draw takes; -1 for none.
+    int m_culledFrame = -1;
+    // The cull through a selected window; `rc` for the debugging marks only.
+    void CullInstances(E3DWindow* window, ERC* rc);
     EWallUpDownStateType m_wallFadeState = -1;
     float m_rainBlend = -1.0f;
     std::vector<EMidLotInstance*> m_midLotInstances;

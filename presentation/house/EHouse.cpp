@@ -496,13 +496,27 @@ void EHouse::Update()
     m_bUpdating = false;
 }
 
-void EHouse::Draw(ERC* rc)
+void EHouse::Cull(E3DWindow& window)
 {
     if (!m_pLevel)
         return;
     SetupInterestFade();
     if (ERoom* walls = GetActiveWallManager())
         walls->UpdateWallFade(0);
+    m_pLevel->Cull(&window);
+}
+
+void EHouse::Draw(ERC* rc)
+{
+    if (!m_pLevel)
+        return;
+    // The frame's cull set the fades up already.
+    if (!m_pLevel->IsCulledThisFrame())
+    {
+        SetupInterestFade();
+        if (ERoom* walls = GetActiveWallManager())
+            walls->UpdateWallFade(0);
+    }
     if (m_pWorldLighting)
         m_pWorldLighting->UpdateLightingEtc(m_roomCount);
     m_pLevel->Draw(rc);

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+class E3DWindow;
+
 class EIAmbLight;
 class EIDirLight;
 class EIObjectMan;
@@ -40,6 +42,9 @@ public:
     void Init();
     void BuildHouse();
     void Update();
+    // The frame's visibility and fades through `window`, drawn or not: the
+    // persons in view are seen.
+    void Cull(E3DWindow& window);
     void Draw(ERC* rc);
     void Cleanup();
     void ReCalcHouse();

@@ -40,7 +40,6 @@ constexpr unsigned int kOnePieceFlag = 0x40;
 std::mutex gThreadLock;
 std::thread::id gAppThread;
 bool gAppThreadKnown = false;
-bool gDrawnInLevel = true;
 
 bool OnApplicationThread()
 {
@@ -289,16 +288,6 @@ void ETav::SetShadowBounds(const EBound3& box)
 
 // ---------------------------------------------------------------------------
 // Flags
-
-void ETav::SetDrawnInLevel(bool drawn)
-{
-    gDrawnInLevel = drawn;
-}
-
-bool ETav::IsDrawnInLevel()
-{
-    return gDrawnInLevel;
-}
 
 void ETav::DrawTav(bool on)
 {
@@ -714,7 +703,7 @@ void ETav::UpdateShadow()
 {
     if (!m_shadow)
         return;
-    const bool shows = gDrawnInLevel && (m_person->GetData(kObjectFieldHidden) & 0xFFFF) == 0 &&
+    const bool shows = (m_person->GetData(kObjectFieldHidden) & 0xFFFF) == 0 &&
                        !(m_flags & kFirstFrame) && (m_flags & kDrawOn) && !HasQueuedOperation();
     if (shows)
         m_shadow->ClearFlags(kShadowHiddenFlag);

@@ -105,11 +105,6 @@ public:
     static constexpr unsigned int kSortKey = 8192;
     static constexpr unsigned int kShadowHiddenFlag = 0x200000;
 
-    // Whether persons are drawn in the level at all (their shadows too); on
-    // unless the game says otherwise.
-    static void SetDrawnInLevel(bool drawn);
-    static bool IsDrawnInLevel();
-
     // For the type registry: the base, the entries and the prop lights only.
     ETav();
     explicit ETav(cXPerson* person);
@@ -120,6 +115,9 @@ public:
     void DoAnimation() override;
     int VisibilityTest(E3DWindow& window) override;
     void Draw(ELevelDrawData& data) override;
+    // In view this frame: the frame's draw decision is taken, and a body
+    // that would be drawn is stamped with the game time it was seen.
+    void Seen() override;
     bool CanDestroy() override;
     EIStaticModel* GetShadow() override;
     EVec3 GetObCenter() override;
@@ -217,6 +215,10 @@ protected:
 
 private:
     void SetupEntries();
+    // The frame's draw decision (drawn, first frame, censor's alpha); false
+    // when nothing of the person can be drawn.
+    bool PrepareFrame();
+    bool WouldDrawBody() const;
     void InitShadow();
     void InitServiceNPC();
     void InitNormalTav();
@@ -265,6 +267,9 @@ private:
     unsigned char m_censorMode = 1;
     bool m_serviceNPC = false;
     int m_clothingChanges = 0;
+    // The engine frame whose draw decision Seen took, and that decision.
+    int m_preparedFrame = -1;
+    bool m_prepared = false;
 
     static std::atomic<ETav*> s_changingTav;
 };

@@ -4,6 +4,7 @@
 
 #include "anim/controller/EAnimController.h"
 #include "anim/person/core/SAnimator2.h"
+#include "engine/core/EEngine.h"
 #include "appearance/model/TavModelQLM6.h"
 #include "engine/formats/graphics/ERModel.h"
 #include "presentation/overhead/Glimmet.h"
@@ -101,17 +102,12 @@ void ETav::FileInOrderTable(EOrderTableData& entry)
     InsertInOrderTable(entry);
 }
 
-void ETav::Draw(ELevelDrawData& data)
+bool ETav::PrepareFrame()
 {
-    if (!IsDrawnInLevel())
-        return;
     EAnimController* controller = GetController();
     if (!(m_flags & kModelSetUp) || !m_person || !m_person->IsInWorld() || !controller || !controller->GetCharacter() ||
         IsHidden())
-        return;
-    ComputeLights();
-    m_sortPosition = GetDrawMatrix().GetRow(3);
-
+        return false;
     m_flags |= kDrawnThisFrame;
     if ((m_flags & kFirstFrame) || !(m_flags & kDrawOn) || (HasQueuedOperation() && !(m_flags & kChangingOutfit)))
         m_flags &= static_cast<unsigned short>(~(kDrawnThisFrame | kFirstFrame));
@@ -119,6 +115,35 @@ void ETav::Draw(ELevelDrawData& data)
     const float alpha = GetInstAlpha();
     if (m_person->GetPersonData(kFieldCensor) != 0 && alpha != 0.0f && alpha < 1.0f)
         SetInstAlpha(0.0f);
+    return true;
+}
+
+bool ETav::WouldDrawBody() const
+{
+    EAnimController* controller = GetController();
+    return (m_flags & kDrawnThisFrame) && !(m_flags & kHidden) && m_model && GetInstAlpha() != 0.0f && controller &&
+           controller->GetMatrices() && controller->GetNodeCount() > 0 && controller->HasPose();
+}
+
+void ETav::Seen()
+{
+    m_preparedFrame = _framecount;
+    m_prepared = PrepareFrame();
+    // The body's draw would stamp the time it was seen; the stamp is made
+    // here, where every frame comes, so that the day a player watches is
+    // the day the game plays without pictures.
+    if (m_prepared && WouldDrawBody())
+        m_person->SetLastGameTimeRendered(static_cast<unsigned int>(GameTime::Now().GetSeconds()));
+}
+
+void ETav::Draw(ELevelDrawData& data)
+{
+    const bool prepared = m_preparedFrame == _framecount ? m_prepared : PrepareFrame();
+    m_preparedFrame = -1;
+    if (!prepared)
+        return;
+    ComputeLights();
+    m_sortPosition = GetDrawMatrix().GetRow(3);
 
     m_bodyEntry.lights = &m_bodyLights;
     m_censorEntry.lights = &m_bodyLights;
@@ -176,8 +201,6 @@ void ETav::TavOrderTableCallback(ELevelDrawData& data, EOrderTableData* entry)
             {
                 TavRenderer::Render(rc, tav->m_model, *controller, nullptr, matrices, static_cast<unsigned int>(count),
                                     true, true);
-                if (tav->m_person)
-                    tav->m_person->SetLastGameTimeRendered(static_cast<unsigned int>(GameTime::Now().GetSeconds()));
             }
             rc->SetVertexMorphingOnOrOff(true);
         }

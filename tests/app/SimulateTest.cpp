@@ -906,9 +906,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "C9AF1535"},
-        {"2", "C5905855"},
-        {"3", "C3CF53AE"},
+        {"1", "E8AFFE53"},
+        {"2", "F65644E1"},
+        {"3", "6B4ABD3D"},
     };
     for (const auto& day : kDays)
     {

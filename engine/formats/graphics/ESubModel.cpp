@@ -673,10 +673,16 @@ bool ESubModelShader::SumStripsMorph()
 
 void ESubModelShader::FreeMorphStripResource()
 {
+    // A list recorded from the morph strips draws their positions by
+    // reference: once they go, it is recorded again from the part's own
+    // strips, or it would draw from freed memory.
+    const bool listOnMorphs = m_displayList && m_morphStrips.GetSize() != 0;
     for (int i = 0; i < m_morphStrips.GetSize(); ++i)
         delete m_morphStrips[i];
     m_morphStrips.RemoveAll();
     FreeMorphTargetArrays();
+    if (listOnMorphs)
+        GetSubModelRenderer().BuildDisplayList(*this, nullptr);
 }
 
 // --- ESubModel ---------------------------------------------------------------

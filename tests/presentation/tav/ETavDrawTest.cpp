@@ -2,9 +2,11 @@
 // and what it draws at once, its lighting, the cursor ring and the switch
 // between the marker and the skill meter.
 #include "anim/controller/EAnimController.h"
+#include "engine/core/EEngine.h"
 #include "level/draw/ELevelDrawData.h"
 #include "presentation/overhead/Glimmet.h"
 #include "render/window/E3DWindow.h"
+#include "simulation/base/tree/GameTime.h"
 #include "tests/presentation/tav/TavFixture.h"
 
 #include <cmath>
@@ -344,6 +346,39 @@ TEST_F(Drawing, TheLevelSkipsATavAndItsShadowOutsideTheView)
         EXPECT_EQ(tav->VisibilityTest(window), c.answer) << c.what;
         EXPECT_EQ(shadow->VisibilityTest(window), c.answer) << c.what << ", the shadow";
     }
+}
+
+// The level's cull comes every frame, drawn or not, and takes the frame's
+// decision to draw (the first frame after a set-up draws nothing), so that
+// a day without pictures moves on as one with them; a draw in the same
+// frame keeps that decision rather than taking it again.
+TEST_F(Drawing, TheCullDecidesTheFrameAndItsDrawKeepsTheDecision)
+{
+    auto cull = [&] {
+        ++_framecount;
+        tav->filed.clear();
+        tav->DoAnimation();
+        tav->Seen();
+        return Drawn();
+    };
+    tav->InitModel();
+    EXPECT_FALSE(cull()) << "the first frame after the model is set up";
+    tav->Draw(data);
+    EXPECT_FALSE(Drawn()) << "drawn in the frame the cull refused";
+    EXPECT_TRUE(cull());
+    tav->Draw(data);
+    EXPECT_TRUE(Drawn());
+    EXPECT_FALSE(tav->filed.empty());
+    // Frames culled and not drawn move the first frame on all the same.
+    tav->InitModel();
+    cull();
+    EXPECT_TRUE(cull());
+
+    // Drawing switched off is decided by the cull too.
+    tav->DrawTav(false);
+    EXPECT_FALSE(cull());
+    tav->DrawTav(true);
+    EXPECT_TRUE(cull());
 }
 
 TEST_F(Drawing, NotVisibleWhileACommandIsQueued)

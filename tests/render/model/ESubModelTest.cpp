@@ -380,6 +380,59 @@ TEST_F(SubModelTest, MorphTargetsRegisterOnlyWhenTheyMatchAndBlendIntoTheMorphSt
     EXPECT_EQ(part.GetBrowseMorphTarget(1), nullptr);
 }
 
+// A list recorded from the morph strips draws their positions by
+// reference: when the strips are let go the part's list is recorded again
+// from its own strips; a part whose list was never built, or without morph
+// strips, is left alone.
+TEST_F(SubModelTest, LettingTheMorphStripsGoRecordsTheListAgainFromThePartsOwnStrips)
+{
+    struct Rebuilds : ESubModelRenderer
+    {
+        void BuildDisplayList(ESubModelShader& part, ESMBuildDisplayListData* data) override
+        {
+            built.push_back({&part, data});
+        }
+        std::vector<std::pair<ESubModelShader*, ESMBuildDisplayListData*>> built;
+    };
+    struct Case
+    {
+        const char* what;
+        bool morphs;
+        bool list;
+        bool rebuilt;
+    } const cases[] = {
+        {"a list over morph strips", true, true, true},
+        {"no morph strips", false, true, false},
+        {"no list", true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        auto base = Load(OnePartModel({FloatStrip({0, 0, 0, 1, 0, 0, 0, 1, 0})}, submodels::kListParts));
+        auto target = Load(OnePartModel({FloatStrip({1, 0, 0, 1, 0, 0, 1, 0, 0})}, submodels::kListParts));
+        ESubModelShader& part = base->GetSubModel(0).GetPart(0);
+        ASSERT_NE(part.m_displayList, nullptr) << c.what;
+        if (c.morphs)
+        {
+            part.AllocateMorphTargetArray(1, 1);
+            ASSERT_TRUE(part.RegisterCurrentBrowseMorphTarget(&target->GetSubModel(0).GetPart(0), 0)) << c.what;
+            ASSERT_EQ(part.GetMorphStripCount(), 1) << c.what;
+        }
+        if (!c.list)
+            mDraw.ReleasePart(part);
+        Rebuilds rebuilds;
+        SetSubModelRenderer(&rebuilds);
+        part.FreeMorphStripResource();
+        SetSubModelRenderer(&mDraw);
+        EXPECT_EQ(part.GetMorphStripCount(), 0) << c.what;
+        ASSERT_EQ(rebuilds.built.size(), c.rebuilt ? 1u : 0u) << c.what;
+        if (c.rebuilt)
+        {
+            EXPECT_EQ(rebuilds.built[0].first, &part) << c.what;
+            EXPECT_EQ(rebuilds.built[0].second, nullptr) << c.what;
+        }
+    }
+}
+
 // --- Refused records -----------------------------------------------------------
 
 struct RefusedPart

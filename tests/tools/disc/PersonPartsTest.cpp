@@ -117,9 +117,10 @@ TEST(PersonParts, ABodyPartWithoutABoxWearsTheHeadsAndTheBoxesCornersAreItsVerti
     EXPECT_FLOAT_EQ(high[2], 1.5f * 4096);
 }
 
-// A morph target moves the vertices of its model one for one: the same
-// count in the same order, the heights kept (the seams' rings), the sides
-// pushed out a tenth a step about the box's middle.
+// A morph target holds the moves of the vertices of its model one for one,
+// which the engine adds to the model: the same count in the same order, no
+// move in height (the seams' rings stay), the sides pushed out a tenth a
+// step about the box's middle.
 TEST(PersonParts, MorphTargetsWidenTheirModelsBoxVertexForVertex)
 {
     tavsdisc::PersonPartsDesc desc;
@@ -138,8 +139,8 @@ TEST(PersonParts, MorphTargetsWidenTheirModelsBoxVertexForVertex)
         for (std::size_t i = 0; i < from[s].positions.size(); i += 3)
         {
             // The box of part 4 runs from -0.2 to 0.2 across x, its middle 0.
-            EXPECT_NEAR(to[s].positions[i], from[s].positions[i] * 1.2f, 1.0f) << "strip " << s << " vertex " << i / 3;
-            EXPECT_FLOAT_EQ(to[s].positions[i + 2], from[s].positions[i + 2]) << "strip " << s << " vertex " << i / 3;
+            EXPECT_NEAR(to[s].positions[i], from[s].positions[i] * 0.2f, 1.0f) << "strip " << s << " vertex " << i / 3;
+            EXPECT_FLOAT_EQ(to[s].positions[i + 2], 0.0f) << "strip " << s << " vertex " << i / 3;
         }
     }
     // In the tables a set's second model is its first target.
@@ -201,6 +202,50 @@ TEST(PersonParts, EachLifeStageWearsBoxesOfItsOwnSize)
     ASSERT_TRUE(tavsdisc::CompileModelText(tavsdisc::PersonPartModelText(desc, 0), model, error));
     EXPECT_EQ(made.models[1].data, tavsdisc::WriteModel(model)) << "the elder's face";
     EXPECT_EQ(made.models[2].data, made.models[1].data) << "the teen's face";
+}
+
+// A body part of several boxes (a body's legs on their own bones) makes one
+// model whose strips each follow their box's node, every box where it was
+// given, and its targets widen every box about the box's own middle.
+TEST(PersonParts, APartOfSeveralBoxesPosesEachByItsOwnNode)
+{
+    const char* const source = "skin 8\nlayer 4\n"
+                               "box 0 -0.1 -0.1 -0.1 0.1 0.1 0.1 27\n"
+                               "box 5 -0.2 -0.1 -0.2 0.2 0.1 0.0 1\n"
+                               "box 5 -0.1 -0.1 -0.4 0.1 0.1 0.0 6\n"
+                               "box 5 0.2 -0.1 -0.4 0.4 0.1 0.0 36\n";
+    tavsdisc::PersonPartsDesc desc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompilePersonPartsText(source, desc, error)) << error;
+    for (int target : {0, 1})
+    {
+        tavsdisc::ModelDesc model;
+        ASSERT_TRUE(tavsdisc::CompileModelText(tavsdisc::PersonPartModelText(desc, 5, target), model, error)) << error;
+        ASSERT_EQ(model.subModels.size(), 1u);
+        const auto& strips = model.subModels[0].parts[0].strips;
+        // Three strips a box: the sides, the top and the bottom.
+        ASSERT_EQ(strips.size(), 9u);
+        const unsigned int nodes[3] = {1, 6, 36};
+        const float middles[3] = {0.0f, 0.0f, 0.3f};
+        const float halves[3] = {0.2f, 0.1f, 0.1f};
+        for (std::size_t s = 0; s < strips.size(); ++s)
+        {
+            const std::size_t box = s / 3;
+            ASSERT_EQ(strips[s].palette.size(), 1u);
+            EXPECT_EQ(strips[s].palette[0].matrix, nodes[box]) << "strip " << s;
+            float low = 1e9f;
+            float high = -1e9f;
+            for (std::size_t i = 0; i < strips[s].positions.size(); i += 3)
+            {
+                low = std::min(low, strips[s].positions[i]);
+                high = std::max(high, strips[s].positions[i]);
+            }
+            const float middle = target == 0 ? middles[box] : 0.0f;
+            const float half = target == 0 ? halves[box] : halves[box] * 0.1f;
+            EXPECT_NEAR(low, (middle - half) * 4096, 1.0f) << "strip " << s << " target " << target;
+            EXPECT_NEAR(high, (middle + half) * 4096, 1.0f) << "strip " << s << " target " << target;
+        }
+    }
 }
 
 TEST(PersonParts, RefusedSources)

@@ -105,7 +105,7 @@ bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std:
             int part = -1;
             if (!(in >> part) || part < 0 || part >= kBodyParts)
                 return fail("box needs a body part 0 to 24");
-            PersonPartsDesc::Box& box = desc.boxes[part];
+            PersonPartsDesc::Box box;
             for (float& value : box.bounds)
                 if (!(in >> value))
                     return fail("box needs six bounds after its body part");
@@ -124,7 +124,7 @@ bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std:
                     return fail("a box ends with its rig node");
                 box.node = index;
             }
-            box.given = true;
+            desc.boxes[part].push_back(box);
         }
         else
             return fail("unknown statement \"" + word + "\"");
@@ -134,7 +134,7 @@ bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std:
         error = "the skin and layer sizes are wanted";
         return false;
     }
-    if (!desc.boxes[0].given)
+    if (desc.boxes[0].empty())
     {
         error = "the head's box (body part 0) is wanted";
         return false;
@@ -144,51 +144,64 @@ bool CompilePersonPartsText(const std::string& text, PersonPartsDesc& desc, std:
 
 std::string PersonPartModelText(const PersonPartsDesc& desc, int part, int target, PersonPartsDesc::Stage stage)
 {
-    const PersonPartsDesc::Box& box = desc.boxes[part].given ? desc.boxes[part] : desc.boxes[0];
+    const std::vector<PersonPartsDesc::Box>& boxes = desc.boxes[part].empty() ? desc.boxes[0] : desc.boxes[part];
     // A smaller rig has the grown-ups' nodes where their positions scaled
     // about the origin put them, so a scaled box sits on its node.
     const float scale = desc.stageScales[stage >= 0 && stage < PersonPartsDesc::kStages ? stage : 0];
-    float b[6];
-    for (int i = 0; i < 6; ++i)
-        b[i] = box.bounds[i] * scale;
-    const float widen = 1.0f + 0.1f * static_cast<float>(std::max(target, 0));
-    for (int axis : {0, 1})
-    {
-        const float middle = (b[axis] + b[axis + 3]) / 2;
-        const float low = b[axis];
-        const float high = b[axis + 3];
-        b[axis] = middle + (low - middle) * widen;
-        b[axis + 3] = middle + (high - middle) * widen;
-    }
     char line[128];
     // A person's positions are fixed point, 4096 to the metre, as the
     // person's pose scales them (the controller's model scale).
-    std::string text = "flags weldable\nsubmodel " + std::to_string(box.node) + "\npart TAVSKIN short\n";
-    // Four sides as one strip around the box, then the top and the bottom:
-    // the corners are where a neighbour's box meets it for the welder.
+    std::string text = "flags weldable\nsubmodel " + std::to_string(boxes.empty() ? -1 : boxes.front().node) +
+                       "\npart TAVSKIN short\n";
     auto vertex = [&](float x, float y, float z) {
         std::snprintf(line, sizeof line, "v %ld %ld %ld\n", std::lround(x * kFixedPerMetre),
                       std::lround(y * kFixedPerMetre), std::lround(z * kFixedPerMetre));
         text += line;
     };
-    // Every strip is posed by its node's matrix; a box that follows none
-    // goes with the root, the person's place in the world.
-    const std::string strip = "strip node " + std::to_string(std::max(box.node, 0)) + "\n";
-    text += strip;
-    const float xs[5] = {b[0], b[3], b[3], b[0], b[0]};
-    const float ys[5] = {b[1], b[1], b[4], b[4], b[1]};
-    for (int i = 0; i < 5; ++i)
+    // A morph target holds the moves of its model's vertices, not their
+    // places: the engine adds the weighted targets to the model. Target n
+    // pushes the sides out a tenth n times about the box's middle.
+    const float widen = 0.1f * static_cast<float>(std::max(target, 0));
+    for (const PersonPartsDesc::Box& box : boxes)
     {
-        vertex(xs[i], ys[i], b[2]);
-        vertex(xs[i], ys[i], b[5]);
-    }
-    for (float z : {b[5], b[2]})
-    {
+        float at[6];
+        for (int i = 0; i < 6; ++i)
+            at[i] = box.bounds[i] * scale;
+        float b[6];
+        std::copy(std::begin(at), std::end(at), b);
+        if (target > 0)
+        {
+            for (int axis : {0, 1})
+            {
+                const float middle = (at[axis] + at[axis + 3]) / 2;
+                b[axis] = (at[axis] - middle) * widen;
+                b[axis + 3] = (at[axis + 3] - middle) * widen;
+            }
+            b[2] = 0.0f;
+            b[5] = 0.0f;
+        }
+        // Every strip is posed by its node's matrix, which moves the rig's
+        // space at rest to the pose; a box that follows none goes with the
+        // root, the person's place in the world.
+        const std::string strip = "strip node " + std::to_string(std::max(box.node, 0)) + "\n";
+        // Four sides as one strip around the box, then the top and the
+        // bottom.
         text += strip;
-        vertex(b[0], b[1], z);
-        vertex(b[3], b[1], z);
-        vertex(b[0], b[4], z);
-        vertex(b[3], b[4], z);
+        const float xs[5] = {b[0], b[3], b[3], b[0], b[0]};
+        const float ys[5] = {b[1], b[1], b[4], b[4], b[1]};
+        for (int i = 0; i < 5; ++i)
+        {
+            vertex(xs[i], ys[i], b[2]);
+            vertex(xs[i], ys[i], b[5]);
+        }
+        for (float z : {b[5], b[2]})
+        {
+            text += strip;
+            vertex(b[0], b[1], z);
+            vertex(b[3], b[1], z);
+            vertex(b[0], b[4], z);
+            vertex(b[3], b[4], z);
+        }
     }
     return text;
 }

@@ -15,17 +15,19 @@ namespace tavsdisc
 // The source text, one statement a line, '#' starts a comment:
 //   skin SIZE                            (skin textures, SIZE x SIZE; first)
 //   layer SIZE                           (clothing layers, SIZE x SIZE)
-//   box PART X0 Y0 Z0 X1 Y1 Z1 [NODE]    (every model of body part PART, 0 to 24,
-//                                         in the rig's space, following rig node
-//                                         NODE; -1, the default, follows none)
+//   box PART X0 Y0 Z0 X1 Y1 Z1 [NODE]    (a box of every model of body part PART,
+//                                         0 to 24, in the rig's space at rest,
+//                                         following rig node NODE; -1, the
+//                                         default, follows none)
 //   stage child|teen SCALE               (the boxes of that life stage's rows are
 //                                         the grown-ups' scaled by SCALE, above 0
 //                                         and at most 4, about the rig's origin;
 //                                         1 when not given)
-// A body part without a box gets the head's. Colours come from the names:
-// a skin from its row's name, a layer from its own. A row's stage is the
-// first word of its name; a model named by rows of two stages takes the
-// size of the first that names it.
+// A body part takes every box given for it, in order (a body's legs, arms or
+// shoes are boxes of their own bones); one without a box gets the head's.
+// Colours come from the names: a skin from its row's name, a layer from its
+// own. A row's stage is the first word of its name; a model named by rows of
+// two stages takes the size of the first that names it.
 struct PersonPartsDesc
 {
     enum Stage
@@ -40,11 +42,10 @@ struct PersonPartsDesc
     float stageScales[kStages] = {1.0f, 1.0f, 1.0f};
     struct Box
     {
-        bool given = false;
         float bounds[6] = {};
         int node = -1;
     };
-    Box boxes[25];
+    std::vector<Box> boxes[25];
 };
 
 // The highest rig node a box may follow.
