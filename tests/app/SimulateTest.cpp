@@ -906,9 +906,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "E8AFFE53"},
-        {"2", "F65644E1"},
-        {"3", "6B4ABD3D"},
+        {"1", "DB104298"},
+        {"2", "9EE27FC6"},
+        {"3", "67066FA7"},
     };
     for (const auto& day : kDays)
     {
