@@ -703,8 +703,8 @@ void ETav::UpdateShadow()
 {
     if (!m_shadow)
         return;
-    const bool shows = (m_person->GetData(kObjectFieldHidden) & 0xFFFF) == 0 &&
-                       !(m_flags & kFirstFrame) && (m_flags & kDrawOn) && !HasQueuedOperation();
+    const bool shows = (m_person->GetData(kObjectFieldHidden) & 0xFFFF) == 0 && !(m_flags & kFirstFrame) &&
+                       (m_flags & kDrawOn) && !HasQueuedOperation();
     if (shows)
         m_shadow->ClearFlags(kShadowHiddenFlag);
     else

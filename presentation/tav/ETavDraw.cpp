@@ -4,8 +4,8 @@
 
 #include "anim/controller/EAnimController.h"
 #include "anim/person/core/SAnimator2.h"
-#include "engine/core/EEngine.h"
 #include "appearance/model/TavModelQLM6.h"
+#include "engine/core/EEngine.h"
 #include "engine/formats/graphics/ERModel.h"
 #include "presentation/overhead/Glimmet.h"
 #include "presentation/tav/TavDisplayServices.h"
