@@ -1390,9 +1390,13 @@ void HeadlessRun::Report() const
             // The head bone's height above the person's feet in the pose
             // of this frame (centimetres), when this frame computed one.
             const EAnimController* controller = animator->GetAnimController();
-            EVec3 head;
-            if (controller && controller->GetLastMatrixFrame() == _framecount && animator->GetBonePos(2, head))
+            // The head's node, not the animator's head slot: that slot's
+            // position answers the root's offset.
+            const int headNode = animator->GetBoneIndex(SAnimator2::kHead);
+            if (controller && controller->GetLastMatrixFrame() == _framecount && headNode >= 0 &&
+                headNode < controller->GetNodeCount())
             {
+                const EVec3 head = controller->CalcNodePos(headNode);
                 Snprintf(text, sizeof text, " head %d",
                          static_cast<int>(std::lround((head.z - animator->GetWorldMatrix().m[3][2]) * 100.0f)));
                 line += text;
