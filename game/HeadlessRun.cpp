@@ -1390,8 +1390,6 @@ void HeadlessRun::Report() const
             // The head bone's height above the person's feet in the pose
             // of this frame (centimetres), when this frame computed one.
             const EAnimController* controller = animator->GetAnimController();
-            // The head's node, not the animator's head slot: that slot's
-            // position answers the root's offset.
             const int headNode = animator->GetBoneIndex(SAnimator2::kHead);
             if (controller && controller->GetLastMatrixFrame() == _framecount && headNode >= 0 &&
                 headNode < controller->GetNodeCount())
@@ -2227,34 +2225,6 @@ void HeadlessRun::ReportLooks() const
     }
 }
 
-namespace
-{
-// Where a node of a rig stands in its rest pose, in the rig's space: its
-// own placement followed by each of its parents'. A cycle of parents (a
-// damaged rig) ends the walk.
-EVec3 RestPosition(const ERCharacter& rig, int index)
-{
-    EVec3 position;
-    for (int steps = 0; steps < rig.GetNodeCount(); ++steps)
-    {
-        const ECharacterNode* node = rig.GetNode(index);
-        if (!node)
-            break;
-        EMat4 placement;
-        if (node->IsPureTranslation())
-            placement.Translate(node->GetBindPosition());
-        else
-        {
-            placement = node->GetBindOrientation();
-            placement.PostTranslate(node->GetBindPosition());
-        }
-        position = position * placement;
-        index = node->GetParent();
-    }
-    return position;
-}
-} // namespace
-
 void HeadlessRun::ReportPlayed() const
 {
     ObjectModule* registry = ObjectModule::Get();
@@ -2273,8 +2243,8 @@ void HeadlessRun::ReportPlayed() const
         int rigHead = -1;
         const EAnimController* controller = animator->GetAnimController();
         const ERCharacter* rig = controller ? controller->GetCharacter() : nullptr;
-        if (rig && rig->GetNode(animator->GetBoneIndex(2)))
-            rigHead = static_cast<int>(std::lround(RestPosition(*rig, animator->GetBoneIndex(2)).z * 100.0f));
+        if (const ECharacterNode* head = rig ? rig->GetNode(animator->GetBoneIndex(2)) : nullptr)
+            rigHead = static_cast<int>(std::lround(head->BindPlacement().m[3][2] * 100.0f));
         std::string animations;
         for (AnimRefId id : played.skills)
         {

@@ -808,18 +808,9 @@ void EAnimController::CalcNodeOrient(int i, EMat4& out) const
         out.Id();
         return;
     }
-    const ECharacterNode* node = m_character->GetNode(i);
-    EMat4 bind;
-    if (node->IsPureTranslation())
-        bind.Translate(node->GetBindPosition());
-    else
-    {
-        bind = node->GetBindOrientation();
-        bind.PostTranslate(node->GetBindPosition());
-    }
     EMat4 matrix;
     CalcNodeMatrix(i, matrix);
-    out.Mult4x4(bind, matrix);
+    out.Mult4x4(m_character->GetNode(i)->BindPlacement(), matrix);
 }
 
 void EAnimController::CalcTightBoundBox(const EMat4& world, EBound3& box, const bool* mask)

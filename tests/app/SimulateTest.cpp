@@ -1113,12 +1113,10 @@ TEST_F(HeadlessGame, TheTavsWearTheirLooksAndChangeForTheNight)
     EXPECT_EQ(Checksum(loaded.out), Checksum(day.out));
 }
 
-// The height of a rig's head node in its rest pose, in whole centimetres:
-// its offset and its parents' added up from the skeleton text.
+// The height of a rig's head node in its rest pose, in whole centimetres,
+// as the skeleton text places it in the body.
 int RigHeadHeight(const fs::path& skeleton)
 {
-    std::vector<std::pair<int, double>> nodes;
-    int head = -1;
     std::istringstream in(ReadFile(skeleton));
     for (std::string text; std::getline(in, text);)
     {
@@ -1126,26 +1124,19 @@ int RigHeadHeight(const fs::path& skeleton)
         std::string word, name;
         int parent = -1;
         double x = 0, y = 0, z = 0;
-        if (!(words >> word) || word != "node" || !(words >> name >> parent >> x >> y >> z))
-            continue;
-        if (name == "head")
-            head = static_cast<int>(nodes.size());
-        nodes.emplace_back(parent, z);
+        if ((words >> word) && word == "node" && (words >> name >> parent >> x >> y >> z) && name == "head")
+            return static_cast<int>(std::lround(z * 100));
     }
-    double height = 0;
-    for (int node = head; node >= 0 && node < static_cast<int>(nodes.size()); node = nodes[node].first)
-        height += nodes[node].second;
-    return static_cast<int>(std::lround(height * 100));
+    return -1;
 }
 
 // The demo day as the household's animators play it, seed 1 with Ada
 // selected, so that a grown-up's pose is computed every frame: each tav's
 // skills start and end with every note they hold handled, and every event
 // note fired reaches its trees; a walk moves at its style's speed, its
-// animation measured at the speed it covers; a standing grown-up's head
-// stays where the standing pose puts it, no higher than the rig's head,
-// whose rest height the report reads from the rig; the end tells each
-// tav's composed model; and the day repeats exactly.
+// animation measured at the speed it covers; a standing tav's head stands
+// at its rig's head height, which the report reads from the rig; the end
+// tells each tav's composed model; and the day repeats exactly.
 TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
 {
     const std::vector<std::string> options = {"--seed", "1", "--report-every", "1", "--select", "Ada"};
@@ -1162,6 +1153,7 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
 
     const int adultHead = RigHeadHeight(fs::path(TAVS_CONTENT_DIR) / "characters" / "AURIG_CONSOLE.skeleton");
     const int childHead = RigHeadHeight(fs::path(TAVS_CONTENT_DIR) / "characters" / "CURIG_CONSOLE.skeleton");
+    ASSERT_GT(adultHead, 150) << "a grown-up's head rests at a grown-up's height";
     ASSERT_GT(adultHead, childHead);
     ASSERT_GT(childHead, 0);
     // The last event count each tav's trees were handed.
@@ -1219,7 +1211,7 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
     // 29 and 24 sixteenths).
     std::map<std::string, int> walks;
     std::map<std::string, int> atFullSpeed;
-    std::vector<int> standingHeads;
+    std::map<std::string, std::vector<int>> standingHeads;
     for (const Line& line : ReportLines(day.out))
     {
         const auto& v = line.values;
@@ -1230,21 +1222,22 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
             atFullSpeed[line.name] += v.at("speed") == v.at("stylespeed") ? 1 : 0;
             EXPECT_EQ(v.at("measured"), line.name == "Ivy" ? 24 : 29) << line.time << " " << line.name;
         }
-        if (line.name == "Ada" && v.count("head") && !v.count("follow") && v.at("state") == 0)
-            standingHeads.push_back(v.at("head"));
+        if (IsOfTheHousehold(line.name) && v.count("head") && !v.count("follow") && v.at("state") == 0)
+            standingHeads[line.name].push_back(v.at("head"));
     }
     for (const char* name : {"Ada", "Ben", "Ivy"})
     {
         EXPECT_GT(walks[name], 0) << name << " walks";
         EXPECT_GT(atFullSpeed[name], 0) << name << " walks at its style's speed";
     }
-    ASSERT_FALSE(standingHeads.empty()) << day.out;
-    // Standing breathes: the idle lifts the pelvis by a centimetre.
-    for (int head : standingHeads)
+    // The selected tav's pose is computed every frame, the others' where
+    // the report finds one. Standing breathes: the idle lifts the pelvis by
+    // a centimetre.
+    ASSERT_FALSE(standingHeads["Ada"].empty()) << day.out;
+    for (const auto& [name, heads] : standingHeads)
     {
-        EXPECT_NEAR(head, standingHeads.front(), 1);
-        EXPECT_GT(head, 0);
-        EXPECT_LE(head, adultHead);
+        for (int head : heads)
+            EXPECT_NEAR(head, name == "Ivy" ? childHead : adultHead, 1) << name;
     }
 }
 

@@ -37,6 +37,19 @@ bool ECharacterNode::Read(EStream& stream)
     return !stream.HasError();
 }
 
+EMat4 ECharacterNode::BindPlacement() const
+{
+    EMat4 placement;
+    if (mFlag)
+        placement.Translate(mRestPosition);
+    else
+    {
+        placement = mMatrix1;
+        placement.PostTranslate(mRestPosition);
+    }
+    return placement;
+}
+
 ERCharacter::~ERCharacter()
 {
     FreeNodes();

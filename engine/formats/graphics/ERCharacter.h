@@ -37,6 +37,9 @@ public:
     const EMat4& GetBindOrientation() const { return mMatrix1; }
     const EMat4& GetScaleAxes() const { return mMatrix2; }
     bool IsPureTranslation() const { return mFlag; }
+    // Where the node stands at rest in the body's space: its rest
+    // translation alone, or the bind orientation followed by it.
+    EMat4 BindPlacement() const;
 
     unsigned int mFirst = 0;
     TArray<int, TArrayERCharacterAllocator> mIndices;

@@ -41,9 +41,10 @@ Bytes WriteCharacterOldForm(const CharacterDesc& desc, const std::string& prefix
 
 // One statement a line, '#' starts a comment:
 //   node NAME PARENT X Y Z      (PARENT: an earlier node's index, or -1)
-// The node's first field holds its parent (-1 for the root), and so does
-// its index list; the bounding sphere holds every
-// rest position.
+// X Y Z is where the node rests in the body's space, not its offset from
+// the parent: the pose turns each node about that place. The node's first
+// field holds its parent (-1 for the root), and so does its index list; the
+// bounding sphere holds every rest position.
 bool CompileCharacterText(const std::string& text, CharacterDesc& desc, std::string& error);
 
 } // namespace tavsdisc

@@ -172,4 +172,28 @@ TEST_F(DemoAnimations, TheRigsHaveTheNodesTheAnimatorsNameWhereTheyNameThem)
     }
 }
 
+// A rig's node rests where it stands in the body, not at its offset from its
+// parent: the pose turns each node about that place, and a standing person's
+// head is where the rig puts it. Nothing of a person rests below its feet.
+TEST_F(DemoAnimations, TheRigsNodesRestWhereTheyStandInTheBody)
+{
+    const struct
+    {
+        const char* rig;
+        int head;
+        float headHeight;
+    } rigs[] = {{"AURIG_CONSOLE", 27, 1.82f}, {"CURIG_CONSOLE", 27, 1.274f}, {"BRIG_CONSOLE", 8, 0.46f}};
+    for (const auto& r : rigs)
+    {
+        const unsigned int id = EResourceManager::CalcId(r.rig, true);
+        const auto* rig = static_cast<const ERCharacter*>(_characterman.AddRef(id));
+        ASSERT_NE(rig, nullptr) << r.rig;
+        ASSERT_NE(rig->GetNode(r.head), nullptr) << r.rig;
+        EXPECT_NEAR(rig->GetNode(r.head)->BindPlacement().m[3][2], r.headHeight, 1e-4f) << r.rig;
+        for (int node = 0; node < rig->GetNodeCount(); ++node)
+            EXPECT_GE(rig->GetNode(node)->BindPlacement().m[3][2], 0.0f) << r.rig << " " << node;
+        _characterman.DelRef(id, kDelRefDefault);
+    }
+}
+
 } // namespace

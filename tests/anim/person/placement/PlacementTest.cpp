@@ -339,6 +339,33 @@ TEST_F(Placement, TheSkeletonIsEvaluatedOnlyWhenThePersonCanBeSeen)
     }
 }
 
+// The head slot answers where the posed head stands in the world (what the
+// overhead marker and another tav's look aim at), not the person's feet;
+// the body centre slot likewise. The rig's head rests at (0, 2, 0), its
+// spine at (0, 1, 0).
+TEST_F(Placement, TheHeadAndBodyCentreSlotsAnswerTheirNodesInTheWorld)
+{
+    PlaceOutdoors();
+    animator->SetBoneIndex(SAnimator2::kHead, 4);
+    animator->SetBoneIndex(SAnimator2::kBodyCentre, 1);
+    Animate();
+    animator->SetRotationDone(true);
+    animator->positionCharacter();
+    ASSERT_EQ(gComputes, 1);
+    const EMat4& placed = animator->GetWorldMatrix();
+    EVec3 head;
+    EVec3 centre;
+    ASSERT_TRUE(animator->GetBonePos(SAnimator2::kHead, head));
+    ASSERT_TRUE(animator->GetBonePos(SAnimator2::kBodyCentre, centre));
+    const EVec3 restHead = EVec3(0.0f, 2.0f, 0.0f) * placed;
+    const EVec3 restCentre = EVec3(0.0f, 1.0f, 0.0f) * placed;
+    for (int c = 0; c < 3; ++c)
+    {
+        EXPECT_NEAR(head[c], restHead[c], 1e-4f) << c;
+        EXPECT_NEAR(centre[c], restCentre[c], 1e-4f) << c;
+    }
+}
+
 TEST_F(Placement, AWallBetweenTheCameraAndThePersonHidesItUnlessItWalks)
 {
     E3DWindow main;
