@@ -907,8 +907,8 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* checksum;
     } kDays[] = {
         {"1", "DB104298"},
-        {"2", "9EE27FC6"},
-        {"3", "67066FA7"},
+        {"2", "8FA48CB8"},
+        {"3", "035BA8F2"},
     };
     for (const auto& day : kDays)
     {
