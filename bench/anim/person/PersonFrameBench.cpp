@@ -1,7 +1,10 @@
 // One display frame of the demo house's tavs as their animators make it: 8,
 // 16 and 32 grown-ups of the demo's household walking about the lot and
-// idling, each animator's update with its pose computed (the headless window
-// sees the whole lot, so every pose is). Between two frames the simulator
+// idling, each animator's update with its pose computed as for a tav the
+// camera sees. The bench's tavs have no display instance (the house's level
+// is not shown), so their animators place no display and compute no pose of
+// their own: the frame computes each pose at the animator's world matrix,
+// the evaluation a seen tav's placement makes. Between two frames the simulator
 // ticks once, unmeasured, so that the walks and idles go on as the trees
 // start them. Beside it the floor no animator can go under: the same tavs'
 // matrices built from their poses already decoded, multiplied down their
@@ -137,7 +140,12 @@ void BM_PersonFrame_ours(benchmark::State& state)
         Tick();
         state.ResumeTiming();
         for (SAnimator2* animator : house.animators)
+        {
             animator->Update();
+            EAnimController* controller = animator->GetAnimController();
+            if (controller->GetLastComputeFrame() != _framecount)
+                controller->Compute(animator->GetWorldMatrix());
+        }
         state.PauseTiming();
         for (const SAnimator2* animator : house.animators)
             posed += animator->GetAnimController()->GetLastComputeFrame() == _framecount ? 1 : 0;
@@ -168,7 +176,10 @@ void BM_PersonFrame_floor(benchmark::State& state)
     NextFrame();
     Tick();
     for (SAnimator2* animator : house.animators)
+    {
         animator->Update();
+        animator->GetAnimController()->Compute(animator->GetWorldMatrix());
+    }
     std::vector<DecodedPose> poses;
     for (const SAnimator2* animator : house.animators)
     {
