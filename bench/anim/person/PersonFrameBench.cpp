@@ -1,16 +1,16 @@
 // One display frame of the demo house's tavs as their animators make it: 8,
 // 16 and 32 grown-ups of the demo's household walking about the lot and
 // idling, each animator's update with its pose computed as for a tav the
-// camera sees. The bench's tavs have no display instance (the house's level
-// is not shown), so their animators place no display and compute no pose of
-// their own: the frame computes each pose at the animator's world matrix,
-// the evaluation a seen tav's placement makes. Between two frames the simulator
-// ticks once, unmeasured, so that the walks and idles go on as the trees
-// start them. Beside it the floor no animator can go under: the same tavs'
+// camera sees: where the animator's own placement did not compute it (a tav
+// the camera does not see), the frame computes it at the animator's world
+// matrix. Between two frames the simulator ticks and the display's frame
+// streams and culls, unmeasured, so that the walks and idles go on as the
+// trees start them and each tav has its display instance. Beside it the floor no animator can go under: the same tavs'
 // matrices built from their poses already decoded, multiplied down their
 // rigs. The goal: 32 tavs under 2 ms a frame.
 //   walking, idling  the tavs following a route, and the others, a frame
 //   posed            the poses computed in a measured frame, on average
+//   modelled         the tavs with their display instance
 #include "anim/person/core/SAnimator2.h"
 #include "bench/simulation/game/DemoHouse.h"
 #include "engine/core/EEngine.h"
@@ -84,7 +84,7 @@ public:
         {
             NextFrame();
             Tick();
-            GameFrame::Update(_dt);
+            DisplayFrame(_dt);
         }
         std::vector<cXPerson*> people;
         if (const Simulation::SpawnerManager* spawner = Simulation::GetTownSpawner())
@@ -120,6 +120,10 @@ public:
         state.counters["walking"] = static_cast<double>(walking) / frames;
         state.counters["idling"] = static_cast<double>(animators.size()) - static_cast<double>(walking) / frames;
         state.counters["posed"] = static_cast<double>(posed) / frames;
+        int modelled = 0;
+        for (const SAnimator2* animator : animators)
+            modelled += animator->GetPerson() && animator->GetPerson()->GetITavInstance() ? 1 : 0;
+        state.counters["modelled"] = modelled;
     }
 
     bool entered = false;
@@ -138,6 +142,8 @@ void BM_PersonFrame_ours(benchmark::State& state)
         state.PauseTiming();
         NextFrame();
         Tick();
+        App()->StreamingFrame();
+        GameFrame::See();
         state.ResumeTiming();
         for (SAnimator2* animator : house.animators)
         {

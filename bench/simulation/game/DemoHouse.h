@@ -3,6 +3,8 @@
 // it, and the demo town with its household grown to a given size.
 #pragma once
 
+#include "game/ETavsApp.h"
+#include "game/GameFrame.h"
 #include "game/GameStartup.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/town/TownBuilder.h"
@@ -72,9 +74,19 @@ inline bool ContentWithExtraKinds(const fs::path& folder, std::string& error)
 // The demo disc with the extra tav kinds, built once into a folder of its
 // own, with the game's services and every resource manager started on it, as
 // the game starts them: the tavs' rigs, animations and body-part models load.
+// The game's application object, whose streamer brings the house's
+// instances in (the tavs' display instances among them), as in `tavs
+// simulate`.
+inline ETavsApp* App()
+{
+    static ETavsApp* app = new ETavsApp;
+    return app;
+}
+
 inline towntext::DiscGame* Game()
 {
     static towntext::DiscGame* game = [] {
+        ETavsApp* app = App();
         const fs::path disc = fs::temp_directory_path() / ("tavs-bench-simulation-" + std::to_string(getpid()));
         const fs::path source = disc.string() + "-content";
         tavsdisc::Disc content;
@@ -86,9 +98,20 @@ inline towntext::DiscGame* Game()
             delete started;
             return static_cast<towntext::DiscGame*>(nullptr);
         }
+        SetStreamingServices(&app->GetGameStreamingServices());
         return started;
     }();
     return game;
+}
+
+// The display's frame after the simulator's tick, as `tavs simulate` runs
+// it: the house and camera, the streaming pass, and the cull that sees the
+// tavs (whose poses are then computed).
+inline void DisplayFrame(float dt)
+{
+    GameFrame::Update(dt);
+    App()->StreamingFrame();
+    GameFrame::See();
 }
 
 // The kind of the household's `i`th person: the demo's own first, then the

@@ -19,6 +19,7 @@
 #include "simulation/life/spawner/SpawnerManager.h"
 #include "simulation/life/story/StoryProgressionManager.h"
 #include "simulation/objects/services/DialogServices.h"
+#include "simulation/person/person/cXPerson.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/town/TownBuilder.h"
@@ -58,8 +59,8 @@ double ThreadSeconds()
 
 // With `frame` 1 each tick is followed by the display house's frame, as
 // `tavs simulate` runs it: every tav's animator with its pose and display
-// instance, the loader's drain, the cars and their trips, the camera and the
-// director. With 0 the tick alone. The goal with the frame is 5,000 ticks a
+// instance, the loader's drain, the streaming and the cull, the cars and
+// their trips, the camera and the director. With 0 the tick alone. The goal with the frame is 5,000 ticks a
 // second (a game day in under 9 s).
 void BM_SimulateTicks(benchmark::State& state)
 {
@@ -106,7 +107,7 @@ void BM_SimulateTicks(benchmark::State& state)
             _dt = cSimulator::kTickMs / 1000.0f;
             simulator->Simulate();
             if (frame)
-                GameFrame::Update(_dt);
+                DisplayFrame(_dt);
             slowest = std::max(slowest, Clock::now() - start);
         }
     }
@@ -114,6 +115,12 @@ void BM_SimulateTicks(benchmark::State& state)
     const double cpu = ThreadSeconds() - cpuBefore;
     if (cpu > 0.0)
         state.counters["ticks/cpu_s"] = static_cast<double>(ticks) / cpu;
+    // The tavs that ended the day with their display instance.
+    std::vector<cXPerson*> people;
+    if (const Simulation::SpawnerManager* spawner = Simulation::GetTownSpawner())
+        spawner->GetSpawnedPeople(people);
+    state.counters["modelled"] = static_cast<double>(
+        std::count_if(people.begin(), people.end(), [](cXPerson* person) { return person->GetITavInstance(); }));
     HeadlessRun::LeaveLiveMode();
     GameStartup::EndGame();
     state.SetItemsProcessed(ticks);
