@@ -245,8 +245,9 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
         _dt = cSimulator::kTickMs / 1000.0f;
         std::srand(simulator->GetRandomSeed());
         simulator->Simulate();
-        // The frame moves the camera and the director's shot on.
-        GameFrame::Update(_dt);
+        // The frame moves the camera and the director's shot on, streams
+        // and culls.
+        DisplayFrame(_dt);
     };
     // A frame may run more than one tick: the days are counted in ticks.
     const int entered = simulator->GetTicks();
