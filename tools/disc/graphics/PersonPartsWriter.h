@@ -7,6 +7,7 @@
 #include "tools/disc/DiscWriter.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavsdisc
