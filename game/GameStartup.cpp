@@ -250,6 +250,14 @@ class GameTavDisplayServices : public TavDisplayServices
 {
 public:
     cXPerson* GetSelectedPerson() override { return dynamic_cast<cXPerson*>(gObjectWorld.selected); }
+    // The played household is the selected person's: its members composite
+    // their skins from their clothes, everybody else wears prebaked ones.
+    bool IsNeighborPlayable(const Neighbor* record) override
+    {
+        const Neighbor* selected = gObjectWorld.selected ? gObjectWorld.selected->GetNeighbor() : nullptr;
+        const Family* family = record ? record->GetFamily() : nullptr;
+        return family && selected && selected->GetFamily() == family;
+    }
 };
 GameTavDisplayServices gTavDisplay;
 

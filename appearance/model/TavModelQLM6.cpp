@@ -2,6 +2,7 @@
 
 #include "appearance/bodyparts/TavBodyPart.h"
 #include "appearance/model/TavPartInstance.h"
+#include "appearance/model/parts/MorphUtilities.h"
 #include "appearance/record/MakTavDescription.h"
 #include "appearance/record/MakUtils.h"
 #include "engine/formats/graphics/ERModel.h"
@@ -455,7 +456,10 @@ void TavModelQLM6::UpdateReweld(bool finalize, TavModelPart** set)
         ERModel* model = part ? part->GetLoadedModel() : nullptr;
         if (model && part->GetFlag(TavModelPart::kFlagMorphable) && !part->GetFlag(TavModelPart::kFlagMorphDataFreed))
         {
+            // The blend is made the model's shape here: the pass below
+            // blends again with the targets gone.
             model->BuildDisplayListStripsMorph();
+            MorphUtilities::KeepMorphedShape(*model);
             part->SetFlag(TavModelPart::kFlagModified, true);
             any = true;
         }

@@ -504,17 +504,26 @@ void EIStaticModel::DrawImmediate(ERC* rc, EAnimController* controller)
 {
     if (!m_data.model || IsHidden() || !rc)
         return;
+    // A part draws with its digest's shader, which carries the textures
+    // put on this instance (a person's skin); the model's own is shared.
+    int d = 0;
     for (int s = 0; s < m_data.model->GetSubModelCount(); ++s)
     {
         ESubModel& sub = m_data.model->GetSubModel(s);
-        if (sub.GetNodeIndex() >= 0 && controller && NodeHidden(controller, sub.GetNodeIndex()))
-            continue;
+        const bool hidden = sub.GetNodeIndex() >= 0 && controller && NodeHidden(controller, sub.GetNodeIndex());
         for (int p = 0; p < sub.GetShaderCount(); ++p)
         {
             ESubModelShader& part = sub.GetPart(p);
-            if (!part.m_displayList)
+            ERShader* shader = static_cast<ERShader*>(part.GetShader());
+            if (!IsFloorPart(part) && d < m_data.digestCount)
+            {
+                if (m_data.digests[d].shader)
+                    shader = m_data.digests[d].shader;
+                ++d;
+            }
+            if (hidden || !part.m_displayList)
                 continue;
-            if (auto* shader = static_cast<ERShader*>(part.GetShader()))
+            if (shader)
                 shader->Select(rc, GetModifiableColor());
             ESubModelDraw::DrawGeometry(part, rc);
         }

@@ -1,6 +1,8 @@
 #include "appearance/model/parts/MorphUtilities.h"
 
 #include "appearance/record/MakUtils.h"
+#include "engine/formats/graphics/ERModel.h"
+#include "engine/formats/graphics/ESubModel.h"
 
 namespace MorphTargetParam
 {
@@ -64,4 +66,40 @@ void MorphUtilities::GetWeightedTargets(float value, unsigned int normal, float&
         i1 = -1;
     if (w2 == 0.0f)
         i2 = -1;
+}
+
+// The morphed positions become the model's own before its morph strips go:
+// the display list drawn from the morph strips is recorded again from the
+// model's strips then, and would otherwise draw the unmorphed body. The
+// model is the part's private copy, so no other person's shape changes.
+void MorphUtilities::KeepMorphedShape(ERModel& model)
+{
+    // Stale morph strips hold the deltas of a final pass, whose targets are
+    // gone, or nothing yet beside the targets still registered.
+    if (model.IsMorphDirty())
+    {
+        model.ApplyMorphTargetsToStripsMorph();
+        model.BuildDisplayListStripsMorph();
+    }
+    for (int s = 0; s < model.GetSubModelCount(); ++s)
+    {
+        ESubModel& sub = model.GetSubModel(s);
+        for (int p = 0; p < sub.GetShaderCount(); ++p)
+        {
+            ESubModelShader& part = sub.GetPart(p);
+            if (part.GetMorphStripCount() != part.GetStripCount())
+                continue;
+            for (int i = 0; i < part.GetStripCount(); ++i)
+            {
+                ESMSStrip& strip = part.GetStrip(i);
+                const ESMSStrip& morphed = part.GetMorphStrip(i);
+                if (morphed.positionsF.GetSize() == strip.positionsF.GetSize())
+                    for (int k = 0; k < strip.positionsF.GetSize(); ++k)
+                        strip.positionsF[k] = morphed.positionsF[k];
+                if (morphed.positions16.GetSize() == strip.positions16.GetSize())
+                    for (int k = 0; k < strip.positions16.GetSize(); ++k)
+                        strip.positions16[k] = morphed.positions16[k];
+            }
+        }
+    }
 }

@@ -5,6 +5,8 @@
 
 #include "appearance/record/MakTavDescription.h"
 
+class ERModel;
+
 namespace MorphTargetParam
 {
 // The tav-making slider regions in the model's order: body 0 to 2
@@ -24,4 +26,8 @@ public:
     // The same with an index whose weight is exactly 0 dropped, as the
     // morph of one region registers them.
     static void GetWeightedTargets(float value, unsigned int normal, float& w1, int& i1, float& w2, int& i2);
+    // Makes the model's blended shape its own: its strips take the morphed
+    // positions (blended first when they are stale), so that the shape
+    // outlives the morph data. Only for a model private to one person.
+    static void KeepMorphedShape(ERModel& model);
 };

@@ -328,6 +328,8 @@ void TavModelPart::DeallocateMorphResources()
     ERModel* model = GetLoadedModel();
     if (model && model->IsWeldable())
     {
+        if (!m_flags.testFlag(kFlagMorphDataFreed))
+            MorphUtilities::KeepMorphedShape(*model);
         m_flags.setFlag(kFlagMorphDataFreed, true);
         model->CleanMorphTargets(true);
     }
@@ -371,6 +373,14 @@ void TavModelPart::SwapChangingData(TavPartInstance* instance, BitFlags<unsigned
 
 void TavModelPart::ApplyMorphingImmediate(bool finalize)
 {
+    // Once its morph data went, the model holds its last shape: the targets
+    // are blended over the unmorphed model, loaded again.
+    if (m_flags.testFlag(kFlagMorphDataFreed) && GetLoadedModel())
+    {
+        const unsigned int id = GetCurrentModelID();
+        DeallocateModel();
+        ChangeModel(id, false, false, false);
+    }
     if (!IsMorphTargetArrayAllocated())
     {
         if (ERModel* model = GetLoadedModel())

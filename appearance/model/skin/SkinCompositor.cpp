@@ -174,8 +174,13 @@ bool SkinCompositor::CreateSkin(ERTexture* base, ERTexture* overlay, int quadran
     CalculateDestSize();
     if (prebaked)
     {
-        LoadPrebaked(base, overlay, record, withOverlay);
-        return true;
+        if (LoadPrebaked(base, overlay, record, withOverlay))
+            return true;
+        // A skin the disc does not hold prebaked is composited from its
+        // layers, clothes included, as a played person's is; left alone it
+        // would show whatever the new texture held.
+        InitScratchpadTextures(static_cast<unsigned short>(256 * Multiplier()), false);
+        withOverlay = false;
     }
     if (!m_scratch)
         return false;
@@ -344,23 +349,24 @@ unsigned int SkinCompositor::PrebakedOverlayId(const std::string& name)
     return r.empty() ? kEmptyOverlayTexture : Symbol(r);
 }
 
-void SkinCompositor::LoadPrebaked(ERTexture* base, ERTexture* overlay, const MakTavDescription& record,
+bool SkinCompositor::LoadPrebaked(ERTexture* base, ERTexture* overlay, const MakTavDescription& record,
                                   bool withOverlay)
 {
     const std::string name = record.GetPrebakedTextureName(true, m_quadrant);
-    if (!TextureUtils::LoadTexture(Symbol(name), TextureOf(base), nullptr))
-        TextureUtils::LoadTexture(Symbol(name.substr(0, name.find('_'))), TextureOf(base), nullptr);
+    const bool found = TextureUtils::LoadTexture(Symbol(name), TextureOf(base), nullptr) ||
+                       TextureUtils::LoadTexture(Symbol(name.substr(0, name.find('_'))), TextureOf(base), nullptr);
     ETexture* target = TextureOf(overlay);
     if (!withOverlay || !target)
-        return;
+        return found;
     const std::string overlayName = record.GetPrebakedTextureName(false, m_quadrant);
     if (TextureUtils::LoadTexture(PrebakedOverlayId(overlayName), target, nullptr))
-        return;
+        return found;
     std::string p1;
     std::string p2;
     std::string p3;
     SplitOverlayName(overlayName, p1, p2, p3);
     if (TextureUtils::LoadTexture(Symbol(p1 + "_" + p3), target, nullptr))
-        return;
+        return found;
     TextureUtils::LoadTexture(kEmptyOverlayTexture, target, nullptr);
+    return found;
 }

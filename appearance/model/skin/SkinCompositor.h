@@ -51,7 +51,8 @@ public:
 private:
     bool CreateSkin(ERTexture* base, ERTexture* overlay, int quadrant, const MakTavDescription& record, bool prebaked,
                     bool withOverlay, bool loRes);
-    void LoadPrebaked(ERTexture* base, ERTexture* overlay, const MakTavDescription& record, bool withOverlay);
+    // False when neither the prebaked skin nor its fallback is on the disc.
+    bool LoadPrebaked(ERTexture* base, ERTexture* overlay, const MakTavDescription& record, bool withOverlay);
     unsigned short Multiplier() const;
 
     ETexture* m_scratch = nullptr;

@@ -4,6 +4,7 @@
 // teen scale and the prebaked overlay that follows an outfit change.
 #include "appearance/model/TavModelQLM6.h"
 #include "appearance/model/skin/SkinCompositor.h"
+#include "engine/formats/graphics/ESubModel.h"
 #include "tests/appearance/model/PersonFixture.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +339,86 @@ TEST_F(MorphedPerson, FinalMorphFreesTheMorphDataOfEveryWeldedPart)
     WeldLog().clear();
     model->WeldChangedBodyParts();
     EXPECT_TRUE(WeldLog().empty());
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace persontest;
+
+// The torso's drawn x of its second vertex: the fixture's target models
+// move it by their weight, the first vertex stays at the origin.
+float TorsoSecondVertexX(TavModelQLM6& model)
+{
+    ERModel* torso = model.GetTavModelPart(Character::kTorso)->GetLoadedModel();
+    const ESubModelShader& part = torso->GetSubModel(0).GetPart(0);
+    const ESMSStrip& strip = part.GetStrip(0);
+    return strip.positionsF[part.GetComponents()];
+}
+
+class TwoMorphedPeople : public PersonModel, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TwoMorphedPeople, KeepTheirOwnShapesOfOneTorsoModel)
+{
+    // Region 4 (normal 1) at 0.5 and 0.25 weighs the torso's first target
+    // by 0.5 and 0.75; both wear the nude torso, model 141.
+    const bool finalize = GetParam();
+    record->SetMorphTargetValue(4, 0.5f);
+    auto otherRecord = Record();
+    otherRecord->SetMorphTargetValue(4, 0.25f);
+    TavModelQLM6 other;
+    other.Init(otherRecord.get(), true);
+
+    model->ChangeClothing(true, finalize);
+    other.ChangeClothing(true, finalize);
+    // What the drawing keeps once the morph data goes.
+    model->DeallocateMorphResources();
+    other.DeallocateMorphResources();
+
+    ERModel* mine = model->GetTavModelPart(Character::kTorso)->GetLoadedModel();
+    ERModel* theirs = other.GetTavModelPart(Character::kTorso)->GetLoadedModel();
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(mine->GetResId(), kNudeTorso);
+    EXPECT_EQ(theirs->GetResId(), kNudeTorso);
+    EXPECT_NE(mine, theirs);
+    EXPECT_FLOAT_EQ(TorsoSecondVertexX(*model), 1.5f);
+    EXPECT_FLOAT_EQ(TorsoSecondVertexX(other), 1.75f);
+
+    // A third person loads the torso unmorphed: neither shape leaked into
+    // what the disc gives.
+    auto plainRecord = Record();
+    TavModelQLM6 plain;
+    plain.Init(plainRecord.get(), true);
+    plain.ChangeClothing(true, finalize);
+    plain.DeallocateMorphResources();
+    EXPECT_FLOAT_EQ(TorsoSecondVertexX(plain), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FinalOrDrawn, TwoMorphedPeople, ::testing::Bool());
+
+} // namespace
+
+namespace
+{
+
+using namespace persontest;
+
+TEST_F(MorphedPerson, MorphingAgainAfterTheFinalPassBlendsOverTheUnmorphedModel)
+{
+    record->SetMorphTargetValue(4, 0.5f);
+    model->ChangeClothing(true, true);
+    ASSERT_FLOAT_EQ(TorsoSecondVertexX(*model), 1.5f);
+
+    record->SetMorphTargetValue(4, 0.25f);
+    TavModelPart* torso = model->GetTavModelPart(Character::kTorso);
+    torso->ApplyMorphingImmediate(true);
+    torso->DeallocateMorphResources();
+    EXPECT_FLOAT_EQ(TorsoSecondVertexX(*model), 1.75f);
 }
 
 } // namespace

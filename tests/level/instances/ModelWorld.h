@@ -60,10 +60,15 @@ public:
         strip.assign(verts, verts + n);
     }
     void ZTest(bool, int compare, int, int) override { calls.push_back("ZTest " + std::to_string(compare)); }
-    void Texture(ETexture*, int stage) override { calls.push_back("Texture " + std::to_string(stage)); }
+    void Texture(ETexture* texture, int stage) override
+    {
+        calls.push_back("Texture " + std::to_string(stage));
+        textures.push_back(texture);
+    }
     void TextureMatrix(const EMat4*, ETCTransformSource, bool, bool, int) override { calls.push_back("TexMatrix"); }
 
     std::vector<std::string> calls;
+    std::vector<ETexture*> textures;
     std::vector<ELights*> lightsSent;
     std::vector<EMat4> matrices;
     std::vector<EGEVert> strip;

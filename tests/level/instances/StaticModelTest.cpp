@@ -218,6 +218,52 @@ TEST_F(StaticModel, ReplacingTheBaseTextureClonesOnlyTheShadersThatNeedIt)
     model.DeallocateModel();
 }
 
+// A device whose shaders hand their first pass's texture to the context
+// when selected, as the console's do.
+class TexturingGraphics : public TestGraphics
+{
+public:
+    EShader* CreateShader(EShaderDef& def) override
+    {
+        class Texturing : public EShader
+        {
+        public:
+            void Select(ERC* rc, unsigned int) override { rc->Texture(GetTexture(0), 0); }
+        };
+        auto* shader = new Texturing;
+        shader->Create(def);
+        return shader;
+    }
+};
+
+// Drawn at once (a person's part), the instance draws with the texture put
+// on it, not with its model's shared shader.
+TEST_F(StaticModel, ADrawAtOnceShowsTheReplacedTexture)
+{
+    TexturingGraphics graphics;
+    GraphicsScope scope(graphics);
+    ETextureDef def;
+    def.width = def.height = 4;
+    def.format = kTexFormatRGBA32;
+    def.bitsPerPixel = 32;
+    ERTexture* brick = AddTexture("brick");
+    ERTexture* stone = AddTexture("stone");
+    brick->Attach(_pGfx->CreateTexture(def, false));
+    stone->Attach(_pGfx->CreateTexture(def, false));
+    AddShader("wall", 0, "brick");
+    AddModel("hut", Parts({"wall"}));
+    EIStaticModel model;
+    model.SetModel(Id("hut"), false, nullptr, nullptr);
+    CallLog rc;
+    model.DrawImmediate(&rc, nullptr);
+    EXPECT_EQ(rc.textures, std::vector<ETexture*>{brick->GetTexture()});
+    model.ReplaceBaseTexture(stone, nullptr, 0, nullptr, EIStaticModel::kReplacePass0);
+    rc.textures.clear();
+    model.DrawImmediate(&rc, nullptr);
+    EXPECT_EQ(rc.textures, std::vector<ETexture*>{stone->GetTexture()});
+    model.DeallocateModel();
+}
+
 TEST_F(StaticModel, WithEveryCloneNameTakenTheReplacementStops)
 {
     AddTexture("brick");

@@ -4,12 +4,15 @@
 #include "engine/resource/EResourceFormats.h"
 #include "tools/disc/graphics/ModelWriter.h"
 #include "tools/disc/graphics/PersonPartsWriter.h"
+#include "tools/disc/graphics/TextureWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <string>
 
 namespace
@@ -59,9 +62,81 @@ TEST(PersonParts, EveryNamedModelAndTextureIsMadeOnceInTheOrderFirstNamed)
     EXPECT_EQ(Ids(made.textures), (std::vector<std::uint32_t>{ResourceId("am_face_light"), ResourceId("am_tee_red"),
                                                               ResourceId("am_skin_light"), ResourceId("amSkin_Body_1"),
                                                               ResourceId("tmSkin_Body_1")}));
-    // A skin of 8 x 8 32-bit texels outweighs a layer of 4 x 4 by 192 bytes.
     ASSERT_EQ(made.textures.size(), 5u);
-    EXPECT_EQ(made.textures[2].data.size() - made.textures[0].data.size(), (8 * 8 - 4 * 4) * 4u);
+}
+
+// A texture as the disc keeps it: `size` x `size` texels in rows, each the
+// given colour inside one of the rectangles (in the quadrant's 256 units)
+// and clear elsewhere.
+tavsdisc::Bytes Painted(int size, std::uint32_t colour, const std::vector<std::array<int, 4>>& rects)
+{
+    tavsdisc::TextureImage image;
+    image.width = image.height = static_cast<std::uint16_t>(size);
+    image.format = 133;
+    image.bitsPerPixel = 32;
+    tavsdisc::Bytes texels;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            bool in = false;
+            for (const auto& r : rects)
+                in = in || (x * 256 >= r[0] * size && x * 256 < r[2] * size && y * 256 >= r[1] * size &&
+                            y * 256 < r[3] * size);
+            for (int shift = 24; shift >= 0; shift -= 8)
+                texels.push_back(in ? static_cast<std::uint8_t>(colour >> shift) : 0);
+        }
+    image.levels.push_back(texels);
+    return tavsdisc::MakeDataHeader(EFormats::kTextures.maxVersion, EFormats::kTextures.magic,
+                                    tavsdisc::MakeTexturePayload(image));
+}
+
+// A layer paints the rectangles its body part's shapes take in the skin
+// quadrant, in the colour its last word names, and is clear elsewhere, so
+// that what lies under it shows; a layer named "none" or "skin" is clear
+// throughout; a one-piece torso paints the lower body's place too; the
+// textures that hair and accessories wear themselves are plain, of the
+// layer size; a skin is its colour throughout.
+TEST(PersonParts, LayersPaintTheirPartsPlaceInTheSkinQuadrant)
+{
+    const char* const source = "skin 8\nlayer 4\n"
+                               "box 0 -0.1 -0.1 1.5 0.1 0.1 1.7 27\n"
+                               "paint 4 0 0 256 128\n"
+                               "paint 5 0 128 256 192\n"
+                               "paint 5 0 224 128 256\n";
+    const char* const tables = R"({"tables": [{"name": "Tav::TavPartsQLM6", "rows": [
+      {"name": "adult male",
+       "p3": [{"name": "short", "modelIds": [], "compositedTextureIds": ["am_hair_short_blond"]}],
+       "p4": [{"name": "tee", "modelIds": [], "compositedTextureIds": ["am_torso_tee_r", "am_torso_nude_skin"]},
+              {"name": "dress", "flags": 95, "modelIds": [], "compositedTextureIds": ["am_torso_dress_w"]}],
+       "p5": [{"name": "jeans", "modelIds": [], "compositedTextureIds": ["am_lowerbody_jeans_b"]}],
+       "skins": [{"name": "light", "textureIds": ["am_skin_light"]}]}]}]})";
+    tavsdisc::PersonPartsDesc desc;
+    tavsdisc::PersonPartsResources made;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompilePersonPartsText(source, desc, error)) << error;
+    ASSERT_TRUE(tavsdisc::BuildPersonParts(desc, tables, made, error)) << error;
+    std::map<std::uint32_t, tavsdisc::Bytes> byId;
+    for (const tavsdisc::Resource& texture : made.textures)
+        byId[texture.id] = texture.data;
+    using tavsdisc::ResourceId;
+    struct Case
+    {
+        const char* name;
+        tavsdisc::Bytes want;
+    };
+    const Case cases[] = {
+        {"am_torso_tee_r", Painted(8, 0xB03028FF, {{0, 0, 256, 128}})},
+        {"am_torso_nude_skin", Painted(8, 0, {})},
+        {"am_torso_dress_w", Painted(8, 0xECECE4FF, {{0, 0, 256, 128}, {0, 128, 256, 192}, {0, 224, 128, 256}})},
+        {"am_lowerbody_jeans_b", Painted(8, 0x283870FF, {{0, 128, 256, 192}, {0, 224, 128, 256}})},
+        {"am_hair_short_blond", Painted(4, 0xD8B860FF, {{0, 0, 256, 256}})},
+        {"am_skin_light", Painted(8, 0xF2D0B8FF, {{0, 0, 256, 256}})},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(byId.count(ResourceId(c.name)), 1u) << c.name;
+        EXPECT_EQ(byId[ResourceId(c.name)], c.want) << c.name;
+    }
 }
 
 TEST(PersonParts, ABodyPartWithoutABoxWearsTheHeadsAndTheBoxesCornersAreItsVertices)
@@ -248,6 +323,216 @@ TEST(PersonParts, APartOfSeveralBoxesPosesEachByItsOwnNode)
     }
 }
 
+const char* const kPieces = "skin 8\nlayer 4\n"
+                            "piece 0 27 0 0 256 128\n"
+                            "ring 2.0 0 0 0 0\n"
+                            "ring 1.9 0 0 0.1 0.2\n"
+                            "ring 1.855 0 0.1 0.05 0.05\n"
+                            "piece 4 4 0 0 256 96\n"
+                            "ring 1.7 0 0 0.05 0.05\n"
+                            "ring 1.2 0 0 0.15 0.1\n"
+                            "ring 1.0 0 0 0.15 0.1\n"
+                            "piece 5 1 0 144 256 176\n"
+                            "ring 1.0 0 0 0.15 0.1\n"
+                            "ring 0.8 0 0 0 0\n";
+
+tavsdisc::ModelDesc Compiled(const std::string& text)
+{
+    tavsdisc::ModelDesc model;
+    std::string error;
+    EXPECT_TRUE(tavsdisc::CompileModelText(text, model, error)) << error;
+    return model;
+}
+
+// A piece is a loft of its rings: a strip between each pair, eight sides
+// round and the first side again, the lower ring's vertex before the
+// upper's; its vertices follow its node, face outward, and take its
+// texture rectangle, round from the back across and ring by ring down, in
+// the fixed point of the positions; a ring of no radius closes the end.
+TEST(PersonParts, PiecesAreLoftsOfTheirRingsWithTheirTextureRectangle)
+{
+    tavsdisc::PersonPartsDesc desc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompilePersonPartsText(kPieces, desc, error)) << error;
+    const tavsdisc::ModelDesc model = Compiled(tavsdisc::PersonPartModelText(desc, 0));
+    ASSERT_EQ(model.subModels.size(), 1u);
+    EXPECT_EQ(model.subModels[0].node, 27);
+    const tavsdisc::ModelPart& part = model.subModels[0].parts[0];
+    EXPECT_EQ(part.shaderId, tavsdisc::ResourceId("TAVSKIN"));
+    ASSERT_EQ(part.strips.size(), 2u);
+    for (const tavsdisc::ModelStrip& strip : part.strips)
+    {
+        ASSERT_EQ(strip.positions.size(), 18u * 3);
+        ASSERT_EQ(strip.texCoords.size(), 18u * 2);
+        ASSERT_EQ(strip.normals.size(), 18u * 3);
+        ASSERT_EQ(strip.palette.size(), 1u);
+        EXPECT_EQ(strip.palette[0].matrix, 27u);
+    }
+    struct Case
+    {
+        const char* what;
+        std::size_t strip;
+        std::size_t vertex;
+        float x, y, z, u, v;
+        int normalAxis; // the axis the normal points along (0 x, 1 y, 2 z), -1 unchecked
+    };
+    const Case cases[] = {
+        {"back of the second ring", 0, 0, 0.0f, -0.2f, 1.9f, 0.0f, 64.0f, 1},
+        {"the crown", 0, 1, 0.0f, 0.0f, 2.0f, 0.0f, 0.0f, 2},
+        {"side of the second ring", 0, 4, 0.1f, 0.0f, 1.9f, 64.0f, 64.0f, 0},
+        {"front of the second ring", 0, 8, 0.0f, 0.2f, 1.9f, 128.0f, 64.0f, 1},
+        {"front of the last ring", 1, 8, 0.0f, 0.15f, 1.855f, 128.0f, 128.0f, -1},
+        {"the first side again", 1, 16, 0.0f, 0.05f, 1.855f, 256.0f, 128.0f, -1},
+    };
+    for (const Case& c : cases)
+    {
+        const tavsdisc::ModelStrip& strip = part.strips[c.strip];
+        const std::size_t at = c.vertex * 3;
+        EXPECT_NEAR(strip.positions[at], c.x * 4096, 1.0f) << c.what;
+        EXPECT_NEAR(strip.positions[at + 1], c.y * 4096, 1.0f) << c.what;
+        EXPECT_NEAR(strip.positions[at + 2], c.z * 4096, 1.0f) << c.what;
+        EXPECT_NEAR(strip.texCoords[c.vertex * 2], c.u / 256 * 4096, 1.0f) << c.what;
+        EXPECT_NEAR(strip.texCoords[c.vertex * 2 + 1], c.v / 256 * 4096, 1.0f) << c.what;
+        if (c.normalAxis >= 0)
+        {
+            const float along = strip.normals[at + static_cast<std::size_t>(c.normalAxis)];
+            // Outward: the way the vertex lies from the piece's axis, or up
+            // at the crown; mostly along that axis (a normal's 1 is 127).
+            const float outward = c.normalAxis == 2 ? 1.0f : c.normalAxis == 0 ? c.x : c.y;
+            EXPECT_GT(outward > 0 ? along : -along, 80.0f) << c.what;
+        }
+    }
+}
+
+// Where the torso meets the lower body their ring is one, and every target
+// of the body's clothing moves it alike in both (the weld holds); the
+// neck's ring, which the head shares, stays.
+TEST(PersonParts, BodyTargetsMoveTheWaistAlikeAndLeaveTheNeck)
+{
+    tavsdisc::PersonPartsDesc desc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompilePersonPartsText(kPieces, desc, error)) << error;
+    // Moves of the vertices at the height, by their place at rest.
+    auto moves = [&](int part, int target, float height) {
+        const tavsdisc::ModelDesc base = Compiled(tavsdisc::PersonPartModelText(desc, part));
+        const tavsdisc::ModelDesc moved = Compiled(tavsdisc::PersonPartModelText(desc, part, target));
+        std::map<std::pair<long, long>, std::pair<float, float>> out;
+        const auto& from = base.subModels[0].parts[0].strips;
+        const auto& to = moved.subModels[0].parts[0].strips;
+        EXPECT_EQ(from.size(), to.size());
+        for (std::size_t s = 0; s < from.size() && s < to.size(); ++s)
+            for (std::size_t i = 0; i + 2 < from[s].positions.size(); i += 3)
+                if (std::lround(from[s].positions[i + 2]) == std::lround(height * 4096))
+                {
+                    EXPECT_FLOAT_EQ(to[s].positions[i + 2], 0.0f);
+                    out[{std::lround(from[s].positions[i]), std::lround(from[s].positions[i + 1])}] = {
+                        to[s].positions[i], to[s].positions[i + 1]};
+                }
+        return out;
+    };
+    for (int target = 1; target <= 4; ++target)
+    {
+        const auto torso = moves(4, target, 1.0f);
+        ASSERT_EQ(torso.size(), 8u) << "target " << target;
+        EXPECT_EQ(torso, moves(5, target, 1.0f)) << "target " << target;
+        for (const auto& [at, move] : moves(4, target, 1.7f))
+            EXPECT_EQ(move, std::make_pair(0.0f, 0.0f)) << "target " << target;
+    }
+    // Narrower, wider, broader: the waist's side vertex moves in, out, out.
+    const std::pair<long, long> side{std::lround(0.15f * 4096), 0};
+    EXPECT_LT(moves(4, 1, 1.0f).at(side).first, 0.0f);
+    EXPECT_GT(moves(4, 2, 1.0f).at(side).first, 0.0f);
+    EXPECT_GT(moves(4, 3, 1.0f).at(side).first, 0.0f);
+    // The belly's target rounds the front above the waist.
+    const std::pair<long, long> front{0, std::lround(0.1f * 4096)};
+    EXPECT_GT(moves(4, 4, 1.2f).at(front).second, 0.0f);
+}
+
+// Each of the head's targets moves its own region: by the type info's codes
+// a nose target pushes only the front of the face forward, at the nose's
+// height.
+TEST(PersonParts, AHeadsNoseTargetMovesOnlyTheFrontOfTheFace)
+{
+    tavsdisc::PersonPartsDesc desc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompilePersonPartsText(kPieces, desc, error)) << error;
+    tavsdisc::HeadTargets head;
+    head.codeAndStyle = {{0, 0}, {1, 0}, {2, 0}, {2, 1}};
+    tavsdisc::PersonPartModelOptions options;
+    options.head = &head;
+    for (int target : {2, 3})
+    {
+        options.target = target;
+        const tavsdisc::ModelDesc moved = Compiled(tavsdisc::PersonPartModelText(desc, 0, options));
+        const tavsdisc::ModelDesc base = Compiled(tavsdisc::PersonPartModelText(desc, 0));
+        int forward = 0;
+        for (std::size_t s = 0; s < base.subModels[0].parts[0].strips.size(); ++s)
+        {
+            const auto& from = base.subModels[0].parts[0].strips[s].positions;
+            const auto& to = moved.subModels[0].parts[0].strips[s].positions;
+            for (std::size_t i = 0; i + 2 < from.size(); i += 3)
+            {
+                // In front of the ring's centre, 0.1 forward.
+                const bool nose = std::lround(from[i]) == 0 && from[i + 1] > 0.1f * 4096 + 1 &&
+                                  std::lround(from[i + 2]) == std::lround(1.855f * 4096);
+                EXPECT_FLOAT_EQ(to[i], 0.0f);
+                if (nose)
+                {
+                    // The second style twice the first.
+                    EXPECT_NEAR(to[i + 1], 0.012f * static_cast<float>(target - 1) * 4096, 1.0f);
+                    ++forward;
+                }
+                else
+                    EXPECT_FLOAT_EQ(to[i + 1], 0.0f);
+            }
+        }
+        EXPECT_EQ(forward, 1) << "the front vertex of the nose's ring";
+    }
+}
+
+// A one-piece torso wears the lower body's pieces, as the lower body is not
+// drawn under it; a hair set that paints nothing (a bald head) names the
+// face's shader, the grown man's or everybody else's, so that the head's
+// skin covers it.
+TEST(PersonParts, OnePieceTorsosWearTheLegsAndBaldHairShowsTheFace)
+{
+    const std::string source =
+        std::string(kPieces) + "piece 3 27 0 0 256 24\nring 2.01 0 0 0 0\nring 1.9 0 0 0.1 0.1\n";
+    tavsdisc::PersonPartsDesc desc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompilePersonPartsText(source, desc, error)) << error;
+    const char* const tables = R"({"tables": [{"name": "Tav::TavPartsQLM6", "rows": [
+      {"name": "adult male",
+       "p3": [{"name": "bald", "modelIds": ["am_hair_bald_m0"], "compositedTextureIds": ["am_hair_bald_none"]},
+              {"name": "short", "modelIds": ["am_hair_short_m0"], "compositedTextureIds": ["am_hair_short_red"]}],
+       "p4": [{"name": "dress", "flags": 95, "modelIds": ["am_torso_dress_m0"], "compositedTextureIds": []},
+              {"name": "tee", "flags": 31, "modelIds": ["am_torso_tee_m0"], "compositedTextureIds": []}]},
+      {"name": "adult female",
+       "p3": [{"name": "bald", "modelIds": ["af_hair_bald_m0"], "compositedTextureIds": ["af_hair_bald_none"]}]}]}]})";
+    tavsdisc::PersonPartsResources made;
+    ASSERT_TRUE(tavsdisc::BuildPersonParts(desc, tables, made, error)) << error;
+    std::map<std::uint32_t, tavsdisc::Bytes> byId;
+    for (const tavsdisc::Resource& model : made.models)
+        byId[model.id] = model.data;
+    auto written = [&](int part, const tavsdisc::PersonPartModelOptions& options) {
+        return tavsdisc::WriteModel(Compiled(tavsdisc::PersonPartModelText(desc, part, options)));
+    };
+    using tavsdisc::ResourceId;
+    tavsdisc::PersonPartModelOptions plain;
+    tavsdisc::PersonPartModelOptions onePiece;
+    onePiece.onePiece = true;
+    tavsdisc::PersonPartModelOptions man;
+    man.shader = "AM_BASE_FACE";
+    tavsdisc::PersonPartModelOptions woman;
+    woman.shader = "AF_BASE_FACE";
+    EXPECT_EQ(byId[ResourceId("am_torso_tee_m0")], written(4, plain));
+    EXPECT_EQ(byId[ResourceId("am_torso_dress_m0")], written(4, onePiece));
+    EXPECT_EQ(Compiled(tavsdisc::PersonPartModelText(desc, 4, onePiece)).subModels[0].parts[0].strips.size(), 3u);
+    EXPECT_EQ(byId[ResourceId("am_hair_short_m0")], written(3, plain));
+    EXPECT_EQ(byId[ResourceId("am_hair_bald_m0")], written(3, man));
+    EXPECT_EQ(byId[ResourceId("af_hair_bald_m0")], written(3, woman));
+}
+
 TEST(PersonParts, RefusedSources)
 {
     struct Case
@@ -265,7 +550,21 @@ TEST(PersonParts, RefusedSources)
         {"skin 8\nlayer 4\nbox 0 0 0 0 1 1 1 256\n", "line 3: a box's rig node is -1 (none) or 0 to 255"},
         {"skin 8\nlayer 4\nbox 0 0 0 0 1 1 1 head\n", "line 3: a box's rig node is -1 (none) or 0 to 255"},
         {"skin 8\nlayer 4\nbox 0 0 0 0 1 1 1 27 28\n", "line 3: a box ends with its rig node"},
-        {"skin 8\nlayer 4\nbox 4 0 0 0 1 1 1\n", "the head's box (body part 0) is wanted"},
+        {"skin 8\nlayer 4\nbox 4 0 0 0 1 1 1\n", "the head's box or piece (body part 0) is wanted"},
+        {"skin 8\nlayer 4\nring 1 0 0 1 1\n", "line 3: ring outside a piece"},
+        {"skin 8\nlayer 4\npiece 0 27 0 0 256 256\nring 1 0 0 1 1\n", "every piece wants two rings or more"},
+        {"skin 8\nlayer 4\npiece 25 27 0 0 256 256\n", "line 3: piece needs a body part 0 to 24"},
+        {"skin 8\nlayer 4\npiece 0 256 0 0 256 256\n", "line 3: a piece's rig node is 0 to 255"},
+        {"skin 8\nlayer 4\npiece 0 27 0 0 256 300\n",
+         "line 3: a piece's texture rectangle is four numbers from 0 to 256"},
+        {"skin 8\nlayer 4\npiece 0 27 0 0 256 256 1\n", "line 3: a piece ends with its texture rectangle"},
+        {"skin 8\nlayer 4\npiece 0 27 0 0 256 256\nring 1 0 0 -1 1\n",
+         "line 4: a ring is its height, its centre and two radii of 0 or more"},
+        {"skin 8\nlayer 4\npiece 0 27 0 0 256 256\nring 1 0 0 1\n",
+         "line 4: a ring is its height, its centre and two radii of 0 or more"},
+        {"skin 8\nlayer 4\npaint 4 0 0 256\n", "line 3: a paint's rectangle is four numbers from 0 to 256"},
+        {"skin 8\nlayer 4\npaint 4 0 10 256 10\n",
+         "line 3: a paint's rectangle runs from its low corner to its high corner"},
         {"skin 8\nlayer 4\ncolour red\n", "line 3: unknown statement \"colour\""},
         {"skin 8\nlayer 4\nstage baby 0.5\n", "line 3: stage names child or teen"},
         {"skin 8\nlayer 4\nstage child 0\n", "line 3: a stage's scale is one number above 0 and at most 4"},

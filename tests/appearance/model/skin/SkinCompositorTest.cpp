@@ -287,4 +287,20 @@ TEST_F(SkinParts, BodyQuadrantTexelsWorkedOutByHand)
     EXPECT_EQ(At(texels, 128, 128), 0x804060E0u);
 }
 
+// A person drawn with prebaked skins whose skin the disc does not hold
+// prebaked gets its quadrant composited from its layers, clothes and all,
+// instead of a texture nothing was put in.
+TEST_F(SkinParts, APrebakedSkinMissingFromTheDiscIsCompositedFromItsLayers)
+{
+    ImproveMAKVisualsHack = 1;
+    model->SetUsePrebakedTextures(true);
+    model->ChangeClothing(true, false);
+    ERTexture* body = model->GetQuadrantBaseTexture(Tav::kMapBody);
+    ASSERT_NE(body, nullptr);
+    const std::vector<unsigned int> texels = Texels(body->GetTexture());
+    ASSERT_EQ(texels.size(), 256u * 256u);
+    EXPECT_EQ(At(texels, 0, 0), 0x102030E0u);
+    EXPECT_EQ(At(texels, 200, 64), 0xC84060E0u);
+}
+
 } // namespace
