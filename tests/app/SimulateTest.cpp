@@ -635,9 +635,12 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 2's week shows every kind of action this test looks for
-    // (seed 1's hires no one).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
+    // draws. Seed 24's week shows every kind of action this test looks for.
+    // A story hire is rare: the played household's colleagues and bosses are
+    // hired from the town's unemployed grown-ups as its tavs join and rise,
+    // and only a household made for the purpose may move in with some left
+    // (of seeds 1 to 40, only 6 and 24 hire anyone in a week).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "24", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -2590,10 +2593,11 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
 
     // The last report: a delivery (17 and every third name from 21 on) the
     // taker completed, and the same name free again among its giver's
-    // requests. Ben's new job hires its colleagues from other households,
-    // one made for the purpose, whose tavs come to the park and take the
-    // neighbours' requests too (a tav made in play is named by its GUID);
-    // the played household takes none.
+    // requests. Ben's new job hires its colleagues from the other
+    // households and from households made for the purpose, whose tavs come
+    // to the park and take the neighbours' requests too (one whose name does
+    // not tell it apart is reported by its GUID); the played household takes
+    // none.
     const std::regex line(R"(\d\d-\d\d \d\d:\d\d (\S+) opportunities taken \S+ completed (\S+) offers (\S+))");
     std::map<std::string, std::pair<std::string, std::string>> last;
     std::istringstream in(played.out);
