@@ -161,9 +161,12 @@ TEST_F(HeadlessGame, ATreeErrorIsToldByItsNameAndItsTreesName)
 
 TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 {
-    const Outcome day = Play({});
+    // The skills each raise are drawn with the day: on seed 1's, Ivy naps
+    // through the afternoon and learns no logic; seed 2's sends all three to
+    // the shelf.
+    const Outcome day = Play({"--seed", "2"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
-    EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 1"), std::string::npos);
+    EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 2"), std::string::npos);
     EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
     // The displayed lot's shell has its walls, and the camera fades some.
     EXPECT_NE(day.out.find("simulate: walls of lot 1 (house shell): runs/parts by list 3/60 3/24 3/60 3/24 "),
@@ -632,9 +635,12 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 2's week shows every kind of action this test looks for
-    // (seed 1's hires no one).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
+    // draws. Seed 24's week shows every kind of action this test looks for.
+    // A story hire is rare: the played household's colleagues and bosses are
+    // hired from the town's unemployed grown-ups as its tavs join and rise,
+    // and only a household made for the purpose may move in with some left
+    // (of seeds 1 to 40, only 6 and 24 hire anyone in a week).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "24", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -906,9 +912,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "DB104298"},
-        {"2", "8FA48CB8"},
-        {"3", "035BA8F2"},
+        {"1", "64C659D6"},
+        {"2", "90BE0775"},
+        {"3", "B5C4E8A1"},
     };
     for (const auto& day : kDays)
     {
@@ -1555,7 +1561,7 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
         << played.out;
 }
 
-// Seed 8's demo day: the television's rain of the evening makes the rain
+// Seed 2's demo day: the television's rain of the evening makes the rain
 // effect and, once it has faded out, removes it; the next morning turns
 // rainy and the distant objects (the town hall, the hotel and the figure)
 // take their rainy animations. The same seed plays the same day. (The
@@ -1563,9 +1569,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 8's day brings the rainy morning with the house furnished as the
-    // demo has it (seeds 1 to 7 keep the morning clear).
-    const std::string kRainySeed = "8";
+    // Seed 2's day brings the rainy morning with the house furnished as the
+    // demo has it (seed 1's keeps the morning clear).
+    const std::string kRainySeed = "2";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
@@ -2469,14 +2475,14 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 // the player promises them as they come, the day's snacks and reading fulfil
 // some (their points, moodlet and sting), a save keeps the promises, and
 // without it none is promised. The further level is one of logic, offered
-// once the book has taught the first: seed 1's day leaves Ivy the reading
-// time to reach it (seed 3's, with the house furnished, does not).
+// once the book has taught the first: seed 3's day leaves Ivy the reading
+// time to reach it (seeds 1 and 2 stop her at the first level).
 TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
 {
     static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
     static const std::regex kHeld(
         R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+), lifetime happiness (\d+))");
-    const Outcome promised = Play({"--promise", "--seed", "1", "--report-every", "0", "--save"});
+    const Outcome promised = Play({"--promise", "--seed", "3", "--report-every", "0", "--save"});
     ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
     std::smatch wishes;
     ASSERT_TRUE(std::regex_search(promised.out, wishes, kWishes)) << promised.out;
@@ -2580,25 +2586,26 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
 
     // The last report: a delivery (17 and every third name from 21 on) the
     // taker completed, and the same name free again among its giver's
-    // requests.
-    const std::regex line(R"(\d\d-\d\d \d\d:\d\d (\w+) opportunities taken \S+ completed (\S+) offers (\S+))");
+    // requests. Ben's new job hires its colleagues from the other
+    // households and from households made for the purpose, whose tavs come
+    // to the park and take the neighbours' requests too (one whose name does
+    // not tell it apart is reported by its GUID); the played household takes
+    // none.
+    const std::regex line(R"(\d\d-\d\d \d\d:\d\d (\S+) opportunities taken \S+ completed (\S+) offers (\S+))");
     std::map<std::string, std::pair<std::string, std::string>> last;
     std::istringstream in(played.out);
     std::string text;
     while (std::getline(in, text))
         if (std::smatch match; std::regex_match(text, match, line))
             last[match[1]] = {match[2], match[3]};
-    ASSERT_EQ(last.size(), 2u) << played.out;
+    ASSERT_TRUE(last.contains("Cleo") && last.contains("Dev")) << played.out;
+    for (const char* resident : {"Ada", "Ben", "Ivy"})
+        EXPECT_FALSE(last.contains(resident)) << resident << played.out;
     bool handedOver = false;
-    for (const auto& [taker, lists] : last)
-        for (const auto& [giver, theirs] : last)
-        {
-            if (giver == taker)
-                continue;
-            for (int name = 21; name < 60; name += 3)
-                if (lists.first.find(std::to_string(name) + "(completed)") != std::string::npos &&
-                    theirs.second.find(std::to_string(name) + "(cancelled)") != std::string::npos)
-                    handedOver = true;
-        }
+    for (const auto& [taker, giver] : std::map<std::string, std::string>{{"Cleo", "Dev"}, {"Dev", "Cleo"}})
+        for (int name = 21; name < 60; name += 3)
+            if (last[taker].first.find(std::to_string(name) + "(completed)") != std::string::npos &&
+                last[giver].second.find(std::to_string(name) + "(cancelled)") != std::string::npos)
+                handedOver = true;
     EXPECT_TRUE(handedOver) << played.out;
 }

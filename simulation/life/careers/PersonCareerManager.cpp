@@ -328,7 +328,10 @@ bool PersonCareerManager::JoinCareer(int careerId, int level, bool partTime)
     const Job job = GetCurrentJob(partTime);
     SetData(Field(kDailyGoal, kPartTimeDailyGoal, partTime), job ? Data::GetDailyGoal(job, partTime) : 0);
     data->AddWorker(mpOwner, static_cast<short>(careerId));
-    // Colleagues are chosen with the work day; nobody is hired yet.
+    // The played household meets its colleagues on joining; the others
+    // meet theirs at their first shift.
+    if (IsInActiveHousehold())
+        SetCoworkersAndBoss(static_cast<short>(careerId), static_cast<short>(level), partTime);
     if (job && Data::GetMinutesUntilWork(job, partTime) <= Data::cMinutesUntilWorkWarning)
         SetData(Field(kSkipNextShift, kPartTimeSkipNextShift, partTime), 1);
     if (Events::EventManager* events = Events::GetEventManager())

@@ -162,6 +162,29 @@ TEST_F(Town, AWorkerGetsTwoToFourCoworkersAndABossFromOtherHouseholds)
     EXPECT_EQ(outside.GetBoss(false), 0);
 }
 
+// Joining, a tav of the played household meets its colleagues at once;
+// one of another household has none until it works a shift as one of the
+// played household.
+TEST_F(Town, ThePlayedHouseholdMeetsItsColleaguesOnJoining)
+{
+    Family* home = Household();
+    Family* next = Household();
+    Play(home);
+    Neighbor& tav = Person(home);
+    std::vector<Neighbor*> others;
+    for (int i = 0; i < 6; ++i)
+        others.push_back(&Person(next));
+    ASSERT_TRUE(Of(others[0]).JoinCareer(kShop, 4, false));
+    EXPECT_TRUE(Of(others[0]).GetCoworkers(false).empty());
+    EXPECT_EQ(Of(others[0]).GetBoss(false), 0);
+
+    ASSERT_TRUE(Of(&tav).JoinCareer(kShop, 3, false));
+    EXPECT_GE(Of(&tav).GetCoworkers(false).size(), 2u);
+    EXPECT_LE(Of(&tav).GetCoworkers(false).size(), 4u);
+    EXPECT_EQ(Of(&tav).GetBoss(false), others[0]->GetGUID()) << "the one worker above the tav";
+    ExpectConsistent("joined");
+}
+
 // A coworker who works the career in the other kind is no boss for this
 // one, however high its level there: it could not list the tav.
 TEST_F(Town, ACoworkerOfTheOtherKindIsNotPromotedToBoss)
@@ -223,12 +246,14 @@ TEST_F(Town, ABossDemotedBelowTheTavIsReplaced)
 {
     Family* home = Household();
     Family* next = Household();
-    Play(home);
     Neighbor& tav = Person(home);
     Neighbor& oldBoss = Person(next);
     Neighbor& newBoss = Person(next);
     ASSERT_TRUE(Of(&oldBoss).JoinCareer(kOffice, 7, false));
+    // Joined outside the played household, the tav meets its boss at its
+    // check alone, with no coworkers hired.
     ASSERT_TRUE(Of(&tav).JoinCareer(kOffice, 5, false));
+    Play(home);
     Of(&tav).CheckBoss(kOffice, 5, false);
     ASSERT_EQ(Of(&tav).GetBoss(false), oldBoss.GetGUID());
     // Promoted above: kept.
