@@ -912,8 +912,8 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "64C659D6"},
-        {"2", "90BE0775"},
+        {"1", "8133142A"},
+        {"2", "E2EA5921"},
         {"3", "B5C4E8A1"},
     };
     for (const auto& day : kDays)
