@@ -2,13 +2,15 @@
 // disc's tav-making tables, their parts the game's level instances of the
 // disc's body-part models on the grown-ups' rig, standing in the idle
 // animation. One under the steady cursor ring; two more, the selected one
-// under the marker and another with a half-filled skill meter. Each picture matches its golden, and where things stand in it
-// is checked against the tav's own bones, so that a golden remade for other
-// bodies still has to show the same.
+// under the marker and another with a half-filled skill meter. Each picture
+// matches its golden, and where things stand in it is checked against the
+// tav's own bones, so that a golden remade for other bodies still has to show
+// the same.
 #include "anim/controller/EAnimController.h"
 #include "anim/data/ERAnim.h"
 #include "anim/data/ERNoteTracks.h"
 #include "anim/person/core/SAnimator2.h"
+#include "appearance/model/TavModelQLM6.h"
 #include "appearance/record/MakCatalogServices.h"
 #include "appearance/record/MakGameServices.h"
 #include "appearance/record/MakTavDescription.h"
@@ -18,7 +20,6 @@
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/formats/graphics/ERTexture.h"
 #include "engine/resource/EResourceTypes.h"
-#include "appearance/model/TavModelQLM6.h"
 #include "game/display/TavPartStaticModel.h"
 #include "level/draw/ELevelDrawData.h"
 #include "level/instances/ELightQueries.h"
