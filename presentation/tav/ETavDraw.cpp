@@ -405,8 +405,22 @@ void ETav::UpdateGlimmet()
 
 void ETav::DrawGlimmet(ERC* rc)
 {
-    if (HasQueuedOperation() || !GetTavDisplayServices().HoldsGlimmet(this))
+    if (HasQueuedOperation())
         return;
+    // A tav that does not hold the marker has none to see off or bring
+    // back: its phases end at once, or a tav learning while another is
+    // selected would never show its meter.
+    if (!GetTavDisplayServices().HoldsGlimmet(this))
+    {
+        if (m_overheadState == kMarkerLeaving)
+        {
+            m_overheadState = kMeterArriving;
+            m_overheadTimer = 0.0f;
+        }
+        else if (m_overheadState == kMarkerReturning)
+            m_overheadState = kMarker;
+        return;
+    }
     if (m_overheadState == kMarkerLeaving && m_overheadTimer >= kPhase)
     {
         m_overheadState = kMeterArriving;

@@ -201,17 +201,26 @@ TEST_F(Drawing, TheMeterAskedForWhileShrinkingPopsInAgain)
     EXPECT_EQ(tav->GetGlimmetState(), ETav::kMarker);
 }
 
-TEST_F(Drawing, TheMarkersPhasesWaitForTheMarker)
+// The holder waits for its marker to leave and to come back; a tav without
+// the marker has none to wait for.
+TEST_F(Drawing, TheMarkersPhasesWaitForTheMarkerOnlyWhereItIs)
 {
-    shell.holdsMarker = false;
+    shell.holdsMarker = true;
+    shell.dt = 0.1f;
     tav->SetGlimmetState(1);
-    for (int i = 0; i < 5; ++i)
-        tav->UpdateGlimmet();
+    tav->UpdateGlimmet();
     tav->DrawGlimmet(&rc);
     EXPECT_EQ(tav->GetGlimmetState(), ETav::kMarkerLeaving);
-    shell.holdsMarker = true;
+
+    shell.holdsMarker = false;
     tav->DrawGlimmet(&rc);
     EXPECT_EQ(tav->GetGlimmetState(), ETav::kMeterArriving);
+    EXPECT_EQ(tav->GetOverheadTimer(), 0.0f);
+
+    tav->SetGlimmetState(0);
+    ASSERT_EQ(tav->GetGlimmetState(), ETav::kMarkerReturning);
+    tav->DrawGlimmet(&rc);
+    EXPECT_EQ(tav->GetGlimmetState(), ETav::kMarker);
 }
 
 // The marker is the overhead's: the tav is its owner, and one that goes
