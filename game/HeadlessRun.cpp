@@ -900,6 +900,10 @@ bool HeadlessRun::RunTick()
     // track holds for its frame only) and frees the last frame's scratch.
     _evenodd ^= 1;
     ++_framecount;
+    // What the application counts a frame (the clothing change it lets
+    // start) is counted afresh each tick: the whole run is one of its frames.
+    if (_pApp)
+        _pApp->ResetFrameActivity();
     _frag.Update();
     _dt = cSimulator::kTickMs / 1000.0f;
     // The looks draw from the C library's shared generator, whose state

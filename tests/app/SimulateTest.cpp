@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -185,7 +186,8 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
     ASSERT_EQ(byPerson.size(), 3u) << day.out;
     // Each has its display instance from the start and its model set up, with
     // no clothing change under way at the start; the day's last frame may have
-    // begun one.
+    // begun one. Whoever changed outfits changed its model's clothes each
+    // time, one change after another's end, within the day.
     for (const char* when : {"at the start", "at the end"})
     {
         const std::size_t at = day.out.find(std::string("simulate: displays ") + when + ":");
@@ -193,12 +195,21 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
         const std::string line = day.out.substr(at, day.out.find('\n', at) - at);
         for (const auto& [name, reports] : byPerson)
         {
-            const std::regex state(" " + name + R"( set up state (-1|0|1|2) changes )");
+            const std::regex state(" " + name + R"( set up state (-1|0|1|2) changes (\d+))");
             std::smatch found;
             ASSERT_TRUE(std::regex_search(line, found, state)) << line;
             if (std::string(when) == "at the start")
             {
                 EXPECT_EQ(found[1].str(), "-1") << line;
+                EXPECT_EQ(found[2].str(), "0") << line;
+                continue;
+            }
+            const std::regex outfits(" " + name + " changes into outfit ");
+            const auto changed =
+                std::distance(std::sregex_iterator(day.out.begin(), day.out.end(), outfits), std::sregex_iterator());
+            if (changed > 0)
+            {
+                EXPECT_GT(std::stoi(found[2]), 0) << name << " changed outfits " << changed << " times: " << line;
             }
         }
     }
@@ -912,9 +923,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "8133142A"},
-        {"2", "E2EA5921"},
-        {"3", "B5C4E8A1"},
+        {"1", "ECD8F8FE"},
+        {"2", "F96C4804"},
+        {"3", "63C1EB61"},
     };
     for (const auto& day : kDays)
     {
