@@ -12,6 +12,7 @@
 #include "simulation/world/rooms/RoomManager.h"
 #include "simulation/world/services/WorldServices.h"
 
+#include <algorithm>
 #include <bit>
 
 float sLightContributionFactor = 30.0f;
@@ -420,9 +421,16 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
     int floor2 = 0;
     int scored = 0;
     int patterned = 0;
+    // The row tables of the level last read: a tile's cells are a load from
+    // a row each, the bounds tested once against the level as it is.
     int gridLevel = 0;
-    const cArray<unsigned char>* floorGrid = nullptr;
-    const cArray<TileWallStorage>* wallGrid = nullptr;
+    bool haveLevel = false;
+    const unsigned char* const* floorRows = nullptr;
+    unsigned int floorRowCount = 0;
+    unsigned int floorCells = 0;
+    const unsigned char* const* wallRows = nullptr;
+    unsigned int wallRowCount = 0;
+    unsigned int wallCells = 0;
     // Every forced recount walks every tile of the room (a person's choice
     // recounts its room): the cells are read straight from the rows and
     // compared with the last count's before anything else is made.
@@ -445,21 +453,39 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
             // The cells the count reads, with its bounds: the tile's floor,
             // its walls and the walls of the neighbours owning its +x and +y
             // edges.
-            if (!floorGrid || level != gridLevel)
+            if (!haveLevel || level != gridLevel)
             {
+                haveLevel = true;
                 gridLevel = level;
-                floorGrid = &floors.Level(level - 1);
-                wallGrid = level >= 1 && level <= levels ? &walls.Level(level - 1) : nullptr;
+                const cArray<unsigned char>& floorGrid = floors.Level(level - 1);
+                floorRows = static_cast<const unsigned char* const*>(floorGrid.GetBlock());
+                floorRowCount = floorRows ? static_cast<unsigned int>(floorGrid.GetRows()) : 0;
+                floorCells = static_cast<unsigned int>(floorGrid.GetCellsPerRow());
+                wallRows = nullptr;
+                wallRowCount = 0;
+                wallCells = 0;
+                if (level >= 1 && level <= levels)
+                {
+                    const cArray<TileWallStorage>& wallGrid = walls.Level(level - 1);
+                    wallRows = static_cast<const unsigned char* const*>(wallGrid.GetBlock());
+                    // The layer's own size bounds the read as well as the
+                    // level's: the neighbours' edges stop at the layer's.
+                    wallRowCount = wallRows ? static_cast<unsigned int>(std::min(wallGrid.GetRows(), xSize)) : 0;
+                    wallCells = static_cast<unsigned int>(std::min(wallGrid.GetCellsPerRow(), ySize));
+                }
             }
-            floor = floorGrid->At(x, y);
-            if (wallGrid && x >= 0 && x < xSize && y >= 0 && y < ySize)
+            const auto ux = static_cast<unsigned int>(x);
+            const auto uy = static_cast<unsigned int>(y);
+            if (ux < floorRowCount && uy < floorCells)
+                floor = floorRows[ux][uy];
+            if (ux < wallRowCount && uy < wallCells)
             {
-                const TileWallStorage* column = (*wallGrid)[x];
-                wall = std::bit_cast<std::uint64_t>(column[y]);
-                if (x < xSize - 1)
-                    wallPlusX = std::bit_cast<std::uint64_t>((*wallGrid)[x + 1][y]);
-                if (y < ySize - 1)
-                    wallPlusY = std::bit_cast<std::uint64_t>(column[y + 1]);
+                const auto* column = reinterpret_cast<const TileWallStorage*>(wallRows[ux]);
+                wall = std::bit_cast<std::uint64_t>(column[uy]);
+                if (ux + 1 < wallRowCount)
+                    wallPlusX = std::bit_cast<std::uint64_t>(reinterpret_cast<const TileWallStorage*>(wallRows[ux + 1])[uy]);
+                if (uy + 1 < wallCells)
+                    wallPlusY = std::bit_cast<std::uint64_t>(column[uy + 1]);
             }
         }
         const std::uint64_t cell = static_cast<std::uint16_t>(x) |
