@@ -74,13 +74,9 @@ public:
     {
         if (!contains(key))
             return npos;
-        unsigned int count = 0;
-        for (unsigned int w = 0; w < key / 32; ++w)
-            count += detail::CountBits(mBits[w]);
         const unsigned int bit = key % 32;
         const std::uint32_t mask = bit == 31 ? 0xFFFFFFFFu : (2u << bit) - 1;
-        count += detail::CountBits(mBits[key / 32] & mask);
-        return count - 1;
+        return mBelow[key / 32] + detail::CountBits(mBits[key / 32] & mask) - 1;
     }
 
     // The value of the key, or null.
@@ -104,6 +100,8 @@ public:
         if (T* present = find(key))
             return present;
         mBits[key / 32] |= 1u << (key % 32);
+        for (unsigned int w = key / 32 + 1; w < kWords; ++w)
+            ++mBelow[w];
         const std::size_t at = position(key);
         return &*mValues.insert(mValues.begin() + static_cast<std::ptrdiff_t>(at), value);
     }
@@ -116,6 +114,8 @@ public:
             return false;
         mValues.erase(mValues.begin() + static_cast<std::ptrdiff_t>(at));
         mBits[key / 32] &= ~(1u << (key % 32));
+        for (unsigned int w = key / 32 + 1; w < kWords; ++w)
+            --mBelow[w];
         return true;
     }
 
@@ -154,12 +154,17 @@ public:
         mValues.clear();
         for (std::uint32_t& w : mBits)
             w = 0;
+        for (unsigned short& w : mBelow)
+            w = 0;
     }
     void swap(byte_key_map& other)
     {
         mValues.swap(other.mValues);
         for (unsigned int w = 0; w < kWords; ++w)
+        {
             std::swap(mBits[w], other.mBits[w]);
+            std::swap(mBelow[w], other.mBelow[w]);
+        }
     }
 
     // Word w of the key bitset (keys 32w to 32w + 31).
@@ -167,6 +172,9 @@ public:
 
 private:
     std::uint32_t mBits[kWords] = {};
+    // The keys present in the words before each word: a lookup counts the
+    // bits of its own word only.
+    unsigned short mBelow[kWords] = {};
     std::vector<T> mValues;
 };
 

@@ -401,12 +401,6 @@ void ObjectModule::AdvanceSelectedPerson()
 // ---------------------------------------------------------------------------
 // Tiles
 
-bool ObjectModule::IsTileInTable(int x, int y) const
-{
-    return y >= 0 && static_cast<std::size_t>(y) < mpTiles->size() && x >= 0 &&
-           static_cast<std::size_t>(x) < (*mpTiles)[static_cast<std::size_t>(y)].size();
-}
-
 int ObjectModule::GetTileRows() const
 {
     return static_cast<int>(mpTiles->size());
@@ -420,13 +414,6 @@ int ObjectModule::GetTileColumns() const
 void ObjectModule::TilesChanged()
 {
     mTileChanges = NextChange();
-}
-
-short ObjectModule::GetTileObjectID(const CTilePt& tile) const
-{
-    if (!IsTileInTable(tile.GetX(), tile.GetY()))
-        return 0;
-    return (*mpTiles)[static_cast<std::size_t>(tile.GetY())][static_cast<std::size_t>(tile.GetX())];
 }
 
 void ObjectModule::SetTileObjectID(const CTilePt& tile, short id)

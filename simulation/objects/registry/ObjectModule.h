@@ -139,9 +139,19 @@ public:
 
     // The root object of a tile; tiles outside the world read 0 and are not
     // written.
-    short GetTileObjectID(const CTilePt& tile) const;
+    // Inline: a room's recount asks it of every tile.
+    short GetTileObjectID(const CTilePt& tile) const
+    {
+        const int x = tile.GetX();
+        const int y = tile.GetY();
+        return IsTileInTable(x, y) ? (*mpTiles)[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] : 0;
+    }
     void SetTileObjectID(const CTilePt& tile, short id);
-    bool IsTileInTable(int x, int y) const;
+    bool IsTileInTable(int x, int y) const
+    {
+        return y >= 0 && static_cast<std::size_t>(y) < mpTiles->size() && x >= 0 &&
+               static_cast<std::size_t>(x) < (*mpTiles)[static_cast<std::size_t>(y)].size();
+    }
     int GetTileColumns() const;
     int GetTileRows() const;
 

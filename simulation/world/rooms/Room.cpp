@@ -12,7 +12,9 @@
 #include "simulation/world/rooms/RoomManager.h"
 #include "simulation/world/services/WorldServices.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 float sLightContributionFactor = 30.0f;
 float sAreaScoreClip = 60.0f;
@@ -396,6 +398,28 @@ void Room::CollectTileStats(const TileDataSet& data, const CTilePt& tile)
         }
 }
 
+namespace
+{
+// The cell a count compares for a floor or an edge it does not read.
+constexpr unsigned char kNoCell[sizeof(TileWallStorage)] = {};
+
+std::uint64_t WallCell(const unsigned char* at)
+{
+    std::uint64_t cell;
+    std::memcpy(&cell, at, sizeof cell);
+    return cell;
+}
+
+template <typename Grid>
+void TakeShape(const Grid& grid, const void*& block, int (&shape)[3])
+{
+    block = grid.GetBlock();
+    shape[0] = grid.GetRows();
+    shape[1] = grid.GetCellsPerRow();
+    shape[2] = grid.GetCellSize();
+}
+} // namespace
+
 void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
 {
     const int originX = data.GetOriginX();
@@ -414,61 +438,55 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
     const int ySize = walls.GetYSize();
     const int levels = walls.GetZSize();
     const bool outside = IsOutside();
+    // A cell's place follows from its level's block and shape: while none
+    // has changed, the places the last count read are the ones this count
+    // would work out, and a tile whose cells there hold what they held is
+    // counted as it was.
+    CellPlaces places;
+    places.xSize = xSize;
+    places.ySize = ySize;
+    places.floorLevels = floors.GetZSize();
+    places.wallLevels = levels;
+    places.outside = outside;
+    const bool placeable = places.floorLevels >= 1 && places.floorLevels <= CellPlaces::kLevels &&
+                           places.wallLevels <= CellPlaces::kLevels;
+    if (placeable)
+    {
+        for (int l = 0; l < places.floorLevels; ++l)
+            TakeShape(floors.Level(l), places.floorBlock[l], places.floorShape[l]);
+        for (int l = 0; l < places.wallLevels; ++l)
+            TakeShape(walls.Level(l), places.wallBlock[l], places.wallShape[l]);
+    }
+    const bool placesHold = placeable && places == mCountedPlaces;
+    // Layers of more levels than the places hold are counted the long way.
+    mCountedPlaces = placeable ? places : CellPlaces{};
     // What the tiles counted before add, summed apart from what the tiles
     // counted now add to the room's own figures.
     int area2 = 0;
     int floor2 = 0;
     int scored = 0;
     int patterned = 0;
+    // The row tables of the level last read: a tile's cells are a load from
+    // a row each, the bounds tested once against the level as it is.
     int gridLevel = 0;
-    const cArray<unsigned char>* floorGrid = nullptr;
-    const cArray<TileWallStorage>* wallGrid = nullptr;
+    bool haveLevel = false;
+    const unsigned char* const* floorRows = nullptr;
+    unsigned int floorRowCount = 0;
+    unsigned int floorCells = 0;
+    const unsigned char* const* wallRows = nullptr;
+    unsigned int wallRowCount = 0;
+    unsigned int wallCells = 0;
     // Every forced recount walks every tile of the room (a person's choice
-    // recounts its room): the cells are read straight from the rows and
-    // compared with the last count's before anything else is made.
+    // recounts its room).
     const std::size_t tileCount = mTiles.size();
     const CTilePt* tiles = mTiles.data();
     TileCount* counts = mTileCounts.data();
     for (std::size_t i = 0; i < tileCount; ++i)
     {
-        const CTilePt& tile = tiles[i];
-        const int x = tile.GetX();
-        const int y = tile.GetY();
-        const int level = tile.GetLevel();
-        const bool outsideGround = outside && level == 1;
-        std::uint64_t wall = 0;
-        std::uint64_t wallPlusX = 0;
-        std::uint64_t wallPlusY = 0;
-        unsigned char floor = 0;
-        if (!outsideGround)
-        {
-            // The cells the count reads, with its bounds: the tile's floor,
-            // its walls and the walls of the neighbours owning its +x and +y
-            // edges.
-            if (!floorGrid || level != gridLevel)
-            {
-                gridLevel = level;
-                floorGrid = &floors.Level(level - 1);
-                wallGrid = level >= 1 && level <= levels ? &walls.Level(level - 1) : nullptr;
-            }
-            floor = floorGrid->At(x, y);
-            if (wallGrid && x >= 0 && x < xSize && y >= 0 && y < ySize)
-            {
-                const TileWallStorage* column = (*wallGrid)[x];
-                wall = std::bit_cast<std::uint64_t>(column[y]);
-                if (x < xSize - 1)
-                    wallPlusX = std::bit_cast<std::uint64_t>((*wallGrid)[x + 1][y]);
-                if (y < ySize - 1)
-                    wallPlusY = std::bit_cast<std::uint64_t>(column[y + 1]);
-            }
-        }
-        const std::uint64_t cell = static_cast<std::uint16_t>(x) |
-                                   static_cast<std::uint64_t>(static_cast<std::uint16_t>(y)) << 16 |
-                                   static_cast<std::uint64_t>(static_cast<std::uint16_t>(level)) << 32 |
-                                   static_cast<std::uint64_t>(floor) << 48 |
-                                   static_cast<std::uint64_t>(outsideGround) << 56 | std::uint64_t{1} << 57;
         TileCount& last = counts[i];
-        if (last.cell == cell && last.wall == wall && last.wallPlusX == wallPlusX && last.wallPlusY == wallPlusY)
+        if (placesHold && last.floorAt && *last.floorAt == static_cast<unsigned char>(last.cell >> 48) &&
+            WallCell(last.wallAt) == last.wall && WallCell(last.wallPlusXAt) == last.wallPlusX &&
+            WallCell(last.wallPlusYAt) == last.wallPlusY)
         {
             area2 += last.area2;
             floor2 += last.floor2;
@@ -477,20 +495,94 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
         }
         else
         {
-            const int area2Before = mArea2;
-            const int floor2Before = mFloor2;
-            const int scoredBefore = mScoredWalls;
-            const int patternedBefore = mPatternedWalls;
-            CollectTileStats(data, tile);
-            last.cell = cell;
-            last.wall = wall;
-            last.wallPlusX = wallPlusX;
-            last.wallPlusY = wallPlusY;
-            last.area2 = static_cast<signed char>(mArea2 - area2Before);
-            last.floor2 = static_cast<signed char>(mFloor2 - floor2Before);
-            last.scoredWalls = static_cast<signed char>(mScoredWalls - scoredBefore);
-            last.patternedWalls = static_cast<signed char>(mPatternedWalls - patternedBefore);
-            last.world = data.LocalToWorld(tile);
+            const CTilePt& tile = tiles[i];
+            const int x = tile.GetX();
+            const int y = tile.GetY();
+            const int level = tile.GetLevel();
+            const bool outsideGround = outside && level == 1;
+            const unsigned char* floorAt = kNoCell;
+            const unsigned char* wallAt = kNoCell;
+            const unsigned char* wallPlusXAt = kNoCell;
+            const unsigned char* wallPlusYAt = kNoCell;
+            if (!outsideGround)
+            {
+                // The cells the count reads, with its bounds: the tile's
+                // floor, its walls and the walls of the neighbours owning its
+                // +x and +y edges.
+                if (!haveLevel || level != gridLevel)
+                {
+                    haveLevel = true;
+                    gridLevel = level;
+                    const cArray<unsigned char>& floorGrid = floors.Level(level - 1);
+                    floorRows = static_cast<const unsigned char* const*>(floorGrid.GetBlock());
+                    floorRowCount = floorRows ? static_cast<unsigned int>(floorGrid.GetRows()) : 0;
+                    floorCells = static_cast<unsigned int>(floorGrid.GetCellsPerRow());
+                    wallRows = nullptr;
+                    wallRowCount = 0;
+                    wallCells = 0;
+                    if (level >= 1 && level <= levels)
+                    {
+                        const cArray<TileWallStorage>& wallGrid = walls.Level(level - 1);
+                        wallRows = static_cast<const unsigned char* const*>(wallGrid.GetBlock());
+                        // The layer's own size bounds the read as well as
+                        // the level's: the neighbours' edges stop at the
+                        // layer's.
+                        wallRowCount =
+                            wallRows ? static_cast<unsigned int>(std::min(wallGrid.GetRows(), xSize)) : 0;
+                        wallCells = static_cast<unsigned int>(std::min(wallGrid.GetCellsPerRow(), ySize));
+                    }
+                }
+                const auto ux = static_cast<unsigned int>(x);
+                const auto uy = static_cast<unsigned int>(y);
+                if (ux < floorRowCount && uy < floorCells)
+                    floorAt = floorRows[ux] + uy;
+                if (ux < wallRowCount && uy < wallCells)
+                {
+                    constexpr unsigned int kWall = sizeof(TileWallStorage);
+                    wallAt = wallRows[ux] + uy * kWall;
+                    if (ux + 1 < wallRowCount)
+                        wallPlusXAt = wallRows[ux + 1] + uy * kWall;
+                    if (uy + 1 < wallCells)
+                        wallPlusYAt = wallAt + kWall;
+                }
+            }
+            const std::uint64_t wall = WallCell(wallAt);
+            const std::uint64_t wallPlusX = WallCell(wallPlusXAt);
+            const std::uint64_t wallPlusY = WallCell(wallPlusYAt);
+            const std::uint64_t cell = static_cast<std::uint16_t>(x) |
+                                       static_cast<std::uint64_t>(static_cast<std::uint16_t>(y)) << 16 |
+                                       static_cast<std::uint64_t>(static_cast<std::uint16_t>(level)) << 32 |
+                                       static_cast<std::uint64_t>(*floorAt) << 48 |
+                                       static_cast<std::uint64_t>(outsideGround) << 56 | std::uint64_t{1} << 57;
+            if (last.cell == cell && last.wall == wall && last.wallPlusX == wallPlusX &&
+                last.wallPlusY == wallPlusY)
+            {
+                area2 += last.area2;
+                floor2 += last.floor2;
+                scored += last.scoredWalls;
+                patterned += last.patternedWalls;
+            }
+            else
+            {
+                const int area2Before = mArea2;
+                const int floor2Before = mFloor2;
+                const int scoredBefore = mScoredWalls;
+                const int patternedBefore = mPatternedWalls;
+                CollectTileStats(data, tile);
+                last.cell = cell;
+                last.wall = wall;
+                last.wallPlusX = wallPlusX;
+                last.wallPlusY = wallPlusY;
+                last.area2 = static_cast<signed char>(mArea2 - area2Before);
+                last.floor2 = static_cast<signed char>(mFloor2 - floor2Before);
+                last.scoredWalls = static_cast<signed char>(mScoredWalls - scoredBefore);
+                last.patternedWalls = static_cast<signed char>(mPatternedWalls - patternedBefore);
+                last.world = data.LocalToWorld(tile);
+            }
+            last.floorAt = floorAt;
+            last.wallAt = wallAt;
+            last.wallPlusXAt = wallPlusXAt;
+            last.wallPlusYAt = wallPlusYAt;
         }
         // Most of a room's tiles hold no object: the walk starts only where
         // one stands.

@@ -172,6 +172,15 @@ private:
         signed char floor2 = 0;
         signed char scoredWalls = 0;
         signed char patternedWalls = 0;
+        // Where the cells were read, a cell of zeros for one not read: while
+        // the layers' blocks and shapes are the ones of the count, these are
+        // the cells the tile's count reads, and the next count compares
+        // them without working out the tile's place again. Null for an
+        // entry whose places are not known.
+        const unsigned char* floorAt = nullptr;
+        const unsigned char* wallAt = nullptr;
+        const unsigned char* wallPlusXAt = nullptr;
+        const unsigned char* wallPlusYAt = nullptr;
 
         bool SameCells(const TileCount& o) const
         {
@@ -182,6 +191,25 @@ private:
     // The lot's origin the world tiles of the counts were taken at.
     int mCountedOriginX = 0;
     int mCountedOriginY = 0;
+    // What places a tile's cells in the layers: each level's block and
+    // shape, the layers' sizes and whether the room is the outside. The
+    // counts' cell places hold while it is unchanged.
+    struct CellPlaces
+    {
+        static constexpr int kLevels = 4;
+        const void* floorBlock[kLevels] = {};
+        const void* wallBlock[kLevels] = {};
+        // Rows, cells a row and a cell's size.
+        int floorShape[kLevels][3] = {};
+        int wallShape[kLevels][3] = {};
+        int xSize = -1;
+        int ySize = -1;
+        int floorLevels = -1;
+        int wallLevels = -1;
+        bool outside = false;
+        bool operator==(const CellPlaces&) const = default;
+    };
+    CellPlaces mCountedPlaces;
     EBound3 mBounds;
     std::vector<EVec3> mLightPositions;
     std::vector<PenaltyRect> mPartition;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace
@@ -192,6 +193,64 @@ TEST(OrvikVariableSet, KeysPastTheLastFieldAreDropped)
     EXPECT_EQ(set.GetOwnMap().size(), before + 1); // field 2 only
     EXPECT_EQ(set.Get(2), 5);
     EXPECT_EQ(set.Get(73), 0);
+}
+
+// The map answers each key's own value while keys come and go in any word:
+// a lookup counts the keys before its word from what insert, erase, clear,
+// swap and copy keep.
+TEST(ByteKeyMap, EveryKeyFindsItsValueAfterInsertsAndErases)
+{
+    using Map = tavstd::byte_key_map<OrvikVariableSet::kFieldCount, short>;
+    struct Step
+    {
+        bool insert;
+        unsigned int key;
+    };
+    const std::vector<Step> steps = {
+        {true, 70}, {true, 40}, {true, 5},  {true, 31}, {true, 32}, {true, 63}, {true, 64}, {true, 73},
+        {false, 5}, {true, 0},  {false, 32}, {true, 33}, {false, 31}, {false, 70}, {true, 70}, {false, 0},
+    };
+    Map map;
+    std::map<unsigned int, short> expected;
+    const auto agrees = [&](const Map& m, const std::map<unsigned int, short>& want, const char* after) {
+        for (unsigned int key = 0; key < OrvikVariableSet::kFieldCount; ++key)
+        {
+            const short* found = m.find(key);
+            const auto at = want.find(key);
+            if (at == want.end())
+                EXPECT_EQ(found, nullptr) << after << ", key " << key;
+            else if (!found)
+                ADD_FAILURE() << after << ": key " << key << " not found";
+            else
+                EXPECT_EQ(*found, at->second) << after << ", key " << key;
+        }
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i)
+    {
+        const Step& step = steps[i];
+        if (step.insert)
+        {
+            const auto value = static_cast<short>(100 + i);
+            map.insert(step.key, value);
+            expected.emplace(step.key, value);
+        }
+        else
+        {
+            map.erase(step.key);
+            expected.erase(step.key);
+        }
+        agrees(map, expected, ("step " + std::to_string(i)).c_str());
+    }
+    const Map copy = map;
+    agrees(copy, expected, "a copy");
+    Map other;
+    other.insert(72, 9);
+    map.swap(other);
+    agrees(other, expected, "swapped away");
+    agrees(map, {{72, 9}}, "swapped in");
+    other.clear();
+    other.insert(66, 4);
+    agrees(other, {{66, 4}}, "cleared and refilled");
 }
 
 } // namespace

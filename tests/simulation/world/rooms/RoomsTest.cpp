@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -476,6 +477,7 @@ TEST_F(RoomScores, ARecountAgreesWithAFirstCountAfterEveryChange)
         change(w);
         walls.SetWallTile(CTilePt(x, y, 1), w);
     };
+    std::vector<std::unique_ptr<cArray<unsigned char>>> kept;
     struct Case
     {
         const char* change;
@@ -489,6 +491,21 @@ TEST_F(RoomScores, ARecountAgreesWithAFirstCountAfterEveryChange)
          [&](Lot& lot) { rewall(lot, 6, 3, [](TileWalls& w) { w.SetStyle(2, kWallWest); }); }},
         {"the +y neighbour's wall of the tile's edge restyled",
          [&](Lot& lot) { rewall(lot, 3, 6, [](TileWalls& w) { w.SetStyle(2, kWallNorth); }); }},
+        {"the floor level's block made anew, empty, with its old cells where they were",
+         [&](Lot& lot) {
+             cArray<unsigned char>& level = lot.tiles().GetFloorLayer().Level(0);
+             const int rows = level.GetRows();
+             const int cells = level.GetCellsPerRow();
+             cArray<unsigned char> old(rows, cells);
+             old.CopyFrom(&level);
+             level.SetSize(0, 0);
+             // The freed block taken again and the old cells copied into it
+             // before the level takes a block: a count reading the places
+             // of the old block would find its cells unchanged.
+             kept.push_back(std::make_unique<cArray<unsigned char>>(rows, cells));
+             kept.back()->CopyFrom(&old);
+             level.SetSize(rows, cells);
+         }},
         {"a diagonal put up without detecting the rooms",
          [&](Lot& lot) { rewall(lot, 2, 2, [](TileWalls& w) { w.AddWall(kWallDiagonalA); }); }},
         {"the rooms detected again after a wall",
