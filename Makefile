@@ -39,7 +39,7 @@ test: build
 # storage (saves) lives beside it in the build folder. Then one game day of
 # the demo house runs headless, from the disc's default neighbourhood (its
 # own flash folder starts empty, so no earlier save is continued), drawing
-# the island every three game hours into $(BUILD)/screens.
+# the house every three game hours into $(BUILD)/screens.
 run: build
 	./$(BUILD)/tools/disc/tavs-disc content $(BUILD)/disc
 	mkdir -p $(BUILD)/nand

@@ -718,8 +718,8 @@ namespace
 
 // What a picture shows: the selected tav and where it stands, and what the
 // player camera does (its mode, target zoom and look-at, the zoom it has
-// eased to within its range, whether the director holds it, and in how
-// many rooms the walls fade before it).
+// eased to within its range, whether the director holds it, and how many
+// of the house's wall runs its wall fade lowered).
 std::string DescribeView()
 {
     std::string text;
@@ -744,23 +744,32 @@ std::string DescribeView()
     const int mode = camera->GetMode();
     const EVec3& target = camera->GetTarget();
     const TavsCameraParameters* tuning = camera->GetParamsRecord();
-    int faded = 0;
+    // The wall runs the frame's wall fade lowered (the shell hides its
+    // pieces of the same runs).
+    int runs = 0;
+    int down = 0;
     const EHouse* house = GameHouse::Get();
-    if (const ERoom* walls = house ? house->GetActiveWallManager() : nullptr)
-        for (int room = 0; room < house->GetRoomCount(); ++room)
-            if (const ERoomOcclude* occlude = walls->GetRoomOcclude(room); occlude && occlude->fade[0] > 0.0f)
-                ++faded;
+    if (ERoom* walls = house ? house->GetActiveWallManager() : nullptr)
+        for (int i = 0; i < ERoom::kFenceList; ++i)
+            for (const ERoomWall* run : walls->GetList(i))
+            {
+                ++runs;
+                const auto& parts = run->GetParts();
+                down += std::any_of(parts.begin(), parts.end(), [](const EIWallPart* part) { return part->IsDown(); })
+                            ? 1
+                            : 0;
+            }
     char view[256];
     Snprintf(view, sizeof view,
              ", camera %s zoom %.2f actual %.2f of %.2f to %.2f target %.2f %.2f %.2f eye %.2f %.2f %.2f, "
-             "director %s, walls faded in %d rooms",
+             "director %s, walls down in %d of %d runs",
              mode >= 0 && mode <= ETavsCam::TavSwitch ? kModes[mode] : "unknown",
              static_cast<double>(camera->GetZoom()), static_cast<double>(camera->GetActualParams().m_zoom),
              static_cast<double>(tuning ? tuning->GetMinZoom() : 0.0f),
              static_cast<double>(tuning ? tuning->GetMaxZoom() : 0.0f), static_cast<double>(target.x),
              static_cast<double>(target.y), static_cast<double>(target.z), static_cast<double>(camera->GetEye().x),
              static_cast<double>(camera->GetEye().y), static_cast<double>(camera->GetEye().z),
-             GetCameraDirector().IsInControl() ? "in control" : "free", faded);
+             GetCameraDirector().IsInControl() ? "in control" : "free", down, runs);
     return text + view;
 }
 

@@ -10,6 +10,7 @@
 // the game keeps its 30 frames a second.
 #include "engine/core/EEngine.h"
 #include "engine/formats/graphics/ERTexture.h"
+#include "game/ETavsApp.h"
 #include "game/GameFrame.h"
 #include "game/GameHouse.h"
 #include "game/GameStartup.h"
@@ -18,6 +19,7 @@
 #include "platform/gx/GXBackend.h"
 #include "platform/gx/GXVertexState.h"
 #include "platform/gx/gl/GXGLBackend.h"
+#include "presentation/streaming/StreamingServices.h"
 #include "render/ENgcGraphics.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/model/ESubModelDraw.h"
@@ -169,6 +171,15 @@ void HouseFrames(benchmark::State& state, View view)
     }
     CountingBackend counting(*gl);
     GXHostSetBackend(&counting);
+    // The game's application streams the house's objects and its shell in
+    // as `tavs simulate` does, each frame waiting for the streaming pass it
+    // posted, so that the frame measured holds what the game shows.
+    ETavsApp app;
+    EApp* const previousApp = _pApp;
+    _pApp = &app;
+    HeadlessRun pace(HeadlessRunOptions{}, nullptr, nullptr);
+    app.SetHeadlessRun(&pace);
+    SetStreamingServices(&app.GetGameStreamingServices());
     ENgcRenderStateCache::ResetStacks();
     {
         auto renderer = std::make_unique<ENgcRenderer>();
@@ -200,11 +211,13 @@ void HouseFrames(benchmark::State& state, View view)
                 GetDialogServices().AnswerWindows();
                 Simulation::Careers::GetCareerScreens().AnswerSelections();
                 _dt = cSimulator::kTickMs / 1000.0f;
+                ++_framecount;
                 simulator->Simulate();
                 GameFrame::Update(_dt);
+                app.StreamingFrame();
+                GameFrame::See();
                 if (!draw)
                     return;
-                ++_framecount;
                 E3DWindow* window = nullptr;
                 if (view == kHouse)
                     window = GameFrame::GetViewWindow();
@@ -246,6 +259,9 @@ void HouseFrames(benchmark::State& state, View view)
         if (auto* ramp = static_cast<ERTexture*>(renderer->GetLightMapTexture()))
             _textureman.DelRef(ramp, kDelRefDefault);
     }
+    app.Shutdown();
+    app.SetHeadlessRun(nullptr);
+    _pApp = previousApp;
     GXHostSetBackend(nullptr);
     ENgcRenderStateCache::ResetStacks();
     SetSubModelRenderer(nullptr);

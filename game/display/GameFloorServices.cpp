@@ -5,11 +5,14 @@
 #include "foundation/io/EReadReason.h"
 #include "foundation/text/Printf.h"
 #include "level/lights/WorldLighting.h"
+#include "presentation/camera/CameraServices.h"
+#include "presentation/camera/Interactor.h"
 #include "presentation/floors/FloorServices.h"
 #include "presentation/floors/FloorSet.h"
 #include "presentation/house/EHouse.h"
 #include "presentation/objects/IShellModel.h"
 #include "presentation/objects/ShellServices.h"
+#include "presentation/walls/CameraWallFade.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/world/grid/LotsLayout.h"
@@ -129,6 +132,23 @@ public:
         return house ? house->GetActiveWallManager() : nullptr;
     }
     bool IsAuthorMode() override { return GetWorldServices().IsAuthorMode(); }
+    // The player's interactor decides how much of the house shows: with
+    // the tav in a room, the stories above it and the outer walls are cut
+    // away so that the camera sees in.
+    ShellInteractor GetInteractor() override
+    {
+        ShellInteractor out;
+        CameraServices& camera = GetCameraServices();
+        InteractorModule::Interactor* interactor = camera.GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
+        if (!interactor)
+            return out;
+        out.active = true;
+        out.type = interactor->GetType();
+        out.room = camera.GetRoomID(*interactor);
+        out.eyeRoom = g_wallFade.GetEyeRoomID();
+        out.actualStory = interactor->GetActualStory();
+        return out;
+    }
     ELightGrid* GetLightGrid() override
     {
         WorldLighting* lighting = Lighting();

@@ -30,15 +30,6 @@ bool IsFloorPart(const ESubModelShader& part)
     return (ShaderFlagWord(shader) & DigestFlags::kFloor) != 0;
 }
 
-// The model's flags switch the instance's fades and culling.
-void ApplyModelFlags(EInstance& instance, const ERModel& model)
-{
-    if (model.DontInterestFade())
-        instance.ShouldInterestFade(false);
-    if (model.DontCull())
-        instance.SetVisibilityTested(false);
-}
-
 // Rows 0 to 2 of unit length with their fourth components 0.
 EMat4 NormalisedRows(const EMat4& m)
 {
@@ -53,6 +44,16 @@ EMat4 NormalisedRows(const EMat4& m)
 }
 
 } // namespace
+
+void ApplyModelFlags(EInstance& instance, const ERModel& model)
+{
+    if (model.NoFrontPlaneFade())
+        instance.ShouldFrontPlaneFade(false);
+    if (model.DontInterestFade())
+        instance.ShouldInterestFade(false);
+    if (model.DontCull())
+        instance.SetVisibilityTested(false);
+}
 
 EIStaticModel::EIStaticModel()
 {

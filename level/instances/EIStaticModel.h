@@ -12,6 +12,12 @@
 #include "foundation/containers/TArray.h"
 
 class EAnimController;
+class ERModel;
+
+// The model's flags switch the instance's fades and culling off where the
+// model says so (a house the camera stands in must not fade away in front
+// of it); they never switch them on.
+void ApplyModelFlags(EInstance& instance, const ERModel& model);
 class ERTexture;
 
 class EIStaticModel : public EIGameInstance

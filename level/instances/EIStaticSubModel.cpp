@@ -147,10 +147,7 @@ void EIStaticSubModel::BuildDigests()
         part.SetSubModel(&sub);
         m_data.digests[p].Build(part, sub.GetNodeIndex());
     }
-    if (model->DontInterestFade())
-        ShouldInterestFade(false);
-    if (model->DontCull())
-        SetVisibilityTested(false);
+    ApplyModelFlags(*this, *model);
 }
 
 void EIStaticSubModel::RebuildShaders()

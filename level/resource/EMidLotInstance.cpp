@@ -164,6 +164,7 @@ void EMidLotInstance::SetupModel()
                     }
                 }
             }
+            ShouldFrontPlaneFade(!model->NoFrontPlaneFade());
             ShouldInterestFade(!model->DontInterestFade());
             SetVisibilityTested(!model->DontCull());
             SetupBounds();

@@ -1,5 +1,7 @@
 #include "presentation/streaming/Streamable.h"
 
+#include "engine/formats/graphics/ERModel.h"
+#include "level/instances/InstanceData.h"
 #include "level/resource/EMidLotInstance.h"
 #include "level/resource/MidLotObject.h"
 #include "presentation/house/ITavInstance.h"
@@ -69,9 +71,14 @@ bool Streamable::HandleFading(EBaseInstance* oldInstance, EBaseInstance* newInst
     if (newInstance)
     {
         newInstance->SetInstAlpha(newAlpha);
+        // Opaque, the fades come back on as far as the instance's model lets
+        // them: a house shell the camera stands in keeps its front-plane
+        // fade off, or it would fade away around the camera for good.
         const bool opaque = newAlpha >= 1.0f;
-        newInstance->ShouldInterestFade(opaque);
-        newInstance->ShouldFrontPlaneFade(opaque);
+        const InstanceData* data = newInstance->GetInstanceData();
+        const ERModel* model = data ? data->model : nullptr;
+        newInstance->ShouldInterestFade(opaque && !(model && model->DontInterestFade()));
+        newInstance->ShouldFrontPlaneFade(opaque && !(model && model->NoFrontPlaneFade()));
     }
     if (oldInstance && oldInstance != newInstance)
     {

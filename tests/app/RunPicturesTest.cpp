@@ -144,7 +144,8 @@ std::vector<View> PictureViews(const std::string& out)
     const std::regex line(
         "simulate: (\\d\\d:\\d\\d) picture (\\S+) of ([^\\n]*?)(?: at (-?[0-9.]+) (-?[0-9.]+))?"
         "(?: out of the world)?, camera (\\w+) zoom [-0-9.]+ actual (-?[0-9.]+) of (-?[0-9.]+) to "
-        "(-?[0-9.]+) target (-?[0-9.]+) (-?[0-9.]+) -?[0-9.]+ eye [-0-9. ]+, director (free|in control)");
+        "(-?[0-9.]+) target (-?[0-9.]+) (-?[0-9.]+) -?[0-9.]+ eye [-0-9. ]+, director (free|in control), "
+        "walls down in \\d+ of \\d+ runs");
     std::vector<View> views;
     for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
     {
@@ -209,6 +210,7 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
     }
     const std::vector<View> views = PictureViews(drawn.out);
     std::vector<std::string> times;
+    int followed = 0;
     for (const View& view : views)
     {
         times.push_back(view.time);
@@ -218,6 +220,7 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
         // squared, a side shift of at most a half), its zoom within range.
         if (view.tavInWorld && view.directorFree)
         {
+            ++followed;
             EXPECT_LE(std::hypot(view.targetX - view.tavX, view.targetY - view.tavY), 1.5) << view.time;
             EXPECT_GE(view.zoom, view.minZoom) << view.time;
             EXPECT_LE(view.zoom, view.maxZoom) << view.time;
@@ -225,6 +228,11 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
     }
     const std::vector<std::string> kTimes = {"09:30", "12:30", "15:30", "18:30", "21:30", "00:30", "03:30", "06:30"};
     EXPECT_EQ(times, kTimes) << drawn.out;
+    // The demo's tav is at home all day: a day where none of the pictures
+    // was taken following her would check nothing above.
+    EXPECT_GT(followed, 0) << drawn.out;
+    // Eight pictures and nothing else.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shots"), fs::directory_iterator()), 8) << drawn.out;
     // The same seed draws the same pictures, byte for byte.
     const runtest::Outcome again = play("again", "again-shots");
     ASSERT_EQ(again.status, 0) << again.out << again.err;

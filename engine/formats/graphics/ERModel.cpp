@@ -283,7 +283,7 @@ void ERModel::FinishLoad()
     bool* f = mMdf.flags;
     f[0] = (mFlagsByte & 0x01) != 0;
     f[MdfData::kWeldable] = (mFlagsByte & kFlagWeldable) != 0;
-    f[4] = (mFlagsByte & 0x04) != 0;
+    f[MdfData::kNoFrontPlaneFade] = (mFlagsByte & kFlagNoFrontPlaneFade) != 0;
     f[14] = (mFlagsByte & 0x08) != 0;
     f[MdfData::kNoDisplayLists] = (mFlagsByte & kFlagNoDisplayLists) != 0;
     f[MdfData::kDontInterestFade] = (mFlagsByte & kFlagDontInterestFade) != 0;

@@ -54,6 +54,7 @@ struct MdfData
         kShortPositions = 1,
         kSortByDepth = 2,
         kNoDisplayLists = 9,
+        kNoFrontPlaneFade = 4,
         kDontInterestFade = 5,
         kDontCull = 6,
         kForcedOff = 7,
@@ -111,6 +112,7 @@ public:
     enum FlagBits : unsigned char
     {
         kFlagWeldable = 0x02,
+        kFlagNoFrontPlaneFade = 0x04,
         kFlagNoDisplayLists = 0x10,
         kFlagDontInterestFade = 0x40,
         kFlagDontCull = 0x80,
@@ -146,6 +148,7 @@ public:
     void CalcOrientedBoundSphere(const EMat4& matrix, EBoundSphere& out) const;
     bool AreMatsInDLs() const { return mMatsInDisplayLists; }
     bool IsWeldable() const { return mMdf.flags[MdfData::kWeldable]; }
+    bool NoFrontPlaneFade() const { return mMdf.flags[MdfData::kNoFrontPlaneFade]; }
     bool DontInterestFade() const { return mMdf.flags[MdfData::kDontInterestFade]; }
     bool DontCull() const { return mMdf.flags[MdfData::kDontCull]; }
     bool HasModifiableColor() const;

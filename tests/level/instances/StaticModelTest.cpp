@@ -56,6 +56,37 @@ TEST_F(StaticModel, AModelOfFloorShadersOnlyKeepsNoDigestsAndDrawsThroughTheFloo
     delete model;
 }
 
+// The model's flags switch the instance's front-plane fade, interest fade
+// and culling off; a flag it does not carry leaves each on.
+TEST_F(StaticModel, TheModelsFlagsSwitchItsFadesAndCullingOff)
+{
+    AddShader("plain", 0);
+    struct Row
+    {
+        const char* name;
+        unsigned char flags;
+        bool frontPlane, interest, tested;
+    };
+    const Row rows[] = {{"none", 0x00, true, true, true},
+                        {"nofrontplanefade", 0x04, false, true, true},
+                        {"dontinterestfade", 0x40, true, false, true},
+                        {"dontcull", 0x80, true, true, false},
+                        {"every one", 0xC4, false, false, false}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        tavsdisc::ModelDesc desc = Parts({"plain"});
+        desc.flags = row.flags;
+        AddModel(row.name, desc);
+        auto* model = new EIStaticModel;
+        model->SetModel(Id(row.name), false, nullptr, nullptr);
+        EXPECT_EQ(model->ShouldFrontPlaneFade(), row.frontPlane);
+        EXPECT_EQ(model->ShouldInterestFade(), row.interest);
+        EXPECT_EQ(model->IsVisibilityTested(), row.tested);
+        delete model;
+    }
+}
+
 TEST_F(StaticModel, AShadowIsAFlatWideBoxOnTheGround)
 {
     AddShader("plain", 0);

@@ -254,6 +254,9 @@ TEST_F(ShellPicture, TheGroundStoryLookedIntoFromAboveMatchesItsGolden)
     mShell->SetModel(EResourceManager::CalcId("shell_cottage_0"), false, nullptr, nullptr);
     ASSERT_NE(mShell->GetModel(), nullptr);
     ASSERT_EQ(mShell->GetModel()->GetSubModelCount(), 5) << "a base and two stories";
+    // The camera stands inside the house: its shell must not fade away
+    // before it as a prop close to the camera does.
+    EXPECT_FALSE(mShell->ShouldFrontPlaneFade());
     mShell->SetObjOrient();
     // The house's first build runs on the background thread: the pieces'
     // and the floors' display lists are recorded there and drawn here.

@@ -1,5 +1,6 @@
 // The requests' own steps: the cross-fade, the memory budget and a destroy
 // that has to wait.
+#include "tests/engine/formats/graphics/ModelFixtures.h"
 #include "tests/presentation/streaming/StreamingTown.h"
 
 namespace streamtest
@@ -65,6 +66,48 @@ TEST(Streamable, WithTheFadeBitTheNewComesInOverTheFirstHalfAndTheOldGoesOverThe
         ASSERT_LT(++frames, 10);
     EXPECT_EQ(shell->GetITavInstance(), made);
     EXPECT_EQ(load.GetStepCount(), 7u + static_cast<unsigned int>(frames));
+}
+
+// Once the new instance is opaque its fades come back on, as far as its
+// model lets them: a house shell the camera stands in says it must not fade
+// before the camera, or it would fade away around the camera for good.
+TEST(Streamable, AfterTheCrossFadeTheFadesComeBackAsFarAsTheModelLetsThem)
+{
+    struct Row
+    {
+        const char* name;
+        unsigned char flags;
+        bool frontPlane, interest;
+    };
+    // No display lists (0x10): nothing is built for a graphics device.
+    const Row rows[] = {{"plain", 0x10, true, true},
+                        {"no front-plane fade", 0x10 | 0x04, false, true},
+                        {"no interest fade", 0x10 | 0x40, true, false}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Town town;
+        town.frameTime = 1.0f / 60.0f;
+        Thing* shell = town.Add({3.0f, 3.0f, 0.0f});
+        town.Of(shell).shell = true;
+        ObjectStreamable load(shell, Streamable::kLoad | Streamable::kFade);
+        load.DoPreLoad();
+        load.Load();
+        ITavInstance* made = load.GetPrepared();
+        ASSERT_NE(made, nullptr);
+        tavsdisc::ModelDesc desc = OnePartModel({FloatStrip({0, 0, 0, 1, 0, 0, 0, 1, 0})});
+        desc.flags = row.flags;
+        ResourcePtr<ERModel> model = LoadModelBytes(tavsdisc::WriteModel(desc));
+        ASSERT_TRUE(model);
+        made->GetInstanceData()->model = model.get();
+        int frames = 0;
+        while (!load.PostLoad())
+            ASSERT_LT(++frames, 20);
+        EXPECT_EQ(made->ShouldFrontPlaneFade(), row.frontPlane);
+        EXPECT_EQ(made->ShouldInterestFade(), row.interest);
+        // The test holds the model, not the instance.
+        made->GetInstanceData()->model = nullptr;
+    }
 }
 
 TEST(Streamable, AnObjectShowingItsInstanceOnlyFadesItBackIn)

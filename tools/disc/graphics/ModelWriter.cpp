@@ -405,6 +405,8 @@ bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& err
             {
                 if (flag == "weldable")
                     desc.flags |= 0x02;
+                else if (flag == "nofrontplanefade")
+                    desc.flags |= 0x04;
                 else if (flag == "nodisplaylists")
                     desc.flags |= 0x10;
                 else if (flag == "dontinterestfade")

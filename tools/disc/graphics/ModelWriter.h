@@ -157,7 +157,7 @@ bool AddPrecompiledLists(ModelDesc& desc, std::string& error);
 
 // The mesh description of the content folder: one statement a line, '#'
 // starts a comment.
-//   version N | scale S | flags weldable nodisplaylists dontinterestfade dontcull
+//   version N | scale S | flags weldable nofrontplanefade nodisplaylists dontinterestfade dontcull
 //   submodel NODE | part SHADER [short] | strip
 //   tree KEY MINX MINY MINZ MAXX MAXY MAXZ       (a quad tree of the submodel)
 //   place DEPTH QUADRANT SCALEX SCALEY [OFFSETX OFFSETY]   (the part's leaf)
