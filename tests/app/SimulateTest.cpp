@@ -1572,7 +1572,7 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
         << played.out;
 }
 
-// Seed 2's demo day: the television's rain of the evening makes the rain
+// Seed 1's demo day: the television's rain of the evening makes the rain
 // effect and, once it has faded out, removes it; the next morning turns
 // rainy and the distant objects (the town hall, the hotel and the figure)
 // take their rainy animations. The same seed plays the same day. (The
@@ -1580,9 +1580,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 2's day brings the rainy morning with the house furnished as the
-    // demo has it (seed 1's keeps the morning clear).
-    const std::string kRainySeed = "2";
+    // Seed 1's day brings the rainy morning with the house furnished as the
+    // demo has it (seeds 2 to 4 keep the morning clear).
+    const std::string kRainySeed = "1";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
