@@ -191,7 +191,8 @@ option(TAVS_TESTS_PER_CASE "Register every GoogleTest case with ctest on its own
 option(TAVS_TESTS_SHUFFLE "Run each test program's cases shuffled and repeated (one entry per program)" OFF)
 set(TAVS_TESTS_SEED 1 CACHE STRING "Seed of the shuffled test order")
 set(TAVS_TESTS_PASSES 2 CACHE STRING "How many shuffled passes each test program makes")
-# tavs_register_gtest(<target> [SHARDS <n>] [ALONE <Suite.Case>...] [ALONE_LABEL <label>] [TIMEOUT <seconds>])
+# tavs_register_gtest(<target> [SHARDS <n> | EACH <source>] [ALONE <Suite.Case>...] [ALONE_LABEL <label>]
+#                     [TIMEOUT <seconds>])
 # SHARDS splits a long program's cases into n ctest entries (GoogleTest's
 # sharding), each its own process, so that ctest runs them side by side; every
 # case still runs, in each shard shuffled, in every pass. GoogleTest deals the
@@ -200,12 +201,17 @@ set(TAVS_TESTS_PASSES 2 CACHE STRING "How many shuffled passes each test program
 # case named by ALONE is an entry of its own (<target>/<Case>, which ctest's
 # record of costs can start first) and the shards leave it out; ALONE_LABEL
 # gives those entries a ctest label, so that a run can leave them out
-# (ctest -LE <label>). TIMEOUT replaces the
+# (ctest -LE <label>). EACH <source> makes every case that the source declares
+# on one line (TEST(Suite, Case) or TEST_F) an entry <target>/<Case> of its
+# own, in place of shards: then ctest's record of costs orders every case, and
+# the longest start first whatever their place in the file. The cases it does
+# not find that way (and none else) run in one more entry, <target>/rest, so
+# that a case declared otherwise is still run. TIMEOUT replaces the
 # preset's limit for each entry: a scenario program runs whole game days, and
 # on a busy machine or under the sanitizers a shard can take many times what
 # it takes alone.
 function(tavs_register_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS;TIMEOUT;ALONE_LABEL" "ALONE")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS;EACH;TIMEOUT;ALONE_LABEL" "ALONE")
   tavs_precompile(${target} <gtest/gtest.h>)
   if(TAVS_TESTS_PER_CASE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
@@ -215,7 +221,7 @@ function(tavs_register_gtest target)
   if(TAVS_TESTS_SHUFFLE)
     set(options --gtest_shuffle --gtest_repeat=${TAVS_TESTS_PASSES} --gtest_random_seed=${TAVS_TESTS_SEED})
   endif()
-  if(NOT arg_SHARDS)
+  if(NOT arg_SHARDS AND NOT arg_EACH)
     add_test(NAME ${target} COMMAND ${target} ${options})
     if(arg_TIMEOUT)
       set_tests_properties(${target} PROPERTIES TIMEOUT ${arg_TIMEOUT})
@@ -223,10 +229,23 @@ function(tavs_register_gtest target)
     return()
   endif()
   set(shard_options ${options})
-  if(arg_ALONE)
-    list(JOIN arg_ALONE ":" alone)
-    list(APPEND shard_options --gtest_filter=-${alone})
-    foreach(case IN LISTS arg_ALONE)
+  set(each "")
+  if(arg_EACH)
+    cmake_path(ABSOLUTE_PATH arg_EACH BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE source)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(STRINGS ${source} declared REGEX "^TEST(_F)?[(][A-Za-z0-9_]+, *[A-Za-z0-9_]+[)]")
+    foreach(line IN LISTS declared)
+      string(REGEX REPLACE "^TEST(_F)?[(]([A-Za-z0-9_]+), *([A-Za-z0-9_]+)[)].*" "\\2.\\3" case "${line}")
+      if(NOT case IN_LIST arg_ALONE)
+        list(APPEND each ${case})
+      endif()
+    endforeach()
+  endif()
+  if(arg_ALONE OR each)
+    set(apart ${arg_ALONE} ${each})
+    list(JOIN apart ":" apart)
+    list(APPEND shard_options --gtest_filter=-${apart})
+    foreach(case IN LISTS arg_ALONE each)
       string(REGEX REPLACE "^[^.]*[.]" "" short ${case})
       add_test(NAME ${target}/${short} COMMAND ${target} ${options} --gtest_filter=${case})
       # A name that no longer matches a case would pass running nothing.
@@ -234,10 +253,17 @@ function(tavs_register_gtest target)
       if(arg_TIMEOUT)
         set_tests_properties(${target}/${short} PROPERTIES TIMEOUT ${arg_TIMEOUT})
       endif()
-      if(arg_ALONE_LABEL)
+      if(arg_ALONE_LABEL AND case IN_LIST arg_ALONE)
         set_tests_properties(${target}/${short} PROPERTIES LABELS ${arg_ALONE_LABEL})
       endif()
     endforeach()
+  endif()
+  if(arg_EACH)
+    add_test(NAME ${target}/rest COMMAND ${target} ${shard_options})
+    if(arg_TIMEOUT)
+      set_tests_properties(${target}/rest PROPERTIES TIMEOUT ${arg_TIMEOUT})
+    endif()
+    return()
   endif()
   math(EXPR last "${arg_SHARDS} - 1")
   foreach(shard RANGE ${last})

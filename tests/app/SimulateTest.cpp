@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -94,7 +95,16 @@ public:
         sDir = fs::temp_directory_path() / ("tavs-simulate-" + std::to_string(getpid()));
         fs::remove_all(sDir);
         fs::create_directories(sDir);
-        const Outcome built = Spawn({TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, (sDir / "disc").string()}, sDir);
+        // ctest runs every case in a process of its own and hands each the
+        // disc that one entry built before them; run by hand, the program
+        // builds its own.
+        if (const char* shared = std::getenv("TAVS_TEST_DEMO_DISC"); shared != nullptr && *shared != '\0')
+        {
+            sDisc = shared;
+            return;
+        }
+        sDisc = sDir / "disc";
+        const Outcome built = Spawn({TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, sDisc.string()}, sDir);
         ASSERT_EQ(built.status, 0) << built.err;
     }
     static void TearDownTestSuite() { fs::remove_all(sDir); }
@@ -111,8 +121,8 @@ protected:
     // signal, that signal once its report holds `sendAfter`.
     Outcome Play(std::vector<std::string> options, int signal = 0, const std::string& sendAfter = {})
     {
-        std::vector<std::string> words = {TAVS_PROGRAM_TAVS,        "simulate", "--disc",
-                                          (sDir / "disc").string(), "--nand",   (mDir / "nand").string()};
+        std::vector<std::string> words = {TAVS_PROGRAM_TAVS, "simulate", "--disc",
+                                          sDisc.string(),    "--nand",   (mDir / "nand").string()};
         words.insert(words.end(), options.begin(), options.end());
         return Spawn(words, mDir, signal, sendAfter);
     }
@@ -132,10 +142,12 @@ protected:
     }
 
     static fs::path sDir;
+    static fs::path sDisc;
     fs::path mDir;
 };
 
 fs::path HeadlessGame::sDir;
+fs::path HeadlessGame::sDisc;
 
 // A tree that fails is told by the error's name and the tree's, with their
 // numbers (the set keeps its trees' names lower-cased): the persons' start-up
@@ -2041,7 +2053,7 @@ TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
     EXPECT_NE(noLot.err.find("simulate: house 12 has no lot in the level"), std::string::npos) << noLot.err;
     // A disc without a default neighbourhood and no save.
     fs::create_directories(mDir / "bare");
-    fs::copy(sDir / "disc" / "DATA", mDir / "bare" / "DATA", fs::copy_options::recursive);
+    fs::copy(sDisc / "DATA", mDir / "bare" / "DATA", fs::copy_options::recursive);
     const Outcome bare = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", (mDir / "bare").string(), "--nand",
                                 (mDir / "nand").string(), "--ticks", "10"},
                                mDir);
@@ -2052,7 +2064,7 @@ TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
         << bare.err;
     // A disc whose index names a folder with garbage: the index is refused,
     // and with it the object database the town needs.
-    fs::copy(sDir / "disc", mDir / "garbled", fs::copy_options::recursive);
+    fs::copy(sDisc, mDir / "garbled", fs::copy_options::recursive);
     {
         const fs::path index = mDir / "garbled" / "DATA" / "INDEX.IND";
         std::string bytes = ReadFile(index);
@@ -2435,7 +2447,7 @@ TEST_F(HeadlessGame, ASignalDuringASavingRunSaysTheGameWasNotSaved)
 // game: its sections, its persons and its house.
 TEST_F(HeadlessGame, TheDumperReadsTheDiscsNeighbourhood)
 {
-    const Outcome dump = Spawn({TAVS_PROGRAM_DUMP, "save", (sDir / "disc" / "DEFAULT.NGH").string()}, mDir);
+    const Outcome dump = Spawn({TAVS_PROGRAM_DUMP, "save", (sDisc / "DEFAULT.NGH").string()}, mDir);
     ASSERT_EQ(dump.status, 0) << dump.err;
     EXPECT_TRUE(dump.err.empty()) << dump.err;
     for (const char* line :
