@@ -527,8 +527,7 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
                         // The layer's own size bounds the read as well as
                         // the level's: the neighbours' edges stop at the
                         // layer's.
-                        wallRowCount =
-                            wallRows ? static_cast<unsigned int>(std::min(wallGrid.GetRows(), xSize)) : 0;
+                        wallRowCount = wallRows ? static_cast<unsigned int>(std::min(wallGrid.GetRows(), xSize)) : 0;
                         wallCells = static_cast<unsigned int>(std::min(wallGrid.GetCellsPerRow(), ySize));
                     }
                 }
@@ -554,8 +553,7 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
                                        static_cast<std::uint64_t>(static_cast<std::uint16_t>(level)) << 32 |
                                        static_cast<std::uint64_t>(*floorAt) << 48 |
                                        static_cast<std::uint64_t>(outsideGround) << 56 | std::uint64_t{1} << 57;
-            if (last.cell == cell && last.wall == wall && last.wallPlusX == wallPlusX &&
-                last.wallPlusY == wallPlusY)
+            if (last.cell == cell && last.wall == wall && last.wallPlusX == wallPlusX && last.wallPlusY == wallPlusY)
             {
                 area2 += last.area2;
                 floor2 += last.floor2;

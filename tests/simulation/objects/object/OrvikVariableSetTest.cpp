@@ -207,7 +207,7 @@ TEST(ByteKeyMap, EveryKeyFindsItsValueAfterInsertsAndErases)
         unsigned int key;
     };
     const std::vector<Step> steps = {
-        {true, 70}, {true, 40}, {true, 5},  {true, 31}, {true, 32}, {true, 63}, {true, 64}, {true, 73},
+        {true, 70}, {true, 40}, {true, 5},   {true, 31}, {true, 32},  {true, 63},  {true, 64}, {true, 73},
         {false, 5}, {true, 0},  {false, 32}, {true, 33}, {false, 31}, {false, 70}, {true, 70}, {false, 0},
     };
     Map map;
