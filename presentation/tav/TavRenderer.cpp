@@ -266,16 +266,19 @@ void ETavs3DHead::Draw(ERC* rc, structDrawCBparams* params)
         int parts[kMaxImageParts];
         unsigned int partCount = 0;
         model->GetImageModels(Tav::kImageHead, parts, partCount);
+        // Through the instance, not its model: the person's skin and
+        // clothes are put on the instance's shaders, the model's are shared
+        // by everyone wearing the part and carry none of them.
         for (unsigned int i = 0; i < partCount && i < kMaxImageParts; ++i)
         {
             TavPartInstance* instance = model->GetModelPart(parts[i]);
-            if (ERModel* resource = instance ? instance->GetModel() : nullptr)
-                resource->Draw(rc);
+            if (instance && instance->GetModel())
+                instance->DrawImmediate(rc);
         }
         rc->ModelMatrixList(matrices, count);
         if (TavPartInstance* glasses = model->GetModelPart(kHeadRedrawPart))
-            if (ERModel* resource = glasses->GetModel())
-                resource->Draw(rc);
+            if (glasses->GetModel())
+                glasses->DrawImmediate(rc);
     }
     rc->ModelMatrixList(matrices, count);
     rc->DisableGeometryModes(TavRenderer::kSkinMode);

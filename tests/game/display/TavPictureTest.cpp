@@ -115,6 +115,13 @@ public:
     cXPerson* GetSelectedPerson() override { return selected; }
     bool HasPlayerInteractor(int, int) override { return true; }
     float GetFrameTime() override { return 1.0f / 30.0f; }
+    // The lot's daylight, which lights the head's close-up.
+    bool GetWorldLighting(EVec3& sunColour, EVec3& moonColour) override
+    {
+        sunColour = EVec3(0.3f, 0.29f, 0.27f);
+        moonColour = EVec3(0.1f, 0.1f, 0.14f);
+        return true;
+    }
 
     cXPerson* selected = nullptr;
 };
@@ -678,6 +685,80 @@ TEST_F(TavPicture, TheSelectedTavsMarkerAndAnotherTavsHalfFilledMeterMatchTheirG
     const float height = static_cast<float>(shown.y1 - shown.y0);
     EXPECT_NEAR((top - shown.y0) / height, 0.5f, 0.15f);
     EXPECT_GT((bottom - shown.y0) / height, 0.8f);
+}
+
+// The head's close-up the interface asks for, drawn into a rectangle in the
+// picture's middle over the cleared frame: the head, in its skin, where the
+// close-up's camera puts the head's node, and nothing outside the rectangle.
+TEST_F(TavPicture, TheHeadPortraitShowsTheHeadInItsSkinInItsRectangle)
+{
+    FilingTav* tav = Standing(1, 1, 5, 6);
+    ASSERT_NE(tav->GetTavModel(), nullptr) << "the demo looks built no model";
+    Settle();
+    RequireNodesAtTheirHeight(tav);
+    if (IsSkipped())
+        return;
+    ASSERT_FALSE(tav->HasQueuedOperation());
+
+    ETavs3DHead head(tav);
+    // In 640 by 480 units; the close-up moves 15 right on a 4:3 screen.
+    EVec2 upperLeft(225.0f, 140.0f);
+    EVec2 lowerRight(400.0f, 340.0f);
+    structDrawCBparams params{&upperLeft, &lowerRight};
+    Look(FeetOf(tav) + EVec3(0.0f, 3.0f, 1.0f), FeetOf(tav));
+    const picture::Image image = Frames([&](ERC* rc) { head.Draw(rc, &params); });
+    ExpectGolden(image, "tav-head-portrait.png");
+
+    const auto cleared = [](int r, int g, int b) {
+        return std::abs(r - kClear.r) < 4 && std::abs(g - kClear.g) < 4 && std::abs(b - kClear.b) < 4;
+    };
+    const Found drawn = Find(image, [&](int r, int g, int b) { return !cleared(r, g, b); });
+    ASSERT_GT(drawn.count, 200) << "the portrait drew nothing";
+    const int x0 = static_cast<int>((upperLeft.x + 15.0f) / 640.0f * kWidth);
+    const int x1 = static_cast<int>((lowerRight.x + 15.0f) / 640.0f * kWidth);
+    const int y0 = static_cast<int>(upperLeft.y / 480.0f * kHeight);
+    const int y1 = static_cast<int>(lowerRight.y / 480.0f * kHeight);
+    EXPECT_GE(drawn.x0, x0 - 1);
+    EXPECT_LE(drawn.x1, x1 + 1);
+    EXPECT_GE(drawn.y0, y0 - 1);
+    EXPECT_LE(drawn.y1, y1 + 1);
+
+    // The close-up looks at the head from the head's own frame: the head's
+    // node lands on what was drawn, wherever the rig turns that frame.
+    EMat4 node;
+    tav->GetPerson()->GetAnimController()->CalcNodeOrient(kHeadNode, node);
+    EMat4 turn = node;
+    turn.SetRow(3, EVec3(0.0f, 0.0f, 0.0f), 1.0f);
+    const EVec3 nodeAt = node.GetRow(3);
+    const EVec3 up = EVec3(0.0f, 1.0f, 0.0f) * turn;
+    const EVec3 target = nodeAt + up * 0.11f;
+    const EVec3 eye = target + EVec3(-0.4f, 0.0f, 1.6f) * turn;
+    const auto dot = [](const EVec3& a, const EVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    const auto cross = [](const EVec3& a, const EVec3& b) {
+        return EVec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+    };
+    const auto unit = [&](const EVec3& a) { return a * (1.0f / std::sqrt(dot(a, a))); };
+    const EVec3 forward = unit(target - eye);
+    const EVec3 right = unit(cross(forward, up));
+    const EVec3 upright = cross(right, forward);
+    const EVec3 d = nodeAt - eye;
+    const float t = std::tan(7.0f * 3.14159265f / 180.0f) * dot(d, forward);
+    const float bottom = (lowerRight.y / 480.0f + 0.006f) * kHeight;
+    const int nodeX = static_cast<int>(x0 + (dot(d, right) / t + 1.0f) * 0.5f * (x1 - x0));
+    const int nodeY = static_cast<int>(y0 + (1.0f - dot(d, upright) / t) * 0.5f * (bottom - y0));
+    EXPECT_GE(nodeX, drawn.x0);
+    EXPECT_LE(nodeX, drawn.x1);
+    EXPECT_GE(nodeY, drawn.y0);
+    EXPECT_LE(nodeY, drawn.y1);
+    const std::uint8_t* at = &image.rgb[(static_cast<std::size_t>(nodeY) * kWidth + nodeX) * 3];
+    EXPECT_FALSE(cleared(at[0], at[1], at[2])) << "nothing drawn at the head's node";
+    // The person's skin where the light falls, warm and lighter than the
+    // frame: drawn with the part models' shared shaders the head is a
+    // grey-white without it.
+    const Found skin = Find(image, [](int r, int g, int b) { return r > 180 && r > b + 40 && g > b + 15; });
+    EXPECT_GT(skin.count, drawn.count / 10) << skin.count << " of " << drawn.count << " texels in skin";
+    EXPECT_GE(skin.x0, drawn.x0);
+    EXPECT_LE(skin.x1, drawn.x1);
 }
 
 } // namespace
