@@ -338,7 +338,8 @@ protected:
         if (mRenderer)
             if (auto* ramp = static_cast<ERTexture*>(mRenderer->GetLightMapTexture()))
                 _textureman.DelRef(ramp, kDelRefDefault);
-        mRenderer.reset();
+        // The persons' animators flush the device as they go, so the device
+        // and its renderer outlive them.
         registry.KillAllObjects();
         SAnimatorFactory::Set(nullptr);
         SetPersonAnimServices(nullptr);
@@ -348,6 +349,7 @@ protected:
         SetMakGameServices(nullptr);
         disc.Stop();
         mDevice.reset();
+        mRenderer.reset();
         GXHostReset();
         mBackend.reset();
         ENgcRenderStateCache::ResetStacks();
