@@ -67,6 +67,10 @@ constexpr std::uint32_t kHeight = 240;
 constexpr float kFov = 40.0f;
 // The rig's head.
 constexpr int kHeadNode = 27;
+constexpr int kJawNode = 31;
+constexpr int kNoseNode = 32;
+constexpr int kLeftEyeNode = 40;
+constexpr int kRightEyeNode = 41;
 constexpr const char* kIdle = "a_idle_neutral";
 
 std::string DemoTables()
@@ -743,17 +747,50 @@ TEST_F(TavPicture, TheHeadPortraitShowsTheHeadInItsSkinInItsRectangle)
     const EVec3 forward = unit(target - eye);
     const EVec3 right = unit(cross(forward, up));
     const EVec3 upright = cross(right, forward);
-    const EVec3 d = nodeAt - eye;
-    const float t = std::tan(7.0f * 3.14159265f / 180.0f) * dot(d, forward);
+    const float tanHalf = std::tan(7.0f * 3.14159265f / 180.0f);
     const float bottom = (lowerRight.y / 480.0f + 0.006f) * kHeight;
-    const int nodeX = static_cast<int>(x0 + (dot(d, right) / t + 1.0f) * 0.5f * (x1 - x0));
-    const int nodeY = static_cast<int>(y0 + (1.0f - dot(d, upright) / t) * 0.5f * (bottom - y0));
+    const auto project = [&](const EVec3& point) {
+        const EVec3 d = point - eye;
+        const float t = tanHalf * dot(d, forward);
+        return Pixel{static_cast<int>(x0 + (dot(d, right) / t + 1.0f) * 0.5f * (x1 - x0)),
+                     static_cast<int>(y0 + (1.0f - dot(d, upright) / t) * 0.5f * (bottom - y0))};
+    };
+    const Pixel nodeAtPixel = project(nodeAt);
+    const int nodeX = nodeAtPixel.x;
+    const int nodeY = nodeAtPixel.y;
     EXPECT_GE(nodeX, drawn.x0);
     EXPECT_LE(nodeX, drawn.x1);
     EXPECT_GE(nodeY, drawn.y0);
     EXPECT_LE(nodeY, drawn.y1);
     const std::uint8_t* at = &image.rgb[(static_cast<std::size_t>(nodeY) * kWidth + nodeX) * 3];
     EXPECT_FALSE(cleared(at[0], at[1], at[2])) << "nothing drawn at the head's node";
+
+    // It is the face that is shown, upright: the close-up's eye stands in
+    // front of the face (the tav faces +y) at about the head's height, the
+    // nose is nearer it than the head's node, the eyes above the jaw and the
+    // left eye on the picture's left as seen from in front.
+    const EVec3 cameraAt = head.GetWindow().GetLookPos();
+    EXPECT_GT(cameraAt.y - nodeAt.y, 1.0f) << "the close-up does not look at the face";
+    EXPECT_LT(std::abs(cameraAt.z - target.z), 0.3f) << "the close-up looks down on the crown";
+    EAnimController* controller = tav->GetPerson()->GetAnimController();
+    const auto nodePos = [&](int index) {
+        EMat4 place;
+        controller->CalcNodeOrient(index, place);
+        return EVec3(place.GetRow(3));
+    };
+    const auto distance = [&](const EVec3& a, const EVec3& b) { return std::sqrt(dot(a - b, a - b)); };
+    EXPECT_LT(distance(cameraAt, nodePos(kNoseNode)), distance(cameraAt, nodeAt));
+    const Pixel leftEye = project(nodePos(kLeftEyeNode));
+    const Pixel rightEye = project(nodePos(kRightEyeNode));
+    const Pixel jaw = project(nodePos(kJawNode));
+    EXPECT_LT(leftEye.x, rightEye.x);
+    EXPECT_LT(leftEye.y, jaw.y);
+    EXPECT_LT(rightEye.y, jaw.y);
+    // The eyes' paint is seen where the eye nodes land.
+    const Found eyes = Find(image, [](int r, int g, int b) { return b > r + 40 && b > g + 20; });
+    ASSERT_GT(eyes.count, 4) << "no eyes in the close-up";
+    EXPECT_NEAR(eyes.Middle().x, (leftEye.x + rightEye.x) / 2, 6);
+    EXPECT_NEAR(eyes.Middle().y, (leftEye.y + rightEye.y) / 2, 6);
     // The person's skin where the light falls, warm and lighter than the
     // frame: drawn with the part models' shared shaders the head is a
     // grey-white without it.

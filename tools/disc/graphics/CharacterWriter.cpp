@@ -48,6 +48,48 @@ Bytes WriteCharacterOldForm(const CharacterDesc& desc, const std::string& prefix
     return w.bytes;
 }
 
+namespace
+{
+
+// A node's own axes as body axes: the rows of its rest orientation. They
+// must make a turn, not a mirror, or whatever the node's frame places would
+// come out reflected.
+bool SetRestAxes(CharacterNode& node, const std::string (&axes)[3], std::string& reason)
+{
+    std::array<std::array<float, 3>, 3> rows{};
+    for (int r = 0; r < 3; ++r)
+    {
+        const std::string& axis = axes[r];
+        const bool negative = !axis.empty() && axis[0] == '-';
+        const std::string name = negative ? axis.substr(1) : axis;
+        if (name != "x" && name != "y" && name != "z")
+        {
+            reason = "\"" + axis + "\" is not a body axis (x, y, z, -x, -y or -z)";
+            return false;
+        }
+        rows[r][name[0] - 'x'] = negative ? -1.0f : 1.0f;
+    }
+    const auto& a = rows;
+    const float det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                      a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                      a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    if (det < 0.5f)
+    {
+        reason = det < -0.5f ? "the axes mirror the node; name them so they turn it" : "the axes repeat a body axis";
+        return false;
+    }
+    node.flag = false;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            node.matrix1[r * 4 + c] = rows[r][c];
+    // The pose turns nodes in the body's axes, so the bind turn it composes
+    // with stays none.
+    node.block = {0.0f, 0.0f, 0.0f, 1.0f};
+    return true;
+}
+
+} // namespace
+
 bool CompileCharacterText(const std::string& text, CharacterDesc& desc, std::string& error)
 {
     desc = CharacterDesc{};
@@ -58,7 +100,19 @@ bool CompileCharacterText(const std::string& text, CharacterDesc& desc, std::str
         CharacterNode node;
         int parent = -1;
         if (lines.First() != "node" || !(in >> node.name >> parent >> node.rest[0] >> node.rest[1] >> node.rest[2]))
-            return lines.Fail(error, "expected: node NAME PARENT X Y Z");
+            return lines.Fail(error, "expected: node NAME PARENT X Y Z [axes AX AY AZ]");
+        std::string word;
+        if (in >> word)
+        {
+            if (word != "axes")
+                return lines.Fail(error, "after the place only \"axes\" may follow, not \"" + word + "\"");
+            std::string axes[3];
+            if (!(in >> axes[0] >> axes[1] >> axes[2]) || (in >> word))
+                return lines.Fail(error, "axes takes three body axes: x, y, z, -x, -y or -z");
+            std::string reason;
+            if (!SetRestAxes(node, axes, reason))
+                return lines.Fail(error, reason);
+        }
         if (parent < -1 || parent >= static_cast<int>(desc.nodes.size()))
             return lines.Fail(error, "the parent must be an earlier node or -1");
         // The parent goes in the node's first field (the root's is -1) and,

@@ -45,6 +45,11 @@ Bytes WriteCharacterOldForm(const CharacterDesc& desc, const std::string& prefix
 // the parent: the pose turns each node about that place. The node's first
 // field holds its parent (-1 for the root), and so does its index list; the
 // bounding sphere holds every rest position.
+//   node NAME PARENT X Y Z axes AX AY AZ
+// also gives the node's rest orientation: where its own x, y and z point in
+// the body (each of x, y, z, -x, -y, -z; a turn, not a mirror). A node's
+// frame, not the pose, carries it: what is bound to the node stays where
+// the body puts it.
 bool CompileCharacterText(const std::string& text, CharacterDesc& desc, std::string& error);
 
 } // namespace tavsdisc

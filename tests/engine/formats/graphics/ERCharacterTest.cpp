@@ -117,6 +117,30 @@ TEST(CharacterLoad, DemoSkeletonCompiles)
     EXPECT_FALSE(tavsdisc::CompileCharacterText("node a 3 0 0 0\n", desc, error));
 }
 
+// A node given its own axes is placed turned, at its rest place; the turn
+// is the node's frame only, the pose's bind turn stays none.
+TEST(CharacterLoad, RestAxesTurnTheNodesFrameAtItsPlace)
+{
+    CharacterDesc desc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileCharacterText("node root -1 0 0 0\nnode head 0 0 0 1.8 axes -x z y\n", desc, error))
+        << error;
+    auto character = LoadCharacterBytes(tavsdisc::WriteCharacter(desc));
+    ASSERT_NE(character, nullptr);
+    const ECharacterNode* head = character->GetNode(1);
+    EXPECT_FALSE(head->IsPureTranslation());
+    const EMat4 placement = head->BindPlacement();
+    const auto row = [&](int r) { return EVec3(placement.m[r][0], placement.m[r][1], placement.m[r][2]); };
+    EXPECT_EQ(row(0), EVec3(-1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(row(1), EVec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(row(2), EVec3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(row(3), EVec3(0.0f, 0.0f, 1.8f));
+    const EQuat bind = head->GetBindRotation();
+    EXPECT_EQ(EVec3(bind.x, bind.y, bind.z), EVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(bind.w, 1.0f);
+    EXPECT_TRUE(character->GetNode(0)->IsPureTranslation());
+}
+
 struct CorruptCharacter
 {
     const char* name;
