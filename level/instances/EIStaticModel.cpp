@@ -522,10 +522,11 @@ void EIStaticModel::DrawImmediate(ERC* rc, EAnimController* controller)
                     shader = m_data.digests[d].shader;
                 ++d;
             }
-            if (hidden || !part.m_displayList)
+            // Without its shader the part would wear the state of whatever
+            // was drawn before it, so it waits for the shader.
+            if (hidden || !part.m_displayList || !shader)
                 continue;
-            if (shader)
-                shader->Select(rc, GetModifiableColor());
+            shader->Select(rc, GetModifiableColor());
             ESubModelDraw::DrawGeometry(part, rc);
         }
     }

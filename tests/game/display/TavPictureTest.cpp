@@ -573,9 +573,7 @@ TEST_F(TavPicture, AnIdlingTavUnderTheSteadyCursorRingMatchesItsGolden)
     Settle();
     const EVec3 feet = FeetOf(tav);
     Look(feet + EVec3(1.2f, 3.2f, 1.6f), feet + EVec3(0.0f, 0.0f, 0.8f));
-    // One frame: the ring's colour stays in the renderer and tints the
-    // body of the frame after it.
-    const picture::Image image = Frames([&](ERC* rc) { DrawTavs(rc); }, 1);
+    const picture::Image image = Frames([&](ERC* rc) { DrawTavs(rc); });
     ExpectGolden(image, "tav-ring.png");
 
     // The ring lies about the feet, below the knees; it is the only cyan.
@@ -587,6 +585,35 @@ TEST_F(TavPicture, AnIdlingTavUnderTheSteadyCursorRingMatchesItsGolden)
     EXPECT_GT(ring.y0, Project(feet + EVec3(0.0f, 0.0f, 0.5f)).y);
     EXPECT_LT(ring.x0, feetAt.x);
     EXPECT_GT(ring.x1, feetAt.x);
+}
+
+// The ring's cyan is its own: a frame drawn after a ring's frame, with the
+// ring off, is the frame drawn without any ring before it.
+TEST_F(TavPicture, ARingsFrameLeavesNoTintOnTheNextFrame)
+{
+    FilingTav* tav = Standing(1, 1, 5, 6);
+    ASSERT_NE(tav->GetTavModel(), nullptr) << "the demo looks built no model";
+    Settle();
+    const EVec3 feet = FeetOf(tav);
+    Look(feet + EVec3(1.2f, 3.2f, 1.6f), feet + EVec3(0.0f, 0.0f, 0.8f));
+    const auto draw = [&](ERC* rc) { DrawTavs(rc); };
+    const picture::Image plain = Frames(draw, 2);
+    tav->SetCursFlags(0x8);
+    const picture::Image ringed = Frames(draw, 1);
+    ASSERT_GT(Find(ringed, Cyan).count, 100) << "no ring";
+    tav->SetCursFlags(0);
+    const picture::Image after = Frames(draw, 1);
+    ASSERT_EQ(after.rgb.size(), plain.rgb.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < plain.rgb.size(); i += 3)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(plain.rgb[i + c] - after.rgb[i + c]) > 2)
+            {
+                ++differing;
+                break;
+            }
+    EXPECT_EQ(differing, 0) << "the frame after the ring's differs from the ring-less frame";
+    EXPECT_EQ(Find(after, Cyan).count, 0);
 }
 
 // The selected tav on the left under the marker, another on the right

@@ -295,6 +295,25 @@ TEST_F(StaticModel, ADrawAtOnceShowsTheReplacedTexture)
     model.DeallocateModel();
 }
 
+// A part whose shader is not to be had is not drawn at once: it would take
+// the textures, material and stages of whatever was drawn before it (a
+// person's body tinted by the ring drawn under it the frame before).
+TEST_F(StaticModel, ADrawAtOnceLeavesOutAPartWithoutItsShader)
+{
+    AddShader("wall", 0);
+    AddModel("hut", Parts({"wall", "nowhere", "wall"}));
+    EIStaticModel model;
+    model.SetModel(Id("hut"), false, nullptr, nullptr);
+    CallLog rc;
+    model.DrawImmediate(&rc, nullptr);
+    std::vector<std::string> lists;
+    for (const std::string& call : rc.calls)
+        if (call.rfind("List ", 0) == 0)
+            lists.push_back(call);
+    EXPECT_EQ(lists, (std::vector<std::string>{"List 0", "List 2"}));
+    model.DeallocateModel();
+}
+
 TEST_F(StaticModel, WithEveryCloneNameTakenTheReplacementStops)
 {
     AddTexture("brick");
