@@ -158,6 +158,11 @@ void EWindow::Select(ERC* rc)
         else if (_pGfx)
         {
             _pGfx->GetOutputRect(r, m_renderSurfaceIndex);
+            // The scissor is cut from this screen's rectangles before a
+            // screenshot scales them; those of the last selection are the
+            // unit rectangle at a window's first selection (a part window
+            // scissored to a pixel) and stale after the screen changes.
+            SetOutputCoordinates(r);
             keptOutput = m_outputRect;
             keptClip = m_clip;
             ScaleOutputRectForScreenshot(&r);

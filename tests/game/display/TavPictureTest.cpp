@@ -466,10 +466,9 @@ protected:
         level.SetLightQueries(nullptr);
     }
 
-    // Two frames of the drawing (a window's first frame is not its
-    // steady picture), the second presented.
+    // Frames of the drawing, the last presented.
     template <typename Draw>
-    picture::Image Frames(Draw draw, int frames = 2)
+    picture::Image Frames(Draw draw, int frames = 1)
     {
         for (int frame = 0; frame < frames; ++frame)
         {
@@ -597,12 +596,12 @@ TEST_F(TavPicture, ARingsFrameLeavesNoTintOnTheNextFrame)
     const EVec3 feet = FeetOf(tav);
     Look(feet + EVec3(1.2f, 3.2f, 1.6f), feet + EVec3(0.0f, 0.0f, 0.8f));
     const auto draw = [&](ERC* rc) { DrawTavs(rc); };
-    const picture::Image plain = Frames(draw, 2);
+    const picture::Image plain = Frames(draw);
     tav->SetCursFlags(0x8);
-    const picture::Image ringed = Frames(draw, 1);
+    const picture::Image ringed = Frames(draw);
     ASSERT_GT(Find(ringed, Cyan).count, 100) << "no ring";
     tav->SetCursFlags(0);
-    const picture::Image after = Frames(draw, 1);
+    const picture::Image after = Frames(draw);
     ASSERT_EQ(after.rgb.size(), plain.rgb.size());
     int differing = 0;
     for (std::size_t i = 0; i < plain.rgb.size(); i += 3)
@@ -668,7 +667,10 @@ TEST_F(TavPicture, TheSelectedTavsMarkerAndAnotherTavsHalfFilledMeterMatchTheirG
     frame(0.2f);
     ASSERT_EQ(meter.GetMeterState(), ESpriteRender::kSkillShown);
     ASSERT_EQ(learner->GetSkillMeterRenderer(), &meter);
-    const picture::Image image = Frames([&](ERC* rc) { DrawTavs(rc); });
+    // Two frames: the learner's first drawn overhead ends the marker's
+    // leaving (it holds no marker) and draws nothing; the meter shows from
+    // the second.
+    const picture::Image image = Frames([&](ERC* rc) { DrawTavs(rc); }, 2);
     ExpectGolden(image, "tavs-overhead.png");
 
     // The gem's greens and blues above the selected tav's head, the meter's
@@ -739,6 +741,8 @@ TEST_F(TavPicture, TheHeadPortraitShowsTheHeadInItsSkinInItsRectangle)
     EVec2 lowerRight(400.0f, 340.0f);
     structDrawCBparams params{&upperLeft, &lowerRight};
     Look(FeetOf(tav) + EVec3(0.0f, 3.0f, 1.0f), FeetOf(tav));
+    // One frame: the close-up's window is on part of the screen, and draws
+    // from its first selection.
     const picture::Image image = Frames([&](ERC* rc) { head.Draw(rc, &params); });
     ExpectGolden(image, "tav-head-portrait.png");
 

@@ -1,7 +1,9 @@
 // Windows and cameras: the window matrix and clip, the current-window
 // statics, projections and fade plane, frustum tests and the transforms
 // between world and screen.
+#include "render/context/ERC.h"
 #include "render/window/E3DWindow.h"
+#include "tests/engine/formats/graphics/TestGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,39 @@ TEST(Window, SelectingA2DWindowLeavesNoCurrentCamera)
         other.Select(nullptr);
     }
     EXPECT_EQ(EWindow::GetCurrent3DWindow(), nullptr);
+}
+
+// Notes the scissors a selection hands the context.
+class ScissorLog : public ERC
+{
+public:
+    void Scissor(TRect<float>* rect) override { scissors.push_back(*rect); }
+    std::vector<TRect<float>> scissors;
+};
+
+// A window on part of the screen is cut to its part from its first
+// selection on, and follows the screen when its size changes.
+TEST(Window, APartWindowIsScissoredToItsPartFromItsFirstSelection)
+{
+    TestGraphics graphics;
+    GraphicsScope scope(graphics);
+    graphics.SetScreenSize(640, 480);
+    E3DWindow part;
+    LookDownZ(part);
+    part.SetViewport(TRect<float>{0.25f, 0.5f, 0.75f, 1.0f});
+    E3DWindow whole;
+    LookDownZ(whole);
+    ScissorLog rc;
+    part.Select(&rc);
+    part.Select(&rc);
+    whole.Select(&rc);
+    graphics.SetScreenSize(320, 240);
+    part.Select(&rc);
+    ASSERT_EQ(rc.scissors.size(), 4u);
+    EXPECT_EQ(rc.scissors[0], (TRect<float>{160.0f, 240.0f, 480.0f, 480.0f}));
+    EXPECT_EQ(rc.scissors[1], rc.scissors[0]);
+    EXPECT_EQ(rc.scissors[2], (TRect<float>{0.0f, 0.0f, 640.0f, 480.0f}));
+    EXPECT_EQ(rc.scissors[3], (TRect<float>{80.0f, 120.0f, 240.0f, 240.0f}));
 }
 
 struct FadeCase
