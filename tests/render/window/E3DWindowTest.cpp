@@ -1,8 +1,8 @@
 // Windows and cameras: the window matrix and clip, the current-window
 // statics, projections and fade plane, frustum tests and the transforms
 // between world and screen.
-#include "render/context/ERC.h"
 #include "render/window/E3DWindow.h"
+#include "render/context/ERC.h"
 #include "tests/engine/formats/graphics/TestGraphics.h"
 
 #include <gtest/gtest.h>
