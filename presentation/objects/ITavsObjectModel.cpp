@@ -268,6 +268,11 @@ void ITavsObjectModel::SetInitalObjectState()
     UpdateParticle(definition);
     UpdateAnimTrack(definition, false);
     UpdateShader(definition);
+    // The first state decides whether the model's lights shine, as every
+    // later change does: a lamp entered while off must not glow until it
+    // has been switched on and off again.
+    m_curAnimDef.SetLight(definition.GetLight());
+    TurnLights(definition.GetLight() == 1);
     DoAnimation();
 }
 
@@ -435,6 +440,8 @@ void ITavsObjectModel::SetupLights()
         }
         if (cXObject* object = GetXOb())
             light->RegisterThisSideFn(static_cast<unsigned short>(object->GetID()), EIObjectMan::ThisSide);
+        // Lights made after the state was set shine only where it says so.
+        light->Enable(m_curAnimDef.GetLight() == 1);
         if (lighting)
             lighting->InsertLight(light);
         m_lights.push_back(light);

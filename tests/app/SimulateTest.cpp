@@ -935,9 +935,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "ECD8F8FE"},
-        {"2", "F96C4804"},
-        {"3", "63C1EB61"},
+        {"1", "5419FA66"},
+        {"2", "F40D414B"},
+        {"3", "874EDA04"},
     };
     for (const auto& day : kDays)
     {

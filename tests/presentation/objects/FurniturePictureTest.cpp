@@ -36,8 +36,8 @@ constexpr std::uint32_t kWidth = 640;
 constexpr std::uint32_t kHeight = 448;
 
 // The demo's furniture records, by the models the content gives them.
-constexpr const char* kPieces[] = {"OBJ_BED",  "OBJ_TABLE",     "OBJ_CHAIR",  "OBJ_TELEVISION",
-                                   "OBJ_LAMP", "OBJ_BOOKSHELF", "OBJ_FRIDGE", "OBJ_SHOWER"};
+constexpr const char* kPieces[] = {"OBJ_BED",       "OBJ_TABLE",  "OBJ_CHAIR",  "OBJ_TELEVISION", "OBJ_LAMP",
+                                   "OBJ_BOOKSHELF", "OBJ_FRIDGE", "OBJ_SHOWER", "OBJ_COMPUTER"};
 
 std::string Furniture()
 {
@@ -110,7 +110,7 @@ protected:
         // The models are held loaded for the test: the display models find
         // them at once.
         for (const char* name : {"TRACKING_CURSOR", "OBJ_BED", "OBJ_TABLE", "OBJ_CHAIR", "OBJ_TELEVISION", "OBJ_LAMP",
-                                 "OBJ_BOOKSHELF", "OBJ_FRIDGE", "OBJ_SHOWER"})
+                                 "OBJ_BOOKSHELF", "OBJ_FRIDGE", "OBJ_SHOWER", "OBJ_COMPUTER"})
         {
             EResource* held = _modelman.AddRef(name);
             ASSERT_NE(held, nullptr) << name;
@@ -213,7 +213,7 @@ TEST_F(FurniturePicture, TheFurnitureWithTheTelevisionHighlightedMatchesItsGolde
         int x;
         int y;
         int direction;
-    } const pieces[] = {{9, 2, 0}, {9, 4, 0}, {9, 5, 0}, {11, 3, 4}, {11, 5, 4}, {12, 2, 4}, {12, 4, 4}, {12, 6, 4}};
+    } const pieces[] = {{9, 2, 0}, {9, 4, 0}, {9, 5, 0}, {11, 3, 4}, {11, 5, 4}, {12, 2, 4}, {12, 4, 4}, {12, 6, 4}, {9, 7, 0}};
     ITavsObjectModel* television = nullptr;
     for (std::size_t i = 0; i < std::size(pieces); ++i)
     {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -57,6 +59,22 @@ TEST_F(ObjectModelLoading, AModelAndAnAnimationCountAsLoadedOnlyFromTheDrainAfte
     }
     _modelman.DelRef(model, kDelRefDefault);
     _animman.DelRef(anim, kDelRefDefault);
+}
+
+// The floor lamp shines from its shade: a light at its foot would meet the
+// floor edge-on and leave it dark however near.
+TEST_F(ObjectModelLoading, TheFloorLampShinesFromItsShade)
+{
+    const unsigned int id = tavsdisc::ResourceId("OBJ_LAMP");
+    ERModel* model = static_cast<ERModel*>(EStorable::DynamicCast(_modelman.AddRef(id), gpTypeInfo_ERModel));
+    ASSERT_NE(model, nullptr);
+    ASSERT_GE(std::min(model->GetLightCount(), model->GetLightExCount()), 1);
+    const EVec3 place = model->GetLightEx(0).transform.GetRow(3);
+    EXPECT_GT(place.z, 1.0f);
+    EXPECT_LT(place.z, 1.8f);
+    EXPECT_FLOAT_EQ(place.x, 0.0f);
+    EXPECT_FLOAT_EQ(place.y, 0.0f);
+    _modelman.DelRef(id, kDelRefDefault);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The object model's graphic states: which definition a state picks, a
 // change that waits for its model and animation, a state without a model,
-// effects of a hidden object, the highlight tints and the cursor ring, and
-// the tree substitutes.
+// effects of a hidden object, the highlight tints and the cursor ring, the
+// tree substitutes, and the lights each state switches.
 #include "tests/presentation/objects/ObjectModelFixture.h"
+
+#include "level/lights/EILight.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,47 @@ TEST_F(ObjectModelStates, AChangeWaitsForItsModelAndAnimationTheOldStateShownMea
     EXPECT_EQ(model.GetModelId(), Id("m30"));
     EXPECT_EQ(model.GetCurrentDef().GetLight(), 1u);
     EXPECT_EQ(model.GetStateChangeCount(), 1);
+}
+
+// A model whose lights are given by the test.
+class LitModel : public Model
+{
+public:
+    EILight* GiveLight()
+    {
+        m_lights.push_back(new EIPointLight());
+        return m_lights.back();
+    }
+};
+
+// The lights shine exactly in the states that say so, from the first state
+// on: an object entered in a dark state does not glow until its first
+// change.
+TEST_F(ObjectModelStates, TheLightsShineOnlyInALitStateFromTheFirstStateOn)
+{
+    struct Case
+    {
+        int first;
+        bool firstLit;
+        int then;
+        bool thenLit;
+    } const cases[] = {{10, false, 30, true}, {30, true, 10, false}, {10, false, 20, false}};
+    for (const Case& c : cases)
+    {
+        cXObject* object = Add(kPlain);
+        object->SetData(0, static_cast<short>(c.first));
+        LitModel model;
+        model.SetXOb(object);
+        EILight* light = model.GiveLight();
+        model.SetInitalObjectState();
+        EXPECT_EQ(light->IsEnabled(), c.firstLit) << c.first;
+        object->SetData(0, static_cast<short>(c.then));
+        model.loadedModels = {Id("m10"), Id("m30")};
+        model.loadedAnims = {Id("a30")};
+        model.Update();
+        ASSERT_EQ(model.GetCurrentState(), c.then);
+        EXPECT_EQ(light->IsEnabled(), c.thenLit) << c.first << " then " << c.then;
+    }
 }
 
 TEST_F(ObjectModelStates, AStateWithoutAModelKeepsTheModelAndClearsShaderAndAnimation)

@@ -1,5 +1,6 @@
 // A model's scene cameras: placed at a point, and turned to look at another
-// one when the source names it.
+// one when the source names it. A model's lights: placed where they shine
+// from.
 #include "tools/disc/graphics/ModelWriter.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,25 @@ TEST(ModelMarkers, ACameraThatCannotBeAimedIsRefused)
         std::string error;
         EXPECT_FALSE(tavsdisc::CompileModelText(kBox + line, desc, error)) << line;
         EXPECT_NE(error.find("camera"), std::string::npos) << error;
+    }
+}
+
+TEST(ModelMarkers, ALightShinesFromItsPlaceOrFromTheModelsFoot)
+{
+    tavsdisc::ModelDesc desc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileModelText(kBox + "light point 1 0.9 0.8 1 at 0.1 -0.2 1.5\nlight ambient 1 1 1 0.5\n",
+                                           desc, error))
+        << error;
+    ASSERT_EQ(desc.lights.size(), 2u);
+    EXPECT_EQ(desc.lights[0].position, (std::array<float, 3>{0.1f, -0.2f, 1.5f}));
+    EXPECT_EQ(desc.lights[1].position, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+    for (const char* line : {"light point 1 1 1 1 at 0 0\n", "light point 1 1 1 1 over 0 0 1\n",
+                             "light point 1 1 1 1 at 0 0 1 2\n"})
+    {
+        tavsdisc::ModelDesc refused;
+        EXPECT_FALSE(tavsdisc::CompileModelText(kBox + line, refused, error)) << line;
+        EXPECT_NE(error.find("light"), std::string::npos) << error;
     }
 }
 

@@ -285,7 +285,10 @@ Bytes WriteModelPayload(const ModelDesc& desc)
         w.U32(static_cast<std::uint32_t>(count));
         for (std::size_t i = 0; i < count; ++i)
         {
-            w.Floats(IdentityMatrix(), 16);
+            std::array<float, 16> placement{};
+            std::copy_n(IdentityMatrix(), 16, placement.begin());
+            std::copy(desc.lights[i].position.begin(), desc.lights[i].position.end(), placement.begin() + 12);
+            w.Floats(placement.data(), 16);
             for (int j = 0; j < 8; ++j)
                 w.F32(0.0f);
             w.U8(0);
@@ -529,6 +532,13 @@ bool CompileModelText(const std::string& text, ModelDesc& desc, std::string& err
             if (found == std::end(kKinds))
                 return fail("unknown light kind \"" + kind + "\"");
             light.kind = static_cast<std::uint16_t>(found - std::begin(kKinds));
+            if (std::string at; in >> at)
+            {
+                if (at != "at" || !(in >> light.position[0] >> light.position[1] >> light.position[2]))
+                    return fail("a light stands \"at\" a point: at X Y Z");
+                if (std::string more; in >> more)
+                    return fail("unexpected \"" + more + "\" after the light's place");
+            }
             desc.lights.push_back(light);
         }
         else if (word == "dummy" || word == "camera")

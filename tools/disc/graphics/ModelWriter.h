@@ -88,6 +88,9 @@ struct ModelLight
     std::uint16_t kind = 0;
     std::array<float, 3> colour{1, 1, 1};
     float intensity = 1.0f;
+    // Where the light shines from in the model's space: a lamp's bulb, not
+    // the model's foot on the floor, which would light a floor edge-on.
+    std::array<float, 3> position{0, 0, 0};
 };
 
 struct ModelMarkerPoint
