@@ -310,6 +310,9 @@ void CommodityManager::SetSlot(CommodityKind kind, Commodity* commodity)
 {
     if (const int slot = SlotOf(kind); slot >= 0)
         mSlots[static_cast<std::size_t>(slot)] = commodity;
+    static_assert(kTraitCount <= 64, "a trait's bit must fit the held traits' word");
+    if (IsTrait(kind))
+        SetTraitHeld(kind - kFirstTrait, commodity != nullptr);
 }
 
 float CommodityManager::operator[](CommodityKind kind) const
