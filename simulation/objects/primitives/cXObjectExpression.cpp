@@ -81,7 +81,8 @@ short* cXObject::FindFrameCell(short scope, short index)
 // count or set frame cells against frame cells and literals. Those run here
 // in a few instructions; every other one, and any operand that is not such a
 // cell, goes to the full primitive, which reads them again as it always did.
-int cXObject::TryExpression(StackElem*, XPrimParam* params)
+// Flattened for the cell look-ups; the full primitive stays a call.
+[[gnu::flatten]] int cXObject::TryExpression(StackElem*, XPrimParam* params)
 {
     if (!params)
         return TryExpression(ExpressionParam());
