@@ -154,7 +154,10 @@ public:
             CareerAutonomyServices::GetLotObjects(lot, out);
             return;
         }
-        std::vector<const std::vector<cXObject*>*> chunks;
+        // Kept for its storage: autonomy asks for a lot's objects many
+        // times a tick, and nothing runs while the list is walked.
+        static std::vector<const std::vector<cXObject*>*> chunks;
+        chunks.clear();
         lot->GetObjects(chunks);
         for (const std::vector<cXObject*>* chunk : chunks)
             for (cXObject* object : *chunk)

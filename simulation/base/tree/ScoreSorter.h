@@ -5,14 +5,51 @@
 
 #include "simulation/base/tree/SimRand.h"
 
+#include <algorithm>
 #include <functional>
-#include <map>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 template <class Key, class Score, class Compare = std::less<Key>>
 class ScoreSorter
 {
 public:
-    explicit ScoreSorter(unsigned int capacity) : mCapacity(capacity) {}
+    // The entries in key order. A sorter is cleared and refilled many times
+    // a tick and holds a handful of keys: a sorted vector keeps its storage
+    // across the refills, where a tree of nodes would allocate each key.
+    class Table : public std::vector<std::pair<Key, Score>>
+    {
+    public:
+        using Base = std::vector<std::pair<Key, Score>>;
+        typename Base::const_iterator find(const Key& key) const
+        {
+            const auto at = LowerBound(key);
+            return at != this->end() && !Compare()(key, at->first) ? at : this->end();
+        }
+        std::size_t count(const Key& key) const { return find(key) != this->end() ? 1 : 0; }
+        const Score& at(const Key& key) const
+        {
+            const auto found = find(key);
+            if (found == this->end())
+                throw std::out_of_range("ScoreSorter: no such key");
+            return found->second;
+        }
+        typename Base::const_iterator LowerBound(const Key& key) const
+        {
+            return std::lower_bound(this->begin(), this->end(), key,
+                                    [](const std::pair<Key, Score>& entry, const Key& k) {
+                                        return Compare()(entry.first, k);
+                                    });
+        }
+    };
+
+    // Room for the capacity and the one key over it that Add then drops, so
+    // the usual sorter allocates once.
+    explicit ScoreSorter(unsigned int capacity) : mCapacity(capacity)
+    {
+        mScores.reserve(std::min(capacity, 16u) + 1);
+    }
 
     // Ignored unless the score is positive; a repeated key accumulates. Past
     // the capacity the first of the lowest scores goes.
@@ -20,13 +57,20 @@ public:
     {
         if (!(score > Score()))
             return;
-        mScores[key] += score;
+        auto at = mScores.begin() + (mScores.LowerBound(key) - mScores.cbegin());
+        if (at != mScores.end() && !Compare()(key, at->first))
+        {
+            at->second += score;
+            return;
+        }
+        // A new key's score starts from zero, as a value-initialised one does.
+        mScores.insert(at, {key, Score() + score});
         if (mScores.size() <= mCapacity)
             return;
         auto lowest = mScores.begin();
-        for (auto at = mScores.begin(); at != mScores.end(); ++at)
-            if (at->second < lowest->second)
-                lowest = at;
+        for (auto it = mScores.begin(); it != mScores.end(); ++it)
+            if (it->second < lowest->second)
+                lowest = it;
         mScores.erase(lowest);
     }
     // (int)(score + 0.99): scores round up unless the fraction is below 0.01.
@@ -52,9 +96,9 @@ public:
     bool IsEmpty() const { return mScores.empty(); }
     void Clear() { mScores.clear(); }
     unsigned int Size() const { return static_cast<unsigned int>(mScores.size()); }
-    const std::map<Key, Score, Compare>& Entries() const { return mScores; }
+    const Table& Entries() const { return mScores; }
 
 private:
     unsigned int mCapacity;
-    std::map<Key, Score, Compare> mScores;
+    Table mScores;
 };

@@ -270,7 +270,10 @@ float Interaction::ScoreInteraction(cXObject* person, unsigned int ad) const
         const float advertised = advert ? static_cast<float>(advert->GetMax()) : 0.0f;
         score = advertised + person->GetCommodityDesire(kind, advertised);
     }
-    std::vector<int> traits;
+    // Kept for its storage: autonomy scores every advertised entry it sees,
+    // and listing a person's traits calls nothing that scores.
+    static std::vector<int> traits;
+    traits.clear();
     person->GetTraits(traits);
     for (int trait : traits)
     {

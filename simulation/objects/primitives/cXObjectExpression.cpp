@@ -77,9 +77,78 @@ short* cXObject::FindFrameCell(short scope, short index)
     return block && index >= 0 && index < count ? &block[index] : nullptr;
 }
 
-// Expressions are most of the nodes a tick runs, and nearly every operand
-// is a frame cell: the look-up is inlined into it.
-[[gnu::flatten]] int cXObject::TryExpression(const ExpressionParam& param)
+// Expressions are most of the nodes a tick runs, and most of them compare,
+// count or set frame cells against frame cells and literals. Those run here
+// in a few instructions; every other one, and any operand that is not such a
+// cell, goes to the full primitive, which reads them again as it always did.
+// Flattened for the cell look-ups; the full primitive stays a call.
+[[gnu::flatten]] int cXObject::TryExpression(StackElem*, XPrimParam* params)
+{
+    if (!params)
+        return TryExpression(ExpressionParam());
+    const ExpressionParam param(*params);
+    short right = param.rightIndex;
+    if (param.rightScope != kLiteralScope)
+    {
+        const short* cell = FindFrameCell(param.rightScope, param.rightIndex);
+        if (!cell)
+            return TryExpression(param);
+        right = *cell;
+    }
+    short* cell = nullptr;
+    short left = param.leftIndex;
+    if (param.leftScope != kLiteralScope)
+    {
+        cell = FindFrameCell(param.leftScope, param.leftIndex);
+        if (!cell)
+            return TryExpression(param);
+        left = *cell;
+    }
+    const int L = left;
+    const int R = right;
+    switch (param.op)
+    {
+    case kGreater:
+        return L > R ? kPrimTrue : kPrimFalse;
+    case kLess:
+        return L < R ? kPrimTrue : kPrimFalse;
+    case kEqual:
+        return L == R ? kPrimTrue : kPrimFalse;
+    case kGreaterEqual:
+        return L >= R ? kPrimTrue : kPrimFalse;
+    case kLessEqual:
+        return L <= R ? kPrimTrue : kPrimFalse;
+    case kNotEqual:
+        return L != R ? kPrimTrue : kPrimFalse;
+    case kAdd:
+        if (!cell)
+            break;
+        *cell = static_cast<short>(L + R);
+        return kPrimTrue;
+    case kSubtract:
+        if (!cell)
+            break;
+        *cell = static_cast<short>(L - R);
+        return kPrimTrue;
+    case kAssign:
+        if (!cell)
+            break;
+        *cell = static_cast<short>(R);
+        return kPrimTrue;
+    case kIncrementLess:
+        if (!cell)
+            break;
+        *cell = static_cast<short>(L + 1);
+        return *cell < R ? kPrimTrue : kPrimFalse;
+    default:
+        break;
+    }
+    return TryExpression(param);
+}
+
+// Nearly every operand is a frame cell: the look-up is inlined into it. Kept
+// out of the short form above, so that one stays small.
+[[gnu::flatten, gnu::noinline]] int cXObject::TryExpression(const ExpressionParam& param)
 {
     short right = param.rightIndex;
     if (param.rightScope != kLiteralScope)

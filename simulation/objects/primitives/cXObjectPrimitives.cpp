@@ -273,11 +273,6 @@ int cXObject::TrySetCommodityDelta(StackElem*, XPrimParam*)
     return RaiseTreeError(kErrNotAPersonPrimitive);
 }
 
-int cXObject::TryExpression(StackElem*, XPrimParam* params)
-{
-    return TryExpression(params ? ExpressionParam(*params) : ExpressionParam());
-}
-
 int cXObject::TryInventory(StackElem* frame, XPrimParam* params)
 {
     return GetObjectTownServices().TryInventory(*this, frame, params);

@@ -12,6 +12,9 @@
 #include "simulation/person/services/AutonomyServices.h"
 #include "simulation/town/record/Neighbor.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace
 {
 constexpr short kErrNoChosenObject = 21;
@@ -162,8 +165,7 @@ void cXPerson::GetTraits(std::vector<int>& traits)
     const Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(mpNeighbor);
     if (!commodities)
         return;
-    std::vector<Simulation::CommodityKind> kinds;
-    commodities->GetTraits(kinds);
-    for (Simulation::CommodityKind kind : kinds)
-        traits.push_back(static_cast<int>(kind));
+    // Straight from the held bits, in rising order as the manager lists them.
+    for (std::uint64_t held = commodities->GetHeldTraits(); held != 0; held &= held - 1)
+        traits.push_back(static_cast<int>(Simulation::kFirstTrait + static_cast<unsigned int>(std::countr_zero(held))));
 }

@@ -810,13 +810,21 @@ int FBA::ScoreBedOrSofa(cXObject*& object)
     return 4;
 }
 
+// The home's objects of the last look for a bed, kept for their storage: the
+// look runs whenever a person wants sleep and so many times a tick.
+static std::vector<cXObject*> sBedSearchObjects;
+
 cXObject* FBA::GetBestBedOrSofa()
 {
     AutonomyServices& services = GetAutonomyServices();
     AbstractLot* home = services.GetHomeLot(mPerson);
     if (!home)
         return nullptr;
+    // Taken out while in use: a look started from a tree the scoring runs
+    // finds none kept and makes its own.
     std::vector<cXObject*> objects;
+    objects.swap(sBedSearchObjects);
+    objects.clear();
     services.GetLotObjects(home, objects);
     cXObject* best = nullptr;
     int bestRank = 0;
@@ -830,6 +838,7 @@ cXObject* FBA::GetBestBedOrSofa()
             best = object;
         }
     }
+    objects.swap(sBedSearchObjects);
     if (best)
         if (Neighbor* record = mPerson->GetNeighbor())
             record->SetNeighborPersonData(kBedEntry, best->GetID());

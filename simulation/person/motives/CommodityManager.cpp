@@ -10,6 +10,7 @@
 #include "simulation/town/record/Neighbor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -310,6 +311,9 @@ void CommodityManager::SetSlot(CommodityKind kind, Commodity* commodity)
 {
     if (const int slot = SlotOf(kind); slot >= 0)
         mSlots[static_cast<std::size_t>(slot)] = commodity;
+    static_assert(kTraitCount <= 64, "a trait's bit must fit the held traits' word");
+    if (IsTrait(kind))
+        SetTraitHeld(kind - kFirstTrait, commodity != nullptr);
 }
 
 float CommodityManager::operator[](CommodityKind kind) const
@@ -357,11 +361,9 @@ int CommodityManager::GetTraitCount() const
 void CommodityManager::GetTraits(std::vector<CommodityKind>& traits) const
 {
     traits.clear();
-    for (const auto& entry : mCommodities)
-    {
-        if (IsTrait(entry.first))
-            traits.push_back(entry.first);
-    }
+    // The held bits in rising order are the held traits in the map's order.
+    for (std::uint64_t held = GetHeldTraits(); held != 0; held &= held - 1)
+        traits.push_back(static_cast<CommodityKind>(kFirstTrait + static_cast<unsigned int>(std::countr_zero(held))));
 }
 
 void CommodityManager::RemoveAllTraits()

@@ -13,7 +13,10 @@ namespace Simulation
 class PersonNeighborServices : public NeighborServices
 {
 public:
+    PersonNeighborServices() { SetTraitsAreHeldBits(true); }
     NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record) override;
+    // The records read the held traits in its place: a subclass that answers
+    // otherwise turns SetTraitsAreHeldBits off.
     bool HasCommodity(const Neighbor* record, int kind) override;
     void AddCommodity(Neighbor* record, int kind) override;
     void RemoveAllTraits(Neighbor* record) override;

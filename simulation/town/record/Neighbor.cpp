@@ -295,8 +295,15 @@ void Neighbor::SetServiceNPCType(short type)
 
 bool Neighbor::HasTrait(int kind) const
 {
-    return Simulation::IsTrait(static_cast<Simulation::CommodityKind>(kind)) &&
-           GetNeighborServices().HasCommodity(this, kind);
+    // The trait's number; any other kind wraps to a large one.
+    const unsigned int trait = static_cast<unsigned int>(kind) - Simulation::kFirstTrait;
+    if (trait >= static_cast<unsigned int>(Simulation::kTraitCount))
+        return false;
+    NeighborServices& services = GetNeighborServices();
+    if (!services.TraitsAreHeldBits())
+        return services.HasCommodity(this, kind);
+    const NeighborManager* commodities = GetCommodityManager();
+    return commodities && (commodities->GetHeldTraits() >> trait & 1) != 0;
 }
 
 void Neighbor::GetTraits(std::vector<int>& traits) const

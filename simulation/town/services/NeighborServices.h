@@ -9,6 +9,7 @@
 
 #include "simulation/base/common/KnownCast.h"
 
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -49,13 +50,23 @@ public:
     const void* GetExactClass() const { return mpExactClass; }
     // The manager's part of the record's save; a stand-in has none.
     virtual void DoStream(ReconBuffer*, int /*version*/) {}
+    // Bit n set while the commodity manager holds trait n; always empty in
+    // any other manager. Trait tests run many times a tick and read it
+    // without a call through the services.
+    std::uint64_t GetHeldTraits() const { return mHeldTraits; }
 
 protected:
     NeighborManager(Kind kind, const void* exactClass) : mKind(kind), mpExactClass(exactClass) {}
+    void SetTraitHeld(unsigned int trait, bool held)
+    {
+        const std::uint64_t bit = std::uint64_t{1} << trait;
+        mHeldTraits = held ? (mHeldTraits | bit) : (mHeldTraits & ~bit);
+    }
 
 private:
     Kind mKind;
     const void* mpExactClass = nullptr;
+    std::uint64_t mHeldTraits = 0;
 };
 
 // A record's manager as the final class `To`, which passes the address of its
@@ -142,6 +153,17 @@ public:
     // default refuses the stream.
     virtual void ReadLegacyJobHistory(Neighbor*, ReconBuffer* stream, int version);
     virtual void ReadLegacyTraits(Neighbor*, ReconBuffer* stream, int version);
+
+    // True when HasCommodity answers a trait exactly as the bits the record's
+    // commodity manager holds (GetHeldTraits), so the record may read them
+    // itself. Services that answer traits their own way leave it false.
+    bool TraitsAreHeldBits() const { return mTraitsAreHeldBits; }
+
+protected:
+    void SetTraitsAreHeldBits(bool on) { mTraitsAreHeldBits = on; }
+
+private:
+    bool mTraitsAreHeldBits = false;
 };
 
 NeighborServices& GetNeighborServices();

@@ -76,7 +76,7 @@ TEST_F(Expression, ALiteralComparesButTakesNoWrite)
 {
     XPrimParam compare = Block(kLiteral, 4, 0, kLiteral, 3);
     EXPECT_EQ(me->TryElement(nullptr, 2, &compare), 1);
-    for (signed char op : {5, 9, 12, 13, 18, 11})
+    for (signed char op : {3, 4, 5, 9, 12, 13, 18, 11})
     {
         me->ClearError();
         XPrimParam assign = Block(kLiteral, 4, op, kLiteral, 3);

@@ -92,7 +92,8 @@ TEST(ScoreSorter, KeepsTheBestAndSumsARepeatedKey)
     sorter.Add(4, 2.0f);
     sorter.Add(5, 0.0f);
     sorter.Add(6, -3.0f);
-    EXPECT_EQ(sorter.Entries(), (std::map<unsigned int, float>{{1, 5.0f}, {3, 4.0f}, {4, 2.0f}}));
+    using Entries = std::vector<std::pair<unsigned int, float>>;
+    EXPECT_EQ(static_cast<const Entries&>(sorter.Entries()), (Entries{{1, 5.0f}, {3, 4.0f}, {4, 2.0f}}));
     sorter.Add(4, 2.5f);
     EXPECT_FLOAT_EQ(sorter.Entries().at(4), 4.5f);
 }

@@ -151,10 +151,12 @@ TEST_F(Commodities, NewPersonsHoldTheStandardMotives)
 
 // Every way a commodity comes and goes leaves each lookup agreeing with the
 // held set: the first and last kind of each range, and kinds just outside
-// them that a tree may still add.
+// them that a tree may still add. The record's own trait test reads the
+// manager's held traits, so it must follow them too.
 TEST_F(Commodities, LookupsFollowWhatIsHeld)
 {
-    CommodityManager& manager = Manager(Record());
+    Neighbor* record = Record();
+    CommodityManager& manager = Manager(record);
     const CommodityKind kinds[] = {
         kFirstSkill,
         kLastSkill,
@@ -169,6 +171,7 @@ TEST_F(Commodities, LookupsFollowWhatIsHeld)
         EXPECT_EQ(manager.HasCommodity(kind), held) << std::hex << kind;
         EXPECT_EQ(manager.GetCommodityRef(kind) != nullptr, held) << std::hex << kind;
         EXPECT_FLOAT_EQ(manager.GetCommodity(kind), held ? value : 0.0f) << std::hex << kind;
+        EXPECT_EQ(record->HasTrait(static_cast<int>(kind)), held && IsTrait(kind)) << std::hex << kind;
     };
     for (CommodityKind kind : kinds)
     {

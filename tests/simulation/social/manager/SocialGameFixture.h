@@ -134,6 +134,7 @@ struct Menu : ObjectWorldServices
 // Traits as the test gives them, in the order given.
 struct Neighbors : SocialNeighborServices
 {
+    Neighbors() { SetTraitsAreHeldBits(false); }
     std::map<const Neighbor*, std::vector<int>> traits;
     bool HasCommodity(const Neighbor* record, int kind) override
     {
