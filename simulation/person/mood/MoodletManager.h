@@ -258,6 +258,8 @@ private:
             mNameUses[name] = static_cast<std::uint16_t>(mNameUses[name] + delta);
     }
     bool MayHold(MoodletNames name) const { return name >= mNameUses.size() || mNameUses[name] != 0; }
+    // Whether RemoveElement(name) would find anything to take away.
+    bool HoldsOrLists(MoodletNames name) const { return MayHold(name) || mSources.contains(name); }
     std::vector<MoodletWithOrigin> mPassiveMoodlets;
     bool mLoaded = true;
     int mUIRefreshCounter = GameTime::SecondsInAYear;
