@@ -583,10 +583,13 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
             last.wallPlusYAt = wallPlusYAt;
         }
         // Most of a room's tiles hold no object: the walk starts only where
-        // one stands.
+        // one stands, and an empty tile's 0 is not looked up.
         if (!registry)
             continue;
-        if (cXObject* root = registry->GetXObjectFromID(registry->GetTileObjectID(last.world)))
+        const short rootId = registry->GetTileObjectID(last.world);
+        if (rootId == 0)
+            continue;
+        if (cXObject* root = registry->GetXObjectFromID(rootId))
             CollectObjectStats(ObjectIterator(root, 0));
     }
     mArea2 += area2;
