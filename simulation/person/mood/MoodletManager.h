@@ -227,9 +227,9 @@ private:
     void UpdateWithCurrentMotives();
     void UpdateWithCurrentTavContext();
     // A moodlet given by a trait once its condition has held for `minimum`
-    // game seconds since `since`.
+    // game seconds since `since`, as of `now`.
     void UpdateDelayedPermanentMoodlet(unsigned int trait, MoodletNames name, Origin origin, GameTime& since,
-                                       unsigned int minimum, bool condition);
+                                       unsigned int minimum, bool condition, GameTime now);
     void UpdateRomanticMoodlets();
     bool IsOwnerSelected() const;
     void WriteRecord(ReconBuffer* stream, int version);

@@ -195,31 +195,34 @@ void MoodletManager::UpdateWithCurrentTavContext()
         RemoveElement(37);
 
     const bool outdoors = IsOutdoors(person);
+    // The clock stands still through the update: one reading serves all three.
+    const GameTime now = GameTime::Now();
     UpdateDelayedPermanentMoodlet(kTraitNatureLover, 135, 17, mOutdoorsTime, kMinimumOutdoorDurationInSeconds,
-                                  outdoors);
+                                  outdoors, now);
     UpdateDelayedPermanentMoodlet(kTraitNatureHater, 140, 17, mOutdoorsTime, kMinimumOutdoorDurationInSeconds,
-                                  outdoors);
+                                  outdoors, now);
     UpdateDelayedPermanentMoodlet(kTraitNeedsWater, 118, 0, mDryTime, kMinimumMissingWaterDurationInSeconds,
-                                  !IsInWater(person));
+                                  !IsInWater(person), now);
 }
 
 // The time counts how long the condition has held, whoever holds the trait:
 // the two outdoors moodlets share one time, and a tav with only one of the
 // two traits must not have it reset by the other's call.
 void MoodletManager::UpdateDelayedPermanentMoodlet(unsigned int trait, MoodletNames name, Origin origin,
-                                                   GameTime& since, unsigned int minimum, bool condition)
+                                                   GameTime& since, unsigned int minimum, bool condition,
+                                                   GameTime now)
 {
     // Without the condition, or before it has held long enough, the
     // moodlet can only go, and the trait is asked only when there is one to
     // take away.
     if (!condition)
     {
-        since = GameTime::Now();
+        since = now;
         RemoveElement(name);
         return;
     }
     const auto lacksTrait = [&] { return trait != 0 && !(mpOwner && mpOwner->HasTrait(static_cast<int>(trait))); };
-    if (static_cast<unsigned int>(since.GetDeltaSeconds()) < minimum)
+    if (static_cast<unsigned int>(since.GetDeltaSeconds(now)) < minimum)
     {
         if (HoldsOrLists(name) && lacksTrait())
             RemoveElement(name);
