@@ -65,6 +65,7 @@ ObjectModule::ObjectModule()
     const int columns = std::max(0, world.GetWorldColumns());
     mpTiles = std::make_shared<TileTable>(static_cast<std::size_t>(rows),
                                           std::vector<short>(static_cast<std::size_t>(columns), 0));
+    mTileTableId = NextChange();
     TilesChanged();
 }
 

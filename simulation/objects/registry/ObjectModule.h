@@ -147,6 +147,17 @@ public:
         return IsTileInTable(x, y) ? (*mpTiles)[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] : 0;
     }
     void SetTileObjectID(const CTilePt& tile, short id);
+    // Where the root object id of a tile is kept, null for a tile outside
+    // the table. The table keeps its shape while the registry lives, so the
+    // place holds for as long as GetTileTableId() answers the same.
+    const short* GetTileObjectSlot(const CTilePt& tile) const
+    {
+        const int x = tile.GetX();
+        const int y = tile.GetY();
+        return IsTileInTable(x, y) ? &(*mpTiles)[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] : nullptr;
+    }
+    // Differs between any two registries' tables.
+    unsigned int GetTileTableId() const { return mTileTableId; }
     bool IsTileInTable(int x, int y) const
     {
         return y >= 0 && static_cast<std::size_t>(y) < mpTiles->size() && x >= 0 &&
@@ -271,5 +282,6 @@ private:
     bool mDestroying = false;
     unsigned int mChanges = 0;
     unsigned int mTileChanges = 0;
+    unsigned int mTileTableId = 0;
     void TilesChanged();
 };

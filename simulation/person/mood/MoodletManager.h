@@ -227,9 +227,9 @@ private:
     void UpdateWithCurrentMotives();
     void UpdateWithCurrentTavContext();
     // A moodlet given by a trait once its condition has held for `minimum`
-    // game seconds since `since`.
+    // game seconds since `since`, as of `now`.
     void UpdateDelayedPermanentMoodlet(unsigned int trait, MoodletNames name, Origin origin, GameTime& since,
-                                       unsigned int minimum, bool condition);
+                                       unsigned int minimum, bool condition, GameTime now);
     void UpdateRomanticMoodlets();
     bool IsOwnerSelected() const;
     void WriteRecord(ReconBuffer* stream, int version);
@@ -258,6 +258,8 @@ private:
             mNameUses[name] = static_cast<std::uint16_t>(mNameUses[name] + delta);
     }
     bool MayHold(MoodletNames name) const { return name >= mNameUses.size() || mNameUses[name] != 0; }
+    // Whether RemoveElement(name) would find anything to take away.
+    bool HoldsOrLists(MoodletNames name) const { return MayHold(name) || mSources.contains(name); }
     std::vector<MoodletWithOrigin> mPassiveMoodlets;
     bool mLoaded = true;
     int mUIRefreshCounter = GameTime::SecondsInAYear;

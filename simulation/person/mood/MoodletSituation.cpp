@@ -81,7 +81,7 @@ void MoodletManager::UpdateWithCurrentMotives()
         // for RemoveElement to do: every step of every ladder names a few,
         // and a tav holds few of them.
         for (MoodletNames name : removed)
-            if (MayHold(name) || mSources.contains(name))
+            if (HoldsOrLists(name))
                 RemoveElement(name);
         if (added != kNoAddition)
             AddElement(added, 0u);
@@ -183,43 +183,54 @@ void MoodletManager::UpdateWithCurrentTavContext()
             AddElement(52, 16u);
     }
 
-    if (!mpOwner->HasTrait(kTraitNightOwl))
+    // The trait is asked only where its answer changes what happens: taking
+    // away a moodlet neither held nor listed does nothing.
+    const cSimulator* simulator = GetSimulator();
+    if (onLot && lot->GetLotKind() == kNightLotKind && simulator && simulator->GetTimeOfDay() == kNight)
     {
-        const cSimulator* simulator = GetSimulator();
-        if (onLot && lot->GetLotKind() == kNightLotKind && simulator && simulator->GetTimeOfDay() == kNight)
+        if (!mpOwner->HasTrait(kTraitNightOwl))
             AddElement(37, 77u);
-        else
-            RemoveElement(37);
     }
+    else if (HoldsOrLists(37) && !mpOwner->HasTrait(kTraitNightOwl))
+        RemoveElement(37);
 
     const bool outdoors = IsOutdoors(person);
+    // The clock stands still through the update: one reading serves all three.
+    const GameTime now = GameTime::Now();
     UpdateDelayedPermanentMoodlet(kTraitNatureLover, 135, 17, mOutdoorsTime, kMinimumOutdoorDurationInSeconds,
-                                  outdoors);
+                                  outdoors, now);
     UpdateDelayedPermanentMoodlet(kTraitNatureHater, 140, 17, mOutdoorsTime, kMinimumOutdoorDurationInSeconds,
-                                  outdoors);
+                                  outdoors, now);
     UpdateDelayedPermanentMoodlet(kTraitNeedsWater, 118, 0, mDryTime, kMinimumMissingWaterDurationInSeconds,
-                                  !IsInWater(person));
+                                  !IsInWater(person), now);
 }
 
 // The time counts how long the condition has held, whoever holds the trait:
 // the two outdoors moodlets share one time, and a tav with only one of the
 // two traits must not have it reset by the other's call.
 void MoodletManager::UpdateDelayedPermanentMoodlet(unsigned int trait, MoodletNames name, Origin origin,
-                                                   GameTime& since, unsigned int minimum, bool condition)
+                                                   GameTime& since, unsigned int minimum, bool condition,
+                                                   GameTime now)
 {
+    // Without the condition, or before it has held long enough, the
+    // moodlet can only go, and the trait is asked only when there is one to
+    // take away.
     if (!condition)
-        since = GameTime::Now();
-    if (trait != 0 && !(mpOwner && mpOwner->HasTrait(static_cast<int>(trait))))
     {
+        since = now;
         RemoveElement(name);
         return;
     }
-    if (!condition)
+    const auto lacksTrait = [&] { return trait != 0 && !(mpOwner && mpOwner->HasTrait(static_cast<int>(trait))); };
+    if (static_cast<unsigned int>(since.GetDeltaSeconds(now)) < minimum)
     {
-        RemoveElement(name);
+        if (HoldsOrLists(name) && lacksTrait())
+            RemoveElement(name);
         return;
     }
-    if (static_cast<unsigned int>(since.GetDeltaSeconds()) >= minimum)
+    if (lacksTrait())
+        RemoveElement(name);
+    else
         AddElement(name, origin);
 }
 

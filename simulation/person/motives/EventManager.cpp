@@ -23,6 +23,15 @@ EventManager::~EventManager() = default;
 void EventManager::AddEvent(EventListener* listener, EventID id, unsigned int subId)
 {
     mEvents.emplace_back(listener, id, subId);
+    mPositions[id].push_back(mEvents.size() - 1);
+}
+
+void EventManager::IndexPositions()
+{
+    for (auto& [id, positions] : mPositions)
+        positions.clear();
+    for (std::size_t i = 0; i < mEvents.size(); ++i)
+        mPositions[mEvents[i].mID].push_back(i);
 }
 
 void EventManager::RemoveEvent(EventListener* listener, EventID id, unsigned int subId)
@@ -41,6 +50,7 @@ void EventManager::RemoveEvent(EventListener* listener, EventID id, unsigned int
         return;
     }
     mEvents.erase(found);
+    IndexPositions();
 }
 
 void EventManager::RemoveEvents(EventListener* listener)
@@ -59,19 +69,33 @@ void EventManager::RemoveEvents(EventListener* listener)
         }
         return;
     }
-    mEvents.erase(std::remove_if(mEvents.begin(), mEvents.end(),
-                                 [listener](const Event& event) { return event.mpListener == listener; }),
-                  mEvents.end());
+    const auto kept = std::remove_if(mEvents.begin(), mEvents.end(),
+                                     [listener](const Event& event) { return event.mpListener == listener; });
+    if (kept == mEvents.end())
+        return;
+    mEvents.erase(kept, mEvents.end());
+    IndexPositions();
 }
 
 int EventManager::Notify(EventID id, unsigned int subId, const EventNotifyParams& params)
 {
     int result = 1;
+    // An id nobody registered for calls nobody. Outside any dispatch nothing
+    // is marked removed, so there is nothing to compact either.
+    const auto listed = mPositions.find(id);
+    if (listed == mPositions.end() || listed->second.empty())
+        return result;
+    // The list stays where it is while other ids' lists are added.
+    const std::vector<std::size_t>& positions = listed->second;
     ++mDispatchDepth;
     // Registrations added by a listener land past this count.
     const std::size_t count = mEvents.size();
-    for (std::size_t i = 0; i < count; ++i)
+    const std::size_t known = positions.size();
+    for (std::size_t k = 0; k < known; ++k)
     {
+        const std::size_t i = positions[k];
+        if (i >= count)
+            break;
         // Read afresh each time: a listener may have added (and so moved)
         // or removed registrations.
         const Event event = mEvents[i];
@@ -86,6 +110,7 @@ int EventManager::Notify(EventID id, unsigned int subId, const EventNotifyParams
         mEvents.erase(std::remove_if(mEvents.begin(), mEvents.end(),
                                      [](const Event& event) { return event.mpListener == nullptr; }),
                       mEvents.end());
+        IndexPositions();
     }
     return result;
 }

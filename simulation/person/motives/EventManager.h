@@ -4,6 +4,8 @@
 // order; nothing is queued and nothing of the bus is saved.
 #pragma once
 
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 class StackElem;
@@ -80,7 +82,15 @@ public:
     const std::vector<Event>& GetEvents() const { return mEvents; }
 
 private:
+    // Lists where each id's registrations stand in mEvents, in their order,
+    // after the array was compacted.
+    void IndexPositions();
+
     std::vector<Event> mEvents;
+    // Each id's positions in mEvents, in order: a dispatch visits its own
+    // id's registrations only. Positions hold through a dispatch, as
+    // removals then only mark and additions append.
+    std::unordered_map<int, std::vector<std::size_t>> mPositions;
     // Set while Notify walks: removals mark entries instead of erasing them,
     // and the array is compacted when the outermost walk ends.
     int mDispatchDepth = 0;

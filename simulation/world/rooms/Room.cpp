@@ -458,6 +458,9 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
             TakeShape(walls.Level(l), places.wallBlock[l], places.wallShape[l]);
     }
     const bool placesHold = placeable && places == mCountedPlaces;
+    const unsigned int tableId = registry ? registry->GetTileTableId() : 0;
+    const bool objectPlacesHold = registry && tableId == mCountedTableId;
+    mCountedTableId = tableId;
     // Layers of more levels than the places hold are counted the long way.
     mCountedPlaces = placeable ? places : CellPlaces{};
     // What the tiles counted before add, summed apart from what the tiles
@@ -576,6 +579,7 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
                 last.scoredWalls = static_cast<signed char>(mScoredWalls - scoredBefore);
                 last.patternedWalls = static_cast<signed char>(mPatternedWalls - patternedBefore);
                 last.world = data.LocalToWorld(tile);
+                last.objectKnown = false;
             }
             last.floorAt = floorAt;
             last.wallAt = wallAt;
@@ -583,10 +587,18 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
             last.wallPlusYAt = wallPlusYAt;
         }
         // Most of a room's tiles hold no object: the walk starts only where
-        // one stands.
+        // one stands, and an empty tile's 0 is not looked up.
         if (!registry)
             continue;
-        if (cXObject* root = registry->GetXObjectFromID(registry->GetTileObjectID(last.world)))
+        if (!objectPlacesHold || !last.objectKnown)
+        {
+            last.objectAt = registry->GetTileObjectSlot(last.world);
+            last.objectKnown = true;
+        }
+        const short rootId = last.objectAt ? *last.objectAt : short{0};
+        if (rootId == 0)
+            continue;
+        if (cXObject* root = registry->GetXObjectFromID(rootId))
             CollectObjectStats(ObjectIterator(root, 0));
     }
     mArea2 += area2;

@@ -181,6 +181,11 @@ private:
         const unsigned char* wallAt = nullptr;
         const unsigned char* wallPlusXAt = nullptr;
         const unsigned char* wallPlusYAt = nullptr;
+        // Where the registry's table keeps the tile's root object id (null
+        // off the table), known while the tile's world place and the table
+        // are the ones it was taken for.
+        const short* objectAt = nullptr;
+        bool objectKnown = false;
 
         bool SameCells(const TileCount& o) const
         {
@@ -188,6 +193,8 @@ private:
         }
     };
     std::vector<TileCount> mTileCounts;
+    // The registry tile table the counts' object places were taken in.
+    unsigned int mCountedTableId = 0;
     // The lot's origin the world tiles of the counts were taken at.
     int mCountedOriginX = 0;
     int mCountedOriginY = 0;

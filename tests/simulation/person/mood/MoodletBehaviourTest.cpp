@@ -374,6 +374,37 @@ TEST_F(MoodletBehaviours, EitherOutdoorsTraitAloneGetsItsMoodletAfterFifteenMinu
     }
 }
 
+// A situation moodlet given some other way (a tree) is taken from a tav
+// without its trait at the next update, however short the time outdoors or
+// dry; one with the trait keeps it.
+TEST_F(MoodletBehaviours, ASituationMoodletHeldWithoutItsTraitGoesAtOnce)
+{
+    struct Case
+    {
+        int trait;
+        MoodletNames name;
+        bool outdoors;
+    };
+    for (const Case& c : {Case{kTraitNatureLover, 135, true}, Case{kTraitNatureHater, 140, true},
+                          Case{kTraitNeedsWater, 118, false}})
+    {
+        for (const bool withTrait : {false, true})
+        {
+            Commodities().RemoveAllTraits();
+            if (withTrait)
+                AddTrait(c.trait);
+            person->SetData(kFieldRoom, c.outdoors ? 0 : 2);
+            Manager().UpdateMoodlets(2);
+            ASSERT_TRUE(Manager().AddElement(c.name, 9u)) << c.name;
+            Advance(1);
+            Manager().UpdateMoodlets(2);
+            EXPECT_EQ(Manager().HasElement(c.name), withTrait) << c.name << " trait " << withTrait;
+            Manager().RemoveElement(c.name);
+        }
+    }
+    person->SetData(kFieldRoom, 0);
+}
+
 // ---------------------------------------------------------------------------
 // What refuses a moodlet
 

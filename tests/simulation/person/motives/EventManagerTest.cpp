@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Simulation::Events;
@@ -140,6 +141,45 @@ TEST_F(Bus, AListenerDestroyedDuringNotifyIsNotCalledAgain)
     bus->Notify(kSkill, 0, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"a:32/0"}));
     EXPECT_EQ(bus->GetRegistrationCount(), 1);
+}
+
+// Registrations of several ids side by side: each notification reaches its
+// own id's in their order, after removals have closed the gaps between them
+// and while another id is notified from inside a dispatch.
+TEST_F(Bus, EachIdReachesItsOwnAfterRemovalsAndInsideAnotherDispatch)
+{
+    Recorder a("a", log);
+    Recorder b("b", log);
+    Recorder c("c", log);
+    auto gone = std::make_unique<Recorder>("g", log);
+    bus->AddEvent(&a, kSkill, 0);
+    bus->AddEvent(gone.get(), kEventMoodletAdded, 0);
+    bus->AddEvent(&b, kEventMoodletAdded, 0);
+    bus->AddEvent(&c, kSkill, 0);
+    bus->AddEvent(&a, kEventMoodletAdded, 0);
+    bus->RemoveEvent(&a, kSkill, 0);
+    gone.reset();
+    bus->Notify(kSkill, 0, nullptr);
+    bus->Notify(kEventMoodletAdded, 0, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:32/0", "b:43/0", "a:43/0"}));
+
+    log.clear();
+    bool once = true;
+    c.action = [&] {
+        if (!std::exchange(once, false))
+            return;
+        bus->RemoveEvent(&b, kEventMoodletAdded, 0);
+        bus->Notify(kEventMoodletAdded, 0, nullptr);
+        bus->AddEvent(&b, kSkill, 0);
+    };
+    bus->Notify(kSkill, 0, nullptr);
+    bus->Notify(kSkill, 0, nullptr);
+    bus->Notify(kEventMoodletAdded, 0, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:32/0", "a:43/0", "c:32/0", "b:32/0", "a:43/0"}));
+    // A bus with nothing for an id answers 1 and calls nobody.
+    log.clear();
+    EXPECT_EQ(bus->Notify(kEventJoinedCareer, 0, nullptr), 1);
+    EXPECT_TRUE(log.empty());
 }
 
 } // namespace

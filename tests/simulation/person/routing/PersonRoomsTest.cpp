@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -193,6 +194,56 @@ TEST_F(PersonRooms, TheDirtinessNeedCountsTheRoomAfresh)
         EXPECT_EQ(commodities->GetCommodity(Simulation::kMotiveRoom), c.need) << c.name;
     }
     EXPECT_EQ(room->mObjectValueSum, -30);
+}
+
+// Recount after recount the room finds its objects wherever they now stand:
+// on a tile it counted empty, gone to the other room, back, and beside a
+// second one.
+TEST_F(PersonRooms, EachRecountFindsTheObjectsWhereTheyNowStand)
+{
+    Simulation::InstallPersonNeighborServices();
+    Room* room = rooms->GetRoom(static_cast<unsigned char>(1));
+    cXPerson* person = PersonIn(32, 1);
+    person->UpdateCurrentRoom();
+    Simulation::CommodityManager* commodities = Simulation::GetCommodityManager(person->GetNeighbor());
+    ASSERT_NE(commodities, nullptr);
+    commodities->AddCommodity(Simulation::kMotiveRoom);
+    cXObject* mess = Add();
+    mess->SetData(kFieldDirtiness, -30);
+    cXObject* other = nullptr;
+    // Picked up from where it stands, then put down.
+    const auto move = [](cXObject* object, int x, int y) {
+        object->HierSever();
+        Stand(object, x, y);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        int sum;
+    } steps[] = {
+        {"nothing in the room yet", [] {}, 0},
+        {"the mess put down", [&] { Stand(mess, 2, 2); }, -30},
+        {"moved to a tile counted empty", [&] { move(mess, 4, 3); }, -30},
+        {"carried to the other room", [&] { move(mess, 7, 2); }, 0},
+        {"back", [&] { move(mess, 3, 1); }, -30},
+        {"a second one beside it",
+         [&] {
+             other = Add();
+             other->SetData(kFieldDirtiness, -5);
+             Stand(other, 1, 2);
+         },
+         -35},
+        {"the first one dirtier where it stands", [&] { mess->SetData(kFieldDirtiness, -50); }, -55},
+    };
+    for (const auto& step : steps)
+    {
+        step.change();
+        person->GetFBA().ComputeDirtinessNeed();
+        EXPECT_EQ(room->mObjectValueSum, step.sum) << step.name;
+        EXPECT_EQ(commodities->GetCommodity(Simulation::kMotiveRoom), 100.0f + static_cast<float>(step.sum))
+            << step.name;
+    }
 }
 
 // Arriving on a lot: the away-from-home flag, the emptied commodity and the
