@@ -328,7 +328,10 @@ TEST_F(Emitters, TheShaderGoesWithTheEmitterWithOrWithoutItsDevice)
             if (!deviceFirst)
                 emitter.reset();
         }
+        EGraphics* const outer = _pGfx;
+        _pGfx = nullptr;
         emitter.reset();
+        _pGfx = outer;
         EXPECT_EQ(EShader::GetLiveCount(), before) << "device gone first: " << deviceFirst;
     }
 }
