@@ -32,6 +32,7 @@
 #include "engine/core/EGraphics.h"
 #include "foundation/text/Printf.h"
 #include "level/draw/ELevelDrawData.h"
+#include "level/instances/EInstance.h"
 #include "level/lots/LotServices.h"
 #include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
@@ -465,6 +466,9 @@ void StopServices()
     SetWishes(nullptr);
     gWishes.reset();
     _levelman.Shutdown();
+    // The tavs are gone with the game: the skin their parts were cloned
+    // from is given back before the managers may stop.
+    ReleaseSkinMultipassShader();
     GamePlayer::DestroyDirector();
     GameOverhead::Stop();
     Globs::Shutdown();

@@ -551,8 +551,6 @@ void EIStaticModel::ReplaceBaseTexture(ERTexture* base, ERTexture* detail, unsig
     ERModel* model = m_data.model;
     if (!model || !base || m_data.digestCount == 0)
         return;
-    static ERShader* s_skin = nullptr;
-    static bool s_skinAsked = false;
     bool freedOnce = false;
     int d = 0;
     for (int s = 0; s < model->GetSubModelCount(); ++s)
@@ -568,14 +566,7 @@ void EIStaticModel::ReplaceBaseTexture(ERTexture* base, ERTexture* detail, unsig
             DigestGeomShaderPtr& digest = m_data.digests[d++];
             ERShader* source = digest.shader;
             if (detail)
-            {
-                if (!s_skinAsked)
-                {
-                    s_skinAsked = true;
-                    s_skin = static_cast<ERShader*>(_shaderman.AddRef("MultiPassSkin"));
-                }
-                source = s_skin;
-            }
+                source = GetSkinMultipassShader();
             if (!source || source->IsMultiShader() || source->IsMultiTextureShader())
                 continue;
             ERTexture* wanted = part.GetShaderId() == altShaderId ? alt : base;

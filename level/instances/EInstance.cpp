@@ -263,15 +263,29 @@ void ExpandBoundingBox(EBound3& box)
     box.Add(points, 2);
 }
 
+namespace
+{
+
+// Taken once and kept, as the skins ask for it often.
+bool sSkinTaken = false;
+EResource* sSkin = nullptr;
+
+} // namespace
+
 ERShader* GetSkinMultipassShader()
 {
-    // Taken once and kept for the run, as the skins ask for it often.
-    static bool taken = false;
-    static EResource* shader = nullptr;
-    if (!taken)
+    if (!sSkinTaken)
     {
-        taken = true;
-        shader = _shaderman.AddRef("MultiPassSkin");
+        sSkinTaken = true;
+        sSkin = _shaderman.AddRef("MultiPassSkin");
     }
-    return static_cast<ERShader*>(shader);
+    return static_cast<ERShader*>(sSkin);
+}
+
+void ReleaseSkinMultipassShader()
+{
+    if (sSkin)
+        _shaderman.DelRef(sSkin, kDelRefDefault);
+    sSkin = nullptr;
+    sSkinTaken = false;
 }

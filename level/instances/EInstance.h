@@ -227,8 +227,14 @@ private:
 };
 
 class ERShader;
-// The shader "MultiPassSkin", referenced on the first call and kept.
+// The shader "MultiPassSkin", referenced on the first call and kept until
+// ReleaseSkinMultipassShader.
 ERShader* GetSkinMultipassShader();
+// Gives the kept reference back before the shader manager lets go of its
+// resources: a reference kept past that would never be freed, and a pointer
+// kept past it would point at the shader of a manager since stopped. The next
+// call to GetSkinMultipassShader takes it anew.
+void ReleaseSkinMultipassShader();
 
 // Adds (min x - 0.5, min y - 0.5, min z) and (max x + 0.5, max y + 0.5,
 // max z): half a unit wider on both ground axes.

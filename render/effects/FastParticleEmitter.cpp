@@ -79,8 +79,13 @@ FastParticleEmitter::~FastParticleEmitter()
     if (mpResource)
         mpResource->DelRef();
     mpResource = nullptr;
-    if (mpShader && _pGfx)
+    // The shader is the emitter's whether or not the device that made it is
+    // still up: an emitter freed after the device went would otherwise leave
+    // its shader behind for good.
+    if (_pGfx)
         _pGfx->Destroy(mpShader);
+    else
+        delete mpShader;
     mpShader = nullptr;
 }
 

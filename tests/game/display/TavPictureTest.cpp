@@ -22,6 +22,7 @@
 #include "engine/resource/EResourceTypes.h"
 #include "game/display/TavPartStaticModel.h"
 #include "level/draw/ELevelDrawData.h"
+#include "level/instances/EInstance.h"
 #include "level/instances/ELightQueries.h"
 #include "level/resource/ERLevel.h"
 #include "platform/gx/GX.h"
@@ -281,6 +282,7 @@ class TavPicture : public persontest::Persons
 protected:
     void SetUp() override
     {
+        mShadersAtStart = EShader::GetLiveCount();
         if (picture::Skipped())
             GTEST_SKIP() << "TAVS_NO_GL=1";
         setenv("LP_NUM_THREADS", "2", 0);
@@ -351,6 +353,9 @@ protected:
         SetTavDisplayServices(nullptr);
         SetCatalogServices(nullptr);
         SetMakGameServices(nullptr);
+        // The parts were cloned from the kept skin: it goes back before the
+        // shader manager stops, or it outlives the manager that made it.
+        ReleaseSkinMultipassShader();
         disc.Stop();
         mDevice.reset();
         mRenderer.reset();
@@ -358,6 +363,9 @@ protected:
         mBackend.reset();
         ENgcRenderStateCache::ResetStacks();
         SetSubModelRenderer(nullptr);
+        // Every shader made for the test went with it, its device and its
+        // manager: one left would hold memory nothing frees any more.
+        EXPECT_EQ(EShader::GetLiveCount(), mShadersAtStart);
     }
 
     // A demo grown-up of the gender in the tables' default costume, standing
@@ -562,6 +570,7 @@ protected:
     std::unique_ptr<GXGLBackend> mBackend;
     std::unique_ptr<ENgcRenderer> mRenderer;
     std::unique_ptr<ENgcGraphics> mDevice;
+    int mShadersAtStart = 0;
 };
 
 TEST_F(TavPicture, AnIdlingTavUnderTheSteadyCursorRingMatchesItsGolden)

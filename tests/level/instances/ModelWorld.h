@@ -9,6 +9,7 @@
 #include "engine/formats/graphics/ERTexture.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/EMemoryFile.h"
+#include "level/instances/EInstance.h"
 #include "level/instances/ELightQueries.h"
 #include "render/context/EGEVert.h"
 #include "render/context/ERC.h"
@@ -142,6 +143,9 @@ protected:
 
     void TearDown() override
     {
+        // The skin kept for detailed replacements is one of the shaders
+        // dropped below.
+        ReleaseSkinMultipassShader();
         for (ERModel* model : mModels)
         {
             for (int s = 0; s < model->GetSubModelCount(); ++s)

@@ -329,6 +329,39 @@ TEST_F(StaticModel, WithEveryCloneNameTakenTheReplacementStops)
     EXPECT_FALSE(_shaderman.IsLoaded(CloneId(100, Id("wall"))));
 }
 
+// A replacement with a detail texture clones the kept skin. Released, the
+// skin has its reference back, and the next replacement takes the skin the
+// manager holds then rather than one it has since let go of.
+TEST_F(StaticModel, TheSkinKeptForDetailedReplacementsIsGivenBackOnRelease)
+{
+    ERTexture* stone = AddTexture("stone");
+    ERTexture* grain = AddTexture("grain");
+    ERTexture* first = AddTexture("first");
+    ERTexture* second = AddTexture("second");
+    AddShader("wall", 0, "brick");
+    ERShader* skin = AddShader("MultiPassSkin", 0, "first");
+    AddModel("body", Parts({"wall"}));
+    const int refs = skin->GetNumRefs();
+    {
+        EIStaticModel model;
+        model.SetModel(Id("body"), false, nullptr, nullptr);
+        model.ReplaceBaseTexture(stone, grain, 0, nullptr, EIStaticModel::kReplacePass1);
+        EXPECT_EQ(model.GetInstanceData()->digests[0].shader->GetTexture(0), first);
+        EXPECT_EQ(skin->GetNumRefs(), refs + 1);
+        model.DeallocateModel();
+    }
+    ReleaseSkinMultipassShader();
+    EXPECT_EQ(skin->GetNumRefs(), refs);
+
+    _shaderman.Detach(skin);
+    AddShader("MultiPassSkin", 0, "second");
+    EIStaticModel model;
+    model.SetModel(Id("body"), false, nullptr, nullptr);
+    model.ReplaceBaseTexture(stone, grain, 0, nullptr, EIStaticModel::kReplacePass1);
+    EXPECT_EQ(model.GetInstanceData()->digests[0].shader->GetTexture(0), second);
+    model.DeallocateModel();
+}
+
 TEST_F(StaticModel, ACloudSkydomeOfTheLevelDrawsItsSortedPiecesWithoutFog)
 {
     AddShader("cloud", 0x10000);

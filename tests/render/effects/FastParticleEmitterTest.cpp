@@ -2,7 +2,9 @@
 // case by case: packets, burst timing, delays, limits and finishing.
 #include "render/effects/FastParticleEmitter.h"
 #include "engine/formats/effects/REffects.h"
+#include "engine/formats/graphics/EShader.h"
 #include "render/effects/EffectsRandom.h"
+#include "tests/engine/formats/graphics/TestGraphics.h"
 #include "tests/support/MemoryFile.h"
 #include "tools/disc/graphics/EffectsWriter.h"
 
@@ -307,6 +309,31 @@ TEST_F(Emitters, InitialisationTakesFlagsFromTheBlock)
     EXPECT_EQ(emitter->GetCombinedMatrix().m[3][0], 0.0f);
     // The alpha-test byte becomes its threshold.
     EXPECT_EQ(resource->GetEmitterBlock()[Field::kAlphaTest], 5);
+}
+
+// The emitter's shader goes with the emitter, also when the device that made
+// it went first (an effect freed late in a shutdown).
+TEST_F(Emitters, TheShaderGoesWithTheEmitterWithOrWithoutItsDevice)
+{
+    const int before = EShader::GetLiveCount();
+    for (const bool deviceFirst : {false, true})
+    {
+        TestGraphics graphics;
+        std::unique_ptr<FastParticleEmitter> emitter;
+        {
+            GraphicsScope scope(graphics);
+            emitter = Make();
+            ASSERT_NE(emitter->GetShader(), nullptr);
+            EXPECT_EQ(EShader::GetLiveCount(), before + 1);
+            if (!deviceFirst)
+                emitter.reset();
+        }
+        EGraphics* const outer = _pGfx;
+        _pGfx = nullptr;
+        emitter.reset();
+        _pGfx = outer;
+        EXPECT_EQ(EShader::GetLiveCount(), before) << "device gone first: " << deviceFirst;
+    }
 }
 
 } // namespace
