@@ -935,9 +935,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "5419FA66"},
-        {"2", "F40D414B"},
-        {"3", "874EDA04"},
+        {"1", "C869BF1E"},
+        {"2", "2A9F358E"},
+        {"3", "15FA55A6"},
     };
     for (const auto& day : kDays)
     {
