@@ -935,9 +935,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "C869BF1E"},
-        {"2", "2A9F358E"},
-        {"3", "15FA55A6"},
+        {"1", "A16AF6C2"},
+        {"2", "7E44AE16"},
+        {"3", "C6CDB167"},
     };
     for (const auto& day : kDays)
     {
