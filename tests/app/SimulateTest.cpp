@@ -376,11 +376,11 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 }
 
 // The demo's trees put their windows up: the television asks once in the
-// afternoon (answered for the player a tick later) and the lamp leaves a
-// notice at night, each with its tokens filled. Whether the household is
-// awake in the afternoon depends on the shared random numbers, which the
-// neighbours' opportunity requests and the wishes offered draw from; on the
-// first seed's day it is.
+// afternoon (answered for the player a tick later) and each of the two
+// lamps leaves a notice at night, each with its tokens filled. Whether the
+// household is awake in the afternoon depends on the shared random numbers,
+// which the neighbours' opportunity requests and the wishes offered draw
+// from; on the first seed's day it is.
 TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
 {
     const Outcome day = Play({"--seed", "1"});
@@ -395,7 +395,7 @@ TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
                     "\"Keep it on\" \"Switch it off\"\n"),
               1u)
         << day.out;
-    EXPECT_EQ(count("simulate: notification \"A lamp is still lit at night.\" buttons 0"), 1u) << day.out;
+    EXPECT_EQ(count("simulate: notification \"A lamp is still lit at night.\" buttons 0"), 2u) << day.out;
     EXPECT_EQ(count("simulate: message"), 1u);
     EXPECT_EQ(count("$"), 0u) << day.out;
 }
@@ -952,10 +952,10 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
 // The report says what floats above the lot: the sprites of the objects and
 // tavs, how many show, and the selected tav under the marker; the day's
 // balloons show over tavs at some hourly report. Balloons come and go
-// between the reports: seed 3's day is one whose hourly reports catch some.
+// between the reports: seed 4's day is one whose hourly reports catch some.
 TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 {
-    const Outcome day = Play({"--seed", "3", "--report-every", "1"});
+    const Outcome day = Play({"--seed", "4", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
                           R"(over tavs; marker over (\w+))");
@@ -1024,10 +1024,10 @@ TEST_F(HeadlessGame, TheReportNamesTheObjectsWhoseLookChangedAndTheAnimationsThe
     EXPECT_EQ(states, (std::set<int>{0, 1})) << day.out;
 }
 
-// The lamp is lit when the house is entered and switches itself off an
-// hour and a half later. Alarms are not saved: a game saved while the lamp
-// is lit sets its alarm again when it is loaded, and the lamp still goes
-// off.
+// The lamps are lit when the house is entered and switch themselves off an
+// hour and a half later. Alarms are not saved: a game saved while the lamps
+// are lit sets their alarms again when it is loaded, and each lamp still
+// goes off.
 TEST_F(HeadlessGame, TheLitLampSwitchesItselfOffAfterALoadToo)
 {
     static const std::regex kLamp(R"(objects/lamp #\d+ state (\d+) \((\d+) changes?\))");
@@ -1045,7 +1045,7 @@ TEST_F(HeadlessGame, TheLitLampSwitchesItselfOffAfterALoadToo)
     ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
     EXPECT_NE(loaded.out.find("simulate: house 1 of the saved game"), std::string::npos) << loaded.out;
     EXPECT_EQ(loaded.err.find("tree error"), std::string::npos) << loaded.err;
-    EXPECT_EQ(lampLines(loaded.out), std::vector<std::string>{"0 1"}) << loaded.out;
+    EXPECT_EQ(lampLines(loaded.out), (std::vector<std::string>{"0 1", "0 1"})) << loaded.out;
 }
 
 // The demo's household are user-made tavs: the couple wear the looks the
