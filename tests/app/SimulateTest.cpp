@@ -2498,14 +2498,14 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 // the player promises them as they come, the day's snacks and reading fulfil
 // some (their points, moodlet and sting), a save keeps the promises, and
 // without it none is promised. The further level is one of logic, offered
-// once the book has taught the first: seed 3's day leaves Ivy the reading
-// time to reach it (seeds 1 and 2 stop her at the first level).
+// once the book has taught the first: seed 2's day leaves Ivy the reading
+// time to reach it (seed 1 stops her at the first level).
 TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
 {
     static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
     static const std::regex kHeld(
         R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+), lifetime happiness (\d+))");
-    const Outcome promised = Play({"--promise", "--seed", "3", "--report-every", "0", "--save"});
+    const Outcome promised = Play({"--promise", "--seed", "2", "--report-every", "0", "--save"});
     ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
     std::smatch wishes;
     ASSERT_TRUE(std::regex_search(promised.out, wishes, kWishes)) << promised.out;
