@@ -171,6 +171,17 @@ std::vector<View> PictureViews(const std::string& out)
     return views;
 }
 
+// The mean of every channel of every pixel: how bright a picture is.
+double MeanChannel(const picture::Image& image)
+{
+    if (image.rgb.empty())
+        return 0.0;
+    double sum = 0.0;
+    for (std::uint8_t value : image.rgb)
+        sum += value;
+    return sum / static_cast<double>(image.rgb.size());
+}
+
 // A game day of the demo house drawn every 5,400 ticks (three game hours)
 // through the player camera, which follows the selected tav: eight
 // pictures, each named in the report with its game time, the tav and the
@@ -253,6 +264,13 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
         std::string report;
         EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/house-" + at + ".png", report))
             << at << ": " << report;
+        // At half past midnight the lamps are lit: the room the camera
+        // looks into is brighter than the house with its lamps out, whose
+        // picture averaged 41 of 255 over its channels.
+        if (std::string(at) == "0030")
+        {
+            EXPECT_GT(MeanChannel(image), 55.0) << at;
+        }
     }
     fs::remove_all(dir);
 }

@@ -376,11 +376,11 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 }
 
 // The demo's trees put their windows up: the television asks once in the
-// afternoon (answered for the player a tick later) and the lamp leaves a
-// notice at night, each with its tokens filled. Whether the household is
-// awake in the afternoon depends on the shared random numbers, which the
-// neighbours' opportunity requests and the wishes offered draw from; on the
-// first seed's day it is.
+// afternoon (answered for the player a tick later) and each of the two
+// lamps leaves a notice at night, each with its tokens filled. Whether the
+// household is awake in the afternoon depends on the shared random numbers,
+// which the neighbours' opportunity requests and the wishes offered draw
+// from; on the first seed's day it is.
 TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
 {
     const Outcome day = Play({"--seed", "1"});
@@ -395,7 +395,7 @@ TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
                     "\"Keep it on\" \"Switch it off\"\n"),
               1u)
         << day.out;
-    EXPECT_EQ(count("simulate: notification \"A lamp is still lit at night.\" buttons 0"), 1u) << day.out;
+    EXPECT_EQ(count("simulate: notification \"A lamp is still lit at night.\" buttons 0"), 2u) << day.out;
     EXPECT_EQ(count("simulate: message"), 1u);
     EXPECT_EQ(count("$"), 0u) << day.out;
 }
@@ -658,12 +658,12 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 6's week shows every kind of action this test looks for.
+    // draws. Seed 5's week shows every kind of action this test looks for.
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
-    // (of seeds 1 to 16, only 6 hires anyone in a week).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "6", "--report-every", "0", "--save"});
+    // (of seeds 1 to 7, only 5 hires anyone in a week).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "5", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -935,9 +935,9 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "5419FA66"},
-        {"2", "F40D414B"},
-        {"3", "874EDA04"},
+        {"1", "A16AF6C2"},
+        {"2", "7E44AE16"},
+        {"3", "C6CDB167"},
     };
     for (const auto& day : kDays)
     {
@@ -952,10 +952,10 @@ TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
 // The report says what floats above the lot: the sprites of the objects and
 // tavs, how many show, and the selected tav under the marker; the day's
 // balloons show over tavs at some hourly report. Balloons come and go
-// between the reports: seed 3's day is one whose hourly reports catch some.
+// between the reports: seed 4's day is one whose hourly reports catch some.
 TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 {
-    const Outcome day = Play({"--seed", "3", "--report-every", "1"});
+    const Outcome day = Play({"--seed", "4", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
                           R"(over tavs; marker over (\w+))");
@@ -1024,10 +1024,10 @@ TEST_F(HeadlessGame, TheReportNamesTheObjectsWhoseLookChangedAndTheAnimationsThe
     EXPECT_EQ(states, (std::set<int>{0, 1})) << day.out;
 }
 
-// The lamp is lit when the house is entered and switches itself off an
-// hour and a half later. Alarms are not saved: a game saved while the lamp
-// is lit sets its alarm again when it is loaded, and the lamp still goes
-// off.
+// The lamps are lit when the house is entered and switch themselves off an
+// hour and a half later. Alarms are not saved: a game saved while the lamps
+// are lit sets their alarms again when it is loaded, and each lamp still
+// goes off.
 TEST_F(HeadlessGame, TheLitLampSwitchesItselfOffAfterALoadToo)
 {
     static const std::regex kLamp(R"(objects/lamp #\d+ state (\d+) \((\d+) changes?\))");
@@ -1045,7 +1045,7 @@ TEST_F(HeadlessGame, TheLitLampSwitchesItselfOffAfterALoadToo)
     ASSERT_EQ(loaded.status, 0) << loaded.out << loaded.err;
     EXPECT_NE(loaded.out.find("simulate: house 1 of the saved game"), std::string::npos) << loaded.out;
     EXPECT_EQ(loaded.err.find("tree error"), std::string::npos) << loaded.err;
-    EXPECT_EQ(lampLines(loaded.out), std::vector<std::string>{"0 1"}) << loaded.out;
+    EXPECT_EQ(lampLines(loaded.out), (std::vector<std::string>{"0 1", "0 1"})) << loaded.out;
 }
 
 // The demo's household are user-made tavs: the couple wear the looks the
@@ -2498,14 +2498,14 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 // the player promises them as they come, the day's snacks and reading fulfil
 // some (their points, moodlet and sting), a save keeps the promises, and
 // without it none is promised. The further level is one of logic, offered
-// once the book has taught the first: seed 3's day leaves Ivy the reading
-// time to reach it (seeds 1 and 2 stop her at the first level).
+// once the book has taught the first: seed 2's day leaves Ivy the reading
+// time to reach it (seed 1 stops her at the first level).
 TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
 {
     static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
     static const std::regex kHeld(
         R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+), lifetime happiness (\d+))");
-    const Outcome promised = Play({"--promise", "--seed", "3", "--report-every", "0", "--save"});
+    const Outcome promised = Play({"--promise", "--seed", "2", "--report-every", "0", "--save"});
     ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
     std::smatch wishes;
     ASSERT_TRUE(std::regex_search(promised.out, wishes, kWishes)) << promised.out;

@@ -13,6 +13,8 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/placement/WallStyle.h"
+#include "simulation/objects/placement/WorldGrid.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/person/cXPerson.h"
@@ -337,6 +339,49 @@ TEST_F(BuiltTown, TheGamesPersonsAnswerForTheirMotivesAndTheirAutonomy)
         EXPECT_EQ(motives.ShouldBeInBedSinceWhen(ada), at.inBedSince) << at.hour;
         EXPECT_EQ(motives.NeedToReturnHome(ada), at.returnHome) << at.hour;
     }
+}
+
+// A window in the outer wall: its two pieces are portals without an entry,
+// windows and not doors, and the wall edge each faces is cut for a window,
+// as the door's is for a door, in the built house and in the loaded one.
+TEST_F(BuiltTown, AWindowsPiecesCutTheirWallForAWindow)
+{
+    std::string error;
+    town = {};
+    ASSERT_TRUE(towntext::Parse(std::string(kTown) + "object objects/window 12 13 0 data@0 13=4 data@1 13=1\n", town,
+                                error))
+        << error;
+    NghResFile built;
+    ASSERT_TRUE(towntext::BuildTown(town, folder.Path().string(), built, error)) << error;
+    ASSERT_EQ(GetNeighborhood()->SaveHouse(&built), 0);
+    ASSERT_NO_FATAL_FAILURE(SaveToFlash(built));
+    NghResFile loaded;
+    ASSERT_NO_FATAL_FAILURE(LoadFromFlash(loaded));
+    ASSERT_NO_FATAL_FAILURE(Enter(loaded));
+    int windows = 0;
+    int doors = 0;
+    for (cXObject* object = ObjectModule::Get()->GetFirstXObject(); object; object = object->GetNextObject())
+    {
+        if (!object->IsPortal() || !object->IsInWorld())
+            continue;
+        const WallStyle style = GetWorldGrid().GetWall(object->GetCTilePt()).GetStyle(object->GetRequiredSegment());
+        const std::string name = object->GetSelector()->mName;
+        if (name == "objects/window")
+        {
+            ++windows;
+            EXPECT_TRUE(object->IsWindow());
+            EXPECT_FALSE(object->IsDoor());
+            EXPECT_TRUE(IsWindowStyle(style)) << style;
+        }
+        else
+        {
+            ++doors;
+            EXPECT_FALSE(object->IsWindow()) << name;
+            EXPECT_TRUE(IsDoorStyle(style)) << name << " " << style;
+        }
+    }
+    EXPECT_EQ(windows, 2);
+    EXPECT_EQ(doors, 2);
 }
 
 TEST_F(BuiltTown, ASecondHouseIsRefusedWithNothingSaved)

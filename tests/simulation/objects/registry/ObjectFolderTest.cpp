@@ -287,7 +287,7 @@ TEST(ObjectFolder, DemoContentMakesTheCatalogue)
     sources.image = image.data();
     sources.size = static_cast<unsigned int>(image.size());
     folder.Init("./", true, sources);
-    EXPECT_EQ(folder.CountSelectors(), 50);
+    EXPECT_EQ(folder.CountSelectors(), 53);
     EXPECT_NE(folder.GetSelectorByGUID(static_cast<int>(0x9E12BF3Cu)), nullptr) << "the wishes' string sets";
     EXPECT_NE(folder.GetPlaceholder(), nullptr);
     EXPECT_NE(folder.GetSelectorByGUID(static_cast<int>(ObjectFolder::kMissingObjectGUID)), nullptr);
