@@ -37,19 +37,15 @@ public:
         }
         typename Base::const_iterator LowerBound(const Key& key) const
         {
-            return std::lower_bound(this->begin(), this->end(), key,
-                                    [](const std::pair<Key, Score>& entry, const Key& k) {
-                                        return Compare()(entry.first, k);
-                                    });
+            return std::lower_bound(
+                this->begin(), this->end(), key,
+                [](const std::pair<Key, Score>& entry, const Key& k) { return Compare()(entry.first, k); });
         }
     };
 
     // Room for the capacity and the one key over it that Add then drops, so
     // the usual sorter allocates once.
-    explicit ScoreSorter(unsigned int capacity) : mCapacity(capacity)
-    {
-        mScores.reserve(std::min(capacity, 16u) + 1);
-    }
+    explicit ScoreSorter(unsigned int capacity) : mCapacity(capacity) { mScores.reserve(std::min(capacity, 16u) + 1); }
 
     // Ignored unless the score is positive; a repeated key accumulates. Past
     // the capacity the first of the lowest scores goes.

@@ -197,10 +197,10 @@ void MoodletManager::UpdateWithCurrentTavContext()
     const bool outdoors = IsOutdoors(person);
     // The clock stands still through the update: one reading serves all three.
     const GameTime now = GameTime::Now();
-    UpdateDelayedPermanentMoodlet(kTraitNatureLover, 135, 17, mOutdoorsTime, kMinimumOutdoorDurationInSeconds,
-                                  outdoors, now);
-    UpdateDelayedPermanentMoodlet(kTraitNatureHater, 140, 17, mOutdoorsTime, kMinimumOutdoorDurationInSeconds,
-                                  outdoors, now);
+    UpdateDelayedPermanentMoodlet(kTraitNatureLover, 135, 17, mOutdoorsTime, kMinimumOutdoorDurationInSeconds, outdoors,
+                                  now);
+    UpdateDelayedPermanentMoodlet(kTraitNatureHater, 140, 17, mOutdoorsTime, kMinimumOutdoorDurationInSeconds, outdoors,
+                                  now);
     UpdateDelayedPermanentMoodlet(kTraitNeedsWater, 118, 0, mDryTime, kMinimumMissingWaterDurationInSeconds,
                                   !IsInWater(person), now);
 }
@@ -209,8 +209,7 @@ void MoodletManager::UpdateWithCurrentTavContext()
 // the two outdoors moodlets share one time, and a tav with only one of the
 // two traits must not have it reset by the other's call.
 void MoodletManager::UpdateDelayedPermanentMoodlet(unsigned int trait, MoodletNames name, Origin origin,
-                                                   GameTime& since, unsigned int minimum, bool condition,
-                                                   GameTime now)
+                                                   GameTime& since, unsigned int minimum, bool condition, GameTime now)
 {
     // Without the condition, or before it has held long enough, the
     // moodlet can only go, and the trait is asked only when there is one to

@@ -213,7 +213,8 @@ TEST_F(FurniturePicture, TheFurnitureWithTheTelevisionHighlightedMatchesItsGolde
         int x;
         int y;
         int direction;
-    } const pieces[] = {{9, 2, 0}, {9, 4, 0}, {9, 5, 0}, {11, 3, 4}, {11, 5, 4}, {12, 2, 4}, {12, 4, 4}, {12, 6, 4}, {9, 7, 0}};
+    } const pieces[] = {{9, 2, 0},  {9, 4, 0},  {9, 5, 0},  {11, 3, 4}, {11, 5, 4},
+                        {12, 2, 4}, {12, 4, 4}, {12, 6, 4}, {9, 7, 0}};
     ITavsObjectModel* television = nullptr;
     for (std::size_t i = 0; i < std::size(pieces); ++i)
     {

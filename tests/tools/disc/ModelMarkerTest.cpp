@@ -60,8 +60,8 @@ TEST(ModelMarkers, ALightShinesFromItsPlaceOrFromTheModelsFoot)
     ASSERT_EQ(desc.lights.size(), 2u);
     EXPECT_EQ(desc.lights[0].position, (std::array<float, 3>{0.1f, -0.2f, 1.5f}));
     EXPECT_EQ(desc.lights[1].position, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
-    for (const char* line : {"light point 1 1 1 1 at 0 0\n", "light point 1 1 1 1 over 0 0 1\n",
-                             "light point 1 1 1 1 at 0 0 1 2\n"})
+    for (const char* line :
+         {"light point 1 1 1 1 at 0 0\n", "light point 1 1 1 1 over 0 0 1\n", "light point 1 1 1 1 at 0 0 1 2\n"})
     {
         tavsdisc::ModelDesc refused;
         EXPECT_FALSE(tavsdisc::CompileModelText(kBox + line, refused, error)) << line;

@@ -348,8 +348,8 @@ TEST_F(BuiltTown, AWindowsPiecesCutTheirWallForAWindow)
 {
     std::string error;
     town = {};
-    ASSERT_TRUE(towntext::Parse(std::string(kTown) + "object objects/window 12 13 0 data@0 13=4 data@1 13=1\n", town,
-                                error))
+    ASSERT_TRUE(
+        towntext::Parse(std::string(kTown) + "object objects/window 12 13 0 data@0 13=4 data@1 13=1\n", town, error))
         << error;
     NghResFile built;
     ASSERT_TRUE(towntext::BuildTown(town, folder.Path().string(), built, error)) << error;

@@ -385,8 +385,8 @@ TEST_F(MoodletBehaviours, ASituationMoodletHeldWithoutItsTraitGoesAtOnce)
         MoodletNames name;
         bool outdoors;
     };
-    for (const Case& c : {Case{kTraitNatureLover, 135, true}, Case{kTraitNatureHater, 140, true},
-                          Case{kTraitNeedsWater, 118, false}})
+    for (const Case& c :
+         {Case{kTraitNatureLover, 135, true}, Case{kTraitNatureHater, 140, true}, Case{kTraitNeedsWater, 118, false}})
     {
         for (const bool withTrait : {false, true})
         {
