@@ -1693,7 +1693,7 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // take their rainy animations. The same seed plays the same day. (The
 // weather draws from the game's one generator, so which morning turns
 // rainy follows all else the day draws.)
-TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
+TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
     // Seed 1's day brings the rainy morning with the house furnished as the
     // demo has it (seeds 2 to 4 keep the morning clear).
