@@ -191,8 +191,8 @@ option(TAVS_TESTS_PER_CASE "Register every GoogleTest case with ctest on its own
 option(TAVS_TESTS_SHUFFLE "Run each test program's cases shuffled and repeated (one entry per program)" OFF)
 set(TAVS_TESTS_SEED 1 CACHE STRING "Seed of the shuffled test order")
 set(TAVS_TESTS_PASSES 2 CACHE STRING "How many shuffled passes each test program makes")
-# tavs_register_gtest(<target> [SHARDS <n> | EACH <source>] [ALONE <Suite.Case>...] [ALONE_LABEL <label>]
-#                     [TIMEOUT <seconds>])
+# tavs_register_gtest(<target> [SHARDS <n> | EACH <source> [TOGETHER <Suite>...]] [ALONE <Suite.Case>...]
+#                     [ALONE_LABEL <label>] [TIMEOUT <seconds>])
 # SHARDS splits a long program's cases into n ctest entries (GoogleTest's
 # sharding), each its own process, so that ctest runs them side by side; every
 # case still runs, in each shard shuffled, in every pass. GoogleTest deals the
@@ -206,12 +206,20 @@ set(TAVS_TESTS_PASSES 2 CACHE STRING "How many shuffled passes each test program
 # own, in place of shards: then ctest's record of costs orders every case, and
 # the longest start first whatever their place in the file. The cases it does
 # not find that way (and none else) run in one more entry, <target>/rest, so
-# that a case declared otherwise is still run. TIMEOUT replaces the
+# that a case declared otherwise is still run. With EACH, the cases of a
+# suite named by TOGETHER are one entry, <target>/<Suite>, in place of one
+# each: their fixture plays once what they all read, which a process a case
+# would play again in each; that entry carries ALONE_LABEL only when every
+# case of it is named by ALONE, so that leaving the label out leaves out no
+# case that ran before. TIMEOUT replaces the
 # preset's limit for each entry: a scenario program runs whole game days, and
 # on a busy machine or under the sanitizers a shard can take many times what
 # it takes alone.
 function(tavs_register_gtest target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS;EACH;TIMEOUT;ALONE_LABEL" "ALONE")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SHARDS;EACH;TIMEOUT;ALONE_LABEL" "ALONE;TOGETHER")
+  if(arg_TOGETHER AND NOT arg_EACH)
+    message(FATAL_ERROR "tavs_register_gtest(${target}): TOGETHER needs EACH")
+  endif()
   tavs_precompile(${target} <gtest/gtest.h>)
   if(TAVS_TESTS_PER_CASE)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
@@ -230,22 +238,48 @@ function(tavs_register_gtest target)
   endif()
   set(shard_options ${options})
   set(each "")
+  set(alone ${arg_ALONE})
+  set(together_apart "")
   if(arg_EACH)
     cmake_path(ABSOLUTE_PATH arg_EACH BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE source)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
     file(STRINGS ${source} declared REGEX "^TEST(_F)?[(][A-Za-z0-9_]+, *[A-Za-z0-9_]+[)]")
     foreach(line IN LISTS declared)
       string(REGEX REPLACE "^TEST(_F)?[(]([A-Za-z0-9_]+), *([A-Za-z0-9_]+)[)].*" "\\2.\\3" case "${line}")
-      if(NOT case IN_LIST arg_ALONE)
+      string(REGEX REPLACE "[.].*" "" suite ${case})
+      if(suite IN_LIST arg_TOGETHER)
+        list(APPEND together_${suite} ${case})
+        list(REMOVE_ITEM alone ${case})
+      elseif(NOT case IN_LIST arg_ALONE)
         list(APPEND each ${case})
       endif()
     endforeach()
   endif()
-  if(arg_ALONE OR each)
-    set(apart ${arg_ALONE} ${each})
+  foreach(suite IN LISTS arg_TOGETHER)
+    if(NOT together_${suite})
+      message(FATAL_ERROR "tavs_register_gtest(${target}): ${arg_EACH} declares no case of ${suite}")
+    endif()
+    add_test(NAME ${target}/${suite} COMMAND ${target} ${options} --gtest_filter=${suite}.*)
+    set_tests_properties(${target}/${suite} PROPERTIES FAIL_REGULAR_EXPRESSION "Running 0 tests")
+    if(arg_TIMEOUT)
+      set_tests_properties(${target}/${suite} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+    endif()
+    set(unlabelled "")
+    foreach(case IN LISTS together_${suite})
+      if(NOT case IN_LIST arg_ALONE)
+        list(APPEND unlabelled ${case})
+      endif()
+    endforeach()
+    if(arg_ALONE_LABEL AND NOT unlabelled)
+      set_tests_properties(${target}/${suite} PROPERTIES LABELS ${arg_ALONE_LABEL})
+    endif()
+    list(APPEND together_apart ${suite}.*)
+  endforeach()
+  if(alone OR each OR together_apart)
+    set(apart ${alone} ${each} ${together_apart})
     list(JOIN apart ":" apart)
     list(APPEND shard_options --gtest_filter=-${apart})
-    foreach(case IN LISTS arg_ALONE each)
+    foreach(case IN LISTS alone each)
       string(REGEX REPLACE "^[^.]*[.]" "" short ${case})
       add_test(NAME ${target}/${short} COMMAND ${target} ${options} --gtest_filter=${case})
       # A name that no longer matches a case would pass running nothing.
@@ -253,7 +287,7 @@ function(tavs_register_gtest target)
       if(arg_TIMEOUT)
         set_tests_properties(${target}/${short} PROPERTIES TIMEOUT ${arg_TIMEOUT})
       endif()
-      if(arg_ALONE_LABEL AND case IN_LIST arg_ALONE)
+      if(arg_ALONE_LABEL AND case IN_LIST alone)
         set_tests_properties(${target}/${short} PROPERTIES LABELS ${arg_ALONE_LABEL})
       endif()
     endforeach()

@@ -124,6 +124,7 @@ protected:
         std::vector<std::string> words = {TAVS_PROGRAM_TAVS, "simulate", "--disc",
                                           sDisc.string(),    "--nand",   (mDir / "nand").string()};
         words.insert(words.end(), options.begin(), options.end());
+        ++mPlays;
         return Spawn(words, mDir, signal, sendAfter);
     }
     fs::path SaveFile() const { return mDir / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0"; }
@@ -144,10 +145,112 @@ protected:
     static fs::path sDir;
     static fs::path sDisc;
     fs::path mDir;
+    // How many runs this case has played.
+    int mPlays = 0;
 };
 
 fs::path HeadlessGame::sDir;
 fs::path HeadlessGame::sDisc;
+
+// A run's options spelt out in full, the program's defaults filled in and
+// days counted in ticks: two lists that ask for the same run give one key.
+std::map<std::string, std::string> RunKey(const std::vector<std::string>& options)
+{
+    std::map<std::string, std::string> key = {{"--ticks", "43200"}, {"--seed", "1"}, {"--report-every", "3"}};
+    for (std::size_t i = 0; i < options.size(); ++i)
+    {
+        const std::string& word = options[i];
+        const bool valued = i + 1 < options.size() && !options[i + 1].starts_with("--");
+        const std::string value = valued ? options[++i] : std::string();
+        if (word == "--days" && !value.empty() && std::all_of(value.begin(), value.end(), ::isdigit))
+            key["--ticks"] = std::to_string(std::stoll(value) * 43200);
+        else
+            key[word] = value;
+    }
+    return key;
+}
+
+// Cases that read the same hours of play: the case's first run, which starts
+// from an empty flash, is played once for the suite, and every case that
+// asks for it again gets that outcome and a copy of the flash it left (so
+// that a case going on from its save changes only its own). A case's later
+// runs, deliberate repeats among them, are played as asked. Each such suite
+// is one ctest entry (tests/app/CMakeLists.txt), so that the run is played
+// once a pass; run alone, a case plays it itself.
+class SharedRunGame : public HeadlessGame
+{
+public:
+    static void TearDownTestSuite()
+    {
+        sRuns.clear();
+        HeadlessGame::TearDownTestSuite();
+    }
+
+protected:
+    Outcome Play(std::vector<std::string> options, int signal = 0, const std::string& sendAfter = {})
+    {
+        if (mPlays > 0 || signal != 0)
+            return HeadlessGame::Play(options, signal, sendAfter);
+        ++mPlays;
+        auto [run, fresh] = sRuns.try_emplace(RunKey(options));
+        Shared& shared = run->second;
+        if (fresh)
+        {
+            // Played in a folder of its own, not the asking case's: the run
+            // must not depend on which case asked first.
+            shared.flash = sDir / ("shared-" + std::to_string(sRuns.size())) / "nand";
+            fs::create_directories(shared.flash);
+            std::vector<std::string> words = {TAVS_PROGRAM_TAVS, "simulate", "--disc",
+                                              sDisc.string(),    "--nand",   shared.flash.string()};
+            words.insert(words.end(), options.begin(), options.end());
+            shared.outcome = Spawn(words, shared.flash.parent_path());
+        }
+        fs::copy(shared.flash, mDir / "nand", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return shared.outcome;
+    }
+
+private:
+    struct Shared
+    {
+        Outcome outcome;
+        fs::path flash;
+    };
+    static std::map<std::map<std::string, std::string>, Shared> sRuns;
+};
+
+std::map<std::map<std::string, std::string>, SharedRunGame::Shared> SharedRunGame::sRuns;
+
+// The shared runs, each a suite: seed 1's day reported every three game
+// hours, every hour and only at its end; its first two days reported
+// hourly; its first five hours, first twenty minutes; its first hour and
+// first ten ticks saved; and the town's days under a promising player.
+class DemoDay : public SharedRunGame
+{
+};
+class DemoDayHourly : public SharedRunGame
+{
+};
+class DemoDayAtItsEnd : public SharedRunGame
+{
+};
+class TwoDaysHourly : public SharedRunGame
+{
+};
+class FirstFiveHours : public SharedRunGame
+{
+};
+class FirstTwentyMinutes : public SharedRunGame
+{
+};
+class FirstHourSaved : public SharedRunGame
+{
+};
+class FirstTicksSaved : public SharedRunGame
+{
+};
+class TownDays : public SharedRunGame
+{
+};
 
 // A tree that fails is told by the error's name and the tree's, with their
 // numbers (the set keeps its trees' names lower-cased): the persons' start-up
@@ -381,7 +484,7 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 // household is awake in the afternoon depends on the shared random numbers,
 // which the neighbours' opportunity requests and the wishes offered draw
 // from; on the first seed's day it is.
-TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
+TEST_F(DemoDay, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
 {
     const Outcome day = Play({"--seed", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -402,7 +505,7 @@ TEST_F(HeadlessGame, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
 
 // The town's data gives Ada a lifetime reward; the report shows it with
 // each person's lifetime points, as the saved and reloaded house holds them.
-TEST_F(HeadlessGame, TheReportShowsLifetimePointsAndTheRewardTheTownGave)
+TEST_F(FirstTwentyMinutes, TheReportShowsLifetimePointsAndTheRewardTheTownGave)
 {
     const Outcome run = Play({"--ticks", "600", "--seed", "1"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -413,7 +516,7 @@ TEST_F(HeadlessGame, TheReportShowsLifetimePointsAndTheRewardTheTownGave)
 // Left alone, the household chooses for itself: hunger falls and is won back
 // by eating, they sleep in the bed at night, and they walk to what serves
 // them (the reports' positions differ).
-TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
+TEST_F(DemoDayHourly, TheHouseholdEatsAndSleepsThroughAGameDay)
 {
     const Outcome day = Play({"--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -497,7 +600,7 @@ TEST_F(HeadlessGame, TheHouseholdEatsAndSleepsThroughAGameDay)
 // the rate the demo's tuning gives them awake (a full fall of 200 points in
 // 20 game hours for bladder, 30 for an adult's hunger and 24 for a
 // child's). Hourly reports from 23:30 to 06:30, when everybody lies in bed.
-TEST_F(HeadlessGame, ThroughTheNightOnlyBladderAndHungerFallAtHalfTheirAwakeRate)
+TEST_F(DemoDayHourly, ThroughTheNightOnlyBladderAndHungerFallAtHalfTheirAwakeRate)
 {
     const Outcome day = Play({"--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -807,7 +910,7 @@ constexpr bool kSanitized = false;
 // relationships into new long-term states, the employed grown-ups work their
 // shifts and are paid, the pupil goes to school and gets grades, promised
 // wishes come true, and story progression moves the neighbours' household.
-TEST_F(HeadlessGame, TheDemoTownLivesAWeek)
+TEST_F(TownDays, TheDemoTownLivesAWeek)
 {
     const char* const days = kSanitized ? "1" : "7";
     const Outcome week = Play({"--days", days, "--seed", "1", "--report-every", "0", "--promise"});
@@ -890,7 +993,7 @@ TEST_F(HeadlessGame, TheDemoTownLivesAWeek)
 
 // A seed repeats the run: its checksum, its summary and its story log; the
 // next seed draws another story.
-TEST_F(HeadlessGame, ASeedRepeatsTheTownsDaysAndAnotherTellsAnotherStory)
+TEST_F(TownDays, ASeedRepeatsTheTownsDaysAndAnotherTellsAnotherStory)
 {
     const char* const days = kSanitized ? "1" : "2";
     const Outcome first = Play({"--days", days, "--seed", "1", "--report-every", "0", "--promise"});
@@ -928,7 +1031,7 @@ TEST_F(HeadlessGame, TheThirdDaysSaveLoadsBackAsItWasSaved)
 // The demo day's checksums for the first seeds, held so that a change meant
 // to alter only how fast the simulation runs shows when it alters what it
 // does. A change to the demo's behaviour updates them on purpose.
-TEST_F(HeadlessGame, TheDemoDayKeepsItsChecksumForEachSeed)
+TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
 {
     const struct
     {
@@ -983,7 +1086,7 @@ TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 // has none. So between two hours its changes lead from the state last
 // reported to the one named now, and the screen's animation starts once for
 // every switch on among them.
-TEST_F(HeadlessGame, TheReportNamesTheObjectsWhoseLookChangedAndTheAnimationsTheyStarted)
+TEST_F(DemoDayHourly, TheReportNamesTheObjectsWhoseLookChangedAndTheAnimationsTheyStarted)
 {
     const Outcome day = Play({"--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -1273,7 +1376,7 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
 // Autonomy picks partners and actions for the household: the report names
 // each choice, never a person with itself, and one of the persons at least
 // approaches the selected one.
-TEST_F(HeadlessGame, AutonomyChoosesSocialsAndTheReportListsThem)
+TEST_F(FirstFiveHours, AutonomyChoosesSocialsAndTheReportListsThem)
 {
     const Outcome day = Play({"--ticks", "9000", "--report-every", "0"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -1306,7 +1409,7 @@ TEST_F(HeadlessGame, AutonomyChoosesSocialsAndTheReportListsThem)
 // exchange is reported with its outcome and the pair's liking after it, the
 // liking of a pair that talks moves, and a social restores the social
 // motive of those who have one.
-TEST_F(HeadlessGame, TheHouseholdTalksAndTheReportListsEachSocial)
+TEST_F(DemoDayAtItsEnd, TheHouseholdTalksAndTheReportListsEachSocial)
 {
     const Outcome day = Play({"--ticks", "43200", "--report-every", "0"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -1335,7 +1438,7 @@ TEST_F(HeadlessGame, TheHouseholdTalksAndTheReportListsEachSocial)
 // Talking, the selected person learns the traits of those it talks to: each
 // trait is a notice of the social notice tree, and the report ends with
 // what it knows of each person it has met.
-TEST_F(HeadlessGame, TheSelectedPersonLearnsOfThoseItTalksTo)
+TEST_F(FirstFiveHours, TheSelectedPersonLearnsOfThoseItTalksTo)
 {
     const Outcome day = Play({"--ticks", "9000", "--report-every", "0"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -1412,7 +1515,7 @@ TEST_F(HeadlessGame, TheCameraLandsOnThePersonThePlayerSelects)
 // requests for the Marlowes once a refresh has drawn them; the household's
 // own tavs offer none. A neighbour the town moves in on the second day (who
 // lives while he is near the player's view) may hold some too.
-TEST_F(HeadlessGame, TheOtherHouseholdHoldsOpportunityRequests)
+TEST_F(DemoDayAtItsEnd, TheOtherHouseholdHoldsOpportunityRequests)
 {
     const Outcome day = Play({"--report-every", "0"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -1590,7 +1693,7 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // take their rainy animations. The same seed plays the same day. (The
 // weather draws from the game's one generator, so which morning turns
 // rainy follows all else the day draws.)
-TEST_F(HeadlessGame, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
+TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
     // Seed 1's day brings the rainy morning with the house furnished as the
     // demo has it (seeds 2 to 4 keep the morning clear).
@@ -1664,7 +1767,7 @@ TEST_F(HeadlessGame, AWeekOfWeather)
     EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
 }
 
-TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
+TEST_F(FirstHourSaved, ASaveLoadsBackIntoTheSameRecords)
 {
     const Outcome played = Play({"--ticks", "1800", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
@@ -1683,7 +1786,7 @@ TEST_F(HeadlessGame, ASaveLoadsBackIntoTheSameRecords)
 // The records of a game saved again straight after its load are those that
 // were loaded, but for the simulator's tick count (one 32-bit word of the
 // house's simulator record), which a load restarts at 1.
-TEST_F(HeadlessGame, SavedAgainAfterALoadOnlyTheTickCountDiffers)
+TEST_F(FirstHourSaved, SavedAgainAfterALoadOnlyTheTickCountDiffers)
 {
     const Outcome played = Play({"--ticks", "1800", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
@@ -1799,7 +1902,7 @@ TEST_F(HeadlessGame, OverAFewDaysTheChildBecomesATeenAndTheCoupleAge)
 // the household's funds; in the evening the fridge's round over the persons
 // on its lot puts out dinner, a plate that goes into the dining table's
 // slot and is cleared later.
-TEST_F(HeadlessGame, SnacksArePaidAndDinnerIsServedOnTheTable)
+TEST_F(DemoDayHourly, SnacksArePaidAndDinnerIsServedOnTheTable)
 {
     const Outcome day = Play({"--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -1866,7 +1969,7 @@ std::vector<PushedRun> PushedRuns(const std::string& out)
 // (entry 0) on itself at priority 50, which it runs next. Over two days,
 // once each evening, always the selected person, the snack after the
 // serving.
-TEST_F(HeadlessGame, ServingDinnerIsAskedForAndSendsTheServerForASnack)
+TEST_F(TwoDaysHourly, ServingDinnerIsAskedForAndSendsTheServerForASnack)
 {
     const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
     ASSERT_EQ(days.status, 0) << days.out << days.err;
@@ -2019,7 +2122,7 @@ TEST_F(HeadlessGame, ASaveDuringTheWorkDayLoadsBackAsItWasPlayed)
     EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
 }
 
-TEST_F(HeadlessGame, TheUnlocksOutliveARunInTheOptionsFile)
+TEST_F(FirstTicksSaved, TheUnlocksOutliveARunInTheOptionsFile)
 {
     const Outcome first = Play({"--ticks", "10", "--report-every", "0", "--save"});
     ASSERT_EQ(first.status, 0) << first.out << first.err;
@@ -2090,7 +2193,7 @@ TEST_F(HeadlessGame, ARunThatCannotStartSaysWhyAndFails)
 // The street's five cars start at the first five way-points and drive on;
 // their destinations come from the program's generator, which the household
 // shares, so they are part of the seeded run.
-TEST_F(HeadlessGame, TheHouseHasItsTwoStoreyShellAndTheStreetItsTraffic)
+TEST_F(FirstTwentyMinutes, TheHouseHasItsTwoStoreyShellAndTheStreetItsTraffic)
 {
     const Outcome run = Play({"--ticks", "600"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -2142,7 +2245,7 @@ TEST_F(HeadlessGame, EnteringReportsTheFloorsAndTheShellsWallPieces)
 // are seen in: the director eases to it, locks, cuts to the set's own
 // camera animation, plays it and gives the camera back to the player, all
 // within a few game minutes.
-TEST_F(HeadlessGame, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
+TEST_F(DemoDay, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
 {
     const Outcome day = Play({});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -2185,7 +2288,7 @@ std::vector<std::pair<std::string, std::string>> FireLines(const std::string& ou
 // and removed itself. At three the set breaks and calls a repairman, who
 // comes once. The town's buildings are reported at the start and each day,
 // none upgraded. The run goes on without a tree error.
-TEST_F(HeadlessGame, AtNightTheSetSmouldersThenBreaksAndCallsARepairman)
+TEST_F(DemoDay, AtNightTheSetSmouldersThenBreaksAndCallsARepairman)
 {
     const Outcome day = Play({});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -2233,7 +2336,7 @@ TEST_F(HeadlessGame, AFireSavedWhileBurningBurnsOutAfterTheLoad)
     EXPECT_EQ(fires[1].second, "0");
 }
 
-TEST_F(HeadlessGame, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
+TEST_F(DemoDay, TheHouseholdCooksFromItsFridgeAndOwnsWhatItWatches)
 {
     const Outcome day = Play({});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -2290,7 +2393,7 @@ TEST_F(HeadlessGame, AdultsSmoothTheirRoutesAndTavsLookAtTheSet)
 // Saved while somebody holds it, the game loads back with it (the passive
 // moodlets are part of the person's saved record, which the checksum reads)
 // and saves back to the same file.
-TEST_F(HeadlessGame, TheSetInspiresThoseNearItAndASaveKeepsIt)
+TEST_F(TwoDaysHourly, TheSetInspiresThoseNearItAndASaveKeepsIt)
 {
     const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
     ASSERT_EQ(days.status, 0) << days.out << days.err;
@@ -2392,7 +2495,7 @@ const Damage kDamages[] = {
 // refuses it with the reason and leaves it on the flash as it was, even when
 // asked to save; the dumper refuses it for the same reason. Only an explicit
 // new game replaces it.
-TEST_F(HeadlessGame, ADamagedSaveIsRefusedWithItsReasonAndKept)
+TEST_F(FirstTicksSaved, ADamagedSaveIsRefusedWithItsReasonAndKept)
 {
     const Outcome played = Play({"--ticks", "10", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
@@ -2426,7 +2529,7 @@ TEST_F(HeadlessGame, ADamagedSaveIsRefusedWithItsReasonAndKept)
 // The console switched off by a signal in the middle of a saving run: the
 // run says it was cut short and that the game was not saved, exits with 1,
 // and the save on the flash stays the previous one.
-TEST_F(HeadlessGame, ASignalDuringASavingRunSaysTheGameWasNotSaved)
+TEST_F(FirstTicksSaved, ASignalDuringASavingRunSaysTheGameWasNotSaved)
 {
     const Outcome played = Play({"--ticks", "10", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
