@@ -179,10 +179,18 @@ TreeReaderStash::TreeReaderStash()
 
 TreeReaderStash::~TreeReaderStash()
 {
-    if (--s_stashDepth != 0)
-        return;
+    --s_stashDepth;
+}
+
+void TreeReaderStash::GiveBackAll()
+{
     while (s_stashed > 0)
         s_stash[--s_stashed].reader->Release();
+}
+
+int TreeReaderStash::CountKept()
+{
+    return s_stashed;
 }
 
 void StackElem::DropReader()
