@@ -569,22 +569,22 @@ TreeTav::ActionResult TreeTav::DoNodeAction(StackElem* frame)
 // Inline: the simulation loop runs most nodes through here.
 inline TreeTav::ActionResult TreeTav::DoPrimitive(StackElem* frame, BehaviorNode* node)
 {
-    int result = TryElement(frame, node->GetOpcode(), node->GetOperands());
-    switch (result)
+    const int result = TryElement(frame, node->GetOpcode(), node->GetOperands());
+    // True or false, nearly every answer: the node's transition, picked
+    // without a branch (the false target is the byte after the true one).
+    if (static_cast<unsigned int>(result) <= kPrimTrue)
     {
-    case kPrimTrue:
-    case kPrimFalse:
-    {
-        bool taken = result == kPrimTrue;
-        int target = taken ? node->GetTrueTarget() : node->GetFalseTarget();
+        const int target = node->bytes[3 - result];
         if (target == kTargetError)
             return Fail(kErrBadTransition);
         frame->node = static_cast<short>(target);
         mLastTransition = target;
-        mLastResult = taken;
+        mLastResult = result == kPrimTrue;
         frame->primitiveState = 0;
         return kActionContinue;
     }
+    switch (result)
+    {
     case kPrimWait:
         return kActionWait;
     case kPrimContinue:
@@ -601,31 +601,29 @@ int TreeTav::Simulate(int)
     for (;;)
     {
         StackElem* frame = TreeTav::GetCurElem();
-        // The common node, a primitive of the tree the frame holds, runs
-        // straight; any other goes through DoNodeAction's checks in full,
-        // which this takes in the same order.
-        BehaviorNode* node = nullptr;
+        // The common node, a primitive of the tree whose reader the frame
+        // holds, runs straight: a held reader was taken for a behaviour, so
+        // the frame has one, and a node below both the reader's count and
+        // the first return code is a node of it. Any other goes through
+        // DoNodeAction's checks in full.
+        const BehaviorNode* node = nullptr;
         ActionResult result;
-        if (frame && frame->behavior && frame->node >= 0 && frame->node <= kMaxNodeIndex &&
-            (node = frame->GetNode()) != nullptr && node->GetOpcode() < kFirstTreeOpcode &&
+        if (frame && frame->readerNodes && frame->readerBehavior == frame->behavior &&
+            frame->readerTree == frame->treeWord && static_cast<unsigned short>(frame->node) <= kMaxNodeIndex &&
+            frame->node < frame->readerNodeCount &&
+            (node = frame->readerNodes + frame->node)->GetOpcode() < kFirstTreeOpcode &&
             mIterations + 1 < sMaxIterations)
         {
             ++mIterations;
-            result = DoPrimitive(frame, node);
+            result = DoPrimitive(frame, const_cast<BehaviorNode*>(node));
         }
         else
         {
             result = DoNodeAction(frame);
         }
-        switch (result)
-        {
-        case kActionContinue:
-            break;
-        case kActionWait:
-            return 1;
-        case kActionFail:
-            return 0;
-        }
+        if (result == kActionContinue)
+            continue;
+        return result == kActionWait ? 1 : 0;
     }
 }
 
