@@ -123,16 +123,23 @@ void StackElem::Clear()
 namespace
 {
 
-// The kept readers, most recently given up first; each holds its set.
+// The kept readers, most recently given up last, where a search for the tree
+// a call enters starts; each holds its set.
 constexpr int kStashedReaders = 16;
 struct StashedReader
 {
+    // The tree's file and id in one word.
+    std::uint64_t key;
     ObjectDataBehaviorTree* reader;
-    ObjectDataID id;
 };
 StashedReader s_stash[kStashedReaders];
 int s_stashed = 0;
 int s_stashDepth = 0;
+
+std::uint64_t StashKey(std::uint32_t file, std::uint16_t tree)
+{
+    return (std::uint64_t{file} << 16) | tree;
+}
 
 // Only a reader of a tree set that owns its reference is kept: it stays
 // valid whatever happens to the objects and behaviours meanwhile.
@@ -143,10 +150,14 @@ bool Stash(ObjectDataBehaviorTree* reader)
         !static_cast<ResourceBehaviorTree*>(reader)->OwnsSetReference())
         return false;
     if (s_stashed == kStashedReaders)
-        s_stash[--s_stashed].reader->Release();
-    std::move_backward(s_stash, s_stash + s_stashed, s_stash + s_stashed + 1);
-    s_stash[0] = {reader, reader->GetDataID()};
-    ++s_stashed;
+    {
+        // The least recently given up goes.
+        s_stash[0].reader->Release();
+        std::move(s_stash + 1, s_stash + s_stashed, s_stash);
+        --s_stashed;
+    }
+    const ObjectDataID id = reader->GetDataID();
+    s_stash[s_stashed++] = {StashKey(id.id, id.subId), reader};
     return true;
 }
 
@@ -157,10 +168,10 @@ ObjectDataBehaviorTree* Unstash(Behavior* behavior, short tree)
     const int file = behavior->GetResFileID(tree);
     if (file == -1)
         return nullptr;
-    const ObjectDataID id{static_cast<unsigned int>(file), static_cast<std::uint16_t>(tree)};
-    for (int i = 0; i < s_stashed; ++i)
+    const std::uint64_t key = StashKey(static_cast<std::uint32_t>(file), static_cast<std::uint16_t>(tree));
+    for (int i = s_stashed - 1; i >= 0; --i)
     {
-        if (s_stash[i].id != id)
+        if (s_stash[i].key != key)
             continue;
         ObjectDataBehaviorTree* reader = s_stash[i].reader;
         std::move(s_stash + i + 1, s_stash + s_stashed, s_stash + i);
