@@ -50,6 +50,7 @@
 #include "render/effects/FrameEffects.h"
 #include "render/window/E3DWindow.h"
 #include "simulation/base/common/SimServices.h"
+#include "simulation/base/tree/TreeTav.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
 #include "simulation/life/opportunities/OpportunityInstall.h"
@@ -561,6 +562,8 @@ void EndGame()
     gLayout = nullptr;
     GameHouse::Destroy();
     LevelLots::ClearChunks();
+    // The tree readers the ticks kept hold their tree sets until given back.
+    TreeReaderStash::GiveBackAll();
 }
 
 void EnterHouse(int house)

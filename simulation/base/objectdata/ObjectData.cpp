@@ -11,6 +11,7 @@
 #include "simulation/base/objectdata/ObjectDataTables.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/base/tree/TreeTable.h"
+#include "simulation/base/tree/TreeTav.h"
 
 #include <map>
 #include <string>
@@ -92,6 +93,9 @@ bool SmartDataFactory::CreateObject(unsigned int iid, unsigned int fileId, void*
 void SmartDataFactory::SetDataProvider(unsigned int iid, const ObjectDataID& id, tDataProvider provider)
 {
     mProviders[{iid, id}] = provider;
+    // A kept tree reader is of the kind the old provider made.
+    if (iid == kIID_BehaviorTree || iid == kIID_AnyData)
+        TreeReaderStash::GiveBackAll();
 }
 
 ISmartDataFactory::tDataProvider SmartDataFactory::GetDataProvider(unsigned int iid, const ObjectDataID& id) const
@@ -137,6 +141,8 @@ NamespaceSelector::~NamespaceSelector()
 
 void NamespaceSelector::FlushAllCaches()
 {
+    // The kept tree readers hold sets the file's record named.
+    TreeReaderStash::GiveBackAll();
     mConstants.clear();
     mStringSets.clear();
     mMissingStringSets.clear();
@@ -217,7 +223,10 @@ void NamespaceSelector::SetTreeSetResource(EROrvikTreeSet* set)
     if (set)
         _orviktreesetman.AddRef(set);
     if (mpTreeSet)
+    {
+        TreeReaderStash::GiveBackAll();
         _orviktreesetman.DelRef(mpTreeSet, kDelRefDefault);
+    }
     mpTreeSet = set;
 }
 
@@ -235,6 +244,9 @@ ObjectDataFolder* GetObjectDataFolder()
 
 void SetObjectDataFolder(ObjectDataFolder* folder)
 {
+    // Another folder may number its files otherwise.
+    if (folder != s_folder)
+        TreeReaderStash::GiveBackAll();
     s_folder = folder;
 }
 

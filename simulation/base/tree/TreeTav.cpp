@@ -123,16 +123,23 @@ void StackElem::Clear()
 namespace
 {
 
-// The kept readers, most recently given up first; each holds its set.
+// The kept readers, most recently given up last, where a search for the tree
+// a call enters starts; each holds its set.
 constexpr int kStashedReaders = 16;
 struct StashedReader
 {
+    // The tree's file and id in one word.
+    std::uint64_t key;
     ObjectDataBehaviorTree* reader;
-    ObjectDataID id;
 };
 StashedReader s_stash[kStashedReaders];
 int s_stashed = 0;
 int s_stashDepth = 0;
+
+std::uint64_t StashKey(std::uint32_t file, std::uint16_t tree)
+{
+    return (std::uint64_t{file} << 16) | tree;
+}
 
 // Only a reader of a tree set that owns its reference is kept: it stays
 // valid whatever happens to the objects and behaviours meanwhile.
@@ -143,10 +150,14 @@ bool Stash(ObjectDataBehaviorTree* reader)
         !static_cast<ResourceBehaviorTree*>(reader)->OwnsSetReference())
         return false;
     if (s_stashed == kStashedReaders)
-        s_stash[--s_stashed].reader->Release();
-    std::move_backward(s_stash, s_stash + s_stashed, s_stash + s_stashed + 1);
-    s_stash[0] = {reader, reader->GetDataID()};
-    ++s_stashed;
+    {
+        // The least recently given up goes.
+        s_stash[0].reader->Release();
+        std::move(s_stash + 1, s_stash + s_stashed, s_stash);
+        --s_stashed;
+    }
+    const ObjectDataID id = reader->GetDataID();
+    s_stash[s_stashed++] = {StashKey(id.id, id.subId), reader};
     return true;
 }
 
@@ -157,10 +168,10 @@ ObjectDataBehaviorTree* Unstash(Behavior* behavior, short tree)
     const int file = behavior->GetResFileID(tree);
     if (file == -1)
         return nullptr;
-    const ObjectDataID id{static_cast<unsigned int>(file), static_cast<std::uint16_t>(tree)};
-    for (int i = 0; i < s_stashed; ++i)
+    const std::uint64_t key = StashKey(static_cast<std::uint32_t>(file), static_cast<std::uint16_t>(tree));
+    for (int i = s_stashed - 1; i >= 0; --i)
     {
-        if (s_stash[i].id != id)
+        if (s_stash[i].key != key)
             continue;
         ObjectDataBehaviorTree* reader = s_stash[i].reader;
         std::move(s_stash + i + 1, s_stash + s_stashed, s_stash + i);
@@ -179,10 +190,18 @@ TreeReaderStash::TreeReaderStash()
 
 TreeReaderStash::~TreeReaderStash()
 {
-    if (--s_stashDepth != 0)
-        return;
+    --s_stashDepth;
+}
+
+void TreeReaderStash::GiveBackAll()
+{
     while (s_stashed > 0)
         s_stash[--s_stashed].reader->Release();
+}
+
+int TreeReaderStash::CountKept()
+{
+    return s_stashed;
 }
 
 void StackElem::DropReader()
@@ -561,22 +580,22 @@ TreeTav::ActionResult TreeTav::DoNodeAction(StackElem* frame)
 // Inline: the simulation loop runs most nodes through here.
 inline TreeTav::ActionResult TreeTav::DoPrimitive(StackElem* frame, BehaviorNode* node)
 {
-    int result = TryElement(frame, node->GetOpcode(), node->GetOperands());
-    switch (result)
+    const int result = TryElement(frame, node->GetOpcode(), node->GetOperands());
+    // True or false, nearly every answer: the node's transition, picked
+    // without a branch (the false target is the byte after the true one).
+    if (static_cast<unsigned int>(result) <= kPrimTrue)
     {
-    case kPrimTrue:
-    case kPrimFalse:
-    {
-        bool taken = result == kPrimTrue;
-        int target = taken ? node->GetTrueTarget() : node->GetFalseTarget();
+        const int target = node->bytes[3 - result];
         if (target == kTargetError)
             return Fail(kErrBadTransition);
         frame->node = static_cast<short>(target);
         mLastTransition = target;
-        mLastResult = taken;
+        mLastResult = result == kPrimTrue;
         frame->primitiveState = 0;
         return kActionContinue;
     }
+    switch (result)
+    {
     case kPrimWait:
         return kActionWait;
     case kPrimContinue:
@@ -593,31 +612,29 @@ int TreeTav::Simulate(int)
     for (;;)
     {
         StackElem* frame = TreeTav::GetCurElem();
-        // The common node, a primitive of the tree the frame holds, runs
-        // straight; any other goes through DoNodeAction's checks in full,
-        // which this takes in the same order.
-        BehaviorNode* node = nullptr;
+        // The common node, a primitive of the tree whose reader the frame
+        // holds, runs straight: a held reader was taken for a behaviour, so
+        // the frame has one, and a node below both the reader's count and
+        // the first return code is a node of it. Any other goes through
+        // DoNodeAction's checks in full.
+        const BehaviorNode* node = nullptr;
         ActionResult result;
-        if (frame && frame->behavior && frame->node >= 0 && frame->node <= kMaxNodeIndex &&
-            (node = frame->GetNode()) != nullptr && node->GetOpcode() < kFirstTreeOpcode &&
+        if (frame && frame->readerNodes && frame->readerBehavior == frame->behavior &&
+            frame->readerTree == frame->treeWord && static_cast<unsigned short>(frame->node) <= kMaxNodeIndex &&
+            frame->node < frame->readerNodeCount &&
+            (node = frame->readerNodes + frame->node)->GetOpcode() < kFirstTreeOpcode &&
             mIterations + 1 < sMaxIterations)
         {
             ++mIterations;
-            result = DoPrimitive(frame, node);
+            result = DoPrimitive(frame, const_cast<BehaviorNode*>(node));
         }
         else
         {
             result = DoNodeAction(frame);
         }
-        switch (result)
-        {
-        case kActionContinue:
-            break;
-        case kActionWait:
-            return 1;
-        case kActionFail:
-            return 0;
-        }
+        if (result == kActionContinue)
+            continue;
+        return result == kActionWait ? 1 : 0;
     }
 }
 

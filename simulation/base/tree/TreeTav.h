@@ -128,9 +128,12 @@ private:
 // While one is open (the simulator's pass over the objects), the readers the
 // frames give up are kept and handed to the next frame entering the same
 // tree, so a tree call takes no reference on the tree set through the
-// resource manager's lock, nor gives one back. They are all given back when
-// the outermost one closes, so between ticks the references are what they
-// were without it. Nests.
+// resource manager's lock, nor gives one back. The kept readers outlive the
+// pass: the next tick enters the same trees. Each holds its tree set, so
+// they are given back (GiveBackAll) wherever the trees a file id names may
+// change or their sets may go: the object files' namespace records flushed,
+// the folder of object files replaced, a reader kind registered, the game's
+// end. Nests.
 class TreeReaderStash
 {
 public:
@@ -138,6 +141,10 @@ public:
     ~TreeReaderStash();
     TreeReaderStash(const TreeReaderStash&) = delete;
     TreeReaderStash& operator=(const TreeReaderStash&) = delete;
+
+    // Releases every kept reader.
+    static void GiveBackAll();
+    static int CountKept();
 };
 
 extern TFixedPool<StackElem, 10500> gStackElemPool;

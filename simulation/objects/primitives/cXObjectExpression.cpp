@@ -56,6 +56,165 @@ int FlagMask(int flag)
     return flag <= 0 ? 0 : 1 << (flag - 1);
 }
 
+// The left operand of an expression when it is a frame cell, or a literal,
+// which has no cell: it is written in place.
+struct CellOperand
+{
+    short* cell;
+
+    bool HasRef() const { return cell != nullptr; }
+    short Ref() const { return *cell; }
+    void Write(int value) { *cell = static_cast<short>(value); }
+    template <typename FloatForm>
+    bool Store(int value, FloatForm&&)
+    {
+        if (!cell)
+            return false;
+        Write(value);
+        return true;
+    }
+    int NewValue() const { return cell ? *cell : 0; }
+    void Clamp(int) {}
+};
+
+// The left operand as the operand reader answered it: a cell it may be
+// written through, a float of a motive, or neither.
+struct ReadOperand
+{
+    cXObject& self;
+    const ExpressionParam& param;
+    const short* ref;
+    float* floatRef;
+
+    bool HasRef() const { return ref != nullptr; }
+    short Ref() const { return *ref; }
+    // A failed write has raised its error, yet the primitive still answers
+    // its result.
+    void Write(int value)
+    {
+        if (ref && !floatRef && self.FindFrameCell(param.leftScope, param.leftIndex) == ref)
+            *const_cast<short*>(ref) = static_cast<short>(value);
+        else
+            self.InterpWriteValue(param.leftScope, param.leftIndex, &ref, static_cast<short>(value));
+    }
+    // Writes an integer result or applies the float form; false when the
+    // operand cannot be written.
+    template <typename FloatForm>
+    bool Store(int value, FloatForm&& floatForm)
+    {
+        if (ref)
+            Write(value);
+        else if (floatRef)
+            floatForm(*floatRef);
+        else
+            return false;
+        return true;
+    }
+    int NewValue() const { return ref ? static_cast<int>(*ref) : floatRef ? fround(*floatRef) : 0; }
+    void Clamp(int scope)
+    {
+        if (!floatRef || !IsClampedScope(scope))
+            return;
+        if (*floatRef > kMotiveLimit)
+            *floatRef = kMotiveLimit;
+        else if (*floatRef < -kMotiveLimit)
+            *floatRef = -kMotiveLimit;
+    }
+};
+
+// The operator of an expression on its resolved operands, whichever way they
+// were resolved.
+template <typename Left>
+inline int ApplyOperator(cXObject& self, const ExpressionParam& param, int L, int R, Left& left)
+{
+    // Every operator that does not answer at once ends here: a write that
+    // could not be made is an error, a motive stays within its limits.
+    auto finish = [&](bool wrote, bool answer) {
+        if (!wrote)
+            return self.RaiseTreeError(cXObject::kErrNotWritable);
+        left.Clamp(param.leftScope);
+        return answer ? static_cast<int>(TreeTav::kPrimTrue) : static_cast<int>(TreeTav::kPrimFalse);
+    };
+    switch (param.op)
+    {
+    case kGreater:
+        return L > R ? TreeTav::kPrimTrue : TreeTav::kPrimFalse;
+    case kLess:
+        return L < R ? TreeTav::kPrimTrue : TreeTav::kPrimFalse;
+    case kEqual:
+        return L == R ? TreeTav::kPrimTrue : TreeTav::kPrimFalse;
+    case kGreaterEqual:
+        return L >= R ? TreeTav::kPrimTrue : TreeTav::kPrimFalse;
+    case kLessEqual:
+        return L <= R ? TreeTav::kPrimTrue : TreeTav::kPrimFalse;
+    case kNotEqual:
+        return L != R ? TreeTav::kPrimTrue : TreeTav::kPrimFalse;
+    case kAdd:
+        return finish(left.Store(L + R, [&](float& f) { f += static_cast<float>(R); }), true);
+    case kSubtract:
+        return finish(left.Store(L - R, [&](float& f) { f -= static_cast<float>(R); }), true);
+    case kAssign:
+        return finish(left.Store(R, [&](float& f) { f = static_cast<float>(R); }), true);
+    case kMultiply:
+        return finish(left.Store(L * R, [&](float& f) { f *= static_cast<float>(R); }), true);
+    case kDivide:
+        if (R == 0)
+            return self.RaiseTreeError(cXObject::kErrDivideByZero);
+        return finish(left.Store(L / R, [&](float& f) { f /= static_cast<float>(R); }), true);
+    case kTestFlag:
+        if (R > kLastFlag)
+            return self.RaiseTreeError(cXObject::kErrFlagNumber);
+        return (L & FlagMask(R)) != 0 ? TreeTav::kPrimTrue : TreeTav::kPrimFalse;
+    case kSetFlag:
+    case kClearFlag:
+    {
+        if (R > kLastFlag)
+            return self.RaiseTreeError(cXObject::kErrFlagNumber);
+        if (!left.HasRef())
+            return self.RaiseTreeError(cXObject::kErrNotWritable);
+        const int mask = FlagMask(R);
+        left.Write(param.op == kSetFlag ? (L | mask) : (L & ~mask));
+        if (param.leftIndex == kFlagsField)
+            OnOrvikSetFlagField1(&self, mask, (L & mask) != 0, left.HasRef() && (left.Ref() & mask) != 0);
+        return finish(true, true);
+    }
+    case kIncrementLess:
+    {
+        const bool wrote = left.Store(L + 1, [](float& f) { f += 1.0f; });
+        return finish(wrote, wrote && left.NewValue() < R);
+    }
+    case kDecrementGreater:
+    {
+        const bool wrote = left.Store(L - 1, [](float& f) { f -= 1.0f; });
+        return finish(wrote, wrote && left.NewValue() > R);
+    }
+    case kRemainder:
+    {
+        if (!left.HasRef())
+            return self.RaiseTreeError(cXObject::kErrNotWritable);
+        const int divisor = std::abs(R);
+        if (divisor == 0)
+            return self.RaiseTreeError(cXObject::kErrDivideByZero);
+        int current = L;
+        if (current < 0)
+        {
+            left.Write(-current);
+            current = left.Ref();
+        }
+        left.Write(current - (current / divisor) * divisor);
+        return finish(true, true);
+    }
+    case kAnd:
+    case kOr:
+        if (!left.HasRef())
+            return self.RaiseTreeError(cXObject::kErrNotWritable);
+        left.Write(param.op == kAnd ? (L & R) : (L | R));
+        return finish(true, true);
+    default:
+        return self.RaiseTreeError(cXObject::kErrUnknownOperator);
+    }
+}
+
 } // namespace
 
 // The cell of a temp, parameter or local, the operands most trees use; null
@@ -77,11 +236,11 @@ short* cXObject::FindFrameCell(short scope, short index)
     return block && index >= 0 && index < count ? &block[index] : nullptr;
 }
 
-// Expressions are most of the nodes a tick runs, and most of them compare,
-// count or set frame cells against frame cells and literals. Those run here
-// in a few instructions; every other one, and any operand that is not such a
-// cell, goes to the full primitive, which reads them again as it always did.
-// Flattened for the cell look-ups; the full primitive stays a call.
+// Expressions are most of the nodes a tick runs, and nearly all of them work
+// on frame cells and literals. Those are resolved here in a few instructions;
+// an operand of any other kind sends the expression to the operand reader.
+// Both end in the same operator step. Flattened for the cell look-ups and
+// the step; the operand reader stays a call.
 [[gnu::flatten]] int cXObject::TryExpression(StackElem*, XPrimParam* params)
 {
     if (!params)
@@ -95,59 +254,18 @@ short* cXObject::FindFrameCell(short scope, short index)
             return TryExpression(param);
         right = *cell;
     }
-    short* cell = nullptr;
-    short left = param.leftIndex;
+    CellOperand left{nullptr};
+    short leftValue = param.leftIndex;
     if (param.leftScope != kLiteralScope)
     {
-        cell = FindFrameCell(param.leftScope, param.leftIndex);
-        if (!cell)
+        left.cell = FindFrameCell(param.leftScope, param.leftIndex);
+        if (!left.cell)
             return TryExpression(param);
-        left = *cell;
+        leftValue = *left.cell;
     }
-    const int L = left;
-    const int R = right;
-    switch (param.op)
-    {
-    case kGreater:
-        return L > R ? kPrimTrue : kPrimFalse;
-    case kLess:
-        return L < R ? kPrimTrue : kPrimFalse;
-    case kEqual:
-        return L == R ? kPrimTrue : kPrimFalse;
-    case kGreaterEqual:
-        return L >= R ? kPrimTrue : kPrimFalse;
-    case kLessEqual:
-        return L <= R ? kPrimTrue : kPrimFalse;
-    case kNotEqual:
-        return L != R ? kPrimTrue : kPrimFalse;
-    case kAdd:
-        if (!cell)
-            break;
-        *cell = static_cast<short>(L + R);
-        return kPrimTrue;
-    case kSubtract:
-        if (!cell)
-            break;
-        *cell = static_cast<short>(L - R);
-        return kPrimTrue;
-    case kAssign:
-        if (!cell)
-            break;
-        *cell = static_cast<short>(R);
-        return kPrimTrue;
-    case kIncrementLess:
-        if (!cell)
-            break;
-        *cell = static_cast<short>(L + 1);
-        return *cell < R ? kPrimTrue : kPrimFalse;
-    default:
-        break;
-    }
-    return TryExpression(param);
+    return ApplyOperator(*this, param, leftValue, right, left);
 }
 
-// Nearly every operand is a frame cell: the look-up is inlined into it. Kept
-// out of the short form above, so that one stays small.
 [[gnu::flatten, gnu::noinline]] int cXObject::TryExpression(const ExpressionParam& param)
 {
     short right = param.rightIndex;
@@ -155,134 +273,19 @@ short* cXObject::FindFrameCell(short scope, short index)
     {
         if (const short* cell = FindFrameCell(param.rightScope, param.rightIndex))
             right = *cell;
-        else if (InterpValue(param.rightScope, param.rightIndex, nullptr, nullptr, &right, nullptr) != kPrimTrue)
+        else if (InterpValue(param.rightScope, param.rightIndex, nullptr, nullptr, &right, nullptr) !=
+                 TreeTav::kPrimTrue)
             return kPrimError;
     }
     short left = param.leftIndex;
-    const short* ref = nullptr;
-    float* floatRef = nullptr;
+    ReadOperand operand{*this, param, nullptr, nullptr};
     if (param.leftScope != kLiteralScope)
     {
         if (const short* cell = FindFrameCell(param.leftScope, param.leftIndex))
-            left = *(ref = cell);
-        else if (InterpValue(param.leftScope, param.leftIndex, &ref, &floatRef, &left, nullptr) != kPrimTrue)
+            left = *(operand.ref = cell);
+        else if (InterpValue(param.leftScope, param.leftIndex, &operand.ref, &operand.floatRef, &left, nullptr) !=
+                 TreeTav::kPrimTrue)
             return kPrimError;
     }
-
-    const int L = left;
-    const int R = right;
-    // A write through the operand's cell; a failed write has raised its
-    // error, yet the primitive still answers its result.
-    auto write = [&](int value) {
-        const bool frameCell = ref && !floatRef && FindFrameCell(param.leftScope, param.leftIndex) == ref;
-        if (frameCell)
-            *const_cast<short*>(ref) = static_cast<short>(value);
-        else
-            InterpWriteValue(param.leftScope, param.leftIndex, &ref, static_cast<short>(value));
-    };
-    // Writes an integer result or applies the float form; false after
-    // raising error 19 when the operand cannot be written.
-    auto store = [&](int value, auto floatForm) {
-        if (ref)
-            write(value);
-        else if (floatRef)
-            floatForm(*floatRef);
-        else
-            return false;
-        return true;
-    };
-    auto newValue = [&]() { return ref ? static_cast<int>(*ref) : floatRef ? fround(*floatRef) : 0; };
-    int result = kPrimTrue;
-    bool wrote = true;
-    switch (param.op)
-    {
-    case kGreater:
-        return L > R ? kPrimTrue : kPrimFalse;
-    case kLess:
-        return L < R ? kPrimTrue : kPrimFalse;
-    case kEqual:
-        return L == R ? kPrimTrue : kPrimFalse;
-    case kGreaterEqual:
-        return L >= R ? kPrimTrue : kPrimFalse;
-    case kLessEqual:
-        return L <= R ? kPrimTrue : kPrimFalse;
-    case kNotEqual:
-        return L != R ? kPrimTrue : kPrimFalse;
-    case kAdd:
-        wrote = store(L + R, [&](float& f) { f += static_cast<float>(R); });
-        break;
-    case kSubtract:
-        wrote = store(L - R, [&](float& f) { f -= static_cast<float>(R); });
-        break;
-    case kAssign:
-        wrote = store(R, [&](float& f) { f = static_cast<float>(R); });
-        break;
-    case kMultiply:
-        wrote = store(L * R, [&](float& f) { f *= static_cast<float>(R); });
-        break;
-    case kDivide:
-        if (R == 0)
-            return RaiseTreeError(kErrDivideByZero);
-        wrote = store(L / R, [&](float& f) { f /= static_cast<float>(R); });
-        break;
-    case kTestFlag:
-        if (R > kLastFlag)
-            return RaiseTreeError(kErrFlagNumber);
-        return (L & FlagMask(R)) != 0 ? kPrimTrue : kPrimFalse;
-    case kSetFlag:
-    case kClearFlag:
-    {
-        if (R > kLastFlag)
-            return RaiseTreeError(kErrFlagNumber);
-        if (!ref)
-            return RaiseTreeError(kErrNotWritable);
-        const int mask = FlagMask(R);
-        write(param.op == kSetFlag ? (L | mask) : (L & ~mask));
-        if (param.leftIndex == kFlagsField)
-            OnOrvikSetFlagField1(this, mask, (L & mask) != 0, ref && (*ref & mask) != 0);
-        break;
-    }
-    case kIncrementLess:
-        wrote = store(L + 1, [](float& f) { f += 1.0f; });
-        result = wrote && newValue() < R ? kPrimTrue : kPrimFalse;
-        break;
-    case kDecrementGreater:
-        wrote = store(L - 1, [](float& f) { f -= 1.0f; });
-        result = wrote && newValue() > R ? kPrimTrue : kPrimFalse;
-        break;
-    case kRemainder:
-    {
-        if (!ref)
-            return RaiseTreeError(kErrNotWritable);
-        const int divisor = std::abs(R);
-        if (divisor == 0)
-            return RaiseTreeError(kErrDivideByZero);
-        int current = L;
-        if (current < 0)
-        {
-            write(-current);
-            current = *ref;
-        }
-        write(current - (current / divisor) * divisor);
-        break;
-    }
-    case kAnd:
-    case kOr:
-        if (!ref)
-            return RaiseTreeError(kErrNotWritable);
-        write(param.op == kAnd ? (L & R) : (L | R));
-        break;
-    default:
-        return RaiseTreeError(kErrUnknownOperator);
-    }
-    if (!wrote)
-        return RaiseTreeError(kErrNotWritable);
-    if (floatRef && IsClampedScope(param.leftScope))
-    {
-        if (*floatRef > kMotiveLimit)
-            *floatRef = kMotiveLimit;
-        else if (*floatRef < -kMotiveLimit)
-            *floatRef = -kMotiveLimit;
-    }
-    return result;
+    return ApplyOperator(*this, param, left, right, operand);
 }

@@ -9,6 +9,7 @@
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/base/tree/TreeTav.h"
 #include "simulation/objects/placement/RoutingSlotsCache.h"
 #include "simulation/objects/services/CatalogServices.h"
 
@@ -124,6 +125,8 @@ void ObjectFolder::Destroy()
     // Whatever is still open goes with the allocator.
     mpFiles.reset();
     mNamespaces.clear();
+    // A catalogue opened later numbers its files afresh.
+    TreeReaderStash::GiveBackAll();
     mFileHeads.clear();
     ReleaseDatabase();
     mBasePath.clear();
@@ -674,6 +677,7 @@ void ObjectFolder::DeleteSelectorAnimLists()
 void ObjectFolder::ClearAllCaches()
 {
     FlushNamespaceCaches();
+    TreeReaderStash::GiveBackAll();
     ForEachSelector([](ObjSelector* selector) {
         selector->ResetAnimTables();
         selector->mTreeTable = nullptr;

@@ -8,8 +8,10 @@
 #include "engine/console/storage/EWiiMemoryCard.h"
 #include "game/GameHouse.h"
 #include "game/GameStartup.h"
+#include "game/HeadlessRun.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
+#include "simulation/base/tree/TreeTav.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
@@ -382,6 +384,27 @@ TEST_F(BuiltTown, AWindowsPiecesCutTheirWallForAWindow)
     }
     EXPECT_EQ(windows, 2);
     EXPECT_EQ(doors, 2);
+}
+
+// The tree readers the ticks keep for the next one hold their tree sets: the
+// game's end gives them back.
+TEST_F(BuiltTown, TheTicksKeepTheirTreeReadersUntilTheGameEnds)
+{
+    NghResFile built;
+    std::string error;
+    ASSERT_TRUE(towntext::BuildTown(town, folder.Path().string(), built, error)) << error;
+    ASSERT_EQ(GetNeighborhood()->SaveHouse(&built), 0);
+    ASSERT_NO_FATAL_FAILURE(SaveToFlash(built));
+    NghResFile file;
+    ASSERT_NO_FATAL_FAILURE(LoadFromFlash(file));
+    ASSERT_NO_FATAL_FAILURE(Enter(file));
+    HeadlessRun::EnterLiveMode(1);
+    for (int i = 0; i < 30; ++i)
+        Globs::pSimulator->Simulate();
+    HeadlessRun::LeaveLiveMode();
+    EXPECT_GT(TreeReaderStash::CountKept(), 0);
+    GameStartup::EndGame();
+    EXPECT_EQ(TreeReaderStash::CountKept(), 0);
 }
 
 TEST_F(BuiltTown, ASecondHouseIsRefusedWithNothingSaved)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -282,8 +283,8 @@ TEST_F(BehaviorTrees, AMissingStringSetIsNotAskedForAgainUntilAFlush)
 
 // A frame entering a tree of the chair takes a reader; with a stash open the
 // reader a frame gives up goes to the next frame entering that tree, with
-// no reference taken on the tree set meanwhile, and closing the stash gives
-// every kept reader back. Without one a frame's reader goes with it.
+// no reference taken on the tree set meanwhile. Closing the stash keeps
+// them for the next pass; without one open a frame's reader goes with it.
 TEST_F(BehaviorTrees, AStashHandsAGivenUpReaderToTheNextFrameOfItsTree)
 {
     auto enter = [&](short tree) {
@@ -340,9 +341,66 @@ TEST_F(BehaviorTrees, AStashHandsAGivenUpReaderToTheNextFrameOfItsTree)
         StackElem::PoolFree(other);
         EXPECT_EQ(ResourceBehaviorTree::GetPoolUsedBlocks(), pooled + 2);
     }
+    EXPECT_EQ(TreeReaderStash::CountKept(), 2);
+    EXPECT_EQ(ResourceBehaviorTree::GetPoolUsedBlocks(), pooled + 2);
+    EXPECT_EQ(set->GetNumRefs(), setRefs + 2);
+    // Between passes a frame entering a kept tree takes its reader, and
+    // gives it back when done.
+    StackElem* later = enter(4097);
+    ASSERT_NE(later->GetNode(), nullptr);
+    EXPECT_EQ(later->reader, reader);
+    StackElem::PoolFree(later);
+    EXPECT_EQ(TreeReaderStash::CountKept(), 1);
+    EXPECT_EQ(set->GetNumRefs(), setRefs + 1);
+    TreeReaderStash::GiveBackAll();
+    EXPECT_EQ(TreeReaderStash::CountKept(), 0);
     EXPECT_EQ(ResourceBehaviorTree::GetPoolUsedBlocks(), pooled);
     EXPECT_EQ(set->GetNumRefs(), setRefs);
     _orviktreesetman.DelRef(set, kDelRefDefault);
+}
+
+// Whatever may change the trees a file id names, or let their sets go,
+// gives the kept readers back: the next frame reads the tree afresh.
+TEST_F(BehaviorTrees, WhatMayChangeAFilesTreesGivesTheKeptReadersBack)
+{
+    auto* factory = static_cast<SmartDataFactory*>(GetSmartDataFactory());
+    const ObjectDataID key{mChair->mNamespace, 4097};
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"the namespace records flushed", [&] { mCatalog->folder.ClearAllCaches(); }},
+        {"the chair's namespace record flushed",
+         [&] { mCatalog->folder.GetNamespaceSelector(mChair->mNamespace)->FlushAllCaches(); }},
+        {"a tree reader kind registered",
+         [&] { factory->SetDataProvider(kIID_BehaviorTree, key, factory->GetDataProvider(kIID_BehaviorTree, key)); }},
+        {"the folder of object files replaced",
+         [&] {
+             SetObjectFolder(nullptr);
+             SetObjectFolder(&mCatalog->folder);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        {
+            const TreeReaderStash pass;
+            StackElem* frame = StackElem::PoolAlloc();
+            frame->Clear();
+            frame->behavior = &Chair();
+            frame->treeWord = 4097;
+            ASSERT_NE(frame->GetNode(), nullptr) << c.name;
+            StackElem::PoolFree(frame);
+        }
+        auto* set = static_cast<EROrvikTreeSet*>(_orviktreesetman.GetRef(
+            static_cast<unsigned int>(FindObjectFileRecord(mChair->mNamespace).GetTreeSetID())));
+        ASSERT_NE(set, nullptr) << c.name;
+        const int kept = set->GetNumRefs();
+        ASSERT_EQ(TreeReaderStash::CountKept(), 1) << c.name;
+        c.change();
+        EXPECT_EQ(TreeReaderStash::CountKept(), 0) << c.name;
+        EXPECT_EQ(set->GetNumRefs(), kept - 1) << c.name;
+    }
 }
 
 TEST(BehaviorCache, TheLastBehaviourTakesTheCacheWithIt)

@@ -32,12 +32,15 @@ protected:
         g_bTreeAssert = false;
         g_bRebuildFloors = false;
     }
-    // Temp 0 holds left; the right operand is a literal.
-    int Run(short left, signed char op, short right)
+    // Temp 0 holds left; the right operand is a literal, or a data field,
+    // which the operand reader answers rather than the frame cells' path.
+    int Run(short left, signed char op, short right, bool rightInData = false)
     {
         me->SetTemp(0, left);
         me->ClearError();
-        XPrimParam block = Block(kTemp, 0, op, kLiteral, right);
+        me->SetData(kFieldUserFlags, right);
+        XPrimParam block =
+            rightInData ? Block(kTemp, 0, op, kData, kFieldUserFlags) : Block(kTemp, 0, op, kLiteral, right);
         return me->TryElement(nullptr, 2, &block);
     }
     cXObject* me = nullptr;
@@ -64,12 +67,16 @@ TEST_F(Expression, OperatorsOnATemp)
         {6, 13, 3, 1, 2, 0},         {6, 18, 3, 1, 7, 0},   {6, 17, 4, 1, 5, 0},   {5, 17, 4, 0, 4, 0},
         {1, 19, 1, -1, 1, 1},        {1, -1, 1, -1, 1, 1},
     };
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ(Run(c.left, c.op, c.right), c.result) << c.left << " op " << int{c.op} << " " << c.right;
-        EXPECT_EQ(me->GetTemp(0), c.written) << c.left << " op " << int{c.op} << " " << c.right;
-        EXPECT_EQ(me->GetError(), c.error) << c.left << " op " << int{c.op} << " " << c.right;
-    }
+    for (bool rightInData : {false, true})
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ(Run(c.left, c.op, c.right, rightInData), c.result)
+                << c.left << " op " << int{c.op} << " " << c.right << " data " << rightInData;
+            EXPECT_EQ(me->GetTemp(0), c.written)
+                << c.left << " op " << int{c.op} << " " << c.right << " data " << rightInData;
+            EXPECT_EQ(me->GetError(), c.error)
+                << c.left << " op " << int{c.op} << " " << c.right << " data " << rightInData;
+        }
 }
 
 TEST_F(Expression, ALiteralComparesButTakesNoWrite)
