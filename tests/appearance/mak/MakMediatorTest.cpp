@@ -72,9 +72,11 @@ class Mediator : public testing::Test
 {
 protected:
     CallLog log;
-    MakMediator mediator;
     LoggingListener a{"a", log};
     LoggingListener b{"b", log};
+    // Last, so that it goes first: going away it tells every listener it
+    // still holds, and those must still be there.
+    MakMediator mediator;
 };
 
 TEST_F(Mediator, AddingTwiceHoldsOnceAndNullChangesNothing)
@@ -154,6 +156,8 @@ TEST_F(Mediator, AnAnswerReachesEveryListenerBeforeTheRequestGoesOn)
     mediator.PostEvent(MakEventChangeCharacter(53, MakEventChangeCharacter::kNext));
     EXPECT_EQ(log, (CallLog{"state:event 4", "state:change 53/0", "state:event 4", "state:change 53/2", "a:event 4",
                             "a:change 53/2", "a:event 4", "a:change 53/0"}));
+    // The state goes before the fixture's mediator, which would tell it so.
+    mediator.RemoveListener(&state);
 }
 
 TEST_F(Mediator, FilterIdsAndMode)
