@@ -16,12 +16,17 @@ namespace
 
 InterestFadeFrame gLastFrame;
 
+const TileDataSet* ActiveTiles()
+{
+    LogicalLot* lot = GetWallServices().GetActiveLot();
+    return lot ? lot->GetTileDataSet().get() : nullptr;
+}
+
 // The room layer's value at a world tile of the active lot; 0 without tile
 // data or outside the lot.
 unsigned char LotRoomAt(const EVec3& at, int story)
 {
-    LogicalLot* lot = GetWallServices().GetActiveLot();
-    const TileDataSet* tiles = lot ? lot->GetTileDataSet().get() : nullptr;
+    const TileDataSet* tiles = ActiveTiles();
     // Tile x follows world y.
     const CTilePt tile(at.y, at.x, story);
     if (!tiles || tiles->WorldPosOutOfBounds(tile))
@@ -34,6 +39,11 @@ unsigned char LotRoomAt(const EVec3& at, int story)
 CameraWallFade::CameraWallFade() = default;
 
 float CameraWallFade::CalcAlpha(const EIWallPart& part)
+{
+    return CalcAlpha(part, ActiveTiles());
+}
+
+float CameraWallFade::CalcAlpha(const EIWallPart& part, const TileDataSet* tiles)
 {
     if (!m_bEnabled)
         return 1.0f;
@@ -63,8 +73,7 @@ float CameraWallFade::CalcAlpha(const EIWallPart& part)
     else if (n.x < -0.5f)
         front.SetY(front.GetY() - 1);
     unsigned int frontFloor = 0;
-    LogicalLot* lot = GetWallServices().GetActiveLot();
-    if (const TileDataSet* tiles = lot ? lot->GetTileDataSet().get() : nullptr)
+    if (tiles)
     {
         const CFloorArray& floor = tiles->GetFloorLayer();
         if (!floor.IsOutside(tiles->LocalToWorld(front)))
@@ -91,6 +100,8 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
     bool fadeModel = false;
     bool fadeBare = false;
     if (fade.IsEnabled() && (fade.GetInterestRoomID() != 0 || fade.GetEyeRoomID() != 0) && sameStory)
+    {
+        const TileDataSet* activeTiles = ActiveTiles();
         for (EIWallPart* part : parts)
         {
             if (fadeModel && fadeBare)
@@ -99,7 +110,7 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
             {
                 fadeModel = fadeBare = true;
             }
-            else if (fade.CalcAlpha(*part) <= 0.0f)
+            else if (fade.CalcAlpha(*part, activeTiles) <= 0.0f)
             {
                 if (part->GetWallModelId() != 0)
                     fadeModel = true;
@@ -107,6 +118,7 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
                     fadeBare = true;
             }
         }
+    }
     for (EIWallPart* part : parts)
     {
         const bool model = part->GetWallModelId() != 0;
