@@ -8,6 +8,7 @@
 #include "presentation/overhead/OverheadServices.h"
 #include "presentation/overhead/OverheadTav.h"
 #include "presentation/tav/ETav.h"
+#include "presentation/types/DisplayTypes.h"
 #include "simulation/base/objectdata/SlotDescriptor.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
@@ -107,7 +108,12 @@ OverheadTav* GetTav(cXObject* object)
 {
     if (!object || !object->IsPersonObject())
         return nullptr;
-    return dynamic_cast<OverheadTav*>(object->GetITavInstance());
+    ITavInstance* instance = object->GetITavInstance();
+    // A person's display is a tav, known by its stored type without the
+    // cross-cast's search; any other display still asks the cast.
+    if (EStorable::IsDerivedFrom(instance, gpTypeInfo_ETav))
+        return static_cast<ETav*>(instance);
+    return dynamic_cast<OverheadTav*>(instance);
 }
 
 void SelectionChanged(cXObject* person)

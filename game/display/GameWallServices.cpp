@@ -165,6 +165,19 @@ public:
         if (IShellModel* shell = ShellOf(lot))
             shell->SetWallVisible(CTilePt(at.x, at.y, at.level), at.segment, visible);
     }
+    unsigned long long GetShellWallsStamp(LogicalLot* lot) override
+    {
+        const IShellModel* shell = ShellOf(lot);
+        return shell ? shell->GetWallsStamp() : 0;
+    }
+    unsigned char* FindShellWallFlag(LogicalLot* lot, const WallPosition& at) override
+    {
+        // The key as SetShellWallVisible makes it.
+        const CTilePt tile(at.x, at.y, at.level);
+        const IShellModel* shell = ShellOf(lot);
+        DLData* piece = shell ? shell->GetWallDLData({tile.GetX(), tile.GetY(), tile.GetLevel(), at.segment}) : nullptr;
+        return piece ? &piece->entries[0].visible : nullptr;
+    }
     const std::vector<unsigned int>* GetWallSetWallpapers() override
     {
         if (!mRead)

@@ -633,10 +633,11 @@ void ERLevel::Update()
         EInstance* instance = m_instances[i];
         if (!instance || Has(instance->GetFlags(), EInstance::kInstNoUpdate) || instance->HasDelayedUpdate())
             continue;
+        // Asking whether the owner is a person costs a cast: only an unseen
+        // instance needs the answer.
         const bool visible = (instance->GetVisibility() & EBaseInstance::kNotVisible) == 0;
-        const bool person =
-            Has(instance->GetFlags(), EInstance::kInstDisplayOwned) && s_ownerIsPerson && s_ownerIsPerson(instance);
-        if (visible || person)
+        if (visible ||
+            (Has(instance->GetFlags(), EInstance::kInstDisplayOwned) && s_ownerIsPerson && s_ownerIsPerson(instance)))
             instance->Update();
     }
     for (EMidLotInstance* mid : m_drawnMidLotInstances)

@@ -22,6 +22,7 @@
 #include "simulation/world/rooms/RoomManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -165,7 +166,18 @@ CTilePt AdjustWallTileForShell(const CTilePt& tile, unsigned int segment, unsign
 
 // --- the model ----------------------------------------------------------------------
 
-IShellModel::IShellModel() = default;
+IShellModel::IShellModel()
+{
+    NewWallsStamp();
+}
+
+void IShellModel::NewWallsStamp()
+{
+    // One counter for every shell: a shell made where a deleted one stood
+    // does not take up its stamp.
+    static std::atomic<unsigned long long> s_stamps{0};
+    m_wallsStamp = ++s_stamps;
+}
 
 IShellModel::~IShellModel()
 {
@@ -407,7 +419,10 @@ void IShellModel::CreateWallDisplayLists(const WallTriangleMap& map, int kind)
 
         DLData*& piece = m_walls[at];
         if (!piece)
+        {
             piece = new DLData;
+            NewWallsStamp();
+        }
         piece->wallpaperId = wallpaper;
         DigestWallShader& entry = piece->entries[kind];
         if (entry.shader)
@@ -564,6 +579,7 @@ void IShellModel::Deallocate()
         delete piece;
     }
     m_walls.clear();
+    NewWallsStamp();
 }
 
 void IShellModel::DoLightingCalculation()

@@ -89,6 +89,10 @@ public:
     void SetWallPaper(const CTilePt& tile, unsigned int segment, unsigned int wallpaperId);
     DLData* GetWallDLData(const WallPosition& at) const;
     const WallPieceMap& GetWalls() const { return m_walls; }
+    // Unique to this shell and its set of pieces among every shell's: it
+    // moves when a piece is added or the pieces go, so a piece found under
+    // one stamp is still the one at its position while the stamp holds.
+    unsigned long long GetWallsStamp() const { return m_wallsStamp; }
     const std::map<WallPosition, ShaderList>& GetAttachedShaders() const { return m_attached; }
     // The instance matrix with x and y swapped; a direction takes only its
     // rotation.
@@ -120,7 +124,10 @@ private:
     // The non-degenerate triangles of a part, in model units.
     void ReadTriangles(const ESubModelShader& shader, std::vector<WallTriangle>& out) const;
 
+    void NewWallsStamp();
+
     WallPieceMap m_walls;
+    unsigned long long m_wallsStamp = 0;
     std::map<WallPosition, ShaderList> m_attached;
     std::map<EVec3, ShaderList, EVec3Less> m_loose;
     float m_rotation = 0.0f;

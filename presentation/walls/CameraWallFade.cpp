@@ -16,12 +16,17 @@ namespace
 
 InterestFadeFrame gLastFrame;
 
+const TileDataSet* ActiveTiles()
+{
+    LogicalLot* lot = GetWallServices().GetActiveLot();
+    return lot ? lot->GetTileDataSet().get() : nullptr;
+}
+
 // The room layer's value at a world tile of the active lot; 0 without tile
 // data or outside the lot.
 unsigned char LotRoomAt(const EVec3& at, int story)
 {
-    LogicalLot* lot = GetWallServices().GetActiveLot();
-    const TileDataSet* tiles = lot ? lot->GetTileDataSet().get() : nullptr;
+    const TileDataSet* tiles = ActiveTiles();
     // Tile x follows world y.
     const CTilePt tile(at.y, at.x, story);
     if (!tiles || tiles->WorldPosOutOfBounds(tile))
@@ -35,19 +40,29 @@ CameraWallFade::CameraWallFade() = default;
 
 float CameraWallFade::CalcAlpha(const EIWallPart& part)
 {
+    return CalcAlpha(part, ActiveTiles());
+}
+
+float CameraWallFade::CalcAlpha(const EIWallPart& part, const TileDataSet* tiles)
+{
     if (!m_bEnabled)
         return 1.0f;
     if (m_bDirty)
         Setup();
     if (part.GetWallModelId() != 0 || part.IsFaceCulled())
         return 0.0f;
-    CTilePt tile;
-    part.GetPoint(tile, false);
     const EBound3& bounds = part.GetBounds();
     const EVec3 centre((bounds.min.x + bounds.max.x) * 0.5f, (bounds.min.y + bounds.max.y) * 0.5f,
                        (bounds.min.z + bounds.max.z) * 0.5f);
     EVec3 n;
     part.GetNormal(n);
+    const float dx = m_interest.x - centre.x;
+    const float dy = m_interest.y - centre.y;
+    // A part facing the interest stands whatever lies in front of it.
+    if (n.x * dx + n.y * dy >= 0.0f)
+        return 1.0f;
+    CTilePt tile;
+    part.GetPoint(tile, false);
     CTilePt front = tile;
     if (n.y > 0.5f)
         front.SetX(front.GetX() + 1);
@@ -58,16 +73,13 @@ float CameraWallFade::CalcAlpha(const EIWallPart& part)
     else if (n.x < -0.5f)
         front.SetY(front.GetY() - 1);
     unsigned int frontFloor = 0;
-    LogicalLot* lot = GetWallServices().GetActiveLot();
-    if (const TileDataSet* tiles = lot ? lot->GetTileDataSet().get() : nullptr)
+    if (tiles)
     {
         const CFloorArray& floor = tiles->GetFloorLayer();
         if (!floor.IsOutside(tiles->LocalToWorld(front)))
             frontFloor = floor.GetValue(front);
     }
-    const float dx = m_interest.x - centre.x;
-    const float dy = m_interest.y - centre.y;
-    return (n.x * dx + n.y * dy >= 0.0f || frontFloor != 0) ? 1.0f : 0.0f;
+    return frontFloor != 0 ? 1.0f : 0.0f;
 }
 
 void EIWallPart::DoFadeCollisonForList(CameraWallFade& fade, std::vector<ERoomWall*>& list)
@@ -88,6 +100,8 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
     bool fadeModel = false;
     bool fadeBare = false;
     if (fade.IsEnabled() && (fade.GetInterestRoomID() != 0 || fade.GetEyeRoomID() != 0) && sameStory)
+    {
+        const TileDataSet* activeTiles = ActiveTiles();
         for (EIWallPart* part : parts)
         {
             if (fadeModel && fadeBare)
@@ -96,7 +110,7 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
             {
                 fadeModel = fadeBare = true;
             }
-            else if (fade.CalcAlpha(*part) <= 0.0f)
+            else if (fade.CalcAlpha(*part, activeTiles) <= 0.0f)
             {
                 if (part->GetWallModelId() != 0)
                     fadeModel = true;
@@ -104,6 +118,7 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
                     fadeBare = true;
             }
         }
+    }
     for (EIWallPart* part : parts)
     {
         const bool model = part->GetWallModelId() != 0;
@@ -114,14 +129,30 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
     const TileDataSet* tiles = lot ? lot->GetTileDataSet().get() : nullptr;
     if (!lot || !tiles || !lot->GetShell() || !services.HasShellModel(lot))
         return;
+    // The parts' shell pieces stay while the shell's stamp and the lot's
+    // origin hold, so each frame only writes their flags.
+    const unsigned long long stamp = services.GetShellWallsStamp(lot);
+    const int originX = tiles->GetOriginX();
+    const int originY = tiles->GetOriginY();
     for (EIWallPart* part : parts)
     {
-        CTilePt first;
-        CTilePt second;
-        part->GetPoints(first, second, true);
-        const CTilePt world = tiles->LocalToWorld(first);
-        services.SetShellWallVisible(
-            lot, WallPosition{world.GetX(), world.GetY(), world.GetLevel(), part->GetSegments()}, !fadeBare);
+        ShellPieceCache& cache = part->m_shellPiece;
+        if (stamp == 0 || cache.stamp != stamp || cache.originX != originX || cache.originY != originY)
+        {
+            CTilePt first;
+            CTilePt second;
+            part->GetPoints(first, second, true);
+            const CTilePt world = tiles->LocalToWorld(first);
+            const WallPosition at{world.GetX(), world.GetY(), world.GetLevel(), part->GetSegments()};
+            if (stamp == 0)
+            {
+                services.SetShellWallVisible(lot, at, !fadeBare);
+                continue;
+            }
+            cache = ShellPieceCache{stamp, originX, originY, services.FindShellWallFlag(lot, at)};
+        }
+        if (cache.flag)
+            *cache.flag = fadeBare ? 0 : 1;
     }
 }
 

@@ -11,6 +11,7 @@
 class E3DWindow;
 class EIWallPart;
 class ERoomWall;
+class TileDataSet;
 
 class CameraWallFade
 {
@@ -55,6 +56,9 @@ public:
     void Setup() { m_bDirty = false; }
     // 1.0 the part stands, 0.0 it fades.
     float CalcAlpha(const EIWallPart& part);
+    // The same, given the active lot's tiles (null without them), as a run
+    // asks for all its parts.
+    float CalcAlpha(const EIWallPart& part, const TileDataSet* tiles);
 
 private:
     EVec3 m_eye;

@@ -149,6 +149,18 @@ protected:
     bool m_bCollisionWallOnly = false;
     unsigned char m_visible = 0;
     ELights m_lights;
+
+    // The shell piece this part shows or hides, as found under a shell's
+    // stamp with the lot's tile origin; the fade finds it again when
+    // either moves.
+    struct ShellPieceCache
+    {
+        unsigned long long stamp = 0;
+        int originX = 0;
+        int originY = 0;
+        unsigned char* flag = nullptr;
+    };
+    ShellPieceCache m_shellPiece;
 };
 
 extern ETypeInfo* gpTypeInfo_EIWallPart;

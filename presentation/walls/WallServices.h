@@ -142,6 +142,12 @@ public:
     // The lot's house shell model shows or hides its wall at a world
     // position; nothing without a shell model.
     virtual void SetShellWallVisible(LogicalLot*, const WallPosition&, bool /*visible*/) {}
+    // The lot's shell model's stamp of its pieces, 0 without one (or
+    // without the flags below); while it holds, the flag found for a
+    // position stays that piece's. The flag is the piece's visibility as
+    // SetShellWallVisible sets it; null where the shell has no piece.
+    virtual unsigned long long GetShellWallsStamp(LogicalLot*) { return 0; }
+    virtual unsigned char* FindShellWallFlag(LogicalLot*, const WallPosition&) { return nullptr; }
     // The object registry destroys the object.
     virtual void KillObject(int /*id*/) {}
     // What the interest fade reads this frame; false leaves the scene as

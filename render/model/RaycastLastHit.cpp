@@ -31,6 +31,34 @@ EVec3 ListCorner(const ESubModelShader& part, const ESMSStrip& strip, unsigned i
     return EVec3(strip.positionsF[at], strip.positionsF[at + 1], strip.positionsF[at + 2]);
 }
 
+// The corners of one strip's list as ListCorner reads them, with what it
+// looks up per corner looked up once for the strip.
+class ListCorners
+{
+public:
+    ListCorners(const ESubModelShader& part, const ESMSStrip& strip)
+        : mIndex(strip.IndexData()), mStride(2ull * strip.indexStride), mComponents(part.GetComponents()),
+          mCompressed(part.IsCompressed()), mShorts(strip.positions16.GetData()), mFloats(strip.positionsF.GetData())
+    {
+    }
+    EVec3 operator()(unsigned int i) const
+    {
+        const unsigned char* at = mIndex + mStride * i;
+        const int k = static_cast<int>((static_cast<unsigned int>(at[0]) << 8) | at[1]) * mComponents;
+        if (mCompressed)
+            return EVec3(mShorts[k] / 4096.0f, mShorts[k + 1] / 4096.0f, mShorts[k + 2] / 4096.0f);
+        return EVec3(mFloats[k], mFloats[k + 1], mFloats[k + 2]);
+    }
+
+private:
+    const unsigned char* mIndex;
+    unsigned long long mStride;
+    int mComponents;
+    bool mCompressed;
+    const short* mShorts;
+    const float* mFloats;
+};
+
 bool HasList(const ESMSStrip& strip)
 {
     return strip.hasIndexData && strip.listVertexCount >= 3 && strip.indexStride != 0;
@@ -212,10 +240,11 @@ bool RaycastIntersectionStrip(ESubModelShader& part, ESMSStrip* strip, const EVe
     // as the window slides along the list.
     const bool vertical = direction.x == 0.0f && direction.y == 0.0f;
     bool hit = false;
-    EVec3 a = ListCorner(part, *strip, 0), b = ListCorner(part, *strip, 1);
+    const ListCorners corner(part, *strip);
+    EVec3 a = corner(0), b = corner(1);
     for (int i = 2; static_cast<unsigned int>(i) < strip->listVertexCount; ++i)
     {
-        const EVec3 c = ListCorner(part, *strip, static_cast<unsigned int>(i));
+        const EVec3 c = corner(static_cast<unsigned int>(i));
         const bool missesPlan = vertical && ((origin.x < a.x && origin.x < b.x && origin.x < c.x) ||
                                              (origin.x > a.x && origin.x > b.x && origin.x > c.x) ||
                                              (origin.y < a.y && origin.y < b.y && origin.y < c.y) ||

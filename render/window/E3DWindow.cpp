@@ -322,10 +322,9 @@ bool E3DWindow::Test(const EBoundSphere& sphere) const
 
 int E3DWindow::Test(const EBound3& box) const
 {
-    float a[kPlanes];
-    float b[kPlanes];
-    for (int i = 0; i < kPlanes; ++i)
-    {
+    // A plane's corners are measured only while the planes before it have
+    // not ruled the box out: most boxes culled go at the first or second.
+    auto measure = [&](int i, float& a, float& b) {
         EVec3 nearCorner;
         EVec3 farCorner;
         for (int axis = 0; axis < 3; ++axis)
@@ -334,17 +333,32 @@ int E3DWindow::Test(const EBound3& box) const
             farCorner[axis] = m_planeFarCorner[i][axis] ? box.max[axis] : box.min[axis];
         }
         const EVec3 n = m_planes[i].XYZ();
-        a[i] = Dot(n, nearCorner) + m_planes[i].w;
-        b[i] = Dot(n, farCorner) + m_planes[i].w;
-    }
-    if ((a[kLeft] > 0.0f && b[kLeft] > 0.0f) || (a[kRight] > 0.0f && b[kRight] > 0.0f) ||
-        (a[kDepth] < m_nearPlane && b[kDepth] < m_nearPlane) || (a[kBottom] > 0.0f && b[kBottom] > 0.0f) ||
-        (a[kTop] > 0.0f && b[kTop] > 0.0f) || (a[kDepth] > m_farPlane && b[kDepth] > m_farPlane))
+        a = Dot(n, nearCorner) + m_planes[i].w;
+        b = Dot(n, farCorner) + m_planes[i].w;
+    };
+    float a = 0.0f;
+    float b = 0.0f;
+    measure(kLeft, a, b);
+    if (a > 0.0f && b > 0.0f)
+        return kOutside;
+    measure(kRight, a, b);
+    if (a > 0.0f && b > 0.0f)
+        return kOutside;
+    float depthA = 0.0f;
+    float depthB = 0.0f;
+    measure(kDepth, depthA, depthB);
+    if (depthA < m_nearPlane && depthB < m_nearPlane)
+        return kOutside;
+    measure(kBottom, a, b);
+    if (a > 0.0f && b > 0.0f)
+        return kOutside;
+    measure(kTop, a, b);
+    if ((a > 0.0f && b > 0.0f) || (depthA > m_farPlane && depthB > m_farPlane))
         return kOutside;
     int result = 0;
-    if (a[kDepth] <= 0.0f || b[kDepth] <= 0.0f)
+    if (depthA <= 0.0f || depthB <= 0.0f)
         result |= kBehindEye;
-    if (a[kDepth] <= m_fadePlane || b[kDepth] <= m_fadePlane)
+    if (depthA <= m_fadePlane || depthB <= m_fadePlane)
         result |= kNearFade;
     return result;
 }

@@ -257,7 +257,13 @@ TEST_F(ShellModel, ItIsDrawnInTheLevelsAxesAndMapsBackToTheTiles)
 TEST_F(ShellModel, WallFacesBecomePiecesAndTrimsFollowTheNearest)
 {
     IShellModel& model = Make();
+    const unsigned long long bare = model.GetWallsStamp();
     model.FinalizeShell();
+    // The wall fade keeps the pieces it found while the stamp holds: new
+    // pieces and their going move it, and no two shells share one.
+    const unsigned long long built = model.GetWallsStamp();
+    EXPECT_NE(built, bare);
+    EXPECT_NE(IShellModel().GetWallsStamp(), built);
     // The model's axes are the tiles': its +x faces tile-axis +x.
     const unsigned int segment = GetWallSegmentFromNormal(EVec3(1.0f, 0.0f, 0.0f));
     const WallPosition first{1, 0, 1, segment};
@@ -287,9 +293,11 @@ TEST_F(ShellModel, WallFacesBecomePiecesAndTrimsFollowTheNearest)
 
     model.SetWallPaper(CTilePt(3, 0, 1), segment, Id("TRIM"));
     EXPECT_EQ(model.GetWallDLData(second)->wallpaperId, Id("TRIM"));
+    EXPECT_EQ(model.GetWallsStamp(), built);
     model.Deallocate();
     EXPECT_TRUE(model.GetWalls().empty());
     EXPECT_TRUE(model.GetAttachedShaders().empty());
+    EXPECT_NE(model.GetWallsStamp(), built);
 }
 
 // The trims' lists are in model units: they draw under the shell's own

@@ -230,6 +230,71 @@ TEST_F(WallFade, OneForceFadeOffPartTakesItsRunDownAndHidesTheShellsWalls)
     lot->SetShell(nullptr);
 }
 
+// The run finds its shell pieces once and then only sets their flags, until
+// the shell's pieces change (their stamp moves) or the lot's origin does.
+TEST_F(WallFade, TheShellPiecesARunFoundAreFoundAgainWhenTheShellOrTheOriginChanges)
+{
+    std::vector<EIWallPart*> run{Part(1, 1, kWallNorth), Part(2, 1, kWallNorth), Part(3, 1, kWallNorth)};
+    std::unique_ptr<cXObject, void (*)(cXObject*)> shell(new cXObject(nullptr),
+                                                         [](cXObject* o) { o->DestroyObject(); });
+    lot->SetShell(shell.get());
+    FakeWallServices& services = scope.services;
+    services.shellWalls = {WallPosition{9, 9, 1, 1}};
+    services.shellStamp = 5;
+    // Pieces behind the first two parts only; the third has none.
+    const WallPosition first{1, 1, 1, kWallNorth};
+    const WallPosition second{2, 1, 1, kWallNorth};
+    services.shellFlags = {{first, 1}, {second, 1}};
+    g_wallFade.Enable(true);
+    g_wallFade.SetInterestRoomID(1);
+    g_wallFade.SetStoryToDisplay(1);
+    EVec3 n;
+    run[1]->GetNormal(n);
+    g_wallFade.SetInterest(Centre(*run[1]) + n * 3.0f);
+    auto frame = [&](bool forceOff) {
+        run[1]->SetForceFadeOff(forceOff);
+        EIWallPart::DoFadeCollisonWallList(g_wallFade, run);
+    };
+
+    frame(true);
+    EXPECT_EQ(services.shellFound.size(), 3u);
+    EXPECT_EQ(services.shellFlags[first], 0);
+    EXPECT_EQ(services.shellFlags[second], 0);
+    // The next frames look nothing up, yet the flags follow the fade.
+    frame(false);
+    frame(false);
+    EXPECT_EQ(services.shellFound.size(), 3u);
+    EXPECT_EQ(services.shellFlags[first], 1);
+    EXPECT_EQ(services.shellFlags[second], 1);
+    EXPECT_TRUE(services.shellVisible.empty());
+
+    // Rebuilt pieces: the old flags are no longer the shell's.
+    services.shellFlags = {{first, 1}, {WallPosition{3, 1, 1, kWallNorth}, 1}};
+    services.shellStamp = 6;
+    services.shellFound.clear();
+    frame(true);
+    EXPECT_EQ(services.shellFound.size(), 3u);
+    EXPECT_EQ(services.shellFlags[first], 0);
+    EXPECT_EQ((services.shellFlags[WallPosition{3, 1, 1, kWallNorth}]), 0);
+
+    // The same tiles moved in the world: the pieces are looked up where
+    // the parts now stand.
+    const std::shared_ptr<TileDataSet> moved = std::make_shared<TileDataSet>(8, 8, 10, 20, 1, CTilePt(0, 0, 1));
+    const std::shared_ptr<TileDataSet> before = lot->GetTileDataSet();
+    lot->SetTileDataSet(moved);
+    services.shellFound.clear();
+    frame(true);
+    lot->SetTileDataSet(before);
+    ASSERT_EQ(services.shellFound.size(), 3u);
+    EXPECT_EQ(services.shellFound[0], (WallPosition{11, 21, 1, kWallNorth}));
+
+    // Without a stamp the services set each wall by its position.
+    services.shellStamp = 0;
+    frame(false);
+    EXPECT_EQ(services.shellVisible.size(), 3u);
+    lot->SetShell(nullptr);
+}
+
 TEST_F(WallFade, ClassicControlLeavesEveryRunUpAndDirectControlLowersThem)
 {
     scope.services.shellExtDynWalls = true;

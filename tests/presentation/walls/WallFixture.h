@@ -73,6 +73,13 @@ public:
     {
         shellVisible.emplace_back(at, visible);
     }
+    unsigned long long GetShellWallsStamp(LogicalLot*) override { return shellStamp; }
+    unsigned char* FindShellWallFlag(LogicalLot*, const WallPosition& at) override
+    {
+        shellFound.push_back(at);
+        auto it = shellFlags.find(at);
+        return it == shellFlags.end() ? nullptr : &it->second;
+    }
     void KillObject(int id) override { killed.push_back(id); }
     bool GetInterestFadeScene(InterestFadeScene& out) override
     {
@@ -87,6 +94,11 @@ public:
     bool shellExtDynWalls = false;
     bool authorMode = false;
     std::vector<WallPosition> shellWalls;
+    // A shell with pieces' flags under a stamp (0: none, SetShellWallVisible
+    // is called instead) and the positions looked up.
+    unsigned long long shellStamp = 0;
+    std::map<WallPosition, unsigned char> shellFlags;
+    std::vector<WallPosition> shellFound;
     int interactorStory = 0;
     std::map<std::pair<int, int>, std::vector<WallTileObject>> objects;
     bool hasWallSet = false;
