@@ -116,6 +116,10 @@ struct OSSemaphore
     // Signals still touching the semaphore after adding their unit; a taker
     // waits for them so that it may free the semaphore once it returns.
     std::atomic<std::int32_t> signalling{0};
+    // Whether polling before sleeping has paid off lately for this
+    // semaphore's waiters: a unit handed over within the poll keeps it up,
+    // sleeps longer than the poll wear it down to no polling at all.
+    std::atomic<std::int32_t> pollWorth{0};
 };
 
 void OSInitSemaphore(OSSemaphore* sem, std::int32_t count);

@@ -37,4 +37,8 @@ void ThreadCheckpoint(OSThread* self);
 
 std::chrono::steady_clock::time_point TimeToSteady(OSTime time);
 
+// Wakes every thread asleep on the semaphore, so that each looks again at
+// what it waits for (its cancellation, say).
+void WakeSemaphoreSleepers(OSSemaphore* sem);
+
 } // namespace os_detail

@@ -1,7 +1,11 @@
 #include "platform/os/OSInternal.h"
 
 #include <chrono>
+#include <climits>
+#include <linux/futex.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -48,6 +52,12 @@ std::int32_t TakeSettled(OSSemaphore* sem)
 // finds nobody asleep to wake.
 constexpr auto kPollBeforeSleep = std::chrono::microseconds(50);
 
+// How many waits that outlast the poll a semaphore's waiters keep polling
+// through. A thread that waits for a timer (a sleep of a millisecond, every
+// millisecond) would otherwise burn the poll on every wait; a handover finds
+// polling worth it again at its first quick wait.
+constexpr std::int32_t kPollWorthMax = 8;
+
 std::int32_t PollTake(OSSemaphore* sem, OSThread* self)
 {
     auto until = std::chrono::steady_clock::now() + kPollBeforeSleep;
@@ -65,6 +75,24 @@ std::int32_t PollTake(OSSemaphore* sem, OSThread* self)
     }
 }
 
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
+                  std::atomic<std::uint32_t>::is_always_lock_free,
+              "the wake sequence is waited on as a plain futex word");
+
+// The kernel's wait on the word, without the library's own spinning and
+// yielding in front of it: the poll above is the one spin a wait takes.
+// It returns at once when the word no longer holds `expected`, so a wake-up
+// given between the caller's last look and this call is not lost.
+void FutexWait(std::atomic<std::uint32_t>* word, std::uint32_t expected)
+{
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(word), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+
+void FutexWakeOne(std::atomic<std::uint32_t>* word)
+{
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
 } // namespace
 
 void OSInitSemaphore(OSSemaphore* sem, std::int32_t count)
@@ -73,6 +101,7 @@ void OSInitSemaphore(OSSemaphore* sem, std::int32_t count)
     sem->wakeSequence.store(0);
     sem->sleepers.store(0);
     sem->signalling.store(0);
+    sem->pollWorth.store(kPollWorthMax);
 }
 
 std::int32_t OSWaitSemaphore(OSSemaphore* sem)
@@ -84,9 +113,18 @@ std::int32_t OSWaitSemaphore(OSSemaphore* sem)
     OSThread* self = OSGetCurrentThread();
     os_detail::InterruptRelease release;
     os_detail::ThreadCheckpoint(self);
-    previous = PollTake(sem, self);
-    if (previous > 0)
-        return previous;
+    const std::int32_t worth = sem->pollWorth.load(std::memory_order_relaxed);
+    if (worth > 0)
+    {
+        previous = PollTake(sem, self);
+        if (previous > 0)
+        {
+            if (worth < kPollWorthMax)
+                sem->pollWorth.store(kPollWorthMax, std::memory_order_relaxed);
+            return previous;
+        }
+    }
+    const auto asleep = std::chrono::steady_clock::now();
     self->blockedOn.store(sem);
     for (;;)
     {
@@ -107,10 +145,21 @@ std::int32_t OSWaitSemaphore(OSSemaphore* sem)
             self->blockedOn.store(nullptr);
             throw os_detail::ThreadExitUnwind{nullptr};
         }
-        sem->wakeSequence.wait(sequence);
+        FutexWait(&sem->wakeSequence, sequence);
         sem->sleepers.fetch_sub(1);
     }
     self->blockedOn.store(nullptr);
+    // A unit that came within the poll's time would have been found by
+    // polling; one that came later was not worth the poll.
+    if (std::chrono::steady_clock::now() - asleep < kPollBeforeSleep)
+    {
+        if (worth < kPollWorthMax)
+            sem->pollWorth.store(kPollWorthMax, std::memory_order_relaxed);
+    }
+    else if (worth > 0)
+    {
+        sem->pollWorth.store(worth - 1, std::memory_order_relaxed);
+    }
     return previous;
 }
 
@@ -127,11 +176,18 @@ void WakeOneSleeper(OSSemaphore* sem)
     if (sem->sleepers.load() > 0)
     {
         sem->wakeSequence.fetch_add(1);
-        sem->wakeSequence.notify_one();
+        FutexWakeOne(&sem->wakeSequence);
     }
 }
 
 } // namespace
+
+void os_detail::WakeSemaphoreSleepers(OSSemaphore* sem)
+{
+    sem->wakeSequence.fetch_add(1);
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&sem->wakeSequence), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr,
+            nullptr, 0);
+}
 
 std::int32_t OSSignalSemaphore(OSSemaphore* sem)
 {

@@ -78,10 +78,7 @@ bool ValidPriority(OSPriority priority)
 void WakeForCancel(OSThread* thread)
 {
     if (OSSemaphore* sem = thread->blockedOn.load())
-    {
-        sem->wakeSequence.fetch_add(1);
-        sem->wakeSequence.notify_all();
-    }
+        os_detail::WakeSemaphoreSleepers(sem);
     Globals().changed.notify_all();
 }
 

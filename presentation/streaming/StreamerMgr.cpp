@@ -274,6 +274,7 @@ StreamablePtr StreamChunk::GetInWork()
 
 StreamerMgr::StreamerMgr()
 {
+    mPassDone.Create(1, 0);
     for (int i = 0; i < kNumPriorities; ++i)
         mLoadChunks.push_back(std::make_shared<StreamChunk>());
     mUnloadChunk = std::make_shared<StreamChunk>();
@@ -351,14 +352,23 @@ void StreamerMgr::MainThreadUpdate()
 
 void StreamerMgr::WaitForBackground()
 {
+    // The pass gives its unit after its count drops, so a waiter that finds
+    // the count up sleeps until at least that unit comes.
     while (mPassesInFlight.load() > 0)
+        GetStreamingServices().AwaitBackground(mPassDone);
+    // The pass that ended last may still be giving its unit: once this
+    // returns the streamer may go, so nothing of it may still be touched.
+    while (mPassesSignalling.load(std::memory_order_acquire) != 0)
         GetStreamingServices().YieldToBackground();
 }
 
 void StreamerMgr::RunPostedPass()
 {
     BackGroundThreadUpdate();
+    mPassesSignalling.fetch_add(1);
     --mPassesInFlight;
+    mPassDone.Release();
+    mPassesSignalling.fetch_sub(1, std::memory_order_release); // the last touch
 }
 
 void StreamerMgr::BackGroundThreadUpdate()

@@ -130,6 +130,11 @@ private:
     ExecuteMemberRoutineBackgroundCmd<StreamerMgr>* mpUpdateCmd = nullptr;
     // Posted passes not yet run to their end.
     std::atomic<int> mPassesInFlight{0};
+    // Given after a pass's count drops, for a main thread that waits for the
+    // passes to end; holds at most one unit, which a waiter may find stale.
+    ESemaphore mPassDone;
+    // Passes between their count's drop and their last touch of mPassDone.
+    std::atomic<int> mPassesSignalling{0};
     bool mWaitForBackground = false;
     StreamableList mCancelWaiting;
 };

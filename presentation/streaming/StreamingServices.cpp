@@ -78,6 +78,11 @@ void StreamingServices::YieldToBackground()
     QZ::Thread::ThreadSleep(0);
 }
 
+void StreamingServices::AwaitBackground(ESemaphore& passDone)
+{
+    passDone.Acquire(kWaitForever);
+}
+
 EVec3 StreamingServices::GetWorldPosition(cXObject* object)
 {
     // Tile points cross the world's axes: a location's x runs along world y.

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+class ESemaphore;
+
 class BackgroundCmd;
 class cXObject;
 class EMidLotInstance;
@@ -49,6 +51,9 @@ public:
     virtual void SetBackgroundPriority(int priorityIndex);
     // Lets the background thread run while the main thread waits for it.
     virtual void YieldToBackground();
+    // Blocks the main thread until a posted pass has ended (passDone is given
+    // after each pass, or may hold a unit left from an earlier one).
+    virtual void AwaitBackground(ESemaphore& passDone);
 
     // Player 0's interactor: its world position when it has one; the object
     // it places when it is a placement interactor (types 7 and 9).

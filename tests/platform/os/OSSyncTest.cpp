@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <new>
 #include <thread>
 #include <vector>
@@ -92,6 +93,57 @@ TEST(OSSemaphore, IsNoLongerTouchedOnceItsWaiterReturns)
     }
     signaller.join();
     EXPECT_EQ(touched, 0);
+}
+
+// Waiters that have stopped polling go straight to sleep: every signal then
+// races a waiter between its last look at the count and its sleep, and none
+// may be lost (a lost one hangs the exchange).
+TEST(OSSemaphore, NoWakeUpIsLostBetweenTheLastLookAndTheSleep)
+{
+    constexpr int kRounds = 20000;
+    OSSemaphore ping;
+    OSSemaphore pong;
+    OSInitSemaphore(&ping, 0);
+    OSInitSemaphore(&pong, 0);
+    std::thread other([&] {
+        for (int round = 0; round < kRounds; ++round)
+        {
+            ping.pollWorth.store(0);
+            OSWaitSemaphore(&ping);
+            OSSignalSemaphore(&pong);
+        }
+    });
+    for (int round = 0; round < kRounds; ++round)
+    {
+        OSSignalSemaphore(&ping);
+        pong.pollWorth.store(0);
+        OSWaitSemaphore(&pong);
+    }
+    other.join();
+    EXPECT_EQ(OSGetSemaphoreCount(&ping), 0);
+    EXPECT_EQ(OSGetSemaphoreCount(&pong), 0);
+}
+
+// A thread that waits for a timer each time stops polling for it; the wait
+// still ends with each signal.
+TEST(OSSemaphore, WaitsThatOutlastThePollStopPolling)
+{
+    OSSemaphore sem;
+    OSInitSemaphore(&sem, 0);
+    EXPECT_GT(sem.pollWorth.load(), 0);
+    constexpr int kWaits = 24;
+    std::thread timer([&] {
+        for (int n = 0; n < kWaits; ++n)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            OSSignalSemaphore(&sem);
+        }
+    });
+    for (int n = 0; n < kWaits; ++n)
+        OSWaitSemaphore(&sem);
+    timer.join();
+    EXPECT_EQ(sem.pollWorth.load(), 0);
+    EXPECT_EQ(OSGetSemaphoreCount(&sem), 0);
 }
 
 TEST(OSMutex, IsRecursiveAndReportsItsCount)

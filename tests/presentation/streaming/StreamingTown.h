@@ -209,12 +209,23 @@ public:
     {
         if (background == Background::kThread)
             StreamingServices::YieldToBackground();
-        else if (posted)
-        {
-            BackgroundCmd* command = posted;
-            posted = nullptr;
-            command->Execute();
-        }
+        else
+            RunPosted();
+    }
+    void AwaitBackground(ESemaphore& passDone) override
+    {
+        if (background == Background::kThread)
+            StreamingServices::AwaitBackground(passDone);
+        else
+            RunPosted();
+    }
+    void RunPosted()
+    {
+        if (!posted)
+            return;
+        BackgroundCmd* command = posted;
+        posted = nullptr;
+        command->Execute();
     }
     bool GetInteractorPosition(EVec3& out) override
     {
