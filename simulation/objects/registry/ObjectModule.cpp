@@ -1098,11 +1098,12 @@ ObjectIterator& ObjectIterator::operator++()
     {
         if (mpCurrent == mpStart)
             break;
-        HierarchySite site(mpCurrent);
-        cXObject* parent = site.parent;
+        // Only the parent and the slot are wanted: the rest of the site (its
+        // bounds and level) costs as much again on a walk of every room.
+        cXObject* parent = mpCurrent->HierGetParent();
         if (!parent)
             break;
-        for (int i = site.index + 1; i < parent->HierCountSlots(); ++i)
+        for (int i = mpCurrent->GetData(kFieldHierarchySite) + 1; i < parent->HierCountSlots(); ++i)
         {
             if (cXObject* sibling = parent->HierGetChild(i))
             {
