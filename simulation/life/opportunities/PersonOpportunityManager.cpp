@@ -190,8 +190,11 @@ void PersonOpportunityManager::Update()
             OtherTavs(others);
             for (Neighbor* other : others)
             {
+                // Sight is asked only of a person with requests: one without
+                // has none to show, seen or not.
                 PersonOpportunityManager* theirs = ManagerOf(other);
-                if (theirs && mpOwner->CanSeeTav(other) && theirs->HasOpportunityRequest(mpOwner) != 0)
+                if (theirs && !theirs->mRequests.empty() && mpOwner->CanSeeTav(other) &&
+                    theirs->HasOpportunityRequest(mpOwner) != 0)
                     services.ShowTutorial(kTutorialClover, "opportunity.clovertutorial");
             }
         }
