@@ -139,8 +139,8 @@ TEST(MoodletDefinitions, TheDictionaryFindsEveryHeldNameAndNoOther)
         MoodletNames name;
         const MoodletInstance* found;
     };
-    for (const Case& c : {Case{7, &first}, Case{300, &second}, Case{4096, &large}, Case{0, nullptr},
-                          Case{8, nullptr}, Case{4095, nullptr}, Case{4097, nullptr}, Case{UINT_MAX, nullptr}})
+    for (const Case& c : {Case{7, &first}, Case{300, &second}, Case{4096, &large}, Case{0, nullptr}, Case{8, nullptr},
+                          Case{4095, nullptr}, Case{4097, nullptr}, Case{UINT_MAX, nullptr}})
         EXPECT_EQ(dictionary.Find(c.name), c.found) << c.name;
     EXPECT_EQ(dictionary.size(), 4u);
 }
