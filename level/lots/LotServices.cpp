@@ -5,6 +5,7 @@
 #include "level/lots/HUTIO.h"
 #include "level/lots/LotTables.h"
 #include "level/lots/WorldLayout.h"
+#include "simulation/base/common/ScratchList.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/life/careers/CareerServices.h"
@@ -154,12 +155,9 @@ public:
             CareerAutonomyServices::GetLotObjects(lot, out);
             return;
         }
-        // Kept for its storage: autonomy asks for a lot's objects many
-        // times a tick, and nothing runs while the list is walked.
-        static std::vector<const std::vector<cXObject*>*> chunks;
-        chunks.clear();
-        lot->GetObjects(chunks);
-        for (const std::vector<cXObject*>* chunk : chunks)
+        ScratchList<const std::vector<cXObject*>*> chunks;
+        lot->GetObjects(*chunks);
+        for (const std::vector<cXObject*>* chunk : *chunks)
             for (cXObject* object : *chunk)
                 if (object->IsInWorld())
                     out.push_back(object);

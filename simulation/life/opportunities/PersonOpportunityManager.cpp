@@ -1,5 +1,6 @@
 #include "simulation/life/opportunities/PersonOpportunityManager.h"
 
+#include "simulation/base/common/ScratchList.h"
 #include "simulation/base/common/SimCoreStatics.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/TreeTav.h"
@@ -186,12 +187,16 @@ void PersonOpportunityManager::Update()
     {
         if (!services.IsTutorialPlayed(kTutorialClover) && !IsTeenOrYounger(mpOwner))
         {
-            std::vector<Neighbor*> others;
-            OtherTavs(others);
-            for (Neighbor* other : others)
+            // Looked for every tick while the tutorial waits.
+            ScratchList<Neighbor*> others;
+            OtherTavs(*others);
+            for (Neighbor* other : *others)
             {
+                // Sight is asked only of a person with requests: one without
+                // has none to show, seen or not.
                 PersonOpportunityManager* theirs = ManagerOf(other);
-                if (theirs && mpOwner->CanSeeTav(other) && theirs->HasOpportunityRequest(mpOwner) != 0)
+                if (theirs && !theirs->mRequests.empty() && mpOwner->CanSeeTav(other) &&
+                    theirs->HasOpportunityRequest(mpOwner) != 0)
                     services.ShowTutorial(kTutorialClover, "opportunity.clovertutorial");
             }
         }

@@ -1,6 +1,7 @@
 #include "simulation/objects/interaction/Interaction.h"
 
 #include "foundation/memory/QZHeap.h"
+#include "simulation/base/common/ScratchList.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/TreeTable.h"
@@ -270,12 +271,9 @@ float Interaction::ScoreInteraction(cXObject* person, unsigned int ad) const
         const float advertised = advert ? static_cast<float>(advert->GetMax()) : 0.0f;
         score = advertised + person->GetCommodityDesire(kind, advertised);
     }
-    // Kept for its storage: autonomy scores every advertised entry it sees,
-    // and listing a person's traits calls nothing that scores.
-    static std::vector<int> traits;
-    traits.clear();
-    person->GetTraits(traits);
-    for (int trait : traits)
+    ScratchList<int> traits;
+    person->GetTraits(*traits);
+    for (int trait : *traits)
     {
         if (entry->ContainsAd(trait))
             score *= 2.0f;

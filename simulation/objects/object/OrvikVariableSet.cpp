@@ -32,6 +32,18 @@ OrvikVariableSet::CategoryMaps& CategoryMapSet()
     return *set;
 }
 
+// Each category's map by number, for the read of a field that the object
+// does not own (most reads of most fields): the set's own lookup counts
+// bits. Set again whenever the set may have moved its maps.
+OrvikVariableSet::FieldMap* sCategoryAt[OrvikVariableSet::kCategoryCount] = {};
+
+void IndexCategoryMaps()
+{
+    OrvikVariableSet::CategoryMaps& set = CategoryMapSet();
+    for (unsigned int category = 0; category < OrvikVariableSet::kCategoryCount; ++category)
+        sCategoryAt[category] = set.find(category);
+}
+
 // Saving and loading hold the serialising flag for their whole length.
 class Serializing
 {
@@ -76,7 +88,7 @@ short* OrvikVariableSet::Invalid()
 
 OrvikVariableSet::FieldMap* OrvikVariableSet::GetCategoryVariableMap(unsigned short category)
 {
-    return CategoryMapSet().find(category);
+    return category < kCategoryCount ? sCategoryAt[category] : nullptr;
 }
 
 OrvikVariableSet::FieldMap* OrvikVariableSet::CreateCategoryVariableMap(unsigned short category)
@@ -87,6 +99,7 @@ OrvikVariableSet::FieldMap* OrvikVariableSet::CreateCategoryVariableMap(unsigned
     FieldMap* made = set.insert(category, FieldMap());
     if (made)
         made->reserve(51);
+    IndexCategoryMaps();
     return made;
 }
 
@@ -107,7 +120,12 @@ void OrvikVariableSet::Initialize(cXObject* object)
 void OrvikVariableSet::Initialize(int category, short objectId, int objectSlotCount)
 {
     Serializing serializing;
-    CategoryMapSet().reserve(kCategoryCount);
+    CategoryMaps& set = CategoryMapSet();
+    if (set.capacity() < kCategoryCount)
+    {
+        set.reserve(kCategoryCount);
+        IndexCategoryMaps();
+    }
     mCategory = static_cast<std::uint8_t>(category);
     // A category beyond the table's gets no shared defaults: its fields then
     // hold only what the object owns.

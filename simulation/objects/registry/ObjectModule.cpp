@@ -1081,13 +1081,24 @@ void ObjectIterator::init(const CTilePt& tile, int type)
     init(registry ? registry->GetXObjectFromID(registry->GetTileObjectID(tile)) : nullptr, type);
 }
 
+namespace
+{
+// The object in a hierarchy slot. Most slots are empty, and an empty one is
+// not looked up in the registry: the room counts walk every object a tick.
+cXObject* ChildAt(cXObject* object, int index)
+{
+    const ObjectSlot* slot = object->GetHierarchySlot(index);
+    return slot && slot->occupant != 0 ? cXObject::GetObjectFromID(slot->occupant) : nullptr;
+}
+} // namespace
+
 ObjectIterator& ObjectIterator::operator++()
 {
     if (!mpCurrent)
         return *this;
     for (int i = 0; i < mpCurrent->HierCountSlots(); ++i)
     {
-        if (cXObject* child = mpCurrent->HierGetChild(i))
+        if (cXObject* child = ChildAt(mpCurrent, i))
         {
             mpCurrent = child;
             return *this;
@@ -1098,13 +1109,14 @@ ObjectIterator& ObjectIterator::operator++()
     {
         if (mpCurrent == mpStart)
             break;
-        HierarchySite site(mpCurrent);
-        cXObject* parent = site.parent;
+        // Only the parent and the slot are wanted: the rest of the site (its
+        // bounds and level) costs as much again on a walk of every room.
+        cXObject* parent = mpCurrent->HierGetParent();
         if (!parent)
             break;
-        for (int i = site.index + 1; i < parent->HierCountSlots(); ++i)
+        for (int i = mpCurrent->GetData(kFieldHierarchySite) + 1; i < parent->HierCountSlots(); ++i)
         {
-            if (cXObject* sibling = parent->HierGetChild(i))
+            if (cXObject* sibling = ChildAt(parent, i))
             {
                 mpCurrent = sibling;
                 return *this;

@@ -1,5 +1,6 @@
 #include "simulation/person/autonomy/FBA.h"
 
+#include "simulation/base/common/ScratchList.h"
 #include "simulation/base/tree/RandomUtil.h"
 #include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/TreeTable.h"
@@ -810,25 +811,19 @@ int FBA::ScoreBedOrSofa(cXObject*& object)
     return 4;
 }
 
-// The home's objects of the last look for a bed, kept for their storage: the
-// look runs whenever a person wants sleep and so many times a tick.
-static std::vector<cXObject*> sBedSearchObjects;
-
 cXObject* FBA::GetBestBedOrSofa()
 {
     AutonomyServices& services = GetAutonomyServices();
     AbstractLot* home = services.GetHomeLot(mPerson);
     if (!home)
         return nullptr;
-    // Taken out while in use: a look started from a tree the scoring runs
-    // finds none kept and makes its own.
-    std::vector<cXObject*> objects;
-    objects.swap(sBedSearchObjects);
-    objects.clear();
-    services.GetLotObjects(home, objects);
+    // The scoring runs trees, which may look for a bed again: the list is
+    // this look's own.
+    ScratchList<cXObject*> objects;
+    services.GetLotObjects(home, *objects);
     cXObject* best = nullptr;
     int bestRank = 0;
-    for (cXObject* object : objects)
+    for (cXObject* object : *objects)
     {
         cXObject* place = object;
         const int rank = ScoreBedOrSofa(place);
@@ -838,7 +833,6 @@ cXObject* FBA::GetBestBedOrSofa()
             best = object;
         }
     }
-    objects.swap(sBedSearchObjects);
     if (best)
         if (Neighbor* record = mPerson->GetNeighbor())
             record->SetNeighborPersonData(kBedEntry, best->GetID());

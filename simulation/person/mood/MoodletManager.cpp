@@ -238,8 +238,7 @@ const MoodletInstance* MoodletManager::FindPrototype(MoodletNames name)
 {
     if (!smDictionary)
         return nullptr;
-    const auto it = smDictionary->find(name);
-    return it != smDictionary->end() ? it->second : nullptr;
+    return smDictionary->Find(name);
 }
 
 // ---------------------------------------------------------------------------

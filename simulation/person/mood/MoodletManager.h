@@ -16,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -104,7 +105,46 @@ public:
         unsigned int fourth = kNoMoodlet;
     };
 
-    using Dictionary = std::map<MoodletNames, MoodletInstance*>;
+    // The prototypes by name, in name order. Each name also has its entry
+    // by index, so the lookup that every added moodlet makes (many a tick
+    // for each person) is a load rather than a tree search. Entries are
+    // never taken out, so the index stays good.
+    class Dictionary
+    {
+    public:
+        using Map = std::map<MoodletNames, MoodletInstance*>;
+
+        MoodletInstance*& operator[](MoodletNames name)
+        {
+            const auto [at, added] = mMap.try_emplace(name, nullptr);
+            if (added && name < kIndexedNames)
+            {
+                if (mIndex.size() <= name)
+                    mIndex.resize(static_cast<std::size_t>(name) + 1, nullptr);
+                mIndex[name] = &at->second;
+            }
+            return at->second;
+        }
+        // Null for a name without an entry.
+        MoodletInstance* Find(MoodletNames name) const
+        {
+            if (name < kIndexedNames)
+                return name < mIndex.size() && mIndex[name] ? *mIndex[name] : nullptr;
+            const auto at = mMap.find(name);
+            return at != mMap.end() ? at->second : nullptr;
+        }
+        std::size_t size() const { return mMap.size(); }
+        bool empty() const { return mMap.empty(); }
+        Map::iterator begin() { return mMap.begin(); }
+        Map::iterator end() { return mMap.end(); }
+
+    private:
+        // Names from the table are small; any larger goes by the map alone.
+        static constexpr MoodletNames kIndexedNames = 4096;
+
+        Map mMap;
+        std::vector<MoodletInstance**> mIndex;
+    };
 
     explicit MoodletManager(Neighbor* owner);
     ~MoodletManager() override;

@@ -209,14 +209,17 @@ void Neighbor::SetTavType(int type)
 
 int Neighbor::GetAgeType(unsigned int days)
 {
-    const LifeSpan& span = LifeSpan::GetSingleton();
-    static constexpr int kFlags[] = {kAgeBaby, kAgeChild, kAgeTeen, kAgeYoungAdult, kAgeAdult};
-    for (int flag : kFlags)
+    // Asked several times a tick for each person: the stages' bounds are
+    // summed in one walk of the setting's table rather than each from the
+    // first stage.
+    const int* lengths = LifeSpan::s_ageSpan[LifeSpan::GetSingleton().GetLifespan()];
+    int start = 0;
+    for (int stage = LifeSpan::kBaby; stage < LifeSpan::kElder; ++stage)
     {
-        const unsigned int start = static_cast<unsigned int>(span.GetStartingAge(flag));
-        const unsigned int end = static_cast<unsigned int>(span.GetStartingAge(flag << 1));
-        if (days >= start && days < end)
-            return flag;
+        const int end = start + lengths[stage];
+        if (days >= static_cast<unsigned int>(start) && days < static_cast<unsigned int>(end))
+            return 1 << stage;
+        start = end;
     }
     return kAgeElder;
 }

@@ -418,6 +418,28 @@ TEST_F(Opportunities, TheGiverBalloonShowsWhileTheSelectedTavCouldTakeARequest)
     EXPECT_EQ(services.balloons, (std::vector<bool>{true, false}));
 }
 
+// The selected tav's look round: the tutorial waits for a tav in sight
+// holding a request; sight alone or a request out of sight is not enough.
+TEST_F(Opportunities, TheTutorialShowsOnceATavInSightHoldsARequest)
+{
+    constexpr int kTutorial = 31;
+    Live(taker);
+    cXObject* giverPerson = Live(giver, 160 + 16 * 40, 160);
+    Neighbor* near = Adult();
+    Live(near);
+    services.debugAddOpportunity = static_cast<int>(kUntimed);
+    Manager(giver).UpdateOpportunities();
+    services.debugAddOpportunity = 0;
+    ASSERT_NE(Request(kUntimed), nullptr);
+    services.spawned.push_back(near);
+    ASSERT_TRUE(Manager(near).GetRequests().empty());
+    Manager(taker).Update();
+    EXPECT_EQ(services.tutorials.count(kTutorial), 0u) << "the one in sight holds none, the one with one is away";
+    giverPerson->SetLocation(FTilePt{160, 160});
+    Manager(taker).Update();
+    EXPECT_EQ(services.tutorials.count(kTutorial), 1u);
+}
+
 TEST_F(Opportunities, SavingAndLoadingKeepTheMapsAndTheFirstUpdateRegistersTheEventsAgain)
 {
     SetClock(5, 9, 30);

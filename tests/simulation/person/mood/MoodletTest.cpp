@@ -120,6 +120,31 @@ TEST(MoodletDefinitions, RowFieldsAsTheGameReadsThem)
     EXPECT_EQ(comfy.AxisEffected(), Mood::kMoodAxis5);
 }
 
+// A name is found whether it is small enough for the index or not, an
+// entry set after it was made is the one found, and a name between or past
+// the held ones has none.
+TEST(MoodletDefinitions, TheDictionaryFindsEveryHeldNameAndNoOther)
+{
+    MoodletManager::Dictionary dictionary;
+    MoodletInstance first;
+    MoodletInstance second;
+    MoodletInstance large;
+    dictionary[7] = &first;
+    MoodletInstance*& later = dictionary[300];
+    dictionary[4095] = nullptr;
+    dictionary[4096] = &large;
+    later = &second;
+    struct Case
+    {
+        MoodletNames name;
+        const MoodletInstance* found;
+    };
+    for (const Case& c : {Case{7, &first}, Case{300, &second}, Case{4096, &large}, Case{0, nullptr}, Case{8, nullptr},
+                          Case{4095, nullptr}, Case{4097, nullptr}, Case{UINT_MAX, nullptr}})
+        EXPECT_EQ(dictionary.Find(c.name), c.found) << c.name;
+    EXPECT_EQ(dictionary.size(), 4u);
+}
+
 TEST(MoodletDefinitions, ParsedOnceARepeatedRowWinsAndDestroyFreesAll)
 {
     MoodletTable table({MoodletTable::Row(kSore, -10), MoodletTable::Row(kSore, -25)});
