@@ -296,20 +296,23 @@ void SkinCompositor::BlendTexture(const TextureBlendInfo& info)
                                                       : source.Texture()->UpdatePalette();
         const bool readable =
             source.pixels && (bits == 32 || (bits == 8 && palette)) && source.rows >= h && source.pitch * 8 >= w * bits;
+        // A row at a time, the texel's bytes copied where the blend would
+        // give the source back (no base to blend over, or full alpha).
+        const bool overBase = m_skinTextureId != 0;
         for (int y = 0; readable && y < h; ++y)
         {
             const unsigned char* row = source.pixels + static_cast<std::size_t>(y) * source.pitch;
-            for (int x = 0; x < w; ++x)
+            unsigned char* target = m_pixels + static_cast<std::size_t>(top + y) * m_pitch + 4 * left;
+            unsigned char* reflection = m_reflectionMap.data() + static_cast<std::size_t>(m_size) * (top + y) + left;
+            for (int x = 0; x < w; ++x, target += 4)
             {
-                const unsigned int texel = bits == 32 ? ReadWord(row + 4 * x) : ReadWord(palette + 4 * row[x]);
-                const std::size_t t = static_cast<std::size_t>(left + x) + static_cast<std::size_t>(m_size) * (top + y);
-                unsigned char* target = m_pixels + static_cast<std::size_t>(top + y) * m_pitch + 4 * (left + x);
-                const unsigned char alpha = TextureUtils::GetAlpha(texel);
-                if (alpha != 0)
-                    WriteWord(target, m_skinTextureId == 0
-                                          ? texel
-                                          : TextureUtils::BlendPixels32(ReadWord(target), texel, false));
-                m_reflectionMap[t] = info.fullReflection ? 0xFF : alpha;
+                const unsigned char* texel = bits == 32 ? row + 4 * x : palette + 4 * row[x];
+                const unsigned char alpha = texel[3];
+                if (alpha == 0xFF || (alpha != 0 && !overBase))
+                    std::memcpy(target, texel, 4);
+                else if (alpha != 0)
+                    WriteWord(target, TextureUtils::BlendPixels32(ReadWord(target), ReadWord(texel), false));
+                reflection[x] = info.fullReflection ? 0xFF : alpha;
             }
         }
     }
