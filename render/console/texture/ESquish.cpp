@@ -37,21 +37,32 @@ void CompressBlock(const unsigned char* rgba, int width, int height, int bx, int
 {
     unsigned char pixels[16 * 4] = {};
     int mask = 0;
-    for (int y = 0; y < 4; ++y)
+    if (bx * 4 + 4 <= width && by * 4 + 4 <= height)
     {
-        for (int x = 0; x < 4; ++x)
-        {
-            int sx = bx * 4 + x;
-            int sy = by * 4 + y;
-            if (sx >= width || sy >= height)
-                continue;
-            int i = y * 4 + x;
-            std::memcpy(pixels + i * 4, rgba + (static_cast<long>(sy) * width + sx) * 4, 4);
-            if (flags & kOpaque)
+        // A whole block: four rows of four texels.
+        for (int y = 0; y < 4; ++y)
+            std::memcpy(pixels + y * 16, rgba + (static_cast<long>(by * 4 + y) * width + bx * 4) * 4, 16);
+        if (flags & kOpaque)
+            for (int i = 0; i < 16; ++i)
                 pixels[i * 4 + 3] = 255;
-            mask |= 1 << i;
-        }
+        mask = 0xFFFF;
     }
+    else
+        for (int y = 0; y < 4; ++y)
+        {
+            for (int x = 0; x < 4; ++x)
+            {
+                int sx = bx * 4 + x;
+                int sy = by * 4 + y;
+                if (sx >= width || sy >= height)
+                    continue;
+                int i = y * 4 + x;
+                std::memcpy(pixels + i * 4, rgba + (static_cast<long>(sy) * width + sx) * 4, 4);
+                if (flags & kOpaque)
+                    pixels[i * 4 + 3] = 255;
+                mask |= 1 << i;
+            }
+        }
     squish::CompressMasked(pixels, mask, out, StockFlags(flags));
     if (flags & kConsoleByteOrder)
         ToConsoleOrder(out);
