@@ -817,11 +817,14 @@ void EAnimController::CalcTightBoundBox(const EMat4& world, EBound3& box, const 
 {
     Compute(world);
     bool first = true;
-    for (int i = 0; i < GetNodeCount(); ++i)
+    // CalcNodePos node by node, with its checks and the scale taken once.
+    const int count = GetNodeCount();
+    const float scale = 1.0f / (m_modelScale != 0.0f ? m_modelScale : 1.0f);
+    for (int i = 0; i < count; ++i)
     {
         if (mask && !mask[i])
             continue;
-        const EVec3 p = CalcNodePos(i);
+        const EVec3 p = (m_character->GetNode(i)->GetBindPosition() * scale) * (m_matrices ? m_matrices[i] : kIdentity);
         if (first)
             box.min = box.max = p;
         else

@@ -33,16 +33,21 @@ ObjAnimDef ITavsObjectModel::GetAnimDef(int state, bool) const
 {
     cXObject* object = GetXOb();
     const ObjDefinitionExtension display = object ? object->GetDef().GetExtension() : ObjDefinitionExtension();
-    std::vector<ObjAnimDef> defs;
-    if (!display.IsValid() || !display.GetAnimDefs(defs, nullptr) || defs.empty())
+    // Every object asks every frame: the checked record is read in place
+    // rather than copied out definition by definition.
+    if (!display.IsValid() || !display.CheckVector(ObjDefinitionExtension::Layout::kAnimDefsAt, ObjAnimDef::kSize,
+                                                   "animation definitions", nullptr))
         return ObjAnimDef();
+    const auto defs = display.AnimDefs();
     const int count = static_cast<int>(defs.size());
+    if (count == 0)
+        return ObjAnimDef();
     int position = state;
     if (defs[0].GetStateID() != -1)
     {
         position = 0;
         for (int i = 0; i < count; ++i)
-            if (defs[static_cast<std::size_t>(i)].GetStateID() == state)
+            if (defs[static_cast<unsigned int>(i)].GetStateID() == state)
             {
                 position = i;
                 break;
@@ -50,7 +55,7 @@ ObjAnimDef ITavsObjectModel::GetAnimDef(int state, bool) const
     }
     if (position < 0 || position >= count)
         position = 0;
-    return defs[static_cast<std::size_t>(position)];
+    return defs[static_cast<unsigned int>(position)];
 }
 
 unsigned int ITavsObjectModel::GetAnimRefByIndex(short index, bool)
