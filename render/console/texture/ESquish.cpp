@@ -3,6 +3,8 @@
 #include <squish.h>
 
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace ESquish
 {
@@ -68,20 +70,76 @@ void CompressBlock(const unsigned char* rgba, int width, int height, int bx, int
         ToConsoleOrder(out);
 }
 
-} // namespace
-
-int GetStorageRequirements(int width, int height, int /*flags*/, int groupBlocks)
+// A person's skin is compressed again at every change of outfit, though
+// most of its images come out of the compositor byte for byte as before.
+// The last few large images are kept with their blocks and matched on
+// every byte, flag and size, so a match gives what compressing would.
+class RecentImages
 {
-    int group = groupBlocks > 1 ? groupBlocks : 1;
-    int across = (BlocksOf(width) + group - 1) / group * group;
-    int down = (BlocksOf(height) + group - 1) / group * group;
-    return across * down * 8;
+public:
+    static constexpr std::size_t kCapacity = 12;
+    static constexpr long kMinTexels = 64 * 64;
+
+    bool Find(const unsigned char* rgba, std::size_t bytes, int width, int height, int group, int flags,
+              unsigned char* blocks, std::size_t blockBytes)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (Entry& entry : mEntries)
+            if (entry.width == width && entry.height == height && entry.group == group && entry.flags == flags &&
+                entry.rgba.size() == bytes && entry.blocks.size() == blockBytes &&
+                std::memcmp(entry.rgba.data(), rgba, bytes) == 0)
+            {
+                std::memcpy(blocks, entry.blocks.data(), blockBytes);
+                entry.used = ++mClock;
+                return true;
+            }
+        return false;
+    }
+
+    void Store(const unsigned char* rgba, std::size_t bytes, int width, int height, int group, int flags,
+               const unsigned char* blocks, std::size_t blockBytes)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        Entry* slot = nullptr;
+        if (mEntries.size() < kCapacity)
+            slot = &mEntries.emplace_back();
+        else
+            for (Entry& entry : mEntries)
+                if (!slot || entry.used < slot->used)
+                    slot = &entry;
+        slot->width = width;
+        slot->height = height;
+        slot->group = group;
+        slot->flags = flags;
+        slot->rgba.assign(rgba, rgba + bytes);
+        slot->blocks.assign(blocks, blocks + blockBytes);
+        slot->used = ++mClock;
+    }
+
+private:
+    struct Entry
+    {
+        int width = 0;
+        int height = 0;
+        int group = 0;
+        int flags = 0;
+        std::vector<unsigned char> rgba;
+        std::vector<unsigned char> blocks;
+        unsigned long long used = 0;
+    };
+    std::mutex mMutex;
+    std::vector<Entry> mEntries;
+    unsigned long long mClock = 0;
+};
+
+RecentImages& Recent()
+{
+    static RecentImages recent;
+    return recent;
 }
 
-void CompressImage(const unsigned char* rgba, int width, int height, void* blocks, int groupBlocks, int flags)
+void CompressBlocks(const unsigned char* rgba, int width, int height, unsigned char* out, int group, int flags)
 {
-    auto* out = static_cast<unsigned char*>(blocks);
-    int group = groupBlocks > 1 ? groupBlocks : 1;
     int blocksAcross = BlocksOf(width);
     int blocksDown = BlocksOf(height);
     int tilesAcross = (blocksAcross + group - 1) / group;
@@ -97,6 +155,33 @@ void CompressImage(const unsigned char* rgba, int width, int height, void* block
                 else
                     CompressBlock(rgba, width, height, bx, by, out, flags);
             }
+}
+
+} // namespace
+
+int GetStorageRequirements(int width, int height, int /*flags*/, int groupBlocks)
+{
+    int group = groupBlocks > 1 ? groupBlocks : 1;
+    int across = (BlocksOf(width) + group - 1) / group * group;
+    int down = (BlocksOf(height) + group - 1) / group * group;
+    return across * down * 8;
+}
+
+void CompressImage(const unsigned char* rgba, int width, int height, void* blocks, int groupBlocks, int flags)
+{
+    auto* out = static_cast<unsigned char*>(blocks);
+    int group = groupBlocks > 1 ? groupBlocks : 1;
+    if (width <= 0 || height <= 0 || static_cast<long>(width) * height < RecentImages::kMinTexels)
+    {
+        CompressBlocks(rgba, width, height, out, group, flags);
+        return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    const auto blockBytes = static_cast<std::size_t>(GetStorageRequirements(width, height, flags, group));
+    if (Recent().Find(rgba, bytes, width, height, group, flags, out, blockBytes))
+        return;
+    CompressBlocks(rgba, width, height, out, group, flags);
+    Recent().Store(rgba, bytes, width, height, group, flags, out, blockBytes);
 }
 
 } // namespace ESquish
