@@ -116,6 +116,12 @@ public:
         slot->used = ++mClock;
     }
 
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mEntries.clear();
+    }
+
 private:
     struct Entry
     {
@@ -182,6 +188,11 @@ void CompressImage(const unsigned char* rgba, int width, int height, void* block
         return;
     CompressBlocks(rgba, width, height, out, group, flags);
     Recent().Store(rgba, bytes, width, height, group, flags, out, blockBytes);
+}
+
+void ForgetRecentImages()
+{
+    Recent().Clear();
 }
 
 } // namespace ESquish

@@ -37,6 +37,7 @@ TEST(ESquish, ARecompressedImageMatchesOnEveryTexelAndFlag)
     b[b.size() - 4] = static_cast<unsigned char>(~b[b.size() - 4]);
     b[b.size() - 3] = static_cast<unsigned char>(~b[b.size() - 3]);
 
+    ESquish::ForgetRecentImages();
     const Bytes firstB = Compress(b, kFlags);
     const Bytes firstA = Compress(a, kFlags);
     EXPECT_NE(firstA, firstB);
@@ -51,7 +52,13 @@ TEST(ESquish, ARecompressedImageMatchesOnEveryTexelAndFlag)
     // The same buffer written over after it was compressed.
     a[0] = static_cast<unsigned char>(~a[0]);
     a[1] = static_cast<unsigned char>(~a[1]);
-    EXPECT_NE(Compress(a, kFlags), firstA);
+    const Bytes changed = Compress(a, kFlags);
+    EXPECT_NE(changed, firstA);
+
+    // What was kept is what compressing gives.
+    ESquish::ForgetRecentImages();
+    EXPECT_EQ(Compress(a, kFlags), changed);
+    EXPECT_EQ(Compress(b, kFlags), firstB);
 }
 
 } // namespace
