@@ -335,12 +335,8 @@ void SkinCompositor::BlendTexture(const TextureBlendInfo& info)
         const bool readable =
             source.pixels && (bits == 32 || (bits == 8 && palette)) && source.rows >= h && source.pitch * 8 >= w * bits;
         if (readable)
-        {
-            if (bits == 32)
-                BlendRows(source.pixels, source.pitch, nullptr, left, top, w, h, info.fullReflection != 0);
-            else
-                BlendRows(source.pixels, source.pitch, palette, left, top, w, h, info.fullReflection != 0);
-        }
+            BlendRows(source.pixels, source.pitch, bits == 32 ? nullptr : palette, left, top, w, h,
+                      info.fullReflection != 0);
     }
     resource->DelRef();
 }

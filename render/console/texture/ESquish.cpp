@@ -140,8 +140,10 @@ private:
 
 RecentImages& Recent()
 {
-    static RecentImages recent;
-    return recent;
+    // Never destroyed: the loader thread may still compress while the
+    // program's statics are torn down.
+    static RecentImages* recent = new RecentImages;
+    return *recent;
 }
 
 void CompressBlocks(const unsigned char* rgba, int width, int height, unsigned char* out, int group, int flags)
