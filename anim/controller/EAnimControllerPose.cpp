@@ -817,15 +817,28 @@ void EAnimController::CalcTightBoundBox(const EMat4& world, EBound3& box, const 
 {
     Compute(world);
     bool first = true;
-    for (int i = 0; i < GetNodeCount(); ++i)
+    // CalcNodePos and the box's growth written out, as every person on
+    // screen takes them for every node every frame; the sums are the same
+    // ones in the same order.
+    const int count = GetNodeCount();
+    const float scale = 1.0f / (m_modelScale != 0.0f ? m_modelScale : 1.0f);
+    for (int i = 0; i < count; ++i)
     {
         if (mask && !mask[i])
             continue;
-        const EVec3 p = CalcNodePos(i);
+        const EVec3 v = m_character->GetNode(i)->GetBindPosition() * scale;
+        const auto& m = (m_matrices ? m_matrices[i] : kIdentity).m;
+        const EVec3 p{v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0] + m[3][0],
+                      v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1] + m[3][1],
+                      v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2] + m[3][2]};
         if (first)
             box.min = box.max = p;
         else
-            box += p;
+            for (int k = 0; k < 3; ++k)
+            {
+                box.min[k] = std::min(box.min[k], p[k]);
+                box.max[k] = std::max(box.max[k], p[k]);
+            }
         first = false;
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/io/ENgcFileSystem.h"
 #include "platform/dvd/DVD.h"
+#include "render/console/texture/ESquish.h"
 #include "render/console/texture/TextureUtils.h"
 #include "tests/appearance/model/PersonFixture.h"
 #include "tests/support/DiscFolder.h"
@@ -100,6 +101,10 @@ void BM_Quadrant_ours(benchmark::State& state)
     held.push_back(_textureman.AddRef(kBodySkin));
     for (auto _ : state)
     {
+        // The whole quadrant every time, not the compressor's memory of it.
+        state.PauseTiming();
+        ESquish::ForgetRecentImages();
+        state.ResumeTiming();
         SkinCompositor compositor;
         compositor.InitScratchpadTextures(256, false);
         compositor.CalculateDestSize();

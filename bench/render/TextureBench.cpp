@@ -7,6 +7,7 @@
 #include "platform/gx/GXBackend.h"
 #include "platform/gx/GXTexture.h"
 #include "render/console/texture/ENgcTexture.h"
+#include "render/console/texture/ESquish.h"
 #include "render/console/texture/TextureUtils.h"
 
 #include <benchmark/benchmark.h>
@@ -68,6 +69,10 @@ void BM_CopyTexture32ToDxt1_ours(benchmark::State& state)
     src->UpdateEnd();
     for (auto _ : state)
     {
+        // The compressor, not its memory of the last images.
+        state.PauseTiming();
+        ESquish::ForgetRecentImages();
+        state.ResumeTiming();
         bool copied = TextureUtils::CopyTexture32ToDxt1(src.get(), dst.get(), false);
         benchmark::DoNotOptimize(copied);
     }

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace GXTexture
 {
 namespace
@@ -53,6 +57,75 @@ void MoveBlocks(const std::uint8_t* from, std::uint8_t* to, std::uint32_t width,
                     std::memcpy(to + linear, from + tiled, 8);
             }
 }
+
+// A whole 4x4 RGBA8 tile from or to four linear rows `stride` bytes apart:
+// the tile holds the texels' alpha-red pairs, then their green-blue pairs.
+#if defined(__SSE2__)
+// Two rows at a time: as 16-bit units, the tile's halves interleaved give
+// each texel as A R G B, one byte rotation from the rows' R G B A.
+inline __m128i ArgbToRgba(__m128i v)
+{
+    return _mm_or_si128(_mm_srli_epi32(v, 8), _mm_slli_epi32(v, 24));
+}
+
+inline __m128i RgbaToArgb(__m128i v)
+{
+    return _mm_or_si128(_mm_slli_epi32(v, 8), _mm_srli_epi32(v, 24));
+}
+
+inline void Rgba8TileToRows(const std::uint8_t* tile, std::uint8_t* rows, std::size_t stride)
+{
+    for (int half = 0; half < 2; ++half, tile += 16, rows += 2 * stride)
+    {
+        const __m128i ar = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tile));
+        const __m128i gb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tile + 32));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows), ArgbToRgba(_mm_unpacklo_epi16(ar, gb)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows + stride), ArgbToRgba(_mm_unpackhi_epi16(ar, gb)));
+    }
+}
+
+inline void RowsToRgba8Tile(const std::uint8_t* rows, std::size_t stride, std::uint8_t* tile)
+{
+    for (int half = 0; half < 2; ++half, tile += 16, rows += 2 * stride)
+    {
+        const __m128i first = RgbaToArgb(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows)));
+        const __m128i second = RgbaToArgb(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + stride)));
+        // Each 16-bit half sign-extended, so that the signed pack keeps it
+        // exactly.
+        const __m128i ar = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(first, 16), 16),
+                                           _mm_srai_epi32(_mm_slli_epi32(second, 16), 16));
+        const __m128i gb = _mm_packs_epi32(_mm_srai_epi32(first, 16), _mm_srai_epi32(second, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(tile), ar);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(tile + 32), gb);
+    }
+}
+#else
+inline void Rgba8TileToRows(const std::uint8_t* tile, std::uint8_t* rows, std::size_t stride)
+{
+    for (int r = 0; r < 4; ++r, rows += stride)
+        for (int c = 0; c < 4; ++c)
+        {
+            const int t = 4 * r + c;
+            rows[4 * c] = tile[2 * t + 1];
+            rows[4 * c + 1] = tile[32 + 2 * t];
+            rows[4 * c + 2] = tile[33 + 2 * t];
+            rows[4 * c + 3] = tile[2 * t];
+        }
+}
+
+inline void RowsToRgba8Tile(const std::uint8_t* rows, std::size_t stride, std::uint8_t* tile)
+{
+    for (int r = 0; r < 4; ++r, rows += stride)
+        for (int c = 0; c < 4; ++c)
+        {
+            const int t = 4 * r + c;
+            tile[2 * t] = rows[4 * c + 3];
+            tile[2 * t + 1] = rows[4 * c];
+            tile[32 + 2 * t] = rows[4 * c + 1];
+            tile[33 + 2 * t] = rows[4 * c + 2];
+        }
+}
+#endif
 
 void DecodeBlock(const std::uint8_t* block, std::uint8_t (*out)[4])
 {
@@ -152,6 +225,15 @@ bool Tile(std::uint32_t format, const std::uint8_t* linear, std::uint32_t width,
     {
         for (std::uint32_t ty = 0; ty < tilesDown; ++ty)
             for (std::uint32_t tx = 0; tx < tilesAcross; ++tx, out += 64)
+            {
+                // Skins and work textures are whole tiles: only the edge
+                // of an odd side needs the texel-by-texel bounds checks.
+                if (tx * 4 + 4 <= width && ty * 4 + 4 <= height)
+                {
+                    RowsToRgba8Tile(linear + (static_cast<std::size_t>(ty) * 4 * width + tx * 4) * 4,
+                                    static_cast<std::size_t>(width) * 4, out);
+                    continue;
+                }
                 for (std::uint32_t t = 0; t < 16; ++t)
                 {
                     std::uint32_t x = tx * 4 + t % 4;
@@ -164,6 +246,7 @@ bool Tile(std::uint32_t format, const std::uint8_t* linear, std::uint32_t width,
                     out[32 + 2 * t] = texel[1];
                     out[33 + 2 * t] = texel[2];
                 }
+            }
         return true;
     }
     std::uint32_t rowBytes = (width * g.bitsPerTexel + 7) / 8;
@@ -200,6 +283,13 @@ bool Untile(std::uint32_t format, const std::uint8_t* tiled, std::uint32_t width
     {
         for (std::uint32_t ty = 0; ty < tilesDown; ++ty)
             for (std::uint32_t tx = 0; tx < tilesAcross; ++tx, in += 64)
+            {
+                if (tx * 4 + 4 <= width && ty * 4 + 4 <= height)
+                {
+                    Rgba8TileToRows(in, linear + (static_cast<std::size_t>(ty) * 4 * width + tx * 4) * 4,
+                                    static_cast<std::size_t>(width) * 4);
+                    continue;
+                }
                 for (std::uint32_t t = 0; t < 16; ++t)
                 {
                     std::uint32_t x = tx * 4 + t % 4;
@@ -212,6 +302,7 @@ bool Untile(std::uint32_t format, const std::uint8_t* tiled, std::uint32_t width
                     texel[2] = in[33 + 2 * t];
                     texel[3] = in[2 * t];
                 }
+            }
         return true;
     }
     std::uint32_t rowBytes = (width * g.bitsPerTexel + 7) / 8;

@@ -808,7 +808,8 @@ void ITavsObjectModel::Update()
     }
     else
     {
-        definition = GetAnimDef(m_curState, _ISOM_bUpdateWarn != 0);
+        // The state is unchanged, so the definition read above is the
+        // current state's.
         UpdateAnimOverlayTracks();
         const bool restart = object->HaveGraphicsBeenTagged() && definition.GetAnimationID() != 0;
         m_restartedUnchanged = restart;

@@ -33,12 +33,12 @@ ObjAnimDef ITavsObjectModel::GetAnimDef(int state, bool) const
 {
     cXObject* object = GetXOb();
     const ObjDefinitionExtension display = object ? object->GetDef().GetExtension() : ObjDefinitionExtension();
-    // Read in place rather than copied out: every shown object asks each
-    // frame.
+    // Every object asks every frame: the checked record is read in place
+    // rather than copied out definition by definition.
     if (!display.IsValid() || !display.CheckVector(ObjDefinitionExtension::Layout::kAnimDefsAt, ObjAnimDef::kSize,
                                                    "animation definitions", nullptr))
         return ObjAnimDef();
-    const VECTOR<ObjAnimDef> defs = display.AnimDefs();
+    const auto defs = display.AnimDefs();
     const int count = static_cast<int>(defs.size());
     if (count == 0)
         return ObjAnimDef();

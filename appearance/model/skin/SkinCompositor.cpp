@@ -256,6 +256,44 @@ void SkinCompositor::LoadTextureLayers(unsigned int skinTextureId, TextureBlendI
     scratch.Close();
 }
 
+// A row at a time, the texel's bytes copied where the blend would give the
+// source back (no base to blend over, or full alpha). Layers are mostly
+// clear, so four clear texels in a row are passed over together.
+void SkinCompositor::BlendRows(const unsigned char* pixels, int pitch, const unsigned char* palette, int left, int top,
+                               int w, int h, bool fullReflection)
+{
+    const bool overBase = m_skinTextureId != 0;
+    for (int y = 0; y < h; ++y)
+    {
+        const unsigned char* row = pixels + static_cast<std::size_t>(y) * pitch;
+        unsigned char* target = m_pixels + static_cast<std::size_t>(top + y) * m_pitch + 4 * left;
+        unsigned char* reflection = m_reflectionMap.data() + static_cast<std::size_t>(m_size) * (top + y) + left;
+        if (fullReflection)
+            std::memset(reflection, 0xFF, static_cast<std::size_t>(w));
+        int x = 0;
+        while (x < w)
+        {
+            if (!palette && x + 4 <= w && (row[4 * x + 3] | row[4 * x + 7] | row[4 * x + 11] | row[4 * x + 15]) == 0)
+            {
+                if (!fullReflection)
+                    std::memset(reflection + x, 0, 4);
+                x += 4;
+                continue;
+            }
+            const unsigned char* texel = palette ? palette + 4 * row[x] : row + 4 * x;
+            const unsigned char alpha = texel[3];
+            unsigned char* out = target + 4 * x;
+            if (alpha == 0xFF || (alpha != 0 && !overBase))
+                std::memcpy(out, texel, 4);
+            else if (alpha != 0)
+                WriteWord(out, TextureUtils::BlendPixels32(ReadWord(out), ReadWord(texel), false));
+            if (!fullReflection)
+                reflection[x] = alpha;
+            ++x;
+        }
+    }
+}
+
 void SkinCompositor::BlendTexture(const TextureBlendInfo& info)
 {
     if (!m_pixels)
@@ -296,22 +334,9 @@ void SkinCompositor::BlendTexture(const TextureBlendInfo& info)
                                                       : source.Texture()->UpdatePalette();
         const bool readable =
             source.pixels && (bits == 32 || (bits == 8 && palette)) && source.rows >= h && source.pitch * 8 >= w * bits;
-        for (int y = 0; readable && y < h; ++y)
-        {
-            const unsigned char* row = source.pixels + static_cast<std::size_t>(y) * source.pitch;
-            for (int x = 0; x < w; ++x)
-            {
-                const unsigned int texel = bits == 32 ? ReadWord(row + 4 * x) : ReadWord(palette + 4 * row[x]);
-                const std::size_t t = static_cast<std::size_t>(left + x) + static_cast<std::size_t>(m_size) * (top + y);
-                unsigned char* target = m_pixels + static_cast<std::size_t>(top + y) * m_pitch + 4 * (left + x);
-                const unsigned char alpha = TextureUtils::GetAlpha(texel);
-                if (alpha != 0)
-                    WriteWord(target, m_skinTextureId == 0
-                                          ? texel
-                                          : TextureUtils::BlendPixels32(ReadWord(target), texel, false));
-                m_reflectionMap[t] = info.fullReflection ? 0xFF : alpha;
-            }
-        }
+        if (readable)
+            BlendRows(source.pixels, source.pitch, bits == 32 ? nullptr : palette, left, top, w, h,
+                      info.fullReflection != 0);
     }
     resource->DelRef();
 }

@@ -54,6 +54,10 @@ private:
     // False when neither the prebaked skin nor its fallback is on the disc.
     bool LoadPrebaked(ERTexture* base, ERTexture* overlay, const MakTavDescription& record, bool withOverlay);
     unsigned short Multiplier() const;
+    // The layer's w x h texels (32-bit, or 8-bit indices into `palette`)
+    // over the work texture at left, top.
+    void BlendRows(const unsigned char* pixels, int pitch, const unsigned char* palette, int left, int top, int w,
+                   int h, bool fullReflection);
 
     ETexture* m_scratch = nullptr;
     ETexture* m_overlayScratch = nullptr;

@@ -11,6 +11,7 @@
 #include "foundation/text/Printf.h"
 #include "platform/os/OS.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -45,8 +46,18 @@ unsigned int rle_decode(unsigned char* destination, const unsigned char* source,
     {
         unsigned int count = source[at];
         total += count;
-        for (unsigned int k = 0; k < count && written < limit; ++k, ++written)
-            std::memcpy(destination + static_cast<std::size_t>(written) * sizeof(T), source + at + 1, sizeof(T));
+        const unsigned int n = written < limit ? std::min(count, limit - written) : 0;
+        unsigned char* out = destination + static_cast<std::size_t>(written) * sizeof(T);
+        if constexpr (sizeof(T) == 1)
+            std::memset(out, source[at + 1], n);
+        else
+        {
+            T value;
+            std::memcpy(&value, source + at + 1, sizeof(T));
+            for (unsigned int k = 0; k < n; ++k)
+                std::memcpy(out + static_cast<std::size_t>(k) * sizeof(T), &value, sizeof(T));
+        }
+        written += n;
     }
     return total;
 }

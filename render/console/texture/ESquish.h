@@ -26,5 +26,10 @@ int GetStorageRequirements(int width, int height, int flags, int groupBlocks = 1
 // as n x n groups, one tile of 4n x 4n pixels after another, row of tiles
 // after row of tiles; blocks of a tile lying wholly outside the image are
 // zero. Only DXT1 is made.
+// Large images are matched byte for byte against the last few compressed,
+// whose blocks are given back without compressing again.
 void CompressImage(const unsigned char* rgba, int width, int height, void* blocks, int groupBlocks, int flags);
+// Drops the images kept, so that the next compression of each is done in
+// full (benchmarks of the compressor itself).
+void ForgetRecentImages();
 } // namespace ESquish

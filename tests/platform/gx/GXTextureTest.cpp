@@ -86,6 +86,37 @@ TEST(GXTexture, RGBA8TileSplitsAlphaRedFromGreenBlue)
     EXPECT_EQ(tiled[63], 0x3F);
 }
 
+// Several tiles across and down with a partial column and row of tiles:
+// every texel sits in its own tile's alpha-red and green-blue halves, the
+// padding is zero, and untiling puts each texel back on its row.
+TEST(GXTexture, RGBA8TexelsLandInTheirTilesAcrossAWideTexture)
+{
+    constexpr std::uint32_t kWidth = 9;
+    constexpr std::uint32_t kHeight = 6;
+    std::vector<std::uint8_t> linear(kWidth * kHeight * 4);
+    for (std::size_t i = 0; i < linear.size(); ++i)
+        linear[i] = static_cast<std::uint8_t>(i % 251 + 1);
+    std::vector<std::uint8_t> tiled(GXTexture::LevelSize(GX_TF_RGBA8, kWidth, kHeight), 0xAA);
+    ASSERT_EQ(tiled.size(), 3u * 2u * 64u);
+    ASSERT_TRUE(GXTexture::Tile(GX_TF_RGBA8, linear.data(), kWidth, kHeight, tiled.data()));
+    for (std::uint32_t y = 0; y < 8; ++y)
+        for (std::uint32_t x = 0; x < 12; ++x)
+        {
+            const std::uint8_t* tile = tiled.data() + ((y / 4) * 3 + x / 4) * 64;
+            const std::uint32_t t = (y % 4) * 4 + x % 4;
+            const bool inside = x < kWidth && y < kHeight;
+            auto channel = [&](std::uint32_t c) { return inside ? linear[(y * kWidth + x) * 4 + c] : 0; };
+            SCOPED_TRACE(testing::Message() << "texel " << x << "," << y);
+            EXPECT_EQ(tile[2 * t], channel(3));
+            EXPECT_EQ(tile[2 * t + 1], channel(0));
+            EXPECT_EQ(tile[32 + 2 * t], channel(1));
+            EXPECT_EQ(tile[33 + 2 * t], channel(2));
+        }
+    std::vector<std::uint8_t> back(linear.size(), 0);
+    ASSERT_TRUE(GXTexture::Untile(GX_TF_RGBA8, tiled.data(), kWidth, kHeight, back.data()));
+    EXPECT_EQ(back, linear);
+}
+
 // C8 tiles are 8 x 4; the second tile of the first row starts at column 8.
 TEST(GXTexture, C8TilesAreEightByFour)
 {

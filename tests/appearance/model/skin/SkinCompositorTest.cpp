@@ -24,6 +24,12 @@ constexpr unsigned int kSmall = 403;
 constexpr unsigned int kHalf = 404;
 constexpr unsigned int kDim = 405;
 constexpr unsigned int kGrey = 406;
+constexpr unsigned int kSpeckled = 407;
+
+// Alphas of the speckled layer's two rows: clear runs that do and do not
+// fill a group of four, and opaque and part-covering texels among them.
+// The rectangle leaves out its last column.
+constexpr unsigned char kSpeckles[2][8] = {{0, 0, 0, 0, 0xFF, 0, 0x80, 0xFF}, {0, 0, 0x80, 0, 0, 0, 0xFF, 0xFF}};
 
 // Level 0 of a 32-bit console texture, texel by texel.
 std::vector<unsigned int> Texels(ETexture* texture)
@@ -83,6 +89,7 @@ protected:
         textures[kHalf] = Solid(4, 4, 0xFFFFFF80);
         textures[kDim] = Solid(4, 4, 0x8080801F);
         textures[kGrey] = Solid(256, 256, 0x10203040);
+        textures[kSpeckled] = Image32(8, 4, [](int x, int y) { return 0xC0A06000u | kSpeckles[y % 2][x]; });
         return textures;
     }
 
@@ -131,6 +138,28 @@ TEST_F(Compositing, LayerOverABaseIsBlendedAndWithoutOneCopied)
     EXPECT_EQ(At(based, 0, 0), (TextureUtils::BlendPixels32(0x10203040, 0xFFFFFF80, false) & 0xFFFFFF00u) | 0x80u);
     std::vector<unsigned int> bare = Composite(0, {Layer(kHalf, {0, 0, 4, 4})});
     EXPECT_EQ(At(bare, 0, 0), 0xFFFFFF80u);
+}
+
+// Texel by texel, whatever the neighbours: a clear texel keeps the base
+// and masks it out, an opaque one replaces it, a part-covering one blends;
+// a full-reflection layer masks in even its clear texels.
+TEST_F(Compositing, SpeckledLayerTreatsEachTexelByItsOwnAlpha)
+{
+    for (const bool full : {false, true})
+    {
+        std::vector<unsigned int> texels = Composite(kGrey, {Layer(kSpeckled, {10, 20, 17, 22}, 13, full)});
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 7; ++x)
+            {
+                const unsigned char alpha = kSpeckles[y][x];
+                const unsigned int colour =
+                    alpha == 0 ? 0x10203040u : TextureUtils::BlendPixels32(0x10203040u, 0xC0A06000u | alpha, false);
+                const unsigned int mask = full ? 0xE0u : (alpha & 0xE0u);
+                EXPECT_EQ(At(texels, 10 + x, 20 + y), (colour & 0xFFFFFF00u) | mask)
+                    << "texel " << x << "," << y << (full ? " full" : "");
+            }
+        EXPECT_EQ(At(texels, 17, 20), 0x102030E0u);
+    }
 }
 
 TEST_F(Compositing, OnlyTheTopThreeBitsOfTheMaskSurvive)
