@@ -214,6 +214,11 @@ bool TreeTableQuickData::LoadFromIndex(unsigned int fileId, int index)
 
 ITreeTableEntry* TreeTableQuickData::GetNthEntry(int n) const
 {
+    // The views are made for the table kept last, one a position: a view
+    // made is its answer.
+    if (static_cast<unsigned int>(n) < mEntries.size())
+        if (TreeTableEntryQuickData* made = mEntries[static_cast<std::size_t>(n)].Get())
+            return made;
     if (!mTable)
         return nullptr;
     const VECTOR<TreeTableEntry> entries = mTable.Entries();
