@@ -2,6 +2,8 @@
 
 #include "simulation/base/objectdata/ObjectDataServices.h"
 
+#include <algorithm>
+
 float gLowAttenuation = 0.002f;
 float gModerateAttenuation = 0.02f;
 float gHighAttenuation = 0.1f;
@@ -180,6 +182,8 @@ void TreeTableQuickData::Keep(const TreeTable& table, const ObjectDataID& id)
     mTable = table;
     // Views that callers still hold live on through their own references.
     mEntries.clear();
+    mPositions.clear();
+    mPositionsFound = false;
     mDataID = id;
 }
 
@@ -210,6 +214,11 @@ bool TreeTableQuickData::LoadFromIndex(unsigned int fileId, int index)
 
 ITreeTableEntry* TreeTableQuickData::GetNthEntry(int n) const
 {
+    // The views are made for the table kept last, one a position: a view
+    // made is its answer.
+    if (static_cast<unsigned int>(n) < mEntries.size())
+        if (TreeTableEntryQuickData* made = mEntries[static_cast<std::size_t>(n)].Get())
+            return made;
     if (!mTable)
         return nullptr;
     const VECTOR<TreeTableEntry> entries = mTable.Entries();
@@ -224,11 +233,41 @@ ITreeTableEntry* TreeTableQuickData::GetNthEntry(int n) const
     return slot.Get();
 }
 
+void TreeTableQuickData::FindPositions() const
+{
+    mPositionsFound = true;
+    mPositions.clear();
+    if (!mTable)
+        return;
+    const VECTOR<TreeTableEntry> entries = mTable.Entries();
+    const unsigned int count = entries.size();
+    if (count == 0)
+        return;
+    int lowest = entries[0].GetIndex();
+    int highest = lowest;
+    for (unsigned int i = 1; i < count; ++i)
+    {
+        lowest = std::min(lowest, static_cast<int>(entries[i].GetIndex()));
+        highest = std::max(highest, static_cast<int>(entries[i].GetIndex()));
+    }
+    const auto span = static_cast<unsigned int>(highest - lowest) + 1;
+    if (span > 4 * count + 64)
+        return;
+    mFirstIndex = lowest;
+    mPositions.resize(span);
+    for (unsigned int offset = 0; offset < span; ++offset)
+        mPositions[offset] = mTable.GetIndexOfResource(static_cast<short>(lowest + static_cast<int>(offset)));
+}
+
 ITreeTableEntry* TreeTableQuickData::GetEntryByIndex(int id) const
 {
     if (id < -32768 || id > 32767)
         return nullptr;
-    return GetNthEntry(mTable.GetIndexOfResource(static_cast<short>(id)));
+    if (!mPositionsFound)
+        FindPositions();
+    const auto offset = static_cast<unsigned int>(id - mFirstIndex);
+    return GetNthEntry(offset < mPositions.size() ? mPositions[offset]
+                                                  : mTable.GetIndexOfResource(static_cast<short>(id)));
 }
 
 ITreeTableEntry* TreeTableQuickData::GetEntryByTreeID(short checkTree, short actionTree) const

@@ -268,9 +268,17 @@ public:
 
 private:
     void Keep(const TreeTable& table, const ObjectDataID& id);
+    void FindPositions() const;
 
     TreeTable mTable;
     mutable std::vector<ConsoleAutoRefCount<TreeTableEntryQuickData>> mEntries;
+    // The search's answer for every resource index from the lowest to the
+    // highest the table holds, found once: every interaction asks its
+    // entry, many times a choice. Empty for a table whose indices spread
+    // too far; those and indices outside are searched.
+    mutable std::vector<int> mPositions;
+    mutable int mFirstIndex = 0;
+    mutable bool mPositionsFound = false;
     ObjectDataID mDataID;
 };
 

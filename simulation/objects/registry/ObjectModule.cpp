@@ -431,6 +431,7 @@ void ObjectModule::SetTileObjectID(const CTilePt& tile, short id)
     if (portal(entry) || portal(id))
         TilesChanged();
     entry = id;
+    mTileEntryChanges = NextChange();
 }
 
 // ---------------------------------------------------------------------------

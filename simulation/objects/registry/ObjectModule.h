@@ -158,6 +158,11 @@ public:
     }
     // Differs between any two registries' tables.
     unsigned int GetTileTableId() const { return mTileTableId; }
+    // A new number whenever any tile's root object id changes; every write
+    // of the table goes through SetTileObjectID or the load that empties
+    // it. While it answers the same, the tiles that held no object hold
+    // none.
+    unsigned int GetTileEntryChangeCount() const { return mTileEntryChanges; }
     bool IsTileInTable(int x, int y) const
     {
         return y >= 0 && static_cast<std::size_t>(y) < mpTiles->size() && x >= 0 &&
@@ -283,5 +288,6 @@ private:
     unsigned int mChanges = 0;
     unsigned int mTileChanges = 0;
     unsigned int mTileTableId = 0;
+    unsigned int mTileEntryChanges = 0;
     void TilesChanged();
 };

@@ -315,6 +315,7 @@ int ObjectModule::Load(iResFile* file)
         for (std::vector<short>& column : *mpTiles)
             std::fill(column.begin(), column.end(), short{0});
     TilesChanged();
+    mTileEntryChanges = mTileChanges;
     for (cXObject* at = mpHead; at; at = at->GetNextObject())
     {
         const CTilePt tile = at->GetCTilePt();

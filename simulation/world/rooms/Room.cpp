@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 
 float sLightContributionFactor = 30.0f;
 float sAreaScoreClip = 60.0f;
@@ -427,6 +428,7 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
     if (originX != mCountedOriginX || originY != mCountedOriginY)
     {
         mTileCounts.clear();
+        mCellCopy.valid = false;
         mCountedOriginX = originX;
         mCountedOriginY = originY;
     }
@@ -463,6 +465,63 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
     mCountedTableId = tableId;
     // Layers of more levels than the places hold are counted the long way.
     mCountedPlaces = placeable ? places : CellPlaces{};
+    const std::size_t tileCount = mTiles.size();
+    if (placesHold && mCellCopy.valid && mCellCopy.tiles == tileCount && CellsAsCopied())
+    {
+        mArea2 += mCellCopy.area2;
+        mFloor2 += mCellCopy.floor2;
+        mScoredWalls += mCellCopy.scoredWalls;
+        mPatternedWalls += mCellCopy.patternedWalls;
+    }
+    else
+        CountTileCells(data, placesHold, placeable);
+    // Most of a room's tiles hold no object: the walk starts only where one
+    // stands, and an empty tile's 0 is not looked up.
+    if (!registry)
+    {
+        mObjectSlotsKnown = false;
+        mOccupiedKnown = false;
+        return;
+    }
+    if (!objectPlacesHold || !mObjectSlotsKnown)
+    {
+        mObjectSlots.clear();
+        for (const TileCount& counted : mTileCounts)
+            if (const short* slot = registry->GetTileObjectSlot(counted.world))
+                mObjectSlots.push_back(slot);
+        mObjectSlotsKnown = true;
+        mOccupiedKnown = false;
+    }
+    // Objects are seldom placed or taken away: while no tile's entry has
+    // changed, only the tiles that held an object are read again.
+    const unsigned int entryChanges = registry->GetTileEntryChangeCount();
+    if (!mOccupiedKnown || entryChanges != mOccupiedEntryChanges)
+    {
+        mOccupiedSlots.clear();
+        for (const short* slot : mObjectSlots)
+            if (*slot != 0)
+                mOccupiedSlots.push_back(slot);
+        mOccupiedKnown = true;
+        mOccupiedEntryChanges = entryChanges;
+    }
+    for (const short* slot : mOccupiedSlots)
+    {
+        const short rootId = *slot;
+        if (rootId == 0)
+            continue;
+        if (cXObject* root = registry->GetXObjectFromID(rootId))
+            CollectObjectStats(ObjectIterator(root, 0));
+    }
+}
+
+void Room::CountTileCells(const TileDataSet& data, bool placesHold, bool placeable)
+{
+    const CFloorArray& floors = data.GetFloorLayer();
+    const CWallArray& walls = data.GetWallLayer();
+    const int xSize = walls.GetXSize();
+    const int ySize = walls.GetYSize();
+    const int levels = walls.GetZSize();
+    const bool outside = IsOutside();
     // What the tiles counted before add, summed apart from what the tiles
     // counted now add to the room's own figures.
     int area2 = 0;
@@ -479,8 +538,6 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
     const unsigned char* const* wallRows = nullptr;
     unsigned int wallRowCount = 0;
     unsigned int wallCells = 0;
-    // Every forced recount walks every tile of the room (a person's choice
-    // recounts its room).
     const std::size_t tileCount = mTiles.size();
     const CTilePt* tiles = mTiles.data();
     TileCount* counts = mTileCounts.data();
@@ -579,32 +636,88 @@ void Room::CountTiles(const TileDataSet& data, const ObjectModule* registry)
                 last.scoredWalls = static_cast<signed char>(mScoredWalls - scoredBefore);
                 last.patternedWalls = static_cast<signed char>(mPatternedWalls - patternedBefore);
                 last.world = data.LocalToWorld(tile);
-                last.objectKnown = false;
+                mObjectSlotsKnown = false;
             }
             last.floorAt = floorAt;
             last.wallAt = wallAt;
             last.wallPlusXAt = wallPlusXAt;
             last.wallPlusYAt = wallPlusYAt;
         }
-        // Most of a room's tiles hold no object: the walk starts only where
-        // one stands, and an empty tile's 0 is not looked up.
-        if (!registry)
-            continue;
-        if (!objectPlacesHold || !last.objectKnown)
-        {
-            last.objectAt = registry->GetTileObjectSlot(last.world);
-            last.objectKnown = true;
-        }
-        const short rootId = last.objectAt ? *last.objectAt : short{0};
-        if (rootId == 0)
-            continue;
-        if (cXObject* root = registry->GetXObjectFromID(rootId))
-            CollectObjectStats(ObjectIterator(root, 0));
     }
     mArea2 += area2;
     mFloor2 += floor2;
     mScoredWalls += scored;
     mPatternedWalls += patterned;
+    if (placeable)
+        CopyCells();
+    else
+        mCellCopy.valid = false;
+}
+
+bool Room::CellsAsCopied() const
+{
+    const unsigned char* bytes = mCellCopy.bytes.data();
+    for (const CellRun& run : mCellCopy.runs)
+        if (std::memcmp(run.at, bytes + run.offset, run.length) != 0)
+            return false;
+    return true;
+}
+
+void Room::CopyCells()
+{
+    struct Read
+    {
+        const unsigned char* at;
+        std::uint32_t length;
+    };
+    std::vector<Read> reads;
+    reads.reserve(mTileCounts.size() * 4);
+    const auto add = [&reads](const unsigned char* at, std::uint32_t length) {
+        if (at != kNoCell)
+            reads.push_back({at, length});
+    };
+    CellCopy& copy = mCellCopy;
+    copy.area2 = copy.floor2 = copy.scoredWalls = copy.patternedWalls = 0;
+    for (const TileCount& counted : mTileCounts)
+    {
+        add(counted.floorAt, 1);
+        add(counted.wallAt, sizeof(std::uint64_t));
+        add(counted.wallPlusXAt, sizeof(std::uint64_t));
+        add(counted.wallPlusYAt, sizeof(std::uint64_t));
+        copy.area2 += counted.area2;
+        copy.floor2 += counted.floor2;
+        copy.scoredWalls += counted.scoredWalls;
+        copy.patternedWalls += counted.patternedWalls;
+    }
+    // The reads of neighbouring tiles meet and overlap: in address order
+    // they join into runs that hold no byte no tile reads.
+    std::sort(reads.begin(), reads.end(),
+              [](const Read& a, const Read& b) { return std::less<const unsigned char*>()(a.at, b.at); });
+    copy.runs.clear();
+    copy.bytes.clear();
+    for (const Read& read : reads)
+    {
+        if (!copy.runs.empty())
+        {
+            CellRun& run = copy.runs.back();
+            const unsigned char* end = run.at + run.length;
+            if (!std::less<const unsigned char*>()(end, read.at))
+            {
+                const unsigned char* readEnd = read.at + read.length;
+                if (std::less<const unsigned char*>()(end, readEnd))
+                    run.length = static_cast<std::uint32_t>(readEnd - run.at);
+                continue;
+            }
+        }
+        copy.runs.push_back({read.at, 0, read.length});
+    }
+    for (CellRun& run : copy.runs)
+    {
+        run.offset = static_cast<std::uint32_t>(copy.bytes.size());
+        copy.bytes.insert(copy.bytes.end(), run.at, run.at + run.length);
+    }
+    copy.tiles = mTileCounts.size();
+    copy.valid = true;
 }
 
 void Room::CollectObjectStats(ObjectIterator iterator)

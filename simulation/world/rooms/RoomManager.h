@@ -181,11 +181,6 @@ private:
         const unsigned char* wallAt = nullptr;
         const unsigned char* wallPlusXAt = nullptr;
         const unsigned char* wallPlusYAt = nullptr;
-        // Where the registry's table keeps the tile's root object id (null
-        // off the table), known while the tile's world place and the table
-        // are the ones it was taken for.
-        const short* objectAt = nullptr;
-        bool objectKnown = false;
 
         bool SameCells(const TileCount& o) const
         {
@@ -193,6 +188,45 @@ private:
         }
     };
     std::vector<TileCount> mTileCounts;
+    // Every layer cell the tiles' counts read, copied at the end of a count
+    // that walked the tiles, in runs of adjacent bytes, and what the tiles
+    // added in all. While the places hold and every run reads as copied,
+    // each tile's own check would pass: the room adds the sums without
+    // walking its tiles. The cells of zeros of a read left out are not
+    // copied: nothing writes them.
+    struct CellRun
+    {
+        const unsigned char* at = nullptr;
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    struct CellCopy
+    {
+        std::vector<CellRun> runs;
+        std::vector<unsigned char> bytes;
+        std::size_t tiles = 0;
+        bool valid = false;
+        int area2 = 0;
+        int floor2 = 0;
+        int scoredWalls = 0;
+        int patternedWalls = 0;
+    };
+    CellCopy mCellCopy;
+    // The walk of every tile: a tile whose cells read as at its last count
+    // adds what it added then, any other is counted again.
+    void CountTileCells(const TileDataSet& data, bool placesHold, bool placeable);
+    bool CellsAsCopied() const;
+    void CopyCells();
+    // Where the registry's table keeps the root object id of each tile on
+    // the table, in tile order: known while the tiles' world places and the
+    // table are the ones they were taken for.
+    std::vector<const short*> mObjectSlots;
+    bool mObjectSlotsKnown = false;
+    // Those of the slots that held an object, in the same order, taken at
+    // the registry's tile entry change count.
+    std::vector<const short*> mOccupiedSlots;
+    unsigned int mOccupiedEntryChanges = 0;
+    bool mOccupiedKnown = false;
     // The registry tile table the counts' object places were taken in.
     unsigned int mCountedTableId = 0;
     // The lot's origin the world tiles of the counts were taken at.

@@ -1,5 +1,9 @@
 #include "tests/simulation/base/objectdata/ObjectDataFixture.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace
 {
 
@@ -47,6 +51,42 @@ TEST_F(TreeTables, LoadsByIdAndByIndexAndKeepsItsStateOnAMiss)
     ASSERT_TRUE(mTable->LoadFromIndex(kChair, 2));
     EXPECT_EQ(mTable->GetDataID(), (ObjectDataID{kChair, 3}));
     EXPECT_EQ(mTable->CountEntries(), 0);
+}
+
+// An index lookup answers for the table loaded last, at every index around
+// and between the table's own: two tables of one file hold the same indices
+// at other positions.
+TEST(TreeTableLookups, IndexLookupsFollowTheTableLoaded)
+{
+    ObjectDb db{R"({"objects": [{"name": "objects/sofa", "treeTables": [
+        {"id": 1, "entries": [{"index": 2, "checkTree": 1, "actionTree": 2, "orderIndex": 0},
+                              {"index": 5, "checkTree": 3, "actionTree": 4, "orderIndex": 1},
+                              {"index": 9, "checkTree": 5, "actionTree": 6, "orderIndex": 2}]},
+        {"id": 2, "entries": [{"index": 9, "checkTree": 7, "actionTree": 8, "orderIndex": 0},
+                              {"index": 5, "checkTree": 9, "actionTree": 10, "orderIndex": 1}]}]}]})"};
+    const unsigned int sofa = ObjectDb::Id("objects/sofa");
+    ConsoleAutoRefCount<ITreeTable> table = Create<ITreeTable>(kIID_TreeTable, sofa);
+    const struct
+    {
+        short table;
+        std::vector<int> held;
+    } loads[] = {{1, {2, 5, 9}}, {2, {5, 9}}, {1, {2, 5, 9}}};
+    for (const auto& load : loads)
+    {
+        ASSERT_TRUE(table->LoadFromDataID(ObjectDataID{sofa, static_cast<std::uint16_t>(load.table)}));
+        for (int index : {-32768, -1, 0, 1, 2, 3, 5, 8, 9, 10, 32767})
+        {
+            SCOPED_TRACE(testing::Message() << "table " << load.table << ", index " << index);
+            const ITreeTableEntry* entry = table->GetEntryByIndex(index);
+            if (std::find(load.held.begin(), load.held.end(), index) == load.held.end())
+                EXPECT_EQ(entry, nullptr);
+            else
+            {
+                ASSERT_NE(entry, nullptr);
+                EXPECT_EQ(entry->GetIndex(), index);
+            }
+        }
+    }
 }
 
 TEST_F(TreeTables, EntriesAnswerTheirRecordAndLookupsFindThem)

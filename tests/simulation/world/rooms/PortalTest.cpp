@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -435,6 +436,41 @@ TEST_F(Portals, LightsLightTheirRoom)
     EXPECT_EQ(room->GetAmbientLight(), 1.0f) << "200 / 100 / 20 x 30 is clamped";
     ASSERT_EQ(room->GetLightPositions().size(), 1u);
     EXPECT_FLOAT_EQ(room->GetLightPositions()[0].y - IsoToWorld(lamp->GetLocation(), 0.0f).y, 5.0f);
+}
+
+// A room recounted at every choice of a person reads again only the tiles
+// that held an object while no tile's object changed: a placing or a taking
+// away in between must show in the next count.
+TEST_F(Portals, ARecountFindsObjectsPlacedAndTakenAwaySinceTheLast)
+{
+    ASSERT_NO_FATAL_FAILURE(LotOnly("wall 1 1 1 5 1\nwall 1 1 6 5 6\nwall 1 1 1 1 6\nwall 1 5 1 5 6\n"));
+    RoomManager& rooms = *layout.GetLogicalLotFromID(kLotId)->GetRoomManager();
+    rooms.ComputeRooms();
+    Room* room = rooms.GetRoom(static_cast<unsigned char>(1));
+    ASSERT_NE(room, nullptr);
+    const auto recount = [&] {
+        room->SetDirty(true);
+        rooms.UpdateRoomData(room);
+        return std::pair{room->mObjectCount, room->mImpactSum};
+    };
+    EXPECT_EQ(recount(), std::pair(0, 0));
+    cXObject* object = registry.ConstructObject(catalog.Guid(7000), nullptr);
+    ASSERT_NE(registry.AddObject(object, 0), 0);
+    object->Initialize();
+    object->SetData(kFieldRoomScoreImpact, 3);
+    const auto place = [&](int x, int y) {
+        object->SetLocation(FTilePt{16 * x + 8, 16 * y + 8});
+        PlacementSpec spec(object->GetLocation(), 1, nullptr, -1);
+        object->Place(&spec);
+    };
+    place(3, 3);
+    EXPECT_EQ(recount(), std::pair(1, 3)) << "placed on a tile that held nothing";
+    object->SetData(kFieldRoomScoreImpact, 4);
+    EXPECT_EQ(recount(), std::pair(1, 4)) << "an object counted is read again";
+    object->HierSever();
+    EXPECT_EQ(recount(), std::pair(0, 0)) << "taken away";
+    place(4, 5);
+    EXPECT_EQ(recount(), std::pair(1, 4)) << "placed on another tile";
 }
 
 TEST_F(Portals, TheLotIntroducesItsPortals)
