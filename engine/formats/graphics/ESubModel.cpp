@@ -268,8 +268,8 @@ void ESMSStrip::NotePlan(int components, bool compressed)
         for (int c = 0; c < 2; ++c)
         {
             // The corner's coordinate exactly as the ray cast reads it.
-            const float v = compressed ? positions16[static_cast<int>(at) + c] / 4096.0f
-                                       : positionsF[static_cast<int>(at) + c];
+            const float v =
+                compressed ? positions16[static_cast<int>(at) + c] / 4096.0f : positionsF[static_cast<int>(at) + c];
             if (v != v)
                 return;
             if (i == 0 || v < low[c])
