@@ -257,6 +257,11 @@ void ESMSStrip::NotePlan(int components, bool compressed)
     planKnown = false;
     if (!hasIndexData || listVertexCount < 3 || indexStride == 0 || components < 2)
         return;
+    // The renderer morphs a strip with deltas in its own positions as it
+    // draws it: no extent holds for such a strip.
+    for (const auto& deltas : morphDeltas)
+        if (deltas.GetSize() != 0)
+            return;
     const int size = compressed ? positions16.GetSize() : positionsF.GetSize();
     float low[2] = {};
     float high[2] = {};

@@ -632,6 +632,15 @@ TEST_F(SubModelTest, AVerticalRayMeetsAStripOnlyOverItsCornersWhereverTheyAre)
         }
     }
 
+    // The renderer morphs a strip with deltas in its own positions as it
+    // draws: such a strip keeps no extent to be passed over by.
+    const unsigned int morphFlags = submodels::kListParts | 0x100;
+    ModelStrip morphing = Square(0, 0, 4, 4, 0, morphFlags);
+    for (auto& deltas : morphing.morphDeltas)
+        deltas.assign(16, 7);
+    auto morphed = Load(OnePartModel({morphing}, morphFlags));
+    EXPECT_FALSE(morphed->GetSubModel(0).GetPart(0).GetStrip(0).planKnown);
+
     // Welding moves this square's right-hand corners half way to the other
     // square's left-hand ones.
     auto weldable = [&](float x0, float x1) {
