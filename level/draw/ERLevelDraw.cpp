@@ -121,6 +121,7 @@ void ERLevel::CullInstances(E3DWindow* window, ERC* rc)
 {
     ELevelSceneHooks& scene = GetLevelSceneHooks();
     m_visibleInstances.clear();
+    m_visibleAlphaSources.clear();
     ELevelInteractorView interactor;
     const bool hasInteractor = scene.GetPlayerInteractor(interactor);
     ELevelWallFadeView wallFade;
@@ -174,6 +175,10 @@ void ERLevel::CullInstances(E3DWindow* window, ERC* rc)
         if (tested && (bits & EBaseInstance::kNotVisible))
             continue;
         m_visibleInstances.push_back(inst);
+        // Whom an instance fades with does not change during the cull; the
+        // alpha read through it does, as the loop sets each.
+        const EBaseInstance* source = inst->GetAlphaSource();
+        m_visibleAlphaSources.push_back(source);
         if (!inst->ShouldFrontPlaneFade())
             continue;
         const EBound3& box = inst->GetBounds();
@@ -191,14 +196,14 @@ void ERLevel::CullInstances(E3DWindow* window, ERC* rc)
                 k = kInstantFadeRate;
         }
         inst->SetVisibility(bits);
-        inst->SetInstAlpha(LevelFadeStep(bits, inst->GetInstAlpha(), k, minimum));
-        inst->SetInstAlpha(inst->GetInstAlpha() * mult);
+        inst->SetInstAlpha(LevelFadeStep(bits, source->GetOwnAlpha(), k, minimum));
+        inst->SetInstAlpha(source->GetOwnAlpha() * mult);
     }
 
     m_culledFrame = _framecount;
-    for (EInstance* inst : m_visibleInstances)
-        if (inst->GetInstAlpha() != 0.0f)
-            inst->Seen();
+    for (std::size_t i = 0; i < m_visibleInstances.size(); ++i)
+        if (m_visibleAlphaSources[i]->GetOwnAlpha() != 0.0f)
+            m_visibleInstances[i]->Seen();
 }
 
 void ERLevel::Draw(ERC* rc)

@@ -33,6 +33,11 @@ public:
     virtual unsigned int GetInstanceFlags() { return 0; }
     virtual InstanceData* GetInstanceData() { return nullptr; }
     virtual float GetInstAlpha() const { return m_alpha; }
+    // The instance whose own alpha GetInstAlpha answers: this one, unless it
+    // fades with another. Found once, it spares a cull the search for each
+    // read of the alpha.
+    virtual const EBaseInstance* GetAlphaSource() const { return this; }
+    float GetOwnAlpha() const { return m_alpha; }
 
     // Kept within 0..1.
     void SetInstAlpha(float alpha) { m_alpha = alpha < 0.0f ? 0.0f : alpha > 1.0f ? 1.0f : alpha; }

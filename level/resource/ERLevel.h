@@ -385,6 +385,9 @@ private:
     int m_wallStart = 0;
     int m_wallEnd = 0;
     std::vector<EInstance*> m_visibleInstances;
+    // Beside each visible instance in the cull, the instance whose alpha it
+    // takes.
+    std::vector<const EBaseInstance*> m_visibleAlphaSources;
     // The engine frame whose cull the next Draw takes; -1 for none.
     int m_culledFrame = -1;
     // The cull through a selected window; `rc` for the debugging marks only.

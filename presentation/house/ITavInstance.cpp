@@ -42,12 +42,17 @@ ITavInstance::~ITavInstance()
 
 float ITavInstance::GetInstAlpha() const
 {
+    return GetAlphaSource()->GetOwnAlpha();
+}
+
+const EBaseInstance* ITavInstance::GetAlphaSource() const
+{
     // What a person holds fades with the person.
     cXObject* holder = m_pObject ? m_pObject->GetContainer() : nullptr;
     ITavInstance* held = holder && holder->IsPerson() ? holder->GetITavInstance() : nullptr;
     if (held && held != this)
-        return held->GetInstAlpha();
-    return EIStaticModel::GetInstAlpha();
+        return held->GetAlphaSource();
+    return this;
 }
 
 bool ITavInstance::HasDelayedUpdate() const

@@ -34,6 +34,7 @@ public:
     ~ITavInstance() override;
 
     float GetInstAlpha() const override;
+    const EBaseInstance* GetAlphaSource() const override;
     bool HasDelayedUpdate() const override;
     virtual bool CanDestroy() { return true; }
     void SafeDelete() override { delete this; }

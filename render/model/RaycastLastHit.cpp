@@ -239,6 +239,9 @@ bool RaycastIntersectionStrip(ESubModelShader& part, ESMSStrip* strip, const EVe
     // test for nearly every triangle of the strip. Each corner is read once,
     // as the window slides along the list.
     const bool vertical = direction.x == 0.0f && direction.y == 0.0f;
+    // Nor can any triangle of a strip whose whole plan misses it.
+    if (vertical && strip->MissesPlan(origin.x, origin.y))
+        return false;
     bool hit = false;
     const ListCorners corner(part, *strip);
     EVec3 a = corner(0), b = corner(1);

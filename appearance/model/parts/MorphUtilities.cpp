@@ -81,6 +81,7 @@ void MorphUtilities::KeepMorphedShape(ERModel& model)
         model.ApplyMorphTargetsToStripsMorph();
         model.BuildDisplayListStripsMorph();
     }
+    model.ForgetStripPlans();
     for (int s = 0; s < model.GetSubModelCount(); ++s)
     {
         ESubModel& sub = model.GetSubModel(s);

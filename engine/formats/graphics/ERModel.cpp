@@ -539,10 +539,26 @@ void ERModel::SetWeldPos(EWeldVert* vert, const EVec3& position)
     p[2] = position.z;
 }
 
+void ERModel::ForgetStripPlans()
+{
+    for (int s = 0; s < mSubModels.GetSize(); ++s)
+    {
+        ESubModel& sub = *mSubModels[s];
+        for (int p = -1; p < sub.GetShaderCount(); ++p)
+        {
+            ESubModelShader* part = p < 0 ? sub.GetSharedPart() : &sub.GetPart(p);
+            for (int t = 0; part && t < part->GetStripCount(); ++t)
+                part->GetStrip(t).ForgetPlan();
+        }
+    }
+}
+
 void ERModel::WeldSharedVerts(ERModel* other, float radius)
 {
     if (!other || !IsWeldable() || !other->IsWeldable())
         return;
+    ForgetStripPlans();
+    other->ForgetStripPlans();
     // A scale of 0 means unscaled.
     float scale = mScale != 0.0f ? mScale : 1.0f;
     float r = radius / scale;

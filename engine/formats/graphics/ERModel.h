@@ -162,6 +162,9 @@ public:
     float GetMaxX() const { return mMaxX; }
 
     void WeldSharedVerts(ERModel* other, float radius);
+    // Every strip's plan extent is forgotten: its positions are about to
+    // move.
+    void ForgetStripPlans();
     static EVec3 GetWeldPos(const EWeldVert* vert);
     static void SetWeldPos(EWeldVert* vert, const EVec3& position);
 

@@ -252,6 +252,45 @@ bool ESubModelShader::ReadStrip(EStream& stream, int version, ESMSStrip& strip, 
     return !stream.HasError();
 }
 
+void ESMSStrip::NotePlan(int components, bool compressed)
+{
+    planKnown = false;
+    if (!hasIndexData || listVertexCount < 3 || indexStride == 0 || components < 2)
+        return;
+    // The renderer morphs a strip with deltas in its own positions as it
+    // draws it: no extent holds for such a strip.
+    for (const auto& deltas : morphDeltas)
+        if (deltas.GetSize() != 0)
+            return;
+    const int size = compressed ? positions16.GetSize() : positionsF.GetSize();
+    float low[2] = {};
+    float high[2] = {};
+    for (unsigned int i = 0; i < listVertexCount; ++i)
+    {
+        const long long at = static_cast<long long>(ListIndex(i)) * components;
+        if (at + 1 >= size)
+            return;
+        for (int c = 0; c < 2; ++c)
+        {
+            // The corner's coordinate exactly as the ray cast reads it.
+            const float v =
+                compressed ? positions16[static_cast<int>(at) + c] / 4096.0f : positionsF[static_cast<int>(at) + c];
+            if (v != v)
+                return;
+            if (i == 0 || v < low[c])
+                low[c] = v;
+            if (i == 0 || v > high[c])
+                high[c] = v;
+        }
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        planMin[c] = low[c];
+        planMax[c] = high[c];
+    }
+    planKnown = true;
+}
+
 bool ESubModelShader::CheckListAgainstStreams(EStream& stream, const ESMSStrip& strip, unsigned int at)
 {
     if (!strip.hasIndexData || strip.listVertexCount == 0)
@@ -770,6 +809,7 @@ bool ESubModel::Read(EStream& stream, int version)
             }
             if (!part->CheckListAgainstStreams(stream, strip, end))
                 return false;
+            strip.NotePlan(part->GetComponents(), part->IsCompressed());
         }
     }
     return !stream.HasError();

@@ -88,6 +88,24 @@ struct ESMSStrip
         const unsigned char* at = IndexData() + 2 * (static_cast<unsigned long long>(indexStride) * i + attribute);
         return (static_cast<unsigned int>(at[0]) << 8) | at[1];
     }
+
+    // The plan extent (x, y) of the list's corners as a ray cast reads
+    // them: a cast straight down outside it meets none of the strip's
+    // triangles. Known from the load on; whatever moves the positions
+    // afterwards forgets it, and a strip without one is cast triangle by
+    // triangle.
+    bool planKnown = false;
+    float planMin[2] = {};
+    float planMax[2] = {};
+    // Taken from the list's corners, in the part's position format; not
+    // known for a list whose corners are not all numbers.
+    void NotePlan(int components, bool compressed);
+    void ForgetPlan() { planKnown = false; }
+    // Whether a vertical ray at (x, y) passes outside the known extent.
+    bool MissesPlan(float x, float y) const
+    {
+        return planKnown && (x < planMin[0] || x > planMax[0] || y < planMin[1] || y > planMax[1]);
+    }
 };
 
 class ESubModelShader

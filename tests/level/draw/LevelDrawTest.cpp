@@ -113,6 +113,49 @@ TEST_F(LevelDraw, GameInstanceFades)
     }
 }
 
+// A piece that shows another's alpha, as what a person holds fades with
+// the person; it counts the times the cull saw it.
+class HeldPiece : public Piece
+{
+public:
+    HeldPiece(std::vector<std::string>& log, const EBaseInstance& holder) : Piece("held", log, kTall), mHolder(holder)
+    {
+    }
+    float GetInstAlpha() const override { return mHolder.GetInstAlpha(); }
+    const EBaseInstance* GetAlphaSource() const override { return mHolder.GetAlphaSource(); }
+    void Seen() override { ++seen; }
+    int seen = 0;
+
+private:
+    const EBaseInstance& mHolder;
+};
+
+TEST_F(LevelDraw, AHeldPieceFadesFromItsHoldersAlphaAndIsSeenByIt)
+{
+    for (const float holderAlpha : {0.5f, 0.0f})
+    {
+        Piece* holder = Game("holder");
+        holder->ShouldFrontPlaneFade(false);
+        holder->SetInstAlpha(holderAlpha);
+        // One held piece fades, the other keeps its own alpha of 1.
+        HeldPiece fading(mLog, *holder);
+        HeldPiece fixed(mLog, *holder);
+        fixed.ShouldFrontPlaneFade(false);
+        ASSERT_TRUE(mLevel->InsertInstance(&fading));
+        ASSERT_TRUE(mLevel->InsertInstance(&fixed));
+        mLevel->Draw(&mRC);
+        // The fade steps from the holder's alpha and then takes the
+        // holder's again.
+        EXPECT_FLOAT_EQ(fading.GetOwnAlpha(), holderAlpha) << holderAlpha;
+        EXPECT_FLOAT_EQ(fixed.GetOwnAlpha(), 1.0f);
+        const int seen = holderAlpha != 0.0f ? 1 : 0;
+        EXPECT_EQ(fading.seen, seen) << holderAlpha;
+        EXPECT_EQ(fixed.seen, seen) << "seen by the holder's alpha, not its own";
+        mLevel->RemoveInstance(&fading);
+        mLevel->RemoveInstance(&fixed);
+    }
+}
+
 TEST_F(LevelDraw, CutAwayHalvesOnlyFadingInstances)
 {
     // The player looks from a room at an object in a room, standing outside.

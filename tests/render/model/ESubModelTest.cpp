@@ -597,6 +597,72 @@ TEST_F(SubModelTest, RaysThroughTheListsOfTheTreesCandidates)
     EXPECT_EQ(RaycastLastHit::CoincidenceTest(a, b, shared, model.get()), 0);
 }
 
+// A vertical ray passes over a strip whose corners lie elsewhere in plan,
+// and meets it wherever its corners were moved to after the load.
+TEST_F(SubModelTest, AVerticalRayMeetsAStripOnlyOverItsCornersWhereverTheyAre)
+{
+    struct Row
+    {
+        const char* name;
+        EVec3 origin;
+        EVec3 direction;
+        bool hits;
+    };
+    const Row rows[] = {
+        {"inside", EVec3(2, 2, 10), EVec3(0, 0, -1), true},
+        {"on the far edge", EVec3(4, 2, 10), EVec3(0, 0, -1), true},
+        {"on the near corner", EVec3(0, 0, 10), EVec3(0, 0, -1), true},
+        {"past the far edge", EVec3(4.01f, 2, 10), EVec3(0, 0, -1), false},
+        {"before the near edge", EVec3(2, -0.01f, 10), EVec3(0, 0, -1), false},
+        {"slanting in from outside", EVec3(-1, 2, 10), EVec3(0.2f, 0, -1), true},
+    };
+    for (const bool compressed : {false, true})
+    {
+        const float unit = compressed ? 4096.0f : 1.0f;
+        const unsigned int flags = submodels::kListParts | (compressed ? 0x10u : 0u);
+        auto model = Load(OnePartModel({Square(0, 0, 4 * unit, 4 * unit, 0, flags)}, flags));
+        ESubModelShader& part = model->GetSubModel(0).GetPart(0);
+        for (const Row& row : rows)
+        {
+            EVec3 hit;
+            float distance = 100.0f;
+            EXPECT_EQ(RaycastIntersection(part, row.origin, row.direction, hit, distance, false, true, nullptr),
+                      row.hits)
+                << row.name << (compressed ? ", compressed" : "");
+        }
+    }
+
+    // The renderer morphs a strip with deltas in its own positions as it
+    // draws: such a strip keeps no extent to be passed over by.
+    const unsigned int morphFlags = submodels::kListParts | 0x100;
+    ModelStrip morphing = Square(0, 0, 4, 4, 0, morphFlags);
+    for (auto& deltas : morphing.morphDeltas)
+        deltas.assign(16, 7);
+    auto morphed = Load(OnePartModel({morphing}, morphFlags));
+    EXPECT_FALSE(morphed->GetSubModel(0).GetPart(0).GetStrip(0).planKnown);
+
+    // Welding moves this square's right-hand corners half way to the other
+    // square's left-hand ones.
+    auto weldable = [&](float x0, float x1) {
+        ModelDesc desc = OnePartModel({Square(x0, 0, x1, 4)}, submodels::kListParts);
+        desc.flags = ERModel::kFlagWeldable;
+        return Load(desc);
+    };
+    auto self = weldable(0, 4);
+    auto other = weldable(5, 9);
+    ESubModelShader& mine = self->GetSubModel(0).GetPart(0);
+    ESubModelShader& theirs = other->GetSubModel(0).GetPart(0);
+    const EVec3 down(0, 0, -1);
+    EVec3 hit;
+    float distance = 100.0f;
+    ASSERT_FALSE(RaycastIntersection(mine, EVec3(4.25f, 2, 10), down, hit, distance, false, true, nullptr));
+    self->WeldSharedVerts(other.get(), 2.0f);
+    distance = 100.0f;
+    EXPECT_TRUE(RaycastIntersection(mine, EVec3(4.25f, 2, 10), down, hit, distance, false, true, nullptr));
+    distance = 100.0f;
+    EXPECT_TRUE(RaycastIntersection(theirs, EVec3(4.75f, 2, 10), down, hit, distance, false, true, nullptr));
+}
+
 // A straight-down ray keeps every triangle whose plan holds its point, even
 // on a corner or an edge, and finds nothing beside the ground.
 TEST_F(SubModelTest, AStraightDownRayHitsTheGroundOnItsCornersAndEdgesOnly)
