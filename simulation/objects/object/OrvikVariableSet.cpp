@@ -227,6 +227,25 @@ short* OrvikVariableSet::operator[](int field) const
     return Invalid();
 }
 
+short OrvikVariableSet::ReadStored(int field) const
+{
+    // Get has looked at the inline slot already.
+    if (field < 0 || field >= kFieldCount)
+        return *Invalid();
+    const unsigned int key = static_cast<unsigned int>(field);
+    if (const short* own = mOwn.find(key))
+        return *own;
+    if (mCategory < kCategoryCount)
+    {
+        if (const FieldMap* category = sCategoryAt[mCategory])
+        {
+            if (const short* shared = category->find(key))
+                return *shared;
+        }
+    }
+    return *Invalid();
+}
+
 short* OrvikVariableSet::WriteVar(int field, short value)
 {
     if (field < 0 || field >= kFieldCount)
