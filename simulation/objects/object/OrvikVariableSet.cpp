@@ -233,15 +233,13 @@ short OrvikVariableSet::ReadStored(int field) const
     if (field < 0 || field >= kFieldCount)
         return *Invalid();
     const unsigned int key = static_cast<unsigned int>(field);
-    if (const short* own = mOwn.find(key))
-        return *own;
+    if (mOwn.contains(key))
+        return mOwn.present(key);
     if (mCategory < kCategoryCount)
     {
-        if (const FieldMap* category = sCategoryAt[mCategory])
-        {
-            if (const short* shared = category->find(key))
-                return *shared;
-        }
+        const FieldMap* category = sCategoryAt[mCategory];
+        if (category && category->contains(key))
+            return category->present(key);
     }
     return *Invalid();
 }

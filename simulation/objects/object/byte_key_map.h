@@ -81,6 +81,13 @@ public:
         const std::size_t at = position(key);
         return at == npos ? nullptr : &mValues[at];
     }
+    // The value of a key that contains() has answered for: the read of a
+    // field asks nothing twice.
+    const T& present(unsigned int key) const
+    {
+        const unsigned int bit = key % 32;
+        return mValues[mBelow[key / 32] + detail::CountBits(mBits[key / 32] & (0xFFFFFFFFu >> (31 - bit))) - 1];
+    }
 
     // Inserts only an absent key; the key's value either way, null for a key
     // of N or more.
