@@ -227,6 +227,23 @@ short* OrvikVariableSet::operator[](int field) const
     return Invalid();
 }
 
+short OrvikVariableSet::ReadStored(int field) const
+{
+    // Get has looked at the inline slot already.
+    if (field < 0 || field >= kFieldCount)
+        return *Invalid();
+    const unsigned int key = static_cast<unsigned int>(field);
+    if (mOwn.contains(key))
+        return mOwn.present(key);
+    if (mCategory < kCategoryCount)
+    {
+        const FieldMap* category = sCategoryAt[mCategory];
+        if (category && category->contains(key))
+            return category->present(key);
+    }
+    return *Invalid();
+}
+
 short* OrvikVariableSet::WriteVar(int field, short value)
 {
     if (field < 0 || field >= kFieldCount)

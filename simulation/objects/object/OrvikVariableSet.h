@@ -47,7 +47,7 @@ public:
             if (slot >= 0)
                 return mInline[slot];
         }
-        return *(*this)[field];
+        return ReadStored(field);
     }
     // Stores a value and answers the cell that holds it; the invalid cell
     // when the value could not be stored.
@@ -92,6 +92,8 @@ public:
 private:
     FieldMap* CategoryMap() const { return GetCategoryVariableMap(mCategory); }
     void LoadInlineSlots();
+    // The value of operator[]'s cell, without asking again what Get asked.
+    short ReadStored(int field) const;
     static short* Invalid();
 
     FieldMap mOwn;

@@ -15,23 +15,14 @@ namespace tavstd
 
 namespace detail
 {
-// Set bits of each byte value.
-struct ByteBitCounts
-{
-    unsigned char counts[256];
-    constexpr ByteBitCounts() : counts()
-    {
-        for (int i = 0; i < 256; ++i)
-            counts[i] = static_cast<unsigned char>((i & 1) + ((i >> 1) & 1) + ((i >> 2) & 1) + ((i >> 3) & 1) +
-                                                   ((i >> 4) & 1) + ((i >> 5) & 1) + ((i >> 6) & 1) + ((i >> 7) & 1));
-    }
-};
-inline constexpr ByteBitCounts kByteBitCounts;
-
+// Counted in the register: the build targets processors without a bit count
+// instruction, and the compiler's own count is a library call there.
 inline unsigned int CountBits(std::uint32_t word)
 {
-    return kByteBitCounts.counts[word & 0xFF] + kByteBitCounts.counts[(word >> 8) & 0xFF] +
-           kByteBitCounts.counts[(word >> 16) & 0xFF] + kByteBitCounts.counts[word >> 24];
+    word = word - ((word >> 1) & 0x55555555u);
+    word = (word & 0x33333333u) + ((word >> 2) & 0x33333333u);
+    word = (word + (word >> 4)) & 0x0F0F0F0Fu;
+    return (word * 0x01010101u) >> 24;
 }
 } // namespace detail
 
@@ -75,7 +66,7 @@ public:
         if (!contains(key))
             return npos;
         const unsigned int bit = key % 32;
-        const std::uint32_t mask = bit == 31 ? 0xFFFFFFFFu : (2u << bit) - 1;
+        const std::uint32_t mask = 0xFFFFFFFFu >> (31 - bit);
         return mBelow[key / 32] + detail::CountBits(mBits[key / 32] & mask) - 1;
     }
 
@@ -89,6 +80,13 @@ public:
     {
         const std::size_t at = position(key);
         return at == npos ? nullptr : &mValues[at];
+    }
+    // The value of a key that contains() has answered for: the read of a
+    // field asks nothing twice.
+    const T& present(unsigned int key) const
+    {
+        const unsigned int bit = key % 32;
+        return mValues[mBelow[key / 32] + detail::CountBits(mBits[key / 32] & (0xFFFFFFFFu >> (31 - bit))) - 1];
     }
 
     // Inserts only an absent key; the key's value either way, null for a key

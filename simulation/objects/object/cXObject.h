@@ -871,6 +871,8 @@ public:
     // stacked on this one, elements 1..N the containment slots.
     int CountObjectSlots() const { return mObjectSlots.empty() ? 0 : static_cast<int>(mObjectSlots.size()) - 1; }
     int HierCountSlots() const { return static_cast<int>(mObjectSlots.size()); }
+    // Every hierarchy slot at once: a walk over them reads the size once.
+    const std::vector<ObjectSlot>& HierSlots() const { return mObjectSlots; }
     void HierSetSite(const HierarchySite* site);
     void HierSever();
     void HierGetSite(HierarchySite* site);

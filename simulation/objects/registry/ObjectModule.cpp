@@ -1084,12 +1084,25 @@ void ObjectIterator::init(const CTilePt& tile, int type)
 
 namespace
 {
-// The object in a hierarchy slot. Most slots are empty, and an empty one is
-// not looked up in the registry: the room counts walk every object a tick.
-cXObject* ChildAt(cXObject* object, int index)
+// The first object in a hierarchy slot from `from` on. Most slots are empty,
+// and an empty one is not looked up in the registry: the room counts walk
+// every object a tick. The registry's look-up leaves the slots as they are,
+// so their end is read once.
+cXObject* FirstChildFrom(const cXObject* object, int from)
 {
-    const ObjectSlot* slot = object->GetHierarchySlot(index);
-    return slot && slot->occupant != 0 ? cXObject::GetObjectFromID(slot->occupant) : nullptr;
+    const std::vector<ObjectSlot>& slots = object->HierSlots();
+    const std::size_t first = from > 0 ? static_cast<std::size_t>(from) : 0;
+    if (first >= slots.size())
+        return nullptr;
+    const ObjectSlot* const end = slots.data() + slots.size();
+    for (const ObjectSlot* slot = slots.data() + first; slot != end; ++slot)
+    {
+        if (slot->occupant == 0)
+            continue;
+        if (cXObject* child = cXObject::GetObjectFromID(slot->occupant))
+            return child;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -1097,13 +1110,10 @@ ObjectIterator& ObjectIterator::operator++()
 {
     if (!mpCurrent)
         return *this;
-    for (int i = 0; i < mpCurrent->HierCountSlots(); ++i)
+    if (cXObject* child = FirstChildFrom(mpCurrent, 0))
     {
-        if (cXObject* child = ChildAt(mpCurrent, i))
-        {
-            mpCurrent = child;
-            return *this;
-        }
+        mpCurrent = child;
+        return *this;
     }
     // A tree from a save could loop; no walk is longer than the registry.
     for (int guard = 0; guard < 0x10000; ++guard)
@@ -1115,13 +1125,10 @@ ObjectIterator& ObjectIterator::operator++()
         cXObject* parent = mpCurrent->HierGetParent();
         if (!parent)
             break;
-        for (int i = mpCurrent->GetData(kFieldHierarchySite) + 1; i < parent->HierCountSlots(); ++i)
+        if (cXObject* sibling = FirstChildFrom(parent, mpCurrent->GetData(kFieldHierarchySite) + 1))
         {
-            if (cXObject* sibling = ChildAt(parent, i))
-            {
-                mpCurrent = sibling;
-                return *this;
-            }
+            mpCurrent = sibling;
+            return *this;
         }
         mpCurrent = parent;
     }
