@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -102,13 +103,23 @@ bool TextureResource(int size, std::uint32_t colour, const std::vector<PersonPar
     image.height = static_cast<std::uint16_t>(size);
     image.format = 133;
     image.bitsPerPixel = 32;
-    Bytes texels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
+    // One buffer for every picture of the run: a fresh megabyte for each
+    // cost more in page faults than painting it.
+    static thread_local Bytes scratch;
+    scratch.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4, 0);
+    const std::uint8_t texel[4] = {static_cast<std::uint8_t>(colour >> 24), static_cast<std::uint8_t>(colour >> 16),
+                                   static_cast<std::uint8_t>(colour >> 8), static_cast<std::uint8_t>(colour)};
     auto paint = [&](int x0, int y0, int x1, int y1) {
+        const int left = std::max(x0, 0);
+        const int right = std::min(x1, size);
+        if (left >= right)
+            return;
         for (int y = std::max(y0, 0); y < std::min(y1, size); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, size); ++x)
-                for (int c = 0; c < 4; ++c)
-                    texels[(static_cast<std::size_t>(y) * size + x) * 4 + c] =
-                        static_cast<std::uint8_t>(colour >> (24 - 8 * c));
+        {
+            std::uint8_t* at = scratch.data() + (static_cast<std::size_t>(y) * size + left) * 4;
+            for (int x = left; x < right; ++x, at += 4)
+                std::memcpy(at, texel, 4);
+        }
     };
     if (!paints || paints->empty())
         paint(0, 0, size, size);
@@ -119,8 +130,9 @@ bool TextureResource(int size, std::uint32_t colour, const std::vector<PersonPar
             const int* r = area.rect;
             paint(r[0] * size / 256, r[1] * size / 256, r[2] * size / 256, r[3] * size / 256);
         }
-    image.levels.push_back(std::move(texels));
+    image.levels.push_back(std::move(scratch));
     out.data = MakeDataHeader(EFormats::kTextures.maxVersion, EFormats::kTextures.magic, MakeTexturePayload(image));
+    scratch = std::move(image.levels.front());
     return true;
 }
 

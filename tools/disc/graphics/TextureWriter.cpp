@@ -46,17 +46,25 @@ bool IsRawTextureLevel(int bitsPerPixel, int format)
 Bytes EncodeRuns(const Bytes& values, int valueBytes)
 {
     Bytes out;
-    std::size_t n = values.size() / static_cast<std::size_t>(valueBytes);
+    const std::size_t width = static_cast<std::size_t>(valueBytes);
+    const std::size_t n = values.size() / width;
+    const std::uint8_t* data = values.data();
+    // Compared in place rather than through memcmp: a value is a few bytes,
+    // and a call per texel dominated the disc's build.
+    auto same = [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = 0; k < width; ++k)
+            if (data[a * width + k] != data[b * width + k])
+                return false;
+        return true;
+    };
     std::size_t i = 0;
     while (i < n)
     {
         std::size_t run = 1;
-        while (i + run < n && run < 255 &&
-               std::memcmp(&values[i * valueBytes], &values[(i + run) * valueBytes], valueBytes) == 0)
+        while (i + run < n && run < 255 && same(i, i + run))
             ++run;
         out.push_back(static_cast<std::uint8_t>(run));
-        out.insert(out.end(), values.begin() + static_cast<std::ptrdiff_t>(i * valueBytes),
-                   values.begin() + static_cast<std::ptrdiff_t>((i + 1) * valueBytes));
+        out.insert(out.end(), data + i * width, data + (i + 1) * width);
         i += run;
     }
     return out;
