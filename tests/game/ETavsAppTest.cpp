@@ -12,10 +12,7 @@ class GameStart : public ResourceDisc
 
 TEST_F(GameStart, InitLoadsTheTuningTablesOfTheDemoDiscAndShutdownReleasesThem)
 {
-    tavsdisc::Disc disc;
-    std::string error;
-    ASSERT_TRUE(tavsdisc::ReadContent(TAVS_CONTENT_DIR, disc, error)) << error;
-    StartOn(disc);
+    ASSERT_NO_FATAL_FAILURE(StartOnContent(TAVS_CONTENT_DIR));
     Start(_quickdataman, "quickdatas");
     ETavsApp app;
     app.Init();

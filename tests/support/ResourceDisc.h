@@ -9,6 +9,7 @@
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ENgcFileSystem.h"
 #include "platform/dvd/DVD.h"
+#include "tests/support/CompiledContent.h"
 #include "tests/support/DiscFolder.h"
 #include "tests/support/EngineTest.h"
 #include "tools/disc/DiscWriter.h"
@@ -48,10 +49,10 @@ protected:
     // Writes the disc that the content folder makes and starts on it.
     void StartOnContent(const std::string& content)
     {
-        tavsdisc::Disc disc;
         std::string error;
-        ASSERT_TRUE(tavsdisc::ReadContent(content, disc, error)) << error;
-        StartOn(disc);
+        const tavsdisc::Disc* disc = CompiledContent(content, error);
+        ASSERT_NE(disc, nullptr) << error;
+        StartOn(*disc);
     }
     // A disc of tree sets assembled from their text, by name, with the tree
     // set manager started on it.

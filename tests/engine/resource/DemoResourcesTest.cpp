@@ -15,10 +15,7 @@ protected:
     void SetUp() override
     {
         ResourceDisc::SetUp();
-        tavsdisc::Disc disc;
-        std::string error;
-        ASSERT_TRUE(tavsdisc::ReadContent(std::string(TAVS_SOURCE_DIR) + "/content", disc, error)) << error;
-        StartOn(disc);
+        ASSERT_NO_FATAL_FAILURE(StartOnContent(std::string(TAVS_SOURCE_DIR) + "/content"));
         Start(_textureman, "textures");
         Start(_shaderman, "shaders");
         Start(_modelman, "models");

@@ -29,6 +29,7 @@
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/TownServices.h"
 #include "simulation/world/grid/LotsLayout.h"
+#include "tests/support/CompiledContent.h"
 #include "tests/support/NandFolder.h"
 #include "tests/support/SyntheticNgh.h"
 #include "tests/support/TempFolder.h"
@@ -123,10 +124,10 @@ class BuiltTown : public ::testing::Test
 protected:
     void SetUp() override
     {
-        tavsdisc::Disc content;
         std::string error;
-        ASSERT_TRUE(tavsdisc::ReadContent(TAVS_CONTENT_DIR, content, error)) << error;
-        ASSERT_TRUE(tavsdisc::WriteDisc(content, folder.Path() / "disc", error)) << error;
+        const tavsdisc::Disc* content = CompiledContent(TAVS_CONTENT_DIR, error);
+        ASSERT_NE(content, nullptr) << error;
+        ASSERT_TRUE(tavsdisc::WriteDisc(*content, folder.Path() / "disc", error)) << error;
         ASSERT_TRUE(game.Start((folder.Path() / "disc").string(), error)) << error;
         // The engine's start resets the flash: the flash folder comes after.
         nand = std::make_unique<NandFolder>();
