@@ -67,11 +67,12 @@ TEST(RunPictures, TheLogoMovieMatchesItsGoldenAndTheGameFollowsItAtThirtyFramesA
     const fs::path dir = fs::temp_directory_path() / ("tavs-run-pictures-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "nand");
-    const runtest::Outcome built = runtest::Spawn({TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, (dir / "disc").string()}, dir);
-    ASSERT_EQ(built.status, 0) << built.err;
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
     const runtest::Outcome run =
-        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", (dir / "disc").string(), "--nand", (dir / "nand").string(),
-                        "--frames", "120", "--screens", (dir / "shots").string()},
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--frames",
+                        "120", "--screens", (dir / "shots").string()},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     // Two retraces a frame at 60 Hz: the frame cycle never reports more than
@@ -194,12 +195,13 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
     const fs::path dir = fs::temp_directory_path() / ("tavs-house-day-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const runtest::Outcome built = runtest::Spawn({TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, (dir / "disc").string()}, dir);
-    ASSERT_EQ(built.status, 0) << built.err;
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
     auto play = [&](const char* nand, const char* shots) {
         fs::create_directories(dir / nand);
-        std::vector<std::string> args = {TAVS_PROGRAM_TAVS,     "simulate", "--disc", (dir / "disc").string(), "--nand",
-                                         (dir / nand).string(), "--ticks",  "43200",  "--report-every",        "0"};
+        std::vector<std::string> args = {TAVS_PROGRAM_TAVS,     "simulate", "--disc", disc.string(),    "--nand",
+                                         (dir / nand).string(), "--ticks",  "43200",  "--report-every", "0"};
         if (shots)
             args.insert(args.end(), {"--screens", (dir / shots).string(), "--screens-every", "5400"});
         return runtest::Spawn(args, dir);
@@ -286,12 +288,13 @@ TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
     const fs::path dir = fs::temp_directory_path() / ("tavs-house-live-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "nand");
-    const runtest::Outcome built = runtest::Spawn({TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, (dir / "disc").string()}, dir);
-    ASSERT_EQ(built.status, 0) << built.err;
-    const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-nomovies", "--disc", (dir / "disc").string(),
-                                                 "--nand", (dir / "nand").string(), "--frames", "900", "--screens",
-                                                 (dir / "shots").string(), "--screens-every", "300"},
-                                                dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const runtest::Outcome run =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "-nomovies", "--disc", disc.string(), "--nand", (dir / "nand").string(),
+                        "--frames", "900", "--screens", (dir / "shots").string(), "--screens-every", "300"},
+                       dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     if (picture::Skipped())
     {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -92,6 +93,40 @@ inline Outcome Spawn(std::vector<std::string> words, const std::filesystem::path
     outcome.out = ReadFile(outPath);
     outcome.err = ReadFile(errPath);
     return outcome;
+}
+
+// The demo disc a case reads: the one that ctest's first entry built for every
+// program that asks for it (TAVS_TEST_DEMO_DISC), else, run by hand, one that
+// `discProgram` builds from `content` once for the process. Empty, with the
+// builder's complaint in `error`, when that build failed.
+inline std::filesystem::path DemoDisc(const std::string& discProgram, const std::string& content, std::string& error)
+{
+    if (const char* shared = std::getenv("TAVS_TEST_DEMO_DISC"); shared != nullptr && *shared != '\0')
+        return shared;
+    struct Built
+    {
+        Built(const std::string& program, const std::string& from)
+            : dir(std::filesystem::temp_directory_path() / ("tavs-demo-disc-" + std::to_string(getpid())))
+        {
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            outcome = Spawn({program, from, (dir / "disc").string()}, dir);
+        }
+        ~Built()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+        std::filesystem::path dir;
+        Outcome outcome;
+    };
+    static const Built built(discProgram, content);
+    if (built.outcome.status != 0)
+    {
+        error = built.outcome.err;
+        return {};
+    }
+    return built.dir / "disc";
 }
 
 } // namespace runtest

@@ -76,7 +76,7 @@ std::ostream& operator<<(std::ostream& out, const Row& row)
 class Programs : public testing::TestWithParam<Row>
 {
 public:
-    // One folder for the whole suite: the disc takes a moment to build.
+    // One folder for the whole suite.
     static void SetUpTestSuite()
     {
         sDir = fs::temp_directory_path() / ("tavs-programs-" + std::to_string(getpid()));
@@ -86,13 +86,14 @@ public:
         fs::create_directories(sDir / "townless" / "towns");
         std::ofstream(sDir / "empty");
         std::ofstream(sDir / "text.txt") << "not a save\n";
-        Outcome disc = RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (sDir / "disc").string()}, sDir);
-        ASSERT_EQ(disc.status, 0) << disc.err;
+        std::string error;
+        sDisc = runtest::DemoDisc(ProgramPath("tavs-disc"), TAVS_CONTENT_DIR, error);
+        ASSERT_FALSE(sDisc.empty()) << error;
         Outcome chunk = RunProgram({"tavs-chunk", "create", (sDir / "c.chk").string()}, sDir);
         ASSERT_EQ(chunk.status, 0) << chunk.err;
         // The disc's index beside a movie archive cut short.
         fs::create_directories(sDir / "shortmovies" / "DATA");
-        fs::copy_file(sDir / "disc" / "DATA" / "INDEX.IND", sDir / "shortmovies" / "DATA" / "INDEX.IND");
+        fs::copy_file(sDisc / "DATA" / "INDEX.IND", sDir / "shortmovies" / "DATA" / "INDEX.IND");
         std::ofstream(sDir / "shortmovies" / "DATA" / "MOVIES.ARC") << "cut";
     }
     static void TearDownTestSuite() { fs::remove_all(sDir); }
@@ -103,7 +104,7 @@ public:
         for (std::string arg : args)
         {
             for (const auto& [key, value] : {std::pair<std::string, std::string>{"{dir}", sDir.string()},
-                                             {"{disc}", (sDir / "disc").string()},
+                                             {"{disc}", sDisc.string()},
                                              {"{content}", TAVS_CONTENT_DIR}})
                 for (std::size_t at; (at = arg.find(key)) != std::string::npos;)
                     arg.replace(at, key.size(), value);
@@ -113,9 +114,11 @@ public:
     }
 
     static fs::path sDir;
+    static fs::path sDisc;
 };
 
 fs::path Programs::sDir;
+fs::path Programs::sDisc;
 
 TEST_P(Programs, AnswerWithAMessageAndAnExitCode)
 {
@@ -349,15 +352,17 @@ TEST(ProgramsArchive, ShowsADataHeaderOnlyForTypesThatHaveOne)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-programs-archive-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(ProgramPath("tavs-disc"), TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
     for (const char* folder : {"movies", "quickdatas"})
     {
-        Outcome outcome = RunProgram({"tavs-dump", "archive", (dir / "disc").string(), folder}, dir);
+        Outcome outcome = RunProgram({"tavs-dump", "archive", disc.string(), folder}, dir);
         EXPECT_EQ(outcome.status, 0) << folder << ": " << outcome.err;
         EXPECT_EQ(outcome.out.find("runs past"), std::string::npos) << outcome.out;
         EXPECT_EQ(outcome.out.find("magic"), std::string::npos) << outcome.out;
     }
-    Outcome binaries = RunProgram({"tavs-dump", "archive", (dir / "disc").string(), "binaries"}, dir);
+    Outcome binaries = RunProgram({"tavs-dump", "archive", disc.string(), "binaries"}, dir);
     EXPECT_NE(binaries.out.find("magic 'BINR'"), std::string::npos) << binaries.out;
     fs::remove_all(dir);
 }
@@ -369,8 +374,10 @@ TEST(ProgramsDump, ListsResourcesByTheNamesTheDiscAndItsContentGive)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-programs-names-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
-    const Outcome trees = RunProgram({"tavs-dump", "archive", (dir / "disc").string(), "orviktreesets"}, dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(ProgramPath("tavs-disc"), TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const Outcome trees = RunProgram({"tavs-dump", "archive", disc.string(), "orviktreesets"}, dir);
     EXPECT_EQ(trees.status, 0) << trees.err;
     // Names hash without case, so whichever spelling the disc holds first
     // names the tree set (the object database's "fridge" or its "Fridge").
@@ -378,7 +385,7 @@ TEST(ProgramsDump, ListsResourcesByTheNamesTheDiscAndItsContentGive)
     for (char& c : lowered)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_NE(lowered.find("\"fridge\""), std::string::npos) << trees.out;
-    const std::string index = (dir / "disc" / "DATA" / "INDEX.IND").string();
+    const std::string index = (disc / "DATA" / "INDEX.IND").string();
     const Outcome named = RunProgram({"tavs-dump", "index", index, TAVS_CONTENT_DIR}, dir);
     EXPECT_EQ(named.status, 0) << named.err;
     for (const char* name : {"\"logo.thp\"", "\"chime\"", "\"allobjects.odf\"", "\"fridge\"", "\"hello.bin\""})
@@ -401,7 +408,9 @@ TEST(ProgramsDump, PrintsTheDemoDiscsEffects)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-programs-effects-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(ProgramPath("tavs-disc"), TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
     const struct
     {
         const char* folder;
@@ -411,12 +420,12 @@ TEST(ProgramsDump, PrintsTheDemoDiscsEffects)
                  {"effectsAttachments", "EFFECTSA.ARC", "  node 0: type 1, sorted by its own position"}};
     for (const auto& kind : kinds)
     {
-        const Outcome listing = RunProgram({"tavs-dump", "archive", (dir / "disc").string(), kind.folder}, dir);
+        const Outcome listing = RunProgram({"tavs-dump", "archive", disc.string(), kind.folder}, dir);
         ASSERT_EQ(listing.status, 0) << listing.err;
         const std::size_t at = listing.out.find(" at ");
         ASSERT_NE(at, std::string::npos) << listing.out;
         const std::string offset = std::to_string(std::stoul(listing.out.substr(at + 4)));
-        const std::string archive = (dir / "disc" / "DATA" / kind.archive).string();
+        const std::string archive = (disc / "DATA" / kind.archive).string();
         const Outcome effect = RunProgram({"tavs-dump", "effect", archive, offset}, dir);
         EXPECT_EQ(effect.status, 0) << effect.err;
         EXPECT_NE(effect.out.find(kind.expected), std::string::npos) << effect.out;
@@ -459,9 +468,11 @@ TEST(ProgramsGame, MakesAFreshFlashFolder)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-programs-nand-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
-    const std::vector<std::string> args = {
-        "tavs", "--disc", (dir / "disc").string(), "--nand", (dir / "fresh").string(), "--frames", "2", "--fast"};
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(ProgramPath("tavs-disc"), TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const std::vector<std::string> args = {"tavs",     "--disc", disc.string(), "--nand", (dir / "fresh").string(),
+                                           "--frames", "2",      "--fast"};
     Outcome outcome = RunProgram(args, dir);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("tavs: 2 frames"), std::string::npos) << outcome.out;
@@ -477,9 +488,11 @@ TEST(ProgramsGame, RunsOnWithoutOpenGLAndRefusesAWindowWithoutADisplay)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-programs-nogl-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
-    const std::vector<std::string> args = {
-        "tavs", "--disc", (dir / "disc").string(), "--nand", (dir / "nand").string(), "--frames", "3", "--fast"};
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(ProgramPath("tavs-disc"), TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const std::vector<std::string> args = {"tavs",     "--disc", disc.string(), "--nand", (dir / "nand").string(),
+                                           "--frames", "3",      "--fast"};
     std::vector<std::string> pictures = args;
     pictures.insert(pictures.end(), {"--screens", (dir / "screens").string()});
     setenv("__EGL_VENDOR_LIBRARY_FILENAMES", (dir / "no-such-driver.json").c_str(), 1);
@@ -516,14 +529,16 @@ TEST(ProgramsDump, ListsTheInstancesAndMidLotObjectsOfTheDiscsLevel)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-programs-level-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    ASSERT_EQ(RunProgram({"tavs-disc", TAVS_CONTENT_DIR, (dir / "disc").string()}, dir).status, 0);
-    const Outcome level = RunProgram({"tavs-dump", "level", (dir / "disc").string()}, dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(ProgramPath("tavs-disc"), TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const Outcome level = RunProgram({"tavs-dump", "level", disc.string()}, dir);
     EXPECT_EQ(level.status, 0) << level.err;
     for (const char* text :
          {"level (file form): class version 8, file version 52", "instances: 6", "#0: EIStaticSubModel", "EIPointLight",
           "mid-lot objects: 3", "progression levels: 3", "mask 0: offset 0, 0 size 9 x 2, 2 bytes a row, 4 bytes"})
         EXPECT_NE(level.out.find(text), std::string::npos) << text << "\n" << level.out;
-    const Outcome missing = RunProgram({"tavs-dump", "level", (dir / "disc").string(), "Nowhere"}, dir);
+    const Outcome missing = RunProgram({"tavs-dump", "level", disc.string(), "Nowhere"}, dir);
     EXPECT_NE(missing.status, 0);
     fs::remove_all(dir);
 }
