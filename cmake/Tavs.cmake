@@ -204,9 +204,10 @@ set(TAVS_TESTS_PASSES 2 CACHE STRING "How many shuffled passes each test program
 # (ctest -LE <label>). EACH <source> makes every case that the source declares
 # on one line (TEST(Suite, Case) or TEST_F) an entry <target>/<Case> of its
 # own, in place of shards: then ctest's record of costs orders every case, and
-# the longest start first whatever their place in the file. The cases it does
-# not find that way (and none else) run in one more entry, <target>/rest, so
-# that a case declared otherwise is still run. With EACH, the cases of a
+# the longest start first whatever their place in the file; an entry of one
+# case runs it once (the shuffled passes are for the cases of one process).
+# The cases it does not find that way (and none else) run in one more entry,
+# <target>/rest, so that a case declared otherwise is still run. With EACH, the cases of a
 # suite named by TOGETHER are one entry, <target>/<Suite>, in place of one
 # each: their fixture plays once what they all read, which a process a case
 # would play again in each; that entry carries ALONE_LABEL only when every
@@ -229,6 +230,10 @@ function(tavs_register_gtest target)
   if(TAVS_TESTS_SHUFFLE)
     set(options --gtest_shuffle --gtest_repeat=${TAVS_TESTS_PASSES} --gtest_random_seed=${TAVS_TESTS_SEED})
   endif()
+  # The passes look for a case that leans on another; an entry that runs one
+  # case has none to lean on, and a second pass of it (a game week, for the
+  # longest) would only play the same thing again.
+  set(single_options "")
   if(NOT arg_SHARDS AND NOT arg_EACH)
     add_test(NAME ${target} COMMAND ${target} ${options})
     if(arg_TIMEOUT)
@@ -281,7 +286,7 @@ function(tavs_register_gtest target)
     list(APPEND shard_options --gtest_filter=-${apart})
     foreach(case IN LISTS alone each)
       string(REGEX REPLACE "^[^.]*[.]" "" short ${case})
-      add_test(NAME ${target}/${short} COMMAND ${target} ${options} --gtest_filter=${case})
+      add_test(NAME ${target}/${short} COMMAND ${target} ${single_options} --gtest_filter=${case})
       # A name that no longer matches a case would pass running nothing.
       set_tests_properties(${target}/${short} PROPERTIES FAIL_REGULAR_EXPRESSION "Running 0 tests")
       if(arg_TIMEOUT)
