@@ -174,8 +174,10 @@ ObjectDataBehaviorTree* Unstash(Behavior* behavior, short tree)
         if (s_stash[i].key != key)
             continue;
         ObjectDataBehaviorTree* reader = s_stash[i].reader;
-        std::move(s_stash + i + 1, s_stash + s_stashed, s_stash + i);
-        --s_stashed;
+        // A hit is mostly among the last given up: the few after it move
+        // down one by one, cheaper than a call to move memory.
+        for (--s_stashed; i < s_stashed; ++i)
+            s_stash[i] = s_stash[i + 1];
         return reader;
     }
     return nullptr;
@@ -713,15 +715,17 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     if (!behavior)
         return false;
 
-    // The reader comes with a reference of the caller's, which the frame
-    // shares for as long as it runs.
-    ConsoleAutoRefCount<ObjectDataBehaviorTree> reader;
-    ObjectDataBehaviorTree** slot = reader.AsPPTypeParam();
-    *slot = Unstash(behavior, treeId);
-    const bool found = *slot || behavior->GetTree(treeId, slot, true) != 0;
-    ObjectDataBehaviorTree* tree = reader.Get();
-    if (!found || !tree || !tree->HasTreeData())
+    // The reader comes with a reference of the caller's, which the new frame
+    // takes over: every way out before that gives it back.
+    ObjectDataBehaviorTree* tree = Unstash(behavior, treeId);
+    const bool found = tree || behavior->GetTree(treeId, &tree, true) != 0;
+    const auto refuse = [tree] {
+        if (tree)
+            tree->Release();
         return false;
+    };
+    if (!found || !tree || !tree->HasTreeData())
+        return refuse();
 
     if (!params)
     {
@@ -738,28 +742,37 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
             start = nodes - 1;
     }
     if (start < 0 || start >= nodes)
-        return false;
+        return refuse();
 
-    StackElem frame;
-    frame.behavior = behavior;
-    frame.SetTreeID(treeId);
-    frame.node = static_cast<short>(start);
-    frame.stackObject = top ? top->stackObject : 0;
-    frame.entryPointInteraction = entryPointInteraction;
-    // The counts come from data; Setup clamps them to what a frame holds.
-    frame.numLocals = static_cast<signed char>(std::min(tree->GetNumLocals(), StackElem::kMaxValues));
-    frame.numParams = static_cast<signed char>(std::min(tree->GetNumParams(), StackElem::kMaxValues));
-    // The new frame takes its own reference of the reader from Setup.
-    frame.reader = tree;
-    frame.readerBehavior = behavior;
-    frame.readerTree = static_cast<unsigned short>(treeId & 0x7FFF);
-    if (const std::uint8_t* data = tree->GetTreeData())
+    // Built in place in a pool frame: the frame, then its locals, then its
+    // parameters, each from its pool.
+    StackElem* frame = mStack.GetNewFrame();
+    if (!frame)
+        return refuse();
+    frame->behavior = behavior;
+    frame->SetTreeID(treeId);
+    frame->node = static_cast<short>(start);
+    frame->stackObject = top ? top->stackObject : 0;
+    frame->entryPointInteraction = entryPointInteraction;
+    // The counts come from data and are kept in signed bytes; the blocks
+    // clamp them to what a frame holds.
+    if (!frame->SetNbLocals(static_cast<signed char>(std::min(tree->GetNumLocals(), StackElem::kMaxValues))) ||
+        !frame->SetNbParams(static_cast<signed char>(std::min(tree->GetNumParams(), StackElem::kMaxValues))))
     {
-        frame.readerNodes =
-            reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(data) + ObjectDataBehaviorTree::kHeaderSize);
-        frame.readerNodeCount = static_cast<short>(nodes);
+        // The frame holds no reader yet: the pop frees its blocks only.
+        mStack.Pop();
+        return refuse();
     }
-    return mStack.Push(&frame, params, paramCount);
+    // Only the arguments actually given are copied; the rest stay zero.
+    if (params)
+        std::copy_n(params, std::min<int>(frame->numParams, std::max(paramCount, 0)), frame->params);
+    frame->reader = tree;
+    frame->readerBehavior = behavior;
+    frame->readerTree = static_cast<unsigned short>(treeId & 0x7FFF);
+    frame->readerNodes = reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(tree->GetTreeData()) +
+                                                         ObjectDataBehaviorTree::kHeaderSize);
+    frame->readerNodeCount = static_cast<short>(nodes);
+    return true;
 }
 
 bool TreeTav::RunCheckTree(Behavior* behavior, short stackObject, short treeId, short* params)
@@ -767,11 +780,11 @@ bool TreeTav::RunCheckTree(Behavior* behavior, short stackObject, short treeId, 
     if (mError != 0)
         return false;
 
-    StackElem separator;
-    separator.SetTreeID(StackElem::kSeparator);
-    separator.primitiveState = 1;
-    if (!mStack.Push(&separator, nullptr, 0))
+    StackElem* separator = mStack.GetNewFrame();
+    if (!separator)
         return false;
+    separator->SetTreeID(StackElem::kSeparator);
+    separator->primitiveState = 1;
 
     if (!Gosub(behavior, params, treeId, false))
     {
