@@ -52,20 +52,42 @@ void FreeBlock(short* block, int n)
     }
 }
 
+// A block of n values (1..kMaxValues), all zero. A chunk is written in one
+// go: the n values zero, the rest of it in the hand-out pattern.
+short* NewZeroedBlock(int n)
+{
+    if (n <= StackElem::kChunkValues)
+    {
+        void* chunk = gStdPrmChunkPool.Alloc();
+        if (!chunk)
+            return nullptr;
+        constexpr short kHandedOut = static_cast<short>(kFillHandedOut * 0x0101);
+        StdPrmChunk fresh;
+        for (int i = 0; i < StackElem::kChunkValues; ++i)
+            fresh.values[i] = i < n ? short{0} : kHandedOut;
+        std::memcpy(chunk, &fresh, sizeof(StdPrmChunk));
+        return static_cast<StdPrmChunk*>(chunk)->values;
+    }
+    short* block = AllocBlock(n);
+    if (block)
+        std::fill(block, block + n, short{0});
+    return block;
+}
+
 // Replaces a block by a zeroed one of n values, n clamped to what a signed
 // byte count holds.
 bool ResizeBlock(short*& block, signed char& count, int n)
 {
-    FreeBlock(block, count);
+    if (block)
+        FreeBlock(block, count);
     block = nullptr;
     count = 0;
     n = std::clamp(n, 0, StackElem::kMaxValues);
     if (n == 0)
         return true;
-    short* fresh = AllocBlock(n);
+    short* fresh = NewZeroedBlock(n);
     if (!fresh)
         return false;
-    std::fill(fresh, fresh + n, short{0});
     block = fresh;
     count = static_cast<signed char>(n);
     return true;
