@@ -196,10 +196,8 @@ ObjectDataBehaviorTree* Unstash(Behavior* behavior, short tree)
         if (s_stash[i].key != key)
             continue;
         ObjectDataBehaviorTree* reader = s_stash[i].reader;
-        // A hit is mostly among the last given up: the few after it move
-        // down one by one, cheaper than a call to move memory.
-        for (--s_stashed; i < s_stashed; ++i)
-            s_stash[i] = s_stash[i + 1];
+        std::move(s_stash + i + 1, s_stash + s_stashed, s_stash + i);
+        --s_stashed;
         return reader;
     }
     return nullptr;
