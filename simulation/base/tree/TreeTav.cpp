@@ -146,8 +146,10 @@ namespace
 {
 
 // The kept readers, most recently given up last, where a search for the tree
-// a call enters starts; each holds its set.
-constexpr int kStashedReaders = 16;
+// a call enters starts; each holds its set. A household's day enters more
+// trees between two calls of one tree than half this many: with sixteen, one
+// call in sixteen missed and looked its tree up through the behaviour again.
+constexpr int kStashedReaders = 32;
 struct StashedReader
 {
     // The tree's file and id in one word.
