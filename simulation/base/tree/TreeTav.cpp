@@ -52,20 +52,42 @@ void FreeBlock(short* block, int n)
     }
 }
 
+// A block of n values (1..kMaxValues), all zero. A chunk is written in one
+// go: the n values zero, the rest of it in the hand-out pattern.
+short* NewZeroedBlock(int n)
+{
+    if (n <= StackElem::kChunkValues)
+    {
+        void* chunk = gStdPrmChunkPool.Alloc();
+        if (!chunk)
+            return nullptr;
+        constexpr short kHandedOut = static_cast<short>(kFillHandedOut * 0x0101);
+        StdPrmChunk fresh;
+        for (int i = 0; i < StackElem::kChunkValues; ++i)
+            fresh.values[i] = i < n ? short{0} : kHandedOut;
+        std::memcpy(chunk, &fresh, sizeof(StdPrmChunk));
+        return static_cast<StdPrmChunk*>(chunk)->values;
+    }
+    short* block = AllocBlock(n);
+    if (block)
+        std::fill(block, block + n, short{0});
+    return block;
+}
+
 // Replaces a block by a zeroed one of n values, n clamped to what a signed
 // byte count holds.
 bool ResizeBlock(short*& block, signed char& count, int n)
 {
-    FreeBlock(block, count);
+    if (block)
+        FreeBlock(block, count);
     block = nullptr;
     count = 0;
     n = std::clamp(n, 0, StackElem::kMaxValues);
     if (n == 0)
         return true;
-    short* fresh = AllocBlock(n);
+    short* fresh = NewZeroedBlock(n);
     if (!fresh)
         return false;
-    std::fill(fresh, fresh + n, short{0});
     block = fresh;
     count = static_cast<signed char>(n);
     return true;
@@ -124,8 +146,10 @@ namespace
 {
 
 // The kept readers, most recently given up last, where a search for the tree
-// a call enters starts; each holds its set.
-constexpr int kStashedReaders = 16;
+// a call enters starts; each holds its set. A household's day enters more
+// trees between two calls of one tree than half this many: with sixteen, one
+// call in sixteen missed and looked its tree up through the behaviour again.
+constexpr int kStashedReaders = 32;
 struct StashedReader
 {
     // The tree's file and id in one word.
@@ -713,15 +737,17 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     if (!behavior)
         return false;
 
-    // The reader comes with a reference of the caller's, which the frame
-    // shares for as long as it runs.
-    ConsoleAutoRefCount<ObjectDataBehaviorTree> reader;
-    ObjectDataBehaviorTree** slot = reader.AsPPTypeParam();
-    *slot = Unstash(behavior, treeId);
-    const bool found = *slot || behavior->GetTree(treeId, slot, true) != 0;
-    ObjectDataBehaviorTree* tree = reader.Get();
-    if (!found || !tree || !tree->HasTreeData())
+    // The reader comes with a reference of the caller's, which the new frame
+    // takes over: every way out before that gives it back.
+    ObjectDataBehaviorTree* tree = Unstash(behavior, treeId);
+    const bool found = tree || behavior->GetTree(treeId, &tree, true) != 0;
+    const auto refuse = [tree] {
+        if (tree)
+            tree->Release();
         return false;
+    };
+    if (!found || !tree || !tree->HasTreeData())
+        return refuse();
 
     if (!params)
     {
@@ -738,28 +764,37 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
             start = nodes - 1;
     }
     if (start < 0 || start >= nodes)
-        return false;
+        return refuse();
 
-    StackElem frame;
-    frame.behavior = behavior;
-    frame.SetTreeID(treeId);
-    frame.node = static_cast<short>(start);
-    frame.stackObject = top ? top->stackObject : 0;
-    frame.entryPointInteraction = entryPointInteraction;
-    // The counts come from data; Setup clamps them to what a frame holds.
-    frame.numLocals = static_cast<signed char>(std::min(tree->GetNumLocals(), StackElem::kMaxValues));
-    frame.numParams = static_cast<signed char>(std::min(tree->GetNumParams(), StackElem::kMaxValues));
-    // The new frame takes its own reference of the reader from Setup.
-    frame.reader = tree;
-    frame.readerBehavior = behavior;
-    frame.readerTree = static_cast<unsigned short>(treeId & 0x7FFF);
-    if (const std::uint8_t* data = tree->GetTreeData())
+    // Built in place in a pool frame: the frame, then its locals, then its
+    // parameters, each from its pool.
+    StackElem* frame = mStack.GetNewFrame();
+    if (!frame)
+        return refuse();
+    frame->behavior = behavior;
+    frame->SetTreeID(treeId);
+    frame->node = static_cast<short>(start);
+    frame->stackObject = top ? top->stackObject : 0;
+    frame->entryPointInteraction = entryPointInteraction;
+    // The counts come from data and are kept in signed bytes; the blocks
+    // clamp them to what a frame holds.
+    if (!frame->SetNbLocals(static_cast<signed char>(std::min(tree->GetNumLocals(), StackElem::kMaxValues))) ||
+        !frame->SetNbParams(static_cast<signed char>(std::min(tree->GetNumParams(), StackElem::kMaxValues))))
     {
-        frame.readerNodes =
-            reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(data) + ObjectDataBehaviorTree::kHeaderSize);
-        frame.readerNodeCount = static_cast<short>(nodes);
+        // The frame holds no reader yet: the pop frees its blocks only.
+        mStack.Pop();
+        return refuse();
     }
-    return mStack.Push(&frame, params, paramCount);
+    // Only the arguments actually given are copied; the rest stay zero.
+    if (params)
+        std::copy_n(params, std::min<int>(frame->numParams, std::max(paramCount, 0)), frame->params);
+    frame->reader = tree;
+    frame->readerBehavior = behavior;
+    frame->readerTree = static_cast<unsigned short>(treeId & 0x7FFF);
+    frame->readerNodes = reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(tree->GetTreeData()) +
+                                                         ObjectDataBehaviorTree::kHeaderSize);
+    frame->readerNodeCount = static_cast<short>(nodes);
+    return true;
 }
 
 bool TreeTav::RunCheckTree(Behavior* behavior, short stackObject, short treeId, short* params)
@@ -767,11 +802,11 @@ bool TreeTav::RunCheckTree(Behavior* behavior, short stackObject, short treeId, 
     if (mError != 0)
         return false;
 
-    StackElem separator;
-    separator.SetTreeID(StackElem::kSeparator);
-    separator.primitiveState = 1;
-    if (!mStack.Push(&separator, nullptr, 0))
+    StackElem* separator = mStack.GetNewFrame();
+    if (!separator)
         return false;
+    separator->SetTreeID(StackElem::kSeparator);
+    separator->primitiveState = 1;
 
     if (!Gosub(behavior, params, treeId, false))
     {
