@@ -6,11 +6,14 @@ find_package(Threads REQUIRED)
 
 # With the objects served by the compiler cache, linking is most of a build:
 # the default linker takes several times longer than lld over the same
-# programs, and a build links over a hundred of them.
+# programs, and a build links over a hundred of them. Ninja runs those links
+# side by side, one a core, so each links on one thread: lld's own threads on
+# top of that only cost the kernel time (a fifth less wall time for the fuzz
+# targets' 83 links).
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld TAVS_HAVE_LLD)
 if(TAVS_HAVE_LLD)
-  add_link_options(-fuse-ld=lld)
+  add_link_options(-fuse-ld=lld -Wl,--threads=1)
 endif()
 
 add_library(tavs_warnings INTERFACE)
