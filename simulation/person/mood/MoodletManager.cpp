@@ -478,6 +478,10 @@ void MoodletManager::RemoveInstance(MoodletInstance* instance)
 
 void MoodletManager::RemoveElement(MoodletNames name, bool dropSources)
 {
+    // Most calls name a moodlet neither held, delayed nor listed: they leave
+    // before the work below needs its registers saved.
+    if (!MayHold(name) && (!dropSources || mSources.empty()))
+        return;
     if (dropSources)
     {
         const auto it = mSources.find(name);

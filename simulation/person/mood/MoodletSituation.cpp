@@ -76,12 +76,17 @@ void MoodletManager::UpdateWithCurrentMotives()
 
     // One row of a ladder. The row's other moodlets go first, so that a step
     // down the ladder is not refused by the one it replaces.
-    const auto row = [this](MoodletNames added, std::initializer_list<MoodletNames> removed) {
+    // Inlined so that each call's short, fixed list unrolls: the rows run
+    // for every tav on every step.
+    const auto row = [this](MoodletNames added, std::initializer_list<MoodletNames> removed)
+        __attribute__((always_inline))
+    {
         // A name with neither a moodlet nor a source held leaves nothing
         // for RemoveElement to do: every step of every ladder names a few,
         // and a tav holds few of them.
+        const bool anyListed = !mSources.empty();
         for (MoodletNames name : removed)
-            if (HoldsOrLists(name))
+            if (MayHold(name) || (anyListed && mSources.contains(name)))
                 RemoveElement(name);
         if (added != kNoAddition)
             AddElement(added, 0u);
