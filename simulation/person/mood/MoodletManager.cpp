@@ -479,30 +479,34 @@ void MoodletManager::RemoveInstance(MoodletInstance* instance)
 void MoodletManager::RemoveElement(MoodletNames name, bool dropSources)
 {
     // Most calls name a moodlet neither held, delayed nor listed: they leave
-    // before the work below needs its registers saved.
+    // here, before the work below has registers to save.
     if (!MayHold(name) && (!dropSources || mSources.empty()))
         return;
-    if (dropSources)
+    const auto remove = [ this, name, dropSources ]() __attribute__((noinline))
     {
-        const auto it = mSources.find(name);
-        if (it != mSources.end())
+        if (dropSources)
         {
-            delete it->second;
-            mSources.erase(it);
+            const auto it = mSources.find(name);
+            if (it != mSources.end())
+            {
+                delete it->second;
+                mSources.erase(it);
+            }
         }
-    }
-    if (!MayHold(name))
-        return;
-    for (auto it = mTimers.begin(); it != mTimers.end(); ++it)
-        if ((*it)->name == name)
-        {
-            CountName(name, -1);
-            delete *it;
-            mTimers.erase(it);
+        if (!MayHold(name))
             return;
-        }
-    if (MoodletInstance* held = GetElement(name))
-        RemoveInstance(held);
+        for (auto it = mTimers.begin(); it != mTimers.end(); ++it)
+            if ((*it)->name == name)
+            {
+                CountName(name, -1);
+                delete *it;
+                mTimers.erase(it);
+                return;
+            }
+        if (MoodletInstance* held = GetElement(name))
+            RemoveInstance(held);
+    };
+    remove();
 }
 
 void MoodletManager::RemoveElementAndSources(MoodletNames name, unsigned int sourceId, bool flag)
