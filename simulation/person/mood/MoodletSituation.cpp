@@ -44,7 +44,8 @@ bool IsSwimming(const cXPerson* person)
 
 bool IsInWater(const cXPerson* person)
 {
-    return IsSwimming(person) || person->GetPersonData(kWaterStateEntry) == 2;
+    const short state = person->GetPersonData(kWaterStateEntry);
+    return state == 1 || state == 2;
 }
 
 int RoomOf(const cXObject* person)
