@@ -478,27 +478,35 @@ void MoodletManager::RemoveInstance(MoodletInstance* instance)
 
 void MoodletManager::RemoveElement(MoodletNames name, bool dropSources)
 {
-    if (dropSources)
-    {
-        const auto it = mSources.find(name);
-        if (it != mSources.end())
-        {
-            delete it->second;
-            mSources.erase(it);
-        }
-    }
-    if (!MayHold(name))
+    // Most calls name a moodlet neither held, delayed nor listed: they leave
+    // here, before the work below has registers to save.
+    if (!MayHold(name) && (!dropSources || mSources.empty()))
         return;
-    for (auto it = mTimers.begin(); it != mTimers.end(); ++it)
-        if ((*it)->name == name)
+    const auto remove = [ this, name, dropSources ]() __attribute__((noinline))
+    {
+        if (dropSources)
         {
-            CountName(name, -1);
-            delete *it;
-            mTimers.erase(it);
-            return;
+            const auto it = mSources.find(name);
+            if (it != mSources.end())
+            {
+                delete it->second;
+                mSources.erase(it);
+            }
         }
-    if (MoodletInstance* held = GetElement(name))
-        RemoveInstance(held);
+        if (!MayHold(name))
+            return;
+        for (auto it = mTimers.begin(); it != mTimers.end(); ++it)
+            if ((*it)->name == name)
+            {
+                CountName(name, -1);
+                delete *it;
+                mTimers.erase(it);
+                return;
+            }
+        if (MoodletInstance* held = GetElement(name))
+            RemoveInstance(held);
+    };
+    remove();
 }
 
 void MoodletManager::RemoveElementAndSources(MoodletNames name, unsigned int sourceId, bool flag)

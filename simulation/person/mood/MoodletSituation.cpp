@@ -11,8 +11,6 @@
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/LotsLayout.h"
 
-#include <initializer_list>
-
 namespace Simulation
 {
 namespace Moodlets
@@ -44,7 +42,8 @@ bool IsSwimming(const cXPerson* person)
 
 bool IsInWater(const cXPerson* person)
 {
-    return IsSwimming(person) || person->GetPersonData(kWaterStateEntry) == 2;
+    const short state = person->GetPersonData(kWaterStateEntry);
+    return state == 1 || state == 2;
 }
 
 int RoomOf(const cXObject* person)
@@ -76,72 +75,79 @@ void MoodletManager::UpdateWithCurrentMotives()
 
     // One row of a ladder. The row's other moodlets go first, so that a step
     // down the ladder is not refused by the one it replaces.
-    const auto row = [this](MoodletNames added, std::initializer_list<MoodletNames> removed) {
+    // The names come as separate constants, not a list, so that each check
+    // is a load at a fixed place: the rows run for every tav on every step.
+    const auto row = [this](MoodletNames added, auto... removed) __attribute__((always_inline))
+    {
         // A name with neither a moodlet nor a source held leaves nothing
         // for RemoveElement to do: every step of every ladder names a few,
         // and a tav holds few of them.
-        for (MoodletNames name : removed)
-            if (HoldsOrLists(name))
+        const bool anyListed = !mSources.empty();
+        const auto take = [&](MoodletNames name) __attribute__((always_inline))
+        {
+            if (MayHold(name) || (anyListed && mSources.contains(name)))
                 RemoveElement(name);
+        };
+        (take(removed), ...);
         if (added != kNoAddition)
             AddElement(added, 0u);
     };
 
     if (hygiene <= -60)
-        row(165, {169, 85});
+        row(165, 169u, 85u);
     else if (hygiene <= -30)
-        row(85, {169, 165});
+        row(85, 169u, 165u);
     else if (hygiene <= 70)
-        row(kNoAddition, {169, 85, 165});
+        row(kNoAddition, 169u, 85u, 165u);
     else if (hygiene >= 90)
-        row(169, {85, 165});
+        row(169, 85u, 165u);
 
     if (bladder <= -90)
-        row(146, {87});
+        row(146, 87u);
     else if (bladder <= -60)
-        row(87, {146});
+        row(87, 146u);
     else
-        row(kNoAddition, {87, 146});
+        row(kNoAddition, 87u, 146u);
 
     if (energy <= -90)
-        row(57, {164, 188});
+        row(57, 164u, 188u);
     else if (energy <= -70)
-        row(188, {164, 57});
+        row(188, 164u, 57u);
     else if (energy <= -50)
-        row(164, {188, 57});
+        row(164, 188u, 57u);
     else if (energy <= 0)
-        row(kNoAddition, {203, 164, 188, 57});
+        row(kNoAddition, 203u, 164u, 188u, 57u);
     else if (energy >= 90)
-        row(kNoAddition, {164, 188, 57});
+        row(kNoAddition, 164u, 188u, 57u);
 
     if (fun >= 0)
         RemoveElement(139);
     if (fun <= -50)
-        row(174, {173, 3, 41});
+        row(174, 173u, 3u, 41u);
     else if (fun <= -20)
-        row(173, {174, 3, 41});
+        row(173, 174u, 3u, 41u);
     else if (fun <= 10)
-        row(kNoAddition, {173, 174, 3, 41});
+        row(kNoAddition, 173u, 174u, 3u, 41u);
     else if (fun <= 50)
-        row(3, {173, 174, 41});
+        row(3, 173u, 174u, 41u);
     else
-        row(41, {173, 174, 3});
+        row(41, 173u, 174u, 3u);
 
     if (hunger <= -80)
-        row(170, {93, 195});
+        row(170, 93u, 195u);
     else if (hunger <= -60)
-        row(195, {93, 170});
+        row(195, 93u, 170u);
     else if (hunger <= -30)
-        row(93, {195, 170});
+        row(93, 195u, 170u);
     else
-        row(kNoAddition, {93, 195, 170});
+        row(kNoAddition, 93u, 195u, 170u);
 
     if (social <= -90)
-        row(42, {112});
+        row(42, 112u);
     else if (social <= -60)
-        row(112, {42});
+        row(112, 42u);
     else
-        row(kNoAddition, {112, 42});
+        row(kNoAddition, 112u, 42u);
 
     if (motive7 <= -100)
         AddElement(64, 65u);
