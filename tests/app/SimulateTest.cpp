@@ -98,14 +98,9 @@ public:
         // ctest runs every case in a process of its own and hands each the
         // disc that one entry built before them; run by hand, the program
         // builds its own.
-        if (const char* shared = std::getenv("TAVS_TEST_DEMO_DISC"); shared != nullptr && *shared != '\0')
-        {
-            sDisc = shared;
-            return;
-        }
-        sDisc = sDir / "disc";
-        const Outcome built = Spawn({TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, sDisc.string()}, sDir);
-        ASSERT_EQ(built.status, 0) << built.err;
+        std::string error;
+        sDisc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, error);
+        ASSERT_FALSE(sDisc.empty()) << error;
     }
     static void TearDownTestSuite() { fs::remove_all(sDir); }
 
