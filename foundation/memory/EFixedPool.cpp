@@ -4,25 +4,6 @@
 
 #include <cstring>
 
-namespace
-{
-
-// Links are read and written bytewise: the owner's storage need not be
-// aligned for a pointer.
-void* ReadLink(const void* block)
-{
-    void* next;
-    std::memcpy(&next, block, sizeof(next));
-    return next;
-}
-
-void WriteLink(void* block, void* next)
-{
-    std::memcpy(block, &next, sizeof(next));
-}
-
-} // namespace
-
 EFixedPool::~EFixedPool()
 {
     if (mpStorage)
@@ -44,30 +25,4 @@ void EFixedPool::Init(int blockSize, int count, void* storage)
     mpFreeList = next;
     mCapacity = count;
     mFreeBlocks = count;
-}
-
-void* EFixedPool::Alloc()
-{
-    void* block = mpFreeList;
-    if (!block)
-    {
-        ++mFailedCount;
-        return nullptr;
-    }
-    mpFreeList = ReadLink(block);
-    ++mAllocCount;
-    ++mUsedBlocks;
-    --mFreeBlocks;
-    return block;
-}
-
-void EFixedPool::Free(void* block)
-{
-    if (!block)
-        return;
-    WriteLink(block, mpFreeList);
-    mpFreeList = block;
-    ++mFreeCount;
-    --mUsedBlocks;
-    ++mFreeBlocks;
 }

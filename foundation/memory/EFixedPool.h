@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 class EFixedPool
 {
@@ -20,9 +21,32 @@ public:
     // blocks too small to hold the link.
     void Init(int blockSize, int count, void* storage);
     // Null when every block is in use (counted as a failed allocation).
-    void* Alloc();
+    // Inline: the tree machine takes and gives back blocks on every call.
+    void* Alloc()
+    {
+        void* block = mpFreeList;
+        if (!block)
+        {
+            ++mFailedCount;
+            return nullptr;
+        }
+        mpFreeList = ReadLink(block);
+        ++mAllocCount;
+        ++mUsedBlocks;
+        --mFreeBlocks;
+        return block;
+    }
     // The most recently freed block is handed out next; null is ignored.
-    void Free(void* block);
+    void Free(void* block)
+    {
+        if (!block)
+            return;
+        WriteLink(block, mpFreeList);
+        mpFreeList = block;
+        ++mFreeCount;
+        --mUsedBlocks;
+        ++mFreeBlocks;
+    }
 
     int GetAllocCount() const { return mAllocCount; }
     int GetFreeCount() const { return mFreeCount; }
@@ -32,6 +56,16 @@ public:
     int GetCapacity() const { return mCapacity; }
 
 private:
+    // Links are read and written bytewise: the owner's storage need not be
+    // aligned for a pointer.
+    static void* ReadLink(const void* block)
+    {
+        void* next;
+        std::memcpy(&next, block, sizeof(next));
+        return next;
+    }
+    static void WriteLink(void* block, void* next) { std::memcpy(block, &next, sizeof(next)); }
+
     void* mpFreeList = nullptr;
     void* mpStorage = nullptr;
     int mAllocCount = 0;

@@ -2,17 +2,6 @@
 
 #include "foundation/memory/QZHeap.h"
 
-#include <algorithm>
-
-namespace
-{
-
-// The two oldest structure versions of the tree record.
-constexpr short kStructVersionFixed = -32768;   // four parameters, no locals
-constexpr short kStructVersionLimited = -32767; // at most four of each
-
-} // namespace
-
 bool BehaviorParams::IsDefaultParam(const BehaviorNodeParam* operands)
 {
     for (int i = 0; i < 16; ++i)
@@ -67,28 +56,6 @@ void ObjectDataBehaviorTree::ClearTreeData()
         MainHeap()->Free(mpTreeData);
     mpTreeData = nullptr;
     mOwnsData = false;
-}
-
-int ObjectDataBehaviorTree::GetNumParams() const
-{
-    short version = GetStructVersion();
-    int stored = mpTreeData[5];
-    if (version == kStructVersionFixed)
-        return 4;
-    if (version == kStructVersionLimited)
-        return std::min(stored, 4);
-    return stored;
-}
-
-int ObjectDataBehaviorTree::GetNumLocals() const
-{
-    short version = GetStructVersion();
-    int stored = mpTreeData[6];
-    if (version == kStructVersionFixed)
-        return 0;
-    if (version == kStructVersionLimited)
-        return std::min(stored, 4);
-    return stored;
 }
 
 bool ObjectDataBehaviorTree::GetResourceName(StringBuffer& out) const

@@ -10,6 +10,7 @@
 #include "simulation/base/objectdata/ObjectData.h"
 #include "simulation/base/objectdata/ObjectDataID.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -89,6 +90,9 @@ public:
     static constexpr int kNodeSize = 20;
     // A type-4 tree starts at the node its first parameter names.
     static constexpr int kTypeStartNodeFromParam = 4;
+    // The two oldest structure versions of the tree record.
+    static constexpr short kStructVersionFixed = -32768;   // four parameters, no locals
+    static constexpr short kStructVersionLimited = -32767; // at most four of each
 
     ObjectDataBehaviorTree() = default;
     ~ObjectDataBehaviorTree() override;
@@ -109,9 +113,24 @@ public:
     short GetNumNodes() const { return static_cast<short>(ReadU16BE(mpTreeData + 2)); }
     std::uint8_t GetType() const { return mpTreeData[4]; }
     // Counts as the tree's structure version reads them (the two oldest
-    // versions carried a fixed or limited count).
-    int GetNumParams() const;
-    int GetNumLocals() const;
+    // versions carried a fixed or limited count). Inline: every tree call
+    // reads both.
+    int GetNumParams() const
+    {
+        const short version = GetStructVersion();
+        const int stored = mpTreeData[5];
+        if (version == kStructVersionFixed)
+            return 4;
+        return version == kStructVersionLimited ? std::min(stored, 4) : stored;
+    }
+    int GetNumLocals() const
+    {
+        const short version = GetStructVersion();
+        const int stored = mpTreeData[6];
+        if (version == kStructVersionFixed)
+            return 0;
+        return version == kStructVersionLimited ? std::min(stored, 4) : stored;
+    }
     std::uint8_t GetTreeVersion() const { return static_cast<std::uint8_t>(ReadU32BE(mpTreeData + 8) & 0xFF); }
     // Node i; null without tree data or when i is not below the node count.
     const BehaviorNode* GetNode(unsigned int i) const

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 TFixedPool<StackElem, 10500> gStackElemPool;
 TFixedPool<StdPrmChunk, 8000> gStdPrmChunkPool;
@@ -52,8 +53,22 @@ void FreeBlock(short* block, int n)
     }
 }
 
-// A block of n values (1..kMaxValues), all zero. A chunk is written in one
-// go: the n values zero, the rest of it in the hand-out pattern.
+// A fresh chunk for each count of values 0..kChunkValues: the values zero,
+// the rest of it in the hand-out pattern, so a new block is one copy.
+struct FreshChunks
+{
+    StdPrmChunk chunks[StackElem::kChunkValues + 1];
+    constexpr FreshChunks() : chunks()
+    {
+        constexpr short kHandedOut = static_cast<short>(kFillHandedOut * 0x0101);
+        for (int n = 0; n <= StackElem::kChunkValues; ++n)
+            for (int i = 0; i < StackElem::kChunkValues; ++i)
+                chunks[n].values[i] = i < n ? short{0} : kHandedOut;
+    }
+};
+constexpr FreshChunks kFreshChunks;
+
+// A block of n values (1..kMaxValues), all zero.
 short* NewZeroedBlock(int n)
 {
     if (n <= StackElem::kChunkValues)
@@ -61,11 +76,7 @@ short* NewZeroedBlock(int n)
         void* chunk = gStdPrmChunkPool.Alloc();
         if (!chunk)
             return nullptr;
-        constexpr short kHandedOut = static_cast<short>(kFillHandedOut * 0x0101);
-        StdPrmChunk fresh;
-        for (int i = 0; i < StackElem::kChunkValues; ++i)
-            fresh.values[i] = i < n ? short{0} : kHandedOut;
-        std::memcpy(chunk, &fresh, sizeof(StdPrmChunk));
+        std::memcpy(chunk, &kFreshChunks.chunks[n], sizeof(StdPrmChunk));
         return static_cast<StdPrmChunk*>(chunk)->values;
     }
     short* block = AllocBlock(n);
@@ -84,6 +95,27 @@ bool ResizeBlock(short*& block, signed char& count, int n)
     count = 0;
     n = std::clamp(n, 0, StackElem::kMaxValues);
     if (n == 0)
+        return true;
+    short* fresh = NewZeroedBlock(n);
+    if (!fresh)
+        return false;
+    block = fresh;
+    count = static_cast<signed char>(n);
+    return true;
+}
+
+// The nodes of a tree of `count` that run as nodes.
+unsigned short RunCount(int count)
+{
+    return static_cast<unsigned short>(std::clamp(count, 0, kMaxNodeIndex + 1));
+}
+
+// The first block of a frame that holds none: n values (0..kMaxValues), all
+// zero; 0 leaves none. False, with count 0 and no block, when none is to be
+// had.
+bool StartBlock(short*& block, signed char& count, int n)
+{
+    if (n <= 0)
         return true;
     short* fresh = NewZeroedBlock(n);
     if (!fresh)
@@ -140,29 +172,93 @@ void StackElem::Clear()
     readerTree = 0;
     readerNodes = nullptr;
     readerNodeCount = 0;
+    readerRunCount = 0;
 }
 
 namespace
 {
 
-// The kept readers, most recently given up last, where a search for the tree
-// a call enters starts; each holds its set. A household's day enters more
-// trees between two calls of one tree than half this many: with sixteen, one
-// call in sixteen missed and looked its tree up through the behaviour again.
+// The kept readers, each holding its set: at most kStashedReaders, the one
+// given up longest ago going first when one more comes. A household's day
+// enters more trees between two calls of one tree than half this many: with
+// sixteen, one call in sixteen missed and looked its tree up through the
+// behaviour again. A call takes the reader of its tree given up most
+// recently; the readers of one tree (every person in the same tree holds one)
+// and the trees whose keys share a bucket are chained, so a call finds its
+// tree's reader, or learns that none is kept, without a look at the others.
 constexpr int kStashedReaders = 32;
+constexpr int kStashBucketBits = 6;
+constexpr int kStashBuckets = 1 << kStashBucketBits;
+constexpr int kNone = -1;
 struct StashedReader
 {
     // The tree's file and id in one word.
     std::uint64_t key;
     ObjectDataBehaviorTree* reader;
+    // The next reader of the bucket, given up earlier; the next free entry
+    // while the entry is free.
+    int chain;
+    // Neighbours in the order of giving up: `older` was given up before.
+    int older;
+    int newer;
 };
 StashedReader s_stash[kStashedReaders];
+int s_buckets[kStashBuckets];
+int s_oldest = kNone;
+int s_newest = kNone;
+int s_free = kNone;
 int s_stashed = 0;
 int s_stashDepth = 0;
+bool s_stashReady = false;
 
 std::uint64_t StashKey(std::uint32_t file, std::uint16_t tree)
 {
     return (std::uint64_t{file} << 16) | tree;
+}
+
+int& BucketOf(std::uint64_t key)
+{
+    const auto mixed = static_cast<std::uint32_t>(key ^ (key >> 32)) * 0x9E3779B1u;
+    return s_buckets[mixed >> (32 - kStashBucketBits)];
+}
+
+void ResetStash()
+{
+    std::fill(std::begin(s_buckets), std::end(s_buckets), kNone);
+    for (int i = 0; i < kStashedReaders; ++i)
+        s_stash[i] = {0, nullptr, i + 1 < kStashedReaders ? i + 1 : kNone, kNone, kNone};
+    s_free = 0;
+    s_oldest = kNone;
+    s_newest = kNone;
+    s_stashed = 0;
+    s_stashReady = true;
+}
+
+// Unlinks entry i, whose predecessor in its bucket is `previous` (kNone when
+// it heads it), from its bucket and from the order, and frees it.
+ObjectDataBehaviorTree* TakeEntry(int i, int previous)
+{
+    StashedReader& entry = s_stash[i];
+    if (previous == kNone)
+        BucketOf(entry.key) = entry.chain;
+    else
+        s_stash[previous].chain = entry.chain;
+    (entry.older == kNone ? s_oldest : s_stash[entry.older].newer) = entry.newer;
+    (entry.newer == kNone ? s_newest : s_stash[entry.newer].older) = entry.older;
+    ObjectDataBehaviorTree* reader = std::exchange(entry.reader, nullptr);
+    entry.chain = s_free;
+    s_free = i;
+    --s_stashed;
+    return reader;
+}
+
+// The reader of entry i out of the stash.
+ObjectDataBehaviorTree* Take(int i)
+{
+    int previous = kNone;
+    for (int at = BucketOf(s_stash[i].key); at != i; at = s_stash[at].chain)
+        previous = at;
+    return TakeEntry(i, previous);
 }
 
 // Only a reader of a tree set that owns its reference is kept: it stays
@@ -173,15 +269,21 @@ bool Stash(ObjectDataBehaviorTree* reader)
         reader->GetSourceKind() != ObjectDataBehaviorTree::kSourceResource || !reader->HasTreeData() ||
         !static_cast<ResourceBehaviorTree*>(reader)->OwnsSetReference())
         return false;
+    if (!s_stashReady)
+        ResetStash();
     if (s_stashed == kStashedReaders)
-    {
-        // The least recently given up goes.
-        s_stash[0].reader->Release();
-        std::move(s_stash + 1, s_stash + s_stashed, s_stash);
-        --s_stashed;
-    }
+        Take(s_oldest)->Release();
     const ObjectDataID id = reader->GetDataID();
-    s_stash[s_stashed++] = {StashKey(id.id, id.subId), reader};
+    const std::uint64_t key = StashKey(id.id, id.subId);
+    const int i = s_free;
+    StashedReader& entry = s_stash[i];
+    s_free = entry.chain;
+    int& bucket = BucketOf(key);
+    entry = {key, reader, bucket, s_newest, kNone};
+    bucket = i;
+    (s_newest == kNone ? s_oldest : s_stash[s_newest].newer) = i;
+    s_newest = i;
+    ++s_stashed;
     return true;
 }
 
@@ -193,15 +295,10 @@ ObjectDataBehaviorTree* Unstash(Behavior* behavior, short tree)
     if (file == -1)
         return nullptr;
     const std::uint64_t key = StashKey(static_cast<std::uint32_t>(file), static_cast<std::uint16_t>(tree));
-    for (int i = s_stashed - 1; i >= 0; --i)
-    {
-        if (s_stash[i].key != key)
-            continue;
-        ObjectDataBehaviorTree* reader = s_stash[i].reader;
-        std::move(s_stash + i + 1, s_stash + s_stashed, s_stash + i);
-        --s_stashed;
-        return reader;
-    }
+    int previous = kNone;
+    for (int i = BucketOf(key); i != kNone; previous = i, i = s_stash[i].chain)
+        if (s_stash[i].key == key)
+            return TakeEntry(i, previous);
     return nullptr;
 }
 
@@ -219,8 +316,9 @@ TreeReaderStash::~TreeReaderStash()
 
 void TreeReaderStash::GiveBackAll()
 {
+    // The most recently given up first, as they were kept.
     while (s_stashed > 0)
-        s_stash[--s_stashed].reader->Release();
+        Take(s_newest)->Release();
 }
 
 int TreeReaderStash::CountKept()
@@ -237,6 +335,7 @@ void StackElem::DropReader()
     readerTree = 0;
     readerNodes = nullptr;
     readerNodeCount = 0;
+    readerRunCount = 0;
 }
 
 BehaviorNode* StackElem::FetchNode()
@@ -265,6 +364,7 @@ BehaviorNode* StackElem::FetchNode()
         readerNodes =
             reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(data) + ObjectDataBehaviorTree::kHeaderSize);
         readerNodeCount = static_cast<short>(ReadU16BE(data + 2));
+        readerRunCount = RunCount(readerNodeCount);
     }
     // Kept without the break mark, so the inline path misses while the mark
     // is set and every such node comes here, as before.
@@ -288,6 +388,7 @@ bool StackElem::Setup(const StackElem* source, const short* parameters, int para
     readerTree = source->readerTree;
     readerNodes = source->readerNodes;
     readerNodeCount = source->readerNodeCount;
+    readerRunCount = source->readerRunCount;
     if (reader)
         reader->AddRef();
     locals = nullptr;
@@ -440,7 +541,8 @@ StackElem* TreeStack::GetNthFrame(int n) const
 
 StackElem* TreeStack::GetNewFrame()
 {
-    StackElem* fresh = StackElem::PoolAlloc();
+    // Cleared at once: the pool's hand-out pattern would not outlive it.
+    auto* fresh = static_cast<StackElem*>(gStackElemPool.Alloc());
     if (!fresh)
         return nullptr;
     fresh->Clear();
@@ -638,14 +740,14 @@ int TreeTav::Simulate(int)
         StackElem* frame = TreeTav::GetCurElem();
         // The common node, a primitive of the tree whose reader the frame
         // holds, runs straight: a held reader was taken for a behaviour, so
-        // the frame has one, and a node below both the reader's count and
-        // the first return code is a node of it. Any other goes through
-        // DoNodeAction's checks in full.
+        // the frame has one, and a node below the reader's run count (its
+        // nodes, at most up to the first return code; none while no reader
+        // is held) is a node of it. Any other goes through DoNodeAction's
+        // checks in full.
         const BehaviorNode* node = nullptr;
         ActionResult result;
-        if (frame && frame->readerNodes && frame->readerBehavior == frame->behavior &&
-            frame->readerTree == frame->treeWord && static_cast<unsigned short>(frame->node) <= kMaxNodeIndex &&
-            frame->node < frame->readerNodeCount &&
+        if (frame && static_cast<unsigned short>(frame->node) < frame->readerRunCount &&
+            frame->readerBehavior == frame->behavior && frame->readerTree == frame->treeWord &&
             (node = frame->readerNodes + frame->node)->GetOpcode() < kFirstTreeOpcode &&
             mIterations + 1 < sMaxIterations)
         {
@@ -711,7 +813,7 @@ TreeTav::ActionResult TreeTav::DoReturn(StackElem* frame)
     bool returnedTrue = code == kTargetReturnTrue;
     mLastResult = returnedTrue;
 
-    StackElem* caller = GetCurElem();
+    StackElem* caller = mStack.GetTop();
     if (!caller)
         return Fail(kErrStackUnderflow);
     // The caller's primitive called the tree itself and reads the result.
@@ -731,7 +833,7 @@ TreeTav::ActionResult TreeTav::DoReturn(StackElem* frame)
 
 bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool entryPointInteraction, int paramCount)
 {
-    StackElem* top = GetCurElem();
+    StackElem* top = mStack.GetTop();
     if (!behavior)
         behavior = top ? top->behavior : nullptr;
     if (!behavior)
@@ -755,7 +857,7 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
         paramCount = mpDefaultParams ? kCallValues : 0;
     }
 
-    int nodes = tree->GetNumNodes();
+    const int nodes = tree->GetNumNodes();
     int start = 0;
     if (tree->GetType() == ObjectDataBehaviorTree::kTypeStartNodeFromParam)
     {
@@ -767,7 +869,8 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
         return refuse();
 
     // Built in place in a pool frame: the frame, then its locals, then its
-    // parameters, each from its pool.
+    // parameters, each from its pool. The counts come from data and are kept
+    // in signed bytes; a frame holds at most kMaxValues of each.
     StackElem* frame = mStack.GetNewFrame();
     if (!frame)
         return refuse();
@@ -776,24 +879,23 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     frame->node = static_cast<short>(start);
     frame->stackObject = top ? top->stackObject : 0;
     frame->entryPointInteraction = entryPointInteraction;
-    // The counts come from data and are kept in signed bytes; the blocks
-    // clamp them to what a frame holds.
-    if (!frame->SetNbLocals(static_cast<signed char>(std::min(tree->GetNumLocals(), StackElem::kMaxValues))) ||
-        !frame->SetNbParams(static_cast<signed char>(std::min(tree->GetNumParams(), StackElem::kMaxValues))))
+    if (!StartBlock(frame->locals, frame->numLocals, std::min(tree->GetNumLocals(), StackElem::kMaxValues)) ||
+        !StartBlock(frame->params, frame->numParams, std::min(tree->GetNumParams(), StackElem::kMaxValues)))
     {
         // The frame holds no reader yet: the pop frees its blocks only.
         mStack.Pop();
         return refuse();
     }
     // Only the arguments actually given are copied; the rest stay zero.
-    if (params)
-        std::copy_n(params, std::min<int>(frame->numParams, std::max(paramCount, 0)), frame->params);
+    if (params && paramCount > 0)
+        std::copy_n(params, std::min<int>(frame->numParams, paramCount), frame->params);
     frame->reader = tree;
     frame->readerBehavior = behavior;
     frame->readerTree = static_cast<unsigned short>(treeId & 0x7FFF);
     frame->readerNodes = reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(tree->GetTreeData()) +
                                                          ObjectDataBehaviorTree::kHeaderSize);
     frame->readerNodeCount = static_cast<short>(nodes);
+    frame->readerRunCount = RunCount(nodes);
     return true;
 }
 

@@ -118,6 +118,10 @@ public:
     // The reader's nodes and their count, read once when it was taken.
     BehaviorNode* readerNodes;
     short readerNodeCount;
+    // The nodes of it that run as nodes (a higher index is a return code):
+    // one unsigned compare tells a node the loop may run straight. Zero
+    // while no reader is held.
+    unsigned short readerRunCount;
 
 private:
     // GetNode the long way: takes the reader when the frame holds none or
