@@ -1,6 +1,7 @@
 // The instruction set's dispatch: one handler per opcode of a dense table,
 // the tick of an object's machine and its tree-call helpers.
 #include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/primitives/ObjectHandlers.h"
 
 #include "engine/formats/data/ERQuickdata.h"
 #include "simulation/base/tree/BehaviorTree.h"
@@ -104,6 +105,11 @@ const Handler kHandlers[cXObject::kOpcodeCount] = {
 };
 
 } // namespace
+
+ObjectPrimitiveHandler GetObjectPrimitiveHandler(int opcode)
+{
+    return opcode >= 0 && opcode < cXObject::kOpcodeCount ? kHandlers[opcode] : nullptr;
+}
 
 int cXObject::RaiseTreeError(short code)
 {

@@ -1,6 +1,7 @@
 // A person's trees reach its own handlers first: opcodes 3 to 81 look up a
 // dense table, and an opcode without a person handler is an object
 // primitive like any other object's.
+#include "simulation/objects/primitives/ObjectHandlers.h"
 #include "simulation/person/person/cXPerson.h"
 
 namespace
@@ -95,16 +96,38 @@ const PersonHandler kPersonHandlers[kLastPersonOpcode - kFirstPersonOpcode + 1] 
     &cXObject::TryHasLifetimeReward,   // 81 has lifetime reward (the object's)
 };
 
+// Every opcode of the object's table in one: the person's handler where it
+// has one, else the object's, so that a primitive is one look-up. Built
+// once from the two tables, which are constants.
+struct MergedHandlers
+{
+    PersonHandler handlers[cXObject::kOpcodeCount];
+
+    MergedHandlers()
+    {
+        for (int opcode = 0; opcode < cXObject::kOpcodeCount; ++opcode)
+        {
+            PersonHandler handler = nullptr;
+            if (opcode >= kFirstPersonOpcode && opcode <= kLastPersonOpcode)
+                handler = kPersonHandlers[opcode - kFirstPersonOpcode];
+            handlers[opcode] = handler ? handler : GetObjectPrimitiveHandler(opcode);
+        }
+    }
+};
+static_assert(kLastPersonOpcode < cXObject::kOpcodeCount, "the merged table covers every person opcode");
+const MergedHandlers kMergedHandlers;
+
 } // namespace
 
 int cXPerson::TryElement(StackElem* frame, short opcode, XPrimParam* operands)
 {
     if (opcode == kNoPersonPrimitive)
         return kPrimError;
-    if (opcode >= kFirstPersonOpcode && opcode <= kLastPersonOpcode)
+    if (opcode >= 0 && opcode < cXObject::kOpcodeCount)
     {
-        if (const PersonHandler handler = kPersonHandlers[opcode - kFirstPersonOpcode])
+        if (const PersonHandler handler = kMergedHandlers.handlers[opcode])
             return (this->*handler)(frame, operands);
     }
+    // No handler: the object's dispatch raises the error.
     return cXObject::TryElement(frame, opcode, operands);
 }
