@@ -125,6 +125,60 @@ bool StartBlock(short*& block, signed char& count, int n)
     return true;
 }
 
+// Copies n values. A call's arguments fill at most a chunk: up to eight are
+// copied in place, where the library's copy would cost more than they do.
+void CopyValues(const short* from, int n, short* to)
+{
+    switch (n)
+    {
+    case 8:
+        to[7] = from[7];
+        [[fallthrough]];
+    case 7:
+        to[6] = from[6];
+        [[fallthrough]];
+    case 6:
+        to[5] = from[5];
+        [[fallthrough]];
+    case 5:
+        to[4] = from[4];
+        [[fallthrough]];
+    case 4:
+        to[3] = from[3];
+        [[fallthrough]];
+    case 3:
+        to[2] = from[2];
+        [[fallthrough]];
+    case 2:
+        to[1] = from[1];
+        [[fallthrough]];
+    case 1:
+        to[0] = from[0];
+        [[fallthrough]];
+    case 0:
+        break;
+    default:
+        if (n > 0)
+            std::copy_n(from, n, to);
+        break;
+    }
+}
+
+// The node of the frame when it runs straight: a primitive of the tree whose
+// reader the frame holds. A held reader was taken for a behaviour, so the
+// frame has one, and a node below the reader's run count (its nodes, at most
+// up to the first return code; none while no reader is held) is a node of
+// it. Null for any other node, which goes through DoNodeAction's checks in
+// full.
+const BehaviorNode* StraightNode(const StackElem* frame)
+{
+    if (!frame || static_cast<unsigned short>(frame->node) >= frame->readerRunCount ||
+        frame->readerBehavior != frame->behavior || frame->readerTree != frame->treeWord)
+        return nullptr;
+    const BehaviorNode* node = frame->readerNodes + frame->node;
+    return node->GetOpcode() < TreeTav::kFirstTreeOpcode ? node : nullptr;
+}
+
 // Marks the stream failed: a count below zero is refused by the buffer.
 void FailStream(ReconBuffer* buffer)
 {
@@ -154,38 +208,18 @@ void StackElem::SetBreak(bool on)
         treeWord &= static_cast<unsigned short>(~kBreakMark);
 }
 
-void StackElem::Clear()
-{
-    treeWord = 0;
-    node = 0;
-    stackObject = 0;
-    behavior = nullptr;
-    primitiveState = 0;
-    interactionMark = 0;
-    numLocals = 0;
-    numParams = 0;
-    locals = nullptr;
-    params = nullptr;
-    entryPointInteraction = false;
-    reader = nullptr;
-    readerBehavior = nullptr;
-    readerTree = 0;
-    readerNodes = nullptr;
-    readerNodeCount = 0;
-    readerRunCount = 0;
-}
-
 namespace
 {
 
-// The kept readers, each holding its set: at most kStashedReaders, the one
-// given up longest ago going first when one more comes. A household's day
-// enters more trees between two calls of one tree than half this many: with
-// sixteen, one call in sixteen missed and looked its tree up through the
-// behaviour again. A call takes the reader of its tree given up most
-// recently; the readers of one tree (every person in the same tree holds one)
-// and the trees whose keys share a bucket are chained, so a call finds its
-// tree's reader, or learns that none is kept, without a look at the others.
+// The kept readers, one a tree, each holding its set: at most
+// kStashedReaders, the one used longest ago going first when one more comes.
+// A household's day enters more trees between two calls of one tree than
+// half this many: with sixteen, one call in sixteen missed and looked its
+// tree up through the behaviour again. A call shares its tree's kept reader
+// (taking a reference), so every person in one tree reads through one
+// reader; the trees whose keys share a bucket are chained, so a call finds
+// its tree's reader, or learns that none is kept, without a look at the
+// others.
 constexpr int kStashedReaders = 32;
 constexpr int kStashBucketBits = 6;
 constexpr int kStashBuckets = 1 << kStashBucketBits;
@@ -195,19 +229,16 @@ struct StashedReader
     // The tree's file and id in one word.
     std::uint64_t key;
     ObjectDataBehaviorTree* reader;
-    // The next reader of the bucket, given up earlier; the next free entry
-    // while the entry is free.
+    // The next entry of the bucket; the next free entry while free.
     int chain;
-    // Neighbours in the order of giving up: `older` was given up before.
-    int older;
-    int newer;
+    // When a call last took it, or when it was kept.
+    std::uint64_t used;
 };
 StashedReader s_stash[kStashedReaders];
 int s_buckets[kStashBuckets];
-int s_oldest = kNone;
-int s_newest = kNone;
 int s_free = kNone;
 int s_stashed = 0;
+std::uint64_t s_clock = 0;
 int s_stashDepth = 0;
 bool s_stashReady = false;
 
@@ -226,25 +257,30 @@ void ResetStash()
 {
     std::fill(std::begin(s_buckets), std::end(s_buckets), kNone);
     for (int i = 0; i < kStashedReaders; ++i)
-        s_stash[i] = {0, nullptr, i + 1 < kStashedReaders ? i + 1 : kNone, kNone, kNone};
+        s_stash[i] = {0, nullptr, i + 1 < kStashedReaders ? i + 1 : kNone, 0};
     s_free = 0;
-    s_oldest = kNone;
-    s_newest = kNone;
     s_stashed = 0;
     s_stashReady = true;
 }
 
-// Unlinks entry i, whose predecessor in its bucket is `previous` (kNone when
-// it heads it), from its bucket and from the order, and frees it.
-ObjectDataBehaviorTree* TakeEntry(int i, int previous)
+// The entry kept for the key, or kNone.
+int FindKept(std::uint64_t key)
+{
+    for (int i = BucketOf(key); i != kNone; i = s_stash[i].chain)
+        if (s_stash[i].key == key)
+            return i;
+    return kNone;
+}
+
+// Takes entry i out of its bucket and frees it; its reader's reference is
+// the caller's.
+ObjectDataBehaviorTree* TakeEntry(int i)
 {
     StashedReader& entry = s_stash[i];
-    if (previous == kNone)
-        BucketOf(entry.key) = entry.chain;
-    else
-        s_stash[previous].chain = entry.chain;
-    (entry.older == kNone ? s_oldest : s_stash[entry.older].newer) = entry.newer;
-    (entry.newer == kNone ? s_newest : s_stash[entry.newer].older) = entry.older;
+    int* link = &BucketOf(entry.key);
+    while (*link != i)
+        link = &s_stash[*link].chain;
+    *link = entry.chain;
     ObjectDataBehaviorTree* reader = std::exchange(entry.reader, nullptr);
     entry.chain = s_free;
     s_free = i;
@@ -252,41 +288,40 @@ ObjectDataBehaviorTree* TakeEntry(int i, int previous)
     return reader;
 }
 
-// The reader of entry i out of the stash.
-ObjectDataBehaviorTree* Take(int i)
-{
-    int previous = kNone;
-    for (int at = BucketOf(s_stash[i].key); at != i; at = s_stash[at].chain)
-        previous = at;
-    return TakeEntry(i, previous);
-}
-
-// Only a reader of a tree set that owns its reference is kept: it stays
-// valid whatever happens to the objects and behaviours meanwhile.
+// Only a reader of a tree set that owns its reference, and that nothing
+// else holds, is kept: it stays valid whatever happens to the objects and
+// behaviours meanwhile. A tree already kept keeps its reader.
 bool Stash(ObjectDataBehaviorTree* reader)
 {
-    if (s_stashDepth == 0 || reader->GetRefCount() != 1 ||
-        reader->GetSourceKind() != ObjectDataBehaviorTree::kSourceResource || !reader->HasTreeData() ||
+    if (s_stashDepth == 0 || reader->GetRefCount() != 1 || !reader->HasTreeData() ||
+        reader->GetSourceKind() != ObjectDataBehaviorTree::kSourceResource ||
         !static_cast<ResourceBehaviorTree*>(reader)->OwnsSetReference())
         return false;
     if (!s_stashReady)
         ResetStash();
-    if (s_stashed == kStashedReaders)
-        Take(s_oldest)->Release();
     const ObjectDataID id = reader->GetDataID();
     const std::uint64_t key = StashKey(id.id, id.subId);
+    if (FindKept(key) != kNone)
+        return false;
+    if (s_stashed == kStashedReaders)
+    {
+        int oldest = 0;
+        for (int i = 1; i < kStashedReaders; ++i)
+            if (s_stash[i].used < s_stash[oldest].used)
+                oldest = i;
+        TakeEntry(oldest)->Release();
+    }
     const int i = s_free;
     StashedReader& entry = s_stash[i];
     s_free = entry.chain;
     int& bucket = BucketOf(key);
-    entry = {key, reader, bucket, s_newest, kNone};
+    entry = {key, reader, bucket, ++s_clock};
     bucket = i;
-    (s_newest == kNone ? s_oldest : s_stash[s_newest].newer) = i;
-    s_newest = i;
     ++s_stashed;
     return true;
 }
 
+// The kept reader of the tree with a reference of the caller's, or null.
 ObjectDataBehaviorTree* Unstash(Behavior* behavior, short tree)
 {
     if (s_stashed == 0)
@@ -294,12 +329,13 @@ ObjectDataBehaviorTree* Unstash(Behavior* behavior, short tree)
     const int file = behavior->GetResFileID(tree);
     if (file == -1)
         return nullptr;
-    const std::uint64_t key = StashKey(static_cast<std::uint32_t>(file), static_cast<std::uint16_t>(tree));
-    int previous = kNone;
-    for (int i = BucketOf(key); i != kNone; previous = i, i = s_stash[i].chain)
-        if (s_stash[i].key == key)
-            return TakeEntry(i, previous);
-    return nullptr;
+    const int i = FindKept(StashKey(static_cast<std::uint32_t>(file), static_cast<std::uint16_t>(tree)));
+    if (i == kNone)
+        return nullptr;
+    StashedReader& entry = s_stash[i];
+    entry.used = ++s_clock;
+    entry.reader->AddRef();
+    return entry.reader;
 }
 
 } // namespace
@@ -316,9 +352,14 @@ TreeReaderStash::~TreeReaderStash()
 
 void TreeReaderStash::GiveBackAll()
 {
-    // The most recently given up first, as they were kept.
+    // Out of the stash first: a release may close what opened it.
     while (s_stashed > 0)
-        Take(s_newest)->Release();
+    {
+        int i = 0;
+        while (!s_stash[i].reader)
+            ++i;
+        TakeEntry(i)->Release();
+    }
 }
 
 int TreeReaderStash::CountKept()
@@ -539,17 +580,6 @@ StackElem* TreeStack::GetNthFrame(int n) const
     return mFrames[static_cast<std::size_t>(n)];
 }
 
-StackElem* TreeStack::GetNewFrame()
-{
-    // Cleared at once: the pool's hand-out pattern would not outlive it.
-    auto* fresh = static_cast<StackElem*>(gStackElemPool.Alloc());
-    if (!fresh)
-        return nullptr;
-    fresh->Clear();
-    mFrames.push_back(fresh);
-    return fresh;
-}
-
 void TreeStack::ReconStream(ReconBuffer* buffer, int version, BehaviorFinder* finder)
 {
     if (version <= 10)
@@ -738,18 +768,9 @@ int TreeTav::Simulate(int)
     for (;;)
     {
         StackElem* frame = TreeTav::GetCurElem();
-        // The common node, a primitive of the tree whose reader the frame
-        // holds, runs straight: a held reader was taken for a behaviour, so
-        // the frame has one, and a node below the reader's run count (its
-        // nodes, at most up to the first return code; none while no reader
-        // is held) is a node of it. Any other goes through DoNodeAction's
-        // checks in full.
-        const BehaviorNode* node = nullptr;
+        const BehaviorNode* node = StraightNode(frame);
         ActionResult result;
-        if (frame && static_cast<unsigned short>(frame->node) < frame->readerRunCount &&
-            frame->readerBehavior == frame->behavior && frame->readerTree == frame->treeWord &&
-            (node = frame->readerNodes + frame->node)->GetOpcode() < kFirstTreeOpcode &&
-            mIterations + 1 < sMaxIterations)
+        if (node && mIterations + 1 < sMaxIterations)
         {
             ++mIterations;
             result = DoPrimitive(frame, const_cast<BehaviorNode*>(node));
@@ -888,7 +909,7 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     }
     // Only the arguments actually given are copied; the rest stay zero.
     if (params && paramCount > 0)
-        std::copy_n(params, std::min<int>(frame->numParams, paramCount), frame->params);
+        CopyValues(params, std::min<int>(frame->numParams, paramCount), frame->params);
     frame->reader = tree;
     frame->readerBehavior = behavior;
     frame->readerTree = static_cast<unsigned short>(treeId & 0x7FFF);
@@ -935,7 +956,17 @@ bool TreeTav::RunCheckTree(Behavior* behavior, short stackObject, short treeId, 
             mTimer = savedTimer;
             return GetLastTransition();
         }
-        ActionResult result = DoNodeAction(top);
+        const BehaviorNode* node = StraightNode(top);
+        ActionResult result;
+        if (node && mIterations + 1 < sMaxIterations)
+        {
+            ++mIterations;
+            result = DoPrimitive(top, const_cast<BehaviorNode*>(node));
+        }
+        else
+        {
+            result = DoNodeAction(top);
+        }
         if (result == kActionContinue)
             continue;
         if (result == kActionFail)

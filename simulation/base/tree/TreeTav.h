@@ -74,7 +74,26 @@ public:
     void ReconStream(ReconBuffer* buffer, int version, BehaviorFinder* finder);
 
     // A frame that owns nothing, for building a frame to push.
-    void Clear();
+    void Clear()
+    {
+        treeWord = 0;
+        node = 0;
+        stackObject = 0;
+        behavior = nullptr;
+        primitiveState = 0;
+        interactionMark = 0;
+        numLocals = 0;
+        numParams = 0;
+        locals = nullptr;
+        params = nullptr;
+        entryPointInteraction = false;
+        reader = nullptr;
+        readerBehavior = nullptr;
+        readerTree = 0;
+        readerNodes = nullptr;
+        readerNodeCount = 0;
+        readerRunCount = 0;
+    }
 
     // Node `node` of the frame's tree, or null when the tree or the node is
     // missing. The frame holds a reader of its tree from the first look-up
@@ -130,9 +149,9 @@ private:
 };
 
 // While one is open (the simulator's pass over the objects), the readers the
-// frames give up are kept and handed to the next frame entering the same
-// tree, so a tree call takes no reference on the tree set through the
-// resource manager's lock, nor gives one back. The kept readers outlive the
+// frames give up are kept, one a tree, and every later frame entering that
+// tree reads through its kept reader, so a tree call takes no reference on
+// the tree set through the resource manager's lock, nor gives one back. The kept readers outlive the
 // pass: the next tick enters the same trees. Each holds its tree set, so
 // they are given back (GiveBackAll) wherever the trees a file id names may
 // change or their sets may go: the object files' namespace records flushed,
@@ -173,8 +192,17 @@ public:
     StackElem* GetTop() const { return mFrames.empty() ? nullptr : mFrames.back(); }
     int GetStackSize() const { return static_cast<int>(mFrames.size()); }
     // A fresh pool frame that owns nothing, appended; null when the pool is
-    // empty.
-    StackElem* GetNewFrame();
+    // empty. Inline: every tree call takes one.
+    StackElem* GetNewFrame()
+    {
+        // Cleared at once: the pool's hand-out pattern would not outlive it.
+        auto* fresh = static_cast<StackElem*>(gStackElemPool.Alloc());
+        if (!fresh)
+            return nullptr;
+        fresh->Clear();
+        mFrames.push_back(fresh);
+        return fresh;
+    }
 
     // The machine's frames in the save record. A failed read leaves the
     // stack empty.

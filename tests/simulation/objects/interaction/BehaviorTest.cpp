@@ -282,10 +282,11 @@ TEST_F(BehaviorTrees, AMissingStringSetIsNotAskedForAgainUntilAFlush)
 }
 
 // A frame entering a tree of the chair takes a reader; with a stash open the
-// reader a frame gives up goes to the next frame entering that tree, with
-// no reference taken on the tree set meanwhile. Closing the stash keeps
-// them for the next pass; without one open a frame's reader goes with it.
-TEST_F(BehaviorTrees, AStashHandsAGivenUpReaderToTheNextFrameOfItsTree)
+// reader a frame gives up is kept, one a tree, and every later frame
+// entering that tree reads through it, with no reference taken on the tree
+// set meanwhile. Closing the stash keeps them for the next pass; without one
+// open a frame's reader goes with it.
+TEST_F(BehaviorTrees, AStashSharesAGivenUpReaderWithTheFramesOfItsTree)
 {
     auto enter = [&](short tree) {
         StackElem* frame = StackElem::PoolAlloc();
@@ -332,26 +333,43 @@ TEST_F(BehaviorTrees, AStashHandsAGivenUpReaderToTheNextFrameOfItsTree)
         EXPECT_EQ(again->reader, reader);
         EXPECT_EQ(node->GetTreeID(), 4096);
         EXPECT_EQ(std::memcmp(node, direct, sizeof *node), 0);
-        // A shared reader is not kept while a frame still reads it.
+        // Frames in one tree at once share its kept reader, each with a
+        // reference of its own; the stash keeps its own throughout.
+        StackElem* beside = enter(4097);
+        ASSERT_NE(beside->GetNode(), nullptr);
+        EXPECT_EQ(beside->reader, reader);
         StackElem* copy = StackElem::PoolAlloc();
         ASSERT_TRUE(copy->Setup(again, nullptr, 0));
+        EXPECT_EQ(reader->GetRefCount(), 4u);
         StackElem::PoolFree(again);
-        EXPECT_EQ(copy->reader->GetRefCount(), 1u);
+        StackElem::PoolFree(beside);
+        EXPECT_EQ(copy->reader->GetRefCount(), 2u);
         StackElem::PoolFree(copy);
+        EXPECT_EQ(reader->GetRefCount(), 1u);
         StackElem::PoolFree(other);
+        EXPECT_EQ(ResourceBehaviorTree::GetPoolUsedBlocks(), pooled + 2);
+        // A tree's second reader, freed while the first is kept, is let go.
+        StackElem* fresh = enter(4097);
+        fresh->DropReader();
+        ObjectDataBehaviorTree* second = nullptr;
+        ASSERT_TRUE(Chair().GetTree(4097, &second, true));
+        ASSERT_NE(second, reader);
+        fresh->reader = second;
+        StackElem::PoolFree(fresh);
         EXPECT_EQ(ResourceBehaviorTree::GetPoolUsedBlocks(), pooled + 2);
     }
     EXPECT_EQ(TreeReaderStash::CountKept(), 2);
     EXPECT_EQ(ResourceBehaviorTree::GetPoolUsedBlocks(), pooled + 2);
     EXPECT_EQ(set->GetNumRefs(), setRefs + 2);
-    // Between passes a frame entering a kept tree takes its reader, and
-    // gives it back when done.
+    // Between passes a frame entering a kept tree reads through its reader,
+    // which stays kept when the frame is done.
     StackElem* later = enter(4097);
     ASSERT_NE(later->GetNode(), nullptr);
     EXPECT_EQ(later->reader, reader);
     StackElem::PoolFree(later);
-    EXPECT_EQ(TreeReaderStash::CountKept(), 1);
-    EXPECT_EQ(set->GetNumRefs(), setRefs + 1);
+    EXPECT_EQ(reader->GetRefCount(), 1u);
+    EXPECT_EQ(TreeReaderStash::CountKept(), 2);
+    EXPECT_EQ(set->GetNumRefs(), setRefs + 2);
     TreeReaderStash::GiveBackAll();
     EXPECT_EQ(TreeReaderStash::CountKept(), 0);
     EXPECT_EQ(ResourceBehaviorTree::GetPoolUsedBlocks(), pooled);
