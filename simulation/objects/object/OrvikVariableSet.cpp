@@ -227,7 +227,10 @@ short* OrvikVariableSet::operator[](int field) const
     return Invalid();
 }
 
-short OrvikVariableSet::ReadStored(int field) const
+// Two builds of the read: the maps' lookups count bits, which the processors
+// that have a bit count instruction do in one, and the rest in software. The
+// loader picks the one the processor runs.
+__attribute__((target_clones("popcnt", "default"))) short OrvikVariableSet::ReadStored(int field) const
 {
     // Get has looked at the inline slot already.
     if (field < 0 || field >= kFieldCount)
