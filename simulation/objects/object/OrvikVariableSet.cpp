@@ -227,7 +227,16 @@ short* OrvikVariableSet::operator[](int field) const
     return Invalid();
 }
 
-short OrvikVariableSet::ReadStored(int field) const
+// Two builds of the read: the maps' lookups count bits, which the processors
+// that have a bit count instruction do in one, and the rest in software. The
+// loader picks the one the processor runs. Clang makes no second build of a
+// function the header's inline read has called before it is defined here.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(__clang__)
+#define TAVS_BIT_COUNT_BUILDS __attribute__((target_clones("popcnt", "default")))
+#else
+#define TAVS_BIT_COUNT_BUILDS
+#endif
+TAVS_BIT_COUNT_BUILDS short OrvikVariableSet::ReadStored(int field) const
 {
     // Get has looked at the inline slot already.
     if (field < 0 || field >= kFieldCount)

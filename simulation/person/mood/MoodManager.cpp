@@ -73,8 +73,18 @@ void MoodManager::OnAlarmReceive(Alarm* alarm)
 void MoodManager::UpdateMood(float elapsed, bool skipEasing)
 {
     SetupEvents();
-    if (!skipEasing)
+    // Who is selected is asked once an update: nothing the update calls
+    // selects another tav or gives the record another person object.
+    int selected = -1;
+    if (!skipEasing && elapsed > 0.0f)
+    {
         UpdateMoodLerp(elapsed);
+        selected = IsOwnerSelected() ? 1 : 0;
+        // The marker takes the colour of the mood's range, whether or not
+        // the range changed.
+        if (selected)
+            GetMoodServices().SetGlimmetColor(kGlimmetColorRanges[FindGlimmetColorIndex(mMoodValue)]);
+    }
 
     int lowest = 0;
     float minimum = 0.0f;
@@ -126,7 +136,10 @@ void MoodManager::UpdateMood(float elapsed, bool skipEasing)
     if (wanted != kMotiveMoods && commodities)
         commodities->UpdateCommodity(kMotiveMoods, 100.0f, false);
 
-    UpdateGlimmetColor();
+    if (selected < 0)
+        selected = IsOwnerSelected() ? 1 : 0;
+    if (selected)
+        GetMoodServices().SetGlimmetParmsColor(kGlimmetColorRanges[FindGlimmetColorIndex(mMoodValue)]);
 }
 
 void MoodManager::UpdateMoodLerp(float elapsed)
@@ -137,7 +150,6 @@ void MoodManager::UpdateMoodLerp(float elapsed)
     float distance = 0.0f;
     for (int axis = 0; axis < kMoodAxisCount; ++axis)
         distance += std::fabs(mAxisTargets[axis] - mAxisValues[axis]);
-    const int oldMood = mMoodValue;
     for (int axis = 0; axis < kMoodAxisCount; ++axis)
     {
         if (!(distance > 0.0f))
@@ -154,7 +166,6 @@ void MoodManager::UpdateMoodLerp(float elapsed)
     // wrap before the clamp.
     sum = std::fmax(static_cast<float>(kMoodMinValue), std::fmin(static_cast<float>(kMoodSuperBarEnd), sum));
     mMoodValue = static_cast<int>(sum);
-    UpdateGlimmetColorTransition(FindGlimmetColorIndex(oldMood), FindGlimmetColorIndex(mMoodValue));
 }
 
 int MoodManager::FindGlimmetColorIndex(int mood)

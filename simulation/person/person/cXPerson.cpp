@@ -33,6 +33,17 @@ float RandomFloat()
 {
     return static_cast<float>(Rand()) / static_cast<float>(kRandMax + 1);
 }
+
+// Whether any of the record's entries 8 to 17 is above the ceiling a step
+// clamps them to. Seldom one is: the step asks this first, in a form the
+// compiler compares eight entries at once for, and clamps only then.
+bool RecordDataOverCeiling(const short* data)
+{
+    int over = 0;
+    for (int entry = 8; entry < 16; ++entry)
+        over |= data[entry] > cXPerson::kRecordDataCeiling;
+    return (over | (data[16] > cXPerson::kRecordDataCeiling) | (data[17] > cXPerson::kRecordDataCeiling)) != 0;
+}
 } // namespace
 
 CCollisionGrid* cXPerson::m_sCollisionGrid = nullptr;
@@ -639,7 +650,7 @@ int cXPerson::Simulate(int tick)
     {
         const int count = mPersonData[kStepCountEntry] + 1;
         mPersonData[kStepCountEntry] = static_cast<short>(count >= 0 && count <= 32767 ? count : 0);
-        if (mpNeighbor)
+        if (mpNeighbor && RecordDataOverCeiling(mpNeighbor->GetNeighborPersonDataArray()))
             for (int entry = 8; entry <= 17; ++entry)
                 if (mpNeighbor->GetNeighborPersonData(entry) > kRecordDataCeiling)
                     mpNeighbor->SetNeighborPersonData(entry, kRecordDataCeiling);

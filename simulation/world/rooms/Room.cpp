@@ -663,6 +663,66 @@ bool Room::CellsAsCopied() const
     return true;
 }
 
+void Room::JoinNearRuns(std::vector<CellRun>& runs) const
+{
+    // A room's rows lie apart in their level's block, a run of floors and one
+    // of walls for each: a recount compared each on its own, a library call a
+    // run. Runs of one block a little apart are compared as one, the bytes
+    // between them with them; those are the block's cells of other tiles,
+    // which change as seldom as the room's own, and a change there costs
+    // only the walk of the room's tiles that it sends the count to. Runs of
+    // different blocks stay apart: what lies between two blocks is no cell.
+    constexpr std::uintptr_t kMaxGap = 256;
+    const CellPlaces& places = mCountedPlaces;
+    struct Block
+    {
+        std::uintptr_t begin;
+        std::uintptr_t end;
+    };
+    Block blocks[2 * CellPlaces::kLevels];
+    int blockCount = 0;
+    const auto addBlock = [&](const void* block, const int(&shape)[3]) {
+        if (!block || shape[0] <= 0 || shape[1] <= 0 || shape[2] <= 0)
+            return;
+        const auto rows = static_cast<std::uintptr_t>(shape[0]);
+        const std::uintptr_t size = rows * sizeof(unsigned char*) + rows * static_cast<std::uintptr_t>(shape[1]) *
+                                                                        static_cast<std::uintptr_t>(shape[2]);
+        const auto begin = reinterpret_cast<std::uintptr_t>(block);
+        blocks[blockCount++] = {begin, begin + size};
+    };
+    for (int l = 0; l < places.floorLevels && l < CellPlaces::kLevels; ++l)
+        addBlock(places.floorBlock[l], places.floorShape[l]);
+    for (int l = 0; l < places.wallLevels && l < CellPlaces::kLevels; ++l)
+        addBlock(places.wallBlock[l], places.wallShape[l]);
+    const auto blockOf = [&](std::uintptr_t begin, std::uintptr_t end) {
+        for (int b = 0; b < blockCount; ++b)
+            if (begin >= blocks[b].begin && end <= blocks[b].end)
+                return b;
+        return -1;
+    };
+    std::size_t kept = 0;
+    int keptBlock = -1;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+    {
+        const auto begin = reinterpret_cast<std::uintptr_t>(runs[i].at);
+        const std::uintptr_t end = begin + runs[i].length;
+        const int block = blockOf(begin, end);
+        if (i > 0 && block >= 0 && block == keptBlock)
+        {
+            CellRun& last = runs[kept - 1];
+            const auto lastEnd = reinterpret_cast<std::uintptr_t>(last.at) + last.length;
+            if (begin - lastEnd <= kMaxGap)
+            {
+                last.length = static_cast<std::uint32_t>(end - reinterpret_cast<std::uintptr_t>(last.at));
+                continue;
+            }
+        }
+        runs[kept++] = runs[i];
+        keptBlock = block;
+    }
+    runs.resize(kept);
+}
+
 void Room::CopyCells()
 {
     struct Read
@@ -711,6 +771,7 @@ void Room::CopyCells()
         }
         copy.runs.push_back({read.at, 0, read.length});
     }
+    JoinNearRuns(copy.runs);
     for (CellRun& run : copy.runs)
     {
         run.offset = static_cast<std::uint32_t>(copy.bytes.size());

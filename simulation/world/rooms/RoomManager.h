@@ -189,11 +189,12 @@ private:
     };
     std::vector<TileCount> mTileCounts;
     // Every layer cell the tiles' counts read, copied at the end of a count
-    // that walked the tiles, in runs of adjacent bytes, and what the tiles
-    // added in all. While the places hold and every run reads as copied,
-    // each tile's own check would pass: the room adds the sums without
-    // walking its tiles. The cells of zeros of a read left out are not
-    // copied: nothing writes them.
+    // that walked the tiles, in runs of bytes of one block (runs a little
+    // apart joined with the bytes between), and what the tiles added in all.
+    // While the places hold and every run reads as copied, each tile's own
+    // check would pass: the room adds the sums without walking its tiles.
+    // The cells of zeros of a read left out are not copied: nothing writes
+    // them.
     struct CellRun
     {
         const unsigned char* at = nullptr;
@@ -217,6 +218,7 @@ private:
     void CountTileCells(const TileDataSet& data, bool placesHold, bool placeable);
     bool CellsAsCopied() const;
     void CopyCells();
+    void JoinNearRuns(std::vector<CellRun>& runs) const;
     // Where the registry's table keeps the root object id of each tile on
     // the table, in tile order: known while the tiles' world places and the
     // table are the ones they were taken for.

@@ -142,6 +142,31 @@ TEST_F(Moods, MarkerColourRanges)
     EXPECT_FLOAT_EQ(screens.glimmetParmsColor[0], 0.0f);
 }
 
+// An update that does not ease leaves the marker's own colour as it was; the
+// tuning colour follows the mood on every update of the selected person.
+TEST_F(Moods, OnlyAnEasingUpdateColoursTheMarker)
+{
+    screens.selected = true;
+    const struct
+    {
+        float elapsed;
+        bool skipEasing;
+        int colourChanges;
+    } rows[] = {{5.0f, false, 1}, {5.0f, true, 0}, {0.0f, false, 0}, {-5.0f, false, 0}};
+    for (const auto& row : rows)
+    {
+        const int before = screens.glimmetColorChanges;
+        screens.glimmetParmsColor[0] = -1.0f;
+        Mood().UpdateMood(row.elapsed, row.skipEasing);
+        EXPECT_EQ(screens.glimmetColorChanges - before, row.colourChanges) << row.elapsed << " " << row.skipEasing;
+        EXPECT_NE(screens.glimmetParmsColor[0], -1.0f) << row.elapsed << " " << row.skipEasing;
+    }
+    screens.selected = false;
+    screens.glimmetParmsColor[0] = -1.0f;
+    Mood().UpdateMood(5.0f, true);
+    EXPECT_EQ(screens.glimmetParmsColor[0], -1.0f);
+}
+
 TEST_F(Moods, TheMoodsMotiveFollowsABadMoodOfAxisFour)
 {
     CommodityManager& commodities = *GetCommodityManager(record);

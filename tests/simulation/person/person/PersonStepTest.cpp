@@ -61,6 +61,23 @@ TEST_F(Step, RecordEntriesEightToSeventeenAreClampedAtTheCeiling)
     EXPECT_EQ(record->GetNeighborPersonData(18), 1500);
 }
 
+// One entry alone above the ceiling, whichever it is, is clamped all the same;
+// one at the ceiling stays.
+TEST_F(Step, ASingleRecordEntryAboveTheCeilingIsClamped)
+{
+    cXPerson* person = Ready(21, true);
+    Neighbor* record = person->GetNeighbor();
+    for (int over = 8; over <= 17; ++over)
+    {
+        for (int entry = 8; entry <= 17; ++entry)
+            record->SetNeighborPersonData(entry, cXPerson::kRecordDataCeiling);
+        record->SetNeighborPersonData(over, cXPerson::kRecordDataCeiling + 1);
+        person->Simulate(1);
+        for (int entry = 8; entry <= 17; ++entry)
+            EXPECT_EQ(record->GetNeighborPersonData(entry), cXPerson::kRecordDataCeiling) << over << " " << entry;
+    }
+}
+
 TEST_F(Step, StirCrazyComesAfterAWeekIndoors)
 {
     cXPerson* person = Ready(22, true);

@@ -545,6 +545,21 @@ TEST_F(RoomScores, ARecountAgreesWithAFirstCountAfterEveryChange)
         EXPECT_EQ(counts(*room), counts(first));
         EXPECT_NE(counts(first), before) << "the change must change the count to show anything";
     }
+
+    // Cells of tiles outside the room, between its rows, change nothing in
+    // its count.
+    Lot lot("lot 10 10\n" + Box(1, 1, 1, 6, 6) + "floor 1 1 1 3 6 4\n");
+    lot.rooms().ComputeRooms();
+    Room* room = lot.rooms().GetRoom(static_cast<unsigned char>(1));
+    ASSERT_NE(room, nullptr);
+    room->SetDirty(true);
+    lot.rooms().UpdateRoomData(room);
+    const Counts before = counts(*room);
+    lot.tiles().GetFloorLayer().At(3, 8, 0) = 7;
+    rewall(lot, 3, 8, [](TileWalls& w) { w.SetStyle(2, kWallWest); });
+    room->SetDirty(true);
+    lot.rooms().UpdateRoomData(room);
+    EXPECT_EQ(counts(*room), before);
 }
 
 } // namespace
