@@ -169,8 +169,8 @@ void CopyValues(const short* from, int n, short* to)
 // frame has one, and a node below the reader's run count (its nodes, at most
 // up to the first return code; none while no reader is held) is a node of
 // it. Null for any other node, which goes through DoNodeAction's checks in
-// full.
-const BehaviorNode* StraightNode(const StackElem* frame)
+// full. Always inline: it is the loops' test of every node.
+[[gnu::always_inline]] inline const BehaviorNode* StraightNode(const StackElem* frame)
 {
     if (!frame || static_cast<unsigned short>(frame->node) >= frame->readerRunCount ||
         frame->readerBehavior != frame->behavior || frame->readerTree != frame->treeWord)
