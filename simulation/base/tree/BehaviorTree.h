@@ -115,22 +115,8 @@ public:
     // Counts as the tree's structure version reads them (the two oldest
     // versions carried a fixed or limited count). Inline: every tree call
     // reads both.
-    int GetNumParams() const
-    {
-        const short version = GetStructVersion();
-        const int stored = mpTreeData[5];
-        if (version == kStructVersionFixed)
-            return 4;
-        return version == kStructVersionLimited ? std::min(stored, 4) : stored;
-    }
-    int GetNumLocals() const
-    {
-        const short version = GetStructVersion();
-        const int stored = mpTreeData[6];
-        if (version == kStructVersionFixed)
-            return 0;
-        return version == kStructVersionLimited ? std::min(stored, 4) : stored;
-    }
+    int GetNumParams() const { return CountAsStored(mpTreeData[5], 4); }
+    int GetNumLocals() const { return CountAsStored(mpTreeData[6], 0); }
     std::uint8_t GetTreeVersion() const { return static_cast<std::uint8_t>(ReadU32BE(mpTreeData + 8) & 0xFF); }
     // Node i; null without tree data or when i is not below the node count.
     const BehaviorNode* GetNode(unsigned int i) const
@@ -156,6 +142,16 @@ public:
     bool SetResourceName(const StringBuffer& name) override;
 
 protected:
+    // A count of the header as the structure version reads it: the fixed
+    // version's is `fixed`, the limited version's at most four.
+    int CountAsStored(int stored, int fixed) const
+    {
+        const short version = GetStructVersion();
+        if (version == kStructVersionFixed)
+            return fixed;
+        return version == kStructVersionLimited ? std::min(stored, 4) : stored;
+    }
+
     unsigned int mRefCount = 0;
     unsigned short mTreeID = 0;
     bool mOwnsData = false;

@@ -126,7 +126,8 @@ bool StartBlock(short*& block, signed char& count, int n)
 }
 
 // Copies n values. A call's arguments fill at most a chunk: up to eight are
-// copied in place, where the library's copy would cost more than they do.
+// copied in place, case by case (a loop is turned back into the library's
+// copy, which costs more than they do).
 void CopyValues(const short* from, int n, short* to)
 {
     switch (n)
@@ -371,12 +372,7 @@ void StackElem::DropReader()
 {
     if (reader && !Stash(reader))
         reader->Release();
-    reader = nullptr;
-    readerBehavior = nullptr;
-    readerTree = 0;
-    readerNodes = nullptr;
-    readerNodeCount = 0;
-    readerRunCount = 0;
+    ForgetReader();
 }
 
 BehaviorNode* StackElem::FetchNode()

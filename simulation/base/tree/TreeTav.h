@@ -87,12 +87,7 @@ public:
         locals = nullptr;
         params = nullptr;
         entryPointInteraction = false;
-        reader = nullptr;
-        readerBehavior = nullptr;
-        readerTree = 0;
-        readerNodes = nullptr;
-        readerNodeCount = 0;
-        readerRunCount = 0;
+        ForgetReader();
     }
 
     // Node `node` of the frame's tree, or null when the tree or the node is
@@ -143,6 +138,16 @@ public:
     unsigned short readerRunCount;
 
 private:
+    // Forgets the held reader without giving it back.
+    void ForgetReader()
+    {
+        reader = nullptr;
+        readerBehavior = nullptr;
+        readerTree = 0;
+        readerNodes = nullptr;
+        readerNodeCount = 0;
+        readerRunCount = 0;
+    }
     // GetNode the long way: takes the reader when the frame holds none or
     // one of another tree.
     BehaviorNode* FetchNode();
