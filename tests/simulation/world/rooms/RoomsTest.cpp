@@ -522,15 +522,24 @@ TEST_F(RoomScores, ARecountAgreesWithAFirstCountAfterEveryChange)
              lot.rooms().ComputeRooms();
          }},
     };
+    // The lot's one room, detected and counted.
+    const auto countedRoom = [](Lot& lot) {
+        lot.rooms().ComputeRooms();
+        Room* room = lot.rooms().GetRoom(static_cast<unsigned char>(1));
+        if (room)
+        {
+            room->SetDirty(true);
+            lot.rooms().UpdateRoomData(room);
+        }
+        return room;
+    };
+    const std::string boxedLot = "lot 10 10\n" + Box(1, 1, 1, 6, 6) + "floor 1 1 1 3 6 4\n";
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.change);
-        Lot lot("lot 10 10\n" + Box(1, 1, 1, 6, 6) + "floor 1 1 1 3 6 4\n");
-        lot.rooms().ComputeRooms();
-        Room* room = lot.rooms().GetRoom(static_cast<unsigned char>(1));
+        Lot lot(boxedLot);
+        Room* room = countedRoom(lot);
         ASSERT_NE(room, nullptr);
-        room->SetDirty(true);
-        lot.rooms().UpdateRoomData(room);
         const Counts before = counts(*room);
 
         c.apply(lot);
@@ -548,12 +557,9 @@ TEST_F(RoomScores, ARecountAgreesWithAFirstCountAfterEveryChange)
 
     // Cells of tiles outside the room, between its rows, change nothing in
     // its count.
-    Lot lot("lot 10 10\n" + Box(1, 1, 1, 6, 6) + "floor 1 1 1 3 6 4\n");
-    lot.rooms().ComputeRooms();
-    Room* room = lot.rooms().GetRoom(static_cast<unsigned char>(1));
+    Lot lot(boxedLot);
+    Room* room = countedRoom(lot);
     ASSERT_NE(room, nullptr);
-    room->SetDirty(true);
-    lot.rooms().UpdateRoomData(room);
     const Counts before = counts(*room);
     lot.tiles().GetFloorLayer().At(3, 8, 0) = 7;
     rewall(lot, 3, 8, [](TileWalls& w) { w.SetStyle(2, kWallWest); });
