@@ -78,12 +78,10 @@ void MoodManager::UpdateMood(float elapsed, bool skipEasing)
     int selected = -1;
     if (!skipEasing && elapsed > 0.0f)
     {
+        const int oldMood = mMoodValue;
         UpdateMoodLerp(elapsed);
         selected = IsOwnerSelected() ? 1 : 0;
-        // The marker takes the colour of the mood's range, whether or not
-        // the range changed.
-        if (selected)
-            GetMoodServices().SetGlimmetColor(kGlimmetColorRanges[FindGlimmetColorIndex(mMoodValue)]);
+        UpdateGlimmetColorTransition(selected != 0, FindGlimmetColorIndex(oldMood), FindGlimmetColorIndex(mMoodValue));
     }
 
     int lowest = 0;
@@ -138,8 +136,7 @@ void MoodManager::UpdateMood(float elapsed, bool skipEasing)
 
     if (selected < 0)
         selected = IsOwnerSelected() ? 1 : 0;
-    if (selected)
-        GetMoodServices().SetGlimmetParmsColor(kGlimmetColorRanges[FindGlimmetColorIndex(mMoodValue)]);
+    UpdateGlimmetColor(selected != 0);
 }
 
 void MoodManager::UpdateMoodLerp(float elapsed)
@@ -181,15 +178,17 @@ bool MoodManager::IsOwnerSelected() const
     return mpOwner && mpOwner->GetPerson() && GetMoodServices().IsSelectedPerson(mpOwner);
 }
 
-void MoodManager::UpdateGlimmetColor()
+void MoodManager::UpdateGlimmetColor(bool selected)
 {
-    if (IsOwnerSelected())
+    if (selected)
         GetMoodServices().SetGlimmetParmsColor(kGlimmetColorRanges[FindGlimmetColorIndex(mMoodValue)]);
 }
 
-void MoodManager::UpdateGlimmetColorTransition(int, int newIndex)
+// The marker takes the colour of the new range, whether or not the range
+// changed.
+void MoodManager::UpdateGlimmetColorTransition(bool selected, int, int newIndex)
 {
-    if (IsOwnerSelected() && newIndex >= 0 && newIndex <= kNumOfGlimmetMoodRange)
+    if (selected && newIndex >= 0 && newIndex <= kNumOfGlimmetMoodRange)
         GetMoodServices().SetGlimmetColor(kGlimmetColorRanges[newIndex]);
 }
 

@@ -68,9 +68,11 @@ public:
     int ProcessEvent(Events::EventID id, unsigned int subId, const Events::EventNotifyParams& params) override;
     void OnAlarmReceive(Alarm* alarm) override;
 
-    void UpdateGlimmetColor();
+    // The selected tav's marker colours; `selected` is whether the owner is
+    // the selected tav, asked once an update by the caller.
+    void UpdateGlimmetColor(bool selected);
     static int FindGlimmetColorIndex(int mood);
-    void UpdateGlimmetColorTransition(int oldIndex, int newIndex);
+    void UpdateGlimmetColorTransition(bool selected, int oldIndex, int newIndex);
 
     int GetMoodValue() const { return mMoodValue; }
     // A reward that sets the mood outright; the bar eases from there.
