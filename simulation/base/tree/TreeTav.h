@@ -200,8 +200,7 @@ public:
     // empty. Inline: every tree call takes one.
     StackElem* GetNewFrame()
     {
-        // Cleared at once: the pool's hand-out pattern would not outlive it.
-        auto* fresh = static_cast<StackElem*>(gStackElemPool.Alloc());
+        StackElem* fresh = StackElem::PoolAlloc();
         if (!fresh)
             return nullptr;
         fresh->Clear();
