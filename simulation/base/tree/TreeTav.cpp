@@ -375,6 +375,20 @@ void StackElem::DropReader()
     ForgetReader();
 }
 
+void StackElem::HoldReader(ObjectDataBehaviorTree* taken, Behavior* forBehavior)
+{
+    reader = taken;
+    readerBehavior = forBehavior;
+    readerTree = static_cast<unsigned short>(treeWord & 0x7FFF);
+    // The reader's record was checked when it was loaded: it holds the nodes
+    // its header counts.
+    const std::uint8_t* data = taken->GetTreeData();
+    readerNodes =
+        reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(data) + ObjectDataBehaviorTree::kHeaderSize);
+    readerNodeCount = static_cast<short>(ReadU16BE(data + 2));
+    readerRunCount = RunCount(readerNodeCount);
+}
+
 BehaviorNode* StackElem::FetchNode()
 {
     if (!behavior)
@@ -393,15 +407,7 @@ BehaviorNode* StackElem::FetchNode()
             BehaviorNode* found = nullptr;
             return behavior->GetNodeRef(tree, node, &found) ? found : nullptr;
         }
-        reader = taken;
-        readerBehavior = behavior;
-        // The reader's record was checked when it was loaded: it holds the
-        // nodes its header counts.
-        const std::uint8_t* data = reader->GetTreeData();
-        readerNodes =
-            reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(data) + ObjectDataBehaviorTree::kHeaderSize);
-        readerNodeCount = static_cast<short>(ReadU16BE(data + 2));
-        readerRunCount = RunCount(readerNodeCount);
+        HoldReader(taken, behavior);
     }
     // Kept without the break mark, so the inline path misses while the mark
     // is set and every such node comes here, as before.
@@ -757,24 +763,25 @@ inline TreeTav::ActionResult TreeTav::DoPrimitive(StackElem* frame, BehaviorNode
     }
 }
 
+// Inline: both loops run every node through here.
+inline TreeTav::ActionResult TreeTav::RunNode(StackElem* frame)
+{
+    const BehaviorNode* node = StraightNode(frame);
+    if (node && mIterations + 1 < sMaxIterations)
+    {
+        ++mIterations;
+        return DoPrimitive(frame, const_cast<BehaviorNode*>(node));
+    }
+    return DoNodeAction(frame);
+}
+
 int TreeTav::Simulate(int)
 {
     mIterations = 0;
     mTimer = 0.0f;
     for (;;)
     {
-        StackElem* frame = TreeTav::GetCurElem();
-        const BehaviorNode* node = StraightNode(frame);
-        ActionResult result;
-        if (node && mIterations + 1 < sMaxIterations)
-        {
-            ++mIterations;
-            result = DoPrimitive(frame, const_cast<BehaviorNode*>(node));
-        }
-        else
-        {
-            result = DoNodeAction(frame);
-        }
+        const ActionResult result = RunNode(TreeTav::GetCurElem());
         if (result == kActionContinue)
             continue;
         return result == kActionWait ? 1 : 0;
@@ -906,13 +913,7 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     // Only the arguments actually given are copied; the rest stay zero.
     if (params && paramCount > 0)
         CopyValues(params, std::min<int>(frame->numParams, paramCount), frame->params);
-    frame->reader = tree;
-    frame->readerBehavior = behavior;
-    frame->readerTree = static_cast<unsigned short>(treeId & 0x7FFF);
-    frame->readerNodes = reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(tree->GetTreeData()) +
-                                                         ObjectDataBehaviorTree::kHeaderSize);
-    frame->readerNodeCount = static_cast<short>(nodes);
-    frame->readerRunCount = RunCount(nodes);
+    frame->HoldReader(tree, behavior);
     return true;
 }
 
@@ -952,17 +953,7 @@ bool TreeTav::RunCheckTree(Behavior* behavior, short stackObject, short treeId, 
             mTimer = savedTimer;
             return GetLastTransition();
         }
-        const BehaviorNode* node = StraightNode(top);
-        ActionResult result;
-        if (node && mIterations + 1 < sMaxIterations)
-        {
-            ++mIterations;
-            result = DoPrimitive(top, const_cast<BehaviorNode*>(node));
-        }
-        else
-        {
-            result = DoNodeAction(top);
-        }
+        const ActionResult result = RunNode(top);
         if (result == kActionContinue)
             continue;
         if (result == kActionFail)

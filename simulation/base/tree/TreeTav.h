@@ -105,6 +105,9 @@ public:
     }
     // Gives back the held reader.
     void DropReader();
+    // Holds `taken` (with a reference that is now the frame's), a reader of
+    // the frame's tree with tree data, taken for `forBehavior`.
+    void HoldReader(ObjectDataBehaviorTree* taken, Behavior* forBehavior);
 
     unsigned short treeWord;
     // Node index 0..250, or the frame's return code once its tree finished.
@@ -334,6 +337,9 @@ public:
 protected:
     ActionResult Fail(short code);
     ActionResult DoPrimitive(StackElem* frame, BehaviorNode* node);
+    // One node of the frame: the common one straight, any other through
+    // DoNodeAction.
+    ActionResult RunNode(StackElem* frame);
     ActionResult DoTreeCall(StackElem* frame, const BehaviorNode* node);
     ActionResult DoReturn(StackElem* frame);
 
