@@ -29,14 +29,6 @@ int ObjectDataBehaviorTree::QueryInterface(unsigned int iid, void** out)
     return 1;
 }
 
-unsigned int ObjectDataBehaviorTree::Release()
-{
-    const unsigned int count = --mRefCount;
-    if (count == 0)
-        delete this;
-    return count;
-}
-
 bool ObjectDataBehaviorTree::SetTreeData(std::uint8_t* data, int size, bool owns)
 {
     ClearTreeData();

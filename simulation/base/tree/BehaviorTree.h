@@ -127,8 +127,16 @@ public:
     }
 
     int QueryInterface(unsigned int iid, void** out) override;
-    unsigned int AddRef() override { return ++mRefCount; }
-    unsigned int Release() override;
+    // Final and inline: every tree call and return takes and gives back a
+    // reference, through the reader's own type.
+    unsigned int AddRef() final { return ++mRefCount; }
+    unsigned int Release() final
+    {
+        const unsigned int count = --mRefCount;
+        if (count == 0)
+            delete this;
+        return count;
+    }
     unsigned int GetRefCount() const { return mRefCount; }
     ObjectDataID GetDataID() const override { return mDataID; }
     bool LoadFromDataID(const ObjectDataID&) override { return false; }

@@ -370,7 +370,9 @@ int TreeReaderStash::CountKept()
 
 void StackElem::DropReader()
 {
-    if (reader && !Stash(reader))
+    // A reader other frames share is never kept (the stash takes only one
+    // nothing else holds): the reference goes back at once.
+    if (reader && (reader->GetRefCount() > 1 || !Stash(reader)))
         reader->Release();
     ForgetReader();
 }
