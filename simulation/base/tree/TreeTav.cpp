@@ -20,10 +20,7 @@ bool TreeTav::sBreakOnCallTreeStringFailure = false;
 namespace
 {
 
-// Fill patterns of pool blocks, so a stale pointer into a frame or a block
-// shows at once in a debugger.
-constexpr unsigned char kFillHandedOut = 0xCD;
-constexpr unsigned char kFillReturned = 0xDD;
+constexpr unsigned char kFillHandedOut = StackElem::kFillHandedOut;
 
 short* AllocBlock(int n)
 {
@@ -40,17 +37,7 @@ short* AllocBlock(int n)
 
 void FreeBlock(short* block, int n)
 {
-    if (!block)
-        return;
-    if (n <= StackElem::kChunkValues)
-    {
-        std::memset(block, kFillReturned, sizeof(StdPrmChunk));
-        gStdPrmChunkPool.Free(block);
-    }
-    else
-    {
-        MainHeap()->Free(block);
-    }
+    StackElem::ReturnBlock(block, n);
 }
 
 // A fresh chunk for each count of values 0..kChunkValues: the values zero,
@@ -368,13 +355,15 @@ int TreeReaderStash::CountKept()
     return s_stashed;
 }
 
-void StackElem::DropReader()
+void StackElem::KeepOrRelease()
 {
-    // A reader other frames share is never kept (the stash takes only one
-    // nothing else holds): the reference goes back at once.
-    if (reader && (reader->GetRefCount() > 1 || !Stash(reader)))
+    if (!Stash(reader))
         reader->Release();
-    ForgetReader();
+}
+
+void StackElem::ReturnHeapBlock(short* block)
+{
+    MainHeap()->Free(block);
 }
 
 void StackElem::HoldReader(ObjectDataBehaviorTree* taken, Behavior* forBehavior)
@@ -453,26 +442,6 @@ bool StackElem::Setup(const StackElem* source, const short* parameters, int para
     return true;
 }
 
-StackElem* StackElem::PoolAlloc()
-{
-    void* block = gStackElemPool.Alloc();
-    if (!block)
-        return nullptr;
-    std::memset(block, kFillHandedOut, sizeof(StackElem));
-    return static_cast<StackElem*>(block);
-}
-
-void StackElem::PoolFree(StackElem* frame)
-{
-    if (!frame)
-        return;
-    frame->FreeLocals();
-    frame->FreeParams();
-    frame->DropReader();
-    std::memset(static_cast<void*>(frame), kFillReturned, sizeof(StackElem));
-    gStackElemPool.Free(frame);
-}
-
 bool StackElem::SetNbParams(int n)
 {
     return ResizeBlock(params, numParams, n);
@@ -481,20 +450,6 @@ bool StackElem::SetNbParams(int n)
 bool StackElem::SetNbLocals(int n)
 {
     return ResizeBlock(locals, numLocals, n);
-}
-
-void StackElem::FreeParams()
-{
-    FreeBlock(params, numParams);
-    params = nullptr;
-    numParams = 0;
-}
-
-void StackElem::FreeLocals()
-{
-    FreeBlock(locals, numLocals);
-    locals = nullptr;
-    numLocals = 0;
 }
 
 void StackElem::ReconStream(ReconBuffer* buffer, int version, BehaviorFinder* finder)
@@ -558,16 +513,15 @@ bool TreeStack::Push(const StackElem* frame, const short* parameters, int paramC
     return true;
 }
 
-void TreeStack::Pop()
+void TreeStack::Underflow()
 {
-    if (mFrames.empty())
-    {
-        mpOwner->SetError(TreeTav::kErrStackUnderflow);
-        mpOwner->Error(TreeTav::kErrStackUnderflow);
-        return;
-    }
-    StackElem::PoolFree(mFrames.back());
-    mFrames.pop_back();
+    mpOwner->SetError(TreeTav::kErrStackUnderflow);
+    mpOwner->Error(TreeTav::kErrStackUnderflow);
+}
+
+void TreeStack::Grow()
+{
+    mFrames.reserve(mFrames.empty() ? 8 : mFrames.size() * 2);
 }
 
 void TreeStack::Reset()

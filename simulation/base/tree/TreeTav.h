@@ -14,6 +14,7 @@
 #include "foundation/memory/EFixedPool.h"
 #include "simulation/base/tree/BehaviorTree.h"
 
+#include <cstring>
 #include <vector>
 
 class ReconBuffer;
@@ -35,6 +36,10 @@ public:
     static constexpr int kChunkValues = 8;
     // Counts are stored in signed bytes; larger ones would read as negative.
     static constexpr int kMaxValues = 127;
+    // Fill patterns of pool frames and chunks, so a stale pointer into a
+    // frame or a block shows at once in a debugger.
+    static constexpr unsigned char kFillHandedOut = 0xCD;
+    static constexpr unsigned char kFillReturned = 0xDD;
 
     // A frame that owns nothing: no tree, no behaviour, no blocks. Pool
     // frames are not constructed: they are set up (Setup) or cleared.
@@ -55,10 +60,14 @@ public:
     bool Setup(const StackElem* source, const short* parameters, int paramCount);
 
     // A pool frame filled with the pool's hand-out pattern, or null when the
-    // pool is empty.
+    // pool is empty. Inline, as is the free: every tree call and return
+    // takes and gives back a frame.
     static StackElem* PoolAlloc();
     // Frees the frame's blocks and the frame; null is ignored.
     static void PoolFree(StackElem* frame);
+    // Gives back a block of n values: a chunk (filled with the return
+    // pattern) up to kChunkValues, else the heap's; null is ignored.
+    static void ReturnBlock(short* block, int n);
 
     // Replace the block by a zeroed one of n values (clamped to 0..127; 0
     // leaves none). False, with count 0 and no block, when none is to be had.
@@ -66,8 +75,18 @@ public:
     bool SetNbLocals(int n);
     signed char GetNbParams() const { return numParams; }
     signed char GetNbLocals() const { return numLocals; }
-    void FreeParams();
-    void FreeLocals();
+    void FreeParams()
+    {
+        ReturnBlock(params, numParams);
+        params = nullptr;
+        numParams = 0;
+    }
+    void FreeLocals()
+    {
+        ReturnBlock(locals, numLocals);
+        locals = nullptr;
+        numLocals = 0;
+    }
     void SetEntryPointInteraction(bool on) { entryPointInteraction = on; }
 
     // One frame of the machine's save record.
@@ -103,8 +122,20 @@ public:
             return readerNodes + node;
         return FetchNode();
     }
-    // Gives back the held reader.
-    void DropReader();
+    // Gives back the held reader. A reader other frames share is never kept
+    // (the stash takes only one that nothing else holds): its reference goes
+    // back at once, inline.
+    void DropReader()
+    {
+        if (reader)
+        {
+            if (reader->GetRefCount() > 1)
+                reader->Release();
+            else
+                KeepOrRelease();
+        }
+        ForgetReader();
+    }
     // Holds `taken` (with a reference that is now the frame's), a reader of
     // the frame's tree with tree data, taken for `forBehavior`.
     void HoldReader(ObjectDataBehaviorTree* taken, Behavior* forBehavior);
@@ -141,6 +172,10 @@ public:
     unsigned short readerRunCount;
 
 private:
+    // The held reader, which nothing else holds, kept for the next frame of
+    // its tree or given back.
+    void KeepOrRelease();
+    static void ReturnHeapBlock(short* block);
     // Forgets the held reader without giving it back.
     void ForgetReader()
     {
@@ -194,7 +229,13 @@ public:
     // the pools cannot supply it.
     bool Push(const StackElem* frame, const short* parameters, int paramCount);
     // An empty stack is error 1001 on the owner.
-    void Pop();
+    void Pop()
+    {
+        if (mFrames.empty())
+            return Underflow();
+        StackElem::PoolFree(mFrames.back());
+        mFrames.pop_back();
+    }
     void Reset();
     StackElem* GetNthFrame(int n) const;
     StackElem* GetTop() const { return mFrames.empty() ? nullptr : mFrames.back(); }
@@ -203,6 +244,8 @@ public:
     // empty. Inline: every tree call takes one.
     StackElem* GetNewFrame()
     {
+        if (mFrames.size() == mFrames.capacity())
+            Grow();
         StackElem* fresh = StackElem::PoolAlloc();
         if (!fresh)
             return nullptr;
@@ -216,9 +259,48 @@ public:
     void ReconStream(ReconBuffer* buffer, int version, BehaviorFinder* finder);
 
 private:
+    // Out of line, so that the inline paths keep no room for them.
+    void Underflow();
+    void Grow();
+
     std::vector<StackElem*> mFrames;
     TreeTav* mpOwner;
 };
+
+inline StackElem* StackElem::PoolAlloc()
+{
+    void* block = gStackElemPool.Alloc();
+    if (!block)
+        return nullptr;
+    std::memset(block, kFillHandedOut, sizeof(StackElem));
+    return static_cast<StackElem*>(block);
+}
+
+inline void StackElem::ReturnBlock(short* block, int n)
+{
+    if (!block)
+        return;
+    if (n <= kChunkValues)
+    {
+        std::memset(block, kFillReturned, sizeof(StdPrmChunk));
+        gStdPrmChunkPool.Free(block);
+    }
+    else
+    {
+        ReturnHeapBlock(block);
+    }
+}
+
+inline void StackElem::PoolFree(StackElem* frame)
+{
+    if (!frame)
+        return;
+    frame->FreeLocals();
+    frame->FreeParams();
+    frame->DropReader();
+    std::memset(static_cast<void*>(frame), kFillReturned, sizeof(StackElem));
+    gStackElemPool.Free(frame);
+}
 
 // Hands out the object's instance to the machine.
 class TavInstanceProvider
