@@ -654,13 +654,50 @@ TreeTav::ActionResult TreeTav::Fail(short code)
     return kActionFail;
 }
 
-void TreeTav::PopStackElement()
+// Inline: every return pops its frame here.
+inline void TreeTav::PopFrame()
 {
     StackElem* top = mStack.GetTop();
     if (top)
         PrePop(*top);
     mStack.Pop();
     StackJustPopped();
+}
+
+void TreeTav::PopStackElement()
+{
+    PopFrame();
+}
+
+// Inline: DoNodeAction takes every return.
+inline TreeTav::ActionResult TreeTav::DoReturn(StackElem* frame)
+{
+    int code = frame->node;
+    if (code != kTargetReturnTrue && code != kTargetReturnFalse)
+        return Fail(kErrBadTransition);
+    if (mStack.GetStackSize() < 2)
+        return Fail(kErrStackUnderflow);
+
+    PopFrame();
+    bool returnedTrue = code == kTargetReturnTrue;
+    mLastResult = returnedTrue;
+
+    StackElem* caller = mStack.GetTop();
+    if (!caller)
+        return Fail(kErrStackUnderflow);
+    // The caller's primitive called the tree itself and reads the result.
+    if (caller->primitiveState != 0)
+        return kActionContinue;
+
+    BehaviorNode* node = caller->GetNode();
+    if (!node)
+        return Fail(kErrMissingNode);
+    int target = returnedTrue ? node->GetTrueTarget() : node->GetFalseTarget();
+    if (target == kTargetError)
+        return Fail(kErrBadTransition);
+    caller->node = static_cast<short>(target);
+    mLastTransition = target;
+    return kActionContinue;
 }
 
 TreeTav::ActionResult TreeTav::DoNodeAction(StackElem* frame)
@@ -781,35 +818,6 @@ TreeTav::ActionResult TreeTav::DoTreeCall(StackElem* frame, const BehaviorNode* 
     return Fail(kErrMissingNode);
 }
 
-TreeTav::ActionResult TreeTav::DoReturn(StackElem* frame)
-{
-    int code = frame->node;
-    if (code != kTargetReturnTrue && code != kTargetReturnFalse)
-        return Fail(kErrBadTransition);
-    if (mStack.GetStackSize() < 2)
-        return Fail(kErrStackUnderflow);
-
-    PopStackElement();
-    bool returnedTrue = code == kTargetReturnTrue;
-    mLastResult = returnedTrue;
-
-    StackElem* caller = mStack.GetTop();
-    if (!caller)
-        return Fail(kErrStackUnderflow);
-    // The caller's primitive called the tree itself and reads the result.
-    if (caller->primitiveState != 0)
-        return kActionContinue;
-
-    BehaviorNode* node = caller->GetNode();
-    if (!node)
-        return Fail(kErrMissingNode);
-    int target = returnedTrue ? node->GetTrueTarget() : node->GetFalseTarget();
-    if (target == kTargetError)
-        return Fail(kErrBadTransition);
-    caller->node = static_cast<short>(target);
-    mLastTransition = target;
-    return kActionContinue;
-}
 
 bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool entryPointInteraction, int paramCount)
 {

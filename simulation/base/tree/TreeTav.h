@@ -242,7 +242,7 @@ public:
     int GetStackSize() const { return static_cast<int>(mFrames.size()); }
     // A fresh pool frame that owns nothing, appended; null when the pool is
     // empty. Inline: every tree call takes one.
-    StackElem* GetNewFrame()
+    [[gnu::always_inline]] StackElem* GetNewFrame()
     {
         if (mFrames.size() == mFrames.capacity())
             Grow();
@@ -424,6 +424,7 @@ protected:
     ActionResult RunNode(StackElem* frame);
     ActionResult DoTreeCall(StackElem* frame, const BehaviorNode* node);
     ActionResult DoReturn(StackElem* frame);
+    void PopFrame();
 
     TavInstanceProvider* mpInstanceProvider = nullptr;
     int mIterations = 0;
