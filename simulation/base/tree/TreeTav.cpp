@@ -55,8 +55,9 @@ struct FreshChunks
 };
 constexpr FreshChunks kFreshChunks;
 
-// A block of n values (1..kMaxValues), all zero.
-short* NewZeroedBlock(int n)
+// A block of n values (1..kMaxValues), all zero. Inline: a tree call takes
+// one for its locals and one for its parameters.
+inline short* NewZeroedBlock(int n)
 {
     if (n <= StackElem::kChunkValues)
     {
@@ -366,7 +367,7 @@ void StackElem::ReturnHeapBlock(short* block)
     MainHeap()->Free(block);
 }
 
-void StackElem::HoldReader(ObjectDataBehaviorTree* taken, Behavior* forBehavior)
+inline void StackElem::HoldReader(ObjectDataBehaviorTree* taken, Behavior* forBehavior)
 {
     reader = taken;
     readerBehavior = forBehavior;
@@ -908,7 +909,7 @@ bool TreeTav::RunCheckTree(Behavior* behavior, short stackObject, short treeId, 
 
     for (;;)
     {
-        StackElem* top = GetCurElem();
+        StackElem* top = TreeTav::GetCurElem();
         if (top && top->IsSeparator())
         {
             mStack.Pop();
