@@ -32,7 +32,7 @@ machine = re.compile(
     r'^[^:]*:(TreeTav::|StackElem::|TreeStack::|TreeReaderStash::|EFixedPool::|Behavior::GetResFileID|'
     r'Behavior::GetTree|ObjectDataBehaviorTree::|\(anonymous namespace\)::(Unstash|Stash|TakeEntry|FindKept|'
     r'ResizeBlock|FreeBlock|AllocBlock|NewZeroedBlock|StartBlock|BucketOf|ResetStash|RunCount|CopyValues|'
-    r'StraightNode)\(|[A-Za-z:]*::TryElement\()')
+    r'StraightNode)\(|[A-Za-z:]*::TryElement\(|int \(anonymous namespace\)::CallHandler<)')
 
 def figure(name):
     total = 0

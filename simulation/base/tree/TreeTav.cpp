@@ -819,7 +819,6 @@ TreeTav::ActionResult TreeTav::DoTreeCall(StackElem* frame, const BehaviorNode* 
     return Fail(kErrMissingNode);
 }
 
-
 bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool entryPointInteraction, int paramCount)
 {
     StackElem* top = mStack.GetTop();

@@ -4,6 +4,9 @@
 #include "simulation/objects/primitives/ObjectHandlers.h"
 #include "simulation/person/person/cXPerson.h"
 
+#include <array>
+#include <utility>
+
 namespace
 {
 
@@ -14,7 +17,7 @@ constexpr short kLastPersonOpcode = 81;
 // A person never answers the object's opcode 38: it is an error without a code.
 constexpr short kNoPersonPrimitive = 38;
 
-const PersonHandler kPersonHandlers[kLastPersonOpcode - kFirstPersonOpcode + 1] = {
+constexpr PersonHandler kPersonHandlers[kLastPersonOpcode - kFirstPersonOpcode + 1] = {
     &cXPerson::TryFindBestAction,      // 3 find best action
     nullptr,                           // 4
     nullptr,                           // 5
@@ -97,37 +100,67 @@ const PersonHandler kPersonHandlers[kLastPersonOpcode - kFirstPersonOpcode + 1] 
 };
 
 // Every opcode of the object's table in one: the person's handler where it
-// has one, else the object's, so that a primitive is one look-up. Built
-// once from the two tables, which are constants.
-struct MergedHandlers
+// has one, else the object's.
+constexpr bool HasPersonHandler(int opcode)
 {
-    PersonHandler handlers[cXObject::kOpcodeCount];
-
-    MergedHandlers()
-    {
-        for (int opcode = 0; opcode < cXObject::kOpcodeCount; ++opcode)
-        {
-            PersonHandler handler = nullptr;
-            if (opcode >= kFirstPersonOpcode && opcode <= kLastPersonOpcode)
-                handler = kPersonHandlers[opcode - kFirstPersonOpcode];
-            handlers[opcode] = handler ? handler : GetObjectPrimitiveHandler(opcode);
-        }
-    }
-};
+    return opcode >= kFirstPersonOpcode && opcode <= kLastPersonOpcode &&
+           kPersonHandlers[opcode - kFirstPersonOpcode] != nullptr;
+}
+constexpr bool HasHandler(int opcode)
+{
+    return HasPersonHandler(opcode) || kObjectHandlers[opcode] != nullptr;
+}
 static_assert(kLastPersonOpcode < cXObject::kOpcodeCount, "the merged table covers every person opcode");
-const MergedHandlers kMergedHandlers;
+
+// A primitive is one look-up and one plain call: each opcode's handler is
+// called from a function of its own, which knows it at compile time, so the
+// dispatch pays no member-pointer adjustment or virtual test.
+using PersonCall = int (*)(cXPerson&, StackElem*, XPrimParam*);
+
+template <int Opcode>
+int CallHandler(cXPerson& person, StackElem* frame, XPrimParam* operands)
+{
+    if constexpr (HasPersonHandler(Opcode))
+    {
+        constexpr PersonHandler handler = kPersonHandlers[Opcode - kFirstPersonOpcode];
+        return (person.*handler)(frame, operands);
+    }
+    else
+    {
+        constexpr ObjectPrimitiveHandler handler = kObjectHandlers[Opcode];
+        return (static_cast<cXObject&>(person).*handler)(frame, operands);
+    }
+}
+
+template <int... Opcodes>
+constexpr std::array<PersonCall, sizeof...(Opcodes)> MakeCalls(std::integer_sequence<int, Opcodes...>)
+{
+    std::array<PersonCall, sizeof...(Opcodes)> calls{};
+    ((calls[Opcodes] =
+          [] {
+              if constexpr (HasHandler(Opcodes))
+                  return &CallHandler<Opcodes>;
+              else
+                  return static_cast<PersonCall>(nullptr);
+          }()),
+     ...);
+    return calls;
+}
+constexpr auto kCalls = MakeCalls(std::make_integer_sequence<int, cXObject::kOpcodeCount>());
 
 } // namespace
 
 int cXPerson::TryElement(StackElem* frame, short opcode, XPrimParam* operands)
 {
+    // Opcode 38 has no handler in either table, so it is told apart only
+    // where the look-up found none.
+    if (static_cast<unsigned short>(opcode) < cXObject::kOpcodeCount)
+    {
+        if (const PersonCall call = kCalls[static_cast<unsigned short>(opcode)])
+            return call(*this, frame, operands);
+    }
     if (opcode == kNoPersonPrimitive)
         return kPrimError;
-    if (opcode >= 0 && opcode < cXObject::kOpcodeCount)
-    {
-        if (const PersonHandler handler = kMergedHandlers.handlers[opcode])
-            return (this->*handler)(frame, operands);
-    }
     // No handler: the object's dispatch raises the error.
     return cXObject::TryElement(frame, opcode, operands);
 }
