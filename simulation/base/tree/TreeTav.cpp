@@ -6,6 +6,7 @@
 #include "simulation/base/save/ReconBuffer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -168,6 +169,42 @@ void CopyValues(const short* from, int n, short* to)
     return node->GetOpcode() < TreeTav::kFirstTreeOpcode ? node : nullptr;
 }
 
+// The image of a cleared frame: the hand-out pattern, every field zero (what
+// Clear stores). Built from the fields' places, so it is a constant.
+template <typename Field>
+constexpr void ZeroField(FreshFrameImage& image, std::size_t offset)
+{
+    for (std::size_t i = 0; i < sizeof(Field); ++i)
+        image.bytes[offset + i] = 0;
+}
+
+constexpr FreshFrameImage MakeFreshFrame()
+{
+    FreshFrameImage image{};
+    for (unsigned char& byte : image.bytes)
+        byte = kFillHandedOut;
+#define TAVS_ZERO_FIELD(name) ZeroField<decltype(StackElem::name)>(image, offsetof(StackElem, name))
+    TAVS_ZERO_FIELD(treeWord);
+    TAVS_ZERO_FIELD(node);
+    TAVS_ZERO_FIELD(stackObject);
+    TAVS_ZERO_FIELD(behavior);
+    TAVS_ZERO_FIELD(primitiveState);
+    TAVS_ZERO_FIELD(interactionMark);
+    TAVS_ZERO_FIELD(numLocals);
+    TAVS_ZERO_FIELD(numParams);
+    TAVS_ZERO_FIELD(locals);
+    TAVS_ZERO_FIELD(params);
+    TAVS_ZERO_FIELD(entryPointInteraction);
+    TAVS_ZERO_FIELD(reader);
+    TAVS_ZERO_FIELD(readerBehavior);
+    TAVS_ZERO_FIELD(readerTree);
+    TAVS_ZERO_FIELD(readerNodes);
+    TAVS_ZERO_FIELD(readerNodeCount);
+    TAVS_ZERO_FIELD(readerRunCount);
+#undef TAVS_ZERO_FIELD
+    return image;
+}
+
 // Marks the stream failed: a count below zero is refused by the buffer.
 void FailStream(ReconBuffer* buffer)
 {
@@ -175,6 +212,8 @@ void FailStream(ReconBuffer* buffer)
 }
 
 } // namespace
+
+constexpr FreshFrameImage kFreshFrame = MakeFreshFrame();
 
 // ---------------------------------------------------------------------------
 // StackElem
@@ -656,7 +695,7 @@ TreeTav::ActionResult TreeTav::Fail(short code)
 }
 
 // Inline: every return pops its frame here.
-inline void TreeTav::PopFrame()
+[[gnu::always_inline]] inline void TreeTav::PopFrame()
 {
     StackElem* top = mStack.GetTop();
     if (top)
@@ -845,7 +884,11 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
         paramCount = mpDefaultParams ? kCallValues : 0;
     }
 
+    // The header's counts before the frame is written: its stores might
+    // otherwise be taken to change the tree's bytes.
     const int nodes = tree->GetNumNodes();
+    const int numLocals = std::min(tree->GetNumLocals(), StackElem::kMaxValues);
+    const int numParams = std::min(tree->GetNumParams(), StackElem::kMaxValues);
     int start = 0;
     if (tree->GetType() == ObjectDataBehaviorTree::kTypeStartNodeFromParam)
     {
@@ -867,8 +910,8 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     frame->node = static_cast<short>(start);
     frame->stackObject = top ? top->stackObject : 0;
     frame->entryPointInteraction = entryPointInteraction;
-    if (!StartBlock(frame->locals, frame->numLocals, std::min(tree->GetNumLocals(), StackElem::kMaxValues)) ||
-        !StartBlock(frame->params, frame->numParams, std::min(tree->GetNumParams(), StackElem::kMaxValues)))
+    if (!StartBlock(frame->locals, frame->numLocals, numLocals) ||
+        !StartBlock(frame->params, frame->numParams, numParams))
     {
         // The frame holds no reader yet: the pop frees its blocks only.
         mStack.Pop();
@@ -897,7 +940,7 @@ bool TreeTav::RunCheckTree(Behavior* behavior, short stackObject, short treeId, 
         mStack.Pop();
         return false;
     }
-    GetCurElem()->stackObject = stackObject;
+    mStack.GetTop()->stackObject = stackObject;
 
     bool savedInMain = sInMainTav;
     int savedIterations = mIterations;

@@ -63,6 +63,10 @@ public:
     // pool is empty. Inline, as is the free: every tree call and return
     // takes and gives back a frame.
     static StackElem* PoolAlloc();
+    // A pool frame as PoolAlloc then Clear leave it (the hand-out pattern
+    // left only between the fields), in one copy; null when the pool is
+    // empty.
+    static StackElem* PoolAllocCleared();
     // Frees the frame's blocks and the frame; null is ignored.
     static void PoolFree(StackElem* frame);
     // Gives back a block of n values: a chunk (filled with the return
@@ -229,7 +233,7 @@ public:
     // the pools cannot supply it.
     bool Push(const StackElem* frame, const short* parameters, int paramCount);
     // An empty stack is error 1001 on the owner.
-    void Pop()
+    [[gnu::always_inline]] void Pop()
     {
         if (mFrames.empty())
             return Underflow();
@@ -246,10 +250,9 @@ public:
     {
         if (mFrames.size() == mFrames.capacity())
             Grow();
-        StackElem* fresh = StackElem::PoolAlloc();
+        StackElem* fresh = StackElem::PoolAllocCleared();
         if (!fresh)
             return nullptr;
-        fresh->Clear();
         mFrames.push_back(fresh);
         return fresh;
     }
@@ -266,6 +269,22 @@ private:
     std::vector<StackElem*> mFrames;
     TreeTav* mpOwner;
 };
+
+// The bytes of a pool frame just handed out and cleared.
+struct FreshFrameImage
+{
+    alignas(StackElem) unsigned char bytes[sizeof(StackElem)];
+};
+extern const FreshFrameImage kFreshFrame;
+
+inline StackElem* StackElem::PoolAllocCleared()
+{
+    void* block = gStackElemPool.Alloc();
+    if (!block)
+        return nullptr;
+    std::memcpy(block, kFreshFrame.bytes, sizeof(StackElem));
+    return static_cast<StackElem*>(block);
+}
 
 inline StackElem* StackElem::PoolAlloc()
 {
@@ -291,7 +310,7 @@ inline void StackElem::ReturnBlock(short* block, int n)
     }
 }
 
-inline void StackElem::PoolFree(StackElem* frame)
+[[gnu::always_inline]] inline void StackElem::PoolFree(StackElem* frame)
 {
     if (!frame)
         return;
