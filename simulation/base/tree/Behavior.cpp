@@ -67,17 +67,6 @@ unsigned int Behavior::GetGlobNamespaceID()
     return GlobalConstantsClient::fGlobalFileID;
 }
 
-short Behavior::GetTreeClass(short treeId)
-{
-    if (treeId < kFirstGlobalTree || treeId > kLastTree)
-        return kPrimitiveClass;
-    if (treeId < kFirstPrivateTree)
-        return kGlobalClass;
-    if (treeId < kFirstSemiGlobalTree)
-        return kPrivateClass;
-    return kSemiGlobalClass;
-}
-
 short Behavior::GetBaseID(short treeClass)
 {
     switch (treeClass)
@@ -90,21 +79,6 @@ short Behavior::GetBaseID(short treeClass)
         return kFirstSemiGlobalTree;
     default:
         return 0;
-    }
-}
-
-int Behavior::GetResFileID(short treeId)
-{
-    switch (GetTreeClass(treeId))
-    {
-    case kGlobalClass:
-        return static_cast<int>(GetGlobNamespaceID());
-    case kPrivateClass:
-        return static_cast<int>(mNamespace);
-    case kSemiGlobalClass:
-        return static_cast<int>(mSemiGlobalNamespace);
-    default:
-        return -1;
     }
 }
 

@@ -208,7 +208,21 @@ public:
     // cache. The namespaces must be set (SetNamespaces) before trees are
     // looked up.
     virtual void Init(Language* lang, ObjSelector* selector);
-    virtual int GetResFileID(short treeId);
+    // Final and inline: the tree machine asks it on every tree call.
+    virtual int GetResFileID(short treeId) final
+    {
+        switch (GetTreeClass(treeId))
+        {
+        case kGlobalClass:
+            return static_cast<int>(GetGlobNamespaceID());
+        case kPrivateClass:
+            return static_cast<int>(mNamespace);
+        case kSemiGlobalClass:
+            return static_cast<int>(mSemiGlobalNamespace);
+        default:
+            return -1;
+        }
+    }
     virtual short CountTrees(short) { return 0; }
     virtual bool GetTreeByIndex(int, short, ObjectDataBehaviorTree**) { return false; }
     virtual short GetTreeIDByName(const char*) { return 0; }
@@ -224,7 +238,16 @@ public:
     ObjSelector* GetSelector() const { return mpSelector; }
     Language* GetLanguage() const { return mpLanguage; }
 
-    static short GetTreeClass(short treeId);
+    static short GetTreeClass(short treeId)
+    {
+        if (treeId < kFirstGlobalTree || treeId > kLastTree)
+            return kPrimitiveClass;
+        if (treeId < kFirstPrivateTree)
+            return kGlobalClass;
+        if (treeId < kFirstSemiGlobalTree)
+            return kPrivateClass;
+        return kSemiGlobalClass;
+    }
     static short GetBaseID(short treeClass);
 
     // Points *tree (made when null) at tree `id`; load reads it afresh,
