@@ -350,7 +350,8 @@ bool Stash(ObjectDataBehaviorTree* reader)
 }
 
 // The kept reader of the tree with a reference of the caller's, or null.
-ObjectDataBehaviorTree* Unstash(Behavior* behavior, short tree)
+// Inline: every tree call asks it first.
+[[gnu::always_inline]] inline ObjectDataBehaviorTree* Unstash(Behavior* behavior, short tree)
 {
     if (s_stashed == 0)
         return nullptr;
@@ -408,16 +409,21 @@ void StackElem::ReturnHeapBlock(short* block)
 
 inline void StackElem::HoldReader(ObjectDataBehaviorTree* taken, Behavior* forBehavior)
 {
+    HoldReader(taken, forBehavior, static_cast<unsigned short>(treeWord & 0x7FFF), taken->GetNumNodes());
+}
+
+inline void StackElem::HoldReader(ObjectDataBehaviorTree* taken, Behavior* forBehavior, unsigned short tree,
+                                  short nodeCount)
+{
     reader = taken;
     readerBehavior = forBehavior;
-    readerTree = static_cast<unsigned short>(treeWord & 0x7FFF);
+    readerTree = tree;
     // The reader's record was checked when it was loaded: it holds the nodes
     // its header counts.
-    const std::uint8_t* data = taken->GetTreeData();
-    readerNodes =
-        reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(data) + ObjectDataBehaviorTree::kHeaderSize);
-    readerNodeCount = static_cast<short>(ReadU16BE(data + 2));
-    readerRunCount = RunCount(readerNodeCount);
+    readerNodes = reinterpret_cast<BehaviorNode*>(const_cast<std::uint8_t*>(taken->GetTreeData()) +
+                                                  ObjectDataBehaviorTree::kHeaderSize);
+    readerNodeCount = nodeCount;
+    readerRunCount = RunCount(nodeCount);
 }
 
 BehaviorNode* StackElem::FetchNode()
@@ -886,7 +892,7 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
 
     // The header's counts before the frame is written: its stores might
     // otherwise be taken to change the tree's bytes.
-    const int nodes = tree->GetNumNodes();
+    const short nodes = tree->GetNumNodes();
     const int numLocals = std::min(tree->GetNumLocals(), StackElem::kMaxValues);
     const int numParams = std::min(tree->GetNumParams(), StackElem::kMaxValues);
     int start = 0;
@@ -905,8 +911,12 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     StackElem* frame = mStack.GetNewFrame();
     if (!frame)
         return refuse();
+    // A fresh frame carries no break mark, so the id is stored as SetTreeID
+    // would store it, without reading the frame back.
+    const auto treeWord =
+        treeId == StackElem::kSeparator ? std::uint16_t{0xFFFF} : static_cast<std::uint16_t>(treeId & 0x7FFF);
     frame->behavior = behavior;
-    frame->SetTreeID(treeId);
+    frame->treeWord = treeWord;
     frame->node = static_cast<short>(start);
     frame->stackObject = top ? top->stackObject : 0;
     frame->entryPointInteraction = entryPointInteraction;
@@ -919,8 +929,8 @@ bool TreeTav::Gosub(Behavior* behavior, const short* params, short treeId, bool 
     }
     // Only the arguments actually given are copied; the rest stay zero.
     if (params && paramCount > 0)
-        CopyValues(params, std::min<int>(frame->numParams, paramCount), frame->params);
-    frame->HoldReader(tree, behavior);
+        CopyValues(params, std::min(numParams, paramCount), frame->params);
+    frame->HoldReader(tree, behavior, static_cast<std::uint16_t>(treeWord & 0x7FFF), nodes);
     return true;
 }
 

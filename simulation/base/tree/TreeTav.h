@@ -143,6 +143,9 @@ public:
     // Holds `taken` (with a reference that is now the frame's), a reader of
     // the frame's tree with tree data, taken for `forBehavior`.
     void HoldReader(ObjectDataBehaviorTree* taken, Behavior* forBehavior);
+    // The same with the tree word (without the break mark) and the node
+    // count the caller has read already.
+    void HoldReader(ObjectDataBehaviorTree* taken, Behavior* forBehavior, unsigned short tree, short nodeCount);
 
     unsigned short treeWord;
     // Node index 0..250, or the frame's return code once its tree finished.
