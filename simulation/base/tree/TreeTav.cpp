@@ -968,7 +968,7 @@ bool TreeTav::RunCheckTree(Behavior* behavior, short stackObject, short treeId, 
             sInMainTav = savedInMain;
             mIterations = savedIterations;
             mTimer = savedTimer;
-            return GetLastTransition();
+            return TreeTav::GetLastTransition();
         }
         const ActionResult result = RunNode(top);
         if (result == kActionContinue)

@@ -317,9 +317,17 @@ inline void StackElem::ReturnBlock(short* block, int n)
 {
     if (!frame)
         return;
-    frame->FreeLocals();
-    frame->FreeParams();
-    frame->DropReader();
+    // The frame's fields are not cleared on the way: the return pattern
+    // covers them all at the end.
+    ReturnBlock(frame->locals, frame->numLocals);
+    ReturnBlock(frame->params, frame->numParams);
+    if (ObjectDataBehaviorTree* held = frame->reader)
+    {
+        if (held->GetRefCount() > 1)
+            held->Release();
+        else
+            frame->KeepOrRelease();
+    }
     std::memset(static_cast<void*>(frame), kFillReturned, sizeof(StackElem));
     gStackElemPool.Free(frame);
 }
