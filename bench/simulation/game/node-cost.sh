@@ -2,9 +2,10 @@
 # Counts, with callgrind, what a node of the tree machine costs in a game day
 # of the demo house beside a node of the interpreter's bare loop, in the
 # machine's own instructions: the machine's functions (frames, calls and
-# returns, the kept readers, the pools) and the primitives' dispatch, the
-# primitives' own work left out. Instructions, not time: the figure does not
-# move with the machine's load.
+# returns, the kept readers, the pools) and the primitives' dispatch
+# (TryElement and the per-opcode calls it makes), the primitives' own work
+# left out. Instructions, not time: the figure does not move with the
+# machine's load.
 #
 #   bash bench/simulation/game/node-cost.sh [build folder]   (build/default)
 set -euo pipefail

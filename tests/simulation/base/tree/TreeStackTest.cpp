@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 
@@ -27,6 +30,24 @@ TEST(StackElem, BreakMarkRidesOnTheTreeWord)
     frame.SetBreak(true);
     EXPECT_EQ(frame.GetTreeID(), -1);
     EXPECT_FALSE(frame.GetBreak());
+}
+
+// A new frame is taken in one copy of a prepared image: it must hold what the
+// pool's hand-out pattern and a clear leave, padding and all, so a field the
+// clear learns and the image does not shows here.
+TEST(StackElem, ANewFrameIsTheHandOutPatternCleared)
+{
+    StackElem* expected = StackElem::PoolAlloc();
+    StackElem* fresh = StackElem::PoolAllocCleared();
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(fresh, nullptr);
+    expected->Clear();
+    EXPECT_EQ(std::memcmp(expected, fresh, sizeof(StackElem)), 0);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(fresh);
+    EXPECT_NE(std::count(bytes, bytes + sizeof(StackElem), StackElem::kFillHandedOut), 0)
+        << "the pattern stays between the fields";
+    StackElem::PoolFree(expected);
+    StackElem::PoolFree(fresh);
 }
 
 // ---------------------------------------------------------------------------

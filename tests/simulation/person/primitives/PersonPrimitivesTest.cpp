@@ -8,6 +8,7 @@
 #include "tests/simulation/person/PersonFixture.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace
 {
@@ -106,13 +107,19 @@ TEST_F(PersonPrimitives, DispatchOverEveryOpcodeLandsOnThePersonOrTheObject)
         {64, {}, true, 1, kUntouched},
         {73, {0, 0, 0, 1, 3}, true, -1, cXPerson::kErrCommodityLookupMode},
     };
+    // Every opcode of the table and past it, and opcodes below zero (which
+    // the dispatch's look-up must not take for large ones).
+    std::vector<short> opcodes = {-32768, -1};
     for (short opcode = 0; opcode <= 90; ++opcode)
+        opcodes.push_back(opcode);
+    short recordId = 100;
+    for (const short opcode : opcodes)
     {
         const Landing* row = nullptr;
         for (const Landing& each : personRows)
             if (each.opcode == opcode)
                 row = &each;
-        cXPerson* person = AddPerson(static_cast<short>(100 + opcode));
+        cXPerson* person = AddPerson(recordId++);
         Frame frame(4);
         if (row)
         {
@@ -127,7 +134,7 @@ TEST_F(PersonPrimitives, DispatchOverEveryOpcodeLandsOnThePersonOrTheObject)
         // The tutorial primitive claims the registry's one tutorial object:
         // the twin starts from the same free state.
         registry.SetTutorialObject(nullptr);
-        cXPerson* twin = AddPerson(static_cast<short>(200 + opcode));
+        cXPerson* twin = AddPerson(recordId++);
         twin->SetError(kUntouched);
         XPrimParam operands = Operands({});
         Frame twinFrame(4);
