@@ -41,6 +41,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -126,6 +127,16 @@ towntext::DiscGame* Game(std::string& error)
     static std::string failed;
     static towntext::DiscGame* game = [] {
         const fs::path disc = fs::temp_directory_path() / ("tavs-bench-game-" + std::to_string(getpid()));
+        // The disc is this run's own: it goes when the run ends.
+        static const struct RemoveAtExit
+        {
+            fs::path disc;
+            ~RemoveAtExit()
+            {
+                std::error_code ignored;
+                fs::remove_all(disc, ignored);
+            }
+        } removeAtExit{disc};
         tavsdisc::Disc content;
         auto* started = new towntext::DiscGame;
         if (!tavsdisc::ReadContent(TAVS_CONTENT_DIR, content, failed) || !tavsdisc::WriteDisc(content, disc, failed) ||

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -89,6 +90,17 @@ inline towntext::DiscGame* Game()
         ETavsApp* app = App();
         const fs::path disc = fs::temp_directory_path() / ("tavs-bench-simulation-" + std::to_string(getpid()));
         const fs::path source = disc.string() + "-content";
+        // The disc and its content are this run's own: they go when it ends.
+        static const struct RemoveAtExit
+        {
+            fs::path disc, source;
+            ~RemoveAtExit()
+            {
+                std::error_code ignored;
+                fs::remove_all(disc, ignored);
+                fs::remove_all(source, ignored);
+            }
+        } removeAtExit{disc, source};
         tavsdisc::Disc content;
         std::string error;
         auto* started = new towntext::DiscGame;
