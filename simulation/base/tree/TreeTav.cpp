@@ -23,24 +23,6 @@ namespace
 
 constexpr unsigned char kFillHandedOut = StackElem::kFillHandedOut;
 
-short* AllocBlock(int n)
-{
-    if (n <= StackElem::kChunkValues)
-    {
-        void* chunk = gStdPrmChunkPool.Alloc();
-        if (!chunk)
-            return nullptr;
-        std::memset(chunk, kFillHandedOut, sizeof(StdPrmChunk));
-        return static_cast<StdPrmChunk*>(chunk)->values;
-    }
-    return static_cast<short*>(HeapOperatorNew(MainHeap(), static_cast<std::size_t>(n) * sizeof(short)));
-}
-
-void FreeBlock(short* block, int n)
-{
-    StackElem::ReturnBlock(block, n);
-}
-
 // A fresh chunk for each count of values 0..kChunkValues: the values zero,
 // the rest of it in the hand-out pattern, so a new block is one copy.
 struct FreshChunks
@@ -68,29 +50,10 @@ inline short* NewZeroedBlock(int n)
         std::memcpy(chunk, &kFreshChunks.chunks[n], sizeof(StdPrmChunk));
         return static_cast<StdPrmChunk*>(chunk)->values;
     }
-    short* block = AllocBlock(n);
+    auto* block = static_cast<short*>(HeapOperatorNew(MainHeap(), static_cast<std::size_t>(n) * sizeof(short)));
     if (block)
         std::fill(block, block + n, short{0});
     return block;
-}
-
-// Replaces a block by a zeroed one of n values, n clamped to what a signed
-// byte count holds.
-bool ResizeBlock(short*& block, signed char& count, int n)
-{
-    if (block)
-        FreeBlock(block, count);
-    block = nullptr;
-    count = 0;
-    n = std::clamp(n, 0, StackElem::kMaxValues);
-    if (n == 0)
-        return true;
-    short* fresh = NewZeroedBlock(n);
-    if (!fresh)
-        return false;
-    block = fresh;
-    count = static_cast<signed char>(n);
-    return true;
 }
 
 // The nodes of a tree of `count` that run as nodes.
@@ -112,6 +75,16 @@ bool StartBlock(short*& block, signed char& count, int n)
     block = fresh;
     count = static_cast<signed char>(n);
     return true;
+}
+
+// Replaces a block by a zeroed one of n values, n clamped to what a signed
+// byte count holds.
+bool ResizeBlock(short*& block, signed char& count, int n)
+{
+    StackElem::ReturnBlock(block, count);
+    block = nullptr;
+    count = 0;
+    return StartBlock(block, count, std::clamp(n, 0, StackElem::kMaxValues));
 }
 
 // Copies n values. A call's arguments fill at most a chunk: up to eight are

@@ -126,18 +126,10 @@ public:
             return readerNodes + node;
         return FetchNode();
     }
-    // Gives back the held reader. A reader other frames share is never kept
-    // (the stash takes only one that nothing else holds): its reference goes
-    // back at once, inline.
+    // Gives back the held reader.
     void DropReader()
     {
-        if (reader)
-        {
-            if (reader->GetRefCount() > 1)
-                reader->Release();
-            else
-                KeepOrRelease();
-        }
+        GiveBackReader();
         ForgetReader();
     }
     // Holds `taken` (with a reference that is now the frame's), a reader of
@@ -179,6 +171,18 @@ public:
     unsigned short readerRunCount;
 
 private:
+    // Gives back the held reader's reference, leaving the fields as they
+    // are. A reader other frames share is never kept (the stash takes only
+    // one that nothing else holds): its reference goes back at once, inline.
+    void GiveBackReader()
+    {
+        if (!reader)
+            return;
+        if (reader->GetRefCount() > 1)
+            reader->Release();
+        else
+            KeepOrRelease();
+    }
     // The held reader, which nothing else holds, kept for the next frame of
     // its tree or given back.
     void KeepOrRelease();
@@ -201,8 +205,8 @@ private:
 // While one is open (the simulator's pass over the objects), the readers the
 // frames give up are kept, one a tree, and every later frame entering that
 // tree reads through its kept reader, so a tree call takes no reference on
-// the tree set through the resource manager's lock, nor gives one back. The kept readers outlive the
-// pass: the next tick enters the same trees. Each holds its tree set, so
+// the tree set through the resource manager's lock, nor gives one back. The
+// kept readers outlive the pass: the next tick enters the same trees. Each holds its tree set, so
 // they are given back (GiveBackAll) wherever the trees a file id names may
 // change or their sets may go: the object files' namespace records flushed,
 // the folder of object files replaced, a reader kind registered, the game's
@@ -321,13 +325,7 @@ inline void StackElem::ReturnBlock(short* block, int n)
     // covers them all at the end.
     ReturnBlock(frame->locals, frame->numLocals);
     ReturnBlock(frame->params, frame->numParams);
-    if (ObjectDataBehaviorTree* held = frame->reader)
-    {
-        if (held->GetRefCount() > 1)
-            held->Release();
-        else
-            frame->KeepOrRelease();
-    }
+    frame->GiveBackReader();
     std::memset(static_cast<void*>(frame), kFillReturned, sizeof(StackElem));
     gStackElemPool.Free(frame);
 }

@@ -93,6 +93,3 @@ inline constexpr ObjectPrimitiveHandler kObjectHandlers[cXObject::kOpcodeCount] 
     &cXObject::TryHasLifetimeReward,    // 81
     &cXObject::TryOwnership,            // 82
 };
-
-// Null for an opcode outside the table or one without a handler.
-ObjectPrimitiveHandler GetObjectPrimitiveHandler(int opcode);

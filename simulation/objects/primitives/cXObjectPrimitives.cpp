@@ -13,11 +13,6 @@
 
 bool g_bTreeAssert = false;
 
-ObjectPrimitiveHandler GetObjectPrimitiveHandler(int opcode)
-{
-    return opcode >= 0 && opcode < cXObject::kOpcodeCount ? kObjectHandlers[opcode] : nullptr;
-}
-
 int cXObject::RaiseTreeError(short code)
 {
     g_bTreeAssert = true;
