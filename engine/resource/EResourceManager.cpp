@@ -1,6 +1,5 @@
 #include "engine/resource/EResourceManager.h"
 
-#include "engine/console/storage/HDDThread.h"
 #include "engine/core/EConsoleServices.h"
 #include "engine/core/ERenderServices.h"
 #include "engine/formats/audio/ERSoundResources.h"

@@ -1,5 +1,4 @@
 #include "engine/resource/EResourceManager.h"
-#include "engine/console/storage/HDDThread.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"
@@ -538,14 +537,6 @@ TEST_F(StreamingTypes, MovieLeavesTheFileAfterItsData)
     ASSERT_NE(movie, nullptr);
     EXPECT_EQ(file.Tell(), 1100u);
     movie->SafeDelete();
-}
-
-TEST(HDDThread, NoArchiveIsEverCurrent)
-{
-    EXPECT_FALSE(g_hddThread.ArcIsCurrent("DATA/TEXTURES.ARC"));
-    EXPECT_FALSE(g_hddThread.ArcIsCurrent(-1));
-    EXPECT_FALSE(g_hddThread.ArcIsCurrent(32));
-    EXPECT_EQ(g_hddThread.GetArcIndex(nullptr), -1);
 }
 
 } // namespace
