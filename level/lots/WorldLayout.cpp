@@ -166,11 +166,16 @@ void WorldLayout::OnInstancesMoveCB(cXObject* object, const EVec3& previousWorld
         return;
     ELotChunk* now = GetLotChunk(object);
     ELotChunk* before = GetLotChunk(previousWorldPos);
-    if (now == before)
-        return;
-    before->RemoveObject(object);
-    now->AddObject(object);
-    // The object's own lot bookkeeping reads positions in tile order.
+    if (now != before)
+    {
+        before->RemoveObject(object);
+        now->AddObject(object);
+    }
+    // A lot's edge need not be a chunk's: a walker stepping from the street
+    // onto a lot inside one chunk is on that lot from this step, as a load
+    // that registers it where it stands would have it. The object's own lot
+    // bookkeeping reads positions in tile order, and changes nothing when
+    // the lot is the same.
     object->UpdateAndRegisterLot(EVec3{previousWorldPos.y, previousWorldPos.x, previousWorldPos.z}, false);
 }
 

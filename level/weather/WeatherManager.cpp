@@ -169,10 +169,15 @@ void WeatherManager::Resume(GameTime now)
 {
     mSunMoonOffset = EVec3();
     mFlags &= ~kSuspended;
+    // The clock first: re-entered before it, the step would start at the
+    // time the manager last held (the epoch after a load) and end at once.
+    SetCurrentTime(now);
     if (mpTables && mCurRow && mCurRowName)
         SetWeatherState(mCurRowName, mStepIndex, false);
     mLevelData = FetchLevelData();
     mLevelFlags = mLevelData ? mLevelData.WeatherFlags() : 0;
+    // Every timer starts again from the resume, as it did before the step
+    // was entered.
     SetCurrentTime(now);
 }
 

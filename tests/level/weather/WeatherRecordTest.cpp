@@ -100,6 +100,30 @@ TEST_F(WeatherRecordTest, ALoadHoldsAHundredEventsTheStateTheStepAndTheAccumulat
     EXPECT_EQ(Write(*loaded, 226), before);
 }
 
+// The record holds no step start: a loaded step is entered again at the
+// time the game resumes and runs its whole length from there, never ending
+// at once for a start at the epoch.
+TEST_F(WeatherRecordTest, ALoadedStepRunsItsLengthFromTheResume)
+{
+    const std::vector<unsigned char> bytes = Write(*weather, 130);
+    auto loaded = Fresh();
+    ReconBuffer reader(const_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    loaded->DoStream(&reader, 130);
+    ASSERT_FALSE(reader.Failed()) << reader.GetReason().GetText();
+    const int resumed = 500000;
+    loaded->Resume(GameTime(resumed));
+    ASSERT_EQ(loaded->GetWeatherSequence(), 1);
+    // Step 1 of the stormy state lasts 200 seconds.
+    for (const int seconds : {0, 1, 199})
+    {
+        loaded->Update(GameTime(resumed + seconds));
+        EXPECT_EQ(loaded->GetWeatherState(), 3) << seconds;
+        EXPECT_EQ(loaded->GetWeatherSequence(), 1) << seconds;
+    }
+    loaded->Update(GameTime(resumed + 200));
+    EXPECT_EQ(loaded->GetWeatherSequence(), 0) << "the last step ended and a new state began";
+}
+
 struct RefusedCase
 {
     const char* name;
