@@ -947,6 +947,15 @@ TEST_F(TownDays, TheDemoTownLivesAWeek)
     // at the first level's wage (14 an hour for 8 hours), snacks aside.
     ASSERT_TRUE(summary.tavs.count("Ada")) << week.out;
     EXPECT_TRUE(summary.tavs.at("Ada").career.starts_with("1 level ")) << summary.tavs.at("Ada").career;
+    // A week of shifts fills the promotion meter once or twice, not at
+    // every day's goal: both grown-ups end the week one or two levels up.
+    for (const char* worker : {"Ada", "Ben"})
+    {
+        ASSERT_TRUE(summary.tavs.count(worker)) << week.out;
+        const std::string& career = summary.tavs.at(worker).career;
+        EXPECT_TRUE(career == "1 level 1" || career == "1 level 2" || career == "2 level 1" || career == "2 level 2")
+            << worker << ": " << career;
+    }
     // The draw of the week may keep her from one shift (seed 1's Thursday
     // finds her away from the lot all day, never counted at work), never
     // sends her on the weekend.
@@ -1546,7 +1555,7 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
     EXPECT_EQ(played.err.find("error"), std::string::npos) << played.err;
     EXPECT_NE(played.out.find("01-01 09:30 Ben career 1 level 0"), std::string::npos) << played.out;
-    EXPECT_NE(played.out.find("01-02 06:30 Ada career 1 level 0 meter 0 boss 0 coworker 0 goal 96 minutes 90 "
+    EXPECT_NE(played.out.find("01-02 06:30 Ada career 1 level 0 meter 0 boss 0 coworker 0 goal 168 minutes 90 "
                               "carpool notified notices 1 cars 0"),
               std::string::npos)
         << played.out;
@@ -1654,16 +1663,19 @@ TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
         }
     }
     EXPECT_TRUE(okaforColleague) << played.out;
-    // Ada's meter reached the day's goal: promoted during the shift.
+    // Ada's meter passed the day's goal, yet one shift is far from the
+    // full meter that promotes: she is still at her first level.
     EXPECT_EQ(days["Ada"]["01-02 06:30"].level, 0);
-    EXPECT_EQ(days["Ada"]["01-02 18:30"].level, 1) << played.out;
+    EXPECT_GT(days["Ada"]["01-02 18:30"].meter, 168) << played.out;
+    EXPECT_LT(days["Ada"]["01-02 18:30"].meter, 1000) << played.out;
+    EXPECT_EQ(days["Ada"]["01-02 18:30"].level, 0) << played.out;
     // The pupil has the day's grade.
     EXPECT_EQ(days["Ivy"]["01-02 09:30"].grades, "-");
     EXPECT_NE(days["Ivy"]["01-02 18:30"].grades, "-") << played.out;
     // The shifts that ended at four were paid: at least a shift of the
-    // promoted level's wage (20 an hour for 8 hours) came in, snacks aside.
+    // first level's wage (14 an hour for 8 hours) came in, snacks aside.
     ASSERT_TRUE(funds.count("01-02 15:30") && funds.count("01-02 18:30")) << played.out;
-    EXPECT_GE(funds["01-02 18:30"] - funds["01-02 15:30"], 160) << played.out;
+    EXPECT_GE(funds["01-02 18:30"] - funds["01-02 15:30"], 112) << played.out;
 }
 
 // The television's weather clock brings rain of level 2 at six in the
@@ -2662,6 +2674,29 @@ void Rewrite(const fs::path& path, const std::vector<std::pair<std::string, std:
         } while (at != std::string::npos);
     }
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// A lamp tells it is still lit at night only while it is: on a disc whose
+// lamps do not light themselves at dusk, they go out an hour and a half
+// after the house is entered and the night passes without the notice; the
+// demo's lamps, lit at dusk, leave it (DemoDay's windows test).
+TEST_F(HeadlessGame, ADarkLampLeavesNoNoticeAtNight)
+{
+    const fs::path content = mDir / "content";
+    fs::copy(TAVS_CONTENT_DIR, content, fs::copy_options::recursive);
+    ASSERT_NO_FATAL_FAILURE(
+        Rewrite(content / "orviktreesets" / "lamp.trees",
+                {{"  5: expr global:0 == literal:20 6 10\n", "  5: expr global:0 == literal:99 6 10\n"}}));
+    const fs::path disc = mDir / "disc";
+    const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
+    ASSERT_EQ(built.status, 0) << built.err;
+    // From half past six in the morning to ten at night.
+    const Outcome played = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                                  (mDir / "nand").string(), "--ticks", "28800", "--seed", "1", "--report-every", "0"},
+                                 mDir);
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    EXPECT_NE(played.out.find("simulate: summary from 01-01 06:30 to 01-01 22:30"), std::string::npos) << played.out;
+    EXPECT_EQ(played.out.find("A lamp is still lit at night."), std::string::npos) << played.out;
 }
 
 } // namespace

@@ -54,6 +54,33 @@ Neighbor* FindByGUID(int guid)
 }
 
 // A description's last name, at most 31 characters of it.
+// Whether another tav of the town already goes by this first name.
+bool FirstNameTaken(const Neighbor* tav, const std::u16string& first)
+{
+    const Neighborhood* town = GetNeighborhood();
+    if (!town || first.empty())
+        return false;
+    for (auto other = town->NeighborsBegin(); other != town->NeighborsEnd(); ++other)
+        if (*other && *other != tav && (*other)->GetSelector() && (*other)->GetSelector()->GetUserName() == first)
+            return true;
+    return false;
+}
+
+// The name bank is small: a new tav draws its first name again while another
+// tav goes by it, a few times, so that the town's tavs are told apart by
+// their first names wherever they are named (a name bank that has run out
+// leaves the last draw).
+void DrawFreeFirstName(const Neighbor* tav, ITavDescription& look)
+{
+    constexpr int kDraws = 8;
+    for (int draw = 1; draw < kDraws && FirstNameTaken(tav, TavFirstName(look)); ++draw)
+    {
+        const std::u16string last = TavLastName(look);
+        look.RandomizeName();
+        SetTavLastName(look, last);
+    }
+}
+
 std::u16string ShortName(const std::u16string& name)
 {
     return name.substr(0, HouseholdCreationSpec::kShortNameLength - 1);
@@ -174,6 +201,7 @@ Neighbor* TavCreationSpec::Instantiate()
             if (const ITavDescription* from = motherLook ? motherLook : fatherLook)
                 SetTavLastName(*look, ShortName(TavLastName(*from)));
         }
+        DrawFreeFirstName(created, *look);
         if (ObjSelector* selector = created->GetSelector())
         {
             selector->SetUserName(TavFirstName(*look));

@@ -50,8 +50,8 @@ TEST_F(DemoTown, ReadsItsConstantsNamesAndServiceRows)
     Simulation::NameBank::InitData();
     ASSERT_EQ(Simulation::NameBank::sLastNames.size(), 6u);
     EXPECT_STREQ(Simulation::NameBank::sLastNames[0].c_str(), "Marlowe");
-    EXPECT_EQ(Simulation::NameBank::sMaleFirstNames.size(), 4u);
-    EXPECT_EQ(Simulation::NameBank::sFemaleFirstNames.size(), 5u);
+    EXPECT_EQ(Simulation::NameBank::sMaleFirstNames.size(), 12u);
+    EXPECT_EQ(Simulation::NameBank::sFemaleFirstNames.size(), 12u);
 
     // The person template carries the "Adult" row, the baby template the "Baby" row.
     Neighbor adult(1, folder.GetSelectorByName("template_person"));
