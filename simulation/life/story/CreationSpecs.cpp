@@ -53,7 +53,6 @@ Neighbor* FindByGUID(int guid)
     return guid != 0 && town ? town->FindNeighborByGUID(guid) : nullptr;
 }
 
-// A description's last name, at most 31 characters of it.
 // Whether another tav of the town already goes by this first name.
 bool FirstNameTaken(const Neighbor* tav, const std::u16string& first)
 {
@@ -81,6 +80,7 @@ void DrawFreeFirstName(const Neighbor* tav, ITavDescription& look)
     }
 }
 
+// A description's last name, at most 31 characters of it.
 std::u16string ShortName(const std::u16string& name)
 {
     return name.substr(0, HouseholdCreationSpec::kShortNameLength - 1);
