@@ -3,6 +3,8 @@
 // matrices (quaternion of M × N = quaternion of M * quaternion of N).
 #pragma once
 
+#include <cmath>
+
 #include "foundation/math/EVector.h"
 
 class EMat4;
@@ -38,9 +40,11 @@ public:
     constexpr bool operator==(const EQuat&) const = default;
     constexpr float Dot(const EQuat& o) const { return x * o.x + y * o.y + z * o.z + w * o.w; }
     EQuat& Negate() { return *this = {-x, -y, -z, -w}; }
-    // Through the fast root estimate. Inline, with the blend below: pose
-    // mixing runs them for every node of every track each frame.
-    float Mag() const { return FastSqrt(Dot(*this)); }
+    // A full single-precision root: the one-step estimate left every
+    // normalised rotation about 0.1 % short, which scales bones and makes an
+    // identity key something else. Inline, with the blend below: pose mixing
+    // runs them for every node of every track each frame.
+    float Mag() const { return std::sqrt(Dot(*this)); }
     // A zero quaternion becomes the identity.
     EQuat& Normalize()
     {

@@ -59,6 +59,9 @@ SAnimator2::~SAnimator2()
             _pResLoader->FlushCommandQueue();
     }
     mController->UnsetAllTrackCleanup(1);
+    // A carry whose animation is still on its way would keep it loaded for
+    // good once nobody holds the request.
+    ReleasePendingCarry();
     removeAllProps();
     cleanupParticlesImmediate(mBoneParticles);
     cleanupParticlesImmediate(mSkillBoneParticles);
@@ -87,6 +90,7 @@ bool SAnimator2::Initialize(cXPerson* person)
 {
     mPerson = person;
     mFlags &= ~static_cast<unsigned int>(kPlayerControl);
+    ReleasePendingCarry();
     mCarryAnimState = 0;
     mDestList = person ? &person->GetDestList() : nullptr;
     if (!mAwareness)

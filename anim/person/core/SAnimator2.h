@@ -323,6 +323,8 @@ public:
     void ProcessOverrideCarry(bool override);
     void LoadCarryAsync();
     bool CheckPendingCarryAnimation(AnimRef& anim);
+    // Gives back the reference a carry load still waiting holds.
+    void ReleasePendingCarry();
     virtual int CarryBehavior(const AnimateNewParam* param, short value, AnimRef& anim, StackElem* frame);
     virtual void lockHandsUpCarryNodes() {}
     virtual void lockCarryArmNodes(const float* mask, EACTrack* track);
@@ -815,6 +817,9 @@ protected:
     int mBoneIndex[kBoneSlots];
     unsigned int mFlags = 0;
     unsigned int mCarryAnimState = 0;
+    // The animation the pending carry load asked for: the person may be
+    // gone by the time the request is given back.
+    unsigned int mPendingCarryAnimId = 0;
     EACTrack* mMonitoredTrack = nullptr;
     float mMovingTurnRate = 6.2831855f;
     bool mRotationDone = true;

@@ -230,7 +230,23 @@ void SAnimator2::LoadCarryAsync()
     if (!IsKnownAnim(id))
         return;
     mCarryAnimState |= kCarryLoadPending;
+    mPendingCarryAnimId = id;
     _animman.AddRefAsync(id);
+}
+
+void SAnimator2::ReleasePendingCarry()
+{
+    if (!(mCarryAnimState & kCarryLoadPending))
+        return;
+    const unsigned int id = mPendingCarryAnimId;
+    // Whether the loader has got to the request in this frame depends on
+    // its thread's speed; only a served load is let go of at once.
+    if (_animman.IsServed(id))
+        _animman.DelRef(id, kDelRefDefault);
+    else
+        _animman.DelRefAsync(id, kDelRefDefault);
+    mCarryAnimState &= ~kCarryLoadPending;
+    mPendingCarryAnimId = 0;
 }
 
 bool SAnimator2::CheckPendingCarryAnimation(AnimRef& anim)
@@ -239,6 +255,7 @@ bool SAnimator2::CheckPendingCarryAnimation(AnimRef& anim)
     if (anim.id == 0 || !_animman.IsServed(anim.id))
         return false;
     mCarryAnimState &= ~kCarryLoadPending;
+    mPendingCarryAnimId = 0;
     return true;
 }
 
@@ -264,14 +281,7 @@ void SAnimator2::stopCarry()
     }
     if (mCarryAnimState & kCarryLoadPending)
     {
-        const unsigned int id = StdCarryAnim(mPerson);
-        // Whether the loader has got to the request in this frame depends
-        // on its thread's speed; only a served load is let go of at once.
-        if (_animman.IsServed(id))
-            _animman.DelRef(id, kDelRefDefault);
-        else
-            _animman.DelRefAsync(id, kDelRefDefault);
-        mCarryAnimState &= ~kCarryLoadPending;
+        ReleasePendingCarry();
         return;
     }
     if (mFlags & kCarrySuspended)

@@ -134,6 +134,59 @@ TEST(ERotDecomp, QuantisedComponentsComeBackWithinTheirStep)
     EXPECT_NEAR(q.w, 0.9238795f, 1.0e-3f);
 }
 
+// Every sample of a full rotation is a unit quaternion to float rounding:
+// a length a few parts in a thousand short scales the bone it turns, and
+// the identity must stay the identity.
+struct UnitCase
+{
+    const char* name;
+    std::vector<AnimKey> keys;
+    int bits;
+};
+
+class UnitRotations : public testing::TestWithParam<UnitCase>
+{
+};
+
+TEST_P(UnitRotations, EverySampleHasUnitLength)
+{
+    const UnitCase& c = GetParam();
+    Packed packed(animformat::kRotation, Keyed(c.keys, c.bits));
+    ERotDecomp decoder;
+    decoder.Init(&packed.bits, -packed.reference + 1);
+    const float last = static_cast<float>(c.keys.back().frame);
+    for (float frame = 0.0f; frame <= last; frame += 0.25f)
+    {
+        const EQuat q = decoder.GetFrame(frame);
+        EXPECT_NEAR(std::sqrt(q.Dot(q)), 1.0f, 2.0e-7f) << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, UnitRotations,
+    testing::Values(UnitCase{"Identity", {Key(0, 0, 0, 0, 1), Key(10, 0, 0, 0, 1)}, 14},
+                    UnitCase{"QuarterTurnAboutZ", {Key(0, 0, 0, 0, 1), Key(15, 0, 0, -0.70710678f, 0.70710678f)}, 14},
+                    UnitCase{"HalfTurnAboutX", {Key(0, 0, 0, 0, 1), Key(20, 1, 0, 0, 0)}, 14},
+                    UnitCase{"Spline",
+                             {Key(0, 0, 0, 0, 1), Key(8, 0.3f, 0.1f, 0, 0.9486833f, true),
+                              Key(16, -0.2f, 0.4f, 0.1f, 0.8888194f, true), Key(30, 0, 0, 0, 1)},
+                             14},
+                    UnitCase{"TelevisionShot",
+                             {Key(0, 0.170403f, 0.411389f, 0.828231f, 0.341965f),
+                              Key(89, 0.171007f, 0.412848f, 0.827505f, 0.341660f, true)},
+                             14},
+                    UnitCase{"RawFloats", {Key(0, 0, 0, 0.38268343f, 0.9238795f), Key(6, 0.5f, 0.5f, 0.5f, 0.5f)}, 32}),
+    [](const testing::TestParamInfo<UnitCase>& row) { return std::string(row.param.name); });
+
+TEST(ERotDecomp, AnIdentityKeyStaysTheIdentity)
+{
+    Packed packed(animformat::kRotation, Keyed({Key(0, 0, 0, 0, 1), Key(10, 0, 0, 0, 1, true)}, 14));
+    ERotDecomp decoder;
+    decoder.Init(&packed.bits, -packed.reference + 1);
+    for (float frame : {0.0f, 3.5f, 10.0f})
+        EXPECT_EQ(decoder.GetFrame(frame), EQuat()) << frame;
+}
+
 TEST(ChannelValues, RawFloatsStillTakeTheScaleAndOffsetButNotAboutOneAxis)
 {
     // Value width 0 on file; the scale and offset are then set by hand.

@@ -174,6 +174,45 @@ TEST_F(PropsAndCarry, ACarryEndedBeforeItsAnimationIsServedHoldsNothing)
     }
 }
 
+// An animator that goes, or starts over, while its carry animation is on
+// its way gives the request back: nothing keeps the animation loaded.
+TEST_F(PropsAndCarry, AnAnimatorGoneOrStartedOverWhileItsCarryLoadsHoldsNothing)
+{
+    Table(GlobalSkillTables::kStandardShared, {{38, Id("carry_far")}});
+    cXObject* plate = Add();
+    person->GetObjectSlot(0)->occupant = plate->GetID();
+    for (bool destroyed : {true, false})
+    {
+        for (bool loaderDone : {false, true})
+        {
+            SAnimator2* carrier = animator;
+            if (destroyed)
+            {
+                carrier = dynamic_cast<SAnimator2*>(AnimatorFactory::GetSingleton()->CreateAnimator(0));
+                ASSERT_NE(carrier, nullptr);
+                carrier->Initialize(person);
+            }
+            carrier->startCarry();
+            ASSERT_TRUE(carrier->GetCarryAnimState() & SAnimator2::kCarryLoadPending);
+            if (loaderDone)
+            {
+                _pResLoader->FlushCommandQueue();
+                ASSERT_TRUE(_animman.IsLoaded(Id("carry_far")));
+            }
+            if (destroyed)
+                delete carrier;
+            else
+            {
+                carrier->Initialize(person);
+                EXPECT_EQ(carrier->GetCarryAnimState(), 0u);
+            }
+            _pResLoader->DrainFrame();
+            EXPECT_FALSE(_animman.IsLoaded(Id("carry_far"))) << destroyed << loaderDone;
+        }
+    }
+    person->GetObjectSlot(0)->occupant = 0;
+}
+
 TEST_F(PropsAndCarry, TheCarryTrackIsKeptToTheArms)
 {
     cXObject* plate = Add();

@@ -1,0 +1,146 @@
+// The demo's people move the bones their actions need: each animation of
+// the content folder, compiled as the disc builder does and decoded as a
+// track plays it, turns those bones far enough to be seen.
+#include "tests/anim/data/AnimFixtures.h"
+
+#include "anim/data/EAnimDecomp.h"
+#include "anim/data/EAnimFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+using namespace animtest;
+
+// Rig bones.
+constexpr int kPelvis = 1, kSpine = 2, kSpine1 = 3;
+constexpr int kLThigh = 6, kLCalf = 7, kRThigh = 36, kRCalf = 37;
+constexpr int kLArm = 15, kRArm = 53, kHead = 27;
+
+// The angle between two rotations, in degrees.
+float Between(const EQuat& a, const EQuat& b)
+{
+    const float dot = std::min(1.0f, std::fabs(a.Dot(b)));
+    return 2.0f * std::acos(dot) * 57.29578f;
+}
+
+// Each frame's rotation of a node (the identity where it has none).
+std::vector<EQuat> Rotations(const ERAnim& anim, int node)
+{
+    std::vector<EQuat> out(static_cast<std::size_t>(anim.GetFrameCount()));
+    if (node >= anim.GetNodeCount())
+        return out;
+    const std::int32_t ref = anim.m_nodes[node].rotation;
+    EBitArray& bits = const_cast<EBitArray&>(static_cast<const EBitArray&>(anim.m_bits));
+    if (ref > 0)
+    {
+        const auto& c = anim.m_constants;
+        std::fill(out.begin(), out.end(), EQuat(c[ref], c[ref + 1], c[ref + 2], c[ref + 3]));
+    }
+    else if (ref < 0 && bits.Get(-ref))
+    {
+        ERotDecomp1Dof decoder;
+        decoder.Init(&bits, -ref + 1);
+        for (std::size_t f = 0; f < out.size(); ++f)
+            out[f] = decoder.GetFrame(static_cast<float>(f));
+    }
+    else if (ref < 0)
+    {
+        ERotDecomp decoder;
+        decoder.Init(&bits, -ref + 1);
+        for (std::size_t f = 0; f < out.size(); ++f)
+            out[f] = decoder.GetFrame(static_cast<float>(f));
+    }
+    return out;
+}
+
+enum class Needs
+{
+    // The bone turns back and forth while the animation plays.
+    kMoves,
+    // The bone is held away from its rest (a sitter's thighs, a sleeper's
+    // pelvis) at some frame.
+    kPosed,
+};
+
+struct Action
+{
+    const char* anim;
+    std::vector<int> bones;
+    Needs needs;
+    float degrees;
+};
+
+class DemoAnimations : public testing::TestWithParam<Action>
+{
+};
+
+TEST_P(DemoAnimations, MoveTheBonesTheirActionNeeds)
+{
+    const Action& action = GetParam();
+    std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/animations/" + action.anim + ".anim");
+    ASSERT_TRUE(in) << action.anim;
+    std::stringstream text;
+    text << in.rdbuf();
+    AnimDesc desc;
+    AnimImage image;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileAnimText(text.str(), desc, error)) << error;
+    ASSERT_TRUE(tavsdisc::BuildAnimImage(desc, image, error)) << error;
+    Loaded anim;
+    Load(tavsdisc::WriteAnim(image), anim);
+    ASSERT_TRUE(anim.ok) << anim.reason.GetText();
+    ASSERT_LE(anim->GetNodeCount(), 65);
+    for (int bone : action.bones)
+    {
+        const std::vector<EQuat> frames = Rotations(*anim.anim, bone);
+        float most = 0.0f;
+        for (const EQuat& q : frames)
+        {
+            const EQuat& from = action.needs == Needs::kMoves ? frames.front() : EQuat();
+            most = std::max(most, Between(q, from));
+            // A rotation of any other length would scale the bone.
+            EXPECT_NEAR(std::sqrt(q.Dot(q)), 1.0f, 1.0e-4f) << bone;
+        }
+        EXPECT_GE(most, action.degrees) << action.anim << " bone " << bone;
+    }
+}
+
+const std::vector<int> kLegs{kLThigh, kLCalf, kRThigh, kRCalf};
+const std::vector<int> kLegsAndArms{kLThigh, kLCalf, kRThigh, kRCalf, kLArm, kRArm};
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, DemoAnimations,
+    testing::Values(Action{"a_walk", kLegsAndArms, Needs::kMoves, 20.0f},
+                    Action{"C_WALK", kLegsAndArms, Needs::kMoves, 20.0f},
+                    Action{"a_walk_curve", kLegs, Needs::kMoves, 20.0f},
+                    Action{"a_run", kLegsAndArms, Needs::kMoves, 40.0f},
+                    Action{"A_MALE_RUN", kLegsAndArms, Needs::kMoves, 40.0f},
+                    Action{"C_RUN", kLegsAndArms, Needs::kMoves, 40.0f},
+                    Action{"a_run_curve", kLegs, Needs::kMoves, 40.0f},
+                    Action{"a_walk_stop", kLegs, Needs::kMoves, 5.0f},
+                    Action{"a_stand_turn_90", {kLThigh, kRThigh}, Needs::kMoves, 15.0f},
+                    Action{"a_arrive_turn_180", {kLThigh, kRThigh}, Needs::kMoves, 15.0f},
+                    Action{"C_TURNINPLACE_180", {kLThigh, kRThigh}, Needs::kMoves, 15.0f},
+                    Action{"a_idle_neutral", {kSpine1, kLArm, kRArm}, Needs::kMoves, 1.0f},
+                    Action{"C_IDLE_NEUTRAL_LOOP_1", {kSpine1, kLArm, kRArm}, Needs::kMoves, 1.0f},
+                    Action{"a_idle_long_look", {kHead}, Needs::kMoves, 30.0f},
+                    Action{"a_idle_long_stretch", {kLArm, kRArm}, Needs::kMoves, 90.0f},
+                    Action{"a2o_chair_sit", {kSpine, kLThigh, kRThigh, kLCalf, kRCalf}, Needs::kMoves, 3.0f},
+                    Action{"a2o_chair_sit", {kLThigh, kRThigh}, Needs::kPosed, 80.0f},
+                    Action{"a2o_fridge_eat", {kRArm}, Needs::kMoves, 30.0f},
+                    Action{"a2o_fridge_eat", {kLThigh, kRThigh}, Needs::kPosed, 80.0f},
+                    Action{"a2o_tv_watch", {kLThigh, kRThigh}, Needs::kPosed, 80.0f},
+                    Action{"a2o_bed_sleep_loop", {kPelvis}, Needs::kPosed, 80.0f},
+                    Action{"a2o_bed_sleep_loop", {kSpine1}, Needs::kMoves, 1.0f}),
+    [](const testing::TestParamInfo<Action>& row) {
+        std::string name = row.param.anim;
+        name += row.param.needs == Needs::kMoves ? "_moves" : "_posed";
+        return name;
+    });
+
+} // namespace
