@@ -6,6 +6,7 @@
 #include "engine/core/EApp.h"
 #include "engine/core/EEngine.h"
 #include "game/ETavsApp.h"
+#include "game/GameFrame.h"
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gl/GXGLBackend.h"
@@ -90,6 +91,11 @@ void PrintRunStatistics(OSHostExitReason)
     std::printf("tavs: %d frames, mean frame %.2f ms, worst frame %.2f ms, frame rate %d a second\n",
                 HostPresentedFrames(), sRenderer.GetMeanFrameSeconds() * 1000.0,
                 sRenderer.GetWorstFrameSeconds() * 1000.0, sRenderer.GetFramesPerSecond());
+    // Whether the player could see the tav the camera follows: frames in
+    // which standing walls hid it, and the longest stretch of them.
+    const GameFrame::SightRecord& sight = GameFrame::GetSightRecord();
+    std::printf("tavs: the selected tav shown in %d frames, hidden by walls in %d, at most %d in a row\n", sight.frames,
+                sight.hidden, sight.longestHidden);
     bool rumbling = false;
     for (int channel = 0; channel < 4; ++channel)
         rumbling = rumbling || WPADHostIsMotorOn(channel) || PADHostIsMotorOn(channel);

@@ -9,11 +9,14 @@
 #include "platform/gx/GX.h"
 #include "platform/vi/VI.h"
 #include "presentation/camera/ETavsCam.h"
+#include "presentation/house/EHouse.h"
+#include "presentation/walls/ERoom.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/context/ERC.h"
 #include "render/window/E3DWindow.h"
 #include "simulation/base/tree/cSimulator.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +28,30 @@ namespace
 
 // The sky behind the island where nothing is drawn.
 constexpr GXColor kClearColour{40, 60, 90, 255};
+
+// Heights above a tav's feet the camera should see: its waist and its head.
+constexpr float kSightWaist = 0.9f;
+constexpr float kSightHead = 1.6f;
+
+SightRecord sSight;
+
+void NoteSight()
+{
+    const TavSight sight = SelectedTavSight();
+    if (sight == TavSight::kNobody)
+    {
+        sSight.currentHidden = 0;
+        return;
+    }
+    ++sSight.frames;
+    if (sight == TavSight::kHidden)
+    {
+        ++sSight.hidden;
+        sSight.longestHidden = std::max(sSight.longestHidden, ++sSight.currentHidden);
+    }
+    else
+        sSight.currentHidden = 0;
+}
 
 } // namespace
 
@@ -77,6 +104,28 @@ void DrawFrame()
     Draw(rc, *window);
     if (EDL* list = _pGfx->Close(rc))
         _pGfx->Execute(list, true);
+    NoteSight();
+}
+
+TavSight SelectedTavSight()
+{
+    const ETavsCam* camera = GamePlayer::GetCamera();
+    EVec3 feet;
+    if (!camera || !camera->GetSelectedTavPosition(feet))
+        return TavSight::kNobody;
+    const EHouse* house = GameHouse::Get();
+    const ERoom* walls = house ? house->GetActiveWallManager() : nullptr;
+    if (!walls)
+        return TavSight::kInSight;
+    const EVec3& eye = camera->GetEye();
+    const bool waist = walls->HidesFrom(eye, feet + EVec3(0.0f, 0.0f, kSightWaist));
+    const bool head = walls->HidesFrom(eye, feet + EVec3(0.0f, 0.0f, kSightHead));
+    return waist && head ? TavSight::kHidden : TavSight::kInSight;
+}
+
+const SightRecord& GetSightRecord()
+{
+    return sSight;
 }
 
 bool WritePicture(const std::string& path, int width, int height, std::string& error)

@@ -32,8 +32,30 @@ void Draw(ERC* rc, E3DWindow& window);
 // house is shown.
 E3DWindow* GetViewWindow();
 
-// One frame drawn through the camera into the engine's frame.
+// One frame drawn through the camera into the engine's frame; then notes
+// whether the walls hid the selected tav in it.
 void DrawFrame();
+
+// Whether the player camera sees the selected tav past the displayed lot's
+// walls as they stand now: hidden when standing walls cross the lines from
+// the eye to both its waist and its head.
+enum class TavSight
+{
+    kNobody,
+    kInSight,
+    kHidden,
+};
+TavSight SelectedTavSight();
+// The live frames drawn so far: how many showed a selected tav, how many of
+// those hid it, and the longest stretch of frames in a row that hid it.
+struct SightRecord
+{
+    int frames = 0;
+    int hidden = 0;
+    int longestHidden = 0;
+    int currentHidden = 0;
+};
+const SightRecord& GetSightRecord();
 // One frame drawn through the camera and copied out of the processor as a
 // picture of `width` by `height` at `path`; false, saying why, when there is
 // no lot or camera to draw with or the picture cannot be written.

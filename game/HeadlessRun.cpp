@@ -762,14 +762,15 @@ std::string DescribeView()
     char view[256];
     Snprintf(view, sizeof view,
              ", camera %s zoom %.2f actual %.2f of %.2f to %.2f target %.2f %.2f %.2f eye %.2f %.2f %.2f, "
-             "director %s, walls down in %d of %d runs",
+             "director %s, walls down in %d of %d runs, tav %s",
              mode >= 0 && mode <= ETavsCam::TavSwitch ? kModes[mode] : "unknown",
              static_cast<double>(camera->GetZoom()), static_cast<double>(camera->GetActualParams().m_zoom),
              static_cast<double>(tuning ? tuning->GetMinZoom() : 0.0f),
              static_cast<double>(tuning ? tuning->GetMaxZoom() : 0.0f), static_cast<double>(target.x),
              static_cast<double>(target.y), static_cast<double>(target.z), static_cast<double>(camera->GetEye().x),
              static_cast<double>(camera->GetEye().y), static_cast<double>(camera->GetEye().z),
-             GetCameraDirector().IsInControl() ? "in control" : "free", down, runs);
+             GetCameraDirector().IsInControl() ? "in control" : "free", down, runs,
+             GameFrame::SelectedTavSight() == GameFrame::TavSight::kHidden ? "hidden by walls" : "in sight");
     return text + view;
 }
 

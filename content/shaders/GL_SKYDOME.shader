@@ -6,3 +6,5 @@ colour0 0.55 0.75 1.0 1
 colour1 0.55 0.75 1.0 1
 pass
 texture none
+# Behind everything: it never hides what is drawn after it.
+option 8

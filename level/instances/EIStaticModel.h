@@ -161,6 +161,15 @@ public:
     static void SkyOrderTableCallback(ELevelDrawData& data, EOrderTableData* entry);
     static void FaceOrderTableCallback(ELevelDrawData& data, EOrderTableData* entry);
 
+    // Of the far plane, the share within which the sky is drawn, and of the
+    // drawn dome's radius, how far its rim lies below the horizon.
+    static constexpr float kSkyFarShare = 0.95f;
+    static constexpr float kSkyRimDrop = 0.1f;
+    // Where a sky dome of the given centre (its rim's height) and radius is
+    // drawn for a camera at the eye with the given far plane: around the
+    // eye, wholly within the far plane.
+    static EMat4 SkyAroundEye(const EBoundSphere& dome, const EVec3& eye, float farPlane);
+
     ERModel* GetModel() const { return m_data.model; }
     unsigned int GetModelId() const { return m_data.modelId; }
     void SetModelId(unsigned int id) { m_data.modelId = id; }
@@ -179,6 +188,8 @@ private:
     int m_subModelIndex = 0;
     InstanceData m_data;
     TArray<unsigned int> m_visible;
+    // This frame's place of a sky piece; an order-table entry points at it.
+    EMat4 m_skyMatrix;
 };
 
 extern ETypeInfo* gpTypeInfo_EIStaticModel;

@@ -15,6 +15,8 @@
 #include "render/model/EQuadTree.h"
 #include "render/window/E3DWindow.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -234,7 +236,10 @@ void EIStaticSubModel::Draw(ELevelDrawData& data)
         entry.lights = LevelLights(level, &ELightQueries::GetSkyLights);
         data.Lights(entry.lights);
         entry.callback = SkyOrderTableCallback;
-        entry.modelMatrix = &data.GetIdentity();
+        const E3DWindow* window = data.GetWindow();
+        if (window)
+            m_skyMatrix = SkyAroundEye(m_data.sphere, data.GetEye(), window->GetFarPlane());
+        entry.modelMatrix = window ? &m_skyMatrix : &data.GetIdentity();
         entry.position = &s_vDistantPointToForceSkySortOrder;
         ELevelDrawData::FogOff();
         for (int i = 0; i < m_data.digestCount; ++i)
@@ -309,6 +314,30 @@ void EIStaticSubModel::Draw(ELevelDrawData& data)
         if (digest && !(digest->shader && digest->shader->IsFlatLogicalLot()))
             DrawNormal(data, entry, *digest, sort);
     }
+}
+
+EMat4 EIStaticSubModel::SkyAroundEye(const EBoundSphere& dome, const EVec3& eye, float farPlane)
+{
+    // A dome placed at the world's origin lies beyond the far plane of a
+    // camera anywhere on the island, and the picture shows the clear colour
+    // where it was clipped. It moves with the eye instead, so that it is
+    // always the same distance away, shrunk to lie wholly within the far
+    // plane, its rim sunk below the eye's horizon so that the sea, cut off
+    // by the far plane before it reaches the horizon, meets sky and never
+    // the clear colour.
+    EMat4 m;
+    if (!(dome.radius > 0.0f) || !(farPlane > 0.0f))
+        return m;
+    const float above = std::max(eye.z - dome.centre.z, 0.0f);
+    // The farthest point of the dome from the eye is its top: the radius,
+    // the rim's drop and the eye's height above the horizon together.
+    float radius = (kSkyFarShare * farPlane - above) / (1.0f + kSkyRimDrop);
+    radius = std::min(std::max(radius, kSkyFarShare * farPlane * 0.25f), dome.radius);
+    const float base = std::min(eye.z, dome.centre.z) - kSkyRimDrop * radius;
+    m.Translate(EVec3(-dome.centre.x, -dome.centre.y, -dome.centre.z));
+    m.PostScale(radius / dome.radius);
+    m.PostTranslate(EVec3(eye.x, eye.y, base));
+    return m;
 }
 
 void EIStaticSubModel::DrawBeforeLevel(ELevelDrawData& data, EOrderTableData& entry, const DigestGeomShaderPtr& digest,

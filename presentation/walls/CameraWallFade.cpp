@@ -124,6 +124,10 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
         const bool model = part->GetWallModelId() != 0;
         part->SetWallState((fadeModel && model) || (fadeBare && !model) ? kWallDown : kWallUp);
     }
+    // The shell also draws walls that have models of their own (the house's
+    // inside walls): its piece goes down with the part it stands for, or a
+    // lowered inside wall would still stand full height in the shell.
+    auto shown = [&](const EIWallPart* part) { return part->GetWallModelId() != 0 ? !fadeModel : !fadeBare; };
     WallServices& services = GetWallServices();
     LogicalLot* lot = services.GetActiveLot();
     const TileDataSet* tiles = lot ? lot->GetTileDataSet().get() : nullptr;
@@ -146,13 +150,13 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
             const WallPosition at{world.GetX(), world.GetY(), world.GetLevel(), part->GetSegments()};
             if (stamp == 0)
             {
-                services.SetShellWallVisible(lot, at, !fadeBare);
+                services.SetShellWallVisible(lot, at, shown(part));
                 continue;
             }
             cache = ShellPieceCache{stamp, originX, originY, services.FindShellWallFlag(lot, at)};
         }
         if (cache.flag)
-            *cache.flag = fadeBare ? 0 : 1;
+            *cache.flag = shown(part) ? 1 : 0;
     }
 }
 

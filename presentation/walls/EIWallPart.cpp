@@ -370,6 +370,19 @@ void EIWallPart::SetupNoModelBounds()
     SetBounds(box);
 }
 
+bool EIWallPart::BlocksSight(const EVec3& from, const EVec3& to) const
+{
+    // Where the house shell draws the wall, its piece is what stands.
+    const bool standing = m_shellPiece.flag ? *m_shellPiece.flag != 0 : !IsDown();
+    if (!standing || m_bDoor || m_bWindow)
+        return false;
+    const float eyeSide = from.x * m_normal.x + from.y * m_normal.y - m_planeDist;
+    if (eyeSide < 0.0f && !m_bCollisionWallOnly)
+        return false;
+    const EBound3& box = GetBounds();
+    return SightCrossesWall(from, to, m_endA, m_endB, box.min.z, box.max.z);
+}
+
 void EIWallPart::SetWallState(EWallUpDownStateType state)
 {
     if (state == kWallUp)
@@ -588,4 +601,25 @@ void InitWallPresentation()
     InitWallTables();
     ERLevel::SetWallpaperIdFn(WallpaperIdOf);
     SetWallManagerFactory(MakeWallManager);
+}
+
+bool SightCrossesWall(const EVec3& from, const EVec3& to, const EVec3& endA, const EVec3& endB, float bottom, float top)
+{
+    // In the ground plane: where the line crosses the wall's line, as
+    // fractions of each.
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float wx = endB.x - endA.x;
+    const float wy = endB.y - endA.y;
+    const float denominator = dx * wy - dy * wx;
+    if (std::fabs(denominator) < 1e-6f)
+        return false;
+    const float ax = endA.x - from.x;
+    const float ay = endA.y - from.y;
+    const float t = (ax * wy - ay * wx) / denominator;
+    const float u = (ax * dy - ay * dx) / denominator;
+    if (t <= 0.0f || t >= 1.0f || u < 0.0f || u > 1.0f)
+        return false;
+    const float z = from.z + (to.z - from.z) * t;
+    return z >= bottom && z <= top;
 }

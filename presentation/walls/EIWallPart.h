@@ -92,6 +92,12 @@ public:
     float GetPlaneDist() const { return m_planeDist; }
     const ELights& GetPartLights() const { return m_lights; }
 
+    // Whether the part, as drawn for an eye at `from`, stands across the
+    // line of sight to `to`: standing full height, facing the eye (the house
+    // shell draws a collision-only wall from both sides), and neither a door
+    // nor a window, which are seen through.
+    bool BlocksSight(const EVec3& from, const EVec3& to) const;
+
     void SetWallState(EWallUpDownStateType state);
     // Bit 0 (main view) and bit 1 (second view) of the part's own
     // visibility marks.
@@ -164,6 +170,12 @@ protected:
 };
 
 extern ETypeInfo* gpTypeInfo_EIWallPart;
+
+// Whether the line from `from` to `to`, ends excluded, passes through the
+// upright wall between the ground points endA and endB from height `bottom`
+// to `top`.
+bool SightCrossesWall(const EVec3& from, const EVec3& to, const EVec3& endA, const EVec3& endB, float bottom,
+                      float top);
 
 // The lot's wall models, diagonal tables and shader order; called by the
 // presentation's start-up before any wall is built.

@@ -531,6 +531,16 @@ void ERoom::UpdateWallFade(int view)
     CalShortDistToCam(view);
 }
 
+bool ERoom::HidesFrom(const EVec3& eye, const EVec3& point) const
+{
+    for (int i = 0; i < kFenceList; ++i)
+        for (const ERoomWall* run : GetList(i))
+            for (const EIWallPart* part : run->GetParts())
+                if (part && part->BlocksSight(eye, point))
+                    return true;
+    return false;
+}
+
 ERoom* GetWallManagerOf(LogicalLot* lot)
 {
     return lot ? dynamic_cast<ERoom*>(lot->GetWallManager()) : nullptr;

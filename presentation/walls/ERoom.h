@@ -95,6 +95,10 @@ public:
 
     static void ForAllLotWalls(ERoomWallFtor& ftor, LogicalLot* lot);
 
+    // Whether a standing wall (fences aside) stands between the eye and
+    // the point, as the lot's walls are drawn now.
+    bool HidesFrom(const EVec3& eye, const EVec3& point) const;
+
     const ERoomWallList& GetList(int index) const { return *m_pList[index]; }
     ERoomWallList& GetList(int index) { return *m_pList[index]; }
     LogicalLot* GetLot() const { return m_pLot; }

@@ -138,6 +138,7 @@ struct View
     double targetX = 0.0;
     double targetY = 0.0;
     bool directorFree = false;
+    bool tavInSight = false;
 };
 
 std::vector<View> PictureViews(const std::string& out)
@@ -146,7 +147,7 @@ std::vector<View> PictureViews(const std::string& out)
         "simulate: (\\d\\d:\\d\\d) picture (\\S+) of ([^\\n]*?)(?: at (-?[0-9.]+) (-?[0-9.]+))?"
         "(?: out of the world)?, camera (\\w+) zoom [-0-9.]+ actual (-?[0-9.]+) of (-?[0-9.]+) to "
         "(-?[0-9.]+) target (-?[0-9.]+) (-?[0-9.]+) -?[0-9.]+ eye [-0-9. ]+, director (free|in control), "
-        "walls down in \\d+ of \\d+ runs");
+        "walls down in \\d+ of \\d+ runs, tav (in sight|hidden by walls)");
     std::vector<View> views;
     for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it)
     {
@@ -167,6 +168,7 @@ std::vector<View> PictureViews(const std::string& out)
         view.targetX = std::stod(m[10].str());
         view.targetY = std::stod(m[11].str());
         view.directorFree = m[12].str() == "free";
+        view.tavInSight = m[13].str() == "in sight";
         views.push_back(view);
     }
     return views;
@@ -237,6 +239,8 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
             EXPECT_LE(std::hypot(view.targetX - view.tavX, view.targetY - view.tavY), 1.5) << view.time;
             EXPECT_GE(view.zoom, view.minZoom) << view.time;
             EXPECT_LE(view.zoom, view.maxZoom) << view.time;
+            // No wall the camera looks through stands between it and her.
+            EXPECT_TRUE(view.tavInSight) << view.time;
         }
     }
     const std::vector<std::string> kTimes = {"09:30", "12:30", "15:30", "18:30", "21:30", "00:30", "03:30", "06:30"};
@@ -277,12 +281,23 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
     fs::remove_all(dir);
 }
 
+// The share of a picture's pixels that are pure black: nothing drawn there.
+double BlackShare(const picture::Image& image)
+{
+    std::size_t black = 0;
+    for (std::size_t p = 0; p + 2 < image.rgb.size(); p += 3)
+        black += image.rgb[p] == 0 && image.rgb[p + 1] == 0 && image.rgb[p + 2] == 0 ? 1 : 0;
+    return image.rgb.empty() ? 1.0 : static_cast<double>(black) / static_cast<double>(image.rgb.size() / 3);
+}
+
 // Without the movie the game enters the demo house at once and plays it
 // live: the start-up camera flies in toward the selected tav over the
-// island. The run ends well with or without a graphics context; the three
+// island. The run ends well with or without a graphics context; the
 // pictures it writes are of the world, each from further along the flight.
 // A paced run's frames vary with the machine, so they are not compared with
-// goldens.
+// goldens; but every one of them shows sky wherever nothing nearer stands
+// (the flight looks out to the horizon), and the tav the camera follows
+// into the house is never hidden behind its walls for more than a second.
 TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-house-live-" + std::to_string(getpid()));
@@ -293,7 +308,7 @@ TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
     ASSERT_FALSE(disc.empty()) << discError;
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "-nomovies", "--disc", disc.string(), "--nand", (dir / "nand").string(),
-                        "--frames", "900", "--screens", (dir / "shots").string(), "--screens-every", "300"},
+                        "--frames", "900", "--screens", (dir / "shots").string(), "--screens-every", "30"},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     if (picture::Skipped())
@@ -315,6 +330,29 @@ TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
         shots.push_back(image);
     }
     EXPECT_LT(SharedPixels(shots[1], shots[0]), 0.95);
+
+    // Frame 0 is the black of the house loading; the world follows.
+    int pictures = 0;
+    for (int frame = 30; frame < 900; frame += 30)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        picture::Image image;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), image, error)) << name << ": " << error;
+        EXPECT_LE(BlackShare(image), 0.01) << name;
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 29);
+    // At 30 frames a second, one second is 30 frames.
+    std::smatch sight;
+    ASSERT_TRUE(std::regex_search(
+        run.out, sight,
+        std::regex(
+            "tavs: the selected tav shown in (\\d+) frames, hidden by walls in (\\d+), at most (\\d+) in a row")))
+        << run.out;
+    EXPECT_GT(std::stoi(sight[1].str()), 300) << run.out;
+    EXPECT_LE(std::stoi(sight[3].str()), 30) << run.out;
     fs::remove_all(dir);
 }
 

@@ -9,6 +9,7 @@
 #include "tests/render/model/SubModelFixtures.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace modelworld;
 
@@ -130,6 +131,43 @@ TEST_F(StaticSubModel, ASkyPieceDrawsWithTheSkyLightsAtTheDistantPointWithoutFog
     EXPECT_EQ(*entry->position, EVec3(1000000.0f, 1000000.0f, 1000000.0f));
     EXPECT_EQ(entry->callback, &EIStaticSubModel::SkyOrderTableCallback);
     EXPECT_EQ(entry->lights, &mLighting.sky);
+}
+
+// A dome far larger than the far plane, placed at the world's origin, is
+// drawn around the eye wherever the camera is: wholly within the far plane,
+// centred under the eye, its rim sunk below the horizon further than the
+// far plane cuts the ground off, so that the ground meets sky.
+TEST(SkyPlacement, TheDomeLiesAroundTheEyeWithinTheFarPlaneAndItsRimBelowTheGroundsEdge)
+{
+    const EBoundSphere dome(EVec3(0.0f, 0.0f, 0.0f), 1500.0f);
+    const float far = 1024.0f;
+    const EVec3 dirs[] = {EVec3(0, 0, 1), EVec3(1, 0, 0),  EVec3(-1, 0, 0),
+                          EVec3(0, 1, 0), EVec3(0, -1, 0), EVec3(0.7071f, 0, 0.7071f)};
+    for (const EVec3& eye : {EVec3(256.0f, 256.0f, 1.6f), EVec3(17.0f, 22.0f, 1.62f), EVec3(430.0f, 345.0f, 370.0f),
+                             EVec3(-900.0f, 40.0f, 60.0f), EVec3(12.0f, 17.0f, -3.0f)})
+    {
+        const EMat4 m = EIStaticSubModel::SkyAroundEye(dome, eye, far);
+        for (const EVec3& d : dirs)
+        {
+            const EVec3 q = dome.centre + d * dome.radius;
+            EVec3 p = m.GetRow(3);
+            for (int r = 0; r < 3; ++r)
+                p = p + m.GetRow(r) * (r == 0 ? q.x : r == 1 ? q.y : q.z);
+            const EVec3 v = p - eye;
+            EXPECT_LE(std::sqrt(v * v), far) << eye.x << " " << eye.z;
+            if (d.z != 0.0f)
+                continue;
+            // The rim: level around the eye, below the ground's edge.
+            const float across = std::hypot(v.x, v.y);
+            EXPECT_NEAR(p.x - eye.x, d.x * across, 0.01f);
+            EXPECT_NEAR(p.y - eye.y, d.y * across, 0.01f);
+            const float rimDrop = std::atan2(-v.z, across);
+            const float groundEdge = std::asin(std::clamp((eye.z + 0.5f) / far, 0.0f, 1.0f));
+            EXPECT_GT(rimDrop, groundEdge) << eye.x << " " << eye.z;
+        }
+    }
+    // Nothing to place without a radius or a far plane.
+    EXPECT_EQ(EIStaticSubModel::SkyAroundEye(EBoundSphere(), EVec3(1, 2, 3), far).GetRow(3), EVec3());
 }
 
 TEST_F(StaticSubModel, TheSeaDrawsWithoutFogAndTheGroundWithIt)

@@ -230,6 +230,60 @@ TEST_F(WallFade, OneForceFadeOffPartTakesItsRunDownAndHidesTheShellsWalls)
     lot->SetShell(nullptr);
 }
 
+// The shell draws the house's inside walls as well as the parts' models: a
+// lowered modelled run takes the shell's pieces of it down too, or the wall
+// the fade lowered would stand on in the shell.
+TEST_F(WallFade, TheShellsPiecesOfALoweredModelledRunGoDownWithIt)
+{
+    EIWallPart* between = Part(4, 2, kWallWest);
+    ASSERT_NE(between->GetWallModelId(), 0u);
+    std::vector<EIWallPart*> run{between};
+    std::unique_ptr<cXObject, void (*)(cXObject*)> shell(new cXObject(nullptr),
+                                                         [](cXObject* o) { o->DestroyObject(); });
+    lot->SetShell(shell.get());
+    scope.services.shellWalls = {WallPosition{9, 9, 1, 1}};
+    g_wallFade.Enable(true);
+    g_wallFade.SetStoryToDisplay(1);
+    g_wallFade.SetInterest(EVec3(2.5f, 2.5f, 0.0f));
+    for (const unsigned char roomId : {1, 0})
+    {
+        scope.services.shellVisible.clear();
+        g_wallFade.SetInterestRoomID(roomId);
+        EIWallPart::DoFadeCollisonWallList(g_wallFade, run);
+        ASSERT_EQ(scope.services.shellVisible.size(), 1u);
+        EXPECT_EQ(between->IsDown(), roomId != 0);
+        EXPECT_EQ(scope.services.shellVisible[0].second, !between->IsDown()) << int(roomId);
+    }
+    lot->SetShell(nullptr);
+}
+
+// A line of sight crosses an upright wall between its ends and heights, and
+// nowhere else; a lowered part, a door and a part seen from behind (unless
+// the shell draws it) let the line through.
+TEST(WallSight, ALineCrossesAWallOnlyBetweenItsEndsAndHeights)
+{
+    const EVec3 a(0.0f, -0.5f, 0.0f);
+    const EVec3 b(0.0f, 0.5f, 0.0f);
+    struct Case
+    {
+        const char* name;
+        EVec3 from;
+        EVec3 to;
+        bool crosses;
+    };
+    for (const Case& c : {
+             Case{"through the middle", EVec3(-2.0f, 0.0f, 1.6f), EVec3(2.0f, 0.1f, 1.0f), true},
+             Case{"through near an end", EVec3(-2.0f, 0.45f, 1.0f), EVec3(2.0f, 0.45f, 1.0f), true},
+             Case{"beside its end", EVec3(-2.0f, 0.8f, 1.0f), EVec3(2.0f, 0.6f, 1.0f), false},
+             Case{"over its top", EVec3(-2.0f, 0.0f, 5.0f), EVec3(2.0f, 0.0f, 3.0f), false},
+             Case{"under its foot", EVec3(-2.0f, 0.0f, -1.0f), EVec3(2.0f, 0.0f, -1.0f), false},
+             Case{"stopping short of it", EVec3(-2.0f, 0.0f, 1.0f), EVec3(-0.1f, 0.0f, 1.0f), false},
+             Case{"along it", EVec3(0.0f, -2.0f, 1.0f), EVec3(0.0f, 2.0f, 1.0f), false},
+             Case{"parallel beside it", EVec3(-1.0f, -2.0f, 1.0f), EVec3(-1.0f, 2.0f, 1.0f), false},
+         })
+        EXPECT_EQ(SightCrossesWall(c.from, c.to, a, b, 0.0f, 2.7f), c.crosses) << c.name;
+}
+
 // The run finds its shell pieces once and then only sets their flags, until
 // the shell's pieces change (their stamp moves) or the lot's origin does.
 TEST_F(WallFade, TheShellPiecesARunFoundAreFoundAgainWhenTheShellOrTheOriginChanges)
