@@ -46,7 +46,7 @@ public:
     void RemoveFromFamily(Neighbor* record) override
     {
         if (Neighborhood* town = GetNeighborhood())
-            town->RemoveFromFamily(record, false);
+            town->RemoveGoneFromFamily(record);
     }
     // Every tick of every person: run without the headless call log.
     void UpdateAge(Neighbor* record) override

@@ -1042,9 +1042,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "A16AF6C2"},
-        {"2", "7E44AE16"},
-        {"3", "C6CDB167"},
+        {"1", "9DD87170"},
+        {"2", "ACC6D14B"},
+        {"3", "D4E5CA35"},
     };
     for (const auto& day : kDays)
     {

@@ -340,6 +340,16 @@ bool TownWishQueries::KnowsAllRecipes(const Neighbor* tav)
     return tav && tav->HasLearnedAllRecipes();
 }
 
+int TownWishQueries::CountKnownRecipes(const Neighbor* tav)
+{
+    return tav ? tav->GetNumberOfKnownRecipes() : 0;
+}
+
+int TownWishQueries::CountRecipes()
+{
+    return Neighbor::GetMaxNumberOfRecipe();
+}
+
 bool TownWishQueries::KnowsRecipe(const Neighbor* tav, int recipe)
 {
     return tav && tav->HasRecipe(static_cast<short>(recipe));

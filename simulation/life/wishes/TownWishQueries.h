@@ -55,6 +55,8 @@ public:
     int GetSkillLevel(const Neighbor* tav, int skill) override;
     int GetSkillMaxLevel(const Neighbor* tav, int skill) override;
     bool KnowsAllRecipes(const Neighbor* tav) override;
+    int CountKnownRecipes(const Neighbor* tav) override;
+    int CountRecipes() override;
     int CountItemsOfQuality(const Neighbor* tav, int quality) override;
     bool KnowsRecipe(const Neighbor* tav, int recipe) override;
 

@@ -78,6 +78,9 @@ public:
     virtual int GetSkillLevel(const Neighbor*, int /*skill*/) { return 0; }
     virtual int GetSkillMaxLevel(const Neighbor*, int /*skill*/) { return 0; }
     virtual bool KnowsAllRecipes(const Neighbor*) { return false; }
+    // The recipes the tav knows, and the recipes there are to know.
+    virtual int CountKnownRecipes(const Neighbor*) { return 0; }
+    virtual int CountRecipes() { return 0; }
     // The items of that quality in the tav's own inventory, a stack counting
     // each item it holds.
     virtual int CountItemsOfQuality(const Neighbor*, int /*quality*/) { return 0; }

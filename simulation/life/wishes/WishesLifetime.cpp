@@ -177,9 +177,14 @@ bool WishesManager::LifetimeWishProgress(unsigned short id, float& progress, boo
         progress = static_cast<float>(value) / 500000.0f;
         return true;
     case 56923:
+    {
         completed = q.KnowsAllRecipes(tav);
-        progress = completed ? 1.0f : 0.0f;
+        const int recipes = q.CountRecipes();
+        // Without a recipe to learn there is nothing to measure.
+        progress = recipes > 0 ? static_cast<float>(q.CountKnownRecipes(tav)) / static_cast<float>(recipes)
+                               : (completed ? 1.0f : 0.0f);
         return true;
+    }
     case 62374:
         for (int skill = 0; skill <= 8; ++skill)
             value += q.GetSkillLevel(tav, skill) >= kTopSkill;

@@ -61,7 +61,9 @@ bool CommodityServices::GetCurrentLotID(const Neighbor* owner, int& id)
     AbstractLot* lot = person ? person->GetCurrentLot() : nullptr;
     if (!lot)
         return false;
-    id = lot->GetAbstractLotID();
+    // The lot's own id, which restrictions and invitations name; the tree's
+    // node index is another number.
+    id = lot->GetLogicalLotID();
     return true;
 }
 

@@ -267,12 +267,15 @@ void LongTermRelationship::ChangeState(LTR::Names state)
     const SocialLTRData* row = GetRow(state);
     if (old == LTR::kNone || !oldRow || !row || row->StateGroup() != oldRow->StateGroup())
         mStateStartTime = Now();
-    // A relationship's first state leaves a partnership alone: the town
-    // makes the pair's relationship while it records the partner, and the
-    // stranger's row would otherwise undo the partnership being made.
+    // Only leaving a state that makes partners ends a partnership. A couple
+    // the town, a family or a save records keeps its partner while the
+    // relationship moves among the other states: a household's repair after
+    // a load makes its strangers acquaintances, and would otherwise part
+    // every couple that had not yet reached a partner state.
     if (row && row->SetsPartner())
         tav1->SetPartner(tav2);
-    else if (old != LTR::kNone && tav1->GetPartnerGUID() != 0 && tav1->GetPartnerGUID() == tav2->GetGUID())
+    else if (oldRow && oldRow->SetsPartner() && tav1->GetPartnerGUID() != 0 &&
+             tav1->GetPartnerGUID() == tav2->GetGUID())
         tav1->ClearPartner();
     mState = state;
 

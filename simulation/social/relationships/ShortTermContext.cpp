@@ -232,7 +232,11 @@ float ShortTermContext::GetDeltaForDesiredSTC(Neighbor* tav, STC::Names context,
     commodity = table ? table->GetCommodity(context) : Commodity::kNone;
     if (!row)
         return 0.0f;
-    return static_cast<float>(row->RangeMax()) - GetSTC(commodity, tav);
+    // A context's range stops short of its maximum, where the next context
+    // of the commodity begins: the top that still selects this context is
+    // one below it.
+    const float top = std::max(static_cast<float>(row->RangeMin()), static_cast<float>(row->RangeMax()) - 1.0f);
+    return top - GetSTC(commodity, tav);
 }
 
 unsigned int ShortTermContext::GetRangeOfSTC(STC::Names context) const

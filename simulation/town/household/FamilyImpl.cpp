@@ -99,8 +99,9 @@ void FamilyImpl::CreateFamilyInLot()
 void FamilyImpl::RemoveFamilyFromLot()
 {
     ObjectModule* registry = ObjectModule::Get();
-    if (!registry)
+    if (!registry || mLeavingLot)
         return;
+    mLeavingLot = true;
     std::size_t count = mMembers.size();
     for (std::size_t i = 0; i < mMembers.size(); ++i)
     {
@@ -114,6 +115,7 @@ void FamilyImpl::RemoveFamilyFromLot()
             i = static_cast<std::size_t>(-1);
         }
     }
+    mLeavingLot = false;
 }
 
 void FamilyImpl::DestroyFamily()

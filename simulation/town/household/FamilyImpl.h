@@ -43,6 +43,9 @@ public:
 
     void CreateFamilyInLot() override;
     void RemoveFamilyFromLot() override;
+    // True while the household takes its persons off the lot: the members
+    // that go meanwhile must not take the household with them.
+    bool IsLeavingLot() const { return mLeavingLot; }
 
     void AddMember(int guid) override;
     void RemoveMember(int guid) override;
@@ -174,6 +177,7 @@ private:
     int mLotValue = 0;
     int mFriendCount = 0;
     bool mFriendCountStale = true;
+    bool mLeavingLot = false;
     unsigned int mFlags = 0;
     InventoryItems mFamilyInventory;
     std::vector<FamilyMember> mMembers;

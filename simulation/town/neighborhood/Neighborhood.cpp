@@ -318,6 +318,25 @@ int Neighborhood::RemoveFromFamily(Neighbor* record, bool deleteEmpty)
     return 0;
 }
 
+int Neighborhood::RemoveGoneFromFamily(Neighbor* record)
+{
+    const short number = record ? record->GetNeighborPersonData(kFamilyNumberData) : 0;
+    auto* family = dynamic_cast<FamilyImpl*>(number != 0 ? GetFamily(number) : nullptr);
+    if (RemoveFromFamily(record, false) != 0)
+        return -1;
+    // Nobody is left to live on the lot, and a household of nobody holding
+    // it would keep every move-in away for good. A household taking its
+    // persons off its lot is being destroyed by its caller already; the
+    // played household stays for the game to end it.
+    if (!family || family->CountMembers() != 0 || family->IsLeavingLot() ||
+        family->GetFamilyNumber() == GetHouseholdServices().GetSelectedFamilyNumber())
+        return 0;
+    family->SetHouseNumber(0);
+    family->RemoveFamilyFromLot();
+    RemoveFamily(family);
+    return 0;
+}
+
 void Neighborhood::UpdateFamilyNumbers()
 {
     for (Neighbor* record : mNeighbors)

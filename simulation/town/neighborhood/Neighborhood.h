@@ -121,6 +121,10 @@ public:
     // With `deleteEmpty`, a household left without members is deleted and
     // the person's link to it is cleared; without, the link is kept.
     int RemoveFromFamily(Neighbor* record, bool deleteEmpty);
+    // A person gone from the town in play leaves its household; a household
+    // it leaves without members goes too and frees its lot. -1 as for
+    // RemoveFromFamily.
+    int RemoveGoneFromFamily(Neighbor* record);
     void UpdateFamilyNumbers();
     // The stored count, counted again while stale.
     int GetFamilyFriendsCount(Family* family);

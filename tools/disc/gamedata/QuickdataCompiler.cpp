@@ -431,6 +431,11 @@ private:
                 }
                 stride = record->size;
             }
+            // An empty list is a null pointer, as the format has it: a count
+            // with no elements behind it would point at the image's end when
+            // nothing follows, and the loader refuses such a pointer.
+            if (value->empty())
+                return true;
             Align();
             AppendU32BE(mImage, static_cast<std::uint32_t>(value->size()));
             std::size_t first = mImage.size();

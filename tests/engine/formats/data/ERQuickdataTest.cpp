@@ -169,6 +169,37 @@ TEST_F(Quickdata, RowsByNameByIndexAndTheirFields)
         EXPECT_EQ(qd->getRow(zeta, std::string(1, static_cast<char>('a' + v - 1)).c_str()).I32(0), v);
 }
 
+// An empty list written last in the image still loads, and reads empty.
+TEST_F(Quickdata, AnEmptyListLastInTheImageLoads)
+{
+    const struct
+    {
+        const char* name;
+        const char* source;
+    } cases[] = {
+        {"numbers", R"({"tables": [{"name": "A", "named": false, "fields": [{"name": "list", "type": "vector:u32"}],
+                        "rows": [{"list": [1]}, {"list": []}]}]})"},
+        {"records", R"({"records": [{"name": "R", "size": 4, "fields": [{"name": "v", "type": "u32"}]}],
+                        "tables": [{"name": "A", "named": false,
+                                    "fields": [{"name": "list", "type": "vector:record:R"}],
+                                    "rows": [{"list": [{"v": 1}]}, {"list": []}]}]})"},
+    };
+    std::vector<std::pair<std::string, Bytes>> payloads;
+    for (const auto& c : cases)
+        payloads.emplace_back(c.name, Compile(c.source));
+    Serve(payloads);
+    for (const auto& c : cases)
+    {
+        ERQuickdata* qd = Load(c.name);
+        ASSERT_NE(qd, nullptr) << c.name;
+        ASSERT_TRUE(qd->IsLoaded()) << c.name;
+        ERQTable<> table = qd->getTable("A");
+        ASSERT_TRUE(table) << c.name;
+        EXPECT_EQ(VECTOR<unsigned int>(table[0], 0).size(), 1u) << c.name;
+        EXPECT_EQ(VECTOR<unsigned int>(table[1], 0).size(), 0u) << c.name;
+    }
+}
+
 TEST_F(Quickdata, FindRowGivesTableNameAndIndex)
 {
     Serve({{"tables", Compile(kTables)}});

@@ -25,6 +25,7 @@ lifetime 27429 score=3000
 lifetime 11111 score=10
 lifetime 2049 score=4000
 lifetime 65417 score=500
+lifetime 56923 score=700
 tree 1
 node 1 happiness=10 timeout=1
 )";
@@ -33,8 +34,13 @@ struct Friends : WishQueries
 {
     int CountFriends(const Neighbor*) override { return friends; }
     int CountItemsOfQuality(const Neighbor*, int quality) override { return quality == 6 ? perfect : 0; }
+    bool KnowsAllRecipes(const Neighbor*) override { return known >= recipes; }
+    int CountKnownRecipes(const Neighbor*) override { return known; }
+    int CountRecipes() override { return recipes; }
     int friends = 0;
     int perfect = 0;
+    int known = 0;
+    int recipes = 0;
 };
 
 class Lifetime : public lifetest::Life
@@ -126,7 +132,8 @@ TEST_F(Lifetime, TheChoiceIsOneOfTheList)
     manager.SetRandomLifetimeWish();
     ASSERT_TRUE(manager.IsLifetimeWishChosen());
     const unsigned short id = manager.GetLifeState().lifetimeWish.GetEventId();
-    EXPECT_TRUE(id == 27701 || id == 48943 || id == 27429 || id == 11111 || id == 2049 || id == 65417) << id;
+    EXPECT_TRUE(id == 27701 || id == 48943 || id == 27429 || id == 11111 || id == 2049 || id == 65417 || id == 56923)
+        << id;
 }
 
 struct Shown : Simulation::WishesDisplay
@@ -205,6 +212,29 @@ TEST_F(Lifetime, ThirteenPerfectItemsCompleteThePerfectAquarium)
         manager.CheckLifetimeWishCompletion();
         EXPECT_EQ(manager.IsLifetimeWishCompleted(), row.counted == 13) << row.held;
         EXPECT_EQ(static_cast<int>(manager.CalculateLifetimeWishPercentage()), row.percent) << row.held;
+    }
+}
+
+// The master chef's progress is the share of the recipes known; knowing
+// them all completes it.
+TEST_F(Lifetime, TheMasterChefShowsTheShareOfRecipesKnown)
+{
+    const struct
+    {
+        int known;
+        int recipes;
+        int percent;
+        bool completed;
+    } rows[] = {{0, 10, 0, false}, {3, 10, 30, false}, {9, 10, 90, false}, {10, 10, 100, true}, {0, 0, 100, true}};
+    for (const auto& row : rows)
+    {
+        Choose(56923);
+        queries.known = row.known;
+        queries.recipes = row.recipes;
+        EXPECT_EQ(static_cast<int>(manager.CalculateLifetimeWishPercentage() + 0.5f), row.percent)
+            << row.known << " of " << row.recipes;
+        manager.CheckLifetimeWishCompletion();
+        EXPECT_EQ(manager.IsLifetimeWishCompleted(), row.completed) << row.known << " of " << row.recipes;
     }
 }
 

@@ -58,5 +58,50 @@ INSTANTIATE_TEST_SUITE_P(Table, MotivesOfThePerson,
                                          StillCase{"Riding", 4, 4, false, true, false}),
                          [](const testing::TestParamInfo<StillCase>& row) { return std::string(row.param.name); });
 
+// An invitation to a lot ends once its guest stands on that lot: the lot
+// is named by its id, which in a town of several lots is not its place in
+// the lot tree.
+TEST_F(Autonomy, AnInvitationEndsOnTheLotItNames)
+{
+    LotsLayout::LotRow far;
+    far.kind = "LogicalLot";
+    far.access = "Private";
+    far.x1 = far.originX = 32;
+    far.y1 = far.originY = 32;
+    far.x2 = far.y2 = 47;
+    LotsLayout::LotRow district = far;
+    district.kind = "District";
+    district.x1 = district.y1 = district.originX = district.originY = 0;
+    district.x2 = district.y2 = 63;
+    LotsLayout::LotRow near = far;
+    near.x1 = near.y1 = near.originX = near.originY = 0;
+    near.x2 = near.y2 = 15;
+    LotsLayout tree;
+    ASSERT_TRUE(tree.InitializeLayout(nullptr, 512, 512, {far, district, near}, 1));
+    SetLotsLayout(&tree);
+    cXPerson* person = AddPerson(4, 4);
+    AbstractLot* here = person->GetCurrentLot();
+    ASSERT_NE(here, nullptr);
+    ASSERT_EQ(here->GetLogicalLotID(), 2);
+    ASSERT_NE(static_cast<int>(here->GetAbstractLotID()), here->GetLogicalLotID()) << "the fixture shows nothing";
+
+    for (const int invitedTo : {1, 2})
+    {
+        Neighbor* record = person->GetNeighbor();
+        record->SetNeighborPersonData(Neighbor::kRestrictedLot, static_cast<short>(invitedTo));
+        Simulation::CommodityManager& commodities = Commodities(person);
+        ASSERT_TRUE(commodities.AddCommodity(Simulation::kMotiveInvitation));
+        int id = -1;
+        ASSERT_TRUE(Simulation::GetCommodityServices().GetCurrentLotID(record, id));
+        EXPECT_EQ(id, 2);
+        commodities.UpdateCommodities(100);
+        commodities.UpdateCommodities(200);
+        EXPECT_EQ(commodities.HasCommodity(Simulation::kMotiveInvitation), invitedTo != 2) << invitedTo;
+        commodities.RemoveCommodity(Simulation::kMotiveInvitation);
+    }
+    registry.KillAllObjects();
+    SetLotsLayout(&lots);
+}
+
 } // namespace
 } // namespace autotest

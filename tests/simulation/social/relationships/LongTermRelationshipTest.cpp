@@ -153,4 +153,53 @@ TEST_F(LongTerm, ForcingAStateDrawsItsLikingAndAddsItsFlags)
     EXPECT_TRUE(pair->GetInformationAbout(a)->IsCareerKnown()) << "spouses know each other's family facts";
 }
 
+// A couple the town recorded keeps its partners while the relationship
+// moves among states that make no partners, as a household's repair after a
+// load moves its strangers; only leaving a partner state parts them.
+TEST_F(LongTerm, OnlyLeavingAPartnerStatePartsACouple)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(Relationship&, Neighbor*, Neighbor*)> act;
+        LTR::Names state;
+        bool partners;
+    } cases[] = {
+        {"they meet", [](Relationship& r, Neighbor*, Neighbor*) { r.GetLTR().UpdateLiking(5.0f); }, LTR::kAcquaintance,
+         true},
+        {"they become friends", [](Relationship& r, Neighbor*, Neighbor*) { r.GetLTR().SetLiking(45.0f); },
+         LTR::kFriend, true},
+        {"their household is repaired after a load",
+         [this](Relationship&, Neighbor* x, Neighbor* y) {
+             manager->ForceFamilyConsistency(Household({x, y}), false);
+         },
+         LTR::kAcquaintance, true},
+        {"spouses fall to friends",
+         [](Relationship& r, Neighbor*, Neighbor*) {
+             ASSERT_TRUE(r.TryForceChangeState(LTR::kSpouse));
+             r.GetLTR().RemoveInteractionFlag(131072);
+         },
+         LTR::kFriend, false},
+        {"partners become enemies",
+         [](Relationship& r, Neighbor*, Neighbor*) {
+             ASSERT_TRUE(r.TryForceChangeState(LTR::kPartner));
+             r.GetLTR().RemoveInteractionFlag(0x2000);
+             r.GetLTR().SetLiking(-90.0f);
+         },
+         LTR::kEnemy, false},
+    };
+    for (const auto& c : cases)
+    {
+        Neighbor* x = YoungAdult();
+        Neighbor* y = YoungAdult(true);
+        x->SetPartner(y);
+        Relationship* couple = manager->CreateNewRelationship(x, y);
+        ASSERT_EQ(couple->GetLTR().GetState(), LTR::kStranger) << c.name;
+        c.act(*couple, x, y);
+        EXPECT_EQ(couple->GetLTR().GetState(), c.state) << c.name;
+        EXPECT_EQ(x->GetPartnerGUID(), c.partners ? y->GetGUID() : 0) << c.name;
+        EXPECT_EQ(y->GetPartnerGUID(), c.partners ? x->GetGUID() : 0) << c.name;
+    }
+}
+
 } // namespace

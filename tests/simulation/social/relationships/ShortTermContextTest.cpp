@@ -89,17 +89,41 @@ TEST_F(ShortTerm, BoringTalkPassesOverTheImmune)
     EXPECT_FLOAT_EQ(stc->GetSTC(Commodity::kBoring, b), 1.0f);
 }
 
-TEST_F(ShortTerm, OutsideMovesTowardAContext)
+// Moving toward a context from outside a conversation lands in that
+// context, at the top of its range: the range's maximum is where the next
+// context of the commodity begins.
+TEST_F(ShortTerm, OutsideMovesLandInTheContextAsked)
 {
-    Relationship* pair = manager->GetRelationship(a, b, false);
-    Commodity::Names commodity = Commodity::kNone;
-    SetClock(2, 8, 0);
-    const float delta = stc->GetDeltaForDesiredSTC(a, STC::kFriendly, commodity);
-    EXPECT_EQ(commodity, Commodity::kFriendly);
-    EXPECT_FLOAT_EQ(delta, 49.0f);
-    pair->UpdateSTCFromOutsideConversation(a, b, commodity, delta);
-    EXPECT_EQ(stc->GetCurrent(), STC::kVeryFriendly) << "the range's top starts the next";
-    EXPECT_EQ(pair->GetLastSTCChangeTime(), GameTime(2010, 1, 2, 8, 0, 0).GetSeconds());
+    const struct
+    {
+        const char* name;
+        float friendlyBefore;
+        STC::Names desired;
+        Commodity::Names commodity;
+        float delta;
+    } cases[] = {
+        {"up to the first of two", 1.0f, STC::kFriendly, Commodity::kFriendly, 48.0f},
+        {"up to the second", 1.0f, STC::kVeryFriendly, Commodity::kFriendly, 198.0f},
+        {"down from the second", 120.0f, STC::kFriendly, Commodity::kFriendly, -71.0f},
+        {"another commodity", 1.0f, STC::kAmusing, Commodity::kFunny, 98.0f},
+    };
+    for (const auto& c : cases)
+    {
+        Neighbor* x = YoungAdult();
+        Neighbor* y = YoungAdult(true);
+        Relationship* pair = manager->CreateNewRelationship(x, y);
+        ShortTermContext& context = pair->GetSTC();
+        if (c.friendlyBefore > 1.0f)
+            context.Update(x, y, Commodity::kFriendly, c.friendlyBefore - 1.0f);
+        Commodity::Names commodity = Commodity::kNone;
+        SetClock(2, 8, 0);
+        const float delta = context.GetDeltaForDesiredSTC(x, c.desired, commodity);
+        EXPECT_EQ(commodity, c.commodity) << c.name;
+        EXPECT_FLOAT_EQ(delta, c.delta) << c.name;
+        pair->UpdateSTCFromOutsideConversation(x, y, commodity, delta);
+        EXPECT_EQ(context.GetCurrent(), c.desired) << c.name;
+        EXPECT_EQ(pair->GetLastSTCChangeTime(), GameTime(2010, 1, 2, 8, 0, 0).GetSeconds()) << c.name;
+    }
 }
 
 } // namespace

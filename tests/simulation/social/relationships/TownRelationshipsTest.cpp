@@ -353,8 +353,8 @@ TEST_F(TownStore, DrinkingAloneWithTraitsThatMakeEveryRollSucceed)
         float progress;
     };
     const std::vector<Case> cases = {
-        {"a spark", {kSocial, kFlirty}, false, 2, Commodity::kAmorous, 100.0f},
-        {"a partner stops the spark, a chat follows", {kSocial, kFlirty}, true, 3, Commodity::kFriendly, 50.0f},
+        {"a spark", {kSocial, kFlirty}, false, 2, Commodity::kAmorous, 99.0f},
+        {"a partner stops the spark, a chat follows", {kSocial, kFlirty}, true, 3, Commodity::kFriendly, 49.0f},
         {"a loner drinks alone", {kLoner, kSocial, kFlirty}, false, 0, Commodity::kNone, 0.0f},
     };
     for (const Case& c : cases)
@@ -376,8 +376,9 @@ TEST_F(TownStore, DrinkingAloneWithTraitsThatMakeEveryRollSucceed)
         EXPECT_EQ(relationship != nullptr, c.kind != 0) << c.name;
         if (relationship)
         {
-            // The drinker's progress reaches the top of the context's range:
-            // Flirty's (100) or Friendly's (50).
+            // The drinker's progress reaches the top that still selects the
+            // context: one below Flirty's maximum (100) or Friendly's (50),
+            // where the next context begins.
             EXPECT_FLOAT_EQ(relationship->GetSTC().GetSTC(c.commodity, drinker), c.progress) << c.name;
             EXPECT_FLOAT_EQ(relationship->GetSTC().GetSTC(c.commodity, stranger), 1.0f) << c.name;
             EXPECT_NE(relationship->GetLTR().GetState(), LTR::kStranger) << c.name;

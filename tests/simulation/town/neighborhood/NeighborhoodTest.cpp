@@ -124,6 +124,65 @@ TEST_F(Town, ARemovedPersonKeepsItsLinkUnlessItsHouseholdGoes)
     EXPECT_EQ(lone->GetFamily(), nullptr);
 }
 
+// Persons gone in play (a death, and the children the death rules take
+// after it) leave their household one by one; the last to go takes the
+// household with it and frees the lot for a move-in, unless the player
+// plays that household.
+TEST_F(Town, TheLastPersonGoneTakesItsHouseholdOffItsLot)
+{
+    struct Selected : HouseholdServices
+    {
+        int GetSelectedFamilyNumber() override { return number; }
+        int number = -1;
+    } selected;
+    const struct
+    {
+        const char* name;
+        int members;
+        bool played;
+        bool stays;
+    } cases[] = {
+        {"three children alone", 3, false, false},
+        {"one alone", 1, false, false},
+        {"the played household", 2, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        Family* family = town.MakeNewFamily();
+        ASSERT_EQ(town.MoveIn(family, 2, false), 0) << c.name;
+        const int number = family->GetFamilyNumber();
+        std::vector<Neighbor*> members;
+        for (int i = 0; i < c.members; ++i)
+        {
+            members.push_back(town.AddNewNeighbor(Kind(1 + i % 3)));
+            ASSERT_EQ(town.AddToFamily(members.back(), family), 0) << c.name;
+        }
+        selected.number = c.played ? number : -1;
+        SetHouseholdServices(&selected);
+        for (std::size_t i = 0; i < members.size(); ++i)
+        {
+            EXPECT_EQ(town.RemoveGoneFromFamily(members[i]), 0) << c.name;
+            const bool last = i + 1 == members.size();
+            EXPECT_EQ(town.GetFamily(number) != nullptr, !last || c.stays) << c.name << " after " << i + 1;
+        }
+        SetHouseholdServices(nullptr);
+        EXPECT_EQ(town.GetFamilyInHouse(2) != nullptr, c.stays) << c.name;
+        for (Neighbor* member : members)
+            EXPECT_EQ(member->GetFamily() != nullptr, c.stays) << c.name;
+        EXPECT_EQ(town.RemoveGoneFromFamily(members[0]), -1) << c.name << ": no longer a member";
+        if (c.stays)
+        {
+            family->SetHouseNumber(0);
+            ASSERT_EQ(town.RemoveFamily(family), 0);
+        }
+        for (Neighbor* member : members)
+        {
+            town.RemoveNeighbor(member);
+            town.DeleteNeighbor(member);
+        }
+    }
+}
+
 TEST_F(Town, NetWorthOfTheLoadedHouseComesFromTheSimulator)
 {
     Family* loaded = town.MakeNewFamily();

@@ -69,6 +69,28 @@ TEST(LogicalLotTiles, ASaveOfAnotherStoryCountStreamsIntoTheExistingData)
     EXPECT_EQ(loaded.GetTileDataSet()->GetFloorLayer().At(1, 1, 0), 6);
 }
 
+// A lot nobody built on has no tile data; its record is that of one empty
+// story, since a record of no stories does not load.
+TEST(LogicalLotTiles, AnUnbuiltLotSavesOneEmptyStoryAndLoadsIt)
+{
+    LogicalLot unbuilt(1, 0.0f, 0.0f, 3.0f, 2.0f);
+    ASSERT_EQ(unbuilt.GetNbStory(), 0);
+    std::vector<std::uint8_t> bytes =
+        recordtest::WriteRecord([&](ReconBuffer* buffer) { unbuilt.DoStream(buffer, 226); });
+    LogicalLot empty(1, 0.0f, 0.0f, 3.0f, 2.0f);
+    empty.InitTileDataSet(1);
+    EXPECT_EQ(bytes, recordtest::WriteRecord([&](ReconBuffer* buffer) { empty.DoStream(buffer, 226); }));
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<std::uint8_t>{1, 0, 0, 0}))
+        << "one story";
+
+    LogicalLot loaded(1, 0.0f, 0.0f, 3.0f, 2.0f);
+    ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+    loaded.DoStream(&reader, 226);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(loaded.GetNbStory(), 1);
+}
+
 class Services : public WorldServices
 {
 public:
