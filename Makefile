@@ -35,18 +35,35 @@ test: build
 	@[ -f $(COSTS) ] || { mkdir -p $(dir $(COSTS)) && cp tests/costs.txt $(COSTS); }
 	ctest --preset $(PRESET) -j $(JOBS) $(CTEST_ARGS)
 
+# `make run` builds only what it runs: the game and the disc compiler with
+# the libraries they link, not the tests, benchmarks and other tools that
+# `make test` builds too. Ninja prints a line a compile only to a terminal,
+# where the lines overwrite each other; into a log it prints the compiler's
+# messages alone, so that the run's own output is not buried.
+RUN_TARGETS := tavs tavs-disc
+
 # The demo disc is compiled from content/ before every run; the flash
 # storage (saves) lives beside it in the build folder. Then one game day of
 # the demo house runs headless, from the disc's default neighbourhood (its
 # own flash folder starts empty, so no earlier save is continued), drawing
-# the house every three game hours into $(BUILD)/screens.
-run: build
+# the house every three game hours into $(BUILD)/screens. Its report goes
+# whole into $(BUILD)/day.txt; the terminal gets the lines that are not
+# stamped with a game time (the day's start, its pictures, the end's report
+# and summary, the checksum), not the thousand or so of the day's events.
+DAY := $(BUILD)/day.txt
+run: configure
+	@echo "make run: building $(RUN_TARGETS) (a few minutes the first time)"
+	@if [ -t 1 ]; then quiet=; else quiet=--quiet; fi; \
+	  cmake --build --preset $(PRESET) -j $(JOBS) --target $(RUN_TARGETS) -- $$quiet
 	./$(BUILD)/tools/disc/tavs-disc content $(BUILD)/disc
 	mkdir -p $(BUILD)/nand
 	./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --frames 300 $(ARGS)
 	rm -rf $(BUILD)/nand-simulate && mkdir -p $(BUILD)/nand-simulate
-	./$(BUILD)/app/tavs simulate --disc $(BUILD)/disc --nand $(BUILD)/nand-simulate --ticks 43200 \
-	  --screens $(BUILD)/screens --screens-every 5400
+	@echo "make run: one game day of the demo house (about half a minute); its whole report goes to $(DAY)"
+	@./$(BUILD)/app/tavs simulate --disc $(BUILD)/disc --nand $(BUILD)/nand-simulate --ticks 43200 \
+	  --report-every 0 --screens $(BUILD)/screens --screens-every 5400 > $(DAY); status=$$?; \
+	  grep -v '^\(simulate: \)\?[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9] ' $(DAY); \
+	  echo "make run: the day's report is in $(DAY), its pictures in $(BUILD)/screens"; exit $$status
 
 # Every benchmark program (one a library, under bench/<area>/) runs, each
 # even after another failed; the target fails when any did, or when the

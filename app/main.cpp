@@ -37,32 +37,72 @@ namespace
 
 ENgcRenderServices sRenderer;
 
-const char* const kUsage =
-    "usage: tavs [game switches] [host options]\n"
+// What a player needs to start either mode; the README's commands use these
+// option names, and a test holds the two to each other.
+const char* const kGameUsage =
+    "usage: tavs [-nomovies] [-rpDIR] [host options]\n"
+    "       tavs simulate [simulate options] [host options]   (tavs simulate --help)\n"
+    "\n"
+    "Plays the demo house from a disc folder: the logo movie, then the house drawn each frame\n"
+    "through the camera that follows the selected tav, until the power button (Ctrl-C, or\n"
+    "--frames N). Headless: nothing is shown unless --window or --screens asks for it.\n"
+    "  example: tavs --disc build/default/disc --frames 300 --screens shots --screens-every 60\n"
+    "\n"
+    "game switches:\n"
+    "  -nomovies          skip the logo movie\n"
+    "  -rpDIR             the root folder of the game's paths (\"/\" by default)\n"
     "host options:\n"
-    "  --disc DIR   the folder that stands for the disc\n"
-    "  --nand DIR   the folder that stands for the flash storage (default: ./nand)\n"
-    "  --frames N   press the power button after N frames\n"
-    "  --fast       run frames as fast as the host allows instead of at 60 Hz\n"
-    "  --window     draw into a window (needs a display); headless by default\n"
-    "  --input FILE scripted controller input; prints the controllers' button words every frame\n"
-    "  --audio wav:FILE|none  where the sound goes (none by default)\n"
-    "  --screens DIR         write presented frames as PNG files into DIR (simulate: drawn ticks)\n"
-    "  --screens-every N     with --screens, only every Nth frame, or tick (1 by default)\n"
-    "  --help, -h   this text\n"
-    "tavs simulate [--ticks N | --days D] [--seed S] [--house H] [--report-every HOURS] [--save]\n"
-    "              [--new-game] [--promise] [--select NAME] [host options]\n"
-    "  loads the neighbourhood (the flash's save, else the disc's default) and house H (1),\n"
-    "  runs N ticks (43200, one game day) or D game days headless, reports every HOURS game\n"
-    "  hours (3), ends with a summary of the run and the state checksum and, with --save,\n"
-    "  saves the game on the flash;\n"
-    "  a save that fails its checks stops the run and is kept as it is\n"
-    "  --new-game   start from the disc's default neighbourhood even when the flash holds a\n"
-    "               save (with --save, the new game then replaces that save)\n"
-    "  --promise    the player promises the selected person's first offered wish whenever a\n"
-    "               promise is free\n"
-    "  --select NAME the player selects the household's person NAME (its first by default);\n"
-    "               the selected person still chooses what to do by itself\n";
+    "  --disc DIR         the folder that stands for the disc (tavs-disc content DIR makes one)\n"
+    "  --nand DIR         the folder that stands for the flash storage, where saves go\n"
+    "                     (default: ./nand; made when missing)\n"
+    "  --frames N         press the power button after N frames\n"
+    "  --fast             run frames as fast as the host allows instead of at 60 Hz\n"
+    "  --window           show the frames in a window (needs a display)\n"
+    "  --input FILE       scripted controller input; prints the controllers' button words\n"
+    "                     every frame\n"
+    "  --audio wav:FILE|none\n"
+    "                     where the sound goes: a WAV file, or nowhere (the default)\n"
+    "  --screens DIR      write the presented frames as PNG files into DIR\n"
+    "  --screens-every N  with --screens, only every Nth frame (1 by default)\n"
+    "  --help, -h         this text\n"
+    "Exit code 0 after the power button; 1 when the disc has no index; 2 for a wrong option or\n"
+    "a folder that cannot be made.\n";
+
+const char* const kSimulateUsage =
+    "usage: tavs simulate [--ticks N | --days D] [--seed S] [--house H] [--report-every HOURS]\n"
+    "                     [--save] [--new-game] [--promise] [--select NAME] [host options]\n"
+    "\n"
+    "Runs the town headless, as fast as the host allows: loads the neighbourhood (the game saved\n"
+    "on the flash folder, else the disc's default one) and a house, lets its household live,\n"
+    "prints a report every few game hours, then a summary of the run and the state checksum.\n"
+    "A seed repeats a run exactly.\n"
+    "  example: tavs simulate --disc build/default/disc --nand /tmp/tavs-day --report-every 0\n"
+    "           (one game day of the demo house, its report at the end only)\n"
+    "\n"
+    "simulate options:\n"
+    "  --ticks N          run N ticks of two game seconds (43200, one game day, by default)\n"
+    "  --days D           run D game days instead\n"
+    "  --seed S           the seed of the game's random numbers (1 by default)\n"
+    "  --house H          the house to play (1 by default)\n"
+    "  --report-every HOURS\n"
+    "                     a report every HOURS game hours (3 by default; 0: at the end only)\n"
+    "  --save             save the game on the flash folder at the end\n"
+    "  --new-game         start from the disc's default neighbourhood even when the flash\n"
+    "                     holds a save (with --save, the new game then replaces that save)\n"
+    "  --promise          the player promises the selected tav's first offered wish whenever\n"
+    "                     a promise is free\n"
+    "  --select NAME      select the household's tav NAME (the first by default); it still\n"
+    "                     chooses what to do by itself\n"
+    "host options:\n"
+    "  --disc DIR         the folder that stands for the disc (tavs-disc content DIR makes one)\n"
+    "  --nand DIR         the folder that stands for the flash storage, where the game is\n"
+    "                     saved and loaded from (default: ./nand; made when missing)\n"
+    "  --screens DIR      draw the house into DIR as PNG files named by day and game time\n"
+    "  --screens-every N  with --screens, only every Nth tick (1800 ticks are a game hour)\n"
+    "  --help, -h         this text; the game's other host options (tavs --help) work here too\n"
+    "Exit code 0 when the run loaded, ran without a tree error and saved as asked; 1 otherwise,\n"
+    "with the reason on standard error (a save that fails its checks stops the run and is kept\n"
+    "as it is); 2 for a wrong option or a folder that cannot be made.\n";
 
 HeadlessRun* sRun = nullptr;
 
@@ -131,19 +171,17 @@ int main(int argc, char** argv)
     std::string error;
     bool simulate = false;
     HeadlessRunOptions runOptions;
-    if (!TakeSimulateOptions(argc, argv, simulate, runOptions, error))
+    const bool ok =
+        TakeSimulateOptions(argc, argv, simulate, runOptions, error) && TakeHostOptions(argc, argv, options, error);
+    const char* usage = simulate ? kSimulateUsage : kGameUsage;
+    if (!ok)
     {
-        std::fprintf(stderr, "tavs: %s\n%s", error.c_str(), kUsage);
-        return 2;
-    }
-    if (!TakeHostOptions(argc, argv, options, error))
-    {
-        std::fprintf(stderr, "tavs: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "tavs: %s\n%s", error.c_str(), usage);
         return 2;
     }
     if (options.help)
     {
-        std::fputs(kUsage, stdout);
+        std::fputs(usage, stdout);
         return 0;
     }
     // The program's two singletons, made here and in this order, before the
