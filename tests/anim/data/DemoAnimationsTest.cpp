@@ -19,7 +19,7 @@ using namespace animtest;
 // Rig bones.
 constexpr int kPelvis = 1, kSpine = 2, kSpine1 = 3;
 constexpr int kLThigh = 6, kLCalf = 7, kRThigh = 36, kRCalf = 37;
-constexpr int kLArm = 15, kRArm = 53, kHead = 27;
+constexpr int kLArm = 15, kRArm = 53, kRForearm = 54, kHead = 27;
 
 // The angle between two rotations, in degrees.
 float Between(const EQuat& a, const EQuat& b)
@@ -65,6 +65,9 @@ enum class Needs
     // The bone is held away from its rest (a sitter's thighs, a sleeper's
     // pelvis) at some frame.
     kPosed,
+    // The bone stays within the degrees of its rest at every frame: a
+    // person with no seat under it keeps its legs under it.
+    kRests,
 };
 
 struct Action
@@ -106,7 +109,10 @@ TEST_P(DemoAnimations, MoveTheBonesTheirActionNeeds)
             // A rotation of any other length would scale the bone.
             EXPECT_NEAR(std::sqrt(q.Dot(q)), 1.0f, 1.0e-4f) << bone;
         }
-        EXPECT_GE(most, action.degrees) << action.anim << " bone " << bone;
+        if (action.needs == Needs::kRests)
+            EXPECT_LE(most, action.degrees) << action.anim << " bone " << bone;
+        else
+            EXPECT_GE(most, action.degrees) << action.anim << " bone " << bone;
     }
 }
 
@@ -115,31 +121,29 @@ const std::vector<int> kLegsAndArms{kLThigh, kLCalf, kRThigh, kRCalf, kLArm, kRA
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, DemoAnimations,
-    testing::Values(Action{"a_walk", kLegsAndArms, Needs::kMoves, 20.0f},
-                    Action{"C_WALK", kLegsAndArms, Needs::kMoves, 20.0f},
-                    Action{"a_walk_curve", kLegs, Needs::kMoves, 20.0f},
-                    Action{"a_run", kLegsAndArms, Needs::kMoves, 40.0f},
-                    Action{"A_MALE_RUN", kLegsAndArms, Needs::kMoves, 40.0f},
-                    Action{"C_RUN", kLegsAndArms, Needs::kMoves, 40.0f},
-                    Action{"a_run_curve", kLegs, Needs::kMoves, 40.0f},
-                    Action{"a_walk_stop", kLegs, Needs::kMoves, 5.0f},
-                    Action{"a_stand_turn_90", {kLThigh, kRThigh}, Needs::kMoves, 15.0f},
-                    Action{"a_arrive_turn_180", {kLThigh, kRThigh}, Needs::kMoves, 15.0f},
-                    Action{"C_TURNINPLACE_180", {kLThigh, kRThigh}, Needs::kMoves, 15.0f},
-                    Action{"a_idle_neutral", {kSpine1, kLArm, kRArm}, Needs::kMoves, 1.0f},
-                    Action{"C_IDLE_NEUTRAL_LOOP_1", {kSpine1, kLArm, kRArm}, Needs::kMoves, 1.0f},
-                    Action{"a_idle_long_look", {kHead}, Needs::kMoves, 30.0f},
-                    Action{"a_idle_long_stretch", {kLArm, kRArm}, Needs::kMoves, 90.0f},
-                    Action{"a2o_chair_sit", {kSpine, kLThigh, kRThigh, kLCalf, kRCalf}, Needs::kMoves, 3.0f},
-                    Action{"a2o_chair_sit", {kLThigh, kRThigh}, Needs::kPosed, 80.0f},
-                    Action{"a2o_fridge_eat", {kRArm}, Needs::kMoves, 30.0f},
-                    Action{"a2o_fridge_eat", {kLThigh, kRThigh}, Needs::kPosed, 80.0f},
-                    Action{"a2o_tv_watch", {kLThigh, kRThigh}, Needs::kPosed, 80.0f},
-                    Action{"a2o_bed_sleep_loop", {kPelvis}, Needs::kPosed, 80.0f},
-                    Action{"a2o_bed_sleep_loop", {kSpine1}, Needs::kMoves, 1.0f}),
+    testing::Values(
+        Action{"a_walk", kLegsAndArms, Needs::kMoves, 20.0f}, Action{"C_WALK", kLegsAndArms, Needs::kMoves, 20.0f},
+        Action{"a_walk_curve", kLegs, Needs::kMoves, 20.0f}, Action{"a_run", kLegsAndArms, Needs::kMoves, 40.0f},
+        Action{"A_MALE_RUN", kLegsAndArms, Needs::kMoves, 40.0f}, Action{"C_RUN", kLegsAndArms, Needs::kMoves, 40.0f},
+        Action{"a_run_curve", kLegs, Needs::kMoves, 40.0f}, Action{"a_walk_stop", kLegs, Needs::kMoves, 5.0f},
+        Action{"a_stand_turn_90", {kLThigh, kRThigh}, Needs::kMoves, 15.0f},
+        Action{"a_arrive_turn_180", {kLThigh, kRThigh}, Needs::kMoves, 15.0f},
+        Action{"C_TURNINPLACE_180", {kLThigh, kRThigh}, Needs::kMoves, 15.0f},
+        Action{"a_idle_neutral", {kSpine1, kLArm, kRArm}, Needs::kMoves, 1.0f},
+        Action{"C_IDLE_NEUTRAL_LOOP_1", {kSpine1, kLArm, kRArm}, Needs::kMoves, 1.0f},
+        Action{"a_idle_long_look", {kHead}, Needs::kMoves, 30.0f},
+        Action{"a_idle_long_stretch", {kLArm, kRArm}, Needs::kMoves, 90.0f},
+        Action{"a2o_chair_sit", {kSpine, kLThigh, kRThigh, kLCalf, kRCalf}, Needs::kMoves, 3.0f},
+        Action{"a2o_chair_sit", {kLThigh, kRThigh}, Needs::kPosed, 80.0f},
+        Action{"a2o_fridge_eat", {kRArm, kRForearm}, Needs::kMoves, 20.0f},
+        Action{"a2o_fridge_eat", {kLThigh, kRThigh, kLCalf, kRCalf}, Needs::kRests, 5.0f},
+        Action{"a2o_tv_watch", {kHead}, Needs::kMoves, 3.0f},
+        Action{"a2o_tv_watch", {kLThigh, kRThigh, kLCalf, kRCalf}, Needs::kRests, 5.0f},
+        Action{"a2o_bed_sleep_loop", {kPelvis}, Needs::kPosed, 80.0f},
+        Action{"a2o_bed_sleep_loop", {kSpine1}, Needs::kMoves, 1.0f}),
     [](const testing::TestParamInfo<Action>& row) {
         std::string name = row.param.anim;
-        name += row.param.needs == Needs::kMoves ? "_moves" : "_posed";
+        name += row.param.needs == Needs::kMoves ? "_moves" : row.param.needs == Needs::kPosed ? "_posed" : "_rests";
         return name;
     });
 
