@@ -155,10 +155,10 @@ void CarPool::SendCarPool(bool toWork)
         return;
     LotsLayout& lots = GetLotsLayout();
     LogicalLot* home = lots.GetLogicalLotFromID(family->GetHouseNumber());
-    const EVec3 at = workplace->GetLocationVec();
-    // An object's position holds its two ground coordinates in the order the
-    // lot bounds do.
-    LogicalLot* work = lots.GetLogicalLotPtrFromPosition(EVec2(at.x, at.y));
+    // The lots are looked up in tile order: the world-order position with
+    // its two ground coordinates exchanged.
+    const EVec3 at = workplace->GetLocationVecWorldOrder();
+    LogicalLot* work = lots.GetLogicalLotPtrFromPosition(EVec2(at.y, at.x));
     if (!home || !work)
         return;
     mTransport.SetOnTheWayToWork(toWork);
