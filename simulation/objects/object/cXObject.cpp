@@ -204,6 +204,12 @@ EVec3 cXObject::GetLocationVec() const
     return {static_cast<float>(mLocation.x) / 16.0f, static_cast<float>(mLocation.y) / 16.0f, mElevation * 0.0625f};
 }
 
+EVec3 cXObject::GetLocationVecWorldOrder() const
+{
+    const EVec3 tiles = GetLocationVec();
+    return {tiles.y, tiles.x, tiles.z};
+}
+
 cXObject* cXObject::GetObjectFromID(short id)
 {
     SimObjectModule* registry = GetObjectModule();

@@ -798,8 +798,16 @@ public:
     CTilePt GetCTilePt() const { return CTilePt(mLocation, GetLevel()); }
     // Both whole-tile coordinates at least 1.
     bool IsInWorld() const { return (mLocation.x >> 4) > 0 && (mLocation.y >> 4) > 0; }
-    // Tile coordinates, z the elevation in tiles (sixteenths of a unit).
+    // The position in TILE order: (tile x, tile y, elevation in tiles), the
+    // order lot bounds, lot lookups and routes here take, the same as
+    // FTilePt::ToWorldSpace3Inverted. Not the presentation's world order
+    // (y, x) of FTilePt::ToWorldSpace3: where a caller is told to exchange
+    // the two ground coordinates of an object position before a lot or
+    // waypoint lookup, this order already is the exchanged one.
     EVec3 GetLocationVec() const;
+    // The same position in the presentation's world order (tile y, tile x,
+    // elevation), as FTilePt::ToWorldSpace3 gives it.
+    EVec3 GetLocationVecWorldOrder() const;
     float GetElevation() const { return mElevation; }
     void SetElevation(float elevation) { mElevation = elevation; }
     const FTileRect& GetRect() const { return mRect; }

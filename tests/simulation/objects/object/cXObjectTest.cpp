@@ -186,6 +186,26 @@ TEST(cXObject, LocationVectorHeightIsElevationInSixteenths)
     EXPECT_EQ(object.GetCTilePt(), CTilePt(3, 2, 0));
 }
 
+// The plain position is in tile order, the world-order sibling exchanges the
+// ground coordinates as the tile point's world conversion does: a square
+// location would hide a mix-up, so this one is not.
+TEST(cXObject, LocationVectorsSayTheirOrder)
+{
+    Local object(nullptr);
+    object.SetLocation({80, 144}); // tile (5, 9), in sixteenths
+    const FTilePt at = object.GetLocation();
+    object.SetElevation(16.0f);
+    const EVec3 tiles = object.GetLocationVec();
+    const EVec3 world = object.GetLocationVecWorldOrder();
+    EXPECT_EQ(tiles.x, 5.0f);
+    EXPECT_EQ(tiles.y, 9.0f);
+    EXPECT_EQ(world.x, at.ToWorldSpace3().x);
+    EXPECT_EQ(world.y, at.ToWorldSpace3().y);
+    EXPECT_EQ(tiles.x, at.ToWorldSpace3Inverted().x);
+    EXPECT_EQ(tiles.y, at.ToWorldSpace3Inverted().y);
+    EXPECT_EQ(world.z, 1.0f);
+}
+
 TEST(cXObject, OverrideDialogCodeOnlyWhileModal)
 {
     cXObject::sbModalDialogDisplayed = false;
