@@ -2117,6 +2117,57 @@ TEST_F(HeadlessGame, ASaveDuringTheWorkDayLoadsBackAsItWasPlayed)
     EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
 }
 
+// A game saved during the work day goes on as the player expects, to the end
+// of the fourth day: saved at noon of the second day (the grown-ups at work,
+// the pupil at school) and at a quarter to five (the cars on the road home),
+// every tav of the household works or learns each day after the load,
+// sleeps at home, and is never off every lot for more than two hours: nobody
+// is left at the workplace's curb by a car that came too early or never.
+TEST_F(HeadlessGame, AWorkDaySavedAtNoonOrOnTheWayHomeGoesOnAfterTheLoad)
+{
+    struct SavePoint
+    {
+        int tick;
+        std::vector<std::string> workDays;
+    };
+    const std::regex lot(R"((\d\d-\d\d) (\d\d):\d\d (\w+) on lot (-?\d+) .*)");
+    const std::regex summary(R"(simulate: summary tav (\w+) career .* at work (\S+) skills.*)");
+    for (const SavePoint& point : {SavePoint{53100, {"01-02", "01-03", "01-04"}}, SavePoint{61650, {"01-03", "01-04"}}})
+    {
+        fs::remove_all(mDir / "nand");
+        fs::create_directories(mDir / "nand");
+        const std::string at = std::to_string(point.tick);
+        const Outcome played = Play({"--ticks", at, "--seed", "1", "--report-every", "0", "--save"});
+        ASSERT_EQ(played.status, 0) << at << played.out << played.err;
+        const Outcome after = Play({"--ticks", std::to_string(4 * 43200 - point.tick), "--report-every", "1"});
+        ASSERT_EQ(after.status, 0) << at << after.out << after.err;
+        std::map<std::string, int> offEveryLot;
+        std::map<std::string, std::string> workDays;
+        std::istringstream in(after.out);
+        for (std::string text; std::getline(in, text);)
+        {
+            std::smatch m;
+            if (std::regex_match(text, m, summary) && IsOfTheHousehold(m[1]))
+                workDays[m[1]] = m[2];
+            if (!std::regex_match(text, m, lot) || !IsOfTheHousehold(m[3]))
+                continue;
+            const std::string who = m[3];
+            const int hour = std::stoi(m[2]);
+            const int where = std::stoi(m[4]);
+            if (hour >= 2 && hour <= 4)
+            {
+                EXPECT_EQ(where, 1) << at << ": " << who << " sleeps at home, not at " << text;
+            }
+            offEveryLot[who] = where == -1 ? offEveryLot[who] + 1 : 0;
+            EXPECT_LE(offEveryLot[who], 2) << at << ": " << who << " off every lot until " << text;
+        }
+        for (const char* name : {"Ada", "Ben", "Ivy"})
+            for (const std::string& day : point.workDays)
+                EXPECT_NE(workDays[name].find(day), std::string::npos)
+                    << at << ": " << name << " at work on " << day << ", not only " << workDays[name];
+    }
+}
+
 TEST_F(FirstTicksSaved, TheUnlocksOutliveARunInTheOptionsFile)
 {
     const Outcome first = Play({"--ticks", "10", "--report-every", "0", "--save"});

@@ -81,8 +81,9 @@ void CarPool::Update(const CareerClock& clock, GameTime now)
         }
         return;
     case kSent:
-        mReturnTime =
-            now + (job.GetShiftHours(mPartTime) * GameTime::SecondsInAnHour + 30 * GameTime::SecondsInAMinute);
+        // From the shift's start, not from now: a tav who boards the car
+        // early would otherwise be fetched before its shift is over.
+        mReturnTime = ShiftReturnTime(start, job.GetShiftHours(mPartTime), clock, now);
         if (clock.hour == start)
         {
             const Neighbor* selected = GetHouseholdServices().GetSelectedRecord();
@@ -96,13 +97,44 @@ void CarPool::Update(const CareerClock& clock, GameTime now)
         }
         return;
     default:
-        if (now >= mReturnTime)
+        if (mReturnTimeUnknown)
+        {
+            mReturnTime = ShiftReturnTime(start, job.GetShiftHours(mPartTime), clock, now);
+            mReturnTimeUnknown = false;
+        }
+        // A tav kept inside after hours (staying late, detention) would
+        // find the car gone when it comes out: the car waits for it.
+        if (now >= mReturnTime && !mOwner.IsAtWork())
         {
             SendCarPool(false);
             mState = kIdle;
         }
         return;
     }
+}
+
+bool CarPool::UpdateRideHome()
+{
+    if (mOwner.IsAtWork())
+        return false;
+    SendCarPool(false);
+    mState = kIdle;
+    return true;
+}
+
+GameTime CarPool::ShiftReturnTime(int startHour, int shiftHours, const CareerClock& clock, GameTime now)
+{
+    constexpr int kMinutesInADay = GameTime::HoursInADay * GameTime::MinutesInAnHour;
+    // Minutes since the shift's start hour last struck; within the hour
+    // before it the tav has boarded early and the shift is still to come.
+    int since = ((clock.MinuteOfDay() - startHour * GameTime::MinutesInAnHour) % kMinutesInADay + kMinutesInADay) %
+                kMinutesInADay;
+    if (since >= kMinutesInADay - GameTime::MinutesInAnHour)
+        since -= kMinutesInADay;
+    const int secondOfMinute =
+        ((now.GetSeconds() % GameTime::SecondsInAMinute) + GameTime::SecondsInAMinute) % GameTime::SecondsInAMinute;
+    return now + (-since * GameTime::SecondsInAMinute - secondOfMinute + shiftHours * GameTime::SecondsInAnHour +
+                  30 * GameTime::SecondsInAMinute);
 }
 
 void CarPool::OnEnterCarpool()
@@ -169,6 +201,7 @@ void CarPool::DoStream(ReconBuffer* stream, int version)
     }
     // The car itself is not saved: one on its way is called again.
     mState = state == kSent ? static_cast<int>(kNotified) : static_cast<int>(state);
+    mReturnTimeUnknown = mState == kAtWork;
     mCarModel = model;
 }
 

@@ -31,6 +31,10 @@ public:
     // Once a tick, at the simulator's time or at a given one.
     void Update();
     void Update(const CareerClock& clock, GameTime now);
+    // The ride home of a career left during its shift (a pupil who ages
+    // out of school inside it): the car comes once the tav is out. True
+    // when the car was sent.
+    bool UpdateRideHome();
     bool IsSent() const { return mState == kSent; }
     bool HasBeenNotified() const { return mState == kNotified; }
     void OnEnterCarpool();
@@ -42,6 +46,9 @@ public:
     bool IsPartTime() const { return mPartTime; }
     int GetCarModel() const { return mCarModel; }
     GameTime GetReturnTime() const { return mReturnTime; }
+    // The shift's start plus its length and half an hour: the time the ride
+    // to work sets before the shift starts.
+    static GameTime ShiftReturnTime(int startHour, int shiftHours, const CareerClock& clock, GameTime now);
 
     // From version 216: the state and the car model; a car on its way when
     // saved is sent again from the notice on.
@@ -54,6 +61,8 @@ private:
     PersonCareerManager& mOwner;
     int mState = kIdle;
     GameTime mReturnTime;
+    // A shift read from a save has no return time yet: the record has none.
+    bool mReturnTimeUnknown = false;
     int mCarModel;
     int mNowSeconds = 0;
 };

@@ -423,6 +423,9 @@ bool PersonCareerManager::LeaveCareer(int leaveType, bool partTime)
         NotifyWish(kQuitWish, careerId, 0);
     else if (leaveType == JobHistory::kRetired)
         NotifyWish(kRetireWish, careerId, 0);
+    // Left inside the workplace, the tav still needs its car home.
+    if (mCarPools[slot] && mCarPools[slot]->GetState() == CarPool::kAtWork)
+        mRidesHome[slot] = std::move(mCarPools[slot]);
     mCarPools[slot].reset();
     return true;
 }
@@ -537,6 +540,9 @@ void PersonCareerManager::UpdateTransportation()
     for (const auto& carPool : mCarPools)
         if (carPool)
             carPool->Update();
+    for (auto& ride : mRidesHome)
+        if (ride && ride->UpdateRideHome())
+            ride.reset();
 }
 
 bool PersonCareerManager::IsCarpoolSent() const

@@ -178,6 +178,8 @@ public:
     bool HasCarpoolBeenNotified() const;
     void SignalCarpoolEntered();
     CarPool* GetCarPool(bool partTime) const { return mCarPools[partTime ? 1 : 0].get(); }
+    // The carpool of a slot left during its shift, until its car home is sent.
+    CarPool* GetRideHome(bool partTime) const { return mRidesHome[partTime ? 1 : 0].get(); }
     TransportationMgr& GetTransport() { return mTransport; }
 
     // Job history.
@@ -225,6 +227,7 @@ private:
     std::shared_ptr<PersonCareerManager*> mSelf;
     TransportationMgr mTransport;
     std::shared_ptr<CarPool> mCarPools[2];
+    std::shared_ptr<CarPool> mRidesHome[2];
     short mCareerSelected = 0;
     short mLevelSelected = 0;
     bool mPartTimeSelected = false;

@@ -33,6 +33,12 @@ JobSpec EveryDay(int start, int hours)
     return job;
 }
 
+// Game seconds of a clock time: the epoch is 06:30 of day 1.
+GameTime At(int day, int hour, int minute)
+{
+    return GameTime(((day - 1) * 1440 + hour * 60 + minute - 390) * 60);
+}
+
 class Careers : public lifetest::CareerGame
 {
 protected:
@@ -210,7 +216,7 @@ TEST_F(Careers, AMidnightShiftIsAnnouncedAtTenAndFetchedAtEleven)
     ASSERT_EQ(record.GetNeighborPersonData(PersonCareerManager::kSkipNextShift), 0);
     CarPool* carPool = careers.GetCarPool(false);
     ASSERT_NE(carPool, nullptr);
-    const GameTime now(1000);
+    const GameTime now = At(1, 12, 0);
     for (int hour = 12; hour < 22; ++hour)
         carPool->Update({hour, 30, 0}, now);
     EXPECT_EQ(carPool->GetState(), CarPool::kIdle);
@@ -222,13 +228,16 @@ TEST_F(Careers, AMidnightShiftIsAnnouncedAtTenAndFetchedAtEleven)
     EXPECT_TRUE(careers.HasCarpoolBeenNotified());
     carPool->Update({23, 0, 0}, now);
     EXPECT_TRUE(careers.IsCarpoolSent());
-    carPool->Update({23, 5, 0}, now);
+    carPool->Update({23, 5, 0}, At(1, 23, 5));
     careers.SignalCarpoolEntered();
     EXPECT_EQ(carPool->GetState(), CarPool::kAtWork);
-    // Home six and a half hours after the last update on the way.
-    carPool->Update({0, 0, 1}, GameTime(1000 + 6 * 3600 + 1799));
+    // Boarded early, home half an hour after the six hours from midnight,
+    // not six and a half hours after boarding.
+    carPool->Update({5, 35, 1}, At(2, 5, 35));
     EXPECT_EQ(carPool->GetState(), CarPool::kAtWork);
-    carPool->Update({6, 30, 1}, GameTime(1000 + 6 * 3600 + 1800));
+    carPool->Update({6, 29, 1}, At(2, 6, 29));
+    EXPECT_EQ(carPool->GetState(), CarPool::kAtWork);
+    carPool->Update({6, 30, 1}, At(2, 6, 30));
     EXPECT_EQ(carPool->GetState(), CarPool::kIdle);
     EXPECT_TRUE(screens.lateMessages.empty());
 }
@@ -356,6 +365,95 @@ TEST_F(Careers, AFetchingCarIsSavedAsNotified)
     EXPECT_FALSE(again.IsCarpoolSent());
     again.GetCarPool(false)->Update({23, 0, 0}, GameTime(0));
     EXPECT_TRUE(again.IsCarpoolSent());
+}
+
+// A game saved during a shift has no return time in its record: the first
+// update after the load takes it from the job's hours, so the car comes when
+// the shift is over, not at once, and not never.
+TEST_F(Careers, AShiftReadFromASaveEndsWithTheCarHomeAtItsHour)
+{
+    // Game seconds of a clock time: the epoch is 06:30 of day 1.
+    struct Case
+    {
+        const char* name;
+        int career;
+        int day, hour, minute;
+        GameTime home;
+    };
+    const Case cases[] = {
+        {"mid-shift", kOffice, 2, 12, 0, At(2, 17, 30)},
+        {"boarded before the start", kOffice, 2, 8, 20, At(2, 17, 30)},
+        {"the first minute", kOffice, 2, 9, 0, At(2, 17, 30)},
+        {"the shift long over", kOffice, 2, 23, 0, At(2, 17, 30)},
+        {"after midnight", kShop, 2, 3, 0, At(2, 6, 30)},
+        {"boarded before midnight", kShop, 2, 23, 30, At(3, 6, 30)},
+    };
+    for (const Case& c : cases)
+    {
+        Neighbor& record = NewRecord();
+        record.SetNeighborPersonData(PersonCareerManager::kCareerID, c.career);
+        PersonCareerManager& careers = CareerGame::Careers(record);
+        ASSERT_TRUE(Read(careers, Concat(Zeros(47), {CarPool::kAtWork, 4}), 216)) << c.name;
+        CarPool& carPool = *careers.GetCarPool(false);
+        const GameTime loaded = At(c.day, c.hour, c.minute);
+        carPool.Update({c.hour, c.minute, 0}, loaded);
+        EXPECT_EQ(carPool.GetReturnTime().GetSeconds(), c.home.GetSeconds()) << c.name;
+        if (!(loaded < c.home))
+        {
+            EXPECT_EQ(carPool.GetState(), CarPool::kIdle) << c.name;
+            continue;
+        }
+        EXPECT_EQ(carPool.GetState(), CarPool::kAtWork) << c.name << ": no car before the shift is over";
+        carPool.Update({(c.hour + 1) % 24, 0, 0}, c.home + (-2));
+        EXPECT_EQ(carPool.GetState(), CarPool::kAtWork) << c.name;
+        carPool.Update({0, 0, 0}, c.home);
+        EXPECT_EQ(carPool.GetState(), CarPool::kIdle) << c.name << ": the car home";
+    }
+}
+
+// The car home does not leave a tav behind who is still inside: one staying
+// late, or a pupil who aged out of school during the day and left it.
+TEST_F(Careers, TheCarHomeWaitsForWhoeverIsStillInside)
+{
+    struct Case
+    {
+        const char* name;
+        int career;
+        bool leaves;
+    };
+    for (const Case c : {Case{"staying late", kOffice, false}, Case{"graduated inside", kSchool, true}})
+    {
+        SetClock(20, 0);
+        Neighbor& record = NewRecord();
+        PersonCareerManager& careers = CareerGame::Careers(record);
+        ASSERT_TRUE(careers.JoinCareer(c.career, 0, false)) << c.name;
+        CarPool* carPool = careers.GetCarPool(false);
+        const int start = c.career == kSchool ? 8 : 9;
+        carPool->Update({start - 2, 0, 0}, At(2, start - 2, 0));
+        carPool->Update({start - 1, 0, 0}, At(2, start - 1, 0));
+        careers.SignalCarpoolEntered();
+        ASSERT_EQ(carPool->GetState(), CarPool::kAtWork) << c.name;
+        record.SetNeighborPersonData(PersonCareerManager::kAtWork, 1);
+        if (c.leaves)
+        {
+            ASSERT_TRUE(careers.LeaveCareer(JobHistory::kGraduated, false));
+            EXPECT_EQ(careers.GetCarPool(false), nullptr);
+            carPool = careers.GetRideHome(false);
+            ASSERT_NE(carPool, nullptr) << c.name << ": the ride home outlives the career";
+            // Leaving the career ends the work day: the car is sent at the
+            // next transport update.
+            EXPECT_FALSE(careers.IsAtWork());
+            careers.UpdateTransportation();
+            EXPECT_EQ(careers.GetRideHome(false), nullptr) << c.name << ": sent once out";
+            continue;
+        }
+        carPool->Update({19, 0, 0}, At(2, 19, 0));
+        EXPECT_EQ(carPool->GetState(), CarPool::kAtWork) << c.name << ": not while inside";
+        record.SetNeighborPersonData(PersonCareerManager::kAtWork, 0);
+        carPool->Update({19, 1, 0}, At(2, 19, 1));
+        EXPECT_EQ(carPool->GetState(), CarPool::kIdle) << c.name << ": sent once out";
+        EXPECT_EQ(careers.GetRideHome(false), nullptr) << c.name;
+    }
 }
 
 TEST_F(Careers, OlderRecords)
