@@ -38,6 +38,9 @@ QZHeap* ETavsApp::GetMovieHeap()
 void ETavsApp::Init()
 {
     SetStreamingServices(&mStreamingServices);
+    // The region manager's growth timer was started when the application
+    // was made, before the game's clock was in place.
+    mRegion.RestartGrowthTimer();
     // The system load: the texts of the game's language (the first; the
     // console's language setting is not read yet).
     GetGameTextServices().LoadLanguage(0);

@@ -48,6 +48,8 @@ public:
         const bool repeatable = run && !live;
         mStreamingServices.SetFrameCounter(repeatable ? &mFrames : nullptr);
         mStreamer.SetWaitForBackground(repeatable);
+        // The region manager's timer starts again on the clock just chosen.
+        mRegion.RestartGrowthTimer();
     }
 
     // The streamer's frame, which the headless run's frame runs: a repeatable

@@ -58,6 +58,11 @@ void ViewableRegionMgr::UpdateUnLoad()
         mpStreamer->UnLoad(mUnloadRequests);
 }
 
+void ViewableRegionMgr::RestartGrowthTimer()
+{
+    mGrowthTimerStart = Services().Now();
+}
+
 void ViewableRegionMgr::GrowMemoryFactor()
 {
     if (mMemoryFactor >= 1.0f)

@@ -60,6 +60,10 @@ public:
     void ShrinkStreamingRadius() { mMemoryFactor = kShrunkMemoryFactor; }
     void SetDefaultMemoryStep() { mMemoryFactor = kDefaultMemoryFactor; }
     float GetMemoryFactor() const { return mMemoryFactor; }
+    // The growth timer starts again on the clock the services read now: a
+    // timer started on one clock and read on another waits for as long as
+    // the two clocks lie apart.
+    void RestartGrowthTimer();
     float GetStreamingRadius(float radius, bool raw);
     static bool IsInViewingRange(const EVec3& a, const EVec3& b, float radius);
     bool IsObjectInViewingRange(cXObject* object);

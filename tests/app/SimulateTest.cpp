@@ -2750,8 +2750,6 @@ TEST_F(HeadlessGame, ADarkLampLeavesNoNoticeAtNight)
     EXPECT_EQ(played.out.find("A lamp is still lit at night."), std::string::npos) << played.out;
 }
 
-} // namespace
-
 // The demo's request and delivery interactions through the game itself.
 // The two households never meet in a demo day (the neighbours keep to the
 // park), so this disc lets every social first run them towards its partner
@@ -2816,3 +2814,162 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
                 handedOver = true;
     EXPECT_TRUE(handedOver) << played.out;
 }
+
+// A saved week continues as a player expects. The demo town is saved at
+// moments of its second day (a morning, the shift's middle, the drive home,
+// the evening's rain, the night) and loaded and played to the end of its
+// fourth: each continued run must still be the household's life. One case a
+// save point, so that ctest runs them side by side; the table says what
+// each point holds.
+struct ContinuedFrom
+{
+    const char* name;
+    // Ticks from the new game's start (06:30 of the first day) to the save.
+    int ticks;
+    // Whether the second day's shift and school are still ahead or under
+    // way when the game is saved.
+    bool secondShiftAhead;
+    // Whether the save point is chosen to fall in the rain.
+    bool raining;
+};
+
+constexpr int kDay = 43200;
+constexpr int kHour = 1800;
+constexpr ContinuedFrom kContinuedFrom[] = {
+    {"06:30", kDay, true, false},
+    {"12:00", kDay + 11 * kHour / 2, true, false},
+    {"16:45", kDay + 41 * kHour / 4, false, false},
+    {"18:30", kDay + 12 * kHour, false, true},
+    {"23:00", kDay + 33 * kHour / 2, false, false},
+};
+
+class DayTwoSaved : public HeadlessGame
+{
+protected:
+    // What an hourly report says of a tav: the lot it stands on, what it
+    // does, and whether it is at its work or school.
+    struct Seen
+    {
+        std::string time;
+        int lot = -1;
+        std::string doing;
+        bool atWork = false;
+    };
+
+    // The weather's state and step as its last line before `out` ends (or,
+    // with `first`, its first line) tells them: "rainy step 2".
+    static std::string WeatherStep(const std::string& out, bool first)
+    {
+        static const std::regex kStep(R"(simulate: \d\d-\d\d \d\d:\d\d weather (\w+ step \d+):)");
+        std::string found;
+        for (std::sregex_iterator it(out.begin(), out.end(), kStep), end; it != end; ++it)
+        {
+            found = (*it)[1].str();
+            if (first)
+                break;
+        }
+        return found;
+    }
+
+    void Continue(const ContinuedFrom& from)
+    {
+        const Outcome saved =
+            Play({"--ticks", std::to_string(from.ticks), "--seed", "1", "--report-every", "0", "--save"});
+        ASSERT_EQ(saved.status, 0) << saved.out << saved.err;
+        static const std::regex kRain(R"(simulate: \d\d-\d\d \d\d:\d\d weather \w+ rain (\d))");
+        std::string lastRain = "0";
+        for (auto it = std::sregex_iterator(saved.out.begin(), saved.out.end(), kRain); it != std::sregex_iterator();
+             ++it)
+            lastRain = (*it)[1].str();
+        if (from.raining)
+        {
+            EXPECT_NE(lastRain, "0") << "the save point is not the moment it stands for";
+        }
+
+        const int end = 4 * kDay;
+        const Outcome continued =
+            Play({"--ticks", std::to_string(end - from.ticks), "--seed", "1", "--report-every", "1"});
+        ASSERT_EQ(continued.status, 0) << continued.out << continued.err;
+        EXPECT_EQ(continued.out.find("tree error"), std::string::npos) << continued.out;
+
+        // The record holds the weather's state and the step's index (not
+        // when the step began): the loaded game is in the saved step.
+        const std::string savedStep = WeatherStep(saved.out, false);
+        ASSERT_FALSE(savedStep.empty()) << saved.out;
+        EXPECT_EQ(WeatherStep(continued.out, true), savedStep) << continued.out;
+
+        std::map<std::string, std::vector<Seen>> seen;
+        static const std::regex kDoing(
+            R"((\d\d-\d\d \d\d:\d\d) (Ada|Ben|Ivy) hunger .* doing (.*) at [-\d.]+ [-\d.]+ room .*)");
+        static const std::regex kLot(R"((\d\d-\d\d \d\d:\d\d) (Ada|Ben|Ivy) on lot (-?\d+) .*)");
+        static const std::regex kWork(R"((\d\d-\d\d \d\d:\d\d) (Ada|Ben|Ivy) career at work (\d) .*)");
+        std::istringstream lines(continued.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            std::smatch m;
+            if (std::regex_match(line, m, kDoing))
+                seen[m[2]].push_back(Seen{m[1], -1, m[3], false});
+            else if (std::regex_match(line, m, kLot) && !seen[m[2]].empty() && seen[m[2]].back().time == m[1])
+                seen[m[2]].back().lot = std::stoi(m[3]);
+            else if (std::regex_match(line, m, kWork) && !seen[m[2]].empty() && seen[m[2]].back().time == m[1])
+                seen[m[2]].back().atWork = m[3] == "1";
+        }
+        std::vector<std::string> weekdays = {"01-03", "01-04"};
+        if (from.secondShiftAhead)
+            weekdays.insert(weekdays.begin(), "01-02");
+        for (const char* name : {"Ada", "Ben", "Ivy"})
+        {
+            const std::vector<Seen>& days = seen[name];
+            ASSERT_FALSE(days.empty()) << name << continued.out;
+            // Asleep at home in the small hours of every night.
+            for (const char* night : {"01-03", "01-04", "01-05"})
+            {
+                const bool slept = std::any_of(days.begin(), days.end(), [&](const Seen& s) {
+                    return s.time.starts_with(night) && s.time.substr(6) <= "05:30" && s.lot == 1 &&
+                           s.doing.starts_with("Sleep");
+                });
+                EXPECT_TRUE(slept) << name << " does not sleep at home in the night to " << night;
+            }
+            // At work or school on every weekday the run holds.
+            for (const std::string& weekday : weekdays)
+            {
+                const bool worked = std::any_of(days.begin(), days.end(),
+                                                [&](const Seen& s) { return s.time.starts_with(weekday) && s.atWork; });
+                EXPECT_TRUE(worked) << name << " is not at work or school on " << weekday;
+            }
+            // Never off every lot for two hours or more outside a shift:
+            // three hourly reports in a row.
+            int off = 0;
+            for (const Seen& s : days)
+            {
+                off = s.lot < 0 && !s.atWork ? off + 1 : 0;
+                EXPECT_LT(off, 3) << name << " is off every lot until " << s.time << " (" << s.doing << ")";
+                if (off >= 3)
+                    break;
+            }
+        }
+    }
+};
+
+TEST_F(DayTwoSaved, ContinuedFromTheMorning)
+{
+    Continue(kContinuedFrom[0]);
+}
+TEST_F(DayTwoSaved, ContinuedFromTheMiddleOfTheShift)
+{
+    Continue(kContinuedFrom[1]);
+}
+TEST_F(DayTwoSaved, ContinuedFromTheDriveHome)
+{
+    Continue(kContinuedFrom[2]);
+}
+TEST_F(DayTwoSaved, ContinuedFromTheEveningsRain)
+{
+    Continue(kContinuedFrom[3]);
+}
+TEST_F(DayTwoSaved, ContinuedFromTheNight)
+{
+    Continue(kContinuedFrom[4]);
+}
+
+} // namespace

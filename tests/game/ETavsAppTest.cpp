@@ -1,7 +1,9 @@
 #include "tests/support/ResourceDisc.h"
 
+#include "engine/core/EClock.h"
 #include "engine/formats/data/ERQuickdata.h"
 #include "game/ETavsApp.h"
+#include "game/HeadlessRun.h"
 
 namespace
 {
@@ -36,6 +38,44 @@ TEST_F(GameStart, DiscWithoutTuningTablesStartsWithout)
     app.Init();
     EXPECT_EQ(app.GetTuning(), nullptr);
     app.Shutdown();
+}
+
+// The region manager is made with the application, when only the host's
+// clock runs; a headless run then reads the streaming's timers off its own
+// frames. Whatever the host's clock read then, the radius first grows two
+// seconds of frames into the run, so that a run repeats on any machine.
+TEST_F(GameStart, AHeadlessRunsStreamingRadiusGrowsOnTheRunsFramesWhateverTheHostClockRead)
+{
+    StartOn(tavsdisc::Disc{{tavsdisc::Folder{"binaries", {MakeResource("binaries", "x", "y")}}}, {}});
+    Start(_quickdataman, "quickdatas");
+    const EClock host = _sysclock;
+    struct Restore
+    {
+        EClock saved;
+        ~Restore() { _sysclock = saved; }
+    } restore{host};
+    _sysclock.Start();
+    _sysclock.mSeconds = 30.0f;
+    {
+        ETavsApp app;
+        HeadlessRun run(HeadlessRunOptions{}, nullptr, nullptr);
+        app.SetHeadlessRun(&run);
+        app.Init();
+        ViewableRegionMgr& region = app.GetViewableRegionMgr();
+        const float start = region.GetMemoryFactor();
+        const int twoSeconds = static_cast<int>(2.0 / GameStreamingServices::kFrameSeconds);
+        for (int frame = 0; frame < twoSeconds; ++frame)
+        {
+            app.StreamingFrame();
+            region.Update();
+        }
+        EXPECT_EQ(region.GetMemoryFactor(), start) << "not before two seconds of frames";
+        app.StreamingFrame();
+        region.Update();
+        EXPECT_GT(region.GetMemoryFactor(), start) << "the host clock's 30 seconds are not waited out";
+        app.SetHeadlessRun(nullptr);
+        app.Shutdown();
+    }
 }
 
 } // namespace

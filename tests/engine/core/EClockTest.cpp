@@ -27,6 +27,16 @@ TEST(EClock, AReadingThatWouldRunBackwardsAddsNothing)
     EXPECT_EQ(clock.GetSec(), 0.0f);
 }
 
+TEST(EClock, AClockNeverStartedCountsFromItsFirstReading)
+{
+    EClock clock;
+    EXPECT_EQ(clock.GetSec(), 0.0f) << "not the time base's low half";
+    OSSleepTicks(OSMillisecondsToTicks(20));
+    const float seconds = clock.GetSec();
+    EXPECT_GE(seconds, 0.019f);
+    EXPECT_LT(seconds, 2.0f);
+}
+
 TEST(EClock, CoefficientsFollowTheTimerRate)
 {
     EXPECT_EQ(EClockMan::mnStopwatchFrequency, 60750000u);

@@ -4,9 +4,12 @@
 #include "simulation/person/influence/PassiveInfluenceMap.h"
 #include "simulation/person/influence/PassiveInfluenceSystem.h"
 #include "simulation/person/influence/PassiveInfluenceTuning.h"
+#include "simulation/person/motives/CommodityManager.h"
+#include "simulation/person/person/PersonManagers.h"
 #include "tools/disc/gamedata/PassiveInfluenceWriter.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -306,6 +309,48 @@ TEST_F(Looks, HungerAnimationsAreThreeSecondsApart)
     ASSERT_GE(starts.size(), 2u);
     for (std::size_t i = 1; i < starts.size(); ++i)
         EXPECT_GE(starts[i] - starts[i - 1], 3.0f) << i;
+}
+
+// A person of the town, whose record holds motives and traits: the trait
+// that picks the influence's animation is drawn on every displayed frame.
+class TraitLooks : public Looks
+{
+protected:
+    void SetUp() override
+    {
+        Simulation::InstallPersonNeighborServices();
+        Looks::SetUp();
+        Simulation::CommodityManager* commodities = person->GetCommodityManager();
+        ASSERT_NE(commodities, nullptr);
+        for (int trait : {3, 11, 20})
+            commodities->AddCommodity(Simulation::TraitKind(trait));
+    }
+    void TearDown() override
+    {
+        Looks::TearDown();
+        SetNeighborServices(nullptr);
+    }
+};
+
+// How often the look runs depends on the frame rate, so the trait it draws
+// must not move the C library's generator, which the careers draw from: one
+// seed gives one game at any frame rate.
+TEST_F(TraitLooks, TheTraitDrawnForTheInfluenceAnimationLeavesTheCareersGeneratorAlone)
+{
+    LampAt(1.0f, 0.0f);
+    ASSERT_TRUE(system->AddObjectToMap(lamp, 4, 3, 3, 0, 0, 0, {99, 1}, 0, PassiveInfluencePerson::kNoLimitation));
+    std::vector<Simulation::CommodityKind> traits;
+    person->GetCommodityManager()->GetTraits(traits);
+    ASSERT_EQ(traits.size(), 3u);
+    std::srand(7);
+    const int first = std::rand();
+    std::srand(7);
+    _dt = 0.1f;
+    town.log.Clear();
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_GT(town.log.Count("PassiveMoodlets 99/1"), 0) << "the influence reached the person";
+    EXPECT_EQ(std::rand(), first);
 }
 
 TEST_F(Looks, TheInfluenceAnimationFollowsTheAnimationState)
