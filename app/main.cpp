@@ -21,6 +21,7 @@
 #include "ui/core/Localization.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,7 @@ const char* const kUsage =
     "               the selected person still chooses what to do by itself\n";
 
 HeadlessRun* sRun = nullptr;
+bool sFastRetrace = false;
 
 void PrintRunLine(const char* line)
 {
@@ -87,9 +89,14 @@ void PrintRunStatistics(OSHostExitReason)
         std::fflush(nullptr);
         std::_Exit(code);
     }
+    // The frame cycle's figure counts television retraces a frame at 60 Hz;
+    // a fast run's retrace comes every millisecond, so there the frames' own
+    // pace is the rate.
+    const double mean = sRenderer.GetMeanFrameSeconds();
+    const int rate =
+        sFastRetrace && mean > 0.0 ? static_cast<int>(std::lround(1.0 / mean)) : sRenderer.GetFramesPerSecond();
     std::printf("tavs: %d frames, mean frame %.2f ms, worst frame %.2f ms, frame rate %d a second\n",
-                HostPresentedFrames(), sRenderer.GetMeanFrameSeconds() * 1000.0,
-                sRenderer.GetWorstFrameSeconds() * 1000.0, sRenderer.GetFramesPerSecond());
+                HostPresentedFrames(), mean * 1000.0, sRenderer.GetWorstFrameSeconds() * 1000.0, rate);
     bool rumbling = false;
     for (int channel = 0; channel < 4; ++channel)
         rumbling = rumbling || WPADHostIsMotorOn(channel) || PADHostIsMotorOn(channel);
@@ -185,6 +192,7 @@ int main(int argc, char** argv)
     host.screensFolder = options.screensFolder;
     host.screensEvery = options.screensEvery;
     host.fast = options.fast || simulate;
+    sFastRetrace = host.fast;
     host.window = sWindow.get();
     // The graphics processor draws with OpenGL when pictures are asked for
     // and there is a context to be had; without one the program runs on and
@@ -195,6 +203,13 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     });
     const bool drawn = !options.screensFolder.empty() || options.window;
+    // Frames nobody drew are the clear colour only: without a context no
+    // picture is written rather than a folder of identical ones.
+    if (drawn && !simulate && !sGraphics.Make() && !host.screensFolder.empty())
+    {
+        std::printf("tavs: --screens writes no pictures\n");
+        host.screensFolder.clear();
+    }
     // A simulation's pictures are its ticks', drawn by the run itself and
     // named by their game time; the frames the host presents are not kept.
     if (simulate && !options.screensFolder.empty())
