@@ -226,7 +226,9 @@ TEST_F(DayPicture, TheIslandAtMorningNoonDuskAndNightMatchesItsGoldens)
     lighting.InitializeLightingGrid();
 
     // Over the island from afar, then close by the lamp post east of the
-    // lot at night: its lantern and the ground around its foot in its light.
+    // lot at night. The light plane is flat squares of lamplight colour, one
+    // under each post, lit as any model by the lamps beside them: from afar
+    // they are the small warm squares at the lot's corner.
     const EVec3 kFar(-30.0f, -50.0f, 60.0f);
     const EVec3 kFarAt(200.0f, 200.0f, 0.0f);
     const struct
