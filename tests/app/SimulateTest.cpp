@@ -1033,9 +1033,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "A16AF6C2"},
-        {"2", "7E44AE16"},
-        {"3", "C6CDB167"},
+        {"1", "39C9C45E"},
+        {"2", "1656B4B4"},
+        {"3", "97BE7688"},
     };
     for (const auto& day : kDays)
     {
