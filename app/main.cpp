@@ -22,6 +22,7 @@
 #include "ui/core/Localization.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +106,7 @@ const char* const kSimulateUsage =
     "as it is); 2 for a wrong option or a folder that cannot be made.\n";
 
 HeadlessRun* sRun = nullptr;
+bool sFastRetrace = false;
 
 void PrintRunLine(const char* line)
 {
@@ -128,9 +130,14 @@ void PrintRunStatistics(OSHostExitReason)
         std::fflush(nullptr);
         std::_Exit(code);
     }
+    // The frame cycle's figure counts television retraces a frame at 60 Hz;
+    // a fast run's retrace comes every millisecond, so there the frames' own
+    // pace is the rate.
+    const double mean = sRenderer.GetMeanFrameSeconds();
+    const int rate =
+        sFastRetrace && mean > 0.0 ? static_cast<int>(std::lround(1.0 / mean)) : sRenderer.GetFramesPerSecond();
     std::printf("tavs: %d frames, mean frame %.2f ms, worst frame %.2f ms, frame rate %d a second\n",
-                HostPresentedFrames(), sRenderer.GetMeanFrameSeconds() * 1000.0,
-                sRenderer.GetWorstFrameSeconds() * 1000.0, sRenderer.GetFramesPerSecond());
+                HostPresentedFrames(), mean * 1000.0, sRenderer.GetWorstFrameSeconds() * 1000.0, rate);
     // Whether the player could see the tav the camera follows: frames in
     // which standing walls hid it, and the longest stretch of them.
     const GameFrame::SightRecord& sight = GameFrame::GetSightRecord();
@@ -229,6 +236,7 @@ int main(int argc, char** argv)
     host.screensFolder = options.screensFolder;
     host.screensEvery = options.screensEvery;
     host.fast = options.fast || simulate;
+    sFastRetrace = host.fast;
     host.window = sWindow.get();
     // The graphics processor draws with OpenGL when pictures are asked for
     // and there is a context to be had; without one the program runs on and
@@ -239,6 +247,13 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     });
     const bool drawn = !options.screensFolder.empty() || options.window;
+    // Frames nobody drew are the clear colour only: without a context no
+    // picture is written rather than a folder of identical ones.
+    if (drawn && !simulate && !sGraphics.Make() && !host.screensFolder.empty())
+    {
+        std::printf("tavs: --screens writes no pictures\n");
+        host.screensFolder.clear();
+    }
     // A simulation's pictures are its ticks', drawn by the run itself and
     // named by their game time; the frames the host presents are not kept.
     if (simulate && !options.screensFolder.empty())

@@ -777,11 +777,13 @@ std::string DescribeView()
 } // namespace
 
 // Drawing reads the simulation and never changes it: a run with pictures
-// keeps the checksum of one without.
-void HeadlessRun::DrawScreen(int tick)
+// keeps the checksum of one without. A frame can run many ticks (a sleeping
+// household's fast frames run thirty): the frame is drawn when it passes a
+// tick the pictures fall on, not only when it ends on one.
+void HeadlessRun::DrawScreen(int from, int tick)
 {
     const int every = std::max(mOptions.screensEvery, 1);
-    if (mOptions.screensFolder.empty() || tick % every != 0)
+    if (mOptions.screensFolder.empty() || tick / every == from / every)
         return;
     if (!mOptions.canDraw)
         return;
@@ -957,7 +959,7 @@ bool HeadlessRun::RunTick()
         return false;
     }
     mEmptyFrames = 0;
-    DrawScreen(tick + ran);
+    DrawScreen(tick, tick + ran);
     bool failed = false;
     for (cXObject* object = registry ? registry->GetFirstXObject() : nullptr; object && !failed;
          object = object->GetNextObject())

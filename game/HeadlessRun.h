@@ -105,7 +105,7 @@ private:
     void RunEnd();
     void ReportDisplayedLot();
     // The tick's picture, when one is due.
-    void DrawScreen(int tick);
+    void DrawScreen(int from, int tick);
     void ReportGround();
     void Report() const;
     // The cars of the street traffic and the lots' building shells.

@@ -213,6 +213,10 @@ bool FastParticleEmitter::AllocateParticlePackets(int count)
         auto* packet = static_cast<FastParticlePacket*>(gFastParticlePacketsPool.Alloc());
         if (!packet)
             break;
+        // A pool block holds what its last emitter left (or the heap's
+        // leftovers): a slot is born from nothing, not from another
+        // emitter's particle.
+        *packet = FastParticlePacket{};
         mpPackets[got] = packet;
     }
     mPacketCount = static_cast<std::int16_t>(got);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -353,6 +354,129 @@ TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
         << run.out;
     EXPECT_GT(std::stoi(sight[1].str()), 300) << run.out;
     EXPECT_LE(std::stoi(sight[3].str()), 30) << run.out;
+    fs::remove_all(dir);
+}
+
+// A frame can run many ticks (thirty while the household is out or asleep):
+// a picture falls due when a frame passes its tick, not only when a frame
+// ends on it. From a day and a half, one picture an hour: the first day's,
+// then the second morning's while the house stands empty.
+TEST(RunPictures, APictureIsWrittenForEveryDueTickThatAFrameOfManyTicksPasses)
+{
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    const fs::path dir = fs::temp_directory_path() / ("tavs-house-hours-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                                                 (dir / "nand").string(), "--ticks", "52200", "--report-every", "0",
+                                                 "--screens", (dir / "shots").string(), "--screens-every", "1800"},
+                                                dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::vector<std::string> want;
+    for (int hour = 1; hour <= 29; ++hour)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "%03d-%02d30.png", hour < 24 ? 1 : 2, (6 + hour) % 24);
+        want.push_back(name);
+    }
+    std::vector<std::string> got;
+    for (const auto& entry : fs::directory_iterator(dir / "shots"))
+        got.push_back(entry.path().filename().string());
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << run.out;
+    fs::remove_all(dir);
+}
+
+// Every tick drawn, without --screens-every: two runs of one seed write the
+// same pictures, byte for byte, the household in them.
+TEST(RunPictures, ThePicturesOfEveryTickRepeatByteForByte)
+{
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    const fs::path dir = fs::temp_directory_path() / ("tavs-house-ticks-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    auto play = [&](const char* name) {
+        fs::create_directories(dir / name / "nand");
+        return runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                               (dir / name / "nand").string(), "--ticks", "180", "--report-every", "0", "--screens",
+                               (dir / name / "shots").string()},
+                              dir / name);
+    };
+    const runtest::Outcome first = play("first");
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    const runtest::Outcome second = play("second");
+    ASSERT_EQ(second.status, 0) << second.out << second.err;
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "first" / "shots"))
+    {
+        const std::string one = runtest::ReadFile(entry.path());
+        const std::string two = runtest::ReadFile(dir / "second" / "shots" / entry.path().filename());
+        EXPECT_TRUE(!one.empty() && one == two) << entry.path().filename();
+        ++compared;
+    }
+    EXPECT_GE(compared, 5);
+    fs::remove_all(dir);
+}
+
+// A fast run's retrace comes every millisecond: its frame rate is the
+// frames' own pace, not a television's 60 over the retraces a frame took
+// (which read 0). Without an OpenGL context (EGL finds no vendor library)
+// the frames are the clear colour only, and none is written.
+TEST(RunPictures, AFastRunReportsItsFrameRateAndWithoutOpenGLWritesNoPictures)
+{
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    const fs::path dir = fs::temp_directory_path() / ("tavs-fast-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    auto play = [&](const char* name) {
+        fs::create_directories(dir / name / "nand");
+        return runtest::Spawn({TAVS_PROGRAM_TAVS, "-nomovies", "--disc", disc.string(), "--nand",
+                               (dir / name / "nand").string(), "--frames", "30", "--fast", "--screens",
+                               (dir / name / "shots").string()},
+                              dir / name);
+    };
+    auto pictures = [&](const char* name) {
+        std::error_code missing;
+        return std::distance(fs::directory_iterator(dir / name / "shots", missing), fs::directory_iterator());
+    };
+    const std::regex rate("tavs: 30 frames, .*frame rate (\\d+) a second");
+    std::smatch got;
+
+    const runtest::Outcome drawn = play("drawn");
+    ASSERT_EQ(drawn.status, 0) << drawn.out << drawn.err;
+    ASSERT_TRUE(std::regex_search(drawn.out, got, rate)) << drawn.out;
+    EXPECT_GE(std::stoi(got[1].str()), 1) << drawn.out;
+    EXPECT_EQ(pictures("drawn"), 30);
+
+    const char* vendors = std::getenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+    const std::string before = vendors ? vendors : "";
+    setenv("__EGL_VENDOR_LIBRARY_FILENAMES", (dir / "no-such-vendor.json").c_str(), 1);
+    const runtest::Outcome undrawn = play("undrawn");
+    if (vendors)
+        setenv("__EGL_VENDOR_LIBRARY_FILENAMES", before.c_str(), 1);
+    else
+        unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+    ASSERT_EQ(undrawn.status, 0) << undrawn.out << undrawn.err;
+    if (undrawn.out.find("no OpenGL") == std::string::npos)
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "this machine's EGL does not take its vendor list from the environment";
+    }
+    EXPECT_NE(undrawn.out.find("--screens writes no pictures"), std::string::npos) << undrawn.out;
+    EXPECT_EQ(pictures("undrawn"), 0);
+    ASSERT_TRUE(std::regex_search(undrawn.out, got, rate)) << undrawn.out;
+    EXPECT_GE(std::stoi(got[1].str()), 1) << undrawn.out;
     fs::remove_all(dir);
 }
 

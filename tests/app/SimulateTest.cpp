@@ -1042,9 +1042,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "9DD87170"},
-        {"2", "ACC6D14B"},
-        {"3", "D4E5CA35"},
+        {"1", "39C9C45E"},
+        {"2", "1656B4B4"},
+        {"3", "97BE7688"},
     };
     for (const auto& day : kDays)
     {

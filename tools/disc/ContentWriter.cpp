@@ -364,6 +364,15 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             error = file.string() + ": " + error;
             return false;
         }
+        // The disc holds the file form, which keeps a light's instance
+        // record only: the light would come back white, at the origin.
+        if (!image.lightLines.empty())
+        {
+            error = file.string() + ": line " + std::to_string(image.lightLines.front()) +
+                    ": the level file keeps no light's place, colour or falloff (a light comes back white at the "
+                    "origin); place the lamp as a midlot whose model carries the light";
+            return false;
+        }
         data = std::move(image.fileForm);
     }
     else if ((folder == "quickdatas" || folder == "binaries") && extension == ".json")

@@ -285,7 +285,11 @@ bool AwarenessManager::SetAwarenessTargetAngle(cXObject* object)
     }
     if (havePoint)
     {
-        const float pitch = std::atan2(point.z, distance);
+        // Up or down from the looker's own eyes: a point's height above the
+        // ground would have a grown person look up at a table top below its
+        // chin.
+        const float from = mController && mHeadBone >= 0 ? mController->CalcNodePos(mHeadBone).z : 0.0f;
+        const float pitch = std::atan2(point.z - from, distance);
         if (std::fabs(pitch) <= AwarenessTweakTool::kAwarenessMaxAllowableLookupAngle)
             mTargetAngles.x = pitch;
     }

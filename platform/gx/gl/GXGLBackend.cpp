@@ -1,5 +1,6 @@
 #include "platform/gx/gl/GXGLBackend.h"
 
+#include "platform/gx/GXCommand.h"
 #include "platform/gx/GXList.h"
 #include "platform/gx/GXTexture.h"
 #include "platform/gx/GXVertexState.h"
@@ -2064,14 +2065,51 @@ GXGLBackend::~GXGLBackend()
     eglDestroyContext(mImpl->display, mImpl->context);
 }
 
-void GXGLBackend::Run(const GXCommandList& list)
+#ifndef NDEBUG
+namespace
 {
 
+// A debug build reads OpenGL's error after every command, so that a failing
+// call is told with the graphics command that made it. Triangles are drawn
+// in batches: an error of a batch shows up at the command that flushed it.
+// The first few are told; a fault that repeats every frame does not flood
+// the output.
+void CheckGLError(const char* after, std::size_t index)
+{
+    static int sTold = 0;
+    constexpr int kTellAtMost = 20;
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+    {
+        if (sTold >= kTellAtMost)
+            continue;
+        ++sTold;
+        std::fprintf(stderr, "GX: OpenGL error 0x%04x at command %zu of the list (%s)%s\n", error, index, after,
+                     sTold == kTellAtMost ? "; further errors are not told" : "");
+    }
+}
+
+} // namespace
+#endif
+
+void GXGLBackend::Run(const GXCommandList& list)
+{
     if (!mImpl->MakeCurrent())
         return;
+#ifndef NDEBUG
+    CheckGLError("before the list", 0);
+    std::size_t index = 0;
+    for (const GXCommand& command : list)
+    {
+        mImpl->Run(command);
+        CheckGLError(GXOpName(command.op), index++);
+    }
+    mImpl->FlushTriangles();
+    CheckGLError("the triangles gathered at the list's end", index);
+#else
     for (const GXCommand& command : list)
         mImpl->Run(command);
     mImpl->FlushTriangles();
+#endif
     glFlush();
 }
 

@@ -124,7 +124,7 @@ void ENgcRenderer::RestoreState(EDLEntry*)
 void ENgcRenderer::GeometrySetup(EDLEntry*)
 {
     UpdateLightingEquation();
-    UpdateTEVStages(mLayerCount, mAlpha, mMaterialColour, mShadow, mVertexBlend);
+    UpdateTEVStages(mLayerCount, mAlpha, kMaterialColour, mShadow, mVertexBlend);
     mTevDirty = false;
     mLightingDirty = false;
 }
@@ -138,7 +138,7 @@ void ENgcRenderer::LightAndTevSetup()
     }
     if (mTevDirty || mForceUpdate)
     {
-        UpdateTEVStages(mLayerCount, mAlpha, mMaterialColour, mShadow, mVertexBlend);
+        UpdateTEVStages(mLayerCount, mAlpha, kMaterialColour, mShadow, mVertexBlend);
         mTevDirty = false;
     }
     mForceUpdate = false;

@@ -411,7 +411,10 @@ protected:
 
     // Drawing state.
     float mAlpha = 1.0f;
-    std::uint32_t mMaterialColour = 0xFFFFFFFF;
+    // The texture set-up takes a material colour word, but no command
+    // carries one: the material's colours reach the picture through the
+    // lighting's channel colours, and the word always says "none".
+    static constexpr std::uint32_t kMaterialColour = 0xFFFFFFFF;
     int mLayerCount = 0;
     EMaterial mMaterial{};
     EShaderRenderPassDef mPassDefs[2];

@@ -252,7 +252,7 @@ void ENgcRenderer::InitData()
     mLayerTextures[0] = mLayerTextures[1] = nullptr;
     mCache.InitToDefaults(mRenderMode.viWidth, mRenderMode.viHeight);
     UpdateLightingEquation();
-    UpdateTEVStages(mLayerCount, mAlpha, mMaterialColour, mShadow, mVertexBlend);
+    UpdateTEVStages(mLayerCount, mAlpha, kMaterialColour, mShadow, mVertexBlend);
     mpParticles = nullptr;
 }
 

@@ -94,11 +94,16 @@ Placement PlaceOnStackObject(cXObject* object)
     turned.RotateZ(static_cast<float>(object->GetDirection()) * kQuarterTurnEighth);
     turned.PostTranslate(
         EVec3(origin.x + static_cast<float>(at.x >> 4), origin.y + static_cast<float>(at.y >> 4), 0.0f));
-    // The house's axes are the world's with x and y exchanged and x mirrored.
+    // The object's frame as its model is drawn: the house's tile axes cross
+    // the world's, x and y exchanged. That frame is a mirror image, in which
+    // a camera would stand on its head; the object's own left and right are
+    // exchanged as well, which keeps its place, its front and its up.
+    EMat4 mirror;
+    mirror.SetRow(0, EVec3(-1.0f, 0.0f, 0.0f), 0.0f);
     EMat4 swap;
     swap.SetRow(0, EVec3(0.0f, 1.0f, 0.0f), 0.0f);
-    swap.SetRow(1, EVec3(-1.0f, 0.0f, 0.0f), 0.0f);
-    placement.matrix = turned * swap;
+    swap.SetRow(1, EVec3(1.0f, 0.0f, 0.0f), 0.0f);
+    placement.matrix = mirror * turned * swap;
     return placement;
 }
 

@@ -148,6 +148,9 @@ TEST_F(ShadowPicture, TheCasterFillsTheMapAndTheFrameMatchesItsGolden)
     camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
 
     // The person is a box standing on the lot; its caster is the same box.
+    // A model is lit by its room's lights from the light grid, which this
+    // test's world has none of (no room data, no point lights): the box is
+    // drawn black, and the picture checks its shadow on the lit terrain.
     EIStaticModel box;
     box.SetModel(modelworld::Id("demobox"), false, nullptr, nullptr);
     ASSERT_NE(box.GetModel(), nullptr);

@@ -1,11 +1,13 @@
 // The demo disc's island from the fixed camera over the demo lot at four
 // hours of a clear day, lit by the world lighting from the disc's day/night
 // table and the clear state's day curve: the morning, noon, dusk and night
-// (the lamps' light plane in the level) each match their golden.
+// (the lamp posts lit and the lamps' light plane in the level) each match
+// their golden.
 #include "engine/core/EEngine.h"
 #include "engine/formats/graphics/ERTexture.h"
 #include "level/instances/EIStaticModel.h"
 #include "level/lights/WorldLighting.h"
+#include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXBackend.h"
@@ -112,7 +114,7 @@ protected:
 
     // The level at the hour under the lighting, as the island picture draws
     // it, with the light plane when it is in the level.
-    void Draw(WorldLighting& lighting, float hours, std::vector<std::uint16_t>& xfb)
+    void Draw(WorldLighting& lighting, float hours, const EVec3& eye, const EVec3& at, std::vector<std::uint16_t>& xfb)
     {
         Level::LightingEntry entry;
         lighting.OutsideLightsUpdate(hours, entry, true);
@@ -132,7 +134,7 @@ protected:
 
         E3DWindow camera;
         camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 4000.0f);
-        camera.SetLookAt(EVec3(-30.0f, -50.0f, 60.0f), EVec3(200.0f, 200.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+        camera.SetLookAt(eye, at, EVec3(0.0f, 0.0f, 1.0f));
         camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
         ERC* rc = mDevice->Open(RC_IMMEDIATE);
         ASSERT_NE(rc, nullptr);
@@ -160,6 +162,11 @@ protected:
             e->callback(data, e);
         }
         mLevel->FreeOrderTable();
+        for (EMidLotInstance* post : mPosts)
+        {
+            post->LightingCalculation();
+            post->Draw(rc);
+        }
         if (EDL* list = mDevice->Close(rc))
             mDevice->Execute(list, true);
         mLevel->SetLightQueries(nullptr);
@@ -173,6 +180,7 @@ protected:
     std::unique_ptr<ENgcRenderer> mRenderer;
     std::unique_ptr<ENgcGraphics> mDevice;
     ERLevel* mLevel = nullptr;
+    std::vector<EMidLotInstance*> mPosts;
 };
 
 } // namespace
@@ -193,34 +201,56 @@ TEST_F(DayPicture, TheIslandAtMorningNoonDuskAndNightMatchesItsGoldens)
     WorldLighting lighting;
     ASSERT_TRUE(lighting.ReadSunMoonLightingData(bytes.data(), bytes.size(), reason)) << reason.GetText();
     lighting.SetDayNightLightTable(&table);
-    int lamps = 0;
-    for (int i = 0; i < mLevel->GetNumInstances(); ++i)
-        if (auto* light = dynamic_cast<EILight*>(mLevel->GetInstance(i)))
-        {
-            lighting.InsertLight(light);
-            ++lamps;
-        }
-    EXPECT_EQ(lamps, 3);
+    // The lamps are the lamp posts' lights, each where its post stands, as
+    // the streaming makes the posts' instances in the game.
+    mLevel->SetWorldLighting(&lighting);
+    std::vector<std::unique_ptr<EMidLotInstance>> posts;
+    const unsigned int post = EResourceManager::CalcId("OUTDOORLAMP", true);
+    for (MidLotObject* object : mLevel->GetMidLotObjects())
+    {
+        if (object->GetLowResModelId() != post)
+            continue;
+        posts.emplace_back(MidLotInstanceFactory::CreateMidLotInstance(*object, MidLotObject::kLowLOD));
+        posts.back()->SetupLights();
+        mPosts.push_back(posts.back().get());
+        const std::vector<EILight*>& lights = posts.back()->GetLights();
+        ASSERT_EQ(lights.size(), 1u);
+        EVec3 at;
+        lights[0]->GetPosition(at);
+        EXPECT_NEAR(at.x, object->m_position.x, 1e-4f);
+        EXPECT_NEAR(at.y, object->m_position.y, 1e-4f);
+        EXPECT_GT(at.z, object->m_position.z + 1.5f) << "at the lantern";
+        EXPECT_GT(lights[0]->GetColor().x, lights[0]->GetColor().z) << "warm";
+    }
+    ASSERT_EQ(posts.size(), 3u);
     lighting.InitializeLightingGrid();
 
+    // Over the island from afar, then close by the lamp post east of the
+    // lot at night. The light plane is flat squares of lamplight colour, one
+    // under each post, lit as any model by the lamps beside them: from afar
+    // they are the small warm squares at the lot's corner.
+    const EVec3 kFar(-30.0f, -50.0f, 60.0f);
+    const EVec3 kFarAt(200.0f, 200.0f, 0.0f);
     const struct
     {
         short hour, minute;
         float hours;
         bool lampsLit;
+        EVec3 eye, at;
         const char* golden;
     } kHours[] = {
-        {9, 0, 9.0f, false, "day-0900.png"},
-        {13, 0, 13.0f, false, "day-1300.png"},
-        {19, 0, 19.0f, false, "day-1900.png"},
-        {25, 0, 25.0f, true, "day-0100.png"},
+        {9, 0, 9.0f, false, kFar, kFarAt, "day-0900.png"},
+        {13, 0, 13.0f, false, kFar, kFarAt, "day-1300.png"},
+        {19, 0, 19.0f, false, kFar, kFarAt, "day-1900.png"},
+        {25, 0, 25.0f, true, kFar, kFarAt, "day-0100.png"},
+        {25, 0, 25.0f, true, EVec3(41.0f, -3.0f, 6.0f), EVec3(34.0f, 6.0f, 2.5f), "night-lamp-post.png"},
     };
     std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
     for (const auto& at : kHours)
     {
         mClock.hour = at.hour;
         mClock.minute = at.minute;
-        Draw(lighting, at.hours, xfb);
+        Draw(lighting, at.hours, at.eye, at.at, xfb);
         EXPECT_EQ(lighting.AreOutdoorLightsOn(), at.lampsLit) << at.golden;
         EXPECT_EQ(lighting.GetLightPlane() && lighting.GetLightPlane()->GetLevel() == mLevel, at.lampsLit) << at.golden;
         std::filesystem::path png =
@@ -233,7 +263,7 @@ TEST_F(DayPicture, TheIslandAtMorningNoonDuskAndNightMatchesItsGoldens)
         EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + at.golden, report))
             << at.golden << ": " << report;
     }
-    for (int i = 0; i < mLevel->GetNumInstances(); ++i)
-        if (auto* light = dynamic_cast<EILight*>(mLevel->GetInstance(i)))
-            lighting.RemoveLight(light);
+    mPosts.clear();
+    posts.clear();
+    mLevel->SetWorldLighting(nullptr);
 }

@@ -21,10 +21,13 @@ TEST_F(LevelManager, LoadsTheDemoDiscsGlobalLevel)
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->GetResId(), EResourceManager::CalcId("Global"));
     EXPECT_EQ(level->GetNumSkydomes(), 1);
-    EXPECT_EQ(level->GetNumInstances(), 6);
+    // The sky and the island's two pieces: the lamps are mid-lot posts.
+    EXPECT_EQ(level->GetNumInstances(), 3);
     // The town hall and the hotel, by their building identifiers, and the
-    // waving figure on its skeleton.
-    ASSERT_EQ(level->GetMidLotObjects().size(), 3u);
+    // waving figure on its skeleton, then the three lamp posts.
+    ASSERT_EQ(level->GetMidLotObjects().size(), 6u);
+    for (std::size_t i = 3; i < 6; ++i)
+        EXPECT_EQ(level->GetMidLotObjects()[i]->GetLowResModelId(), EResourceManager::CalcId("OUTDOORLAMP"));
     EXPECT_EQ(level->GetMidLotObjects()[0]->GetNbProgressionLevel(), 3u);
     EXPECT_EQ(level->GetMidLotObjects()[0]->GetStreamingPriority(), 2u);
     EXPECT_EQ(level->GetMidLotObjects()[1]->GetNbProgressionLevel(), 2u);

@@ -260,9 +260,17 @@ TEST_F(DemoCameraContent, EveryShakeSettingHasItsAnimationOnTheCameraSkeleton)
     }
 }
 
-TEST_F(DemoCameraContent, TheTelevisionsShotLooksAtTheSetWhereverItStands)
+TEST_F(DemoCameraContent, TheTelevisionsShotSeesTheSetAndItsWatcherWhereverItStands)
 {
+    // In the set's frame as the shot is placed (x across the set, its tile
+    // from -1 to 0; y from its front, the watcher 2.5 in front of it), both
+    // are in the picture, in front of the camera and inside its view.
     const unsigned int shot = EResourceManager::CalcId("CAM_TV_SHOT", true);
+    const struct
+    {
+        const char* name;
+        EVec3 at;
+    } kSeen[] = {{"the screen", EVec3(-0.5f, 0.5f, 0.8f)}, {"the watcher", EVec3(-1.5f, -2.5f, 1.0f)}};
     for (const EVec3 set : {EVec3(0.0f, 0.0f, 0.0f), EVec3(12.0f, -4.0f, 0.0f)})
     {
         SCOPED_TRACE(set.x);
@@ -275,17 +283,22 @@ TEST_F(DemoCameraContent, TheTelevisionsShotLooksAtTheSetWhereverItStands)
         at.SetRow(3, set, 1.0f);
         director->AttachDummy(&dummy, &at);
         ASSERT_TRUE(director->SetCameraCutAnim(static_cast<int>(shot)));
-        EXPECT_NEAR(director->GetShotFov(), 50.0f * kDegToRad, 1e-3f);
-        // The line of sight passes through the screen, 0.8 up at the
-        // middle of the set's tile.
-        const EVec3 eye = director->GetShot().GetRow(3);
-        EVec3 sight = director->GetShot().GetRow(2) * -1.0f;
-        sight.Normalize();
-        const EVec3 toScreen = set + EVec3(0.5f, 0.5f, 0.8f) - eye;
-        const float along = toScreen * sight;
-        const EVec3 miss = toScreen - sight * along;
-        EXPECT_GT(along, 2.0f);
-        EXPECT_LT(std::sqrt(miss * miss), 0.05f);
+        const float fov = director->GetShotFov();
+        EXPECT_NEAR(fov, 60.0f * kDegToRad, 1e-3f);
+        const EMat4& pose = director->GetShot();
+        const EVec3 eye = pose.GetRow(3);
+        const float halfHeight = std::tan(fov * 0.5f);
+        const float halfWidth = halfHeight * 4.0f / 3.0f;
+        for (const auto& seen : kSeen)
+        {
+            const EVec3 to = set + seen.at - eye;
+            const float ahead = -(to * pose.GetRow(2));
+            ASSERT_GT(ahead, 1.0f) << seen.name;
+            EXPECT_LT(std::fabs(to * pose.GetRow(0)) / ahead, halfWidth) << seen.name;
+            EXPECT_LT(std::fabs(to * pose.GetRow(1)) / ahead, halfHeight) << seen.name;
+        }
+        // Upright: the camera's up leans up, not down.
+        EXPECT_GT(pose.GetRow(1).z, 0.5f);
     }
 }
 

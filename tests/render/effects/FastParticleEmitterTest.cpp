@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -144,6 +145,37 @@ TEST_F(Emitters, OneFreePacketGivesSixteen)
     gFastParticlePacketsPool.Free(last);
     for (void* packet : taken)
         gFastParticlePacketsPool.Free(packet);
+}
+
+TEST_F(Emitters, PacketsStartClearWhateverTheirBlocksHeldBefore)
+{
+    // Every block of the pool marked as a finished emitter could leave it.
+    std::vector<void*> taken;
+    while (void* packet = gFastParticlePacketsPool.Alloc())
+    {
+        std::memset(packet, 0xA5, sizeof(FastParticlePacket));
+        taken.push_back(packet);
+    }
+    for (void* packet : taken)
+        gFastParticlePacketsPool.Free(packet);
+    SetS16(Field::kMaxLive, 40);
+    auto emitter = Make();
+    ASSERT_EQ(emitter->GetPacketCount(), 3);
+    for (int p = 0; p < emitter->GetPacketCount(); ++p)
+    {
+        const FastParticlePacket& packet = *emitter->GetPacket(p);
+        for (int i = 0; i < kParticlesPerPacket; ++i)
+        {
+            SCOPED_TRACE(testing::Message() << "packet " << p << " slot " << i);
+            EXPECT_EQ(packet.age[i], 0.0f);
+            EXPECT_EQ(packet.startSize[i], 0.0f);
+            EXPECT_EQ(packet.alphaRate[i], 0.0f);
+            EXPECT_EQ(packet.tint[i], 0);
+            EXPECT_EQ(packet.states[i].position, EVec3());
+            EXPECT_EQ(packet.states[i].velocity, EVec3());
+            EXPECT_EQ(packet.states[i].spin, 0.0f);
+        }
+    }
 }
 
 TEST_F(Emitters, BurstsFollowTheTimerAtThirtyAndTenFramesASecond)

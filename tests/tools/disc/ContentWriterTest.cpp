@@ -118,6 +118,28 @@ TEST(ContentWriter, SourcesCompileToResourcesNamedWithoutTheirExtension)
     EXPECT_NE(error.find("bad.shader"), std::string::npos);
 }
 
+// The disc holds a level's file form, which keeps a light's instance record
+// alone: a level with a light is refused, naming its line, as the light would
+// come back white at the origin. Places without lights compile.
+TEST(ContentWriter, ALevelWithALightIsRefusedForTheDisc)
+{
+    DiscFolder folder;
+    std::filesystem::path content = folder.Disc();
+    std::filesystem::create_directories(content / "levels");
+    const std::string kPiece = "piece island 0   256 256 0   370\n";
+    std::ofstream(content / "levels" / "World.level") << kPiece;
+    tavsdisc::Disc disc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::ReadContent(content, disc, error)) << error;
+    for (const char* light : {"light point 1 0.8 0.55 1   6 6 4   4 12\n", "light ambient 0.3 0.3 0.35 1\n"})
+    {
+        SCOPED_TRACE(light);
+        std::ofstream(content / "levels" / "World.level") << kPiece << "# a lamp\n" << light;
+        EXPECT_FALSE(tavsdisc::ReadContent(content, disc, error));
+        EXPECT_NE(error.find("World.level: line 3: the level file keeps no light's"), std::string::npos) << error;
+    }
+}
+
 TEST(BigWriter, FieldsThatCannotHoldAnOffsetAreRefused)
 {
     Bytes out;

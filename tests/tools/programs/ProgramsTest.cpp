@@ -535,8 +535,8 @@ TEST(ProgramsDump, ListsTheInstancesAndMidLotObjectsOfTheDiscsLevel)
     const Outcome level = RunProgram({"tavs-dump", "level", disc.string()}, dir);
     EXPECT_EQ(level.status, 0) << level.err;
     for (const char* text :
-         {"level (file form): class version 8, file version 52", "instances: 6", "#0: EIStaticSubModel", "EIPointLight",
-          "mid-lot objects: 3", "progression levels: 3", "mask 0: offset 0, 0 size 9 x 2, 2 bytes a row, 4 bytes"})
+         {"level (file form): class version 8, file version 52", "instances: 3", "#0: EIStaticSubModel",
+          "mid-lot objects: 6", "progression levels: 3", "mask 0: offset 0, 0 size 9 x 2, 2 bytes a row, 4 bytes"})
         EXPECT_NE(level.out.find(text), std::string::npos) << text << "\n" << level.out;
     const Outcome missing = RunProgram({"tavs-dump", "level", disc.string(), "Nowhere"}, dir);
     EXPECT_NE(missing.status, 0);

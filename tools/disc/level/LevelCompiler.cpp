@@ -219,6 +219,8 @@ bool CompileLevelText(const std::string& text, LevelImage& image, std::string& e
         }
         else if (verb == "skydome" || verb == "piece" || verb == "model" || verb == "light")
         {
+            if (verb == "light")
+                image.lightLines.push_back(lines.Number());
             Placed entry;
             entry.instance = MakeInstance(lines, entry.skydome, error);
             if (!entry.instance)

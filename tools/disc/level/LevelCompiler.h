@@ -8,6 +8,9 @@
 //   light ambient R G B INTENSITY [OPTIONS]
 //   light directional R G B INTENSITY DX DY DZ [OPTIONS]
 //   light point R G B INTENSITY X Y Z START END [OPTIONS]
+//                                        (the stream form only: the disc
+//                                        refuses a level with lights, whose
+//                                        file form keeps none of these)
 //   special N                            the instances after the skydomes
 //                                        that the generic passes skip
 //   midlot X Y Z RX RY RZ SX SY SZ [character NAME] [animation NAME]
@@ -23,6 +26,8 @@
 
 #include "tools/disc/DiscWriter.h"
 
+#include <vector>
+
 #include <string>
 
 namespace tavsdisc
@@ -34,6 +39,10 @@ struct LevelImage
     Bytes fileForm;
     // The stream form the level's Write makes.
     Bytes streamForm;
+    // The lines of the light statements: the file form keeps a light's
+    // instance record alone, so what such a line gives (place, colour,
+    // intensity, falloff) comes back as the light's defaults from the disc.
+    std::vector<int> lightLines;
 };
 
 bool CompileLevelText(const std::string& text, LevelImage& image, std::string& error);

@@ -100,6 +100,8 @@ protected:
 TEST_F(Looks, OnlyWhatIsNearAndInFrontIsLookedAt)
 {
     const float top = lamp->GetObjectBoundingBox().max.z;
+    // Up or down from the looker's eyes (this rig's head is at its feet).
+    const float head = controller->CalcNodePos(4).z;
     const struct
     {
         const char* name;
@@ -130,7 +132,48 @@ TEST_F(Looks, OnlyWhatIsNearAndInFrontIsLookedAt)
         }
         EXPECT_NEAR(target.z, c.looked ? c.degrees * kDeg : 0.0f, 0.02f) << c.name;
         const float distance = person->CalcShortDistance(lamp);
-        EXPECT_NEAR(target.x, c.pitched ? std::atan2(top, distance) : 0.0f, 1e-4f) << c.name;
+        EXPECT_NEAR(target.x, c.pitched ? std::atan2(top - head, distance) : 0.0f, 1e-4f) << c.name;
+    }
+}
+
+// A rig standing up along z, its head 1.6 over its feet: a lamp's top below
+// the eyes is looked down at, not up at as a height above the ground would
+// have it; too steep a look down is not attempted.
+class TallLooks : public Looks
+{
+protected:
+    std::string Rig() override
+    {
+        return "node root -1 0 0 0\n"
+               "node spine 0 0 0 1\n"
+               "node l_arm 1 -0.3 0 1.4\n"
+               "node r_arm 1 0.3 0 1.4\n"
+               "node head 1 0 0 1.6\n";
+    }
+};
+
+TEST_F(TallLooks, ALampTopBelowTheEyesIsLookedDownAt)
+{
+    const float head = controller->CalcNodePos(4).z;
+    const float top = lamp->GetObjectBoundingBox().max.z;
+    ASSERT_GT(head, top + 0.5f);
+    const struct
+    {
+        const char* name;
+        float distance;
+        bool pitched;
+    } cases[] = {{"three tiles off", 3.0f, true}, {"so near that the look down is over 50 degrees", 0.625f, false}};
+    for (const auto& c : cases)
+    {
+        LampAt(c.distance, 0.0f);
+        EXPECT_TRUE(look->SetAwarenessTargetAngle(lamp)) << c.name;
+        const float distance = person->CalcShortDistance(lamp);
+        const float want = c.pitched ? std::atan2(top - head, distance) : 0.0f;
+        EXPECT_NEAR(look->GetTargetAngles().x, want, 1e-4f) << c.name;
+        if (c.pitched)
+        {
+            EXPECT_LT(look->GetTargetAngles().x, 0.0f) << c.name;
+        }
     }
 }
 

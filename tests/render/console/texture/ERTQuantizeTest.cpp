@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <type_traits>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -135,6 +137,38 @@ TYPED_TEST(Quantizers, ASmallPoolPrunesWholeLevelsAndStillBuildsAPalette)
     EXPECT_LT(q->GetNodesInUse(), q->GetNodeCount());
     EXPECT_GT(q->GetPaletteSize(), 0);
     EXPECT_LE(q->GetPaletteSize(), 255);
+}
+
+// Quantizes a few dozen colours in a pool of the given node count; the
+// process's exit code says how it ended (0: coarsened to one level with a
+// palette).
+template <typename Q, typename Node>
+[[noreturn]] void QuantizeInAPoolOf(unsigned int nodes)
+{
+    alarm(10);
+    Q q;
+    const unsigned int memory = (nodes + 1) * static_cast<unsigned int>(sizeof(Node));
+    if (!q.Init(16, memory, nullptr, nullptr, true) || q.GetNodeCount() != static_cast<int>(nodes))
+        _exit(2);
+    for (int i = 0; i < 64; ++i)
+    {
+        unsigned char pixel[4] = {static_cast<unsigned char>(i * 37), static_cast<unsigned char>(i * 91),
+                                  static_cast<unsigned char>(i * 53), static_cast<unsigned char>(i * 5)};
+        q.AddPixel(pixel);
+    }
+    q.Compute();
+    _exit(q.GetDepth() == 1 && q.GetPaletteSize() > 0 ? 0 : 3);
+}
+
+TYPED_TEST(Quantizers, APoolOfAFewNodesCoarsensToOneLevelAndStops)
+{
+    // A pool of at most eleven nodes is "running low" from its first node
+    // on: the coarsening must stop at the root's children, or it never
+    // ends. The child's alarm turns such a hang into a failure.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using Node = std::conditional_t<std::is_same_v<TypeParam, ERTQuantize4D>, ERTQ4Node, ERTQNode>;
+    for (unsigned int nodes : {3u, 7u, 11u})
+        EXPECT_EXIT((QuantizeInAPoolOf<TypeParam, Node>(nodes)), testing::ExitedWithCode(0), "") << nodes << " nodes";
 }
 
 TEST(Quantizer, AlphaMakesTwoKeysOnlyInTheFourComponentForm)

@@ -334,6 +334,48 @@ TEST_F(ScenePrimitives, ABlendOnTheStackObjectSettlesThenEnds)
     EXPECT_TRUE(director.IsInControl());
 }
 
+TEST_F(ScenePrimitives, AShotOnTheStackObjectStandsAtTheObjectUprightWithItsFrontAndUp)
+{
+    // The set's model is drawn turned by its facing, at its tile, with the
+    // tile axes crossing the world's (x and y exchanged). The shot's frame
+    // stands where the model stands, its front (-y) and up (z) the model's,
+    // and is no mirror image, in which a camera would stand on its head.
+    struct Row
+    {
+        int facing;
+        int x, y;
+    };
+    for (const Row& row : {Row{0, 20, 12}, Row{2, 20, 12}, Row{5, 3, 30}})
+    {
+        SCOPED_TRACE(testing::Message() << "facing " << row.facing << " at " << row.x << " " << row.y);
+        cXObject* tv = Add(kPlate);
+        Put(tv, row.x * 16 + 8, row.y * 16 + 8, row.facing);
+        Target(tv);
+        frame->primitiveState = 0;
+        director.RegisterCurrentCamera(nullptr, false);
+        ASSERT_EQ(Run(kCamera, Shot(0, 9, 0, 0x10)), 2);
+        ASSERT_TRUE(director.HasDummy());
+        EMat4 drawn;
+        drawn.RotateZ(static_cast<float>(row.facing) * 3.14159265f / 4.0f);
+        drawn.SetRow(3, EVec3(static_cast<float>(row.x), static_cast<float>(row.y), 0.0f), 1.0f);
+        for (auto& r : drawn.m)
+            std::swap(r[0], r[1]);
+        const EMat4& shot = director.GetDummy();
+        for (const EVec3& local : {EVec3(0.0f, 0.0f, 0.0f), EVec3(0.0f, -2.0f, 0.0f), EVec3(0.0f, 0.0f, 3.0f)})
+        {
+            const EVec3 got = local * shot;
+            const EVec3 want = local * drawn;
+            EXPECT_NEAR(got.x, want.x, 1e-4f) << local.y << " " << local.z;
+            EXPECT_NEAR(got.y, want.y, 1e-4f) << local.y << " " << local.z;
+            EXPECT_NEAR(got.z, want.z, 1e-4f) << local.y << " " << local.z;
+        }
+        const EVec3 x = shot.GetRow(0);
+        const EVec3 y = shot.GetRow(1);
+        const EVec3 z = shot.GetRow(2);
+        EXPECT_NEAR((x / y) * z, 1.0f, 1e-4f) << "a turn, not a mirror";
+    }
+}
+
 // Bounds of display instances, as the test gives them.
 class Bounded : public Services
 {
