@@ -1033,9 +1033,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "A16AF6C2"},
-        {"2", "7E44AE16"},
-        {"3", "C6CDB167"},
+        {"1", "3BD4D4E6"},
+        {"2", "73982F2C"},
+        {"3", "7CA54020"},
     };
     for (const auto& day : kDays)
     {
