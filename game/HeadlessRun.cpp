@@ -12,6 +12,7 @@
 #include "appearance/model/TavModelQLM6.h"
 #include "appearance/model/parts/TavModelPart.h"
 #include "appearance/model/skin/TavTexturePart.h"
+#include "appearance/record/LooksRandom.h"
 #include "appearance/record/MakTavDescription.h"
 #include "engine/formats/graphics/ERCharacter.h"
 #include "game/ETavsApp.h"
@@ -590,6 +591,9 @@ bool HeadlessRun::Step()
         // replaces that before anything draws.
         SeedRand(mOptions.seed);
         SetSRandSeed(mOptions.seed);
+        // The looks' own generator, so that the town's made tavs look alike
+        // from run to run of a seed.
+        Appearance::SeedLooksRand(mOptions.seed);
         // The effects' generator too (weather, appearance and particles draw
         // from it), with its first table of the frame ready.
         if (_pRenderServices)
@@ -918,10 +922,13 @@ bool HeadlessRun::RunTick()
         _pApp->ResetFrameActivity();
     _frag.Update();
     _dt = cSimulator::kTickMs / 1000.0f;
-    // The looks draw from the C library's shared generator, whose state
-    // no save holds: seeded from the simulator's saved seed each tick, a
-    // loaded game draws the looks the continued one would.
+    // The looks draw from a generator of their own, the careers from the C
+    // library's: no save holds either state, so both are seeded from the
+    // simulator's saved seed each tick, and a loaded game draws what the
+    // continued one would. Apart, a look drawn in a tick does not move the
+    // careers' draws.
     std::srand(simulator->GetRandomSeed());
+    Appearance::SeedLooksRand(simulator->GetRandomSeed());
     simulator->Simulate();
     // A shot the trees just took, before the frame moves it on.
     NoteCamera();

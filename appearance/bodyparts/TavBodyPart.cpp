@@ -1,6 +1,7 @@
 #include "appearance/bodyparts/TavBodyPart.h"
 
 #include "appearance/bodyparts/TavBodyParts.h"
+#include "appearance/record/LooksRandom.h"
 #include "appearance/record/MakTavDescription.h"
 #include "appearance/record/MakUtils.h"
 #include "foundation/text/Printf.h"
@@ -365,12 +366,12 @@ void TavBodyPart::SetToRandom(int probability, int flag)
         SetToDefault();
         return;
     }
-    const Tav::ClothingSetIndexInfo& entry = list[static_cast<std::size_t>(std::rand()) % list.size()];
+    const Tav::ClothingSetIndexInfo& entry = list[static_cast<std::size_t>(Appearance::LooksRand()) % list.size()];
     SetClothingSetIndex(entry.clothingSetIndex);
     SwitchToFirstAvailableDegradationStage();
     const unsigned char variations = GetNumPossibleTextureVariations();
     if (variations > 1)
-        m_textureIndex = static_cast<unsigned char>(std::rand() % variations);
+        m_textureIndex = static_cast<unsigned char>(Appearance::LooksRand() % variations);
 }
 
 void TavBodyPart::SetRandomClothingSetWithFlag(int dressSet, unsigned int flagMask, bool wanted)
@@ -388,7 +389,7 @@ void TavBodyPart::SetRandomClothingSetWithFlag(int dressSet, unsigned int flagMa
     }
     if (candidates.empty())
         return;
-    SetClothingSetIndex(candidates[static_cast<std::size_t>(std::rand()) % candidates.size()]);
+    SetClothingSetIndex(candidates[static_cast<std::size_t>(Appearance::LooksRand()) % candidates.size()]);
     if (m_textureIndex >= GetNumPossibleTextureVariations())
         m_textureIndex = 0;
 }

@@ -1,5 +1,6 @@
 #include "appearance/bodyparts/TavBodyParts.h"
 
+#include "appearance/record/LooksRandom.h"
 #include "appearance/record/MakGameServices.h"
 #include "appearance/record/MakTavDescription.h"
 #include "appearance/record/MakUtils.h"
@@ -358,7 +359,7 @@ unsigned char TavBodyPartHair::Corresponding(int species, int flag, const char* 
     }
     if (candidates.empty())
         return 0;
-    return candidates[static_cast<std::size_t>(std::rand()) % candidates.size()];
+    return candidates[static_cast<std::size_t>(Appearance::LooksRand()) % candidates.size()];
 }
 
 unsigned char TavBodyPartHair::GetCorrespondingClothingSetIndex(int species, int flag) const

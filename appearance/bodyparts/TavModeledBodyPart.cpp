@@ -1,5 +1,6 @@
 #include "appearance/bodyparts/TavModeledBodyPart.h"
 
+#include "appearance/record/LooksRandom.h"
 #include "appearance/record/MakGameServices.h"
 #include "appearance/record/MakTavDescription.h"
 #include "appearance/record/MakUtils.h"
@@ -387,7 +388,7 @@ unsigned char TavModeledBodyPart::GetRandomClothingSetIndex(int species, int fla
     }
     if (candidates.empty())
         return 0;
-    return candidates[static_cast<std::size_t>(std::rand()) % candidates.size()];
+    return candidates[static_cast<std::size_t>(Appearance::LooksRand()) % candidates.size()];
 }
 
 namespace

@@ -1,5 +1,6 @@
 #include "appearance/bodyparts/TavTexturedBodyPart.h"
 
+#include "appearance/record/LooksRandom.h"
 #include "appearance/record/MakGameServices.h"
 #include "appearance/record/MakTavDescription.h"
 #include "appearance/record/MakUtils.h"
@@ -216,7 +217,7 @@ unsigned char TavTexturedBodyPart::GetRandomClothingSetIndex(int species, int fl
     }
     if (candidates.empty())
         return 0;
-    return candidates[static_cast<std::size_t>(std::rand()) % candidates.size()];
+    return candidates[static_cast<std::size_t>(Appearance::LooksRand()) % candidates.size()];
 }
 
 namespace

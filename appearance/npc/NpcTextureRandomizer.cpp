@@ -1,5 +1,6 @@
 #include "appearance/npc/NpcTextureRandomizer.h"
 
+#include "appearance/record/LooksRandom.h"
 #include "appearance/record/MakTavDescription.h"
 #include "appearance/record/MakUtils.h"
 
@@ -132,7 +133,7 @@ void NpcTextureRandomizer::Impl::ChooseRandomFaceTable(const NPCTextureTables& t
 {
     // One number is drawn even for a single table, so every species uses the
     // generator alike.
-    const unsigned int drawn = static_cast<unsigned int>(std::rand());
+    const unsigned int drawn = static_cast<unsigned int>(Appearance::LooksRand());
     const std::size_t count = tables.GetNumFaceTables();
     m_faceTableIndex = count ? static_cast<unsigned int>(drawn % count) : 0;
 }
@@ -191,7 +192,7 @@ void NpcTextureRandomizer::Impl::RandomizeDressSetClothes(unsigned int dressSet,
 const char* NpcTextureRandomizer::Impl::GetRandomSkinTexture(const NPCTextureTables& tables) const
 {
     // Always one number, and no "none" test: every skin list names skins.
-    const unsigned int drawn = static_cast<unsigned int>(std::rand());
+    const unsigned int drawn = static_cast<unsigned int>(Appearance::LooksRand());
     const TextureTableInfo& info = tables.GetSkinTextureInfo();
     return info.count ? info.textureNames[drawn % info.count] : nullptr;
 }
@@ -235,7 +236,7 @@ const char* NpcTextureRandomizer::Impl::GetRandomTexture(const TextureTableInfo&
     if (info.count == 0 || !info.textureNames)
         return nullptr;
     // A list of one name draws no number.
-    const unsigned int position = info.count == 1 ? 0 : static_cast<unsigned int>(std::rand()) % info.count;
+    const unsigned int position = info.count == 1 ? 0 : static_cast<unsigned int>(Appearance::LooksRand()) % info.count;
     const char* name = info.textureNames[position];
     return IsNoneTexture(name) ? nullptr : name;
 }

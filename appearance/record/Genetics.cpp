@@ -1,6 +1,7 @@
 #include "appearance/record/Genetics.h"
 
 #include "appearance/bodyparts/TavBodyPart.h"
+#include "appearance/record/LooksRandom.h"
 #include "appearance/record/MakTavDescription.h"
 #include "simulation/base/common/CommodityKind.h"
 
@@ -11,7 +12,7 @@ unsigned char Genetics::DiscreteRandom(unsigned char a, unsigned char b)
 {
     if (a > b)
         std::swap(a, b);
-    return static_cast<unsigned char>(a + std::rand() % (b - a + 1));
+    return static_cast<unsigned char>(a + Appearance::LooksRand() % (b - a + 1));
 }
 
 float Genetics::ContinuousRandom(float a, float b)
@@ -20,7 +21,7 @@ float Genetics::ContinuousRandom(float a, float b)
         std::swap(a, b);
     // The host's generator reaches far past the 15 bits the looks were made
     // for; only those bits keep the value between the parents'.
-    return a + static_cast<float>((std::rand() & 0x7FFF) / 32767.0) * (b - a);
+    return a + static_cast<float>((Appearance::LooksRand() & 0x7FFF) / 32767.0) * (b - a);
 }
 
 unsigned char Genetics::GetHairColor() const
@@ -185,7 +186,7 @@ bool Genetics::PickOneTraitFromParent(const Genetics& parent, Simulation::TraitM
     std::vector<unsigned int> kinds = parent.GetTraitManager().GetTraits();
     while (!kinds.empty())
     {
-        const std::size_t p = static_cast<unsigned int>(std::rand()) % kinds.size();
+        const std::size_t p = static_cast<unsigned int>(Appearance::LooksRand()) % kinds.size();
         const unsigned int kind = kinds[p];
         kinds.erase(kinds.begin() + static_cast<std::ptrdiff_t>(p));
         // A kind that is no trait (from an old or damaged save) is passed

@@ -2,6 +2,7 @@
 // own: every value it reads or writes is its owning record's.
 #pragma once
 
+#include "appearance/record/LooksRandom.h"
 #include "simulation/town/traits/TraitManager.h"
 
 #include <cstdlib>
@@ -55,7 +56,7 @@ public:
     template <typename T>
     static const T& PickOne(const T& a, const T& b)
     {
-        return (std::rand() & 1) == 0 ? a : b;
+        return (Appearance::LooksRand() & 1) == 0 ? a : b;
     }
     // A whole number from a to b, both included, in either order.
     static unsigned char DiscreteRandom(unsigned char a, unsigned char b);

@@ -2,6 +2,7 @@
 
 #include "appearance/npc/NpcTextureRandomizer.h"
 #include "appearance/record/Genetics.h"
+#include "appearance/record/LooksRandom.h"
 #include "appearance/record/MakGameServices.h"
 #include "appearance/record/MakUtils.h"
 #include "engine/resource/EResourceManager.h"
@@ -184,8 +185,8 @@ unsigned int MakRecordServices::EffectsRand2()
 {
     // Two draws of the C library's 15 bits fill a word well enough for the
     // headless run; the effects' own generator is installed by the game.
-    const unsigned int high = static_cast<unsigned int>(std::rand());
-    const unsigned int low = static_cast<unsigned int>(std::rand());
+    const unsigned int high = static_cast<unsigned int>(Appearance::LooksRand());
+    const unsigned int low = static_cast<unsigned int>(Appearance::LooksRand());
     return (high << 17) ^ (low << 2) ^ (high >> 13);
 }
 
@@ -443,7 +444,7 @@ short MakTavDescription::GetAgeFromDescription(bool random) const
     // its first day.
     if (length == 0)
         return static_cast<short>(start);
-    return static_cast<short>(start + static_cast<unsigned int>(std::rand()) % length);
+    return static_cast<short>(start + static_cast<unsigned int>(Appearance::LooksRand()) % length);
 }
 
 void MakTavDescription::AssertWithInfo(const char* message) const
@@ -1000,13 +1001,14 @@ void MakTavDescription::Randomize(bool withClothes)
     }
     else
     {
-        m_skinColor = static_cast<unsigned char>(std::rand() % 3);
-        m_skinTone = static_cast<unsigned char>(std::rand() % 6);
-        SetEyesColor(static_cast<unsigned char>(std::rand() % 8));
+        m_skinColor = static_cast<unsigned char>(Appearance::LooksRand() % 3);
+        m_skinTone = static_cast<unsigned char>(Appearance::LooksRand() % 6);
+        SetEyesColor(static_cast<unsigned char>(Appearance::LooksRand() % 8));
         m_facialFeature.SetToRandom(50, dress);
         m_eyebrows.SetToRandom(100, dress);
         m_hair.SetToRandom(100, dress);
-        SetHairColor((GetAge() & Character::kElder) ? kElderHairColor : static_cast<unsigned char>(std::rand() % 7));
+        SetHairColor((GetAge() & Character::kElder) ? kElderHairColor
+                                                    : static_cast<unsigned char>(Appearance::LooksRand() % 7));
         if (withClothes)
         {
             m_torso.SetToRandom(100, dress);
@@ -1077,7 +1079,7 @@ void MakTavDescription::RandomizeTraits()
     Simulation::TraitManager made;
     while (made.GetNumTraits() < most && !candidates.empty())
     {
-        const std::size_t p = static_cast<unsigned int>(std::rand()) % candidates.size();
+        const std::size_t p = static_cast<unsigned int>(Appearance::LooksRand()) % candidates.size();
         const unsigned int kind = candidates[p];
         const Simulation::Trait& trait = Simulation::TraitManager::GetTrait(kind);
         if (trait.HasRow() && static_cast<unsigned int>(trait.GetAgeGroupVisible()) <= GetAge())

@@ -1,5 +1,6 @@
 #include "appearance/record/MakUtils.h"
 
+#include "appearance/record/LooksRandom.h"
 #include "appearance/record/MakGameServices.h"
 #include "appearance/record/MakTavDescription.h"
 #include "foundation/text/Printf.h"
@@ -139,7 +140,7 @@ unsigned char MakUtils::GetRandomClothingSetIndexByFlag(int species, int bodyPar
     }
     if (candidates.empty())
         return 0;
-    return candidates[static_cast<std::size_t>(std::rand()) % candidates.size()];
+    return candidates[static_cast<std::size_t>(Appearance::LooksRand()) % candidates.size()];
 }
 
 unsigned char MakUtils::GetCorrespondingClothingSetIndexByName(int species, int bodyPart, const char* name, int flagBit)
@@ -181,7 +182,7 @@ int MakUtils::ConvertAgeGenderFlagsToSpecies(unsigned int flags)
 
 bool MakUtils::PassesProbabilityTest(int percent)
 {
-    return std::rand() % 100 < percent;
+    return Appearance::LooksRand() % 100 < percent;
 }
 
 unsigned int MakUtils::GetNoneIconTextureID()

@@ -756,12 +756,12 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 5's week shows every kind of action this test looks for.
+    // draws. Seed 6's week shows every kind of action this test looks for.
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
-    // (of seeds 1 to 7, only 5 hires anyone in a week).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "5", "--report-every", "0", "--save"});
+    // (of seeds 1 to 8, only 6 hires anyone in a week).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "6", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -1042,9 +1042,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "39C9C45E"},
-        {"2", "1656B4B4"},
-        {"3", "97BE7688"},
+        {"1", "3BD4D4E6"},
+        {"2", "73982F2C"},
+        {"3", "7CA54020"},
     };
     for (const auto& day : kDays)
     {
@@ -1059,10 +1059,10 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
 // The report says what floats above the lot: the sprites of the objects and
 // tavs, how many show, and the selected tav under the marker; the day's
 // balloons show over tavs at some hourly report. Balloons come and go
-// between the reports: seed 4's day is one whose hourly reports catch some.
+// between the reports: seed 5's day is one whose hourly reports catch some.
 TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 {
-    const Outcome day = Play({"--seed", "4", "--report-every", "1"});
+    const Outcome day = Play({"--seed", "5", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
                           R"(over tavs; marker over (\w+))");
@@ -1275,7 +1275,11 @@ int RigHeadHeight(const fs::path& skeleton)
 // tells each tav's composed model; and the day repeats exactly.
 TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
 {
-    const std::vector<std::string> options = {"--seed", "1", "--report-every", "1", "--select", "Ada"};
+    // Up to the small hours of the next day: Ivy's birthday, due just
+    // before five, may come before half past six, and the teen she becomes
+    // starts a new animator with a grown-up's rig.
+    const std::vector<std::string> options = {"--ticks",        "40000", "--seed",   "1",
+                                              "--report-every", "1",     "--select", "Ada"};
     const Outcome day = Play(options);
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.err;
@@ -1702,9 +1706,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 1's day brings the rainy morning with the house furnished as the
-    // demo has it (seeds 2 to 4 keep the morning clear).
-    const std::string kRainySeed = "1";
+    // Seed 3's day brings the rainy morning with the house furnished as the
+    // demo has it (seeds 1, 2 and 4 to 6 keep the morning clear).
+    const std::string kRainySeed = "3";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
@@ -1731,10 +1735,10 @@ TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTh
 // records. (A seed's run is pinned by the demo day's checksums: a second
 // week here would cost the shard its time.) The weather draws its states
 // from the game's one generator, so which come in a week follows all else
-// the week draws; seed 2's week brings all three, seed 1's has no storm.
+// the week draws; seed 3's week brings all three, seed 1's no rainy one.
 TEST_F(HeadlessGame, AWeekOfWeather)
 {
-    const Outcome played = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", "302400", "--seed", "3", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     std::set<std::string> states;
     int steps = 0;

@@ -3,6 +3,8 @@
 // record gives the compositor and the prebaked looks.
 #include "tests/appearance/record/MakRecordFixture.h"
 
+#include "appearance/record/LooksRandom.h"
+
 #include "appearance/record/MakUtils.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/io/EChecksum.h"
@@ -168,6 +170,34 @@ TEST_F(Record, RandomLooksOfTheFamilyScreens)
     hooks.flowState = 3;
     record.Randomize(false);
     EXPECT_EQ(hooks.npcLooks, 1);
+}
+
+// A repeatable run seeds the looks' own generator: a seed gives the same
+// random look again, and drawing it leaves the C library's generator, which
+// the careers and the weather draw from, where it was.
+TEST_F(Record, ASeededRunsRandomLooksRepeatAndLeaveTheLibrarysGeneratorAlone)
+{
+    hooks.flowState = 6;
+    struct Unseed
+    {
+        ~Unseed() { Appearance::UnseedLooksRand(); }
+    } unseed;
+    const auto look = [](unsigned int seed) {
+        Appearance::SeedLooksRand(seed);
+        MakTavDescription record(Character::kAdultMale);
+        record.Randomize(true);
+        return Write(record);
+    };
+    std::srand(3);
+    const int next = std::rand();
+    std::srand(3);
+    const std::vector<unsigned char> drawn = look(9);
+    EXPECT_EQ(std::rand(), next);
+    EXPECT_EQ(look(9), drawn);
+    bool other = false;
+    for (unsigned int seed = 10; seed < 15; ++seed)
+        other = other || look(seed) != drawn;
+    EXPECT_TRUE(other) << "another seed draws another look";
 }
 
 TEST_F(Record, NamesKeepTheFamilyName)
