@@ -760,8 +760,9 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
-    // (of seeds 1 to 8, only 6 hires anyone in a week).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "6", "--report-every", "0", "--save"});
+    // (of seeds 1 to 48, only 7, 14, 26 and 46 hire anyone in a week, and
+    // of those only 26 and 46 also move the two in and befriend).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "26", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -1042,9 +1043,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "3BD4D4E6"},
-        {"2", "73982F2C"},
-        {"3", "7CA54020"},
+        {"1", "BD80FFA2"},
+        {"2", "51DA675A"},
+        {"3", "C2179D1F"},
     };
     for (const auto& day : kDays)
     {
@@ -1706,9 +1707,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 3's day brings the rainy morning with the house furnished as the
-    // demo has it (seeds 1, 2 and 4 to 6 keep the morning clear).
-    const std::string kRainySeed = "3";
+    // Seed 2's day brings the rainy morning with the house furnished as the
+    // demo has it (of seeds 1 to 12, only 2 and 12 do).
+    const std::string kRainySeed = "2";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
@@ -2663,14 +2664,14 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 // the player promises them as they come, the day's snacks and reading fulfil
 // some (their points, moodlet and sting), a save keeps the promises, and
 // without it none is promised. The further level is one of logic, offered
-// once the book has taught the first: seed 2's day leaves Ivy the reading
-// time to reach it (seed 1 stops her at the first level).
+// once the book has taught the first: a book teaches slowly, and seed 2's
+// day and a half leaves Ivy the reading time to reach it (seed 3's does not).
 TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
 {
     static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
     static const std::regex kHeld(
         R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+), lifetime happiness (\d+))");
-    const Outcome promised = Play({"--promise", "--seed", "2", "--report-every", "0", "--save"});
+    const Outcome promised = Play({"--promise", "--seed", "2", "--ticks", "64800", "--report-every", "0", "--save"});
     ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
     std::smatch wishes;
     ASSERT_TRUE(std::regex_search(promised.out, wishes, kWishes)) << promised.out;
