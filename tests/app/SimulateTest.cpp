@@ -1736,10 +1736,10 @@ TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTh
 // records. (A seed's run is pinned by the demo day's checksums: a second
 // week here would cost the shard its time.) The weather draws its states
 // from the game's one generator, so which come in a week follows all else
-// the week draws; seed 3's week brings all three, seed 1's no rainy one.
+// the week draws; seed 1's week brings all three, seed 3's no rainy one.
 TEST_F(HeadlessGame, AWeekOfWeather)
 {
-    const Outcome played = Play({"--ticks", "302400", "--seed", "3", "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", "302400", "--seed", "1", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     std::set<std::string> states;
     int steps = 0;
