@@ -16,6 +16,7 @@
 #include "simulation/town/life/LifeSpan.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/neighborhood/TownNames.h"
 #include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/TownServices.h"
@@ -51,33 +52,6 @@ Neighbor* FindByGUID(int guid)
 {
     Neighborhood* town = GetNeighborhood();
     return guid != 0 && town ? town->FindNeighborByGUID(guid) : nullptr;
-}
-
-// Whether another tav of the town already goes by this first name.
-bool FirstNameTaken(const Neighbor* tav, const std::u16string& first)
-{
-    const Neighborhood* town = GetNeighborhood();
-    if (!town || first.empty())
-        return false;
-    for (auto other = town->NeighborsBegin(); other != town->NeighborsEnd(); ++other)
-        if (*other && *other != tav && (*other)->GetSelector() && (*other)->GetSelector()->GetUserName() == first)
-            return true;
-    return false;
-}
-
-// The name bank is small: a new tav draws its first name again while another
-// tav goes by it, a few times, so that the town's tavs are told apart by
-// their first names wherever they are named (a name bank that has run out
-// leaves the last draw).
-void DrawFreeFirstName(const Neighbor* tav, ITavDescription& look)
-{
-    constexpr int kDraws = 8;
-    for (int draw = 1; draw < kDraws && FirstNameTaken(tav, TavFirstName(look)); ++draw)
-    {
-        const std::u16string last = TavLastName(look);
-        look.RandomizeName();
-        SetTavLastName(look, last);
-    }
 }
 
 // A description's last name, at most 31 characters of it.

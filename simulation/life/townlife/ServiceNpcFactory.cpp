@@ -8,6 +8,7 @@
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/neighborhood/TownNames.h"
 #include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/TownServices.h"
@@ -72,6 +73,7 @@ void SetRandomName(Neighbor* record)
     if (!look)
         return;
     look->RandomizeName();
+    DrawFreeFirstName(record, *look);
     if (ObjSelector* kind = record->GetSelector())
     {
         kind->SetUserName(TavFirstName(*look));

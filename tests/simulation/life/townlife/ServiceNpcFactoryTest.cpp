@@ -1,5 +1,7 @@
 #include "simulation/life/townlife/ServiceNpcFactory.h"
 
+#include "simulation/base/tree/SimRand.h"
+
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/PersonManagers.h"
@@ -110,6 +112,27 @@ TEST_F(ServiceVisitors, EachTypeMakesItsVisitor)
         EXPECT_EQ(Narrow(TavFirstName(*look)), c.firstName) << "type " << c.type;
         EXPECT_EQ(Narrow(person->GetSelector()->GetUserName()), c.firstName) << "type " << c.type;
     }
+}
+
+// A visitor made while another tav of the town goes by its first name
+// draws again, so that the town tells its tavs apart by their first names;
+// a bank with no free name left keeps the last draw.
+TEST_F(ServiceVisitors, AVisitorDrawsAFirstNameNoOtherTavGoesBy)
+{
+    const cXPerson* first = ServiceNpcFactory::CreateInstance(Simulation::kServiceRepairman, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(Narrow(first->GetSelector()->GetUserName()), "Rex");
+    // Seeded so that the second's first draw is the name the first goes by.
+    Simulation::NameBank::sMaleFirstNames = {EString("Rex"), EString("Tom")};
+    SeedRand(1);
+    const cXPerson* second = ServiceNpcFactory::CreateInstance(Simulation::kServiceRepairman, nullptr);
+    const cXPerson* third = ServiceNpcFactory::CreateInstance(Simulation::kServiceRepairman, nullptr);
+    ASSERT_TRUE(second && third);
+    EXPECT_EQ(Narrow(second->GetSelector()->GetUserName()), "Tom");
+    EXPECT_EQ(Narrow(TavFirstName(*LookOf(second))), "Tom");
+    // Both names taken: the third keeps its last draw.
+    const std::string three = Narrow(third->GetSelector()->GetUserName());
+    EXPECT_TRUE(three == "Rex" || three == "Tom") << three;
 }
 
 // The grim reaper keeps the cleared look: no morph was drawn.
