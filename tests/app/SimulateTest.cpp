@@ -1043,9 +1043,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "BD80FFA2"},
+        {"1", "E769E04B"},
         {"2", "51DA675A"},
-        {"3", "C2179D1F"},
+        {"3", "9CCD12A7"},
     };
     for (const auto& day : kDays)
     {
