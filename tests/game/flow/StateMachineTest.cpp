@@ -118,102 +118,100 @@ TEST_P(MachineFlow, CallsTheStatesInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MachineFlow,
-    testing::Values(
-        FlowCase{"AJumpAskedInAFrameIsTakenInTheNext",
-                 [](StateMachine&, Recorder& a, Recorder&, Recorder&) {
-                     a.onUpdate = [](Recorder& self) {
-                         self.OwnerSetNextState(2, 0.0f);
-                         self.onUpdate = nullptr;
-                     };
-                 },
-                 2,
-                 {"-- frame", "A.Update", "-- frame", "A.Shutdown", "B.Startup", "B.Reset", "B.Update"}},
-        FlowCase{"TwoJumpsInOneFrameEnterTheSecondOnly",
-                 [](StateMachine& m, Recorder&, Recorder&, Recorder&) {
-                     m.SetNextState(2, 0.0f);
-                     m.SetNextState(3, 0.0f);
-                 },
-                 1,
-                 {"-- frame", "A.Shutdown", "C.Startup", "C.Reset", "C.Update"}},
-        FlowCase{"TheCurrentStateAsNextIsResetTwiceAndNotRestarted",
-                 [](StateMachine& m, Recorder&, Recorder&, Recorder&) { m.SetNextState(1, 0.0f); },
-                 1,
-                 {"-- frame", "A.Reset", "A.Reset", "A.Update"}},
-        FlowCase{"AnUnknownIdChangesNothing",
-                 [](StateMachine& m, Recorder&, Recorder&, Recorder&) {
-                     m.SetNextState(2, 0.0f);
-                     m.SetNextState(9, 0.0f);
-                     m.CallState(9);
-                 },
-                 1,
-                 {"-- frame", "A.Shutdown", "B.Startup", "B.Reset", "B.Update"}},
-        FlowCase{"AStartupThatJumpsIsLeftInTheSameUpdate",
-                 [](StateMachine& m, Recorder&, Recorder& b, Recorder&) {
-                     b.onStartup = [](Recorder& self) { self.OwnerSetNextState(3, 0.0f); };
-                     m.SetNextState(2, 0.0f);
-                 },
-                 1,
-                 {"-- frame", "A.Shutdown", "B.Startup", "B.Shutdown", "C.Startup", "C.Reset", "C.Update"}},
-        FlowCase{"TwoCallsBeforeAnUpdateTakeTheLater",
-                 [](StateMachine& m, Recorder&, Recorder&, Recorder&) {
-                     m.CallState(2);
-                     m.CallState(3);
-                 },
-                 1,
-                 {"-- frame", "C.Startup", "C.Reset", "C.Update"}},
-        FlowCase{"ACallFromStartupChainsInTheSameUpdate",
-                 [](StateMachine& m, Recorder&, Recorder& b, Recorder&) {
-                     b.onStartup = [](Recorder& self) { self.OwnerCallState(3); };
-                     m.CallState(2);
-                 },
-                 1,
-                 {"-- frame", "B.Startup", "C.Startup", "C.Reset", "C.Update"}},
-        FlowCase{"AReturnResumesTheCallerWithoutRestartingIt",
-                 [](StateMachine& m, Recorder&, Recorder& b, Recorder&) {
-                     b.onUpdate = [](Recorder& self) { self.OwnerReturnFromState(5); };
-                     m.CallState(2);
-                 },
-                 2,
-                 {"-- frame", "B.Startup", "B.Reset", "B.Update", "-- frame", "B.Shutdown", "A.Update"}},
-        FlowCase{"ACallAndAJumpInOneFrameJumpAfterTheReturn",
-                 [](StateMachine& m, Recorder&, Recorder& b, Recorder&) {
-                     b.onUpdate = [](Recorder& self) { self.OwnerReturnFromState(1); };
-                     m.CallState(2);
-                     m.SetNextState(3, 0.0f);
-                 },
-                 2,
-                 {"-- frame", "B.Startup", "B.Reset", "B.Update", "-- frame", "B.Shutdown", "A.Shutdown", "C.Startup",
-                  "C.Reset", "C.Update"}},
-        FlowCase{"AStateNotUpdatedOnEntryWaitsForTheNextUpdate",
-                 [](StateMachine& m, Recorder&, Recorder& b, Recorder&) {
-                     b.SetUpdateOnEntry(false);
-                     m.SetNextState(2, 0.0f);
-                 },
-                 2,
-                 {"-- frame", "A.Shutdown", "B.Startup", "B.Reset", "-- frame", "B.Update"}},
-        FlowCase{"ADisabledMachineDoesNothing",
-                 [](StateMachine& m, Recorder&, Recorder&, Recorder&) {
-                     m.SetNextState(2, 0.0f);
-                     m.Disable();
-                 },
-                 2,
-                 {"-- frame", "-- frame"}},
-        FlowCase{"APausedMachineDoesNothing",
-                 [](StateMachine& m, Recorder&, Recorder&, Recorder&) {
-                     m.CallState(2);
-                     m.PauseUpdate();
-                 },
-                 1,
-                 {"-- frame"}}),
+    testing::Values(FlowCase{"AJumpAskedInAFrameIsTakenInTheNext",
+                             [](StateMachine&, Recorder& a, Recorder&, Recorder&) {
+                                 a.onUpdate = [](Recorder& self) {
+                                     self.OwnerSetNextState(2, 0.0f);
+                                     self.onUpdate = nullptr;
+                                 };
+                             },
+                             2,
+                             {"-- frame", "A.Update", "-- frame", "A.Shutdown", "B.Startup", "B.Reset", "B.Update"}},
+                    FlowCase{"TwoJumpsInOneFrameEnterTheSecondOnly",
+                             [](StateMachine& m, Recorder&, Recorder&, Recorder&) {
+                                 m.SetNextState(2, 0.0f);
+                                 m.SetNextState(3, 0.0f);
+                             },
+                             1,
+                             {"-- frame", "A.Shutdown", "C.Startup", "C.Reset", "C.Update"}},
+                    FlowCase{"TheCurrentStateAsNextIsResetTwiceAndNotRestarted",
+                             [](StateMachine& m, Recorder&, Recorder&, Recorder&) { m.SetNextState(1, 0.0f); },
+                             1,
+                             {"-- frame", "A.Reset", "A.Reset", "A.Update"}},
+                    FlowCase{"AnUnknownIdChangesNothing",
+                             [](StateMachine& m, Recorder&, Recorder&, Recorder&) {
+                                 m.SetNextState(2, 0.0f);
+                                 m.SetNextState(9, 0.0f);
+                                 m.CallState(9);
+                             },
+                             1,
+                             {"-- frame", "A.Shutdown", "B.Startup", "B.Reset", "B.Update"}},
+                    FlowCase{"AStartupThatJumpsIsLeftInTheSameUpdate",
+                             [](StateMachine& m, Recorder&, Recorder& b, Recorder&) {
+                                 b.onStartup = [](Recorder& self) { self.OwnerSetNextState(3, 0.0f); };
+                                 m.SetNextState(2, 0.0f);
+                             },
+                             1,
+                             {"-- frame", "A.Shutdown", "B.Startup", "B.Shutdown", "C.Startup", "C.Reset", "C.Update"}},
+                    FlowCase{"TwoCallsBeforeAnUpdateTakeTheLater",
+                             [](StateMachine& m, Recorder&, Recorder&, Recorder&) {
+                                 m.CallState(2);
+                                 m.CallState(3);
+                             },
+                             1,
+                             {"-- frame", "C.Startup", "C.Reset", "C.Update"}},
+                    FlowCase{"ACallFromStartupChainsInTheSameUpdate",
+                             [](StateMachine& m, Recorder&, Recorder& b, Recorder&) {
+                                 b.onStartup = [](Recorder& self) { self.OwnerCallState(3); };
+                                 m.CallState(2);
+                             },
+                             1,
+                             {"-- frame", "B.Startup", "C.Startup", "C.Reset", "C.Update"}},
+                    FlowCase{"AReturnResumesTheCallerWithoutRestartingIt",
+                             [](StateMachine& m, Recorder&, Recorder& b, Recorder&) {
+                                 b.onUpdate = [](Recorder& self) { self.OwnerReturnFromState(5); };
+                                 m.CallState(2);
+                             },
+                             2,
+                             {"-- frame", "B.Startup", "B.Reset", "B.Update", "-- frame", "B.Shutdown", "A.Update"}},
+                    FlowCase{"ACallAndAJumpInOneFrameJumpAfterTheReturn",
+                             [](StateMachine& m, Recorder&, Recorder& b, Recorder&) {
+                                 b.onUpdate = [](Recorder& self) { self.OwnerReturnFromState(1); };
+                                 m.CallState(2);
+                                 m.SetNextState(3, 0.0f);
+                             },
+                             2,
+                             {"-- frame", "B.Startup", "B.Reset", "B.Update", "-- frame", "B.Shutdown", "A.Shutdown",
+                              "C.Startup", "C.Reset", "C.Update"}},
+                    FlowCase{"AStateNotUpdatedOnEntryWaitsForTheNextUpdate",
+                             [](StateMachine& m, Recorder&, Recorder& b, Recorder&) {
+                                 b.SetUpdateOnEntry(false);
+                                 m.SetNextState(2, 0.0f);
+                             },
+                             2,
+                             {"-- frame", "A.Shutdown", "B.Startup", "B.Reset", "-- frame", "B.Update"}},
+                    FlowCase{"ADisabledMachineDoesNothing",
+                             [](StateMachine& m, Recorder&, Recorder&, Recorder&) {
+                                 m.SetNextState(2, 0.0f);
+                                 m.Disable();
+                             },
+                             2,
+                             {"-- frame", "-- frame"}},
+                    FlowCase{"APausedMachineDoesNothing",
+                             [](StateMachine& m, Recorder&, Recorder&, Recorder&) {
+                                 m.CallState(2);
+                                 m.PauseUpdate();
+                             },
+                             1,
+                             {"-- frame"}}),
     [](const testing::TestParamInfo<FlowCase>& row) { return std::string(row.param.name); });
 
 TEST_F(Machine, ADelayedJumpIsTakenOnceTheFramesAddUpToIt)
 {
     machine.SetNextState(2, 0.5f);
     // 0.2 s frames: 0.3 s, then 0.1 s remain; the third frame takes it.
-    EXPECT_EQ(Frames(3, 0.2f),
-              (Lines{"-- frame", "A.Update", "-- frame", "A.Update", "-- frame", "A.Shutdown", "B.Startup", "B.Reset",
-                     "B.Update"}));
+    EXPECT_EQ(Frames(3, 0.2f), (Lines{"-- frame", "A.Update", "-- frame", "A.Update", "-- frame", "A.Shutdown",
+                                      "B.Startup", "B.Reset", "B.Update"}));
     EXPECT_EQ(machine.GetCurStateId(), 2);
     EXPECT_EQ(machine.GetPrevState(), a);
     EXPECT_FLOAT_EQ(machine.GetTimeInState(), 0.0f) << "time in a state starts when it is entered";
@@ -421,13 +419,13 @@ private:
     Lines* mpLog;
 };
 
-class Manager : public testing::Test
+class MachineManager : public testing::Test
 {
 protected:
     void TearDown() override { StateMachineManager::Shutdown(); }
 };
 
-TEST_F(Manager, MachinesStartWhenAddedAndRunInTheOrderAdded)
+TEST_F(MachineManager, MachinesStartWhenAddedAndRunInTheOrderAdded)
 {
     Lines log;
     CountingMachine first(11, &log);
@@ -454,7 +452,7 @@ TEST_F(Manager, MachinesStartWhenAddedAndRunInTheOrderAdded)
     EXPECT_EQ(StateMachineManager::FindMachineById(11), nullptr);
 }
 
-TEST_F(Manager, WithoutAManagerNothingHappens)
+TEST_F(MachineManager, WithoutAManagerNothingHappens)
 {
     Lines log;
     CountingMachine machine(11, &log);

@@ -10,10 +10,10 @@ namespace
 TEST(ShellTables, LoadingShadersAreTheSixteenFramesByName)
 {
     const char* const names[kLoadingShaderCount] = {
-        "Load_Screen00011",   "Load_Screen00022",   "Load_Screen00033",   "Load_Screen00044",
-        "Load_Screen00055",   "Load_Screen00066",   "Load_Screen00077",   "Load_Screen00088",
-        "Load_Screen00099",   "Load_Screen001010",  "Load_Screen001111",  "Load_Screen001212",
-        "Load_Screen001313",  "Load_Screen001414",  "Load_Screen001515",  "Load_Screen001616",
+        "Load_Screen00011",  "Load_Screen00022",  "Load_Screen00033",  "Load_Screen00044",
+        "Load_Screen00055",  "Load_Screen00066",  "Load_Screen00077",  "Load_Screen00088",
+        "Load_Screen00099",  "Load_Screen001010", "Load_Screen001111", "Load_Screen001212",
+        "Load_Screen001313", "Load_Screen001414", "Load_Screen001515", "Load_Screen001616",
     };
     for (int i = 0; i < kLoadingShaderCount; ++i)
     {
