@@ -251,9 +251,12 @@ void StateMachine::Update(float dt)
         if (mStatusStack.empty())
         {
             // No caller to go back to: shutting the state down would leave
-            // the machine with nothing to run.
-            Printf("StateMachine '%s': state %d returned %d with no open call; the return is refused\n",
-                   FourCharText(mMachineId).text, GetCurStateId(), mReturnArgument);
+            // the machine with nothing to run. A state that keeps returning
+            // is told of once.
+            if (!mRefusedReturnSaid)
+                Printf("StateMachine '%s': state %d returned %d with no open call; the return is refused\n",
+                       FourCharText(mMachineId).text, GetCurStateId(), mReturnArgument);
+            mRefusedReturnSaid = true;
         }
         else
         {

@@ -180,6 +180,7 @@ private:
     int mReturnArgument = 0;
     int mReturnValue = 0;
     bool mEnabled = true;
+    bool mRefusedReturnSaid = false;
 
     static bool s_sceneDrawn;
 };

@@ -272,11 +272,11 @@ TEST_F(Machine, AReturnWithNoOpenCallIsRefusedAndSaidOnce)
 {
     OSHostSetReportEnabled(true);
     testing::internal::CaptureStderr();
-    a->onUpdate = [](Recorder& self) {
-        self.OwnerReturnFromState(4);
-        self.onUpdate = nullptr;
-    };
+    a->onUpdate = [](Recorder& self) { self.OwnerReturnFromState(4); };
     const Lines frames = Frames(3);
+    // The last frame's return is taken, and refused, by the next update.
+    a->onUpdate = nullptr;
+    Frames(1);
     const std::string said = testing::internal::GetCapturedStderr();
     OSHostSetReportEnabled(false);
     EXPECT_EQ(frames, (Lines{"-- frame", "A.Update", "-- frame", "A.Update", "-- frame", "A.Update"}))
@@ -285,6 +285,12 @@ TEST_F(Machine, AReturnWithNoOpenCallIsRefusedAndSaidOnce)
     EXPECT_EQ(machine.GetReturnVal(), 0);
     const std::string expected = "StateMachine 'TEST': state 1 returned 4 with no open call; the return is refused\n";
     EXPECT_EQ(said, expected);
+
+    // Nothing of the refused return is left to end a later call.
+    machine.CallState(2);
+    Frames(2);
+    EXPECT_EQ(machine.GetCurStateId(), 2);
+    EXPECT_EQ(machine.GetCallDepth(), 1);
 }
 
 TEST_F(Machine, ADisabledOrPausedMachineCountsNoTime)
