@@ -129,6 +129,9 @@ public:
     // not yet taken.
     void SetNextState(int id, float delay);
     void CallState(int id);
+    // Taken at the next update. With no call open there is no caller to go
+    // back to: the return is refused, the machine stays where it is, and
+    // the log says so once.
     void ReturnFromState(int value);
     // The value of the last completed call; jumps keep it, a call clears it.
     int GetReturnVal() const { return mReturnValue; }
