@@ -105,7 +105,8 @@ void DoPtrVectorStream(std::vector<T*>& items, ReconBuffer* buffer, int version)
     buffer->Recon32(&count, 1);
     if (buffer->IsReading())
     {
-        if (!buffer->CheckCount(count))
+        // Every entry stores at least its 32-bit presence flag.
+        if (!buffer->CheckCount(count, 4))
             return;
         while (items.size() > static_cast<std::size_t>(count))
         {
@@ -197,43 +198,24 @@ void DoPtrMapStream(std::map<Key, T*>& items, ReconBuffer* buffer, int version)
     }
 }
 
-// A vector of owned records stored as one block.
+// A caller's vector of owned records as one record, for the save builder:
+// it streams the vector the caller keeps, and takes no record over.
 template <class T>
-class ReconStreamPtrVector : public ReconObject
+class ReconStreamPtrVector
 {
 public:
-    ReconStreamPtrVector() = default;
-    ReconStreamPtrVector(const ReconStreamPtrVector&) = delete;
-    ReconStreamPtrVector& operator=(const ReconStreamPtrVector&) = delete;
-    ~ReconStreamPtrVector() override
-    {
-        for (T* item : mItems)
-            delete item;
-    }
-
-    void DoStream(ReconBuffer* buffer, int version) override { DoPtrVectorStream(mItems, buffer, version); }
-
-    std::vector<T*> mItems;
-};
-
-// A caller's vector of owned records streamed as one block, without taking
-// the records over.
-template <class T>
-class ReconPtrVectorRef
-{
-public:
-    explicit ReconPtrVectorRef(std::vector<T*>& items) : mItems(items) {}
-    void DoStream(ReconBuffer* buffer, int version) { DoPtrVectorStream(mItems, buffer, version); }
+    explicit ReconStreamPtrVector(std::vector<T*>* items) : mpItems(items) {}
+    void DoStream(ReconBuffer* buffer, int version) { DoPtrVectorStream(*mpItems, buffer, version); }
 
 private:
-    std::vector<T*>& mItems;
+    std::vector<T*>* mpItems;
 };
 
 template <class T>
 int ReconSavePtrVector(std::vector<T*>& items, iResFile* file, int type, short id, int version)
 {
-    ReconPtrVectorRef<T> ref(items);
-    return ReconSaveObject(&ref, file, type, id, version);
+    ReconStreamPtrVector<T> record(&items);
+    return ReconSaveObject(&record, file, type, id, version);
 }
 
 // Replaces the records the vector holds by the stored ones (as
@@ -241,6 +223,6 @@ int ReconSavePtrVector(std::vector<T*>& items, iResFile* file, int type, short i
 template <class T>
 int ReconLoadPtrVector(std::vector<T*>& items, iResFile* file, int type, short id, int* version)
 {
-    ReconPtrVectorRef<T> ref(items);
-    return ReconLoadObject(&ref, file, type, id, version);
+    ReconStreamPtrVector<T> record(&items);
+    return ReconLoadObject(&record, file, type, id, version);
 }

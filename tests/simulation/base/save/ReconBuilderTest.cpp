@@ -177,6 +177,95 @@ TEST(ReconBuilder, PointerVectorsStoreThroughAResourceFile)
             delete item;
 }
 
+// Counted deletions, for the records a read throws away.
+struct Tracked
+{
+    static inline int deleted = 0;
+    int value = 0;
+    ~Tracked() { ++deleted; }
+    void DoStream(ReconBuffer* b, int) { b->Recon32(&value); }
+};
+
+// The stored form of a vector of three with a null between two records.
+const Bytes kPetsStored = {
+    3, 0, 0, 0,                         // count
+    1, 0, 0, 0, 1, 0, 0, 0, 2,    0,    // present, Item{1, 2}
+    0, 0, 0, 0,                         // absent
+    1, 0, 0, 0, 3, 0, 0, 0, 0xFC, 0xFF, // present, Item{3, -4}
+};
+
+TEST(ReconBuilder, APointerVectorIsItsCountThenAFlagAndTheRecordOfEachEntry)
+{
+    std::vector<Item*> pets = {new Item{1, 2}, nullptr, new Item{3, -4}};
+    Bytes written(kPetsStored.size());
+    ReconBuffer writer(written.data(), static_cast<int>(written.size()), ReconBuffer::kWrite);
+    DoPtrVectorStream(pets, &writer, 1);
+    ASSERT_FALSE(writer.Failed());
+    EXPECT_EQ(writer.GetPosition(), static_cast<int>(kPetsStored.size()));
+    EXPECT_EQ(written, kPetsStored);
+
+    // Read over a vector whose first place is empty and whose null place
+    // holds a record: the stored pattern of nulls wins.
+    Bytes stored = kPetsStored;
+    std::vector<Item*> read = {nullptr, new Item{9, 9}};
+    ReconBuffer reader(stored.data(), static_cast<int>(stored.size()), ReconBuffer::kRead);
+    DoPtrVectorStream(read, &reader, 1);
+    ASSERT_FALSE(reader.Failed());
+    ASSERT_EQ(read.size(), 3u);
+    ASSERT_NE(read[0], nullptr);
+    EXPECT_EQ(*read[0], (Item{1, 2}));
+    EXPECT_EQ(read[1], nullptr);
+    ASSERT_NE(read[2], nullptr);
+    EXPECT_EQ(*read[2], (Item{3, -4}));
+    for (std::vector<Item*>* v : {&pets, &read})
+        for (Item* item : *v)
+            delete item;
+}
+
+TEST(ReconBuilder, ReadingAPointerVectorDestroysTheRecordsItDoesNotStore)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes stored;
+        std::size_t size;
+        int deleted;
+    };
+    const Case cases[] = {
+        {"count 0 empties the vector", {0, 0, 0, 0}, 0, 3},
+        {"a shorter count drops the last records", {1, 0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0}, 1, 2},
+        {"a stored null destroys the record in its place", {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 2, 3},
+    };
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        std::vector<Tracked*> items = {new Tracked, new Tracked, new Tracked};
+        Bytes stored = row.stored;
+        Tracked::deleted = 0;
+        ReconBuffer reader(stored.data(), static_cast<int>(stored.size()), ReconBuffer::kRead);
+        DoPtrVectorStream(items, &reader, 1);
+        EXPECT_FALSE(reader.Failed());
+        EXPECT_EQ(items.size(), row.size);
+        EXPECT_EQ(Tracked::deleted, row.deleted);
+        for (Tracked* item : items)
+            delete item;
+    }
+}
+
+TEST(ReconBuilder, APointerVectorCountTheBytesCannotHoldIsRefusedWithItsNumbers)
+{
+    // Three entries announced, eight bytes left: room for two flags at most.
+    Bytes stored = {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<Item*> items = {new Item{7, 7}};
+    ReconBuffer reader(stored.data(), static_cast<int>(stored.size()), ReconBuffer::kRead);
+    DoPtrVectorStream(items, &reader, 1);
+    EXPECT_TRUE(reader.Failed());
+    EXPECT_STREQ(reader.GetReason().GetMessage(), "save: 3 entries of 4 bytes stored, room for 2");
+    ASSERT_EQ(items.size(), 1u) << "a refused count changes nothing";
+    EXPECT_EQ(*items[0], (Item{7, 7}));
+    delete items[0];
+}
+
 TEST(ReconBuilder, FileFailuresLeaveNoBlockBehind)
 {
     Household record;
