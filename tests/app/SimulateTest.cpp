@@ -1951,8 +1951,9 @@ TEST_F(DemoDayHourly, SnacksArePaidAndDinnerIsServedOnTheTable)
     EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
 }
 
-// "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P": an
-// interaction a tree pushed on the person, as it starts.
+// "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P[ marked
+// cancelled]": an interaction a tree pushed on the person, as it starts, and
+// whether it still runs marked cancelled once its first step has run.
 struct PushedRun
 {
     std::string time;
@@ -1960,17 +1961,18 @@ struct PushedRun
     int entry = 0;
     std::string object;
     int priority = 0;
+    bool cancelled = false;
 };
 
 std::vector<PushedRun> PushedRuns(const std::string& out)
 {
     static const std::regex kLine(
-        R"(simulate: (\d\d-\d\d \d\d:\d\d) (\S+) runs entry (\d+) of (\S+) at priority (-?\d+))");
+        R"(simulate: (\d\d-\d\d \d\d:\d\d) (\S+) runs entry (\d+) of (\S+) at priority (-?\d+)( marked cancelled)?)");
     std::vector<PushedRun> runs;
     std::istringstream in(out);
     for (std::string text; std::getline(in, text);)
         if (std::smatch match; std::regex_match(text, match, kLine))
-            runs.push_back({match[1], match[2], std::stoi(match[3]), match[4], std::stoi(match[5])});
+            runs.push_back({match[1], match[2], std::stoi(match[3]), match[4], std::stoi(match[5]), match[6].matched});
     return runs;
 }
 
@@ -1980,7 +1982,10 @@ std::vector<PushedRun> PushedRuns(const std::string& out)
 // things it does: it puts the plate out and pushes a snack from the fridge
 // (entry 0) on itself at priority 50, which it runs next. Over two days,
 // once each evening, always the selected person, the snack after the
-// serving.
+// serving. Serving must run: on the second evening the server's own
+// autonomy changes its action while the request waits (it goes for a snack
+// first), which marks the request cancelled; the serving takes that back as
+// it starts instead of serving under a cancelled action.
 TEST_F(TwoDaysHourly, ServingDinnerIsAskedForAndSendsTheServerForASnack)
 {
     const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
@@ -2011,6 +2016,7 @@ TEST_F(TwoDaysHourly, ServingDinnerIsAskedForAndSendsTheServerForASnack)
         std::vector<const PushedRun*> snacks;
         for (const PushedRun& run : runs)
         {
+            EXPECT_FALSE(run.cancelled) << run.time << " entry " << run.entry << " runs marked cancelled";
             if (run.entry == 1 && run.priority == 1)
                 serving.push_back(&run);
             else if (run.entry == 0 && run.priority == 50)
