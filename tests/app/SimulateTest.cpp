@@ -901,6 +901,37 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
+// The demo week of a seed under a player who promises the selected tav's
+// wishes: on the sanitizers' build its first day only.
+std::vector<std::string> WeekOptions(int seed)
+{
+    return {"--days", kSanitized ? "1" : "7", "--seed", std::to_string(seed), "--report-every", "0", "--promise"};
+}
+
+// What any seed's week shows a player: the run ends well and without a tree
+// error, a week of shifts promotes each grown-up of the household once or
+// twice (not at every day's goal), and every household that holds a lot
+// has members: one that deaths or moves emptied gives its lot up.
+void ExpectABelievableWeek(const Outcome& week, int seed)
+{
+    ASSERT_EQ(week.status, 0) << "seed " << seed << week.out << week.err;
+    EXPECT_EQ(week.err.find("tree error"), std::string::npos) << "seed " << seed << week.err;
+    const WeekSummary summary = Summarise(week.out);
+    ASSERT_FALSE(summary.households.empty()) << "seed " << seed << week.out;
+    for (const auto& [number, household] : summary.households)
+        EXPECT_TRUE(household.lot == "out of town" || household.members != "none")
+            << "seed " << seed << ": household " << number << " on " << household.lot << " has nobody";
+    if (kSanitized)
+        return;
+    for (const char* worker : {"Ada", "Ben"})
+    {
+        ASSERT_TRUE(summary.tavs.count(worker)) << "seed " << seed << week.out;
+        const std::string& career = summary.tavs.at(worker).career;
+        EXPECT_TRUE(career == "1 level 1" || career == "1 level 2" || career == "2 level 1" || career == "2 level 2")
+            << "seed " << seed << ": " << worker << ": " << career;
+    }
+}
+
 // The demo town lives a game week under a player who promises the selected
 // tav's wishes and lets it act on its own: the household talks its
 // relationships into new long-term states, the employed grown-ups work their
@@ -908,10 +939,8 @@ constexpr bool kSanitized = false;
 // wishes come true, and story progression moves the neighbours' household.
 TEST_F(TownDays, TheDemoTownLivesAWeek)
 {
-    const char* const days = kSanitized ? "1" : "7";
-    const Outcome week = Play({"--days", days, "--seed", "1", "--report-every", "0", "--promise"});
-    ASSERT_EQ(week.status, 0) << week.out << week.err;
-    EXPECT_EQ(week.err.find("tree error"), std::string::npos) << week.err;
+    const Outcome week = Play(WeekOptions(1));
+    ASSERT_NO_FATAL_FAILURE(ExpectABelievableWeek(week, 1));
     EXPECT_NE(
         week.out.find(std::string("simulate: summary from 01-01 06:30 to 01-0") + (kSanitized ? "2" : "8") + " 06:30"),
         std::string::npos)
@@ -948,15 +977,6 @@ TEST_F(TownDays, TheDemoTownLivesAWeek)
     // at the first level's wage (14 an hour for 8 hours), snacks aside.
     ASSERT_TRUE(summary.tavs.count("Ada")) << week.out;
     EXPECT_TRUE(summary.tavs.at("Ada").career.starts_with("1 level ")) << summary.tavs.at("Ada").career;
-    // A week of shifts fills the promotion meter once or twice, not at
-    // every day's goal: both grown-ups end the week one or two levels up.
-    for (const char* worker : {"Ada", "Ben"})
-    {
-        ASSERT_TRUE(summary.tavs.count(worker)) << week.out;
-        const std::string& career = summary.tavs.at(worker).career;
-        EXPECT_TRUE(career == "1 level 1" || career == "1 level 2" || career == "2 level 1" || career == "2 level 2")
-            << worker << ": " << career;
-    }
     // The draw of the week may keep her from one shift (seed 1's Thursday
     // finds her away from the lot all day, never counted at work), never
     // sends her on the weekend.
@@ -994,6 +1014,23 @@ TEST_F(TownDays, TheDemoTownLivesAWeek)
         if (std::smatch m; std::regex_match(text, m, kLogged))
             logged.push_back(m[1]);
     EXPECT_EQ(summary.story, logged);
+}
+
+// The other seeds' weeks draw other stories (deaths, moves, new households),
+// and each is still one a player believes.
+TEST_F(TownDays, TheSecondSeedsWeekIsBelievable)
+{
+    ExpectABelievableWeek(Play(WeekOptions(2)), 2);
+}
+
+TEST_F(TownDays, TheThirdSeedsWeekIsBelievable)
+{
+    ExpectABelievableWeek(Play(WeekOptions(3)), 3);
+}
+
+TEST_F(TownDays, TheFourthSeedsWeekIsBelievable)
+{
+    ExpectABelievableWeek(Play(WeekOptions(4)), 4);
 }
 
 // A seed repeats the run: its checksum, its summary and its story log; the
