@@ -2324,11 +2324,11 @@ void HeadlessRun::NoteQueuedActions(const std::vector<cXPerson*>& persons)
         if (!current || current->GetPriority() == kAutonomyPriority)
             continue;
         const cXObject* target = current->GetObject();
-        Emit("simulate: %02d-%02d %02d:%02d %s runs entry %d of %s at priority %d\n",
+        Emit("simulate: %02d-%02d %02d:%02d %s runs entry %d of %s at priority %d%s\n",
              simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
              simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
              PersonName(person).c_str(), current->GetEntryIndex(), target ? target->GetName() : "nothing",
-             current->GetPriority());
+             current->GetPriority(), current->GetCancelled() ? " marked cancelled" : "");
     }
 }
 

@@ -901,6 +901,37 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
+// The demo week of a seed under a player who promises the selected tav's
+// wishes: on the sanitizers' build its first day only.
+std::vector<std::string> WeekOptions(int seed)
+{
+    return {"--days", kSanitized ? "1" : "7", "--seed", std::to_string(seed), "--report-every", "0", "--promise"};
+}
+
+// What any seed's week shows a player: the run ends well and without a tree
+// error, a week of shifts promotes each grown-up of the household once or
+// twice (not at every day's goal), and every household that holds a lot
+// has members: one that deaths or moves emptied gives its lot up.
+void ExpectABelievableWeek(const Outcome& week, int seed)
+{
+    ASSERT_EQ(week.status, 0) << "seed " << seed << week.out << week.err;
+    EXPECT_EQ(week.err.find("tree error"), std::string::npos) << "seed " << seed << week.err;
+    const WeekSummary summary = Summarise(week.out);
+    ASSERT_FALSE(summary.households.empty()) << "seed " << seed << week.out;
+    for (const auto& [number, household] : summary.households)
+        EXPECT_TRUE(household.lot == "out of town" || household.members != "none")
+            << "seed " << seed << ": household " << number << " on " << household.lot << " has nobody";
+    if (kSanitized)
+        return;
+    for (const char* worker : {"Ada", "Ben"})
+    {
+        ASSERT_TRUE(summary.tavs.count(worker)) << "seed " << seed << week.out;
+        const std::string& career = summary.tavs.at(worker).career;
+        EXPECT_TRUE(career == "1 level 1" || career == "1 level 2" || career == "2 level 1" || career == "2 level 2")
+            << "seed " << seed << ": " << worker << ": " << career;
+    }
+}
+
 // The demo town lives a game week under a player who promises the selected
 // tav's wishes and lets it act on its own: the household talks its
 // relationships into new long-term states, the employed grown-ups work their
@@ -908,10 +939,8 @@ constexpr bool kSanitized = false;
 // wishes come true, and story progression moves the neighbours' household.
 TEST_F(TownDays, TheDemoTownLivesAWeek)
 {
-    const char* const days = kSanitized ? "1" : "7";
-    const Outcome week = Play({"--days", days, "--seed", "1", "--report-every", "0", "--promise"});
-    ASSERT_EQ(week.status, 0) << week.out << week.err;
-    EXPECT_EQ(week.err.find("tree error"), std::string::npos) << week.err;
+    const Outcome week = Play(WeekOptions(1));
+    ASSERT_NO_FATAL_FAILURE(ExpectABelievableWeek(week, 1));
     EXPECT_NE(
         week.out.find(std::string("simulate: summary from 01-01 06:30 to 01-0") + (kSanitized ? "2" : "8") + " 06:30"),
         std::string::npos)
@@ -948,15 +977,6 @@ TEST_F(TownDays, TheDemoTownLivesAWeek)
     // at the first level's wage (14 an hour for 8 hours), snacks aside.
     ASSERT_TRUE(summary.tavs.count("Ada")) << week.out;
     EXPECT_TRUE(summary.tavs.at("Ada").career.starts_with("1 level ")) << summary.tavs.at("Ada").career;
-    // A week of shifts fills the promotion meter once or twice, not at
-    // every day's goal: both grown-ups end the week one or two levels up.
-    for (const char* worker : {"Ada", "Ben"})
-    {
-        ASSERT_TRUE(summary.tavs.count(worker)) << week.out;
-        const std::string& career = summary.tavs.at(worker).career;
-        EXPECT_TRUE(career == "1 level 1" || career == "1 level 2" || career == "2 level 1" || career == "2 level 2")
-            << worker << ": " << career;
-    }
     // The draw of the week may keep her from one shift (seed 1's Thursday
     // finds her away from the lot all day, never counted at work), never
     // sends her on the weekend.
@@ -994,6 +1014,23 @@ TEST_F(TownDays, TheDemoTownLivesAWeek)
         if (std::smatch m; std::regex_match(text, m, kLogged))
             logged.push_back(m[1]);
     EXPECT_EQ(summary.story, logged);
+}
+
+// The other seeds' weeks draw other stories (deaths, moves, new households),
+// and each is still one a player believes.
+TEST_F(TownDays, TheSecondSeedsWeekIsBelievable)
+{
+    ExpectABelievableWeek(Play(WeekOptions(2)), 2);
+}
+
+TEST_F(TownDays, TheThirdSeedsWeekIsBelievable)
+{
+    ExpectABelievableWeek(Play(WeekOptions(3)), 3);
+}
+
+TEST_F(TownDays, TheFourthSeedsWeekIsBelievable)
+{
+    ExpectABelievableWeek(Play(WeekOptions(4)), 4);
 }
 
 // A seed repeats the run: its checksum, its summary and its story log; the
@@ -1951,8 +1988,9 @@ TEST_F(DemoDayHourly, SnacksArePaidAndDinnerIsServedOnTheTable)
     EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
 }
 
-// "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P": an
-// interaction a tree pushed on the person, as it starts.
+// "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P[ marked
+// cancelled]": an interaction a tree pushed on the person, as it starts, and
+// whether it still runs marked cancelled once its first step has run.
 struct PushedRun
 {
     std::string time;
@@ -1960,17 +1998,18 @@ struct PushedRun
     int entry = 0;
     std::string object;
     int priority = 0;
+    bool cancelled = false;
 };
 
 std::vector<PushedRun> PushedRuns(const std::string& out)
 {
     static const std::regex kLine(
-        R"(simulate: (\d\d-\d\d \d\d:\d\d) (\S+) runs entry (\d+) of (\S+) at priority (-?\d+))");
+        R"(simulate: (\d\d-\d\d \d\d:\d\d) (\S+) runs entry (\d+) of (\S+) at priority (-?\d+)( marked cancelled)?)");
     std::vector<PushedRun> runs;
     std::istringstream in(out);
     for (std::string text; std::getline(in, text);)
         if (std::smatch match; std::regex_match(text, match, kLine))
-            runs.push_back({match[1], match[2], std::stoi(match[3]), match[4], std::stoi(match[5])});
+            runs.push_back({match[1], match[2], std::stoi(match[3]), match[4], std::stoi(match[5]), match[6].matched});
     return runs;
 }
 
@@ -1980,7 +2019,10 @@ std::vector<PushedRun> PushedRuns(const std::string& out)
 // things it does: it puts the plate out and pushes a snack from the fridge
 // (entry 0) on itself at priority 50, which it runs next. Over two days,
 // once each evening, always the selected person, the snack after the
-// serving.
+// serving. Serving must run: on the second evening the server's own
+// autonomy changes its action while the request waits (it goes for a snack
+// first), which marks the request cancelled; the serving takes that back as
+// it starts instead of serving under a cancelled action.
 TEST_F(TwoDaysHourly, ServingDinnerIsAskedForAndSendsTheServerForASnack)
 {
     const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
@@ -2011,6 +2053,7 @@ TEST_F(TwoDaysHourly, ServingDinnerIsAskedForAndSendsTheServerForASnack)
         std::vector<const PushedRun*> snacks;
         for (const PushedRun& run : runs)
         {
+            EXPECT_FALSE(run.cancelled) << run.time << " entry " << run.entry << " runs marked cancelled";
             if (run.entry == 1 && run.priority == 1)
                 serving.push_back(&run);
             else if (run.entry == 0 && run.priority == 50)
