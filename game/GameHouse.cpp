@@ -18,8 +18,9 @@
 #include "game/display/GameStreaming.h"
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/ELevelHooks.h"
-#include "level/instances/ELightQueries.h"
+#include "level/lights/EILight.h"
 #include "level/lights/LightingSequence.h"
+#include "level/lights/WorldLighting.h"
 #include "level/lots/LotServices.h"
 #include "level/resource/ERLevel.h"
 #include "level/weather/WeatherManager.h"
@@ -470,13 +471,24 @@ void BeginDraw(ERC* rc, E3DWindow& window)
     if (!level)
         return;
     window.Select(rc);
-    // The sun and moon come from the world lighting; without one the
-    // renderer keeps the lights it has.
-    ELightQueries* lights = level->GetLightQueries();
-    if (ELights* sky = lights ? lights->GetSkyLights() : nullptr)
-        _ngcRenderer.SetupSunMoon(sky);
-    _ngcRenderer.RenderLightMap(rc);
     level->DrawToShadowMap(rc);
+    // The sun first and the moon second, each its direction and its colour
+    // by its intensity; without a world lighting the renderer keeps the
+    // lights it has.
+    if (WorldLighting* lighting = level->GetWorldLighting())
+    {
+        ELights sunMoon;
+        EIDirLight* const bodies[] = {lighting->GetSun(), lighting->GetMoon()};
+        for (EIDirLight* body : bodies)
+        {
+            EDirLight& light = sunMoon.dirLights[sunMoon.numDirLights++];
+            float range = 0.0f;
+            EVec3 position;
+            body->LightingParameters(light.direction, range, position, light.colour);
+        }
+        _ngcRenderer.SetupSunMoon(&sunMoon);
+    }
+    _ngcRenderer.RenderLightMap(rc);
 }
 
 void Draw(ERC* rc)

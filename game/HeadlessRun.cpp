@@ -853,10 +853,20 @@ bool HeadlessRun::RunStart()
     Emit("simulate: unlocked%s\n", unlocked.empty() ? " nothing" : unlocked.c_str());
 
     GameStartup::EnterHouse(mOptions.house);
-    if (const ERLevel* level = GameHouse::GetLevel())
-        Emit("simulate: level of %d instances, %d skydomes, %d outside the lots, %d mid-lot instances\n",
+    if (ERLevel* level = GameHouse::GetLevel())
+    {
+        // The loaded world has handed the first mask's rectangle to the
+        // wall posts and let the masks go.
+        int masks = 0;
+        for (int i = 0; i < LevelLayout::kMaskCount; ++i)
+            masks += level->GetMask(i) ? 1 : 0;
+        const WallPostCollection& posts = level->GetWallPosts();
+        Emit("simulate: level of %d instances, %d skydomes, %d outside the lots, %d mid-lot instances; wall posts "
+             "over %d x %d tiles from %d %d, %d masks kept\n",
              level->GetNumInstances(), level->GetNumSkydomes(), level->GetNumOuterLotInstances(),
-             static_cast<int>(level->GetMidLotInstances().size()));
+             static_cast<int>(level->GetMidLotInstances().size()), posts.GetXSize(), posts.GetYSize(),
+             posts.GetXOffset(), posts.GetYOffset(), masks);
+    }
     ReportDisplayedLot();
     ReportGround();
     if (PersonsInTheHouse().empty())

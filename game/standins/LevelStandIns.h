@@ -86,6 +86,14 @@ public:
     // The player's lot's rooms were rebuilt.
     void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }
     void ResetCollisionMap() override { CollisionMap::ResetCollisionMap(); }
+    // The shown level's wall posts take the first mask's rectangle, and the
+    // masks, read only for it, go.
+    void ReleaseLevelMasks() override
+    {
+        EHouse* house = GetCurHouse();
+        if (ERLevel* level = house ? house->GetCurrentERLevel() : nullptr)
+            level->GiveMasksToWallPosts();
+    }
 
 private:
     static bool FlatGround(const EVec3& from, float distance, float& height)

@@ -4,6 +4,8 @@
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/EIStaticModel.h"
 #include "level/instances/EInstance.h"
+#include "level/lights/EILight.h"
+#include "level/lights/WorldLighting.h"
 #include "level/resource/ERLevel.h"
 #include "render/context/ERC.h"
 #include "render/window/E3DWindow.h"
@@ -88,6 +90,23 @@ void ShadowCalculatePlane(ShadowPlane* plane, float sx, float sy, EVec3& e, EVec
 
 } // namespace
 
+// The shadow falls from the world lighting's shadow light, which follows the
+// time of day and the weather, and is as dark as its alpha; a level shown
+// without a world lighting takes what the scene gives.
+EVec3 ERLevel::ShadowLightDirection() const
+{
+    if (m_worldLighting)
+        return m_worldLighting->GetShadowLight()->GetDir();
+    return GetLevelSceneHooks().GetShadowLightDirection();
+}
+
+float ERLevel::ShadowAlpha() const
+{
+    if (m_worldLighting)
+        return m_worldLighting->GetShadowAlpha();
+    return GetLevelSceneHooks().GetShadowAlpha();
+}
+
 void ERLevel::DrawToShadowMap(ERC* rc)
 {
     m_shadowMapActive = false;
@@ -110,7 +129,7 @@ void ERLevel::DrawToShadowMap(ERC* rc)
     sphere.radius *= 6.0f + 18.0f * scene.GetActualZoomRatio();
     m_shadowTarget = sphere;
 
-    m_drawData.Setup(rc, window, scene.GetShadowLightDirection());
+    m_drawData.Setup(rc, window, ShadowLightDirection());
     m_shadowMapActive = true;
     ELevelDrawData::FogOff();
     PreDrawShadows(sphere);
@@ -126,7 +145,7 @@ void ERLevel::DrawToShadowMap(ERC* rc)
 
 void ERLevel::PreDrawShadows(const EBoundSphere& sphere)
 {
-    EVec3 d = GetLevelSceneHooks().GetShadowLightDirection();
+    EVec3 d = ShadowLightDirection();
     d.z -= 0.4f;
     d.Normalize();
     m_shadowEye = sphere.centre - d * 1000.0f;
@@ -217,7 +236,7 @@ void ERLevel::DrawOuterLotInstancesWithShadow(int first, bool all)
         rc->ZTest(true, 2, 1, 0);
         rc->EnableRasterModes(0x50, 0);
     }
-    const float alpha = GetLevelSceneHooks().GetShadowAlpha();
+    const float alpha = ShadowAlpha();
     for (int i = first; i < m_numOuterLotInstances && i < m_numInstances; ++i)
     {
         EInstance* inst = m_instances[i];
@@ -239,7 +258,7 @@ void ERLevel::DrawInstancesWithShadow(const std::vector<EBaseInstance*>& list)
         rc->ZTest(true, 2, 1, 0);
         rc->EnableRasterModes(0x50, 0);
     }
-    const float alpha = GetLevelSceneHooks().GetShadowAlpha();
+    const float alpha = ShadowAlpha();
     for (EBaseInstance* receiver : list)
     {
         if (!receiver)

@@ -222,6 +222,9 @@ public:
     bool DrawInstanceToShadowTexture(EBaseInstance* caster, bool useShadowCentre, E3DWindow* window);
     void DrawOuterLotInstancesWithShadow(int first, bool all);
     void DrawInstancesWithShadow(const std::vector<EBaseInstance*>& list);
+    // The world lighting's shadow light and shadow alpha.
+    EVec3 ShadowLightDirection() const;
+    float ShadowAlpha() const;
     bool IsShadowMapActive() const { return m_shadowMapActive; }
     void SetShadowMapActive(bool active) { m_shadowMapActive = active; }
     const EVec3& GetShadowEye() const { return m_shadowEye; }

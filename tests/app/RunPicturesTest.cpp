@@ -392,9 +392,10 @@ TEST(RunPictures, APictureIsWrittenForEveryDueTickThatAFrameOfManyTicksPasses)
     fs::remove_all(dir);
 }
 
-// Every tick drawn, without --screens-every: two runs of one seed write the
-// same pictures, byte for byte, the household in them.
-TEST(RunPictures, ThePicturesOfEveryTickRepeatByteForByte)
+// Two runs of one seed write the same pictures, byte for byte, the household
+// in them: with every tick drawn, and with a picture only every 900th tick
+// (the frames between are drawn too, but only their last is read back).
+TEST(RunPictures, ThePicturesOfOneSeedRepeatByteForByte)
 {
     if (picture::Skipped())
         GTEST_SKIP() << "TAVS_NO_GL=1";
@@ -403,26 +404,43 @@ TEST(RunPictures, ThePicturesOfEveryTickRepeatByteForByte)
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    auto play = [&](const char* name) {
-        fs::create_directories(dir / name / "nand");
-        return runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                               (dir / name / "nand").string(), "--ticks", "180", "--report-every", "0", "--screens",
-                               (dir / name / "shots").string()},
-                              dir / name);
-    };
-    const runtest::Outcome first = play("first");
-    ASSERT_EQ(first.status, 0) << first.out << first.err;
-    const runtest::Outcome second = play("second");
-    ASSERT_EQ(second.status, 0) << second.out << second.err;
-    int compared = 0;
-    for (const auto& entry : fs::directory_iterator(dir / "first" / "shots"))
+    struct Row
     {
-        const std::string one = runtest::ReadFile(entry.path());
-        const std::string two = runtest::ReadFile(dir / "second" / "shots" / entry.path().filename());
-        EXPECT_TRUE(!one.empty() && one == two) << entry.path().filename();
-        ++compared;
+        const char* name;
+        const char* ticks;
+        const char* every;
+        int pictures;
+    };
+    const Row rows[] = {{"every-tick", "180", nullptr, 5}, {"every-900th", "5400", "900", 6}};
+    for (const Row& row : rows)
+    {
+        auto play = [&](const std::string& name) {
+            const fs::path at = dir / row.name / name;
+            fs::create_directories(at / "nand");
+            std::vector<std::string> args = {
+                TAVS_PROGRAM_TAVS, "simulate", "--disc",         disc.string(), "--nand",    (at / "nand").string(),
+                "--ticks",         row.ticks,  "--report-every", "0",           "--screens", (at / "shots").string()};
+            if (row.every)
+            {
+                args.push_back("--screens-every");
+                args.push_back(row.every);
+            }
+            return runtest::Spawn(args, at);
+        };
+        const runtest::Outcome first = play("first");
+        ASSERT_EQ(first.status, 0) << row.name << first.out << first.err;
+        const runtest::Outcome second = play("second");
+        ASSERT_EQ(second.status, 0) << row.name << second.out << second.err;
+        int compared = 0;
+        for (const auto& entry : fs::directory_iterator(dir / row.name / "first" / "shots"))
+        {
+            const std::string one = runtest::ReadFile(entry.path());
+            const std::string two = runtest::ReadFile(dir / row.name / "second" / "shots" / entry.path().filename());
+            EXPECT_TRUE(!one.empty() && one == two) << row.name << " " << entry.path().filename();
+            ++compared;
+        }
+        EXPECT_GE(compared, row.pictures) << row.name;
     }
-    EXPECT_GE(compared, 5);
     fs::remove_all(dir);
 }
 

@@ -2329,10 +2329,13 @@ TEST_F(FirstTwentyMinutes, TheHouseHasItsTwoStoreyShellAndTheStreetItsTraffic)
 // Entering, the house reports its floors; the shell comes with the streaming
 // right after, first as its low-detail model, and is reported again once its
 // full model is cut into wall pieces, its picture rails attached to them.
+// The loaded world has given the level's first mask rectangle (the demo
+// level's 9 x 2 from 0 0) to its wall posts and let the three masks go.
 TEST_F(HeadlessGame, EnteringReportsTheFloorsAndTheShellsWallPieces)
 {
     const Outcome run = Play({"--ticks", "600", "--report-every", "0"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("; wall posts over 9 x 2 tiles from 0 0, 0 masks kept\n"), std::string::npos) << run.out;
     static const std::regex kFloors(
         R"(simulate: floors of rooms ([0-9 ]+): (\d+) groups, (\d+) strips; (\d+) shell models: (\d+) wall pieces, (\d+) trims attached\n)");
     std::vector<std::smatch> reports;

@@ -3,6 +3,7 @@
 // sets and in the outfits without a repair.
 #include "appearance/bodyparts/TavBodyParts.h"
 #include "appearance/record/MakGameServices.h"
+#include "appearance/record/MakTavDescription.h"
 #include "appearance/record/MakUtils.h"
 #include "tests/support/CheckedTables.h"
 
@@ -99,6 +100,33 @@ TEST_P(DemoCreateATav, OutfitsNameSetsTheSpeciesHas)
 INSTANTIATE_TEST_SUITE_P(Species, DemoCreateATav,
                          testing::Values(Character::kAdultMale, Character::kAdultFemale, Character::kChildFemale,
                                          Character::kTeenFemale));
+
+// A skin row is read at wear state + wear states x quadrant + 3 x tone: a
+// row too short for a high tone left that person's body (the only skin a
+// dressed person shows is the hands) or scalp without a texture, drawn
+// black. Every species, colour, tone, quadrant and wear state finds one.
+TEST(DemoCreateATavSkins, EveryColourToneQuadrantAndWearStateHasATexture)
+{
+    DemoDatabase database;
+    SetMakGameServices(&database);
+    for (int species = 0; species < Character::kNumSpecies; ++species)
+        for (unsigned char colour = 0; colour < 4; ++colour)
+            for (unsigned char tone = 0; tone < 6; ++tone)
+            {
+                MakTavDescription record(species);
+                record.SkinColor() = colour;
+                record.SkinTone() = tone;
+                for (int wear = 0; wear < 3; ++wear)
+                {
+                    for (int quadrant = 0; quadrant < 3; ++quadrant)
+                        EXPECT_NE(record.GetSkinTextureID(quadrant, false), 0u)
+                            << "species " << species << " colour " << int(colour) << " tone " << int(tone)
+                            << " quadrant " << quadrant << " wear " << wear;
+                    record.DegradeSkin();
+                }
+            }
+    SetMakGameServices(nullptr);
+}
 
 TEST(DemoCreateATavTypes, IdsAreTheNamesHashes)
 {

@@ -306,16 +306,15 @@ TEST_F(Record, LayersAndPrebakedNames)
     EXPECT_EQ(infos[10].bodyPart, Character::kTorso);
 
     // The names list only the layers that show a texture, in layer order:
-    // tattoos with the skin, the rest as the overlay.
-    // A skin colour without a body texture, so that the names hold the
-    // layers alone.
+    // the skin's texture and the tattoos, the rest as the overlay.
     record.SkinColor() = 3;
     record.SetClothingSetIndex(Character::kTorso, 1);
     record.SetClothingSetIndex(Character::kLowerBody, 1);
     // A texture variation past the set's list shows nothing.
     record.SetTextureIndex(Character::kGloves, 50);
     record.GetBodyPartTextureInfo(1, infos, false);
-    std::string skin;
+    std::string skin = std::to_string(record.GetSkinTextureID(1, false));
+    ASSERT_NE(skin, "0");
     std::string overlay;
     int zero = 0;
     for (int i = 0; i < 11; ++i)
@@ -335,7 +334,8 @@ TEST_F(Record, LayersAndPrebakedNames)
     EXPECT_EQ(record.GetPrebakedTextureName(false, 1), overlay);
     EXPECT_EQ(record.GetPrebakedTextureName(true, 1), skin);
     EXPECT_NE(overlay.find(std::to_string(infos[9].textureId)), std::string::npos);
-    EXPECT_EQ(record.GetPrebakedTextureName(true, 3), "");
+    // A quadrant without layers names its skin alone.
+    EXPECT_EQ(record.GetPrebakedTextureName(true, 3), std::to_string(record.GetSkinTextureID(3, false)));
 
     // Under a one-piece outfit the legs are left out.
     record.SetClothingSetIndex(Character::kTorso, 6);

@@ -9,13 +9,18 @@
 #include "game/GameFrame.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
+#include "game/display/GameFloorServices.h"
 #include "game/display/GameStreaming.h"
+#include "level/lights/WorldLighting.h"
 #include "level/resource/EMidLotInstance.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
+#include "presentation/floors/FloorServices.h"
+#include "presentation/house/EHouse.h"
+#include "presentation/objects/ShellServices.h"
 #include "presentation/streaming/ViewableRegionMgr.h"
 #include "render/effects/FrameEffects.h"
 #include "render/window/E3DWindow.h"
@@ -252,6 +257,19 @@ TEST_F(InstalledServices, EveryRecomputationOfTheLotDataReachesTheHouse)
         EXPECT_EQ(GetSimulator()->GetObjectsValue(), objects) << c.name;
         EXPECT_EQ(GetSimulator()->GetArchValue(), arch) << c.name;
     }
+}
+
+// The floors give each room's tile corners to the displayed house's light
+// grid, which lights what stands on them.
+TEST_F(InstalledServices, TheFloorsReachTheHousesLightGrid)
+{
+    GameFloors::Install();
+    ASSERT_NE(GetCurHouse(), nullptr);
+    WorldLighting* lighting = GetCurHouse()->GetWorldLighting();
+    ASSERT_NE(lighting, nullptr);
+    EXPECT_EQ(GetFloorServices().GetLightGrid(), &lighting->GetLightGrid());
+    SetFloorServices(nullptr);
+    SetShellServices(nullptr);
 }
 
 // The social tables come and go with each game, and the primitives read

@@ -72,9 +72,15 @@ public:
     int VisibilityTest(E3DWindow&) override { return mVisibility; }
     void Draw(ELevelDrawData&) override { mLog.push_back(mName); }
     void DrawShadow(ELevelDrawData&) override { mLog.push_back("shadow " + mName); }
-    void DrawWithShadow(ELevelDrawData&, EMat4&, float) override { mLog.push_back("receives " + mName); }
+    void DrawWithShadow(ELevelDrawData&, EMat4&, float alpha) override
+    {
+        mLog.push_back("receives " + mName);
+        shadowAlpha = alpha;
+    }
     void GetBoundSphere(EBoundSphere& sphere) override { GetBounds().CalcBoundSphere(sphere); }
     void SetVisibilityAnswer(int bits) { mVisibility = bits; }
+    // The alpha of its last shadow-receiving draw.
+    float shadowAlpha = -1.0f;
 
 private:
     std::string mName;

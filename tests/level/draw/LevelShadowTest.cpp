@@ -1,5 +1,8 @@
 // The level's shadow map: when it is drawn at all, which casters go into it,
 // which receivers are drawn with it, and the sphere it is drawn around.
+#include "level/lights/EILight.h"
+#include "level/lights/LightingSequence.h"
+#include "level/lights/WorldLighting.h"
 #include "render/window/E3DWindow.h"
 #include "tests/level/draw/DrawFixture.h"
 
@@ -134,6 +137,41 @@ TEST_F(LevelShadow, CastersIntoTheMapAndReceiversBeyondTheEyesRange)
     EXPECT_TRUE(Logged("receives below"));
     EXPECT_FALSE(Logged("receives above"));
     mLevel->RemoveShadowCaster(&hidden);
+}
+
+// The level's world lighting decides where the shadow falls and how dark
+// it is: the eye stands back along its shadow light (lowered by 0.4), and
+// the receivers draw with its shadow alpha, not the scene's defaults.
+TEST_F(LevelShadow, TheWorldLightingsShadowLightPlacesTheEyeAndItsAlphaDarkensTheReceivers)
+{
+    Everything();
+    Piece below("below", mLog, Around(kPersonAt - EVec3(0.0f, 0.0f, 10.0f), 1.0f));
+    mLevel->AddShadowReceiver(&below);
+    mReceivers.push_back(&below);
+
+    mLevel->DrawToShadowMap(&mRC);
+    mLevel->Draw(&mRC);
+    ASSERT_TRUE(mLevel->IsShadowMapActive());
+    EXPECT_FLOAT_EQ(below.shadowAlpha, 0.5f) << "no world lighting: the scene's alpha";
+
+    WorldLighting lighting;
+    // No day table: the entry's values go through as they stand.
+    Level::LightingEntry entry;
+    entry.shadowAlpha = 0.25f;
+    lighting.OutsideLightsUpdate(10.0f, entry, false);
+    lighting.GetShadowLight()->SetDir(EVec3(0.6f, 0.0f, -0.4f));
+    mLevel->SetWorldLighting(&lighting);
+    mLevel->DrawToShadowMap(&mRC);
+    mLevel->Draw(&mRC);
+    mLevel->SetWorldLighting(nullptr);
+    ASSERT_TRUE(mLevel->IsShadowMapActive());
+    // (0.6, 0, -0.8) normalised is (0.6, 0, -0.8): the eye 600 back in x,
+    // 800 up.
+    const EVec3 eye = mLevel->GetShadowEye();
+    EXPECT_NEAR(eye.x, kPersonAt.x - 600.0f, 1e-2f);
+    EXPECT_NEAR(eye.y, kPersonAt.y, 1e-2f);
+    EXPECT_NEAR(eye.z, kPersonAt.z + 800.0f, 1e-2f);
+    EXPECT_FLOAT_EQ(below.shadowAlpha, 0.25f);
 }
 
 TEST_F(LevelShadow, TheSphereGrowsWithTheZoom)
