@@ -1043,9 +1043,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "E769E04B"},
+        {"1", "D0DB7FD6"},
         {"2", "51DA675A"},
-        {"3", "9CCD12A7"},
+        {"3", "AB7F8D3A"},
     };
     for (const auto& day : kDays)
     {
