@@ -1043,8 +1043,8 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "D0DB7FD6"},
-        {"2", "51DA675A"},
+        {"1", "4E64DC63"},
+        {"2", "C76E2DF9"},
         {"3", "AB7F8D3A"},
     };
     for (const auto& day : kDays)

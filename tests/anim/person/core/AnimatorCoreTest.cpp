@@ -3,6 +3,9 @@
 #include "engine/resource/EResourceManager.h"
 #include "simulation/person/presentation/HeadlessAnimator.h"
 
+#include <cmath>
+#include <fstream>
+#include <sstream>
 #include <typeinfo>
 
 namespace
@@ -248,6 +251,67 @@ TEST_F(AnimatorCore, CopyFromTakesThePlacementAndThePlayerControl)
     copy->CopyFrom(*static_cast<SAnimator*>(from));
     EXPECT_TRUE(copy->GetPlayerControl());
     EXPECT_FALSE(copy->IsSimulatorControlled());
+}
+
+// The demo's own adult rig and walk cycles, whose travel is on the pelvis.
+std::string ContentText(const std::string& path)
+{
+    std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/" + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DemoWalk : public Animators
+{
+protected:
+    std::vector<AnimSpec> Animations() override
+    {
+        walk = ContentText("animations/a_walk.anim");
+        childWalk = ContentText("animations/C_WALK.anim");
+        return {{"a_walk", 31, true, {}, false, walk.c_str()}, {"C_WALK", 31, true, {}, false, childWalk.c_str()}};
+    }
+    std::string Rig() override { return ContentText("characters/AURIG_CONSOLE.skeleton"); }
+
+    std::string walk;
+    std::string childWalk;
+};
+
+// The route carries a walker along; the walk cycle only moves its limbs. Its
+// pelvis stays over the person's place through the whole cycle (the cycle's
+// travel, which gives the walk's speed, is not added to the route's), while
+// the feet move to and fro about it.
+TEST_F(DemoWalk, AWalkersBodyStaysOverItsPlaceThroughTheCycle)
+{
+    constexpr eTrackFlags kWalkRunTrack = 0x2;
+    const struct
+    {
+        short stage;
+        const char* anim;
+    } kWalkers[] = {{Neighbor::kAdult, "a_walk"}, {Neighbor::kChild, "C_WALK"}};
+    short id = 40;
+    for (const auto& w : kWalkers)
+    {
+        SCOPED_TRACE(w.anim);
+        SAnimator2* animator = Animator(Spawned(id++, w.stage));
+        ASSERT_NE(animator, nullptr);
+        EAnimController* controller = animator->GetAnimController();
+        controller->Enable(true, EMat4());
+        EACTrack* track = controller->SetTrackAnim(kWalkRunTrack, Id(w.anim), 0, 0.0f, nullptr);
+        ASSERT_NE(track, nullptr);
+        float farthest = 0.0f;
+        float footTravel = 0.0f;
+        for (int frame = 0; frame <= 30; frame += 3)
+        {
+            controller->SetTrackPos(track, static_cast<float>(frame), false);
+            controller->Compute(EMat4(), 1000 + frame);
+            const EVec3 pelvis = controller->CalcNodePos(1);
+            farthest = std::max(farthest, std::hypot(pelvis.x, pelvis.y));
+            footTravel = std::max(footTravel, std::fabs(controller->CalcNodePos(8).y));
+        }
+        EXPECT_LT(farthest, 0.02f);
+        EXPECT_GT(footTravel, 0.2f) << "the feet step";
+    }
 }
 
 } // namespace
