@@ -1353,6 +1353,7 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
     std::map<std::string, int> walks;
     std::map<std::string, int> atFullSpeed;
     std::map<std::string, std::vector<int>> standingHeads;
+    std::map<std::string, std::vector<int>> sleepingHeads;
     for (const Line& line : ReportLines(day.out))
     {
         const auto& v = line.values;
@@ -1365,6 +1366,12 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
         }
         if (IsOfTheHousehold(line.name) && v.count("head") && !v.count("follow") && v.at("state") == 0)
             standingHeads[line.name].push_back(v.at("head"));
+        // In its sleep loop (the idle-skill track, state 7) a sleeper lies
+        // on its back on the mattress: the head at the mattress's height, a
+        // child's as an adult's, not standing and not on the floor.
+        if (IsOfTheHousehold(line.name) && v.count("head") && v.at("state") == 7 &&
+            line.rest.rfind("Sleep at ", 0) == 0)
+            sleepingHeads[line.name].push_back(v.at("head"));
     }
     for (const char* name : {"Ada", "Ben", "Ivy"})
     {
@@ -1379,6 +1386,12 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
     {
         for (int head : heads)
             EXPECT_NEAR(head, name == "Ivy" ? childHead : adultHead, 1) << name;
+    }
+    ASSERT_FALSE(sleepingHeads["Ada"].empty()) << day.out;
+    for (const auto& [name, heads] : sleepingHeads)
+    {
+        for (int head : heads)
+            EXPECT_NEAR(head, 45, 3) << name;
     }
 }
 
