@@ -1080,9 +1080,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "E769E04B"},
-        {"2", "51DA675A"},
-        {"3", "9CCD12A7"},
+        {"1", "4E64DC63"},
+        {"2", "C76E2DF9"},
+        {"3", "AB7F8D3A"},
     };
     for (const auto& day : kDays)
     {
@@ -1390,6 +1390,7 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
     std::map<std::string, int> walks;
     std::map<std::string, int> atFullSpeed;
     std::map<std::string, std::vector<int>> standingHeads;
+    std::map<std::string, std::vector<int>> sleepingHeads;
     for (const Line& line : ReportLines(day.out))
     {
         const auto& v = line.values;
@@ -1402,6 +1403,12 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
         }
         if (IsOfTheHousehold(line.name) && v.count("head") && !v.count("follow") && v.at("state") == 0)
             standingHeads[line.name].push_back(v.at("head"));
+        // In its sleep loop (the idle-skill track, state 7) a sleeper lies
+        // on its back on the mattress: the head at the mattress's height, a
+        // child's as an adult's, not standing and not on the floor.
+        if (IsOfTheHousehold(line.name) && v.count("head") && v.at("state") == 7 &&
+            line.rest.rfind("Sleep at ", 0) == 0)
+            sleepingHeads[line.name].push_back(v.at("head"));
     }
     for (const char* name : {"Ada", "Ben", "Ivy"})
     {
@@ -1416,6 +1423,12 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
     {
         for (int head : heads)
             EXPECT_NEAR(head, name == "Ivy" ? childHead : adultHead, 1) << name;
+    }
+    ASSERT_FALSE(sleepingHeads["Ada"].empty()) << day.out;
+    for (const auto& [name, heads] : sleepingHeads)
+    {
+        for (int head : heads)
+            EXPECT_NEAR(head, 45, 3) << name;
     }
 }
 
