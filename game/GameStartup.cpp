@@ -49,6 +49,7 @@
 #include "render/context/ERC.h"
 #include "render/effects/FrameEffects.h"
 #include "render/window/E3DWindow.h"
+#include "simulation/base/common/KnownCast.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/TreeTav.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -176,7 +177,7 @@ public:
     // Every person in the shown house has its display instance.
     PersonDisplay* GetDisplayTav(const cXPerson* person) override
     {
-        return person ? dynamic_cast<ETav*>(const_cast<cXPerson*>(person)->GetITavInstance()) : nullptr;
+        return person ? KnownCast<ETav>(const_cast<cXPerson*>(person)->GetITavInstance()) : nullptr;
     }
     PersonBoneParticle* NewBoneParticle(cXPerson* person, const AnimParticleData& data,
                                         bool continueOnSkillStart) override
@@ -318,7 +319,7 @@ void InstallSubsystems()
     // instances are updated (and so their animators run) whether seen or not.
     ETav::SetApplicationThread();
     SetTavDisplayServices(&gTavDisplay);
-    ERLevel::SetOwnerIsPersonFn([](EInstance* instance) { return dynamic_cast<ETav*>(instance) != nullptr; });
+    ERLevel::SetOwnerIsPersonFn([](EInstance* instance) { return KnownIs<ETav>(instance); });
     InstallTavPartStaticModels();
     TavBodyPart::SetIconMaker(TavImageMaker::CreateBodyPartIcon);
     // The image makers draw the person as the level does.
