@@ -231,7 +231,8 @@ int SyncAudio::TrySyncAudio(short operation, int sampleId, short tag, short& pai
     const auto id = static_cast<unsigned int>(sampleId);
     switch (operation)
     {
-    case kReserve: {
+    case kReserve:
+    {
         if (tag == 0)
             return Fail(kNoTag);
         ChannelTracking* entry = nullptr;
@@ -252,7 +253,8 @@ int SyncAudio::TrySyncAudio(short operation, int sampleId, short tag, short& pai
         entry->pair = pair;
         return 1;
     }
-    case kPreload: {
+    case kPreload:
+    {
         if (id == 0)
             return Fail(kNoSampleId);
         if (SampleTracking* entry = FindSample(id))
@@ -274,7 +276,8 @@ int SyncAudio::TrySyncAudio(short operation, int sampleId, short tag, short& pai
         ++free->count;
         return 1;
     }
-    case kIsLoaded: {
+    case kIsLoaded:
+    {
         SampleTracking* entry = id != 0 ? FindSample(id) : nullptr;
         if (!entry)
             return Fail(kNotLoaded);
@@ -285,7 +288,8 @@ int SyncAudio::TrySyncAudio(short operation, int sampleId, short tag, short& pai
         entry->loaded = true;
         return 1;
     }
-    case kPlay: {
+    case kPlay:
+    {
         if (pair < 0)
             return Fail(kNoPair);
         if (id == 0)
@@ -302,7 +306,8 @@ int SyncAudio::TrySyncAudio(short operation, int sampleId, short tag, short& pai
         PlaySyncSample(id, pair, 1.0f, 1.0f);
         return 1;
     }
-    case kReleaseSample: {
+    case kReleaseSample:
+    {
         if (id == 0)
             return Fail(kNoSampleId);
         SampleTracking* entry = FindSample(id);
@@ -314,7 +319,8 @@ int SyncAudio::TrySyncAudio(short operation, int sampleId, short tag, short& pai
         }
         return 1;
     }
-    case kReleaseChannel: {
+    case kReleaseChannel:
+    {
         if (pair < 0)
             return Fail(kNoPair);
         for (ChannelTracking& e : mChannelTracking)

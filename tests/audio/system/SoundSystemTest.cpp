@@ -125,12 +125,13 @@ TEST_P(LeftRight, VolumesFollowThePan)
     EXPECT_FLOAT_EQ(right, c.right);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pans, LeftRight,
-    testing::Values(LRCase{"QuarterRightHalfVolume", 768, 512, 0.25f, 0.5f},
-                    LRCase{"QuarterLeft", 256, 1024, 1.0f, 0.5f}, LRCase{"SilentMiddle", 512, 0, 0.0f, 0.0f},
-                    LRCase{"PastTheRight", 1280, 1024, -0.5f, 1.0f}, LRCase{"PastTheLeft", -256, 1024, 1.0f, -0.5f}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pans, LeftRight,
+                         testing::Values(LRCase{"QuarterRightHalfVolume", 768, 512, 0.25f, 0.5f},
+                                         LRCase{"QuarterLeft", 256, 1024, 1.0f, 0.5f},
+                                         LRCase{"SilentMiddle", 512, 0, 0.0f, 0.0f},
+                                         LRCase{"PastTheRight", 1280, 1024, -0.5f, 1.0f},
+                                         LRCase{"PastTheLeft", -256, 1024, 1.0f, -0.5f}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SoundSystem, AReleasedSoundingEffectFadesOutAndGoesOnTheUpdateAfter)
 {

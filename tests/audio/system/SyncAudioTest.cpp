@@ -1,5 +1,5 @@
-#include "audio/system/SoundSettings.h"
 #include "audio/system/SyncAudio.h"
+#include "audio/system/SoundSettings.h"
 #include "tests/audio/SoundDisc.h"
 
 #include <algorithm>
@@ -99,20 +99,19 @@ TEST_P(SyncRefusals, EachOperationAnswersWithItsCode)
     EXPECT_EQ(VoicesHeld(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Operations, SyncRefusals,
-    testing::Values(Refusal{"ReserveWithoutATag", 0, nullptr, 0, 0, -1, 51},
-                    Refusal{"PreloadSampleZero", 1, nullptr, 1, 0, -1, 104},
-                    Refusal{"AskLoadedOfANeverPreloadedSample", 2, "s1", 1, 0, -1, 106},
-                    Refusal{"PlayOnPairMinusOne", 3, "s1", 1, -1, -1, 105},
-                    Refusal{"PlaySampleZero", 3, nullptr, 1, 0, -1, 104},
-                    Refusal{"PlayANeverPreloadedSample", 3, "s1", 1, 0, -1, 106},
-                    Refusal{"ReleaseSampleZero", 4, nullptr, 1, 0, -1, 104},
-                    Refusal{"ReleaseANeverPreloadedSample", 4, "s1", 1, 0, 1, 0},
-                    Refusal{"ReleasePairMinusOne", 5, nullptr, 1, -1, -1, 105},
-                    Refusal{"ReleaseAnUnreservedPair", 5, nullptr, 1, 2, 1, 0},
-                    Refusal{"AnUnknownOperation", 9, "s1", 1, 0, 1, 0}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Operations, SyncRefusals,
+                         testing::Values(Refusal{"ReserveWithoutATag", 0, nullptr, 0, 0, -1, 51},
+                                         Refusal{"PreloadSampleZero", 1, nullptr, 1, 0, -1, 104},
+                                         Refusal{"AskLoadedOfANeverPreloadedSample", 2, "s1", 1, 0, -1, 106},
+                                         Refusal{"PlayOnPairMinusOne", 3, "s1", 1, -1, -1, 105},
+                                         Refusal{"PlaySampleZero", 3, nullptr, 1, 0, -1, 104},
+                                         Refusal{"PlayANeverPreloadedSample", 3, "s1", 1, 0, -1, 106},
+                                         Refusal{"ReleaseSampleZero", 4, nullptr, 1, 0, -1, 104},
+                                         Refusal{"ReleaseANeverPreloadedSample", 4, "s1", 1, 0, 1, 0},
+                                         Refusal{"ReleasePairMinusOne", 5, nullptr, 1, -1, -1, 105},
+                                         Refusal{"ReleaseAnUnreservedPair", 5, nullptr, 1, 2, 1, 0},
+                                         Refusal{"AnUnknownOperation", 9, "s1", 1, 0, 1, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Sync, SixPairsAreReservedInOrderAndTheSeventhIsRefused)
 {
