@@ -377,6 +377,20 @@ TEST_F(SoundSystem, FreeUnusedSoundsDeletesTheReleasedAndKeepsTheHeld)
     held->Release();
 }
 
+// A sound still held when the system goes gives back its voice and sample
+// then, and its holder's last release later touches no system.
+TEST_F(SoundSystem, ASoundHeldPastTheSystemGivesBackItsVoiceAndSample)
+{
+    cVNSnd* e = Sounding("loop");
+    ASSERT_NE(e->GetVoice(), nullptr);
+    delete mpSystem;
+    mpSystem = nullptr;
+    EXPECT_EQ(_vnSndSys, nullptr);
+    EXPECT_EQ(e->GetVoice(), nullptr);
+    EXPECT_EQ(Refs("loop"), 0);
+    EXPECT_EQ(e->Release(), 0);
+}
+
 class Music : public SoundSystem
 {
 protected:

@@ -189,6 +189,11 @@ TEST_F(Sync, ARoundTripReturnsEverything)
     ASSERT_EQ(Try(SyncAudio::kPlay, id, 7, pair), 1);
     EXPECT_EQ(Refs("long"), 2);
 
+    // A pair past the last is no channel: nothing is bound for it.
+    short beyond = SyncAudio::kPairs;
+    EXPECT_EQ(Try(SyncAudio::kPlay, id, 7, beyond), 1);
+    EXPECT_EQ(Refs("long"), 2);
+
     EXPECT_EQ(Try(SyncAudio::kReleaseSample, id), 1);
     EXPECT_EQ(Try(SyncAudio::kReleaseChannel, 0, 7, pair), 1);
     EXPECT_EQ(VoicesHeld(), 0);
