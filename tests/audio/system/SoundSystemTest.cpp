@@ -366,6 +366,23 @@ TEST_F(SoundSystem, AFadeMovesTheVolumeStepByStepToItsTarget)
     e->Release();
 }
 
+// A paused effect stands still, also while a fade moves its volume, and
+// goes on at the simulation's pace when unpaused.
+TEST_F(SoundSystem, APausedEffectStaysStillThroughAFade)
+{
+    cVNSnd* e = Sounding("loop");
+    const std::uint32_t own = Ratio(e->GetVoice());
+    e->Pause();
+    EXPECT_EQ(Ratio(e->GetVoice()), 0u);
+    e->FadeVolume(1024, 512, 100);
+    mpSystem->Update();
+    EXPECT_LT(e->GetCurrentVolume(), 1024);
+    EXPECT_EQ(Ratio(e->GetVoice()), 0u);
+    e->Unpause();
+    EXPECT_EQ(Ratio(e->GetVoice()), own);
+    e->Release();
+}
+
 TEST_F(SoundSystem, FreeUnusedSoundsDeletesTheReleasedAndKeepsTheHeld)
 {
     cVNSnd* held = Effect("s7");
