@@ -6,6 +6,8 @@
 #include "appearance/bodyparts/TavBodyPart.h"
 #include "appearance/model/CharacterImageMaker.h"
 #include "appearance/record/MakCatalogServices.h"
+#include "audio/system/SoundSettings.h"
+#include "audio/system/SyncAudio.h"
 #include "game/CareerTexts.h"
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
@@ -127,6 +129,16 @@ namespace
 using namespace GameStandIns;
 
 bool gInstalled = false;
+
+// Sound is on, at the full effects volume, until the game reads the debug
+// option table and the player's options.
+class GameSoundSettings : public SoundSettings
+{
+public:
+    bool IsSoundEnabled() const override { return true; }
+    int GetEffectsVolume() const override { return 100; }
+};
+GameSoundSettings gSoundSettings;
 GameWeather::LevelGameHooks gLevelHooks;
 GameSceneServices gScene;
 PersonGameHooks gPersonHooks;
@@ -305,6 +317,9 @@ void InstallSubsystems()
     if (gInstalled)
         return;
     gInstalled = true;
+    // The trees' synchronised samples play on the real mixer.
+    SoundSettings::Set(&gSoundSettings);
+    SyncAudio::SetInstance(Audio::SyncAudio::Instance());
     // The engine's managers make the animation layer's resources.
     InstallAnimResourceFactories();
     {
