@@ -15,9 +15,9 @@
 #include <unistd.h>
 #include <utility>
 
-PictureScene::PictureScene(std::uint32_t width, std::uint32_t height, std::string sourceFolder,
+PictureScene::PictureScene(std::uint32_t width, std::uint32_t height, std::string contentFolder,
                            std::string goldenFolder)
-    : mWidth(width), mHeight(height), mSourceFolder(std::move(sourceFolder)), mGoldenFolder(std::move(goldenFolder))
+    : mWidth(width), mHeight(height), mContentFolder(std::move(contentFolder)), mGoldenFolder(std::move(goldenFolder))
 {
 }
 
@@ -30,7 +30,7 @@ void PictureScene::SetUp()
     // The rasteriser's threads, unless the test run chose how many.
     setenv("LP_NUM_THREADS", "2", 0);
     ResourceDisc::SetUp();
-    StartOnContent(mSourceFolder + "/content");
+    StartOnContent(mContentFolder);
     Start(_textureman, "textures");
     Start(_shaderman, "shaders");
     Start(_modelman, "models");
@@ -85,10 +85,10 @@ void PictureScene::CopyAndClear()
     GXCopyDisp(mXfb.data(), true);
 }
 
-void PictureScene::Aim(E3DWindow& camera, const EVec3& eye, const EVec3& at, float nearDistance,
-                       float farDistance) const
+void PictureScene::Aim(E3DWindow& camera, const EVec3& eye, const EVec3& at, float nearDistance, float farDistance,
+                       float degrees) const
 {
-    camera.SetProjection(50.0f, static_cast<float>(mWidth) / static_cast<float>(mHeight), nearDistance, farDistance);
+    camera.SetProjection(degrees, static_cast<float>(mWidth) / static_cast<float>(mHeight), nearDistance, farDistance);
     camera.SetLookAt(eye, at, EVec3(0.0f, 0.0f, 1.0f));
     camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
 }

@@ -24,8 +24,8 @@ class GXGLBackend;
 class PictureScene : public ResourceDisc
 {
 protected:
-    // `sourceFolder` holds the demo's content; `goldenFolder` the goldens.
-    PictureScene(std::uint32_t width, std::uint32_t height, std::string sourceFolder, std::string goldenFolder);
+    // `contentFolder` holds the demo's content; `goldenFolder` the goldens.
+    PictureScene(std::uint32_t width, std::uint32_t height, std::string contentFolder, std::string goldenFolder);
     ~PictureScene() override;
 
     // A fixture that starts more checks IsSkipped() and HasFatalFailure()
@@ -39,9 +39,10 @@ protected:
     void BeginFrame(GXColor clear);
     // Copies the frame out and clears it, as a frame that is not the last.
     void CopyAndClear();
-    // A camera of the frame's shape from `eye` looking at `at`, z up.
+    // A camera of the frame's shape from `eye` looking at `at`, z up, with a
+    // vertical field of view of `degrees`.
     void Aim(E3DWindow& camera, const EVec3& eye, const EVec3& at, float nearDistance = 1.0f,
-             float farDistance = 4000.0f) const;
+             float farDistance = 4000.0f, float degrees = 50.0f) const;
     // A context to draw through, the camera selected, depth tested and lit;
     // null when the device gives none.
     ERC* Open(E3DWindow& camera);
@@ -54,18 +55,14 @@ protected:
     // Ends the frame and expects it to match the golden `name`.
     void ExpectGolden(const std::string& name);
 
-    std::uint32_t Width() const { return mWidth; }
-    std::uint32_t Height() const { return mHeight; }
-    const std::string& SourceFolder() const { return mSourceFolder; }
-
-    std::unique_ptr<GXGLBackend> mBackend;
     std::unique_ptr<ENgcRenderer> mRenderer;
     std::unique_ptr<ENgcGraphics> mDevice;
 
 private:
+    std::unique_ptr<GXGLBackend> mBackend;
     std::uint32_t mWidth;
     std::uint32_t mHeight;
-    std::string mSourceFolder;
+    std::string mContentFolder;
     std::string mGoldenFolder;
     std::vector<std::uint16_t> mXfb;
     ERLevel* mLevel = nullptr;

@@ -25,7 +25,7 @@ namespace
 class IslandPicture : public PictureScene
 {
 protected:
-    IslandPicture() : PictureScene(320, 240, TAVS_SOURCE_DIR, TAVS_GOLDEN_DIR) {}
+    IslandPicture() : PictureScene(320, 240, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
         PictureScene::SetUp();

@@ -24,7 +24,7 @@ namespace
 class ShadowPicture : public PictureScene
 {
 protected:
-    ShadowPicture() : PictureScene(640, 448, TAVS_SOURCE_DIR, TAVS_GOLDEN_DIR) {}
+    ShadowPicture() : PictureScene(640, 448, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
         PictureScene::SetUp();

@@ -47,7 +47,7 @@ public:
 class DayPicture : public PictureScene
 {
 protected:
-    DayPicture() : PictureScene(320, 240, TAVS_SOURCE_DIR, TAVS_GOLDEN_DIR) {}
+    DayPicture() : PictureScene(320, 240, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
         PictureScene::SetUp();

@@ -45,7 +45,7 @@ std::string Furniture()
 class FurniturePicture : public PictureScene
 {
 protected:
-    FurniturePicture() : PictureScene(640, 448, TAVS_SOURCE_DIR, TAVS_GOLDEN_DIR) {}
+    FurniturePicture() : PictureScene(640, 448, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
         PictureScene::SetUp();

@@ -89,7 +89,7 @@ void GroupSide(unsigned int context, bool, short& location, short& group)
 class ShellPicture : public PictureScene
 {
 protected:
-    ShellPicture() : PictureScene(640, 448, TAVS_SOURCE_DIR, TAVS_GOLDEN_DIR) {}
+    ShellPicture() : PictureScene(640, 448, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
         PictureScene::SetUp();

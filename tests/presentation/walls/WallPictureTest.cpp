@@ -42,7 +42,7 @@ public:
 class WallPicture : public PictureScene
 {
 protected:
-    WallPicture() : PictureScene(320, 240, TAVS_SOURCE_DIR, TAVS_GOLDEN_DIR) {}
+    WallPicture() : PictureScene(320, 240, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
         PictureScene::SetUp();
