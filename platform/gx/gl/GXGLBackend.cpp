@@ -14,6 +14,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,20 @@
 
 namespace
 {
+
+// Adds the time from its making to its end to a figure.
+class Timed
+{
+public:
+    explicit Timed(double& seconds) : mSeconds(seconds), mStart(std::chrono::steady_clock::now()) {}
+    ~Timed() { mSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count(); }
+    Timed(const Timed&) = delete;
+    Timed& operator=(const Timed&) = delete;
+
+private:
+    double& mSeconds;
+    std::chrono::steady_clock::time_point mStart;
+};
 
 // One vertex as the shaders take it: position, normal, two colours, eight
 // coordinate sets.
@@ -339,6 +354,7 @@ struct GXGLBackend::Impl
     std::uint32_t texCopyDst[3] = {0, 0, GX_TF_RGBA8};
     bool texCopyMipmap = false;
 
+    GXGLBackend::Figures figures;
     std::unordered_map<std::string, GLuint> programs;
     GLuint lastProgram = 0;
     bool programDirty = true;
@@ -701,6 +717,8 @@ uniform float uDstAlpha;
         auto found = programs.find(key);
         if (found != programs.end())
             return found->second;
+        ++figures.programs;
+        Timed timed(figures.programSeconds);
         GLuint program = glCreateProgram();
         GLuint v = Compile(GL_VERTEX_SHADER, vs);
         GLuint f = Compile(GL_FRAGMENT_SHADER, fs);
@@ -722,6 +740,8 @@ uniform float uDstAlpha;
         for (const CachedTexture& cached : textures)
             if (cached.image == map.image && cached.size == map.size && cached.palette == palette)
                 return cached.name;
+        ++figures.textures;
+        Timed timed(figures.textureSeconds);
         std::vector<std::uint8_t> rgba;
         if (map.image == nullptr ||
             !GXTexture::DecodeRGBA(map.format, static_cast<const std::uint8_t*>(map.image), map.width, map.height,
@@ -1295,6 +1315,8 @@ uniform float uDstAlpha;
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         Upload(GL_ARRAY_BUFFER, vboBytes, own.data(), own.size() * sizeof(float));
         BindGroups();
+        ++figures.draws;
+        Timed timed(figures.drawSeconds);
         glDrawArrays(mode, 0, static_cast<GLsizei>(count));
     }
 
@@ -1383,7 +1405,11 @@ uniform float uDstAlpha;
         BindGroups();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
         Upload(GL_ELEMENT_ARRAY_BUFFER, eboBytes, pendingIndices.data(), pendingIndices.size() * sizeof(std::uint32_t));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pendingIndices.size()), GL_UNSIGNED_INT, nullptr);
+        {
+            ++figures.draws;
+            Timed timed(figures.drawSeconds);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pendingIndices.size()), GL_UNSIGNED_INT, nullptr);
+        }
         pendingVertices.clear();
         pendingIndices.clear();
     }
@@ -1429,6 +1455,8 @@ uniform float uDstAlpha;
     {
         if (destination != nullptr)
         {
+            ++figures.readbacks;
+            Timed timed(figures.readbackSeconds);
             std::uint32_t w = copySrc[2];
             std::uint32_t h = copySrc[3];
             std::vector<std::uint8_t>& rgba = pixels;
@@ -2111,6 +2139,11 @@ void GXGLBackend::Run(const GXCommandList& list)
     mImpl->FlushTriangles();
 #endif
     glFlush();
+}
+
+const GXGLBackend::Figures& GXGLBackend::GetFigures() const
+{
+    return mImpl->figures;
 }
 
 void GXGLBackend::RangeChanged(const void* start, std::uint32_t bytes)
