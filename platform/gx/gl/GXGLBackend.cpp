@@ -1044,9 +1044,59 @@ uniform float uDstAlpha;
 
     // --- Drawing ---------------------------------------------------------
 
+    // The uniforms every program declares, looked up once a program: a
+    // name's lookup costs more than the upload of a small value.
+    enum Uniform
+    {
+        kPos,
+        kNrm,
+        kCurrentMtx,
+        kProj,
+        kTexMtx,
+        kPostMtx,
+        kAmb,
+        kMat,
+        kLightColour,
+        kLightPos,
+        kLightDir,
+        kLightA,
+        kLightK,
+        kReg,
+        kK,
+        kAlphaRef,
+        kFogRange,
+        kFogColour,
+        kMap,
+        kMapSize,
+        kIndMtx,
+        kDstAlpha,
+        kUniforms
+    };
+    static constexpr const char* kUniformNames[kUniforms] = {
+        "uPos",         "uNrm",       "uCurrentMtx", "uProj",    "uTexMtx", "uPostMtx", "uAmb", "uMat",
+        "uLightColour", "uLightPos",  "uLightDir",   "uLightA",  "uLightK", "uReg",     "uK",   "uAlphaRef",
+        "uFogRange",    "uFogColour", "uMap",        "uMapSize", "uIndMtx", "uDstAlpha"};
+    struct Uniforms
+    {
+        GLint at[kUniforms] = {};
+    };
+    std::unordered_map<GLuint, Uniforms> uniforms;
+
+    const Uniforms& UniformsOf(GLuint program)
+    {
+        auto found = uniforms.find(program);
+        if (found != uniforms.end())
+            return found->second;
+        Uniforms looked;
+        for (int i = 0; i < kUniforms; ++i)
+            looked.at[i] = glGetUniformLocation(program, kUniformNames[i]);
+        return uniforms.emplace(program, looked).first->second;
+    }
+
     void ApplyState(GLuint program)
     {
         glUseProgram(program);
+        const Uniforms& u = UniformsOf(program);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         auto H = static_cast<float>(height);
         glViewport(static_cast<GLint>(viewport[0]), static_cast<GLint>(H - viewport[1] - viewport[3]),
@@ -1114,10 +1164,10 @@ uniform float uDstAlpha;
         glColorMask(colourUpdate, colourUpdate, colourUpdate, alphaUpdate);
 
         // The whole matrix memory: a vertex may name any matrix.
-        glUniform4fv(glGetUniformLocation(program, "uPos"), 64, &posRows[0][0]);
-        glUniform3fv(glGetUniformLocation(program, "uNrm"), 64, &nrmRows[0][0]);
-        glUniform1i(glGetUniformLocation(program, "uCurrentMtx"), static_cast<GLint>(currentMtx));
-        glUniformMatrix4fv(glGetUniformLocation(program, "uProj"), 1, GL_TRUE, projection);
+        glUniform4fv(u.at[kPos], 64, &posRows[0][0]);
+        glUniform3fv(u.at[kNrm], 64, &nrmRows[0][0]);
+        glUniform1i(u.at[kCurrentMtx], static_cast<GLint>(currentMtx));
+        glUniformMatrix4fv(u.at[kProj], 1, GL_TRUE, projection);
         float tex[24 * 4] = {};
         for (std::uint32_t g = 0; g < kMaxTexGens; ++g)
             for (int r = 0; r < 3; ++r)
@@ -1129,7 +1179,7 @@ uniform float uDstAlpha;
                     std::memcpy(&tex[(3 * g + static_cast<std::uint32_t>(r)) * 4],
                                 texRows[m + static_cast<std::uint32_t>(r)], 16);
             }
-        glUniform4fv(glGetUniformLocation(program, "uTexMtx"), 24, tex);
+        glUniform4fv(u.at[kTexMtx], 24, tex);
         float post[24 * 4] = {};
         for (std::uint32_t g = 0; g < kMaxTexGens; ++g)
             for (int r = 0; r < 3; ++r)
@@ -1141,9 +1191,9 @@ uniform float uDstAlpha;
                     std::memcpy(&post[(3 * g + static_cast<std::uint32_t>(r)) * 4],
                                 texRows[m + static_cast<std::uint32_t>(r)], 16);
             }
-        glUniform4fv(glGetUniformLocation(program, "uPostMtx"), 24, post);
-        glUniform4fv(glGetUniformLocation(program, "uAmb"), 2, &ambient[0][0]);
-        glUniform4fv(glGetUniformLocation(program, "uMat"), 2, &material[0][0]);
+        glUniform4fv(u.at[kPostMtx], 24, post);
+        glUniform4fv(u.at[kAmb], 2, &ambient[0][0]);
+        glUniform4fv(u.at[kMat], 2, &material[0][0]);
         float lc[32], lp[24], ld[24], la[24], lk[24];
         for (int i = 0; i < 8; ++i)
         {
@@ -1153,17 +1203,17 @@ uniform float uDstAlpha;
             std::memcpy(la + 3 * i, lights[i].a, 12);
             std::memcpy(lk + 3 * i, lights[i].k, 12);
         }
-        glUniform4fv(glGetUniformLocation(program, "uLightColour"), 8, lc);
-        glUniform3fv(glGetUniformLocation(program, "uLightPos"), 8, lp);
-        glUniform3fv(glGetUniformLocation(program, "uLightDir"), 8, ld);
-        glUniform3fv(glGetUniformLocation(program, "uLightA"), 8, la);
-        glUniform3fv(glGetUniformLocation(program, "uLightK"), 8, lk);
-        glUniform4fv(glGetUniformLocation(program, "uReg"), 4, &registers[0][0]);
-        glUniform4fv(glGetUniformLocation(program, "uK"), 4, &konst[0][0]);
+        glUniform4fv(u.at[kLightColour], 8, lc);
+        glUniform3fv(u.at[kLightPos], 8, lp);
+        glUniform3fv(u.at[kLightDir], 8, ld);
+        glUniform3fv(u.at[kLightA], 8, la);
+        glUniform3fv(u.at[kLightK], 8, lk);
+        glUniform4fv(u.at[kReg], 4, &registers[0][0]);
+        glUniform4fv(u.at[kK], 4, &konst[0][0]);
         float refs[2] = {static_cast<float>(alphaRef[0]), static_cast<float>(alphaRef[1])};
-        glUniform1fv(glGetUniformLocation(program, "uAlphaRef"), 2, refs);
-        glUniform2fv(glGetUniformLocation(program, "uFogRange"), 1, fogRange);
-        glUniform3fv(glGetUniformLocation(program, "uFogColour"), 1, fogColour);
+        glUniform1fv(u.at[kAlphaRef], 2, refs);
+        glUniform2fv(u.at[kFogRange], 1, fogRange);
+        glUniform3fv(u.at[kFogColour], 1, fogColour);
         GLint units[8];
         for (GLint m = 0; m < 8; ++m)
         {
@@ -1190,22 +1240,22 @@ uniform float uDstAlpha;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter(map.minFilter));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter(map.magFilter));
         }
-        glUniform1iv(glGetUniformLocation(program, "uMap"), 8, units);
+        glUniform1iv(u.at[kMap], 8, units);
         float sizes[16];
         for (int m = 0; m < 8; ++m)
         {
             sizes[2 * m] = static_cast<float>(std::max(1u, maps[m].width));
             sizes[2 * m + 1] = static_cast<float>(std::max(1u, maps[m].height));
         }
-        glUniform2fv(glGetUniformLocation(program, "uMapSize"), 8, sizes);
+        glUniform2fv(u.at[kMapSize], 8, sizes);
         float ind[18];
         for (int m = 0; m < 3; ++m)
             for (int r = 0; r < 2; ++r)
                 for (int k = 0; k < 3; ++k)
                     ind[(2 * m + r) * 3 + k] =
                         indMatrices[m].m[r][k] * std::ldexp(1.0f, static_cast<int>(indMatrices[m].exp));
-        glUniform3fv(glGetUniformLocation(program, "uIndMtx"), 6, ind);
-        glUniform1f(glGetUniformLocation(program, "uDstAlpha"), static_cast<float>(dstAlphaValue) / 255.0f);
+        glUniform3fv(u.at[kIndMtx], 6, ind);
+        glUniform1f(u.at[kDstAlpha], static_cast<float>(dstAlphaValue) / 255.0f);
     }
 
     // Triangles of every kind are gathered, as indexed triangles, until a
