@@ -14,7 +14,10 @@
 //   frame times' median, 99th percentile and worst, and the worst after
 //   the first second, when the entering's loads and first uses should be
 //   behind; the goal is 33 ms. The slowest frames are told on the error
-//   output with their phases.
+//   output with their phases, and so is every later frame that made a
+//   program or a texture. The rasteriser's threads' time a frame, run and
+//   spent waiting for a core, tells a slow frame of a busy machine from
+//   one of the game's own making.
 // Mesa's rasteriser draws with as many threads as the game's would on 8
 // cores (LP_NUM_THREADS, unless the environment sets it), the whole
 // program long: the rasteriser reads it once.
@@ -72,6 +75,37 @@ double ThreadSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The rasteriser's threads together: the time they ran, and the time they
+// were ready to run but waited for a core the machine's other programs held.
+struct RasteriserTime
+{
+    double running = 0.0;
+    double waiting = 0.0;
+};
+
+RasteriserTime Rasteriser()
+{
+    RasteriserTime total;
+    std::error_code failed;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", failed))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("llvmpipe", 0) != 0)
+            continue;
+        std::ifstream sched(task.path() / "schedstat");
+        double running = 0.0;
+        double waiting = 0.0;
+        if (sched >> running >> waiting)
+        {
+            total.running += running * 1e-9;
+            total.waiting += waiting * 1e-9;
+        }
+    }
+    return total;
 }
 
 constexpr int kWidth = 640;
@@ -420,6 +454,7 @@ struct StartFrame
     // Processor time of the game's thread and of the graphics processor's.
     double cpu = 0.0;
     double processorCpu = 0.0;
+    RasteriserTime rasteriser;
     GXGLBackend::Figures gl;
 };
 
@@ -432,6 +467,8 @@ GXGLBackend::Figures Difference(const GXGLBackend::Figures& after, const GXGLBac
     d.textureSeconds = after.textureSeconds - before.textureSeconds;
     d.readbacks = after.readbacks - before.readbacks;
     d.readbackSeconds = after.readbackSeconds - before.readbackSeconds;
+    d.textureCopies = after.textureCopies - before.textureCopies;
+    d.textureCopySeconds = after.textureCopySeconds - before.textureCopySeconds;
     d.draws = after.draws - before.draws;
     d.drawSeconds = after.drawSeconds - before.drawSeconds;
     return d;
@@ -442,14 +479,16 @@ void TellFrame(const char* what, const StartFrame& f)
     std::fprintf(stderr,
                  "played start: %s frame %d: %.1f ms (running %.1f): tick %.1f, update %.1f, streaming %.1f, see %.1f, "
                  "draw %.1f (processor %.1f, running %.1f: %llu programs %.1f, %llu textures %.1f, %llu readbacks "
-                 "%.1f, %llu draws %.1f)\n",
+                 "%.1f, %llu texture copies %.1f, %llu draws %.1f; rasteriser ran %.1f, waited for a core %.1f)\n",
                  what, f.index, f.seconds * 1e3, f.cpu * 1e3, f.phases[HouseScene::kTick] * 1e3,
                  f.phases[HouseScene::kUpdate] * 1e3, f.phases[HouseScene::kStreaming] * 1e3,
                  f.phases[HouseScene::kSee] * 1e3, f.phases[HouseScene::kDraw] * 1e3, f.processor * 1e3,
                  f.processorCpu * 1e3, static_cast<unsigned long long>(f.gl.programs), f.gl.programSeconds * 1e3,
                  static_cast<unsigned long long>(f.gl.textures), f.gl.textureSeconds * 1e3,
                  static_cast<unsigned long long>(f.gl.readbacks), f.gl.readbackSeconds * 1e3,
-                 static_cast<unsigned long long>(f.gl.draws), f.gl.drawSeconds * 1e3);
+                 static_cast<unsigned long long>(f.gl.textureCopies), f.gl.textureCopySeconds * 1e3,
+                 static_cast<unsigned long long>(f.gl.draws), f.gl.drawSeconds * 1e3, f.rasteriser.running * 1e3,
+                 f.rasteriser.waiting * 1e3);
 }
 
 // The house entered as the game enters it and its first frames drawn
@@ -473,6 +512,7 @@ void BM_PlayedStart(benchmark::State& state)
             const double processor = scene.GetCounting().processorSeconds;
             const double processorCpu = scene.GetCounting().processorCpuSeconds;
             const GXGLBackend::Figures gl = scene.GetFigures();
+            const RasteriserTime rasteriser = Rasteriser();
             const double cpu = ThreadSeconds();
             const auto start = std::chrono::steady_clock::now();
             drew = scene.Play(true, GameFrame::GetViewWindow(), f.phases, i % kPictureEvery == 0) && drew;
@@ -480,6 +520,9 @@ void BM_PlayedStart(benchmark::State& state)
             f.processor = scene.GetCounting().processorSeconds - processor;
             f.processorCpu = scene.GetCounting().processorCpuSeconds - processorCpu;
             f.cpu = ThreadSeconds() - cpu;
+            const RasteriserTime after = Rasteriser();
+            f.rasteriser.running = after.running - rasteriser.running;
+            f.rasteriser.waiting = after.waiting - rasteriser.waiting;
             f.gl = Difference(scene.GetFigures(), gl);
         }
         if (!drew)
@@ -503,12 +546,15 @@ void BM_PlayedStart(benchmark::State& state)
         double phases[HouseScene::kPhases] = {};
         double processor = 0.0;
         double readback = 0.0;
+        RasteriserTime rasteriser;
         for (const StartFrame& f : frames)
         {
             for (int p = 0; p < HouseScene::kPhases; ++p)
                 phases[p] += f.phases[p] / kStartFrames;
             processor += f.processor / kStartFrames;
             readback += f.gl.readbackSeconds / kStartFrames;
+            rasteriser.running += f.rasteriser.running / kStartFrames;
+            rasteriser.waiting += f.rasteriser.waiting / kStartFrames;
         }
         state.counters["enter_ms"] = enter * 1e3;
         state.counters["median_ms"] = at(0.5) * 1e3;
@@ -523,6 +569,8 @@ void BM_PlayedStart(benchmark::State& state)
         state.counters["draw_ms"] = phases[HouseScene::kDraw] * 1e3;
         state.counters["processor_ms"] = processor * 1e3;
         state.counters["readback_ms"] = readback * 1e3;
+        state.counters["rasteriser_ms"] = rasteriser.running * 1e3;
+        state.counters["rasteriser_wait_ms"] = rasteriser.waiting * 1e3;
         const GXGLBackend::Figures& gl = scene.GetFigures();
         state.counters["programs"] = static_cast<double>(gl.programs);
         state.counters["textures"] = static_cast<double>(gl.textures);
@@ -533,6 +581,11 @@ void BM_PlayedStart(benchmark::State& state)
             TellFrame("slow", slowest[i]);
         for (std::size_t i = 0; i < std::min<std::size_t>(3, settled); ++i)
             TellFrame("first", frames[i]);
+        // What the first second left to later frames: a program or a
+        // texture made for its first use.
+        for (std::size_t i = settled; i < frames.size(); ++i)
+            if (frames[i].gl.programs > 0 || frames[i].gl.textures > 0)
+                TellFrame("first use in", frames[i]);
     }
 }
 

@@ -1572,6 +1572,8 @@ uniform float uDstAlpha;
         std::uint32_t format = texCopyDst[2];
         if (destination != nullptr && w != 0 && h != 0)
         {
+            ++figures.textureCopies;
+            Timed timed(figures.textureCopySeconds);
             std::vector<std::uint8_t>& rgba = pixels;
             ReadRGBA(texCopySrc[0], texCopySrc[1], w, h, rgba);
             std::uint32_t readW = std::min(w, width > texCopySrc[0] ? width - texCopySrc[0] : 0);

@@ -25,7 +25,8 @@ public:
     // Where the processor's time went since the back end was made, so that a
     // slow frame can be told apart from a steady one: programs made for a
     // new combiner state, textures converted on their first use, display
-    // copies read back into memory, and the draw calls (the rasteriser
+    // copies read back into memory, copies into textures (read back too),
+    // and the draw calls (the rasteriser
     // readies a program for a state it has not drawn with inside them).
     struct Figures
     {
@@ -35,6 +36,8 @@ public:
         double textureSeconds = 0.0;
         std::uint64_t readbacks = 0;
         double readbackSeconds = 0.0;
+        std::uint64_t textureCopies = 0;
+        double textureCopySeconds = 0.0;
         std::uint64_t draws = 0;
         double drawSeconds = 0.0;
     };
