@@ -1466,8 +1466,10 @@ uniform float uDstAlpha;
 
     // --- Copies ----------------------------------------------------------
 
+    // The rectangle's pixels, top row first unless `topDown` is false (the
+    // frame buffer's own order, for a reader that walks the rows itself).
     void ReadRGBA(std::uint32_t left, std::uint32_t top, std::uint32_t w, std::uint32_t h,
-                  std::vector<std::uint8_t>& rgba)
+                  std::vector<std::uint8_t>& rgba, bool topDown = true)
     {
         w = std::min(w, width > left ? width - left : 0);
         h = std::min(h, height > top ? height - top : 0);
@@ -1478,6 +1480,8 @@ uniform float uDstAlpha;
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glReadPixels(static_cast<GLint>(left), static_cast<GLint>(height - top - h), static_cast<GLsizei>(w),
                      static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        if (!topDown)
+            return;
         // Bottom-up here, top-down in the processor's frame buffer.
         std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 4);
         for (std::uint32_t y = 0; y < h / 2; ++y)
@@ -1510,36 +1514,45 @@ uniform float uDstAlpha;
             std::uint32_t w = copySrc[2];
             std::uint32_t h = copySrc[3];
             std::vector<std::uint8_t>& rgba = pixels;
-            ReadRGBA(copySrc[0], copySrc[1], w, h, rgba);
+            ReadRGBA(copySrc[0], copySrc[1], w, h, rgba, false);
             std::uint32_t readW = static_cast<std::uint32_t>(h == 0 ? 0 : rgba.size() / 4 / std::max(1u, h));
             std::uint32_t readH = readW == 0 ? 0 : static_cast<std::uint32_t>(rgba.size() / 4 / readW);
             std::uint32_t dstW = copyDst[0];
             std::uint32_t dstH = copyDst[1];
             std::uint32_t pitch = VIPadFrameBufferWidth(dstW);
             auto* out = static_cast<std::uint16_t*>(destination);
+            // Only the parts that are kept are worked out, in whole numbers:
+            // each pixel's luma and its pair's blue or red difference. A copy
+            // reads a whole picture back every frame a window or a file
+            // shows.
             for (std::uint32_t y = 0; y < dstH; ++y)
             {
                 // The picture is scaled to the copy's height by whole rows.
                 std::uint32_t sy = dstH != 0 ? y * readH / dstH : 0;
+                // The rows as read are bottom-up.
+                const std::uint8_t* row = sy < readH && readW != 0
+                                              ? rgba.data() + static_cast<std::size_t>(readH - 1 - sy) * readW * 4
+                                              : nullptr;
+                std::uint16_t* line = out + static_cast<std::size_t>(y) * pitch;
                 for (std::uint32_t x = 0; x + 1 < dstW + 1; x += 2)
                 {
-                    double px[2][3] = {};
-                    for (int k = 0; k < 2; ++k)
-                    {
-                        std::uint32_t sx = std::min(x + static_cast<std::uint32_t>(k), readW == 0 ? 0 : readW - 1);
-                        if (sx < readW && sy < readH)
-                            for (int c = 0; c < 3; ++c)
-                                px[k][c] =
-                                    rgba[(static_cast<std::size_t>(sy) * readW + sx) * 4 + static_cast<std::size_t>(c)];
-                    }
-                    std::uint32_t y0[3], y1[3], pair[3];
-                    GXRGBToYUV(px[0][0], px[0][1], px[0][2], y0);
-                    GXRGBToYUV(px[1][0], px[1][1], px[1][2], y1);
-                    GXRGBToYUV((px[0][0] + px[1][0]) / 2, (px[0][1] + px[1][1]) / 2, (px[0][2] + px[1][2]) / 2, pair);
-                    std::size_t at = static_cast<std::size_t>(y) * pitch + x;
-                    out[at] = static_cast<std::uint16_t>(y0[0] << 8 | pair[1]);
+                    std::uint32_t px[2][3] = {};
+                    if (row != nullptr)
+                        for (std::uint32_t k = 0; k < 2; ++k)
+                        {
+                            const std::uint8_t* p = row + static_cast<std::size_t>(std::min(x + k, readW - 1)) * 4;
+                            px[k][0] = p[0];
+                            px[k][1] = p[1];
+                            px[k][2] = p[2];
+                        }
+                    const auto r = static_cast<std::int32_t>(px[0][0] + px[1][0]);
+                    const auto g = static_cast<std::int32_t>(px[0][1] + px[1][1]);
+                    const auto b = static_cast<std::int32_t>(px[0][2] + px[1][2]);
+                    line[x] = static_cast<std::uint16_t>(GXBytesToY(px[0][0], px[0][1], px[0][2]) << 8 |
+                                                         GXPairSumsToCb(r, g, b));
                     if (x + 1 < pitch)
-                        out[at + 1] = static_cast<std::uint16_t>(y1[0] << 8 | pair[2]);
+                        line[x + 1] = static_cast<std::uint16_t>(GXBytesToY(px[1][0], px[1][1], px[1][2]) << 8 |
+                                                                 GXPairSumsToCr(r, g, b));
                 }
             }
         }
