@@ -1680,6 +1680,45 @@ uniform float uDstAlpha;
             out[i] = static_cast<float>((packed >> (24 - 8 * i)) & 0xFF) / 255.0f;
     }
 
+    // The commands that change nothing the shaders' sources are made of:
+    // matrices, lights, colours and textures reach the shaders as uniforms,
+    // the rectangles, culling, depth and copies are fixed state. A model's
+    // draw comes after its own matrices; making its sources again for them
+    // cost more than the draw.
+    static bool KeepsProgram(GXOp op)
+    {
+        switch (op)
+        {
+        case GXOp::SetProjection:
+        case GXOp::LoadPosMtxImm:
+        case GXOp::LoadNrmMtxImm:
+        case GXOp::LoadTexMtxImm:
+        case GXOp::SetCurrentMtx:
+        case GXOp::SetViewport:
+        case GXOp::SetScissor:
+        case GXOp::SetScissorBoxOffset:
+        case GXOp::SetCullMode:
+        case GXOp::SetZMode:
+        case GXOp::SetColorUpdate:
+        case GXOp::SetAlphaUpdate:
+        case GXOp::SetTevColor:
+        case GXOp::SetTevKColor:
+        case GXOp::SetChanAmbColor:
+        case GXOp::SetChanMatColor:
+        case GXOp::LoadLightObjImm:
+        case GXOp::LoadTexObj:
+        case GXOp::LoadTlut:
+        case GXOp::SetCopyClear:
+        case GXOp::SetDispCopySrc:
+        case GXOp::SetDispCopyDst:
+        case GXOp::SetTexCopySrc:
+        case GXOp::SetTexCopyDst:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     void Run(const GXCommand& c)
     {
         if (vertex.Follow(c))
@@ -1687,7 +1726,8 @@ uniform float uDstAlpha;
         if (c.op != GXOp::Begin && c.op != GXOp::CallDisplayList)
         {
             FlushTriangles();
-            programDirty = true;
+            if (!KeepsProgram(c.op))
+                programDirty = true;
         }
         switch (c.op)
         {
