@@ -2798,6 +2798,74 @@ TEST_F(HeadlessGame, ADarkLampLeavesNoNoticeAtNight)
     EXPECT_EQ(played.out.find("A lamp is still lit at night."), std::string::npos) << played.out;
 }
 
+// A tav who lives in town and is away from its lot when it should be home
+// is drawn home by an invitation marker made at its lot's entrance, whose
+// one entry serves the invitation need. The demo's catalogue has no marker
+// yet (across the town's street the way home does not bring a walker to its
+// lot, and the walkers it would send out put the demo's days off their
+// course), so this disc adds one: a marker with a routing slot, which the
+// person's walk to it needs. Seed 1's story moves a household onto a free
+// lot early on the second day while its tavs are out in the park and on the
+// street; they then take the marker's way home, in the hours a tav should be
+// home, and nobody who lives out of town does.
+TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
+{
+    const fs::path content = mDir / "content";
+    fs::copy(TAVS_CONTENT_DIR, content, fs::copy_options::recursive);
+    ASSERT_NO_FATAL_FAILURE(Rewrite(content / "binaries" / "allobjects.odf.json",
+                                    {{R"(    {"name": "objects/toilet", "treeSet": "toilet",)",
+                                      R"(    {"name": "objects/invitation", "treeSet": "invitation",
+     "definitions": [{"id": 128, "guid": 375144999, "slotResource": 128, "treeTable": 128}],
+     "treeTables": [{"id": 128, "entries": [
+       {"index": 0, "actionTree": 4097, "name": "Go Home", "attenuation": "none",
+        "flags": ["visitors", "teens", "children", "elders", "youngAdults"],
+        "ads": [{"motive": 16777238, "min": 100, "range": 0}]}]}],
+     "slots": [{"id": 128, "slots": [{"type": "routing", "flags": 85, "facing": -2, "minDistance": 16, "optimalDistance": 16, "maxDistance": 24, "multipliers": [1, 0, 0]}]}],
+     "functionTables": [{"id": 128, "trees": {"0": 4096}}]},
+    {"name": "objects/toilet", "treeSet": "toilet",)"}}));
+    // Placeable anywhere, people walk through it; its entry walks the tav to
+    // its routing slot.
+    std::ofstream(content / "orviktreesets" / "invitation.trees") << "tree 4096 Init\n"
+                                                                     "  0: expr data:42 = literal:3 1 1\n"
+                                                                     "  1: expr data:4 = literal:-1 2 2\n"
+                                                                     "  2: expr data:8 = literal:20 true true\n"
+                                                                     "tree 4097 GoHome\n"
+                                                                     "  0: 45 true true 0 1 0\n";
+    const fs::path disc = mDir / "disc";
+    const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
+    ASSERT_EQ(built.status, 0) << built.err;
+    const Outcome played =
+        Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand", (mDir / "nand").string(), "--days",
+               "2", "--seed", "1", "--promise", "--report-every", "1"},
+              mDir);
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    EXPECT_EQ(played.err.find("tree error"), std::string::npos) << played.err;
+    const WeekSummary summary = Summarise(played.out);
+    std::set<std::string> townsfolk;
+    for (const auto& [number, household] : summary.households)
+        if (household.lot.starts_with("lot ") && number != "1")
+        {
+            std::istringstream members(household.members);
+            for (std::string name; std::getline(members, name, ',');)
+                townsfolk.insert(name);
+        }
+    ASSERT_FALSE(townsfolk.empty()) << played.out;
+    static const std::regex kDoing(R"(\d\d-\d\d (\d\d):\d\d (\S+) hunger .* doing (.*) at [-\d.]+ [-\d.]+ room .*)");
+    int homeward = 0;
+    std::istringstream in(played.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch m; std::regex_match(text, m, kDoing) && m[3] == "Go Home")
+        {
+            EXPECT_TRUE(townsfolk.count(m[2])) << m[2] << " lives on no lot of the town: " << text;
+            // From five hours before bed (17:00 for a tav without a job)
+            // until it is time to get up.
+            const int hour = std::stoi(m[1]);
+            EXPECT_TRUE(hour >= 17 || hour < 7) << text;
+            ++homeward;
+        }
+    EXPECT_GT(homeward, 0) << played.out;
+}
+
 // The demo's request and delivery interactions through the game itself.
 // The two households never meet in a demo day (the neighbours keep to the
 // park), so this disc lets every social first run them towards its partner
