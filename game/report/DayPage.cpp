@@ -107,7 +107,7 @@ bool IsMeal(const Interaction& action)
     return entry && entry->ContainsAd(static_cast<int>(Simulation::CommodityKind::kMotiveHunger));
 }
 
-const Family* PlayedFamily(int house)
+Family* PlayedFamily(int house)
 {
     Neighborhood* town = GetNeighborhood();
     return town ? town->GetFamilyInHouse(house) : nullptr;
@@ -118,10 +118,10 @@ std::vector<const Neighbor*> Members(int house)
 {
     std::vector<const Neighbor*> records;
     Neighborhood* town = GetNeighborhood();
-    const Family* family = PlayedFamily(house);
-    for (int m = 0; family && m < const_cast<Family*>(family)->CountMembers(); ++m)
+    Family* family = PlayedFamily(house);
+    for (int m = 0; family && m < family->CountMembers(); ++m)
     {
-        const FamilyMember* member = const_cast<Family*>(family)->GetIndexedMember(m);
+        const FamilyMember* member = family->GetIndexedMember(m);
         if (const Neighbor* record = member ? town->FindNeighborByGUID(member->guid) : nullptr)
             records.push_back(record);
     }
