@@ -2083,6 +2083,7 @@ struct DayPageText
     // By tav of the household: its lines, the first naming it.
     std::map<std::string, std::vector<std::string>> tavs;
     std::string visitors;
+    std::string wrong;
 };
 
 std::vector<DayPageText> DayPages(const std::string& out)
@@ -2098,7 +2099,7 @@ std::vector<DayPageText> DayPages(const std::string& out)
         std::smatch match;
         if (std::regex_match(text, match, kHead))
         {
-            pages.push_back({match[1], match[2], {}, {}});
+            pages.push_back({match[1], match[2], {}, {}, {}});
             inPage = true;
         }
         else if (!inPage || !text.starts_with("  "))
@@ -2109,6 +2110,8 @@ std::vector<DayPageText> DayPages(const std::string& out)
             pages.back().tavs[current].push_back(text);
         else if (text.starts_with("  Others out and about: "))
             pages.back().visitors = text.substr(24);
+        else if (text.starts_with("  Went wrong: "))
+            pages.back().wrong = text.substr(14);
     }
     return pages;
 }
@@ -2264,6 +2267,27 @@ TEST_F(TwoDaysHourly, EachDaysPageAgreesWithTheTrace)
                 EXPECT_NE(said.find("; career: promoted to "), std::string::npos) << said;
             }
         }
+    // Each fire that breaks out, when and where the trace saw it.
+    static const std::regex kFires(R"(simulate: (\d\d-\d\d \d\d:\d\d) fires (\d+)((?: at -?\d+ -?\d+)*))");
+    int fires = 0;
+    std::size_t burning = 0;
+    for (std::sregex_iterator it(days.out.begin(), days.out.end(), kFires), end; it != end; ++it)
+    {
+        const std::size_t now = std::stoul((*it)[2]);
+        if (now > burning)
+        {
+            const DayPageText* page = pageOf((*it)[1]);
+            ASSERT_NE(page, nullptr) << (*it)[1];
+            const std::string tiles = (*it)[3];
+            const std::string last = tiles.substr(tiles.rfind(" at ") + 4);
+            EXPECT_NE(page->wrong.find("a fire at " + onPage(*page, (*it)[1]) + " at tile " + last), std::string::npos)
+                << (*it)[0] << "\n"
+                << page->wrong;
+            ++fires;
+        }
+        burning = now;
+    }
+    EXPECT_GT(fires, 0) << days.out;
     // On the first day Ben finds a job.
     EXPECT_NE(line(pages[0], "Ben", "; career: ").find("took a job: Dock Hand in Harbour"), std::string::npos)
         << line(pages[0], "Ben", "; career: ");
