@@ -237,10 +237,10 @@ enum Opcode : std::uint8_t
 enum class Operand : std::uint8_t
 {
     kNone,
-    kAlignedU32,    // frame number, register, play flag
+    kAlignedU32,      // frame number, register, play flag
     kAlignedTwoTexts, // GetUrl: url, target
     kAlignedText,
-    kAlignedItems,  // item list: count, offset of count item-number words
+    kAlignedItems, // item list: count, offset of count item-number words
     kAlignedFunction,
     kAlignedFunction2,
     kAlignedTry,

@@ -192,8 +192,8 @@ private:
         if (at == 0)
             return true;
         if (TextLength(mImage, at) < 0)
-            return Fail(what + " at " + Hex(at) + " (offset at " + Hex(field) + ") has no zero byte before the image's end at " +
-                        Hex(mImage.size()));
+            return Fail(what + " at " + Hex(at) + " (offset at " + Hex(field) +
+                        ") has no zero byte before the image's end at " + Hex(mImage.size()));
         return true;
     }
     bool Index(std::int64_t index, const std::string& what, bool noneAllowed)
@@ -228,8 +228,8 @@ bool Checker::Run()
         return Fail("a movie image of " + Num(mImage.size()) + " bytes: it must hold its " + Num(kHeaderSize) +
                     "-byte header and be a multiple of 4");
     if (mConst.size() < kConstHeaderSize)
-        return Fail("a constant file of " + Num(mConst.size()) + " bytes is shorter than its " +
-                    Num(kConstHeaderSize) + "-byte header");
+        return Fail("a constant file of " + Num(mConst.size()) + " bytes is shorter than its " + Num(kConstHeaderSize) +
+                    "-byte header");
     mOut.root = ReadU32BE(mConst.data() + kConstRootOffset);
     mOut.itemTable = ReadU32BE(mConst.data() + kConstItemTableOffset);
     if (mOut.itemTable > mConst.size())
@@ -305,7 +305,8 @@ bool Checker::Character(std::uint32_t j)
     if (j != 0 && !mClaimed.insert(at).second)
         return Fail(what + " at " + Hex(at) + " is reached a second time");
     if (U32(at + kCharOwner) != kCharMarker)
-        return Fail(what + " at " + Hex(at) + " has owner word " + Hex(U32(at + kCharOwner)) + ", not " + Hex(kCharMarker));
+        return Fail(what + " at " + Hex(at) + " has owner word " + Hex(U32(at + kCharOwner)) + ", not " +
+                    Hex(kCharMarker));
     const std::uint32_t type = U32(at + kCharType);
     switch (type)
     {
@@ -363,7 +364,8 @@ bool Checker::Movie(std::uint32_t at, std::uint32_t index)
 {
     const std::string what = "character " + Num(index);
     if (U32(at + kMovieLabels) != 0)
-        return Fail(what + "'s label word at " + Hex(at + kMovieLabels) + " is " + Hex(U32(at + kMovieLabels)) + ", not 0");
+        return Fail(what + "'s label word at " + Hex(at + kMovieLabels) + " is " + Hex(U32(at + kMovieLabels)) +
+                    ", not 0");
     if (index == 0 && U32(at + kRootScratch) != 0)
         return Fail("the root's scratch word is " + Hex(U32(at + kRootScratch)) + ", not 0");
     const std::int32_t frames = S32(at + kMovieFrameCount);
@@ -484,8 +486,9 @@ bool Checker::Stream(std::uint32_t field, const std::string& what)
             open.pop_back();
         const std::uint32_t limit = open.empty() ? size : open.back();
         if (at >= limit)
-            return Fail(open.empty() ? what + " at " + Hex(start) + " has no end byte before the image's end at " + Hex(size)
-                                     : what + ": an instruction at " + Hex(at) + " overruns the block ending at " + Hex(limit));
+            return Fail(open.empty()
+                            ? what + " at " + Hex(start) + " has no end byte before the image's end at " + Hex(size)
+                            : what + ": an instruction at " + Hex(at) + " overruns the block ending at " + Hex(limit));
         if (mImage[at] == kOpEnd)
         {
             if (!open.empty())
@@ -501,7 +504,8 @@ bool Checker::Stream(std::uint32_t field, const std::string& what)
             const std::uint64_t end = std::uint64_t{in.next} + length;
             if (end > limit)
                 return Fail(what + ": the " + kind + " of opcode " + Hex(in.op) + " at " + Hex(at) + " (" +
-                            Num(static_cast<long long>(length)) + " bytes) ends at " + Hex(end) + ", past " + Hex(limit));
+                            Num(static_cast<long long>(length)) + " bytes) ends at " + Hex(end) + ", past " +
+                            Hex(limit));
             return true;
         };
         switch (in.operand)
@@ -665,7 +669,8 @@ bool ResolvedMovie::Resolve(Block image, Block constants, std::string& reason)
             const std::int32_t controls = ReadS32BE(image.data() + frame + kFrameControlCount);
             for (std::int32_t c = 0; c < controls; ++c)
             {
-                const std::uint32_t control = ReadU32BE(image.data() + ReadU32BE(image.data() + frame + kFrameControls) + 4 * c);
+                const std::uint32_t control =
+                    ReadU32BE(image.data() + ReadU32BE(image.data() + frame + kFrameControls) + 4 * c);
                 const std::uint32_t kind = ReadU32BE(image.data() + control + kControlType);
                 if (kind == kControlLabel && ReadU32BE(image.data() + control + kLabelText) != 0)
                 {
@@ -678,7 +683,8 @@ bool ResolvedMovie::Resolve(Block image, Block constants, std::string& reason)
             }
         }
     }
-    importSlots.assign(static_cast<std::size_t>(std::max(0, ReadS32BE(image.data() + root + kRootImportCount))), nullptr);
+    importSlots.assign(static_cast<std::size_t>(std::max(0, ReadS32BE(image.data() + root + kRootImportCount))),
+                       nullptr);
     exportRun.assign(static_cast<std::size_t>(std::max(0, ReadS32BE(image.data() + root + kRootExportCount))), false);
     mResolved = true;
     return true;

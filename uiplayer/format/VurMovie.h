@@ -26,7 +26,7 @@ using Block = std::span<const std::uint8_t>;
 // One instruction of a stream, as it lies in the image.
 struct Instruction
 {
-    std::uint32_t at = 0;      // the opcode byte
+    std::uint32_t at = 0; // the opcode byte
     std::uint8_t op = 0;
     Operand operand = Operand::kNone;
     std::uint32_t operandAt = 0; // after the filler of an aligned operand
@@ -59,13 +59,13 @@ struct ItemList
 
 struct CheckedMovie
 {
-    std::uint32_t root = 0;       // offset of the root character in the image
-    std::uint32_t itemTable = 0;  // offset of the item table in the constant file
-    std::uint32_t itemCount = 0;  // items the constant file holds
+    std::uint32_t root = 0;      // offset of the root character in the image
+    std::uint32_t itemTable = 0; // offset of the item table in the constant file
+    std::uint32_t itemCount = 0; // items the constant file holds
     int scriptVersion = kDefaultScriptVersion;
-    std::vector<std::uint32_t> characters; // record offset by index, 0 for none
-    std::vector<StreamInfo> streams;       // in walk order
-    std::vector<ItemList> lists;           // in walk order
+    std::vector<std::uint32_t> characters;  // record offset by index, 0 for none
+    std::vector<StreamInfo> streams;        // in walk order
+    std::vector<ItemList> lists;            // in walk order
     std::vector<std::uint32_t> itemNumbers; // every list word in walk order
 };
 
@@ -110,8 +110,8 @@ public:
     int FrameOfLabel(std::uint32_t index, std::string_view label) const;
 
     // Run-time words, by character index or record position.
-    std::vector<void*> importSlots;       // by import
-    std::vector<bool> exportRun;          // by export: its class definition has run
+    std::vector<void*> importSlots;        // by import
+    std::vector<bool> exportRun;           // by export: its class definition has run
     std::map<std::uint32_t, bool> initRun; // by init-action record offset
 
 private:

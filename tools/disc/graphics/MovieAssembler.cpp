@@ -111,7 +111,7 @@ struct EventSource
 struct ControlSource
 {
     std::uint32_t type = 0;
-    std::string text; // label, place name
+    std::string text;   // label, place name
     std::int32_t a = 0; // depth, init sprite
     std::int32_t character = -1;
     std::uint32_t value = 0; // colour
@@ -283,12 +283,14 @@ bool Assembler::Parse(const std::string& text)
                 long long a = 0, b = 0;
                 if (t[k].text == "version" && k + 1 < t.size() && Integer(t[k + 1].text, a) && a >= 0 && a <= 9)
                     mVersion = static_cast<int>(a), k += 1;
-                else if (t[k].text == "stage" && k + 2 < t.size() && Integer(t[k + 1].text, a) && Integer(t[k + 2].text, b))
+                else if (t[k].text == "stage" && k + 2 < t.size() && Integer(t[k + 1].text, a) &&
+                         Integer(t[k + 2].text, b))
                     mStage[0] = static_cast<std::int32_t>(a), mStage[1] = static_cast<std::int32_t>(b), k += 2;
                 else if (t[k].text == "frame" && k + 1 < t.size() && Integer(t[k + 1].text, a))
                     mStage[2] = static_cast<std::int32_t>(a), k += 1;
                 else
-                    return Fail(line.number, "movie takes version D, stage W H and frame MS, not \"" + t[k].text + "\"");
+                    return Fail(line.number,
+                                "movie takes version D, stage W H and frame MS, not \"" + t[k].text + "\"");
             }
         }
         else if (word == "end")
@@ -600,9 +602,9 @@ struct Deferred
     enum Kind
     {
         kText,
-        kWords,       // an item list's numbers
-        kTexts,       // DefineFunction's parameter names
-        kParameters,  // DefineFunction2's {register, name}
+        kWords,      // an item list's numbers
+        kTexts,      // DefineFunction's parameter names
+        kParameters, // DefineFunction2's {register, name}
     } kind;
     std::uint32_t field;
     std::string text;
@@ -666,7 +668,8 @@ bool Assembler::EmitStream(std::uint32_t field, const StreamSource& stream)
                 if (t.size() > 1)
                 {
                     const bool isCatch = t[1].text == "catch";
-                    if (t.back().text != "{" || (isCatch ? o.stage != 0 || t.size() != 4 : o.stage == 2 || t.size() != 3) ||
+                    if (t.back().text != "{" ||
+                        (isCatch ? o.stage != 0 || t.size() != 4 : o.stage == 2 || t.size() != 3) ||
                         (!isCatch && t[1].text != "finally"))
                         return Fail(line.number, "a try goes on with \"} catch NAME {\" or \"} finally {\"");
                     if (isCatch)
@@ -770,7 +773,11 @@ bool Assembler::EmitStream(std::uint32_t field, const StreamSource& stream)
             deferred.push_back({Deferred::kText, at + (two ? kFunc2Name : kFuncName), t[1].text, {}, {}});
             if (!params.empty())
             {
-                Deferred d{two ? Deferred::kParameters : Deferred::kTexts, at + (two ? kFunc2Params : kFuncParams), {}, {}, {}};
+                Deferred d{two ? Deferred::kParameters : Deferred::kTexts,
+                           at + (two ? kFunc2Params : kFuncParams),
+                           {},
+                           {},
+                           {}};
                 for (const auto& [reg, name] : params)
                 {
                     d.words.push_back(reg);
@@ -986,7 +993,8 @@ bool Assembler::EmitMovie(std::uint32_t at, const CharacterSource& c)
                 break;
             case kControlPlace:
             {
-                const std::uint32_t flags = control.flags | (control.events.empty() ? 0u : std::uint32_t{kPlaceHasClipActions});
+                const std::uint32_t flags =
+                    control.flags | (control.events.empty() ? 0u : std::uint32_t{kPlaceHasClipActions});
                 Put(r + kPlaceFlags, flags);
                 Put(r + kPlaceDepth, static_cast<std::uint32_t>(control.a));
                 Put(r + kPlaceCharacter, static_cast<std::uint32_t>(control.character));
@@ -1002,7 +1010,8 @@ bool Assembler::EmitMovie(std::uint32_t at, const CharacterSource& c)
                     const std::uint32_t clip = Reserve(kClipSize);
                     Put(r + kPlaceClipActions, clip);
                     Put(clip + kClipCount, static_cast<std::uint32_t>(control.events.size()));
-                    const std::uint32_t events = Reserve(kEventSize * static_cast<std::uint32_t>(control.events.size()));
+                    const std::uint32_t events =
+                        Reserve(kEventSize * static_cast<std::uint32_t>(control.events.size()));
                     Put(clip + kClipEvents, events);
                     for (std::size_t e = 0; e < control.events.size(); ++e)
                     {
@@ -1161,13 +1170,13 @@ bool Assembler::Emit(AssembledMovie& movie)
         return false;
     for (const auto& [index, c] : mCharacters)
     {
-        const std::uint32_t size = c.type == kCharShape        ? kShapeSize
-                                   : c.type == kCharImage      ? kImageSize
-                                   : c.type == kCharMorph      ? kMorphSize
-                                   : c.type == kCharFont       ? kFontSize
+        const std::uint32_t size = c.type == kCharShape         ? kShapeSize
+                                   : c.type == kCharImage       ? kImageSize
+                                   : c.type == kCharMorph       ? kMorphSize
+                                   : c.type == kCharFont        ? kFontSize
                                    : c.type == kCharDynamicText ? kTextSize
-                                   : c.type == kCharStaticText ? kStaticSize
-                                                               : kSpriteSize;
+                                   : c.type == kCharStaticText  ? kStaticSize
+                                                                : kSpriteSize;
         const std::uint32_t at = Reserve(size);
         Put(table + 4 * index, at);
         if (!EmitCharacter(index, at, c))

@@ -90,8 +90,8 @@ void Describer::Header()
     for (std::int32_t i = 0; i < S32(root + kRootImportCount); ++i)
     {
         const std::uint32_t at = U32(root + kRootImports) + kImportSize * i;
-        Line("import %d: character %d from %s symbol %s", i, S32(at + kImportCharacter), Text(at + kImportMovie).c_str(),
-             Text(at + kImportSymbol).c_str());
+        Line("import %d: character %d from %s symbol %s", i, S32(at + kImportCharacter),
+             Text(at + kImportMovie).c_str(), Text(at + kImportSymbol).c_str());
     }
     for (std::int32_t e = 0; e < S32(root + kRootExportCount); ++e)
     {
@@ -131,10 +131,11 @@ void Describer::Character(std::uint32_t index)
         break;
     }
     case kCharDynamicText:
-        Line("character %u at 0x%x: dynamic text, bounds %g %g %g %g, font %d size %g colour 0x%06x align %u%s%s", index,
-             at, F32(at + kTextBounds), F32(at + kTextBounds + 4), F32(at + kTextBounds + 8), F32(at + kTextBounds + 12),
-             S32(at + kTextFont), F32(at + kTextFontSize), U32(at + kTextColour), U32(at + kTextAlign),
-             S32(at + kTextMultiline) > 0 ? ", multiline" : "", S32(at + kTextWordWrap) > 0 ? ", word wrap" : "");
+        Line("character %u at 0x%x: dynamic text, bounds %g %g %g %g, font %d size %g colour 0x%06x align %u%s%s",
+             index, at, F32(at + kTextBounds), F32(at + kTextBounds + 4), F32(at + kTextBounds + 8),
+             F32(at + kTextBounds + 12), S32(at + kTextFont), F32(at + kTextFontSize), U32(at + kTextColour),
+             U32(at + kTextAlign), S32(at + kTextMultiline) > 0 ? ", multiline" : "",
+             S32(at + kTextWordWrap) > 0 ? ", word wrap" : "");
         Line("  text %s bound to %s", Text(at + kTextInitial).c_str(), Text(at + kTextVariable).c_str());
         break;
     case kCharStaticText:
@@ -200,8 +201,9 @@ void Describer::Movie(std::uint32_t at)
                 Line("    place depth %d character %d flags 0x%02x name %s matrix %g %g %g %g %g %g clip depth %d",
                      S32(control + kPlaceDepth), S32(control + kPlaceCharacter), U32(control + kPlaceFlags),
                      Text(control + kPlaceName).c_str(), F32(control + kPlaceMatrix), F32(control + kPlaceMatrix + 4),
-                     F32(control + kPlaceMatrix + 8), F32(control + kPlaceMatrix + 12), F32(control + kPlaceMatrix + 16),
-                     F32(control + kPlaceMatrix + 20), S32(control + kPlaceClipDepth));
+                     F32(control + kPlaceMatrix + 8), F32(control + kPlaceMatrix + 12),
+                     F32(control + kPlaceMatrix + 16), F32(control + kPlaceMatrix + 20),
+                     S32(control + kPlaceClipDepth));
                 const std::uint32_t clip = U32(control + kPlaceClipActions);
                 for (std::int32_t e = 0; clip && e < S32(clip + kClipCount); ++e)
                 {
@@ -267,7 +269,8 @@ void Describer::Stream(std::uint32_t at, const char* indent)
         case Operand::kAlignedBranch:
         {
             char target[32];
-            std::snprintf(target, sizeof(target), "%+d (to %04x)", S32(o), in.next + static_cast<std::uint32_t>(S32(o)));
+            std::snprintf(target, sizeof(target), "%+d (to %04x)", S32(o),
+                          in.next + static_cast<std::uint32_t>(S32(o)));
             operand = target;
             break;
         }
@@ -296,19 +299,22 @@ void Describer::Stream(std::uint32_t at, const char* indent)
             }
             operand += ")";
             if (two)
-                operand += " preload 0x" + [&] {
-                    char b[8];
-                    std::snprintf(b, sizeof(b), "%x", ReadU16BE(mImage.data() + o + kFunc2Preload));
-                    return std::string(b);
-                }() + " count " + std::to_string(ReadU16BE(mImage.data() + o + kFunc2ObjectCount));
+                operand += " preload 0x" +
+                           [&] {
+                               char b[8];
+                               std::snprintf(b, sizeof(b), "%x", ReadU16BE(mImage.data() + o + kFunc2Preload));
+                               return std::string(b);
+                           }() +
+                           " count " + std::to_string(ReadU16BE(mImage.data() + o + kFunc2ObjectCount));
             operand += ", body of " + std::to_string(U32(o + (two ? kFunc2BodyLength : kFuncBodyLength))) + " bytes";
             break;
         }
         case Operand::kAlignedTry:
         {
             const std::uint8_t flags = mImage[o + kTryFlags];
-            operand = "try " + std::to_string(U32(o + kTryLength)) + ", catch " + std::to_string(U32(o + kTryCatchLength)) +
-                      ", finally " + std::to_string(U32(o + kTryFinallyLength)) + " bytes";
+            operand = "try " + std::to_string(U32(o + kTryLength)) + ", catch " +
+                      std::to_string(U32(o + kTryCatchLength)) + ", finally " +
+                      std::to_string(U32(o + kTryFinallyLength)) + " bytes";
             if (flags & kTryHasCatch)
                 operand += (flags & kTryCatchInRegister) ? ", caught into r:" + std::to_string(mImage[o + kTryRegister])
                                                          : ", caught as " + Text(o + kTryCatchName);
