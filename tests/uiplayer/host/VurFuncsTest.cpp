@@ -1,5 +1,5 @@
-#include "tests/support/RecordingVurHost.h"
 #include "uiplayer/host/VurFuncs.h"
+#include "tests/support/RecordingVurHost.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,8 @@ TEST(VurFuncs, AnEmptyOptionalSlotIsSkippedByItsCaller)
         std::function<void()> call;
         const char* logged;
     } kCases[] = {
-        {13, [] { vurhost::NotifyMovieInstantiated("menu", "_level0"); }, "13 movieInstantiated \"menu\" \"_level0\" 1"},
+        {13, [] { vurhost::NotifyMovieInstantiated("menu", "_level0"); },
+         "13 movieInstantiated \"menu\" \"_level0\" 1"},
         {32, [&] { vurhost::OfferCustomControl(&holder, nullptr); }, "32 customControlProcess"},
         {33, [&] { vurhost::NotifyPreDestruction(&holder); }, "33 preDestruction"},
         {38, [] { vurhost::NotifyUndefinedVariable("_root.x"); }, "38 undefinedVariable \"_root.x\""},

@@ -175,6 +175,12 @@ private:
         mError = "line " + std::to_string(line) + ": " + why;
         return false;
     }
+    // A refusal of the movie as a whole, found once it is laid out.
+    bool FailMovie(const std::string& why)
+    {
+        mError = why;
+        return false;
+    }
     bool Character(const SourceLine& line);
     bool ControlLine(const SourceLine& line, std::size_t& i, const std::vector<SourceLine>& lines);
     bool TakeStream(std::size_t& i, const std::vector<SourceLine>& lines, StreamSource& stream);
@@ -1127,7 +1133,7 @@ bool Assembler::Emit(AssembledMovie& movie)
     for (const ImportSource& i : mImports)
     {
         if (mCharacters.count(static_cast<std::uint32_t>(i.character)))
-            return Fail(0, "import fills character " + std::to_string(i.character) + ", which is defined here");
+            return FailMovie("import fills character " + std::to_string(i.character) + ", which is defined here");
         count = std::max(count, static_cast<std::uint32_t>(i.character) + 1);
     }
     const std::uint32_t root = Reserve(kRootSize);
@@ -1202,10 +1208,10 @@ bool Assembler::Emit(AssembledMovie& movie)
     CheckedMovie checked;
     std::string why;
     if (!CheckMovie(mImage, constants, checked, why))
-        return Fail(0, "the assembled movie does not check: " + why);
+        return FailMovie("the assembled movie does not check: " + why);
     if (checked.itemNumbers.size() != mItems.size())
-        return Fail(0, "the walk reaches " + std::to_string(checked.itemNumbers.size()) + " of " +
-                           std::to_string(mItems.size()) + " constants: a stream no walk reaches");
+        return FailMovie("the walk reaches " + std::to_string(checked.itemNumbers.size()) + " of " +
+                         std::to_string(mItems.size()) + " constants: a stream no walk reaches");
     std::vector<const ItemSource*> ordered;
     std::uint32_t position = 0;
     for (const ItemList& list : checked.lists)
@@ -1239,7 +1245,7 @@ bool Assembler::Emit(AssembledMovie& movie)
         put(at + kItemValue, ordered[k]->type == kItemString ? textAt[k] : ordered[k]->value);
     }
     if (!CheckMovie(mImage, constants, checked, why))
-        return Fail(0, "the assembled movie does not check: " + why);
+        return FailMovie("the assembled movie does not check: " + why);
     movie.image = std::move(mImage);
     movie.constants = std::move(constants);
     return true;
