@@ -1,13 +1,13 @@
+#include "uiplayer/format/VurMovie.h"
 #include "foundation/io/ByteOrder.h"
 #include "tools/disc/graphics/MovieAssembler.h"
 #include "uiplayer/format/VurLayout.h"
-#include "uiplayer/format/VurMovie.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,7 +67,8 @@ TEST(VurBytecode, AssemblesTheOperandLayoutByteForByte)
         {"aligned operand after remainder 1 skips two filler bytes", "stop\ngotoframe 5", "07 81 00 00 00 00 00 05 00"},
         {"aligned operand after remainder 2 skips one filler byte", "stop\nstop\ngotoframe 258",
          "07 07 81 00 00 00 01 02 00"},
-        {"aligned operand after remainder 3 skips none", "stop\nstop\nstop\ngotoframe 258", "07 07 07 81 00 00 01 02 00"},
+        {"aligned operand after remainder 3 skips none", "stop\nstop\nstop\ngotoframe 258",
+         "07 07 07 81 00 00 01 02 00"},
         {"aligned operand after remainder 0 skips three", "storeregister 2", "87 00 00 00 00 00 00 02 00"},
         {"dictionary word unaligned big-endian", "pushstringdictword 0x1234", "a3 12 34 00"},
         {"float unaligned big-endian", "stop\npushfloat 1.5", "07 b4 3f c0 00 00 00"},
@@ -77,7 +78,8 @@ TEST(VurBytecode, AssemblesTheOperandLayoutByteForByte)
         {"with length", "with {\n  stop\n  stop\n}", "94 00 00 00 00 00 00 02 07 07 00"},
         {"branch distance from after the operand", "top:\nstop\nbranchiffalse top", "07 b8 00 00 ff ff ff f8 00"},
         {"forward branch", "branchalways out\nstop\nout:", "99 00 00 00 00 00 00 01 07 00"},
-        {"try with catch into a register and finally", "try {\n  stop\n} catch r:3 {\n  pop\n  pop\n} finally {\n  play\n}",
+        {"try with catch into a register and finally",
+         "try {\n  stop\n} catch r:3 {\n  pop\n  pop\n} finally {\n  play\n}",
          "8f 00 00 00 00 00 00 01 00 00 00 02 00 00 00 01 07 00 00 03 00 00 00 00 07 17 17 06 00"},
     };
     for (const auto& c : kCases)
@@ -95,8 +97,9 @@ TEST(VurBytecode, AssemblesADefineFunction2RecordWithTwoParameters)
     const Bytes& image = movie.image;
     const std::uint32_t stream = FirstStream(image);
     // Opcode at remainder 1: two filler bytes, then the 28-byte record.
-    ASSERT_TRUE(Matches(image, stream, "07 8e 00 00 ?? ?? ?? ?? 00 00 00 02 00 03 00 12 ?? ?? ?? ?? 00 00 00 0c "
-                                       "98 76 54 32 12 34 56 78 96 00 00 00 00 00 00 01 ?? ?? ?? ?? 00"));
+    ASSERT_TRUE(Matches(image, stream,
+                        "07 8e 00 00 ?? ?? ?? ?? 00 00 00 02 00 03 00 12 ?? ?? ?? ?? 00 00 00 0c "
+                        "98 76 54 32 12 34 56 78 96 00 00 00 00 00 00 01 ?? ?? ?? ?? 00"));
     const std::uint8_t* record = image.data() + stream + 4;
     EXPECT_EQ(TextAt(image, ReadU32BE(record + kFunc2Name)), "step");
     const std::uint32_t params = ReadU32BE(record + kFunc2Params);
@@ -158,8 +161,9 @@ TEST(VurMovie, AStreamOfOnlyItsEndByteTouchesNothing)
 
 TEST(VurMovie, DecodesEveryItemTypeAndFloatZeroAsTheInteger0)
 {
-    const auto movie = Assemble("frame\naction {\n  push 0.0, -0.0, 1.5, \"a\", 7, -3, true, false, undefined, r:2, l:4\n"
-                                "  push \"a\"\n}\n");
+    const auto movie =
+        Assemble("frame\naction {\n  push 0.0, -0.0, 1.5, \"a\", 7, -3, true, false, undefined, r:2, l:4\n"
+                 "  push \"a\"\n}\n");
     ResolvedMovie resolved;
     std::string why;
     ASSERT_TRUE(resolved.Resolve(movie.image, movie.constants, why)) << why;
@@ -168,9 +172,9 @@ TEST(VurMovie, DecodesEveryItemTypeAndFloatZeroAsTheInteger0)
         std::uint32_t type;
         std::uint32_t word;
         const char* text;
-    } kWant[] = {{kItemInteger, 0, ""}, {kItemInteger, 0, ""},  {kItemFloat, 0x3fc00000, ""}, {kItemString, 0, "a"},
-                 {kItemInteger, 7, ""}, {kItemInteger, ~2u, ""}, {kItemBoolean, 1, ""},        {kItemBoolean, 0, ""},
-                 {kItemUndefined, 0, ""}, {kItemRegister, 2, ""}, {kItemLookup, 4, ""},        {kItemString, 0, "a"}};
+    } kWant[] = {{kItemInteger, 0, ""},   {kItemInteger, 0, ""},   {kItemFloat, 0x3fc00000, ""}, {kItemString, 0, "a"},
+                 {kItemInteger, 7, ""},   {kItemInteger, ~2u, ""}, {kItemBoolean, 1, ""},        {kItemBoolean, 0, ""},
+                 {kItemUndefined, 0, ""}, {kItemRegister, 2, ""},  {kItemLookup, 4, ""},         {kItemString, 0, "a"}};
     ASSERT_EQ(resolved.Values().size(), std::size(kWant));
     EXPECT_EQ(resolved.Counter(), static_cast<std::int32_t>(std::size(kWant)));
     for (std::size_t k = 0; k < std::size(kWant); ++k)
@@ -242,14 +246,13 @@ TEST(VurMovie, LabelsFindTheirFramesWithoutLetterCaseAndTheLastWins)
 // The demo movie's parts, as the assembler laid them out.
 TEST(VurMovie, ResolvesAMovieOfEveryCharacterTypeAndLeavesBothBlocks)
 {
-    const auto movie = Assemble(
-        "shape 1 bounds 0 0 4 4\nimage 2\nfont 3 \"Sans\" glyphs 1 1\nmorph 4 1 1\n"
-        "dyntext 5 bounds 0 0 9 9 font 3 text \"0\" var \"score\"\n"
-        "statictext 6 bounds 0 0 9 9\nrun font 3 glyphs 0:20 1:40\n"
-        "sprite 7\nframe\nlabel \"a\"\nframe\nframe\nend\n"
-        "import 8 \"shared\" \"button\"\nexport 7 \"__Packages.Marker\"\n"
-        "frame\ncolour 0x336699\nplace 1 7 name \"m\"\nremove 1\n"
-        "action {\n  definefunction f (a) {\n    push \"a\"\n  }\n}\n");
+    const auto movie = Assemble("shape 1 bounds 0 0 4 4\nimage 2\nfont 3 \"Sans\" glyphs 1 1\nmorph 4 1 1\n"
+                                "dyntext 5 bounds 0 0 9 9 font 3 text \"0\" var \"score\"\n"
+                                "statictext 6 bounds 0 0 9 9\nrun font 3 glyphs 0:20 1:40\n"
+                                "sprite 7\nframe\nlabel \"a\"\nframe\nframe\nend\n"
+                                "import 8 \"shared\" \"button\"\nexport 7 \"__Packages.Marker\"\n"
+                                "frame\ncolour 0x336699\nplace 1 7 name \"m\"\nremove 1\n"
+                                "action {\n  definefunction f (a) {\n    push \"a\"\n  }\n}\n");
     const Bytes image = movie.image;
     const Bytes constants = movie.constants;
     ResolvedMovie resolved;
@@ -283,7 +286,8 @@ TEST(VurMovie, RefusesBrokenImagesWithTheirNumbers)
     const std::uint32_t words = checked.lists[0].words;
     const std::uint32_t body = stream + 12 + 4 + kFuncSize; // push, the filler, the function record
     const std::uint32_t frame = ReadU32BE(base.image.data() + root + kMovieFrames);
-    const std::uint32_t place = ReadU32BE(base.image.data() + ReadU32BE(base.image.data() + frame + kFrameControls) + 4);
+    const std::uint32_t place =
+        ReadU32BE(base.image.data() + ReadU32BE(base.image.data() + frame + kFrameControls) + 4);
     ASSERT_EQ(base.image[body], 0x07);
     struct Case
     {
@@ -338,7 +342,8 @@ TEST(VurMovie, RefusesACycleOfSpritesAndARecordReachedTwice)
     tavsdisc::AssembledMovie cycle;
     std::string why;
     EXPECT_FALSE(tavsdisc::AssembleMovie(
-        "sprite 1\nframe\nplace 1 2\nend\nsprite 2\nframe\nplace 1 3\nend\nsprite 3\nframe\nplace 1 1\nend\n", cycle, why));
+        "sprite 1\nframe\nplace 1 2\nend\nsprite 2\nframe\nplace 1 3\nend\nsprite 3\nframe\nplace 1 1\nend\n", cycle,
+        why));
     EXPECT_NE(why.find("sprite 1 places itself through sprite 3"), std::string::npos) << why;
     CheckedMovie checked;
 
