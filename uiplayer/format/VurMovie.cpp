@@ -554,6 +554,7 @@ bool Checker::Stream(std::uint32_t field, const std::string& what)
             const std::uint32_t length = U32(o + (two ? kFunc2BodyLength : kFuncBodyLength));
             if (!block(length, "body"))
                 return false;
+            mOut.functions.push_back(o);
             if (length > 0)
                 open.push_back(in.next + length);
             break;
@@ -686,6 +687,10 @@ bool ResolvedMovie::Resolve(Block image, Block constants, std::string& reason)
     importSlots.assign(static_cast<std::size_t>(std::max(0, ReadS32BE(image.data() + root + kRootImportCount))),
                        nullptr);
     exportRun.assign(static_cast<std::size_t>(std::max(0, ReadS32BE(image.data() + root + kRootExportCount))), false);
+    characters.assign(mMovie.characters.size(), nullptr);
+    handles.assign(mMovie.characters.size(), nullptr);
+    for (std::uint32_t function : mMovie.functions)
+        dictionaries[function] = Dictionary{};
     mResolved = true;
     return true;
 }
@@ -699,6 +704,9 @@ void ResolvedMovie::Unresolve()
     importSlots.clear();
     exportRun.clear();
     initRun.clear();
+    characters.clear();
+    handles.clear();
+    dictionaries.clear();
     mCounter = 0;
     mResolved = false;
 }

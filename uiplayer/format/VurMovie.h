@@ -67,6 +67,7 @@ struct CheckedMovie
     std::vector<StreamInfo> streams;        // in walk order
     std::vector<ItemList> lists;            // in walk order
     std::vector<std::uint32_t> itemNumbers; // every list word in walk order
+    std::vector<std::uint32_t> functions;   // every function record, in walk order
 };
 
 // The script version of byte 8 and 9 of the image, 6 without ':'.
@@ -110,9 +111,17 @@ public:
     int FrameOfLabel(std::uint32_t index, std::string_view label) const;
 
     // Run-time words, by character index or record position.
-    std::vector<void*> importSlots;        // by import
+    std::vector<void*> importSlots;        // by import: the imported file
+    std::vector<const void*> characters;   // by index: an imported character once linked
+    std::vector<void*> handles;            // by index: a shape's rendering unit, an image's texture
     std::vector<bool> exportRun;           // by export: its class definition has run
-    std::map<std::uint32_t, bool> initRun; // by init-action record offset
+    std::map<std::uint32_t, bool> initRun; // by init-action record offset: its stream has run
+    struct Dictionary
+    {
+        std::uint32_t count = 0;
+        const void* values = nullptr;
+    };
+    std::map<std::uint32_t, Dictionary> dictionaries; // by function record: the one in force at its definition
 
 private:
     struct NoCase

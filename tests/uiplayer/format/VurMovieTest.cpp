@@ -115,6 +115,101 @@ TEST(VurBytecode, AssemblesADefineFunction2RecordWithTwoParameters)
     }
 }
 
+// Every record of the image and the constant file as the assembler lays it
+// out, byte for byte ("??" an offset, whose target is checked by text).
+TEST(VurMovie, LaysOutEveryRecordByteForByte)
+{
+    const auto movie = Assemble("shape 1 bounds 0 0 2 4\nimage 2\nfont 3 \"F\" glyphs 1\nmorph 4 1 1\n"
+                                "dyntext 5 bounds 0 0 8 8 font 3 size 12 colour 0x112233 align 2 multiline 1 wrap 1 "
+                                "text \"t\" var \"v\"\n"
+                                "statictext 6 bounds 0 0 1 1 matrix 1 0 0 1 0 0\n"
+                                "run font 3 x 2 y 3 scale 0.5 colour 1 1 1 1 0 0 0 0 glyphs 1:40\n"
+                                "sprite 7\nframe\nlabel \"L\"\nend\nimport 8 \"m\" \"s\"\nexport 7 \"e\"\n"
+                                "frame\naction {\n  push \"s\", 1\n}\n"
+                                "place 1 7 name \"n\" matrix 1 0 0 1 10 20 cxform 0xffffffff 0x01020304 ratio 0.5 "
+                                "clipdepth 3 move\nevent 0x4 65 {\n}\nremove 9\ncolour 0x336699\ninitaction 7 {\n}\n");
+    const Bytes& image = movie.image;
+    auto at = [&](std::uint32_t record, std::uint32_t field) { return ReadU32BE(image.data() + record + field); };
+    auto text = [&](std::uint32_t record, std::uint32_t field) {
+        return std::string(TextAt(image, at(record, field)));
+    };
+    const std::uint32_t root = ReadU32BE(movie.constants.data() + kConstRootOffset);
+    auto character = [&](std::uint32_t j) { return at(at(root, kRootChars), 4 * j); };
+    const std::uint32_t frame = at(root, kMovieFrames);
+    auto control = [&](std::uint32_t k) { return at(at(frame, kFrameControls), 4 * k); };
+    const std::uint32_t place = control(1);
+    const std::uint32_t clip = at(place, kPlaceClipActions);
+    const std::uint32_t run = at(character(6), kStaticRuns);
+    const std::uint32_t sprite = character(7);
+    const std::uint32_t spriteFrame = at(sprite, kMovieFrames);
+    const struct
+    {
+        const char* name;
+        std::uint32_t at;
+        const char* bytes;
+    } kRecords[] = {
+        {"header", 0, "54 41 56 53 56 55 52 00 3a 38 00 00 00 00 00 00"},
+        {"root", root,
+         "00 00 00 09 09 87 65 43 00 00 00 01 ?? ?? ?? ?? 00 00 00 00 00 00 00 09 ?? ?? ?? ?? 00 00 02 80 00 00 01 e0 "
+         "00 00 00 21 00 00 00 01 ?? ?? ?? ?? 00 00 00 01 ?? ?? ?? ?? 00 00 00 00"},
+        {"shape", character(1), "00 00 00 01 09 87 65 43 00 00 00 00 00 00 00 00 40 00 00 00 40 80 00 00 00 00 00 01"},
+        {"image", character(2), "00 00 00 07 09 87 65 43 00 00 00 02"},
+        {"font", character(3), "00 00 00 03 09 87 65 43 ?? ?? ?? ?? 00 00 00 01 ?? ?? ?? ??"},
+        {"font glyphs", at(character(3), kFontGlyphs), "00 00 00 01"},
+        {"morph", character(4), "00 00 00 08 09 87 65 43 00 00 00 01 00 00 00 01"},
+        {"dynamic text", character(5),
+         "00 00 00 02 09 87 65 43 00 00 00 00 00 00 00 00 41 00 00 00 41 00 00 00 00 00 00 03 00 00 00 02 00 11 22 33 "
+         "41 40 00 00 00 00 00 00 00 00 00 01 00 00 00 01 ?? ?? ?? ?? ?? ?? ?? ??"},
+        {"static text", character(6),
+         "00 00 00 0a 09 87 65 43 00 00 00 00 00 00 00 00 3f 80 00 00 3f 80 00 00 3f 80 00 00 00 00 00 00 00 00 00 00 "
+         "3f 80 00 00 00 00 00 00 00 00 00 00 00 00 00 01 ?? ?? ?? ??"},
+        {"text run", run,
+         "00 00 00 03 3f 80 00 00 3f 80 00 00 3f 80 00 00 3f 80 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+         "40 00 00 00 40 40 00 00 3f 00 00 00 00 00 00 01 ?? ?? ?? ??"},
+        {"glyph entry", at(run, kRunGlyphs), "00 01 00 28"},
+        {"sprite", sprite, "00 00 00 05 09 87 65 43 00 00 00 01 ?? ?? ?? ?? 00 00 00 00"},
+        {"frame", spriteFrame, "00 00 00 01 ?? ?? ?? ??"},
+        {"label", at(at(spriteFrame, kFrameControls), 0), "00 00 00 02 ?? ?? ?? ??"},
+        {"root frame", frame, "00 00 00 05 ?? ?? ?? ??"},
+        {"action", control(0), "00 00 00 01 ?? ?? ?? ??"},
+        {"place", place,
+         "00 00 00 03 00 00 00 bf 00 00 00 01 00 00 00 07 3f 80 00 00 00 00 00 00 00 00 00 00 3f 80 00 00 41 20 00 00 "
+         "41 a0 00 00 ff ff ff ff 01 02 03 04 3f 00 00 00 ?? ?? ?? ?? 00 00 00 03 ?? ?? ?? ??"},
+        {"clip actions", clip, "00 00 00 01 ?? ?? ?? ??"},
+        {"clip event", at(clip, kClipEvents), "00 00 00 04 00 00 00 41 ?? ?? ?? ??"},
+        {"remove", control(2), "00 00 00 04 00 00 00 09"},
+        {"host colour", control(3), "00 00 00 05 00 33 66 99"},
+        {"init action", control(4), "00 00 00 08 00 00 00 07 ?? ?? ?? ??"},
+        {"import", at(root, kRootImports), "?? ?? ?? ?? ?? ?? ?? ?? 00 00 00 08 00 00 00 00"},
+        {"export", at(root, kRootExports), "?? ?? ?? ?? 00 00 00 07"},
+        {"push list", FirstStream(image), "96 00 00 00 00 00 00 02 ?? ?? ?? ?? 00"},
+        {"push items", at(FirstStream(image) + 4, kItemListWords), "00 00 00 00 00 00 00 01"},
+    };
+    for (const auto& r : kRecords)
+        EXPECT_TRUE(Matches(image, r.at, r.bytes)) << r.name;
+    const struct
+    {
+        std::string got;
+        const char* want;
+    } kTexts[] = {{text(character(3), kFontName), "F"},
+                  {text(character(5), kTextInitial), "t"},
+                  {text(character(5), kTextVariable), "v"},
+                  {text(at(root, kRootImports), kImportMovie), "m"},
+                  {text(at(root, kRootImports), kImportSymbol), "s"},
+                  {text(at(root, kRootExports), kExportName), "e"},
+                  {text(place, kPlaceName), "n"},
+                  {text(at(at(spriteFrame, kFrameControls), 0), kLabelText), "L"}};
+    for (const auto& t : kTexts)
+        EXPECT_EQ(t.got, t.want);
+    // The constant file: its header, then the texts, then the items to its end.
+    const Bytes& constants = movie.constants;
+    EXPECT_TRUE(Matches(constants, 0,
+                        "54 41 56 53 43 4f 4e 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 10 00 00 00 02 "
+                        "00 00 00 24"));
+    EXPECT_TRUE(Matches(constants, 0x20, "73 00 00 00 00 00 00 01 00 00 00 20 00 00 00 07 00 00 00 01"));
+    EXPECT_EQ(constants.size(), 0x34u);
+}
+
 TEST(VurBytecode, DecodesTheAlignmentAtEveryRemainder)
 {
     Bytes image(16, 0);
