@@ -224,9 +224,6 @@ bool Checker::Run()
 {
     mOut = CheckedMovie{};
     mOut.scriptVersion = ScriptVersion(mImage);
-    if (mImage.size() % 4 != 0 || mImage.size() < kHeaderSize)
-        return Fail("a movie image of " + Num(mImage.size()) + " bytes: it must hold its " + Num(kHeaderSize) +
-                    "-byte header and be a multiple of 4");
     if (mConst.size() < kConstHeaderSize)
         return Fail("a constant file of " + Num(mConst.size()) + " bytes is shorter than its " + Num(kConstHeaderSize) +
                     "-byte header");
@@ -237,6 +234,7 @@ bool Checker::Run()
     mOut.itemCount = mOut.itemTable == 0 ? 0 : static_cast<std::uint32_t>((mConst.size() - mOut.itemTable) / kItemSize);
     if (mOut.root == 0 || !Fits(mOut.root, kRootSize, "root character"))
         return mOut.root == 0 ? Fail("the constant file names no root character") : false;
+    mClaimed.insert(mOut.root);
     if (U32(mOut.root + kCharType) != kCharRoot)
         return Fail("root character at " + Hex(mOut.root) + " has type " + Num(U32(mOut.root + kCharType)) + ", not 9");
     const std::int32_t count = S32(mOut.root + kRootCharCount);

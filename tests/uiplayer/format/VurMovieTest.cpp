@@ -448,6 +448,13 @@ TEST(VurMovie, RefusesACycleOfSpritesAndARecordReachedTwice)
     EXPECT_FALSE(CheckMovie(shared.image, shared.constants, checked, why));
     EXPECT_NE(why.find("character 2 at"), std::string::npos) << why;
     EXPECT_NE(why.find("is reached a second time"), std::string::npos) << why;
+
+    // The root under a second index would have its frames walked twice.
+    auto twice = Assemble("shape 1\nframe\n");
+    const std::uint32_t rootTable = ReadU32BE(twice.image.data() + kHeaderSize + kRootChars);
+    std::memcpy(twice.image.data() + rootTable + 4, twice.image.data() + rootTable, 4);
+    EXPECT_FALSE(CheckMovie(twice.image, twice.constants, checked, why));
+    EXPECT_NE(why.find("character 1 at 0x10 is reached a second time"), std::string::npos) << why;
 }
 
 TEST(MovieAssembler, NamesTheLineOfASourceError)
