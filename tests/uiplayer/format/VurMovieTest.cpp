@@ -473,6 +473,7 @@ TEST(MovieAssembler, NamesTheLineOfASourceError)
         {"frame\naction {\n  push 1x\n}\n", "line 3: unknown constant \"1x\""},
         {"frame\naction {\n  with {\n  stop\n}\n", "line 2: the action stream is not closed"},
         {"frame\naction {\n  op 0x96\n}\n", "line 3: op wants an opcode without an operand"},
+        {"frame\naction {\n  op 0xc0\n}\n", "line 3: op wants an opcode without an operand, 0x01 to 0xb8"},
         {"frame\nevent 1 0 {\n}\n", "line 2: an event follows its place"},
         {"run font 1\n", "line 1: a run follows its static text"},
         {"frame\nlabel \"open\n", "line 2: a text without its closing quote"},

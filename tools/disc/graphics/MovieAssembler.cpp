@@ -706,9 +706,9 @@ bool Assembler::EmitStream(std::uint32_t field, const StreamSource& stream)
         }
         if (word == "op")
         {
-            if (t.size() != 2 || !Integer(t[1].text, n) || n <= 0 || n > 0xff ||
+            if (t.size() != 2 || !Integer(t[1].text, n) || n <= 0 || n > kOpLastWithOperand ||
                 (n > 0x80 && OperandOf(static_cast<std::uint8_t>(n)) != Operand::kNone))
-                return Fail(line.number, "op wants an opcode without an operand, 0x01 to 0xff");
+                return Fail(line.number, "op wants an opcode without an operand, 0x01 to 0xb8");
             mImage.push_back(static_cast<std::uint8_t>(n));
             continue;
         }
