@@ -75,9 +75,10 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
             const char* text = value("--audio");
             if (!text)
                 return false;
-            if (std::strcmp(text, "none") != 0 && (std::strncmp(text, "wav:", 4) != 0 || text[4] == 0))
+            if (std::strcmp(text, "none") != 0 && std::strcmp(text, "device") != 0 &&
+                (std::strncmp(text, "wav:", 4) != 0 || text[4] == 0))
             {
-                error = std::string("--audio needs wav:FILE or none, not '") + text + "'";
+                error = std::string("--audio needs wav:FILE, device or none, not '") + text + "'";
                 return false;
             }
             options.audio = text;

@@ -11,7 +11,7 @@ struct HostOptions
     std::string discFolder;
     std::string nandFolder;     // the flash storage; "nand" in the working directory when not given
     std::string inputFile;      // scripted controller input; its run prints the button words
-    std::string audio = "none"; // where the sound goes: "wav:FILE" or "none"
+    std::string audio = "none"; // where the sound goes: "wav:FILE", "device" or "none"
     int frames = 0;             // press the power button after this many frames
     std::string screensFolder;  // every screensEvery-th presented frame goes there as a PNG
     int screensEvery = 1;

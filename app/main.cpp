@@ -61,8 +61,9 @@ const char* const kGameUsage =
     "  --window           show the frames in a window (needs a display)\n"
     "  --input FILE       scripted controller input; prints the controllers' button words\n"
     "                     every frame\n"
-    "  --audio wav:FILE|none\n"
-    "                     where the sound goes: a WAV file, or nowhere (the default)\n"
+    "  --audio wav:FILE|device|none\n"
+    "                     where the sound goes: a WAV file, the machine's sound device, or\n"
+    "                     nowhere (the default); without a device the run goes on silent\n"
     "  --screens DIR      write the presented frames as PNG files into DIR\n"
     "  --screens-every N  with --screens, only every Nth frame (1 by default)\n"
     "  --help, -h         this text\n"
@@ -287,6 +288,11 @@ int main(int argc, char** argv)
         if (madeNand)
             rmdir(host.nandFolder.c_str());
     };
+    // The sound device is SDL's, which only this program links.
+    HostSetAudioDevice(SdlAudioSink::Open, [](const std::string& reason) {
+        std::printf("tavs: no sound device (%s); the sound goes nowhere\n", reason.c_str());
+        std::fflush(stdout);
+    });
     if (!HostStart(host, error))
     {
         std::fprintf(stderr, "tavs: %s\n", error.c_str());

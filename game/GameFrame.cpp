@@ -139,7 +139,8 @@ bool WritePicture(const std::string& path, int width, int height, std::string& e
     return WritePicture(*window, path, width, height, error);
 }
 
-bool DrawPicture(E3DWindow* window, int width, int height, std::vector<std::uint16_t>& frame, std::string& error)
+bool DrawPicture(E3DWindow* window, int width, int height, std::vector<std::uint16_t>& frame, std::string& error,
+                 bool readBack)
 {
     if (window && !GameHouse::GetLevel())
     {
@@ -162,8 +163,9 @@ bool DrawPicture(E3DWindow* window, int width, int height, std::vector<std::uint
     GXSetDispCopySrc(0, 0, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
     GXSetDispCopyDst(static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
     frame.assign(VIPadFrameBufferWidth(w) * h, VI_XFB_BLACK);
-    // The first copy clears the frame.
-    GXCopyDisp(frame.data(), true);
+    // The first copy clears the frame; the second writes every pixel the
+    // first would have read back.
+    GXHostCopyDispUnread(frame.data(), true);
     if (window)
     {
         ERC* rc = _pGfx ? _pGfx->Open(RC_IMMEDIATE) : nullptr;
@@ -178,7 +180,10 @@ bool DrawPicture(E3DWindow* window, int width, int height, std::vector<std::uint
         if (EDL* list = _pGfx->Close(rc))
             _pGfx->Execute(list, true);
     }
-    GXCopyDisp(frame.data(), true);
+    if (readBack)
+        GXCopyDisp(frame.data(), true);
+    else
+        GXHostCopyDispUnread(frame.data(), true);
     GXDrawDone();
     return true;
 }

@@ -65,6 +65,9 @@ bool WritePicture(E3DWindow& window, const std::string& path, int width, int hei
 // The frame of `width` by `height` as the display copy leaves it: cleared,
 // the lot drawn through `window` (nothing drawn without one), copied out
 // into `frame`; false, saying why, when there is no lot or no context.
-bool DrawPicture(E3DWindow* window, int width, int height, std::vector<std::uint16_t>& frame, std::string& error);
+// Without `readBack` the frame is drawn as one nobody looks at: `frame`
+// is left black.
+bool DrawPicture(E3DWindow* window, int width, int height, std::vector<std::uint16_t>& frame, std::string& error,
+                 bool readBack = true);
 
 } // namespace GameFrame

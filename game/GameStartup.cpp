@@ -6,6 +6,8 @@
 #include "appearance/bodyparts/TavBodyPart.h"
 #include "appearance/model/CharacterImageMaker.h"
 #include "appearance/record/MakCatalogServices.h"
+#include "audio/system/SoundSettings.h"
+#include "audio/system/SyncAudio.h"
 #include "game/CareerTexts.h"
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
@@ -49,6 +51,7 @@
 #include "render/context/ERC.h"
 #include "render/effects/FrameEffects.h"
 #include "render/window/E3DWindow.h"
+#include "simulation/base/common/KnownCast.h"
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/TreeTav.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -126,6 +129,16 @@ namespace
 using namespace GameStandIns;
 
 bool gInstalled = false;
+
+// Sound is on, at the full effects volume, until the game reads the debug
+// option table and the player's options.
+class GameSoundSettings : public SoundSettings
+{
+public:
+    bool IsSoundEnabled() const override { return true; }
+    int GetEffectsVolume() const override { return 100; }
+};
+GameSoundSettings gSoundSettings;
 GameWeather::LevelGameHooks gLevelHooks;
 GameSceneServices gScene;
 PersonGameHooks gPersonHooks;
@@ -176,7 +189,7 @@ public:
     // Every person in the shown house has its display instance.
     PersonDisplay* GetDisplayTav(const cXPerson* person) override
     {
-        return person ? dynamic_cast<ETav*>(const_cast<cXPerson*>(person)->GetITavInstance()) : nullptr;
+        return person ? KnownCast<ETav>(const_cast<cXPerson*>(person)->GetITavInstance()) : nullptr;
     }
     PersonBoneParticle* NewBoneParticle(cXPerson* person, const AnimParticleData& data,
                                         bool continueOnSkillStart) override
@@ -304,6 +317,9 @@ void InstallSubsystems()
     if (gInstalled)
         return;
     gInstalled = true;
+    // The trees' synchronised samples play on the real mixer.
+    SoundSettings::Set(&gSoundSettings);
+    SyncAudio::SetInstance(Audio::SyncAudio::Instance());
     // The engine's managers make the animation layer's resources.
     InstallAnimResourceFactories();
     {
@@ -318,7 +334,7 @@ void InstallSubsystems()
     // instances are updated (and so their animators run) whether seen or not.
     ETav::SetApplicationThread();
     SetTavDisplayServices(&gTavDisplay);
-    ERLevel::SetOwnerIsPersonFn([](EInstance* instance) { return dynamic_cast<ETav*>(instance) != nullptr; });
+    ERLevel::SetOwnerIsPersonFn([](EInstance* instance) { return KnownIs<ETav>(instance); });
     InstallTavPartStaticModels();
     TavBodyPart::SetIconMaker(TavImageMaker::CreateBodyPartIcon);
     // The image makers draw the person as the level does.

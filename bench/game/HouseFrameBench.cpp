@@ -8,6 +8,19 @@
 // Each prints the draws and triangles a frame the back end was given. The
 // goal: the house at most 30 ms above the floor under llvmpipe, so that
 // the game keeps its 30 frames a second.
+//   played start   the house entered and its first 900 frames each drawn
+//   through the camera, one a second read back as a picture, from a back
+//   end that has drawn nothing yet: the
+//   frame times' median, 99th percentile and worst, and the worst after
+//   the first second, when the entering's loads and first uses should be
+//   behind; the goal is 33 ms. The slowest frames are told on the error
+//   output with their phases, and so is every later frame that made a
+//   program or a texture. The rasteriser's threads' time a frame, run and
+//   spent waiting for a core, tells a slow frame of a busy machine from
+//   one of the game's own making.
+// Mesa's rasteriser draws with as many threads as the game's would on 8
+// cores (LP_NUM_THREADS, unless the environment sets it), the whole
+// program long: the rasteriser reads it once.
 #include "engine/core/EEngine.h"
 #include "engine/formats/graphics/ERTexture.h"
 #include "game/ETavsApp.h"
@@ -35,6 +48,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +60,7 @@
 #include <system_error>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace
@@ -51,11 +68,58 @@ namespace
 
 namespace fs = std::filesystem;
 
+// The calling thread's processor time: a frame that took long without it
+// waited (for a lock, the rasteriser, or the machine's other programs).
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The rasteriser's threads together: the time they ran, and the time they
+// were ready to run but waited for a core the machine's other programs held.
+struct RasteriserTime
+{
+    double running = 0.0;
+    double waiting = 0.0;
+};
+
+RasteriserTime Rasteriser()
+{
+    RasteriserTime total;
+    std::error_code failed;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", failed))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("llvmpipe", 0) != 0)
+            continue;
+        std::ifstream sched(task.path() / "schedstat");
+        double running = 0.0;
+        double waiting = 0.0;
+        if (sched >> running >> waiting)
+        {
+            total.running += running * 1e-9;
+            total.waiting += waiting * 1e-9;
+        }
+    }
+    return total;
+}
+
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 // Frames played before measuring: the start-up camera has flown in and
 // follows the selected tav.
 constexpr int kSettleFrames = 300;
+// The played start's frames, and the slowest of them told.
+constexpr int kStartFrames = 900;
+constexpr int kToldFrames = 8;
+// A picture read back a second, as `tavs --screens DIR --screens-every 60`
+// writes them.
+constexpr int kPictureEvery = 60;
+constexpr char kRasteriserThreads[] = "8";
 
 enum View
 {
@@ -73,6 +137,8 @@ public:
 
     void Run(const GXCommandList& list) override
     {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu = ThreadSeconds();
         for (const GXCommand& command : list)
         {
             mState.Follow(command);
@@ -89,11 +155,22 @@ public:
             }
         }
         mInner.Run(list);
+        processorSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        processorCpuSeconds += ThreadSeconds() - cpu;
     }
-    void RangeChanged(const void* start, std::uint32_t bytes) override { mInner.RangeChanged(start, bytes); }
+    void RangeChanged(const void* start, std::uint32_t bytes) override
+    {
+        const auto begun = std::chrono::steady_clock::now();
+        mInner.RangeChanged(start, bytes);
+        processorSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    }
 
     std::uint64_t draws = 0;
     std::uint64_t triangles = 0;
+    // The processor's time in the back end (the processor's thread writes
+    // it; read once the processor is idle).
+    double processorSeconds = 0.0;
+    double processorCpuSeconds = 0.0;
 
 private:
     void Count(GXPrimitive primitive, std::uint64_t vertices)
@@ -165,124 +242,356 @@ void AimIslandView(E3DWindow& view)
     view.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
 }
 
-void HouseFrames(benchmark::State& state, View view)
+// The demo house entered on the demo disc and drawn through a GL back end of
+// its own, as the game shows it; gone again, with everything it set up, when
+// the scene goes.
+class HouseScene
 {
-    setenv("LP_NUM_THREADS", "4", 0);
-    std::string error;
-    if (!Game(error))
+public:
+    // `live`: the streaming runs beside the frames as in the game, rather
+    // than each frame waiting for the pass it posted. False, having told the
+    // benchmark why, when the scene cannot be made.
+    bool Start(benchmark::State& state, bool live)
     {
-        state.SkipWithError(("the demo disc does not start: " + error).c_str());
-        return;
-    }
-    std::unique_ptr<GXGLBackend> gl = GXGLBackend::Create(kWidth, kHeight, error);
-    if (!gl)
-    {
-        state.SkipWithError(("no GL: " + error).c_str());
-        return;
-    }
-    CountingBackend counting(*gl);
-    GXHostSetBackend(&counting);
-    // The game's application streams the house's objects and its shell in
-    // as `tavs simulate` does, each frame waiting for the streaming pass it
-    // posted, so that the frame measured holds what the game shows.
-    ETavsApp app;
-    EApp* const previousApp = _pApp;
-    _pApp = &app;
-    HeadlessRun pace(HeadlessRunOptions{}, nullptr, nullptr);
-    app.SetHeadlessRun(&pace);
-    SetStreamingServices(&app.GetGameStreamingServices());
-    ENgcRenderStateCache::ResetStacks();
-    {
-        auto renderer = std::make_unique<ENgcRenderer>();
-        ENgcGraphics device(renderer.get());
-        device.SetScreenSize(kWidth, kHeight);
-        device.InitLightTextures();
+        setenv("LP_NUM_THREADS", kRasteriserThreads, 0);
+        std::string error;
+        if (!Game(error))
+        {
+            state.SkipWithError(("the demo disc does not start: " + error).c_str());
+            return false;
+        }
+        mGl = GXGLBackend::Create(kWidth, kHeight, error);
+        if (!mGl)
+        {
+            state.SkipWithError(("no GL: " + error).c_str());
+            return false;
+        }
+        mCounting = std::make_unique<CountingBackend>(*mGl);
+        GXHostSetBackend(mCounting.get());
+        // The game's application streams the house's objects and its shell
+        // in as the game does.
+        mPreviousApp = _pApp;
+        _pApp = &mApp;
+        mApp.SetHeadlessRun(&mPace, live);
+        SetStreamingServices(&mApp.GetGameStreamingServices());
+        ENgcRenderStateCache::ResetStacks();
+        mRenderer = std::make_unique<ENgcRenderer>();
+        mDevice = std::make_unique<ENgcGraphics>(mRenderer.get());
+        mDevice->SetScreenSize(kWidth, kHeight);
+        mDevice->InitLightTextures();
         EShader::DirtyShader();
 
-        towntext::Town town;
         std::ifstream in(fs::path(TAVS_CONTENT_DIR) / "towns" / "default.town");
         std::stringstream text;
         text << in.rdbuf();
         NghResFile file;
-        if (!towntext::Parse(text.str(), town, error) ||
-            !towntext::BuildTown(town, (fs::path(TAVS_CONTENT_DIR) / "towns").string(), file, error))
+        if (!towntext::Parse(text.str(), mTown, error) ||
+            !towntext::BuildTown(mTown, (fs::path(TAVS_CONTENT_DIR) / "towns").string(), file, error))
         {
             state.SkipWithError(error.c_str());
-            GameStartup::EndGame();
+            mGameStarted = true;
+            return false;
         }
-        else
+        mGameStarted = true;
+        return true;
+    }
+
+    // Enters the town's first house in live mode.
+    void Enter()
+    {
+        GameStartup::EnterHouse(mTown.houses[0].number);
+        HeadlessRun::EnterLiveMode(1);
+        mEntered = true;
+    }
+
+    // One frame as the game plays it, each step timed into `phases` when
+    // given (the simulator's tick, the presentation's update, the
+    // streaming's main-thread step, the view's cull, the drawing with its
+    // display copy), then drawn through `window` unless `draw` is false;
+    // its picture read back only when `readBack`.
+    enum Phase
+    {
+        kTick,
+        kUpdate,
+        kStreaming,
+        kSee,
+        kDraw,
+        kPhases
+    };
+    bool Play(bool draw, E3DWindow* window, double* phases = nullptr, bool readBack = true)
+    {
+        auto mark = std::chrono::steady_clock::now();
+        const auto lap = [&](Phase phase) {
+            const auto now = std::chrono::steady_clock::now();
+            if (phases)
+                phases[phase] = std::chrono::duration<double>(now - mark).count();
+            mark = now;
+        };
+        GetDialogServices().AnswerWindows();
+        Simulation::Careers::GetCareerScreens().AnswerSelections();
+        _dt = cSimulator::kTickMs / 1000.0f;
+        ++_framecount;
+        GetSimulator()->Simulate();
+        lap(kTick);
+        GameFrame::Update(_dt);
+        lap(kUpdate);
+        mApp.StreamingFrame();
+        lap(kStreaming);
+        GameFrame::See();
+        lap(kSee);
+        if (!draw)
+            return true;
+        const bool drew = GameFrame::DrawPicture(window, kWidth, kHeight, mFrame, mError, readBack);
+        // A frame read back has been rasterised whole; one that is not is
+        // waited for by peeking at a pixel, so that its rasterising is
+        // counted in its own frame rather than in a later one that finds
+        // the rasteriser's queue full.
+        if (!readBack)
         {
-            GameStartup::EnterHouse(town.houses[0].number);
-            HeadlessRun::EnterLiveMode(1);
-            cSimulator* simulator = GetSimulator();
-            E3DWindow island;
-            std::vector<std::uint16_t> frame;
-            bool drew = true;
-            auto play = [&](bool draw) {
-                GetDialogServices().AnswerWindows();
-                Simulation::Careers::GetCareerScreens().AnswerSelections();
-                _dt = cSimulator::kTickMs / 1000.0f;
-                ++_framecount;
-                simulator->Simulate();
-                GameFrame::Update(_dt);
-                app.StreamingFrame();
-                GameFrame::See();
-                if (!draw)
-                    return;
-                E3DWindow* window = nullptr;
-                if (view == kHouse)
-                    window = GameFrame::GetViewWindow();
-                else if (view == kIsland)
-                {
-                    AimIslandView(island);
-                    window = &island;
-                }
-                drew = GameFrame::DrawPicture(window, kWidth, kHeight, frame, error) && drew;
-            };
-            for (int i = 0; i < kSettleFrames; ++i)
-                play(false);
-            const std::uint64_t draws = counting.draws;
-            const std::uint64_t triangles = counting.triangles;
-            std::int64_t frames = 0;
-            for (auto _ : state)
-            {
-                if (view == kFloor)
-                {
-                    ++_framecount;
-                    drew = GameFrame::DrawPicture(nullptr, kWidth, kHeight, frame, error) && drew;
-                }
-                else
-                    play(true);
-                ++frames;
-            }
-            if (!drew)
-                state.SkipWithError(("a frame was not drawn: " + error).c_str());
-            if (frames > 0)
-            {
-                state.counters["draws"] = static_cast<double>(counting.draws - draws) / static_cast<double>(frames);
-                state.counters["triangles"] =
-                    static_cast<double>(counting.triangles - triangles) / static_cast<double>(frames);
-            }
+            std::uint32_t colour = 0;
+            GXPeekARGB(0, 0, &colour);
+        }
+        lap(kDraw);
+        return drew;
+    }
+    // Only the clear, the display copy and the present.
+    bool DrawFloor()
+    {
+        ++_framecount;
+        return GameFrame::DrawPicture(nullptr, kWidth, kHeight, mFrame, mError);
+    }
+
+    const std::string& GetError() const { return mError; }
+    CountingBackend& GetCounting() { return *mCounting; }
+    const GXGLBackend::Figures& GetFigures() const { return mGl->GetFigures(); }
+
+    ~HouseScene()
+    {
+        if (mEntered)
+        {
             HeadlessRun::LeaveLiveMode();
             GameHouse::Leave();
-            GameStartup::EndGame();
         }
-        if (auto* ramp = static_cast<ERTexture*>(renderer->GetLightMapTexture()))
-            _textureman.DelRef(ramp, kDelRefDefault);
+        if (mGameStarted)
+            GameStartup::EndGame();
+        if (mRenderer)
+            if (auto* ramp = static_cast<ERTexture*>(mRenderer->GetLightMapTexture()))
+                _textureman.DelRef(ramp, kDelRefDefault);
+        mDevice.reset();
+        mRenderer.reset();
+        if (mCounting)
+        {
+            mApp.Shutdown();
+            mApp.SetHeadlessRun(nullptr);
+            _pApp = mPreviousApp;
+            GXHostSetBackend(nullptr);
+            ENgcRenderStateCache::ResetStacks();
+            SetSubModelRenderer(nullptr);
+        }
     }
-    app.Shutdown();
-    app.SetHeadlessRun(nullptr);
-    _pApp = previousApp;
-    GXHostSetBackend(nullptr);
-    ENgcRenderStateCache::ResetStacks();
-    SetSubModelRenderer(nullptr);
-}
+
+private:
+    std::unique_ptr<GXGLBackend> mGl;
+    std::unique_ptr<CountingBackend> mCounting;
+    ETavsApp mApp;
+    EApp* mPreviousApp = nullptr;
+    HeadlessRun mPace{HeadlessRunOptions{}, nullptr, nullptr};
+    std::unique_ptr<ENgcRenderer> mRenderer;
+    std::unique_ptr<ENgcGraphics> mDevice;
+    towntext::Town mTown;
+    bool mGameStarted = false;
+    bool mEntered = false;
+    std::vector<std::uint16_t> mFrame;
+    std::string mError;
+};
 
 void BM_HouseFrame(benchmark::State& state, View view)
 {
-    HouseFrames(state, view);
+    HouseScene scene;
+    if (!scene.Start(state, false))
+        return;
+    scene.Enter();
+    E3DWindow island;
+    const auto window = [&]() -> E3DWindow* {
+        if (view == kHouse)
+            return GameFrame::GetViewWindow();
+        if (view == kIsland)
+        {
+            AimIslandView(island);
+            return &island;
+        }
+        return nullptr;
+    };
+    for (int i = 0; i < kSettleFrames; ++i)
+        scene.Play(false, nullptr);
+    CountingBackend& counting = scene.GetCounting();
+    const std::uint64_t draws = counting.draws;
+    const std::uint64_t triangles = counting.triangles;
+    std::int64_t frames = 0;
+    bool drew = true;
+    for (auto _ : state)
+    {
+        drew = (view == kFloor ? scene.DrawFloor() : scene.Play(true, window())) && drew;
+        ++frames;
+    }
+    if (!drew)
+        state.SkipWithError(("a frame was not drawn: " + scene.GetError()).c_str());
+    if (frames > 0)
+    {
+        state.counters["draws"] = static_cast<double>(counting.draws - draws) / static_cast<double>(frames);
+        state.counters["triangles"] = static_cast<double>(counting.triangles - triangles) / static_cast<double>(frames);
+    }
 }
 
+// One frame of the played start: its time, its phases, and what the
+// processor spent in it.
+struct StartFrame
+{
+    int index = 0;
+    double seconds = 0.0;
+    double phases[HouseScene::kPhases] = {};
+    double processor = 0.0;
+    // Processor time of the game's thread and of the graphics processor's.
+    double cpu = 0.0;
+    double processorCpu = 0.0;
+    RasteriserTime rasteriser;
+    GXGLBackend::Figures gl;
+};
+
+GXGLBackend::Figures Difference(const GXGLBackend::Figures& after, const GXGLBackend::Figures& before)
+{
+    GXGLBackend::Figures d;
+    d.programs = after.programs - before.programs;
+    d.programSeconds = after.programSeconds - before.programSeconds;
+    d.textures = after.textures - before.textures;
+    d.textureSeconds = after.textureSeconds - before.textureSeconds;
+    d.readbacks = after.readbacks - before.readbacks;
+    d.readbackSeconds = after.readbackSeconds - before.readbackSeconds;
+    d.textureCopies = after.textureCopies - before.textureCopies;
+    d.textureCopySeconds = after.textureCopySeconds - before.textureCopySeconds;
+    d.draws = after.draws - before.draws;
+    d.drawSeconds = after.drawSeconds - before.drawSeconds;
+    return d;
+}
+
+void TellFrame(const char* what, const StartFrame& f)
+{
+    std::fprintf(stderr,
+                 "played start: %s frame %d: %.1f ms (running %.1f): tick %.1f, update %.1f, streaming %.1f, see %.1f, "
+                 "draw %.1f (processor %.1f, running %.1f: %llu programs %.1f, %llu textures %.1f, %llu readbacks "
+                 "%.1f, %llu texture copies %.1f, %llu draws %.1f; rasteriser ran %.1f, waited for a core %.1f)\n",
+                 what, f.index, f.seconds * 1e3, f.cpu * 1e3, f.phases[HouseScene::kTick] * 1e3,
+                 f.phases[HouseScene::kUpdate] * 1e3, f.phases[HouseScene::kStreaming] * 1e3,
+                 f.phases[HouseScene::kSee] * 1e3, f.phases[HouseScene::kDraw] * 1e3, f.processor * 1e3,
+                 f.processorCpu * 1e3, static_cast<unsigned long long>(f.gl.programs), f.gl.programSeconds * 1e3,
+                 static_cast<unsigned long long>(f.gl.textures), f.gl.textureSeconds * 1e3,
+                 static_cast<unsigned long long>(f.gl.readbacks), f.gl.readbackSeconds * 1e3,
+                 static_cast<unsigned long long>(f.gl.textureCopies), f.gl.textureCopySeconds * 1e3,
+                 static_cast<unsigned long long>(f.gl.draws), f.gl.drawSeconds * 1e3, f.rasteriser.running * 1e3,
+                 f.rasteriser.waiting * 1e3);
+}
+
+// The house entered as the game enters it and its first frames drawn
+// through the camera, the streaming running beside them as in the game.
+void BM_PlayedStart(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        HouseScene scene;
+        if (!scene.Start(state, true))
+            return;
+        const auto entering = std::chrono::steady_clock::now();
+        scene.Enter();
+        const double enter = std::chrono::duration<double>(std::chrono::steady_clock::now() - entering).count();
+        std::vector<StartFrame> frames(kStartFrames);
+        bool drew = true;
+        for (int i = 0; i < kStartFrames; ++i)
+        {
+            StartFrame& f = frames[static_cast<std::size_t>(i)];
+            f.index = i;
+            const double processor = scene.GetCounting().processorSeconds;
+            const double processorCpu = scene.GetCounting().processorCpuSeconds;
+            const GXGLBackend::Figures gl = scene.GetFigures();
+            const RasteriserTime rasteriser = Rasteriser();
+            const double cpu = ThreadSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            drew = scene.Play(true, GameFrame::GetViewWindow(), f.phases, i % kPictureEvery == 0) && drew;
+            f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            f.processor = scene.GetCounting().processorSeconds - processor;
+            f.processorCpu = scene.GetCounting().processorCpuSeconds - processorCpu;
+            f.cpu = ThreadSeconds() - cpu;
+            const RasteriserTime after = Rasteriser();
+            f.rasteriser.running = after.running - rasteriser.running;
+            f.rasteriser.waiting = after.waiting - rasteriser.waiting;
+            f.gl = Difference(scene.GetFigures(), gl);
+        }
+        if (!drew)
+        {
+            state.SkipWithError(("a frame was not drawn: " + scene.GetError()).c_str());
+            return;
+        }
+        // The frames that began once the start had played a second.
+        std::size_t settled = 0;
+        for (double played = 0.0; settled < frames.size() && played < 1.0; ++settled)
+            played += frames[settled].seconds;
+        std::vector<StartFrame> byTime = frames;
+        std::sort(byTime.begin(), byTime.end(),
+                  [](const StartFrame& a, const StartFrame& b) { return a.seconds < b.seconds; });
+        const auto at = [&](double fraction) {
+            return byTime[std::min(byTime.size() - 1, static_cast<std::size_t>(fraction * byTime.size()))].seconds;
+        };
+        double worstSettled = 0.0;
+        for (std::size_t i = settled; i < frames.size(); ++i)
+            worstSettled = std::max(worstSettled, frames[i].seconds);
+        double phases[HouseScene::kPhases] = {};
+        double processor = 0.0;
+        double readback = 0.0;
+        RasteriserTime rasteriser;
+        for (const StartFrame& f : frames)
+        {
+            for (int p = 0; p < HouseScene::kPhases; ++p)
+                phases[p] += f.phases[p] / kStartFrames;
+            processor += f.processor / kStartFrames;
+            readback += f.gl.readbackSeconds / kStartFrames;
+            rasteriser.running += f.rasteriser.running / kStartFrames;
+            rasteriser.waiting += f.rasteriser.waiting / kStartFrames;
+        }
+        state.counters["enter_ms"] = enter * 1e3;
+        state.counters["median_ms"] = at(0.5) * 1e3;
+        state.counters["p99_ms"] = at(0.99) * 1e3;
+        state.counters["worst_ms"] = byTime.back().seconds * 1e3;
+        state.counters["settled_worst_ms"] = worstSettled * 1e3;
+        state.counters["settled_from"] = static_cast<double>(settled);
+        state.counters["tick_ms"] = phases[HouseScene::kTick] * 1e3;
+        state.counters["update_ms"] = phases[HouseScene::kUpdate] * 1e3;
+        state.counters["streaming_ms"] = phases[HouseScene::kStreaming] * 1e3;
+        state.counters["see_ms"] = phases[HouseScene::kSee] * 1e3;
+        state.counters["draw_ms"] = phases[HouseScene::kDraw] * 1e3;
+        state.counters["processor_ms"] = processor * 1e3;
+        state.counters["readback_ms"] = readback * 1e3;
+        state.counters["rasteriser_ms"] = rasteriser.running * 1e3;
+        state.counters["rasteriser_wait_ms"] = rasteriser.waiting * 1e3;
+        const GXGLBackend::Figures& gl = scene.GetFigures();
+        state.counters["programs"] = static_cast<double>(gl.programs);
+        state.counters["textures"] = static_cast<double>(gl.textures);
+        std::vector<StartFrame> slowest(frames.begin() + static_cast<std::ptrdiff_t>(settled), frames.end());
+        std::sort(slowest.begin(), slowest.end(),
+                  [](const StartFrame& a, const StartFrame& b) { return a.seconds > b.seconds; });
+        for (std::size_t i = 0; i < std::min<std::size_t>(kToldFrames, slowest.size()); ++i)
+            TellFrame("slow", slowest[i]);
+        for (std::size_t i = 0; i < std::min<std::size_t>(3, settled); ++i)
+            TellFrame("first", frames[i]);
+        // What the first second left to later frames: a program or a
+        // texture made for its first use.
+        for (std::size_t i = settled; i < frames.size(); ++i)
+            if (frames[i].gl.programs > 0 || frames[i].gl.textures > 0)
+                TellFrame("first use in", frames[i]);
+    }
+}
+
+// First, so that the start finds the disc's resources and the rasteriser as
+// a game that has just booted does.
+BENCHMARK(BM_PlayedStart)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_HouseFrame, house, kHouse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_HouseFrame, island, kIsland)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_HouseFrame, floor, kFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);

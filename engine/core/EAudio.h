@@ -22,10 +22,15 @@ struct EPMDesc
     unsigned char reserved2 = 0;
 };
 
-// A voice's state, read and written by mask.
+// A voice's state, read and written by mask. Each setter stores its value
+// and marks it changed; the looping flag goes with a play and is never
+// applied on its own.
 struct EVoiceDesc
 {
     static constexpr unsigned int kVolume = 0x01;
+    // The right volume is carried but not applied: the device positions a
+    // voice by its pan.
+    static constexpr unsigned int kRightVolume = 0x02;
     static constexpr unsigned int kPitch = 0x04;
     static constexpr unsigned int kPlay = 0x08;
     static constexpr unsigned int kPan = 0x20;
@@ -39,6 +44,38 @@ struct EVoiceDesc
     float span = 0.0f; // -1..1
     bool playing = false;
     bool looping = false;
+
+    void SetLeftVolume(float v)
+    {
+        mask |= kVolume;
+        volume = v;
+    }
+    void SetRightVolume(float v)
+    {
+        mask |= kRightVolume;
+        second = v;
+    }
+    void SetPitch(float v)
+    {
+        mask |= kPitch;
+        pitch = v;
+    }
+    void SetPlaying(bool on)
+    {
+        mask |= kPlay;
+        playing = on;
+    }
+    void SetPan(float v)
+    {
+        mask |= kPan;
+        pan = v;
+    }
+    void SetSpan(float v)
+    {
+        mask |= kSpan;
+        span = v;
+    }
+    void SetLooping(bool on) { looping = on; }
 };
 
 class EAudio

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 inline std::uint16_t ReadU16BE(const void* source)
 {
@@ -147,4 +148,50 @@ inline void WriteS32LE(void* destination, std::int32_t value)
 inline void WriteF32LE(void* destination, float value)
 {
     WriteU32LE(destination, std::bit_cast<std::uint32_t>(value));
+}
+
+// A field of its own type at `source`, big-endian: for a layout written once
+// as a list of its fields, each read and written by its type.
+template <typename T>
+T ReadBE(const void* source)
+{
+    static_assert(std::is_arithmetic_v<T>, "a field is a number");
+    if constexpr (std::is_floating_point_v<T>)
+    {
+        static_assert(sizeof(T) == 4, "a float field is 32-bit");
+        return ReadF32BE(source);
+    }
+    else if constexpr (sizeof(T) == 1)
+        return static_cast<T>(*static_cast<const std::uint8_t*>(source));
+    else if constexpr (sizeof(T) == 2)
+        return static_cast<T>(ReadU16BE(source));
+    else if constexpr (sizeof(T) == 4)
+        return static_cast<T>(ReadU32BE(source));
+    else
+    {
+        static_assert(sizeof(T) == 8, "a field is 8, 16, 32 or 64 bits wide");
+        return static_cast<T>(ReadU64BE(source));
+    }
+}
+
+template <typename T>
+void WriteBE(void* destination, T value)
+{
+    static_assert(std::is_arithmetic_v<T>, "a field is a number");
+    if constexpr (std::is_floating_point_v<T>)
+    {
+        static_assert(sizeof(T) == 4, "a float field is 32-bit");
+        WriteF32BE(destination, value);
+    }
+    else if constexpr (sizeof(T) == 1)
+        *static_cast<std::uint8_t*>(destination) = static_cast<std::uint8_t>(value);
+    else if constexpr (sizeof(T) == 2)
+        WriteU16BE(destination, static_cast<std::uint16_t>(value));
+    else if constexpr (sizeof(T) == 4)
+        WriteU32BE(destination, static_cast<std::uint32_t>(value));
+    else
+    {
+        static_assert(sizeof(T) == 8, "a field is 8, 16, 32 or 64 bits wide");
+        WriteU64BE(destination, static_cast<std::uint64_t>(value));
+    }
 }

@@ -2,6 +2,7 @@
 // moodlets read the simulator's clock.
 #pragma once
 
+#include "anim/controller/EAnimController.h"
 #include "game/GameTextServices.h"
 #include "game/display/GameOverhead.h"
 
@@ -47,6 +48,12 @@ public:
     {
         const Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record);
         return careers && careers->IsAtWork();
+    }
+    // Main track n answers to the track flag of bit n.
+    void RestartAnimationTrack(cXObject* person, int track) override
+    {
+        if (EAnimController* controller = person ? person->GetAnimController() : nullptr)
+            controller->RestartTrack(static_cast<eTrackFlags>(1u << track));
     }
 };
 

@@ -1221,6 +1221,12 @@ void GXCopyDisp(void* destination, bool clear)
     Flush();
 }
 
+void GXHostCopyDispUnread(void* destination, bool clear)
+{
+    Call(GXOp::CopyDisp).P("dst", destination).U("clear", clear);
+    Flush();
+}
+
 void GXSetTexCopySrc(std::uint16_t left, std::uint16_t top, std::uint16_t width, std::uint16_t height)
 {
     Call(GXOp::SetTexCopySrc).U("left", left).U("top", top).U("width", width).U("height", height);

@@ -709,6 +709,11 @@ void GXSetDispCopyGamma(float gamma);
 // Copies the embedded frame buffer into an external one (VI.h's YUV 4:2:2)
 // and clears it to the copy-clear values when asked.
 void GXCopyDisp(void* destination, bool clear);
+// Host: the display copy of a frame whose picture nobody looks at: recorded
+// as GXCopyDisp is, the embedded frame buffer cleared when asked, but no
+// picture read back, so `destination` keeps what it held. Reading a
+// picture back takes the software rasteriser a good part of a frame.
+void GXHostCopyDispUnread(void* destination, bool clear);
 void GXSetTexCopySrc(std::uint16_t left, std::uint16_t top, std::uint16_t width, std::uint16_t height);
 void GXSetTexCopyDst(std::uint16_t width, std::uint16_t height, std::uint32_t format, bool mipmap);
 void GXCopyTex(void* destination, bool clear);

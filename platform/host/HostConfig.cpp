@@ -62,6 +62,13 @@ public:
         }
     }
 
+    bool Keeps(std::uint32_t frame) const override
+    {
+        if (mFrames > 0 && sPresented.load() >= mFrames)
+            return false;
+        return mScreens->Keeps(frame) || (mWindow && mWindow->Keeps(frame));
+    }
+
 private:
     void Show(const void* frameBuffer, std::uint32_t width, std::uint32_t height, std::uint32_t frame)
     {

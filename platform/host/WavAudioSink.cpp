@@ -49,6 +49,10 @@ AudioSink*& Installed()
     return sink;
 }
 
+AudioDeviceOpener sDeviceOpener = nullptr;
+AudioDeviceMissing sDeviceMissing = nullptr;
+bool sToldNoDevice = false;
+
 } // namespace
 
 WavAudioSink::~WavAudioSink()
@@ -116,15 +120,38 @@ bool HostSetAudioOutput(const std::string& spec, std::string& error)
         }
         sink = wav;
     }
+    else if (spec == "device")
+    {
+        std::string reason = "this program has no sound device support";
+        std::unique_ptr<AudioSink> device = sDeviceOpener ? sDeviceOpener(reason) : nullptr;
+        if (device)
+        {
+            sink = device.release();
+        }
+        else if (!sToldNoDevice)
+        {
+            // Like a run without graphics, a run without a sound device goes
+            // on; the player is told why once.
+            sToldNoDevice = true;
+            if (sDeviceMissing)
+                sDeviceMissing(reason);
+        }
+    }
     else if (spec != "none")
     {
-        error = "audio output must be wav:FILE or none, not '" + spec + "'";
+        error = "audio output must be wav:FILE, device or none, not '" + spec + "'";
         return false;
     }
     HostCloseAudioOutput();
     Installed() = sink;
     AIHostSetAudioSink(sink);
     return true;
+}
+
+void HostSetAudioDevice(AudioDeviceOpener opener, AudioDeviceMissing missing)
+{
+    sDeviceOpener = opener;
+    sDeviceMissing = missing;
 }
 
 void HostCloseAudioOutput()

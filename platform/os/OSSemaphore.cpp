@@ -3,6 +3,7 @@
 #include <chrono>
 #include <climits>
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -58,6 +59,19 @@ constexpr auto kPollBeforeSleep = std::chrono::microseconds(50);
 // polling worth it again at its first quick wait.
 constexpr std::int32_t kPollWorthMax = 8;
 
+// On a single processor a poll only keeps the thread it waits for from
+// running (a run pinned to one core, a small container): there every wait
+// sleeps at once.
+std::int32_t PollWorthMax()
+{
+    static const std::int32_t worth = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        return sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) < 2 ? 0 : kPollWorthMax;
+    }();
+    return worth;
+}
+
 std::int32_t PollTake(OSSemaphore* sem, OSThread* self)
 {
     auto until = std::chrono::steady_clock::now() + kPollBeforeSleep;
@@ -101,7 +115,7 @@ void OSInitSemaphore(OSSemaphore* sem, std::int32_t count)
     sem->wakeSequence.store(0);
     sem->sleepers.store(0);
     sem->signalling.store(0);
-    sem->pollWorth.store(kPollWorthMax);
+    sem->pollWorth.store(PollWorthMax());
 }
 
 std::int32_t OSWaitSemaphore(OSSemaphore* sem)
@@ -119,8 +133,8 @@ std::int32_t OSWaitSemaphore(OSSemaphore* sem)
         previous = PollTake(sem, self);
         if (previous > 0)
         {
-            if (worth < kPollWorthMax)
-                sem->pollWorth.store(kPollWorthMax, std::memory_order_relaxed);
+            if (worth < PollWorthMax())
+                sem->pollWorth.store(PollWorthMax(), std::memory_order_relaxed);
             return previous;
         }
     }
@@ -153,8 +167,8 @@ std::int32_t OSWaitSemaphore(OSSemaphore* sem)
     // polling; one that came later was not worth the poll.
     if (std::chrono::steady_clock::now() - asleep < kPollBeforeSleep)
     {
-        if (worth < kPollWorthMax)
-            sem->pollWorth.store(kPollWorthMax, std::memory_order_relaxed);
+        if (worth < PollWorthMax())
+            sem->pollWorth.store(PollWorthMax(), std::memory_order_relaxed);
     }
     else if (worth > 0)
     {

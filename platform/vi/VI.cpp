@@ -156,6 +156,12 @@ void VIHostSetVideoSink(VideoSink* sink)
     gPresented.store(0);
 }
 
+bool VIHostKeepsNextFrame()
+{
+    VideoSink* sink = gVideoSink.load();
+    return sink == nullptr || sink->Keeps(gPresented.load());
+}
+
 void VIFlush()
 {
     VideoState& vi = State();

@@ -82,6 +82,10 @@ std::int64_t VIHostGetRetraceInterval();
 // flushing thread. Null: none.
 class VideoSink;
 void VIHostSetVideoSink(VideoSink* sink);
+// Host: whether the sink will look at the next frame it is handed (VideoSink::
+// Keeps); true with no sink, so that whoever reads a frame buffer directly
+// still finds its picture there.
+bool VIHostKeepsNextFrame();
 // Host test mode: retraces run only on demand. VIHostRunRetrace runs one
 // (its callbacks on the caller's thread, with interrupts disabled), and
 // VIWaitForRetrace runs one itself instead of waiting.

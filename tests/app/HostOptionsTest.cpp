@@ -67,8 +67,8 @@ TEST(HostOptions, BadInputIsRefusedWithAReason)
         {{"tavs", "--nand"}, "needs a value"},
         {{"tavs", "--bogus"}, "unknown host option"},
         {{"tavs", "--audio"}, "needs a value"},
-        {{"tavs", "--audio", "wav:"}, "wav:FILE or none"},
-        {{"tavs", "--audio", "device"}, "wav:FILE or none"},
+        {{"tavs", "--audio", "wav:"}, "wav:FILE, device or none"},
+        {{"tavs", "--audio", "speakers"}, "wav:FILE, device or none"},
         {{"tavs", "--screens"}, "needs a value"},
         {{"tavs", "--screens", "s", "--screens-every", "0"}, "whole number from 1"},
     };
@@ -77,6 +77,16 @@ TEST(HostOptions, BadInputIsRefusedWithAReason)
         Parsed p = Parse(row.args);
         EXPECT_FALSE(p.ok);
         EXPECT_NE(p.error.find(row.reason), std::string::npos) << p.error;
+    }
+}
+
+TEST(HostOptions, TheSoundGoesToAFileTheDeviceOrNowhere)
+{
+    for (const char* output : {"wav:out.wav", "device", "none"})
+    {
+        Parsed p = Parse({"tavs", "--audio", output});
+        ASSERT_TRUE(p.ok) << p.error;
+        EXPECT_EQ(p.options.audio, output);
     }
 }
 

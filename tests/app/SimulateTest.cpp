@@ -1080,9 +1080,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "E769E04B"},
-        {"2", "51DA675A"},
-        {"3", "9CCD12A7"},
+        {"1", "4E64DC63"},
+        {"2", "C76E2DF9"},
+        {"3", "AB7F8D3A"},
     };
     for (const auto& day : kDays)
     {
@@ -1390,6 +1390,7 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
     std::map<std::string, int> walks;
     std::map<std::string, int> atFullSpeed;
     std::map<std::string, std::vector<int>> standingHeads;
+    std::map<std::string, std::vector<int>> sleepingHeads;
     for (const Line& line : ReportLines(day.out))
     {
         const auto& v = line.values;
@@ -1402,6 +1403,12 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
         }
         if (IsOfTheHousehold(line.name) && v.count("head") && !v.count("follow") && v.at("state") == 0)
             standingHeads[line.name].push_back(v.at("head"));
+        // In its sleep loop (the idle-skill track, state 7) a sleeper lies
+        // on its back on the mattress: the head at the mattress's height, a
+        // child's as an adult's, not standing and not on the floor.
+        if (IsOfTheHousehold(line.name) && v.count("head") && v.at("state") == 7 &&
+            line.rest.rfind("Sleep at ", 0) == 0)
+            sleepingHeads[line.name].push_back(v.at("head"));
     }
     for (const char* name : {"Ada", "Ben", "Ivy"})
     {
@@ -1416,6 +1423,12 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
     {
         for (int head : heads)
             EXPECT_NEAR(head, name == "Ivy" ? childHead : adultHead, 1) << name;
+    }
+    ASSERT_FALSE(sleepingHeads["Ada"].empty()) << day.out;
+    for (const auto& [name, heads] : sleepingHeads)
+    {
+        for (int head : heads)
+            EXPECT_NEAR(head, 45, 3) << name;
     }
 }
 
@@ -2799,6 +2812,115 @@ TEST_F(HeadlessGame, ADarkLampLeavesNoNoticeAtNight)
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_NE(played.out.find("simulate: summary from 01-01 06:30 to 01-01 22:30"), std::string::npos) << played.out;
     EXPECT_EQ(played.out.find("A lamp is still lit at night."), std::string::npos) << played.out;
+}
+
+// A tav who lives in town and is away from its lot when it should be home
+// is drawn home by the invitation marker made at its lot's entrance, whose
+// one entry walks it there along the town's ways. The demo has neither yet:
+// its catalogue no marker, its way-points no lane to the park or the lots
+// east and south of the street, so that a walk from them finds no path;
+// bringing both into the demo moves every seed's days (the pins, the
+// pictures and the seeds the day-picked cases take). This disc adds them: a
+// marker with a routing slot, which the walk to it needs, and lanes to every
+// lot. Seed 1's story moves a household onto a free lot early on the second
+// day while its tavs are out in the park and on the street: they take the
+// marker's way home in the hours a tav should be home, some reach their lot,
+// and nobody who lives out of town sets off.
+TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
+{
+    const fs::path content = mDir / "content";
+    fs::copy(TAVS_CONTENT_DIR, content, fs::copy_options::recursive);
+    ASSERT_NO_FATAL_FAILURE(Rewrite(content / "binaries" / "allobjects.odf.json",
+                                    {{R"(    {"name": "objects/toilet", "treeSet": "toilet",)",
+                                      R"(    {"name": "objects/invitation", "treeSet": "invitation",
+     "definitions": [{"id": 128, "guid": 375144999, "slotResource": 128, "treeTable": 128}],
+     "treeTables": [{"id": 128, "entries": [
+       {"index": 0, "actionTree": 4097, "name": "Go Home", "attenuation": "none",
+        "flags": ["visitors", "teens", "children", "elders", "youngAdults"],
+        "ads": [{"motive": 16777238, "min": 100, "range": 0}]}]}],
+     "slots": [{"id": 128, "slots": [{"type": "routing", "flags": 85, "facing": -2, "minDistance": 16, "optimalDistance": 16, "maxDistance": 24, "multipliers": [1, 0, 0]}]}],
+     "functionTables": [{"id": 128, "trees": {"0": 4096}}]},
+    {"name": "objects/toilet", "treeSet": "toilet",)"}}));
+    // Placeable anywhere, people walk through it; its entry walks the tav to
+    // its routing slot.
+    std::ofstream(content / "orviktreesets" / "invitation.trees") << "tree 4096 Init\n"
+                                                                     "  0: expr data:42 = literal:3 1 1\n"
+                                                                     "  1: expr data:4 = literal:-1 2 2\n"
+                                                                     "  2: expr data:8 = literal:20 true true\n"
+                                                                     "tree 4097 GoHome\n"
+                                                                     "  0: 45 true true 0 1 0\n";
+    // The works' lane on south to the park's entrance; a lane from the north
+    // sidewalk along the harbour-view lots south of the street; the north
+    // sidewalk on east past the library and the two lots beyond it.
+    ASSERT_NO_FATAL_FAILURE(Rewrite(content / "binaries" / "WAYPOINTS_BIN.waypoints",
+                                    {{"# The town's through road,", "point 505 4 70 0 path\n"
+                                                                    "point 506 20 73 0 main\n"
+                                                                    "link 504 505 506\n"
+                                                                    "point 510 35 26 0 path\n"
+                                                                    "point 511 49 26 0 path\n"
+                                                                    "point 512 42 29 0 main\n"
+                                                                    "point 513 56 29 0 main\n"
+                                                                    "link 204 510 511\n"
+                                                                    "link 510 512\n"
+                                                                    "link 511 513\n"
+                                                                    "row 220 80 4 120 4 0 5 sidewalk\n"
+                                                                    "link 207 220\n"
+                                                                    "point 520 80 9 0 main\n"
+                                                                    "point 521 98 9 0 main\n"
+                                                                    "point 522 114 9 0 main\n"
+                                                                    "link 220 520\n"
+                                                                    "link 222 521\n"
+                                                                    "link 223 522\n"
+                                                                    "# The town's through road,"}}));
+    const fs::path disc = mDir / "disc";
+    const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
+    ASSERT_EQ(built.status, 0) << built.err;
+    const Outcome played =
+        Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand", (mDir / "nand").string(), "--days",
+               "2", "--seed", "1", "--promise", "--report-every", "1"},
+              mDir);
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    EXPECT_EQ(played.err.find("tree error"), std::string::npos) << played.err;
+    const WeekSummary summary = Summarise(played.out);
+    // Each tav of a household on a lot of the town other than the played
+    // one, with its lot.
+    std::map<std::string, std::string> townsfolk;
+    for (const auto& [number, household] : summary.households)
+        if (household.lot.starts_with("lot ") && number != "1")
+        {
+            std::istringstream members(household.members);
+            for (std::string name; std::getline(members, name, ',');)
+                townsfolk[name] = household.lot.substr(4);
+        }
+    ASSERT_FALSE(townsfolk.empty()) << played.out;
+    static const std::regex kDoing(R"(\d\d-\d\d (\d\d):\d\d (\S+) hunger .* doing (.*) at [-\d.]+ [-\d.]+ room .*)");
+    static const std::regex kLot(R"(\d\d-\d\d \d\d:\d\d (\S+) on lot (-?\d+) .*)");
+    int homeward = 0;
+    std::set<std::string> setOff;
+    std::set<std::string> arrived;
+    std::istringstream in(played.out);
+    for (std::string text; std::getline(in, text);)
+    {
+        std::smatch m;
+        // A tav the population manager has parked out of the world (at the
+        // limbo point) is not walking anywhere.
+        if (std::regex_match(text, m, kDoing) && m[3] == "Go Home" &&
+            text.find(" at 16.00 496.00 ") == std::string::npos)
+        {
+            EXPECT_TRUE(townsfolk.count(m[2])) << m[2] << " lives on no lot of the town: " << text;
+            // From five hours before bed (17:00 for a tav without a job)
+            // until it is time to get up.
+            const int hour = std::stoi(m[1]);
+            EXPECT_TRUE(hour >= 17 || hour < 7) << text;
+            ++homeward;
+            setOff.insert(m[2]);
+        }
+        else if (std::regex_match(text, m, kLot) && setOff.count(m[1]) && townsfolk.count(m[1]) &&
+                 townsfolk.at(m[1]) == m[2].str())
+            arrived.insert(m[1]);
+    }
+    EXPECT_GT(homeward, 0) << played.out;
+    EXPECT_FALSE(arrived.empty()) << played.out;
 }
 
 // The demo's request and delivery interactions through the game itself.

@@ -718,34 +718,32 @@ int DumpHeader(const std::string& path, std::size_t offset)
     return ok ? 0 : 1;
 }
 
-// A prefab house recipe's bytes, or the text (FILE.recipe) they compile
-// from, its objects named by the object sources of the content folder
-// around it (../binaries).
-int DumpRecipe(const std::string& path)
+// Whether the file's name ends in `extension` after a name of its own.
+bool HasExtension(const std::string& path, const std::string& extension)
 {
-    Bytes bytes;
-    if (!ReadWhole(path, bytes))
-        return 1;
-    std::string out;
+    return path.size() > extension.size() &&
+           path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+// A kind that has a text form besides its bytes: a file named FILE.<extension>
+// is compiled (`compile` turns its text into the bytes), then `describe`
+// tells the bytes. The description goes to standard output and the exit
+// code is 0; a compile or a description that fails says why after the
+// file's name on standard error, and the exit code is 1. `shownWhenRefused`:
+// what a refused description told still goes to standard output first.
+template <class Compile, class Describe>
+int DumpSource(const std::string& path, Bytes bytes, const char* extension, Compile compile, Describe describe,
+               bool shownWhenRefused = false)
+{
     std::string error;
-    if (path.size() > 7 && path.compare(path.size() - 7, 7, ".recipe") == 0)
+    std::string out;
+    bool ok = !HasExtension(path, extension) || compile(std::string(bytes.begin(), bytes.end()), bytes, error);
+    if (ok)
     {
-        std::map<std::string, std::uint32_t> guids;
-        tavsdisc::HutRecipeDesc desc;
-        const std::filesystem::path content = std::filesystem::absolute(path).parent_path().parent_path();
-        if (!tavsdisc::ListContentObjectGuids(content, guids, error) ||
-            !tavsdisc::CompileHutRecipeText(std::string(bytes.begin(), bytes.end()), guids, desc, error))
-        {
-            std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
-            return 1;
-        }
-        const std::vector<std::uint8_t> compiled = tavsdisc::WriteHutRecipe(desc);
-        bytes.assign(compiled.begin(), compiled.end());
-        std::printf("resource %s\n", desc.resourceName.c_str());
+        ok = describe(bytes, out, error);
+        if (ok || shownWhenRefused)
+            std::fputs(out.c_str(), stdout);
     }
-    const bool ok =
-        hutrecipedump::DescribeHutRecipe(std::vector<unsigned char>(bytes.begin(), bytes.end()), out, error);
-    std::fputs(out.c_str(), stdout);
     if (!ok)
     {
         std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
@@ -754,30 +752,44 @@ int DumpRecipe(const std::string& path)
     return 0;
 }
 
+// A prefab house recipe's bytes, or the text (FILE.recipe) they compile
+// from, its objects named by the object sources of the content folder
+// around it (../binaries).
+int DumpRecipe(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    const auto compile = [&path](const std::string& text, Bytes& out, std::string& error) {
+        std::map<std::string, std::uint32_t> guids;
+        tavsdisc::HutRecipeDesc desc;
+        const std::filesystem::path content = std::filesystem::absolute(path).parent_path().parent_path();
+        if (!tavsdisc::ListContentObjectGuids(content, guids, error) ||
+            !tavsdisc::CompileHutRecipeText(text, guids, desc, error))
+            return false;
+        const std::vector<std::uint8_t> compiled = tavsdisc::WriteHutRecipe(desc);
+        out.assign(compiled.begin(), compiled.end());
+        std::printf("resource %s\n", desc.resourceName.c_str());
+        return true;
+    };
+    return DumpSource(path, std::move(bytes), ".recipe", compile, hutrecipedump::DescribeHutRecipe, true);
+}
+
 // The waypoint graph's bytes, or the text (FILE.waypoints) they compile from.
 int DumpWaypoints(const std::string& path)
 {
     Bytes bytes;
     if (!ReadWhole(path, bytes))
         return 1;
-    std::string out;
-    std::string error;
-    bool ok = true;
-    if (path.size() > 10 && path.compare(path.size() - 10, 10, ".waypoints") == 0)
-    {
+    const auto compile = [](const std::string& text, Bytes& out, std::string& error) {
         tavsdisc::WaypointsDesc desc;
         std::vector<std::uint8_t> compiled;
-        ok = tavsdisc::CompileWaypointsText(std::string(bytes.begin(), bytes.end()), desc, error) &&
-             tavsdisc::WriteWaypoints(desc, compiled, error);
-        bytes.assign(compiled.begin(), compiled.end());
-    }
-    if (!ok || !waypointsdump::DescribeWaypoints(bytes, out, error))
-    {
-        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
-        return 1;
-    }
-    std::fputs(out.c_str(), stdout);
-    return 0;
+        if (!tavsdisc::CompileWaypointsText(text, desc, error) || !tavsdisc::WriteWaypoints(desc, compiled, error))
+            return false;
+        out.assign(compiled.begin(), compiled.end());
+        return true;
+    };
+    return DumpSource(path, std::move(bytes), ".waypoints", compile, waypointsdump::DescribeWaypoints);
 }
 
 // The weather's time-of-day bytes, or the text (FILE.weather) they compile
@@ -787,23 +799,15 @@ int DumpWeather(const std::string& path)
     Bytes bytes;
     if (!ReadWhole(path, bytes))
         return 1;
-    std::string out;
-    std::string error;
-    bool ok = true;
-    if (path.size() > 8 && path.compare(path.size() - 8, 8, ".weather") == 0)
-    {
+    const auto compile = [](const std::string& text, Bytes& out, std::string& error) {
         tavsdisc::WeatherEffectsDesc desc;
-        ok = tavsdisc::CompileWeatherEffectsText(std::string(bytes.begin(), bytes.end()), desc, error);
+        if (!tavsdisc::CompileWeatherEffectsText(text, desc, error))
+            return false;
         const tavsdisc::Bytes compiled = tavsdisc::WriteWeatherEffects(desc);
-        bytes.assign(compiled.begin(), compiled.end());
-    }
-    if (!ok || !weatherdump::DescribeWeatherEffects(bytes, out, error))
-    {
-        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
-        return 1;
-    }
-    std::fputs(out.c_str(), stdout);
-    return 0;
+        out.assign(compiled.begin(), compiled.end());
+        return true;
+    };
+    return DumpSource(path, std::move(bytes), ".weather", compile, weatherdump::DescribeWeatherEffects);
 }
 
 // A level: its text compiled, a file of either form, or a disc's level.
@@ -818,25 +822,14 @@ int DumpLevel(const std::string& path, const char* name)
     }
     else if (!ReadWhole(path, bytes))
         return 1;
-    std::string error;
-    if (path.size() > 6 && path.compare(path.size() - 6, 6, ".level") == 0)
-    {
+    const auto compile = [](const std::string& text, Bytes& out, std::string& error) {
         tavsdisc::LevelImage image;
-        if (!tavsdisc::CompileLevelText(std::string(bytes.begin(), bytes.end()), image, error))
-        {
-            std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
-            return 1;
-        }
-        bytes.assign(image.fileForm.begin(), image.fileForm.end());
-    }
-    std::string out;
-    if (!leveldump::DescribeLevel(bytes, out, error))
-    {
-        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
-        return 1;
-    }
-    std::fputs(out.c_str(), stdout);
-    return 0;
+        if (!tavsdisc::CompileLevelText(text, image, error))
+            return false;
+        out.assign(image.fileForm.begin(), image.fileForm.end());
+        return true;
+    };
+    return DumpSource(path, std::move(bytes), ".level", compile, leveldump::DescribeLevel);
 }
 
 // The wishes resource's bytes, or the text (FILE.wishes) they compile from.
@@ -845,23 +838,15 @@ int DumpWishes(const std::string& path)
     Bytes bytes;
     if (!ReadWhole(path, bytes))
         return 1;
-    std::string out;
-    std::string error;
-    bool ok = true;
-    if (path.size() > 7 && path.compare(path.size() - 7, 7, ".wishes") == 0)
-    {
+    const auto compile = [](const std::string& text, Bytes& out, std::string& error) {
         tavsdisc::WishesDesc desc;
-        ok = tavsdisc::CompileWishesText(std::string(bytes.begin(), bytes.end()), desc, error);
-        const std::vector<std::uint8_t> compiled = ok ? tavsdisc::WriteWishes(desc) : std::vector<std::uint8_t>();
-        bytes.assign(compiled.begin(), compiled.end());
-    }
-    if (!ok || !wishesdump::DescribeWishes(bytes, out, error))
-    {
-        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
-        return 1;
-    }
-    std::fputs(out.c_str(), stdout);
-    return 0;
+        if (!tavsdisc::CompileWishesText(text, desc, error))
+            return false;
+        const std::vector<std::uint8_t> compiled = tavsdisc::WriteWishes(desc);
+        out.assign(compiled.begin(), compiled.end());
+        return true;
+    };
+    return DumpSource(path, std::move(bytes), ".wishes", compile, wishesdump::DescribeWishes);
 }
 
 // A lot text (FILE.lot) or a world record's stream.
@@ -872,7 +857,7 @@ int DumpWorld(const std::string& path)
         return 1;
     std::string out;
     std::string error;
-    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".lot") == 0)
+    if (HasExtension(path, ".lot"))
     {
         const auto data = lottext::Build(std::string(bytes.begin(), bytes.end()), error);
         if (data)
@@ -1139,27 +1124,31 @@ int DumpDescribed(const std::string& path, Describe describe)
     return Verdict(path, described, passes);
 }
 
-// `version`: the record's version, which its header gives.
-int DumpThumbnailRecord(const std::string& path, int version)
+// The records whose layout a version picks, each with what describes it.
+using VersionedDescribe = std::string (*)(const std::vector<unsigned char>& record, int version, bool* passes);
+const struct
 {
-    return DumpDescribed(
-        path, [version](const Bytes& bytes, bool* passes) { return DescribeThumbnailRecord(bytes, version, passes); });
-}
-
-// `version`: the version of the person record that holds it.
-int DumpCommodityRecord(const std::string& path, int version)
-{
-    return DumpDescribed(
-        path, [version](const Bytes& bytes, bool* passes) { return DescribeCommodityRecord(bytes, version, passes); });
-}
-
-// `version`: the save version of the simulator's record that holds it.
-int DumpRelationshipRecord(const std::string& path, int version)
-{
-    return DumpDescribed(path, [version](const Bytes& bytes, bool* passes) {
-        return DescribeRelationshipRecord(bytes, version, passes);
-    });
-}
+    const char* kind;
+    VersionedDescribe describe;
+} kVersionedRecords[] = {
+    // The version the record's header gives.
+    {"thmb", DescribeThumbnailRecord},
+    // The version of the person record that holds it.
+    {"commodities", DescribeCommodityRecord},
+    {"moodlets", DescribeMoodletRecord},
+    {"lifetimerewards", DescribeLifetimeRewardRecord},
+    {"opportunity", DescribeOpportunityStatusRecord},
+    {"opportunities", DescribeOpportunityManagerRecord},
+    // The save version of the house that holds it.
+    {"person", DescribePersonRecord},
+    // The save version of the simulator's record that holds it.
+    {"relationships", DescribeRelationshipRecord},
+    // The version of the simulator record that holds it.
+    {"spawner", DescribeSpawnerRecord},
+    {"conversations", DescribeConversationRecord},
+    {"socialmanager", DescribeSocialManagerRecord},
+    {"traits", DescribeTraitRecord},
+};
 
 // The careers' records: `kind` career, carpool, jobhistory or careerworkers.
 int DumpCareerRecords(const std::string& kind, int argc, char** argv)
@@ -1172,56 +1161,15 @@ int DumpCareerRecords(const std::string& kind, int argc, char** argv)
     for (int i = 0; i < 4; ++i)
         if (!NumberArgument(argc, argv, 4 + i, kNames[i], 0x7FFF, careers[i]))
             return 2;
-    Bytes bytes;
-    if (!ReadWhole(argv[2], bytes))
-        return 1;
-    bool passes = false;
     const int at = static_cast<int>(version);
-    const std::string described =
-        kind == "careerworkers" ? DescribeWorkerListsRecord(bytes, at, &passes)
-        : kind == "carpool"     ? DescribeCarPoolRecord(bytes, at, &passes)
-        : kind == "jobhistory"
-            ? DescribeJobHistoryRecord(bytes, at, &passes)
-            : DescribeCareerRecord(bytes, at, static_cast<int>(careers[0]), static_cast<int>(careers[1]),
-                                   static_cast<int>(careers[2]), static_cast<int>(careers[3]), &passes);
-    std::fputs(described.c_str(), stdout);
-    return Verdict(argv[2], described, passes);
-}
-
-// `version`: the version of the person record that holds it.
-int DumpMoodletRecord(const std::string& path, int version)
-{
-    return DumpDescribed(
-        path, [version](const Bytes& bytes, bool* passes) { return DescribeMoodletRecord(bytes, version, passes); });
-}
-
-// `version`: the version of the person record that holds it.
-int DumpLifetimeRewardRecord(const std::string& path, int version)
-{
-    return DumpDescribed(path, [version](const Bytes& bytes, bool* passes) {
-        return DescribeLifetimeRewardRecord(bytes, version, passes);
+    return DumpDescribed(argv[2], [&](const Bytes& bytes, bool* passes) {
+        return kind == "careerworkers" ? DescribeWorkerListsRecord(bytes, at, passes)
+               : kind == "carpool"     ? DescribeCarPoolRecord(bytes, at, passes)
+               : kind == "jobhistory"
+                   ? DescribeJobHistoryRecord(bytes, at, passes)
+                   : DescribeCareerRecord(bytes, at, static_cast<int>(careers[0]), static_cast<int>(careers[1]),
+                                          static_cast<int>(careers[2]), static_cast<int>(careers[3]), passes);
     });
-}
-
-// `version`: the version of the simulator record that holds it.
-int DumpSpawnerRecord(const std::string& path, int version)
-{
-    return DumpDescribed(
-        path, [version](const Bytes& bytes, bool* passes) { return DescribeSpawnerRecord(bytes, version, passes); });
-}
-
-// `version`: the version of the person record that holds it; `manager`:
-// the whole manager's record rather than one status record.
-int DumpOpportunityRecord(const std::string& path, int version, bool manager)
-{
-    Bytes bytes;
-    if (!ReadWhole(path, bytes))
-        return 1;
-    bool passes = false;
-    const std::string described = manager ? DescribeOpportunityManagerRecord(bytes, version, &passes)
-                                          : DescribeOpportunityStatusRecord(bytes, version, &passes);
-    std::fputs(described.c_str(), stdout);
-    return Verdict(path, described, passes);
 }
 
 // `version`: the version of the record that holds it.
@@ -1229,12 +1177,6 @@ int DumpAppearanceRecord(const std::string& path)
 {
     return DumpDescribed(path,
                          [](const Bytes& bytes, bool* passes) { return DescribeAppearanceRecord(bytes, passes); });
-}
-
-int DumpTraitRecord(const std::string& path, int version)
-{
-    return DumpDescribed(
-        path, [version](const Bytes& bytes, bool* passes) { return DescribeTraitRecord(bytes, version, passes); });
 }
 
 // The record's wishes are named by the disc's wishes resource.
@@ -1255,28 +1197,30 @@ int DumpWishesManagerRecord(const std::string& path, int version, const std::str
     return Verdict(path, described, passes);
 }
 
-// `version`: the save version of the house that holds it.
-int DumpPersonRecord(const std::string& path, int version)
+// The table image `name` of the disc's quickdatas in its first language, as
+// the game loads it; false, with the reason said, when it is missing or
+// refused.
+bool LoadDiscTables(const std::string& disc, const char* name, ERQuickdata& quickdata)
 {
-    return DumpDescribed(
-        path, [version](const Bytes& bytes, bool* passes) { return DescribePersonRecord(bytes, version, passes); });
+    Bytes bytes;
+    if (!FindResource(disc, "quickdatas", EResourceManager::CalcId(name), bytes))
+        return false;
+    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    if (!quickdata.Load(&file, 0, static_cast<unsigned int>(bytes.size())))
+    {
+        std::fprintf(stderr, "tavs-dump: %s is no valid table image\n", name);
+        return false;
+    }
+    return true;
 }
 
 // The objects tables of the disc, as the object folder loads them: the
 // commodity tuning, or the passive influence tuning.
 int DumpObjectTuning(const std::string& disc, bool influences)
 {
-    const char* name = ObjectFolder::kObjectsDatabase;
-    Bytes bytes;
-    if (!FindResource(disc, "quickdatas", EResourceManager::CalcId(name), bytes))
-        return 1;
-    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
     ERQuickdata quickdata;
-    if (!quickdata.Load(&file, 0, static_cast<unsigned int>(bytes.size())))
-    {
-        std::fprintf(stderr, "tavs-dump: %s is no valid table image\n", name);
+    if (!LoadDiscTables(disc, ObjectFolder::kObjectsDatabase, quickdata))
         return 1;
-    }
     bool passes = false;
     std::fputs((influences ? DescribePassiveInfluences(quickdata.GetTables(), &passes)
                            : DescribeCommodityTuning(quickdata.GetTables(), &passes))
@@ -1288,16 +1232,9 @@ int DumpObjectTuning(const std::string& disc, bool influences)
 // The lot layout of the disc's "WORLD" tables, as the game builds it.
 int DumpLots(const std::string& disc)
 {
-    Bytes bytes;
-    if (!FindResource(disc, "quickdatas", EResourceManager::CalcId(LotDataLayout::kDatabase), bytes))
-        return 1;
-    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
     ERQuickdata quickdata;
-    if (!quickdata.Load(&file, 0, static_cast<unsigned int>(bytes.size())))
-    {
-        std::fprintf(stderr, "tavs-dump: %s is no valid table image\n", LotDataLayout::kDatabase);
+    if (!LoadDiscTables(disc, LotDataLayout::kDatabase, quickdata))
         return 1;
-    }
     std::string out;
     const bool ok = lotsdump::DescribeLots(quickdata.GetTables(), out);
     std::fputs(out.c_str(), stdout);
@@ -1308,16 +1245,9 @@ int DumpLots(const std::string& disc)
 // lighting reads it.
 int DumpLighting(const std::string& disc, const char* sequence)
 {
-    Bytes bytes;
-    if (!FindResource(disc, "quickdatas", EResourceManager::CalcId(LotDataLayout::kDatabase), bytes))
-        return 1;
-    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
     ERQuickdata quickdata;
-    if (!quickdata.Load(&file, 0, static_cast<unsigned int>(bytes.size())))
-    {
-        std::fprintf(stderr, "tavs-dump: %s is no valid table image\n", LotDataLayout::kDatabase);
+    if (!LoadDiscTables(disc, LotDataLayout::kDatabase, quickdata))
         return 1;
-    }
     std::string out;
     const bool ok = lightingdump::DescribeLighting(quickdata.GetTables(), sequence, out);
     std::fputs(out.c_str(), ok ? stdout : stderr);
@@ -1328,17 +1258,9 @@ int DumpLighting(const std::string& disc, const char* sequence)
 // reads it.
 int DumpDemographics(const std::string& disc)
 {
-    const char* name = ObjectFolder::kObjectsDatabase;
-    Bytes bytes;
-    if (!FindResource(disc, "quickdatas", EResourceManager::CalcId(name), bytes))
-        return 1;
-    EMemoryFile file(bytes.data(), static_cast<unsigned int>(bytes.size()));
     ERQuickdata quickdata;
-    if (!quickdata.Load(&file, 0, static_cast<unsigned int>(bytes.size())))
-    {
-        std::fprintf(stderr, "tavs-dump: %s is no valid table image\n", name);
+    if (!LoadDiscTables(disc, ObjectFolder::kObjectsDatabase, quickdata))
         return 1;
-    }
     std::string out;
     const bool ok = demographicsdump::DescribeDemographicTuning(quickdata.GetTables(), out);
     std::fputs(out.c_str(), stdout);
@@ -1519,88 +1441,28 @@ int Run(int argc, char** argv)
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
     if (kind == "options")
         return DumpOptions(argv[2]);
-    if (kind == "thmb")
+    for (const auto& record : kVersionedRecords)
     {
+        if (kind != record.kind)
+            continue;
         long long version = 0;
         if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
             return 2;
-        return DumpThumbnailRecord(argv[2], static_cast<int>(version));
+        return DumpDescribed(argv[2], [&record, version](const Bytes& bytes, bool* passes) {
+            return record.describe(bytes, static_cast<int>(version), passes);
+        });
     }
-    if (kind == "commodities")
+    if (kind == "wishesmanager")
     {
         long long version = 0;
         if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
             return 2;
-        return DumpCommodityRecord(argv[2], static_cast<int>(version));
-    }
-    if (kind == "conversations" || kind == "socialmanager")
-    {
-        long long version = 0;
-        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
-            return 2;
-        const int v = static_cast<int>(version);
-        if (kind == "conversations")
-            return DumpDescribed(argv[2], [v](const Bytes& bytes, bool* passes) {
-                return DescribeConversationRecord(bytes, v, passes);
-            });
-        return DumpDescribed(
-            argv[2], [v](const Bytes& bytes, bool* passes) { return DescribeSocialManagerRecord(bytes, v, passes); });
-    }
-    if (kind == "relationships")
-    {
-        long long version = 0;
-        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
-            return 2;
-        return DumpRelationshipRecord(argv[2], static_cast<int>(version));
-    }
-    if (kind == "opportunity" || kind == "opportunities")
-    {
-        long long version = 0;
-        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
-            return 2;
-        return DumpOpportunityRecord(argv[2], static_cast<int>(version), kind == "opportunities");
-    }
-    if (kind == "wishesmanager" || kind == "lifetimerewards")
-    {
-        long long version = 0;
-        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
-            return 2;
-        if (kind == "lifetimerewards")
-            return DumpLifetimeRewardRecord(argv[2], static_cast<int>(version));
         return DumpWishesManagerRecord(argv[2], static_cast<int>(version), argv[4]);
-    }
-    if (kind == "spawner")
-    {
-        long long version = 0;
-        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
-            return 2;
-        return DumpSpawnerRecord(argv[2], static_cast<int>(version));
     }
     if (kind == "career" || kind == "carpool" || kind == "jobhistory" || kind == "careerworkers")
         return DumpCareerRecords(kind, argc, argv);
-    if (kind == "moodlets")
-    {
-        long long version = 0;
-        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
-            return 2;
-        return DumpMoodletRecord(argv[2], static_cast<int>(version));
-    }
     if (kind == "appearance")
         return DumpAppearanceRecord(argv[2]);
-    if (kind == "traits")
-    {
-        long long version = 0;
-        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
-            return 2;
-        return DumpTraitRecord(argv[2], static_cast<int>(version));
-    }
-    if (kind == "person")
-    {
-        long long version = 0;
-        if (!NumberArgument(argc, argv, 3, "VERSION", 0xFFFF, version))
-            return 2;
-        return DumpPersonRecord(argv[2], static_cast<int>(version));
-    }
     if (kind == "tuning")
         return DumpObjectTuning(argv[2], false);
     if (kind == "influences")

@@ -42,12 +42,18 @@ constexpr unsigned int kFlagWalkTurn = 0x4;
 constexpr unsigned int kFlagTurnTrack = 0x10;
 constexpr unsigned int kFlagShuffle = 0x10000000;
 
+// The walk's and the run's travel is on the pelvis, where the walker's speed
+// is measured; the route moves the person, so the walk-run track's forward
+// travel must stay out of the pose up to that node, or the body would run
+// ahead of its feet's place by up to a cycle's travel and jump back.
+constexpr int kWalkerNode = 1;
+
 } // namespace
 
 bool AdultTavAnimator::Initialize(cXPerson* person)
 {
     SAnimator2::Initialize(person);
-    SetRootBones(0, 0);
+    SetRootBones(kWalkerNode, 0);
     for (int slot = 0; slot < kBoneSlots; ++slot)
         SetBoneIndex(slot, kAdultBones[slot]);
     // Again, now that the bone slots are known.
@@ -101,7 +107,7 @@ const char* ChildAnimator::GetRigName() const
 bool ChildAnimator::Initialize(cXPerson* person)
 {
     SAnimator2::Initialize(person);
-    SetRootBones(0, 0);
+    SetRootBones(kWalkerNode, 0);
     for (int slot = 0; slot < kBoneSlots; ++slot)
         SetBoneIndex(slot, kAdultBones[slot]);
     // Again, now that the bone slots are known.

@@ -180,8 +180,11 @@ void SAnimator2::handleTurnAnimation()
     EACTrack* track = mController->SetTrackAnim(trackFlag, anim.id, -1, blend, nullptr);
     if (track)
     {
+        // Category 1: the value the clean-up reads as its reason to end the
+        // turn, and the one the destructor unsets, so that a track that
+        // outlives the animator never calls back into it.
         if (mFlags & kEndTurnTrack)
-            mController->SetTrackCleanup(track, &SAnimator2::TrackCleanup, reinterpret_cast<std::uintptr_t>(this), 0);
+            mController->SetTrackCleanup(track, &SAnimator2::TrackCleanup, reinterpret_cast<std::uintptr_t>(this), 1);
         mController->SetTrackPos(track, 0.0f, false);
         if (mirrored)
             track->SetTrackFlag(kMirrorFlag, true);

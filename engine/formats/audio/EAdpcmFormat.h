@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 struct EAdpcmHeaderFields
 {
@@ -38,51 +39,45 @@ namespace EAdpcmFormat
 
 inline constexpr unsigned int kHeaderSize = 96;
 
+// The header's fields in the file's order, each with its offset: reading
+// and writing walk this one list. `Header` is EAdpcmHeaderFields, const for
+// a walk that only looks.
+template <typename Header, typename Field>
+void ForEachField(Header& header, Field&& field)
+{
+    field(0x00u, header.sampleCount);
+    field(0x04u, header.nibbleCount);
+    field(0x08u, header.sampleRate);
+    field(0x0Cu, header.loopFlag);
+    field(0x0Eu, header.format);
+    field(0x10u, header.loopStart);
+    field(0x14u, header.loopEnd);
+    field(0x18u, header.currentAddress);
+    for (unsigned int i = 0; i < 16; ++i)
+        field(0x1Cu + 2 * i, header.coefficients[i]);
+    field(0x3Cu, header.gain);
+    field(0x3Eu, header.predScale);
+    field(0x40u, header.history1);
+    field(0x42u, header.history2);
+    field(0x44u, header.loopPredScale);
+    field(0x46u, header.loopHistory1);
+    field(0x48u, header.loopHistory2);
+    field(0x4Au, header.loopMarker);
+}
+
 // `at` holds kHeaderSize bytes.
 inline void Read(const unsigned char* at, EAdpcmHeaderFields& out)
 {
-    out.sampleCount = ReadU32BE(at + 0x00);
-    out.nibbleCount = ReadU32BE(at + 0x04);
-    out.sampleRate = ReadU32BE(at + 0x08);
-    out.loopFlag = ReadU16BE(at + 0x0C);
-    out.format = ReadU16BE(at + 0x0E);
-    out.loopStart = ReadU32BE(at + 0x10);
-    out.loopEnd = ReadU32BE(at + 0x14);
-    out.currentAddress = ReadU32BE(at + 0x18);
-    for (int i = 0; i < 16; ++i)
-        out.coefficients[i] = ReadS16BE(at + 0x1C + 2 * i);
-    out.gain = ReadU16BE(at + 0x3C);
-    out.predScale = ReadU16BE(at + 0x3E);
-    out.history1 = ReadS16BE(at + 0x40);
-    out.history2 = ReadS16BE(at + 0x42);
-    out.loopPredScale = ReadU16BE(at + 0x44);
-    out.loopHistory1 = ReadS16BE(at + 0x46);
-    out.loopHistory2 = ReadS16BE(at + 0x48);
-    out.loopMarker = ReadU16BE(at + 0x4A);
+    ForEachField(out, [at](unsigned int offset, auto& value) {
+        value = ReadBE<std::remove_reference_t<decltype(value)>>(at + offset);
+    });
 }
 
 // Writes kHeaderSize bytes, the unused ones zero.
 inline void Write(unsigned char* at, const EAdpcmHeaderFields& in)
 {
     std::memset(at, 0, kHeaderSize);
-    WriteU32BE(at + 0x00, in.sampleCount);
-    WriteU32BE(at + 0x04, in.nibbleCount);
-    WriteU32BE(at + 0x08, in.sampleRate);
-    WriteU16BE(at + 0x0C, in.loopFlag);
-    WriteU16BE(at + 0x0E, in.format);
-    WriteU32BE(at + 0x10, in.loopStart);
-    WriteU32BE(at + 0x14, in.loopEnd);
-    WriteU32BE(at + 0x18, in.currentAddress);
-    for (int i = 0; i < 16; ++i)
-        WriteS16BE(at + 0x1C + 2 * i, in.coefficients[i]);
-    WriteU16BE(at + 0x3C, in.gain);
-    WriteU16BE(at + 0x3E, in.predScale);
-    WriteS16BE(at + 0x40, in.history1);
-    WriteS16BE(at + 0x42, in.history2);
-    WriteU16BE(at + 0x44, in.loopPredScale);
-    WriteS16BE(at + 0x46, in.loopHistory1);
-    WriteS16BE(at + 0x48, in.loopHistory2);
-    WriteU16BE(at + 0x4A, in.loopMarker);
+    ForEachField(in, [at](unsigned int offset, const auto& value) { WriteBE(at + offset, value); });
 }
 
 } // namespace EAdpcmFormat

@@ -7,24 +7,46 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
+
+namespace
+{
+
+// The definition's fields in the file's order, each with its offset:
+// reading and writing walk this one list. `Def` is ETextureDef, const for a
+// walk that only looks.
+template <typename Def, typename Field>
+void ForEachDefField(Def& def, Field&& field)
+{
+    field(0u, def.reserved0);
+    field(4u, def.reserved1);
+    field(8u, def.flags);
+    field(12u, def.reserved2);
+    field(16u, def.width);
+    field(18u, def.height);
+    field(20u, def.paletteSize);
+    field(22u, def.mipCount);
+    field(24u, def.format);
+    field(25u, def.paletteFlag);
+    field(26u, def.bitsPerPixel);
+    field(27u, def.bitsPerPaletteEntry);
+    field(28u, def.storedName);
+}
+
+} // namespace
 
 ETextureDef ETextureDef::FromBytes(const unsigned char* bytes)
 {
     ETextureDef def;
-    def.reserved0 = ReadU32BE(bytes);
-    def.reserved1 = ReadU32BE(bytes + 4);
-    def.flags = ReadU32BE(bytes + 8);
-    def.reserved2 = ReadU32BE(bytes + 12);
-    def.width = ReadU16BE(bytes + 16);
-    def.height = ReadU16BE(bytes + 18);
-    def.paletteSize = ReadU16BE(bytes + 20);
-    def.mipCount = ReadU16BE(bytes + 22);
-    def.format = bytes[24];
-    def.paletteFlag = bytes[25];
-    def.bitsPerPixel = bytes[26];
-    def.bitsPerPaletteEntry = bytes[27];
-    def.storedName = ReadU32BE(bytes + 28);
+    ForEachDefField(def, [bytes](unsigned int offset, auto& value) {
+        value = ReadBE<std::remove_reference_t<decltype(value)>>(bytes + offset);
+    });
     return def;
+}
+
+void ETextureDef::ToBytes(unsigned char* bytes) const
+{
+    ForEachDefField(*this, [bytes](unsigned int offset, const auto& value) { WriteBE(bytes + offset, value); });
 }
 
 namespace

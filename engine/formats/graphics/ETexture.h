@@ -53,8 +53,9 @@ struct ETextureDef
     std::uint32_t storedName = 0;
     const char* name = nullptr;
 
-    // Big-endian, as texture files store it.
+    // Big-endian, as texture files store it: kSize bytes.
     static ETextureDef FromBytes(const unsigned char* bytes);
+    void ToBytes(unsigned char* bytes) const;
 
     // 0 and 1 both mean one level.
     int LevelCount() const { return mipCount > 1 ? mipCount : 1; }

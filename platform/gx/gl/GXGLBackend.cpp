@@ -14,6 +14,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,20 @@
 
 namespace
 {
+
+// Adds the time from its making to its end to a figure.
+class Timed
+{
+public:
+    explicit Timed(double& seconds) : mSeconds(seconds), mStart(std::chrono::steady_clock::now()) {}
+    ~Timed() { mSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count(); }
+    Timed(const Timed&) = delete;
+    Timed& operator=(const Timed&) = delete;
+
+private:
+    double& mSeconds;
+    std::chrono::steady_clock::time_point mStart;
+};
 
 // One vertex as the shaders take it: position, normal, two colours, eight
 // coordinate sets.
@@ -339,6 +354,7 @@ struct GXGLBackend::Impl
     std::uint32_t texCopyDst[3] = {0, 0, GX_TF_RGBA8};
     bool texCopyMipmap = false;
 
+    GXGLBackend::Figures figures;
     std::unordered_map<std::string, GLuint> programs;
     GLuint lastProgram = 0;
     bool programDirty = true;
@@ -701,6 +717,8 @@ uniform float uDstAlpha;
         auto found = programs.find(key);
         if (found != programs.end())
             return found->second;
+        ++figures.programs;
+        Timed timed(figures.programSeconds);
         GLuint program = glCreateProgram();
         GLuint v = Compile(GL_VERTEX_SHADER, vs);
         GLuint f = Compile(GL_FRAGMENT_SHADER, fs);
@@ -722,6 +740,8 @@ uniform float uDstAlpha;
         for (const CachedTexture& cached : textures)
             if (cached.image == map.image && cached.size == map.size && cached.palette == palette)
                 return cached.name;
+        ++figures.textures;
+        Timed timed(figures.textureSeconds);
         std::vector<std::uint8_t> rgba;
         if (map.image == nullptr ||
             !GXTexture::DecodeRGBA(map.format, static_cast<const std::uint8_t*>(map.image), map.width, map.height,
@@ -1024,9 +1044,59 @@ uniform float uDstAlpha;
 
     // --- Drawing ---------------------------------------------------------
 
+    // The uniforms every program declares, looked up once a program: a
+    // name's lookup costs more than the upload of a small value.
+    enum Uniform
+    {
+        kPos,
+        kNrm,
+        kCurrentMtx,
+        kProj,
+        kTexMtx,
+        kPostMtx,
+        kAmb,
+        kMat,
+        kLightColour,
+        kLightPos,
+        kLightDir,
+        kLightA,
+        kLightK,
+        kReg,
+        kK,
+        kAlphaRef,
+        kFogRange,
+        kFogColour,
+        kMap,
+        kMapSize,
+        kIndMtx,
+        kDstAlpha,
+        kUniforms
+    };
+    static constexpr const char* kUniformNames[kUniforms] = {
+        "uPos",         "uNrm",       "uCurrentMtx", "uProj",    "uTexMtx", "uPostMtx", "uAmb", "uMat",
+        "uLightColour", "uLightPos",  "uLightDir",   "uLightA",  "uLightK", "uReg",     "uK",   "uAlphaRef",
+        "uFogRange",    "uFogColour", "uMap",        "uMapSize", "uIndMtx", "uDstAlpha"};
+    struct Uniforms
+    {
+        GLint at[kUniforms] = {};
+    };
+    std::unordered_map<GLuint, Uniforms> uniforms;
+
+    const Uniforms& UniformsOf(GLuint program)
+    {
+        auto found = uniforms.find(program);
+        if (found != uniforms.end())
+            return found->second;
+        Uniforms looked;
+        for (int i = 0; i < kUniforms; ++i)
+            looked.at[i] = glGetUniformLocation(program, kUniformNames[i]);
+        return uniforms.emplace(program, looked).first->second;
+    }
+
     void ApplyState(GLuint program)
     {
         glUseProgram(program);
+        const Uniforms& u = UniformsOf(program);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         auto H = static_cast<float>(height);
         glViewport(static_cast<GLint>(viewport[0]), static_cast<GLint>(H - viewport[1] - viewport[3]),
@@ -1094,10 +1164,10 @@ uniform float uDstAlpha;
         glColorMask(colourUpdate, colourUpdate, colourUpdate, alphaUpdate);
 
         // The whole matrix memory: a vertex may name any matrix.
-        glUniform4fv(glGetUniformLocation(program, "uPos"), 64, &posRows[0][0]);
-        glUniform3fv(glGetUniformLocation(program, "uNrm"), 64, &nrmRows[0][0]);
-        glUniform1i(glGetUniformLocation(program, "uCurrentMtx"), static_cast<GLint>(currentMtx));
-        glUniformMatrix4fv(glGetUniformLocation(program, "uProj"), 1, GL_TRUE, projection);
+        glUniform4fv(u.at[kPos], 64, &posRows[0][0]);
+        glUniform3fv(u.at[kNrm], 64, &nrmRows[0][0]);
+        glUniform1i(u.at[kCurrentMtx], static_cast<GLint>(currentMtx));
+        glUniformMatrix4fv(u.at[kProj], 1, GL_TRUE, projection);
         float tex[24 * 4] = {};
         for (std::uint32_t g = 0; g < kMaxTexGens; ++g)
             for (int r = 0; r < 3; ++r)
@@ -1109,7 +1179,7 @@ uniform float uDstAlpha;
                     std::memcpy(&tex[(3 * g + static_cast<std::uint32_t>(r)) * 4],
                                 texRows[m + static_cast<std::uint32_t>(r)], 16);
             }
-        glUniform4fv(glGetUniformLocation(program, "uTexMtx"), 24, tex);
+        glUniform4fv(u.at[kTexMtx], 24, tex);
         float post[24 * 4] = {};
         for (std::uint32_t g = 0; g < kMaxTexGens; ++g)
             for (int r = 0; r < 3; ++r)
@@ -1121,9 +1191,9 @@ uniform float uDstAlpha;
                     std::memcpy(&post[(3 * g + static_cast<std::uint32_t>(r)) * 4],
                                 texRows[m + static_cast<std::uint32_t>(r)], 16);
             }
-        glUniform4fv(glGetUniformLocation(program, "uPostMtx"), 24, post);
-        glUniform4fv(glGetUniformLocation(program, "uAmb"), 2, &ambient[0][0]);
-        glUniform4fv(glGetUniformLocation(program, "uMat"), 2, &material[0][0]);
+        glUniform4fv(u.at[kPostMtx], 24, post);
+        glUniform4fv(u.at[kAmb], 2, &ambient[0][0]);
+        glUniform4fv(u.at[kMat], 2, &material[0][0]);
         float lc[32], lp[24], ld[24], la[24], lk[24];
         for (int i = 0; i < 8; ++i)
         {
@@ -1133,17 +1203,17 @@ uniform float uDstAlpha;
             std::memcpy(la + 3 * i, lights[i].a, 12);
             std::memcpy(lk + 3 * i, lights[i].k, 12);
         }
-        glUniform4fv(glGetUniformLocation(program, "uLightColour"), 8, lc);
-        glUniform3fv(glGetUniformLocation(program, "uLightPos"), 8, lp);
-        glUniform3fv(glGetUniformLocation(program, "uLightDir"), 8, ld);
-        glUniform3fv(glGetUniformLocation(program, "uLightA"), 8, la);
-        glUniform3fv(glGetUniformLocation(program, "uLightK"), 8, lk);
-        glUniform4fv(glGetUniformLocation(program, "uReg"), 4, &registers[0][0]);
-        glUniform4fv(glGetUniformLocation(program, "uK"), 4, &konst[0][0]);
+        glUniform4fv(u.at[kLightColour], 8, lc);
+        glUniform3fv(u.at[kLightPos], 8, lp);
+        glUniform3fv(u.at[kLightDir], 8, ld);
+        glUniform3fv(u.at[kLightA], 8, la);
+        glUniform3fv(u.at[kLightK], 8, lk);
+        glUniform4fv(u.at[kReg], 4, &registers[0][0]);
+        glUniform4fv(u.at[kK], 4, &konst[0][0]);
         float refs[2] = {static_cast<float>(alphaRef[0]), static_cast<float>(alphaRef[1])};
-        glUniform1fv(glGetUniformLocation(program, "uAlphaRef"), 2, refs);
-        glUniform2fv(glGetUniformLocation(program, "uFogRange"), 1, fogRange);
-        glUniform3fv(glGetUniformLocation(program, "uFogColour"), 1, fogColour);
+        glUniform1fv(u.at[kAlphaRef], 2, refs);
+        glUniform2fv(u.at[kFogRange], 1, fogRange);
+        glUniform3fv(u.at[kFogColour], 1, fogColour);
         GLint units[8];
         for (GLint m = 0; m < 8; ++m)
         {
@@ -1170,22 +1240,22 @@ uniform float uDstAlpha;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter(map.minFilter));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter(map.magFilter));
         }
-        glUniform1iv(glGetUniformLocation(program, "uMap"), 8, units);
+        glUniform1iv(u.at[kMap], 8, units);
         float sizes[16];
         for (int m = 0; m < 8; ++m)
         {
             sizes[2 * m] = static_cast<float>(std::max(1u, maps[m].width));
             sizes[2 * m + 1] = static_cast<float>(std::max(1u, maps[m].height));
         }
-        glUniform2fv(glGetUniformLocation(program, "uMapSize"), 8, sizes);
+        glUniform2fv(u.at[kMapSize], 8, sizes);
         float ind[18];
         for (int m = 0; m < 3; ++m)
             for (int r = 0; r < 2; ++r)
                 for (int k = 0; k < 3; ++k)
                     ind[(2 * m + r) * 3 + k] =
                         indMatrices[m].m[r][k] * std::ldexp(1.0f, static_cast<int>(indMatrices[m].exp));
-        glUniform3fv(glGetUniformLocation(program, "uIndMtx"), 6, ind);
-        glUniform1f(glGetUniformLocation(program, "uDstAlpha"), static_cast<float>(dstAlphaValue) / 255.0f);
+        glUniform3fv(u.at[kIndMtx], 6, ind);
+        glUniform1f(u.at[kDstAlpha], static_cast<float>(dstAlphaValue) / 255.0f);
     }
 
     // Triangles of every kind are gathered, as indexed triangles, until a
@@ -1295,6 +1365,8 @@ uniform float uDstAlpha;
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         Upload(GL_ARRAY_BUFFER, vboBytes, own.data(), own.size() * sizeof(float));
         BindGroups();
+        ++figures.draws;
+        Timed timed(figures.drawSeconds);
         glDrawArrays(mode, 0, static_cast<GLsizei>(count));
     }
 
@@ -1383,15 +1455,21 @@ uniform float uDstAlpha;
         BindGroups();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
         Upload(GL_ELEMENT_ARRAY_BUFFER, eboBytes, pendingIndices.data(), pendingIndices.size() * sizeof(std::uint32_t));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pendingIndices.size()), GL_UNSIGNED_INT, nullptr);
+        {
+            ++figures.draws;
+            Timed timed(figures.drawSeconds);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pendingIndices.size()), GL_UNSIGNED_INT, nullptr);
+        }
         pendingVertices.clear();
         pendingIndices.clear();
     }
 
     // --- Copies ----------------------------------------------------------
 
+    // The rectangle's pixels, top row first unless `topDown` is false (the
+    // frame buffer's own order, for a reader that walks the rows itself).
     void ReadRGBA(std::uint32_t left, std::uint32_t top, std::uint32_t w, std::uint32_t h,
-                  std::vector<std::uint8_t>& rgba)
+                  std::vector<std::uint8_t>& rgba, bool topDown = true)
     {
         w = std::min(w, width > left ? width - left : 0);
         h = std::min(h, height > top ? height - top : 0);
@@ -1402,6 +1480,8 @@ uniform float uDstAlpha;
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glReadPixels(static_cast<GLint>(left), static_cast<GLint>(height - top - h), static_cast<GLsizei>(w),
                      static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        if (!topDown)
+            return;
         // Bottom-up here, top-down in the processor's frame buffer.
         std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 4);
         for (std::uint32_t y = 0; y < h / 2; ++y)
@@ -1429,39 +1509,50 @@ uniform float uDstAlpha;
     {
         if (destination != nullptr)
         {
+            ++figures.readbacks;
+            Timed timed(figures.readbackSeconds);
             std::uint32_t w = copySrc[2];
             std::uint32_t h = copySrc[3];
             std::vector<std::uint8_t>& rgba = pixels;
-            ReadRGBA(copySrc[0], copySrc[1], w, h, rgba);
+            ReadRGBA(copySrc[0], copySrc[1], w, h, rgba, false);
             std::uint32_t readW = static_cast<std::uint32_t>(h == 0 ? 0 : rgba.size() / 4 / std::max(1u, h));
             std::uint32_t readH = readW == 0 ? 0 : static_cast<std::uint32_t>(rgba.size() / 4 / readW);
             std::uint32_t dstW = copyDst[0];
             std::uint32_t dstH = copyDst[1];
             std::uint32_t pitch = VIPadFrameBufferWidth(dstW);
             auto* out = static_cast<std::uint16_t*>(destination);
+            // Only the parts that are kept are worked out, in whole numbers:
+            // each pixel's luma and its pair's blue or red difference. A copy
+            // reads a whole picture back every frame a window or a file
+            // shows.
             for (std::uint32_t y = 0; y < dstH; ++y)
             {
                 // The picture is scaled to the copy's height by whole rows.
                 std::uint32_t sy = dstH != 0 ? y * readH / dstH : 0;
+                // The rows as read are bottom-up.
+                const std::uint8_t* row = sy < readH && readW != 0
+                                              ? rgba.data() + static_cast<std::size_t>(readH - 1 - sy) * readW * 4
+                                              : nullptr;
+                std::uint16_t* line = out + static_cast<std::size_t>(y) * pitch;
                 for (std::uint32_t x = 0; x + 1 < dstW + 1; x += 2)
                 {
-                    double px[2][3] = {};
-                    for (int k = 0; k < 2; ++k)
-                    {
-                        std::uint32_t sx = std::min(x + static_cast<std::uint32_t>(k), readW == 0 ? 0 : readW - 1);
-                        if (sx < readW && sy < readH)
-                            for (int c = 0; c < 3; ++c)
-                                px[k][c] =
-                                    rgba[(static_cast<std::size_t>(sy) * readW + sx) * 4 + static_cast<std::size_t>(c)];
-                    }
-                    std::uint32_t y0[3], y1[3], pair[3];
-                    GXRGBToYUV(px[0][0], px[0][1], px[0][2], y0);
-                    GXRGBToYUV(px[1][0], px[1][1], px[1][2], y1);
-                    GXRGBToYUV((px[0][0] + px[1][0]) / 2, (px[0][1] + px[1][1]) / 2, (px[0][2] + px[1][2]) / 2, pair);
-                    std::size_t at = static_cast<std::size_t>(y) * pitch + x;
-                    out[at] = static_cast<std::uint16_t>(y0[0] << 8 | pair[1]);
+                    std::uint32_t px[2][3] = {};
+                    if (row != nullptr)
+                        for (std::uint32_t k = 0; k < 2; ++k)
+                        {
+                            const std::uint8_t* p = row + static_cast<std::size_t>(std::min(x + k, readW - 1)) * 4;
+                            px[k][0] = p[0];
+                            px[k][1] = p[1];
+                            px[k][2] = p[2];
+                        }
+                    const auto r = static_cast<std::int32_t>(px[0][0] + px[1][0]);
+                    const auto g = static_cast<std::int32_t>(px[0][1] + px[1][1]);
+                    const auto b = static_cast<std::int32_t>(px[0][2] + px[1][2]);
+                    line[x] = static_cast<std::uint16_t>(GXBytesToY(px[0][0], px[0][1], px[0][2]) << 8 |
+                                                         GXPairSumsToCb(r, g, b));
                     if (x + 1 < pitch)
-                        out[at + 1] = static_cast<std::uint16_t>(y1[0] << 8 | pair[2]);
+                        line[x + 1] = static_cast<std::uint16_t>(GXBytesToY(px[1][0], px[1][1], px[1][2]) << 8 |
+                                                                 GXPairSumsToCr(r, g, b));
                 }
             }
         }
@@ -1494,6 +1585,8 @@ uniform float uDstAlpha;
         std::uint32_t format = texCopyDst[2];
         if (destination != nullptr && w != 0 && h != 0)
         {
+            ++figures.textureCopies;
+            Timed timed(figures.textureCopySeconds);
             std::vector<std::uint8_t>& rgba = pixels;
             ReadRGBA(texCopySrc[0], texCopySrc[1], w, h, rgba);
             std::uint32_t readW = std::min(w, width > texCopySrc[0] ? width - texCopySrc[0] : 0);
@@ -1587,6 +1680,45 @@ uniform float uDstAlpha;
             out[i] = static_cast<float>((packed >> (24 - 8 * i)) & 0xFF) / 255.0f;
     }
 
+    // The commands that change nothing the shaders' sources are made of:
+    // matrices, lights, colours and textures reach the shaders as uniforms,
+    // the rectangles, culling, depth and copies are fixed state. A model's
+    // draw comes after its own matrices; making its sources again for them
+    // cost more than the draw.
+    static bool KeepsProgram(GXOp op)
+    {
+        switch (op)
+        {
+        case GXOp::SetProjection:
+        case GXOp::LoadPosMtxImm:
+        case GXOp::LoadNrmMtxImm:
+        case GXOp::LoadTexMtxImm:
+        case GXOp::SetCurrentMtx:
+        case GXOp::SetViewport:
+        case GXOp::SetScissor:
+        case GXOp::SetScissorBoxOffset:
+        case GXOp::SetCullMode:
+        case GXOp::SetZMode:
+        case GXOp::SetColorUpdate:
+        case GXOp::SetAlphaUpdate:
+        case GXOp::SetTevColor:
+        case GXOp::SetTevKColor:
+        case GXOp::SetChanAmbColor:
+        case GXOp::SetChanMatColor:
+        case GXOp::LoadLightObjImm:
+        case GXOp::LoadTexObj:
+        case GXOp::LoadTlut:
+        case GXOp::SetCopyClear:
+        case GXOp::SetDispCopySrc:
+        case GXOp::SetDispCopyDst:
+        case GXOp::SetTexCopySrc:
+        case GXOp::SetTexCopyDst:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     void Run(const GXCommand& c)
     {
         if (vertex.Follow(c))
@@ -1594,7 +1726,8 @@ uniform float uDstAlpha;
         if (c.op != GXOp::Begin && c.op != GXOp::CallDisplayList)
         {
             FlushTriangles();
-            programDirty = true;
+            if (!KeepsProgram(c.op))
+                programDirty = true;
         }
         switch (c.op)
         {
@@ -2111,6 +2244,11 @@ void GXGLBackend::Run(const GXCommandList& list)
     mImpl->FlushTriangles();
 #endif
     glFlush();
+}
+
+const GXGLBackend::Figures& GXGLBackend::GetFigures() const
+{
+    return mImpl->figures;
 }
 
 void GXGLBackend::RangeChanged(const void* start, std::uint32_t bytes)

@@ -22,6 +22,28 @@ public:
     void Run(const GXCommandList& list) override;
     void RangeChanged(const void* start, std::uint32_t bytes) override;
 
+    // Where the processor's time went since the back end was made, so that a
+    // slow frame can be told apart from a steady one: programs made for a
+    // new combiner state, textures converted on their first use, display
+    // copies read back into memory, copies into textures (read back too),
+    // and the draw calls (the rasteriser
+    // readies a program for a state it has not drawn with inside them).
+    struct Figures
+    {
+        std::uint64_t programs = 0;
+        double programSeconds = 0.0;
+        std::uint64_t textures = 0;
+        double textureSeconds = 0.0;
+        std::uint64_t readbacks = 0;
+        double readbackSeconds = 0.0;
+        std::uint64_t textureCopies = 0;
+        double textureCopySeconds = 0.0;
+        std::uint64_t draws = 0;
+        double drawSeconds = 0.0;
+    };
+    // Read on the processor's thread, or once it is idle (after GXDrawDone).
+    const Figures& GetFigures() const;
+
     struct Impl;
 
 private:

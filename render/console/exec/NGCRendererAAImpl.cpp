@@ -2,6 +2,7 @@
 
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
+#include "platform/vi/VI.h"
 
 #include <cstring>
 
@@ -81,7 +82,13 @@ void NGCRendererAAImpl::CheckForPrevFrameCopy()
 void NGCRendererAAImpl::SinglePassFrameBufferCopy()
 {
     GXSetDispCopySrc(0, 0, mRenderMode.fbWidth, mRenderMode.efbHeight);
-    GXCopyDisp(mDisplayBuffer, true);
+    // The frame before has reached the screen: this one is the video's
+    // next. One that no picture is written of and no window shows is
+    // cleared but not read back.
+    if (VIHostKeepsNextFrame())
+        GXCopyDisp(mDisplayBuffer, true);
+    else
+        GXHostCopyDispUnread(mDisplayBuffer, true);
 }
 
 bool NGCRendererAAImpl::EnablePrevFrameCopy(bool on)

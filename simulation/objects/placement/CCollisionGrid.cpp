@@ -1,5 +1,7 @@
 #include "simulation/objects/placement/CCollisionGrid.h"
 
+#include <set>
+
 int g_CollisionBucketSize = 100;
 int g_CollisionGridSize = 1000;
 
@@ -31,42 +33,71 @@ void CCollisionGrid::Initialize(int bucketSize, int gridSize)
     mBucketSize = bucketSize;
     mGridSize = gridSize;
     mBucketsPerSide = CellsPerSide(bucketSize, gridSize);
-    mAllRects.clear();
+    mAdded.clear();
     mBuckets.clear();
+    mBoxes.clear();
     const size_t side = static_cast<size_t>(mBucketsPerSide) + 1;
     mBuckets.resize(side * side);
+    mBoxes.resize(side * side);
+    mCellOf.clear();
+    if (mBucketsPerSide > 0)
+    {
+        mCellOf.resize(static_cast<size_t>(mBucketsPerSide) * static_cast<size_t>(mBucketSize));
+        for (size_t c = 0; c < mCellOf.size(); ++c)
+            mCellOf[c] = static_cast<std::uint16_t>(c / static_cast<size_t>(mBucketSize));
+    }
     mInitialised = true;
 }
 
 void CCollisionGrid::ClearAllBuckets()
 {
-    mAllRects.clear();
+    mAdded.clear();
     const size_t used = static_cast<size_t>(mBucketsPerSide) * static_cast<size_t>(mBucketsPerSide);
     for (size_t i = 0; i < used && i < mBuckets.size(); ++i)
+    {
         mBuckets[i].clear();
+        mBoxes[i].clear();
+    }
+}
+
+size_t CCollisionGrid::GetRectCount() const
+{
+    std::set<const PenaltyRect*> distinct;
+    for (const auto& [first, last] : mAdded)
+        for (const PenaltyRect* r = first; r != last; ++r)
+            distinct.insert(r);
+    return distinct.size();
 }
 
 int CCollisionGrid::ClampCell(int coordinate) const
 {
     if (coordinate < 0)
         return 0;
-    const int cell = coordinate / mBucketSize;
-    return cell >= mBucketsPerSide ? mBucketsPerSide - 1 : cell;
+    // Past the table every coordinate is in the last bucket or beyond it.
+    if (static_cast<size_t>(coordinate) < mCellOf.size())
+        return mCellOf[static_cast<size_t>(coordinate)];
+    return mBucketsPerSide - 1;
 }
 
 void CCollisionGrid::AddRectsToBuckets(const std::vector<PenaltyRect>& rects)
 {
     if (!mInitialised || mBucketsPerSide <= 0)
         return;
+    if (!rects.empty())
+        mAdded.emplace_back(rects.data(), rects.data() + rects.size());
     for (const PenaltyRect& rect : rects)
     {
         auto* r = const_cast<PenaltyRect*>(&rect);
-        mAllRects.insert(r);
+        const IRect box = *r;
         const int rowEnd = ClampCell(r->bottom);
         const int columnEnd = ClampCell(r->right);
         for (int row = ClampCell(r->top); row <= rowEnd; ++row)
             for (int column = ClampCell(r->left); column <= columnEnd; ++column)
-                mBuckets[static_cast<size_t>(column + row * mBucketsPerSide)].push_back(r);
+            {
+                const auto index = static_cast<size_t>(column + row * mBucketsPerSide);
+                mBuckets[index].push_back(r);
+                mBoxes[index].push_back(box);
+            }
     }
 }
 
@@ -81,10 +112,14 @@ PenaltyRect* CCollisionGrid::GetIntersectingRectOld(const IRect* q) const
     {
         for (int column = ClampCell(q->left); column <= columnEnd; ++column)
         {
-            for (PenaltyRect* r : mBuckets[static_cast<size_t>(column + row * mBucketsPerSide)])
+            const auto index = static_cast<size_t>(column + row * mBucketsPerSide);
+            const IRect* boxes = mBoxes[index].data();
+            const size_t count = mBoxes[index].size();
+            for (size_t i = 0; i < count; ++i)
             {
-                if (!Overlaps(*q, *r))
+                if (!Overlaps(*q, boxes[i]))
                     continue;
+                PenaltyRect* r = mBuckets[index][i];
                 if (r->IsImpassable())
                     return r;
                 found = r;

@@ -6,7 +6,8 @@
 
 #include "simulation/base/tree/IsoHelpers.h"
 
-#include <set>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 // The lot router's rectangles are in grid points (sixteenths of a tile) with
@@ -59,7 +60,8 @@ public:
     // The bucket of a point in grid units, or -1 off the grid.
     int GetBucketIndex(int x, int y) const;
     const CBucket* GetBucket(int index) const;
-    size_t GetRectCount() const { return mAllRects.size(); }
+    // The distinct rectangles added since the last clear.
+    size_t GetRectCount() const;
 
 private:
     // A row or column index kept inside the grid: past the last bucket, a
@@ -71,6 +73,14 @@ private:
     int mGridSize;
     int mBucketsPerSide;
     std::vector<CBucket> mBuckets;
+    // The cell of each coordinate within the grid's buckets, looked up
+    // rather than divided: a route search asks for thousands a step.
+    std::vector<std::uint16_t> mCellOf;
+    // Each bucket's rectangles' corners beside its pointers, in the same
+    // order: a query reads them in a row and follows a pointer only to a
+    // rectangle it overlaps.
+    std::vector<std::vector<IRect>> mBoxes;
     bool mInitialised = false;
-    std::set<PenaltyRect*> mAllRects;
+    // The vectors added since the last clear, as [first, last) ranges.
+    std::vector<std::pair<const PenaltyRect*, const PenaltyRect*>> mAdded;
 };

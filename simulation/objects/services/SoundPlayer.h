@@ -65,7 +65,8 @@ public:
     // 1 done, 2 still running, -1 failed with GetErrorCode(). Command 0
     // reserves a channel and hands it back through `channel`.
     virtual int TrySyncAudio(short command, int sample, short value, short& channel);
-    virtual short GetErrorCode() const { return 0; }
+    // Reading the code of the last refusal clears it.
+    virtual int GetErrorCode() { return 0; }
     // Channels are handed out again from the first.
     void ResetChannels() { mNextChannel = 0; }
 

@@ -423,64 +423,52 @@ void FamilyImpl::RefreshCaregivers()
             UpdateCaregivers(record, true);
 }
 
-int FamilyImpl::GetCompletedWishesTotalCount()
+template <typename Total, typename OfMember, typename OfDead>
+Total FamilyImpl::HouseholdTotal(OfMember ofMember, OfDead ofDead) const
 {
     HouseholdServices& services = GetHouseholdServices();
     if (!services.HasNeighborhood())
-        return 0;
-    long long total = 0;
+        return Total{};
+    Total total{};
     for (const FamilyMember& member : mMembers)
         if (Neighbor* record = Record(member.guid))
-            total += std::max(services.GetCompletedWishesCount(record), 0);
+            total += ofMember(services, record);
     if (const std::vector<PlayerDeadTavInfo>* dead = services.GetDeadPlayerInfos())
         for (const PlayerDeadTavInfo& info : *dead)
-            total += info.completedWishes;
-    return ClampToInt(total);
+            total += ofDead(info);
+    return total;
+}
+
+int FamilyImpl::GetCompletedWishesTotalCount()
+{
+    return ClampToInt(HouseholdTotal<long long>(
+        [](HouseholdServices& services, Neighbor* record) {
+            return std::max(services.GetCompletedWishesCount(record), 0);
+        },
+        [](const PlayerDeadTavInfo& info) { return info.completedWishes; }));
 }
 
 int FamilyImpl::GetCompletedOpportunityTotalCount()
 {
-    HouseholdServices& services = GetHouseholdServices();
-    if (!services.HasNeighborhood())
-        return 0;
-    long long total = 0;
-    for (const FamilyMember& member : mMembers)
-        if (Neighbor* record = Record(member.guid))
-            total += std::max(services.GetCompletedOpportunityCount(record), 0);
-    if (const std::vector<PlayerDeadTavInfo>* dead = services.GetDeadPlayerInfos())
-        for (const PlayerDeadTavInfo& info : *dead)
-            total += info.completedOpportunities;
-    return ClampToInt(total);
+    return ClampToInt(HouseholdTotal<long long>(
+        [](HouseholdServices& services, Neighbor* record) {
+            return std::max(services.GetCompletedOpportunityCount(record), 0);
+        },
+        [](const PlayerDeadTavInfo& info) { return info.completedOpportunities; }));
 }
 
 int FamilyImpl::GetCompletedLifetimeWishCount()
 {
-    HouseholdServices& services = GetHouseholdServices();
-    if (!services.HasNeighborhood())
-        return 0;
-    int total = 0;
-    for (const FamilyMember& member : mMembers)
-        if (Neighbor* record = Record(member.guid); record && services.IsLifetimeWishCompleted(record))
-            ++total;
-    if (const std::vector<PlayerDeadTavInfo>* dead = services.GetDeadPlayerInfos())
-        for (const PlayerDeadTavInfo& info : *dead)
-            total += info.lifetimeWishCompleted ? 1 : 0;
-    return total;
+    return HouseholdTotal<int>(
+        [](HouseholdServices& services, Neighbor* record) { return services.IsLifetimeWishCompleted(record) ? 1 : 0; },
+        [](const PlayerDeadTavInfo& info) { return info.lifetimeWishCompleted ? 1 : 0; });
 }
 
 float FamilyImpl::GetCompletedLifetimeHappinessPointsTotalCount()
 {
-    HouseholdServices& services = GetHouseholdServices();
-    if (!services.HasNeighborhood())
-        return 0.0f;
-    float total = 0.0f;
-    for (const FamilyMember& member : mMembers)
-        if (Neighbor* record = Record(member.guid))
-            total += record->GetLifetimeHappinessScore();
-    if (const std::vector<PlayerDeadTavInfo>* dead = services.GetDeadPlayerInfos())
-        for (const PlayerDeadTavInfo& info : *dead)
-            total += info.lifetimeHappinessPoints;
-    return total;
+    return HouseholdTotal<float>(
+        [](HouseholdServices&, Neighbor* record) { return record->GetLifetimeHappinessScore(); },
+        [](const PlayerDeadTavInfo& info) { return info.lifetimeHappinessPoints; });
 }
 
 // Owned objects -------------------------------------------------------------

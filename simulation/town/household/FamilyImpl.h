@@ -164,6 +164,11 @@ private:
     bool HasFlag(unsigned int flag) const { return (mFlags & flag) != 0; }
     void SetFlag(unsigned int flag, bool on) { mFlags = on ? mFlags | flag : mFlags & ~flag; }
     Neighbor* Record(int guid) const;
+    // The household's total of `ofMember` over its members that have a
+    // record and of `ofDead` over its dead player tavs; zero without a
+    // neighbourhood.
+    template <typename Total, typename OfMember, typename OfDead>
+    Total HouseholdTotal(OfMember ofMember, OfDead ofDead) const;
     // The lot's objects that may go to the inventory: pickable, and single
     // or the first tile of their group.
     void GetQualifyingLotObjects(std::vector<cXObject*>& out);

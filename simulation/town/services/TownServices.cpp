@@ -1,5 +1,6 @@
 #include "simulation/town/services/TownServices.h"
 
+#include "simulation/base/common/KnownCast.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/services/RecordManagers.h"
@@ -64,7 +65,7 @@ ITavDescription* GetSelectorTavDescription(const ObjSelector* selector)
 {
     // A description made by other catalogue services is no appearance
     // record: reading it as one would read foreign memory.
-    if (!selector || !dynamic_cast<TownCatalogServices*>(&GetCatalogServices()))
+    if (!selector || !KnownIs<TownCatalogServices>(&GetCatalogServices()))
         return nullptr;
     return static_cast<ITavDescription*>(selector->mpTavDescription);
 }
@@ -72,7 +73,7 @@ ITavDescription* GetSelectorTavDescription(const ObjSelector* selector)
 ITavDescription* CreateTavDescription(int species)
 {
     CatalogServices& catalog = GetCatalogServices();
-    if (!dynamic_cast<TownCatalogServices*>(&catalog))
+    if (!KnownIs<TownCatalogServices>(&catalog))
         return nullptr;
     return static_cast<ITavDescription*>(catalog.CreateTavDescription(species));
 }

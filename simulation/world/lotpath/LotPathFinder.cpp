@@ -26,6 +26,34 @@ constexpr int kFieldPlainOwner = 17;
 constexpr int kDiagonalTile = 251;
 
 LotPathSearch::Clock gClock = nullptr;
+
+// A path reserves a few hundred kilobytes for its rectangles, nodes and
+// successors, and a trapped person's route starts several searches a tick:
+// a path finished with waits here for the next search (which starts it
+// afresh) rather than being freed and its storage faulted in again. The
+// searches run on the simulation's thread, as the shared grid does; the
+// spares outlive every search, one ended at exit included.
+std::vector<std::unique_ptr<Path>>& SparePaths()
+{
+    static auto* spares = new std::vector<std::unique_ptr<Path>>;
+    return *spares;
+}
+
+std::unique_ptr<Path> TakePath()
+{
+    std::vector<std::unique_ptr<Path>>& spares = SparePaths();
+    if (spares.empty())
+        return std::make_unique<Path>();
+    std::unique_ptr<Path> path = std::move(spares.back());
+    spares.pop_back();
+    return path;
+}
+
+void GiveBack(std::unique_ptr<Path>& path)
+{
+    if (path)
+        SparePaths().push_back(std::move(path));
+}
 // Bumped by every filling of the persons' shared grid, so a search can tell
 // whether the grid still holds its own rectangles.
 uint64_t gGridFillSerial = 0;
@@ -222,7 +250,7 @@ void LotPathSearch::CleanupRoutingStructures()
     mGoalRects.clear();
     mShallContinue = false;
     mParams.reset();
-    mPath.reset();
+    GiveBack(mPath);
 }
 
 bool LotPathSearch::FindPath(LotRouteSearchHost& route, std::vector<FTilePt>& points, int budget, bool timeSliced)
@@ -294,7 +322,7 @@ bool LotPathSearch::StartSearch(LotRouteSearchHost& route, Room* room, bool igno
     mGoalIndices.clear();
     mGoalRects.clear();
     mShallContinue = false;
-    mPath.reset();
+    GiveBack(mPath);
     mGhost = ghost;
     CollapsePenaltyRects(mPenaltyRects);
 
@@ -336,7 +364,7 @@ bool LotPathSearch::StartSearch(LotRouteSearchHost& route, Room* room, bool igno
     mParams->mSmooth = true;
     mParams->mFlag0 = false;
 
-    mPath = std::make_unique<Path>();
+    mPath = TakePath();
     mNodeBudget = ComputeNodeBudget(room, static_cast<int>(mGoalRects.size()), budget);
 
     mCollisionGrid = route.GetCollisionGrid();

@@ -58,6 +58,42 @@ std::vector<EQuat> Rotations(const ERAnim& anim, int node)
     return out;
 }
 
+// A node's translation at a frame (zero where it has none).
+EVec3 Translation(const ERAnim& anim, int node, float frame)
+{
+    if (node >= anim.GetNodeCount())
+        return EVec3();
+    const std::int32_t ref = anim.m_nodes[node].translation;
+    if (ref > 0)
+    {
+        const auto& c = anim.m_constants;
+        return EVec3(c[ref], c[ref + 1], c[ref + 2]);
+    }
+    if (ref < 0)
+    {
+        EVec3Decomp decoder;
+        decoder.Init(&const_cast<EBitArray&>(static_cast<const EBitArray&>(anim.m_bits)), -ref);
+        return decoder.GetFrame(frame);
+    }
+    return EVec3();
+}
+
+// An animation of the content folder, compiled and loaded as the game does.
+void LoadDemo(const char* name, Loaded& anim)
+{
+    std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/animations/" + name + ".anim");
+    ASSERT_TRUE(in) << name;
+    std::stringstream text;
+    text << in.rdbuf();
+    AnimDesc desc;
+    AnimImage image;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileAnimText(text.str(), desc, error)) << error;
+    ASSERT_TRUE(tavsdisc::BuildAnimImage(desc, image, error)) << error;
+    Load(tavsdisc::WriteAnim(image), anim);
+    ASSERT_TRUE(anim.ok) << anim.reason.GetText();
+}
+
 enum class Needs
 {
     // The bone turns back and forth while the animation plays.
@@ -85,18 +121,8 @@ class DemoAnimations : public testing::TestWithParam<Action>
 TEST_P(DemoAnimations, MoveTheBonesTheirActionNeeds)
 {
     const Action& action = GetParam();
-    std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/animations/" + action.anim + ".anim");
-    ASSERT_TRUE(in) << action.anim;
-    std::stringstream text;
-    text << in.rdbuf();
-    AnimDesc desc;
-    AnimImage image;
-    std::string error;
-    ASSERT_TRUE(tavsdisc::CompileAnimText(text.str(), desc, error)) << error;
-    ASSERT_TRUE(tavsdisc::BuildAnimImage(desc, image, error)) << error;
     Loaded anim;
-    Load(tavsdisc::WriteAnim(image), anim);
-    ASSERT_TRUE(anim.ok) << anim.reason.GetText();
+    ASSERT_NO_FATAL_FAILURE(LoadDemo(action.anim, anim));
     ASSERT_LE(anim->GetNodeCount(), 65);
     for (int bone : action.bones)
     {
@@ -140,11 +166,45 @@ INSTANTIATE_TEST_SUITE_P(
         Action{"a2o_tv_watch", {kHead}, Needs::kMoves, 3.0f},
         Action{"a2o_tv_watch", {kLThigh, kRThigh, kLCalf, kRCalf}, Needs::kRests, 5.0f},
         Action{"a2o_bed_sleep_loop", {kPelvis}, Needs::kPosed, 80.0f},
-        Action{"a2o_bed_sleep_loop", {kSpine1}, Needs::kMoves, 1.0f}),
+        Action{"a2o_bed_sleep_loop", {kSpine1}, Needs::kMoves, 1.0f},
+        Action{"c2o_chair_sit", {kLThigh, kRThigh}, Needs::kPosed, 80.0f},
+        Action{"c2o_bed_sleep_loop", {kPelvis}, Needs::kPosed, 80.0f},
+        Action{"c2o_bed_sleep_loop", {kSpine1}, Needs::kMoves, 1.0f}),
     [](const testing::TestParamInfo<Action>& row) {
         std::string name = row.param.anim;
         name += row.param.needs == Needs::kMoves ? "_moves" : row.param.needs == Needs::kPosed ? "_posed" : "_rests";
         return name;
     });
+
+// A child's pelvis rests lower than an adult's (0.7 against 1.0 in the
+// rigs): the child's own sit and sleep lower it less, so that both sit on
+// the seat and lie on the mattress at one height.
+TEST(DemoAnimations, AChildSitsAndLiesAsHighAsAnAdult)
+{
+    constexpr float kAdultPelvis = 1.0f;
+    constexpr float kChildPelvis = 0.7f;
+    const struct
+    {
+        const char* adult;
+        const char* child;
+        float height;
+    } kPairs[] = {
+        {"a2o_chair_sit", "c2o_chair_sit", 0.5f},
+        {"a2o_bed_sleep_loop", "c2o_bed_sleep_loop", 0.45f},
+    };
+    for (const auto& pair : kPairs)
+    {
+        Loaded adult;
+        Loaded child;
+        ASSERT_NO_FATAL_FAILURE(LoadDemo(pair.adult, adult));
+        ASSERT_NO_FATAL_FAILURE(LoadDemo(pair.child, child));
+        EXPECT_EQ(child->GetFrameCount(), adult->GetFrameCount()) << pair.child;
+        const float last = static_cast<float>(adult->GetFrameCount() - 1);
+        const float sitter = kAdultPelvis + Translation(*adult.anim, kPelvis, last).z;
+        const float small = kChildPelvis + Translation(*child.anim, kPelvis, last).z;
+        EXPECT_NEAR(sitter, pair.height, 0.01f) << pair.adult;
+        EXPECT_NEAR(small, pair.height, 0.01f) << pair.child;
+    }
+}
 
 } // namespace

@@ -131,6 +131,17 @@ TEST_F(MakTables, CorrespondingHairKeepsItsCurls)
     }
 }
 
+// A skin layer, like a modelled part, finds the set of its name in the
+// other species' list of its own body part.
+TEST_F(MakTables, ACorrespondingSkinLayerIsTheSetOfItsName)
+{
+    auto tattoo = Make(Character::kTattooRightArm);
+    tattoo->SetClothingSetIndex(2);
+    EXPECT_EQ(tattoo->GetCorrespondingClothingSetIndex(Character::kAdultMale, 0), 2) << "rose";
+    EXPECT_EQ(tattoo->GetCorrespondingClothingSetIndex(Character::kAdultMale, 0, 1), 1) << "dragon";
+    EXPECT_EQ(tattoo->GetCorrespondingClothingSetIndex(Character::kAdultFemale, 0), 0) << "she has no tattoo sets";
+}
+
 TEST_F(MakTables, TheTorsoChecksItsModelAndNamesOnePieceBody)
 {
     auto torso = Make(Character::kTorso);

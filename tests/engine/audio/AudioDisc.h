@@ -19,6 +19,7 @@
 #include "tests/support/ResourceDisc.h"
 #include "tools/audio/DspAdpcm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -67,9 +68,10 @@ protected:
         Start(_audiostreamman, "audiostreams");
         // In the test's own folder: copies of this program run side by side
         // would otherwise write and read back each other's output.
-        mWav =
-            (mFolder.Outside() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".wav"))
-                .string();
+        // A case of a table names its row after a slash.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '.');
+        mWav = (mFolder.Outside() / (name + ".wav")).string();
         std::string error;
         AIHostSetManualClock(true);
         ASSERT_TRUE(HostSetAudioOutput("wav:" + mWav, error)) << error;

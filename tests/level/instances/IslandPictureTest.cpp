@@ -5,7 +5,6 @@
 #include "anim/data/ERAnim.h"
 #include "anim/data/ERNoteTracks.h"
 #include "engine/formats/graphics/ERCharacter.h"
-#include "engine/formats/graphics/ERTexture.h"
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/EIStaticModel.h"
 #include "level/resource/EMidLotInstance.h"
@@ -13,119 +12,59 @@
 #include "level/resource/MidLotObject.h"
 #include "level/weather/RainEffect.h"
 #include "level/weather/WeatherManager.h"
-#include "platform/gx/GX.h"
-#include "platform/gx/GXBackend.h"
-#include "platform/gx/gl/GXGLBackend.h"
-#include "platform/vi/VI.h"
-#include "render/ENgcGraphics.h"
-#include "render/console/exec/ENgcRenderSwitches.h"
-#include "render/console/exec/ENgcRenderer.h"
 #include "render/effects/EffectsRandom.h"
-#include "render/model/ESubModelDraw.h"
-#include "render/window/E3DWindow.h"
 #include "tests/level/instances/ModelWorld.h"
 #include "tests/level/weather/WeatherFixture.h"
-#include "tests/support/PictureMatch.h"
-#include "tests/support/ResourceDisc.h"
+#include "tests/support/PictureScene.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <unistd.h>
 
 namespace
 {
 
-constexpr std::uint32_t kWidth = 320;
-constexpr std::uint32_t kHeight = 240;
-
-class IslandPicture : public ResourceDisc
+class IslandPicture : public PictureScene
 {
 protected:
+    IslandPicture() : PictureScene(320, 240, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
-        if (picture::Skipped())
-            GTEST_SKIP() << "TAVS_NO_GL=1";
-        setenv("LP_NUM_THREADS", "2", 0);
-        ResourceDisc::SetUp();
-        StartOnContent(std::string(TAVS_SOURCE_DIR) + "/content");
-        Start(_textureman, "textures");
-        Start(_shaderman, "shaders");
-        Start(_modelman, "models");
-        Start(_levelman, "levels");
-        std::string error;
-        mBackend = GXGLBackend::Create(kWidth, kHeight, error);
-        ASSERT_NE(mBackend, nullptr) << error << " (TAVS_NO_GL=1 skips picture tests)";
-        GXHostReset();
-        GXHostSetBackend(mBackend.get());
-        ENgcRenderStateCache::ResetStacks();
-        mRenderer = std::make_unique<ENgcRenderer>();
-        mDevice = std::make_unique<ENgcGraphics>(mRenderer.get());
-        mDevice->SetScreenSize(kWidth, kHeight);
-        mDevice->InitLightTextures();
-        EShader::DirtyShader();
-        // The level's pieces take their models as it loads: after the device.
-        mLevel = static_cast<ERLevel*>(_levelman.AddRef("Global"));
+        PictureScene::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mLevel = LoadLevel("Global");
         ASSERT_NE(mLevel, nullptr);
     }
-    void TearDown() override
-    {
-        _UseHardwareLight = 1;
-        if (mLevel)
-            _levelman.DelRef(mLevel, kDelRefDefault);
-        if (mRenderer)
-            if (auto* ramp = static_cast<ERTexture*>(mRenderer->GetLightMapTexture()))
-                _textureman.DelRef(ramp, kDelRefDefault);
-        mRenderer.reset();
-        ResourceDisc::TearDown();
-        mDevice.reset();
-        GXHostReset();
-        mBackend.reset();
-        ENgcRenderStateCache::ResetStacks();
-        SetSubModelRenderer(nullptr);
-    }
 
-    std::unique_ptr<GXGLBackend> mBackend;
-    std::unique_ptr<ENgcRenderer> mRenderer;
-    std::unique_ptr<ENgcGraphics> mDevice;
     ERLevel* mLevel = nullptr;
 };
 
-TEST_F(IslandPicture, TheSkyTerrainAndSeaOverTheDemoLotMatchTheirGolden)
+// A sun from `direction` over the outside of the lots; the sky lit by its
+// own colour.
+modelworld::WorldLights Sun(const EVec3& direction)
 {
-    _UseHardwareLight = 1;
-    ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
-    cache.InitToDefaults(kWidth, kHeight);
-    mRenderer->InitGXVertexFormats();
-    cache.Invalidate();
-    GXSetNumChans(1);
-    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
-    GXSetDispCopySrc(0, 0, kWidth, kHeight);
-    GXSetDispCopyDst(kWidth, kHeight);
-    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
-    GXCopyDisp(xfb.data(), true);
-
-    // A morning sun; the sky lit by its own colour.
     modelworld::WorldLights lights;
     lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
     lights.outer.dirLights[0].colour = EVec3(0.7f, 0.65f, 0.55f);
-    lights.outer.dirLights[0].direction = EVec3(0.4f, 0.5f, -0.75f);
+    lights.outer.dirLights[0].direction = direction;
     lights.outer.numDirLights = 1;
     lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
+    return lights;
+}
+
+TEST_F(IslandPicture, TheSkyTerrainAndSeaOverTheDemoLotMatchTheirGolden)
+{
+    BeginFrame(GXColor{0, 0, 0, 255});
+
+    // A morning sun.
+    modelworld::WorldLights lights = Sun(EVec3(0.4f, 0.5f, -0.75f));
     mLevel->SetLightQueries(&lights);
 
     // Above and behind the demo lot (x 8..32, y 8..24), looking over the
     // island towards its far shore.
     E3DWindow camera;
-    camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 4000.0f);
-    camera.SetLookAt(EVec3(-30.0f, -50.0f, 60.0f), EVec3(200.0f, 200.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
-    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
-    ERC* rc = mDevice->Open(RC_IMMEDIATE);
+    Aim(camera, EVec3(-30.0f, -50.0f, 60.0f), EVec3(200.0f, 200.0f, 0.0f));
+    ERC* rc = Open(camera);
     ASSERT_NE(rc, nullptr);
-    camera.Select(rc);
-    rc->ZTest(true, 2, 0, 0);
-    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
     // A half-transparent box on the demo lot, a game instance that keeps its
     // alpha: it draws late, through the order table.
     EIStaticModel box;
@@ -155,43 +94,17 @@ TEST_F(IslandPicture, TheSkyTerrainAndSeaOverTheDemoLotMatchTheirGolden)
     EXPECT_GT(pending.entries, 0) << "the translucent box sorts in the order table";
     EXPECT_EQ(mLevel->GetOrderTableCount(), 0);
     mLevel->RemoveInstance(&box);
-    if (EDL* list = mDevice->Close(rc))
-        mDevice->Execute(list, true);
+    Execute(rc);
     mLevel->SetLightQueries(nullptr);
 
-    GXCopyDisp(xfb.data(), true);
-    GXDrawDone();
-    std::filesystem::path png =
-        std::filesystem::temp_directory_path() / ("tavs-level-island-" + std::to_string(getpid()) + ".png");
-    ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
-    picture::Image image;
-    std::string error;
-    ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
-    std::filesystem::remove(png);
-    std::string report;
-    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/island.png", report)) << report;
+    ExpectGolden("island.png");
 }
 
 TEST_F(IslandPicture, TheTownHallGrownNearTheCameraMatchesItsGolden)
 {
-    _UseHardwareLight = 1;
-    ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
-    cache.InitToDefaults(kWidth, kHeight);
-    mRenderer->InitGXVertexFormats();
-    cache.Invalidate();
-    GXSetNumChans(1);
-    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
-    GXSetDispCopySrc(0, 0, kWidth, kHeight);
-    GXSetDispCopyDst(kWidth, kHeight);
-    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
-    GXCopyDisp(xfb.data(), true);
+    BeginFrame(GXColor{0, 0, 0, 255});
 
-    modelworld::WorldLights lights;
-    lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
-    lights.outer.dirLights[0].colour = EVec3(0.7f, 0.65f, 0.55f);
-    lights.outer.dirLights[0].direction = EVec3(0.4f, 0.5f, -0.75f);
-    lights.outer.numDirLights = 1;
-    lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
+    modelworld::WorldLights lights = Sun(EVec3(0.4f, 0.5f, -0.75f));
     mLevel->SetLightQueries(&lights);
 
     // The town hall (building 2) at its second stage, in its near detail.
@@ -213,33 +126,16 @@ TEST_F(IslandPicture, TheTownHallGrownNearTheCameraMatchesItsGolden)
     mLevel->RegisterMidLotInstance(instance);
 
     E3DWindow camera;
-    camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 4000.0f);
-    camera.SetLookAt(hall->m_position + EVec3(-32.0f, -24.0f, 14.0f), hall->m_position + EVec3(0.0f, 0.0f, 6.0f),
-                     EVec3(0.0f, 0.0f, 1.0f));
-    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
-    ERC* rc = mDevice->Open(RC_IMMEDIATE);
+    Aim(camera, hall->m_position + EVec3(-32.0f, -24.0f, 14.0f), hall->m_position + EVec3(0.0f, 0.0f, 6.0f));
+    ERC* rc = Open(camera);
     ASSERT_NE(rc, nullptr);
-    camera.Select(rc);
-    rc->ZTest(true, 2, 0, 0);
-    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
     mLevel->Draw(rc);
-    if (EDL* list = mDevice->Close(rc))
-        mDevice->Execute(list, true);
+    Execute(rc);
     mLevel->UnRegisterMidLotInstance(instance);
     hall->DestroyMidLotInstance();
     mLevel->SetLightQueries(nullptr);
 
-    GXCopyDisp(xfb.data(), true);
-    GXDrawDone();
-    std::filesystem::path png =
-        std::filesystem::temp_directory_path() / ("tavs-level-townhall-" + std::to_string(getpid()) + ".png");
-    ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
-    picture::Image image;
-    std::string error;
-    ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
-    std::filesystem::remove(png);
-    std::string report;
-    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/townhall-grown.png", report)) << report;
+    ExpectGolden("townhall-grown.png");
 }
 
 // The town's figure close up, a third of a second into its wave: each part
@@ -250,24 +146,9 @@ TEST_F(IslandPicture, TheWavingFigureNearTheCameraMatchesItsGolden)
     Start(_characterman, "characters");
     Start(_animman, "animations");
     Start(g_notetracksman, "notetracks");
-    _UseHardwareLight = 1;
-    ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
-    cache.InitToDefaults(kWidth, kHeight);
-    mRenderer->InitGXVertexFormats();
-    cache.Invalidate();
-    GXSetNumChans(1);
-    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
-    GXSetDispCopySrc(0, 0, kWidth, kHeight);
-    GXSetDispCopyDst(kWidth, kHeight);
-    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
-    GXCopyDisp(xfb.data(), true);
+    BeginFrame(GXColor{0, 0, 0, 255});
 
-    modelworld::WorldLights lights;
-    lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
-    lights.outer.dirLights[0].colour = EVec3(0.7f, 0.65f, 0.55f);
-    lights.outer.dirLights[0].direction = EVec3(-0.5f, 0.6f, -0.6f);
-    lights.outer.numDirLights = 1;
-    lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
+    modelworld::WorldLights lights = Sun(EVec3(-0.5f, 0.6f, -0.6f));
     mLevel->SetLightQueries(&lights);
 
     MidLotObject* figure = nullptr;
@@ -296,33 +177,17 @@ TEST_F(IslandPicture, TheWavingFigureNearTheCameraMatchesItsGolden)
     mLevel->RegisterMidLotInstance(instance);
 
     E3DWindow camera;
-    camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 0.5f, 4000.0f);
-    camera.SetLookAt(figure->m_position + EVec3(2.8f, -4.1f, 1.6f), figure->m_position + EVec3(0.0f, 0.0f, 1.2f),
-                     EVec3(0.0f, 0.0f, 1.0f));
-    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
-    ERC* rc = mDevice->Open(RC_IMMEDIATE);
+    Aim(camera, figure->m_position + EVec3(2.8f, -4.1f, 1.6f), figure->m_position + EVec3(0.0f, 0.0f, 1.2f), 0.5f,
+        4000.0f);
+    ERC* rc = Open(camera);
     ASSERT_NE(rc, nullptr);
-    camera.Select(rc);
-    rc->ZTest(true, 2, 0, 0);
-    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
     mLevel->Draw(rc);
-    if (EDL* list = mDevice->Close(rc))
-        mDevice->Execute(list, true);
+    Execute(rc);
     mLevel->UnRegisterMidLotInstance(instance);
     figure->DestroyMidLotInstance();
     mLevel->SetLightQueries(nullptr);
 
-    GXCopyDisp(xfb.data(), true);
-    GXDrawDone();
-    std::filesystem::path png =
-        std::filesystem::temp_directory_path() / ("tavs-level-figure-" + std::to_string(getpid()) + ".png");
-    ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
-    picture::Image image;
-    std::string error;
-    ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
-    std::filesystem::remove(png);
-    std::string report;
-    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/figure.png", report)) << report;
+    ExpectGolden("figure.png");
 }
 
 // The island's weather for a picture: the demo's tables and curves, the
@@ -346,17 +211,7 @@ TEST_F(IslandPicture, TheIslandInAStormAtSixInTheEveningMatchesItsGolden)
     InstallAnimResourceFactories();
     Start(_characterman, "characters");
     Start(_animman, "animations");
-    _UseHardwareLight = 1;
-    ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
-    cache.InitToDefaults(kWidth, kHeight);
-    mRenderer->InitGXVertexFormats();
-    cache.Invalidate();
-    GXSetNumChans(1);
-    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
-    GXSetDispCopySrc(0, 0, kWidth, kHeight);
-    GXSetDispCopyDst(kWidth, kHeight);
-    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
-    GXCopyDisp(xfb.data(), true);
+    BeginFrame(GXColor{0, 0, 0, 255});
 
     // The wind's direction and speed are drawn at random: the same draws
     // every run.
@@ -448,18 +303,12 @@ TEST_F(IslandPicture, TheIslandInAStormAtSixInTheEveningMatchesItsGolden)
 
     // Over the demo lot, looking past it towards the hall.
     E3DWindow camera;
-    camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 4000.0f);
-    camera.SetLookAt(EVec3(-30.0f, -50.0f, 40.0f), hall->m_position, EVec3(0.0f, 0.0f, 1.0f));
-    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+    Aim(camera, EVec3(-30.0f, -50.0f, 40.0f), hall->m_position);
     auto frame = [&] {
-        ERC* rc = mDevice->Open(RC_IMMEDIATE);
+        ERC* rc = Open(camera);
         ASSERT_NE(rc, nullptr);
-        camera.Select(rc);
-        rc->ZTest(true, 2, 0, 0);
-        rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
         mLevel->Draw(rc);
-        if (EDL* list = mDevice->Close(rc))
-            mDevice->Execute(list, true);
+        Execute(rc);
     };
     // As in the game: the frame that finds the rain's assets in makes its
     // instance, the next update poses it and the frame after shows it.
@@ -470,7 +319,7 @@ TEST_F(IslandPicture, TheIslandInAStormAtSixInTheEveningMatchesItsGolden)
     // Falling water is lit by the sky, which a world lighting would hand
     // it; the fixture's level has none.
     manager.GetRainEffect()->GetInstance()->GetInstanceData()->objectLights = lights.sky;
-    GXCopyDisp(xfb.data(), true);
+    CopyAndClear();
     manager.Update(six);
     scene.drawn = 0;
     frame();
@@ -480,17 +329,7 @@ TEST_F(IslandPicture, TheIslandInAStormAtSixInTheEveningMatchesItsGolden)
     hall->DestroyMidLotInstance();
     mLevel->SetLightQueries(nullptr);
 
-    GXCopyDisp(xfb.data(), true);
-    GXDrawDone();
-    std::filesystem::path png =
-        std::filesystem::temp_directory_path() / ("tavs-level-storm-" + std::to_string(getpid()) + ".png");
-    ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
-    picture::Image image;
-    std::string error;
-    ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
-    std::filesystem::remove(png);
-    std::string report;
-    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/storm-1800.png", report)) << report;
+    ExpectGolden("storm-1800.png");
 }
 
 } // namespace

@@ -2,88 +2,39 @@
 // selected person's shadow caster; the level draws it from the sun into
 // the map (checked texel by texel), then draws the island with the map
 // projected onto the terrain; the frame matches its golden.
-#include "engine/formats/graphics/ERTexture.h"
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/EIStaticModel.h"
 #include "level/resource/ERLevel.h"
 #include "platform/gx/GX.h"
-#include "platform/gx/GXBackend.h"
 #include "platform/gx/GXTexture.h"
-#include "platform/gx/gl/GXGLBackend.h"
-#include "platform/vi/VI.h"
 #include "render/ENgcGraphics.h"
-#include "render/console/exec/ENgcRenderSwitches.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/console/texture/ENgcTexture.h"
-#include "render/model/ESubModelDraw.h"
 #include "render/window/E3DWindow.h"
 #include "tests/level/instances/ModelWorld.h"
-#include "tests/support/PictureMatch.h"
-#include "tests/support/ResourceDisc.h"
+#include "tests/support/PictureScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <unistd.h>
 
 namespace
 {
 
-constexpr std::uint32_t kWidth = 640;
-constexpr std::uint32_t kHeight = 448;
-
-class ShadowPicture : public ResourceDisc
+class ShadowPicture : public PictureScene
 {
 protected:
+    ShadowPicture() : PictureScene(640, 448, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
-        if (picture::Skipped())
-            GTEST_SKIP() << "TAVS_NO_GL=1";
-        setenv("LP_NUM_THREADS", "2", 0);
-        ResourceDisc::SetUp();
-        StartOnContent(std::string(TAVS_SOURCE_DIR) + "/content");
-        Start(_textureman, "textures");
-        Start(_shaderman, "shaders");
-        Start(_modelman, "models");
-        Start(_levelman, "levels");
-        std::string error;
-        mBackend = GXGLBackend::Create(kWidth, kHeight, error);
-        ASSERT_NE(mBackend, nullptr) << error << " (TAVS_NO_GL=1 skips picture tests)";
-        GXHostReset();
-        GXHostSetBackend(mBackend.get());
-        ENgcRenderStateCache::ResetStacks();
-        mRenderer = std::make_unique<ENgcRenderer>();
-        mDevice = std::make_unique<ENgcGraphics>(mRenderer.get());
-        mDevice->SetScreenSize(kWidth, kHeight);
-        mDevice->InitLightTextures();
+        PictureScene::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         mDevice->InitShadowSurface();
-        EShader::DirtyShader();
-        // The level's pieces take their models as it loads: after the device.
-        mLevel = static_cast<ERLevel*>(_levelman.AddRef("Global"));
+        mLevel = LoadLevel("Global");
         ASSERT_NE(mLevel, nullptr);
     }
-    void TearDown() override
-    {
-        _UseHardwareLight = 1;
-        if (mLevel)
-            _levelman.DelRef(mLevel, kDelRefDefault);
-        if (mRenderer)
-            if (auto* ramp = static_cast<ERTexture*>(mRenderer->GetLightMapTexture()))
-                _textureman.DelRef(ramp, kDelRefDefault);
-        mRenderer.reset();
-        ResourceDisc::TearDown();
-        mDevice.reset();
-        GXHostReset();
-        mBackend.reset();
-        ENgcRenderStateCache::ResetStacks();
-        SetSubModelRenderer(nullptr);
-    }
 
-    std::unique_ptr<GXGLBackend> mBackend;
-    std::unique_ptr<ENgcRenderer> mRenderer;
-    std::unique_ptr<ENgcGraphics> mDevice;
     ERLevel* mLevel = nullptr;
 };
 
@@ -120,17 +71,7 @@ struct DeviceInUse
 
 TEST_F(ShadowPicture, TheCasterFillsTheMapAndTheFrameMatchesItsGolden)
 {
-    _UseHardwareLight = 1;
-    ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
-    cache.InitToDefaults(kWidth, kHeight);
-    mRenderer->InitGXVertexFormats();
-    cache.Invalidate();
-    GXSetNumChans(1);
-    GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
-    GXSetDispCopySrc(0, 0, kWidth, kHeight);
-    GXSetDispCopyDst(kWidth, kHeight);
-    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
-    GXCopyDisp(xfb.data(), true);
+    BeginFrame(GXColor{0, 0, 0, 255});
 
     modelworld::WorldLights lights;
     lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
@@ -143,9 +84,7 @@ TEST_F(ShadowPicture, TheCasterFillsTheMapAndTheFrameMatchesItsGolden)
     // Close over the demo lot, from the side the sun throws the box's
     // shadow to.
     E3DWindow camera;
-    camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 4000.0f);
-    camera.SetLookAt(EVec3(36.0f, 6.0f, 14.0f), EVec3(25.0f, 22.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
-    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+    Aim(camera, EVec3(36.0f, 6.0f, 14.0f), EVec3(25.0f, 22.0f, 0.0f));
 
     // The person is a box standing on the lot; its caster is the same box.
     // A model is lit by its room's lights from the light grid, which this
@@ -172,19 +111,15 @@ TEST_F(ShadowPicture, TheCasterFillsTheMapAndTheFrameMatchesItsGolden)
     mRenderer->SetShadowAlpha(63);
     for (int frame = 0; frame < 2; ++frame)
     {
-        ERC* rc = mDevice->Open(RC_IMMEDIATE);
+        ERC* rc = Open(camera);
         ASSERT_NE(rc, nullptr);
-        camera.Select(rc);
-        rc->ZTest(true, 2, 0, 0);
-        rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
         mLevel->DrawToShadowMap(rc);
         EXPECT_TRUE(mLevel->IsShadowMapActive());
         camera.Select(rc);
         mLevel->Draw(rc);
-        if (EDL* list = mDevice->Close(rc))
-            mDevice->Execute(list, true);
+        Execute(rc);
         if (frame == 0)
-            GXCopyDisp(xfb.data(), true);
+            CopyAndClear();
     }
     // The map: black where no caster drew, the caster in the shadow alpha
     // (63 through the map's 5 and 6 bits).
@@ -213,17 +148,7 @@ TEST_F(ShadowPicture, TheCasterFillsTheMapAndTheFrameMatchesItsGolden)
     mLevel->RemoveInstance(&box);
     mLevel->SetLightQueries(nullptr);
 
-    GXCopyDisp(xfb.data(), true);
-    GXDrawDone();
-    std::filesystem::path png =
-        std::filesystem::temp_directory_path() / ("tavs-level-shadow-" + std::to_string(getpid()) + ".png");
-    ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
-    picture::Image image;
-    std::string error;
-    ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
-    std::filesystem::remove(png);
-    std::string report;
-    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/shadow.png", report)) << report;
+    ExpectGolden("shadow.png");
 }
 
 } // namespace

@@ -4,40 +4,24 @@
 // (the lamp posts lit and the lamps' light plane in the level) each match
 // their golden.
 #include "engine/core/EEngine.h"
-#include "engine/formats/graphics/ERTexture.h"
 #include "level/instances/EIStaticModel.h"
 #include "level/lights/WorldLighting.h"
 #include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
-#include "platform/gx/GX.h"
-#include "platform/gx/GXBackend.h"
-#include "platform/gx/gl/GXGLBackend.h"
-#include "platform/vi/VI.h"
-#include "render/ENgcGraphics.h"
-#include "render/console/exec/ENgcRenderSwitches.h"
-#include "render/console/exec/ENgcRenderer.h"
 #include "render/context/ERC.h"
-#include "render/model/ESubModelDraw.h"
-#include "render/window/E3DWindow.h"
-#include "tests/support/PictureMatch.h"
-#include "tests/support/ResourceDisc.h"
+#include "tests/support/PictureScene.h"
 #include "tools/disc/gamedata/CompiledTableSet.h"
 #include "tools/disc/level/WeatherWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 
 namespace
 {
-
-constexpr std::uint32_t kWidth = 320;
-constexpr std::uint32_t kHeight = 240;
 
 std::string ContentFile(const std::string& path)
 {
@@ -60,32 +44,16 @@ public:
     short minute = 0;
 };
 
-class DayPicture : public ResourceDisc
+class DayPicture : public PictureScene
 {
 protected:
+    DayPicture() : PictureScene(320, 240, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
-        if (picture::Skipped())
-            GTEST_SKIP() << "TAVS_NO_GL=1";
-        setenv("LP_NUM_THREADS", "2", 0);
-        ResourceDisc::SetUp();
-        StartOnContent(std::string(TAVS_SOURCE_DIR) + "/content");
-        Start(_textureman, "textures");
-        Start(_shaderman, "shaders");
-        Start(_modelman, "models");
-        Start(_levelman, "levels");
-        std::string error;
-        mBackend = GXGLBackend::Create(kWidth, kHeight, error);
-        ASSERT_NE(mBackend, nullptr) << error << " (TAVS_NO_GL=1 skips picture tests)";
-        GXHostReset();
-        GXHostSetBackend(mBackend.get());
-        ENgcRenderStateCache::ResetStacks();
-        mRenderer = std::make_unique<ENgcRenderer>();
-        mDevice = std::make_unique<ENgcGraphics>(mRenderer.get());
-        mDevice->SetScreenSize(kWidth, kHeight);
-        mDevice->InitLightTextures();
-        EShader::DirtyShader();
-        mLevel = static_cast<ERLevel*>(_levelman.AddRef("Global"));
+        PictureScene::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mLevel = LoadLevel("Global");
         ASSERT_NE(mLevel, nullptr);
         _pEngine = &mEngine;
         mEngine.SetCurrentLevel(mLevel);
@@ -97,50 +65,23 @@ protected:
         mEngine.SetCurrentLevel(nullptr);
         if (_pEngine == &mEngine)
             _pEngine = nullptr;
-        _UseHardwareLight = 1;
-        if (mLevel)
-            _levelman.DelRef(mLevel, kDelRefDefault);
-        if (mRenderer)
-            if (auto* ramp = static_cast<ERTexture*>(mRenderer->GetLightMapTexture()))
-                _textureman.DelRef(ramp, kDelRefDefault);
-        mRenderer.reset();
-        ResourceDisc::TearDown();
-        mDevice.reset();
-        GXHostReset();
-        mBackend.reset();
-        ENgcRenderStateCache::ResetStacks();
-        SetSubModelRenderer(nullptr);
+        PictureScene::TearDown();
     }
 
     // The level at the hour under the lighting, as the island picture draws
     // it, with the light plane when it is in the level.
-    void Draw(WorldLighting& lighting, float hours, const EVec3& eye, const EVec3& at, std::vector<std::uint16_t>& xfb)
+    void Draw(WorldLighting& lighting, float hours, const EVec3& eye, const EVec3& at)
     {
         Level::LightingEntry entry;
         lighting.OutsideLightsUpdate(hours, entry, true);
         lighting.UpdateLightingEtc(1);
         mLevel->SetLightQueries(&lighting);
 
-        _UseHardwareLight = 1;
-        ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
-        cache.InitToDefaults(kWidth, kHeight);
-        mRenderer->InitGXVertexFormats();
-        cache.Invalidate();
-        GXSetNumChans(1);
-        GXSetCopyClear(GXColor{0, 0, 0, 255}, 0xFFFFFF);
-        GXSetDispCopySrc(0, 0, kWidth, kHeight);
-        GXSetDispCopyDst(kWidth, kHeight);
-        GXCopyDisp(xfb.data(), true);
-
+        BeginFrame(GXColor{0, 0, 0, 255});
         E3DWindow camera;
-        camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 1.0f, 4000.0f);
-        camera.SetLookAt(eye, at, EVec3(0.0f, 0.0f, 1.0f));
-        camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
-        ERC* rc = mDevice->Open(RC_IMMEDIATE);
+        Aim(camera, eye, at);
+        ERC* rc = Open(camera);
         ASSERT_NE(rc, nullptr);
-        camera.Select(rc);
-        rc->ZTest(true, 2, 0, 0);
-        rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
         ELevelDrawData& data = mLevel->GetDrawData();
         data.Setup(rc, &camera, EVec3(0.0f, 0.0f, -1.0f));
         for (int i = 0; i < mLevel->GetNumInstances(); ++i)
@@ -167,18 +108,12 @@ protected:
             post->LightingCalculation();
             post->Draw(rc);
         }
-        if (EDL* list = mDevice->Close(rc))
-            mDevice->Execute(list, true);
+        Execute(rc);
         mLevel->SetLightQueries(nullptr);
-        GXCopyDisp(xfb.data(), true);
-        GXDrawDone();
     }
 
     EEngine mEngine;
     ClearDay mClock;
-    std::unique_ptr<GXGLBackend> mBackend;
-    std::unique_ptr<ENgcRenderer> mRenderer;
-    std::unique_ptr<ENgcGraphics> mDevice;
     ERLevel* mLevel = nullptr;
     std::vector<EMidLotInstance*> mPosts;
 };
@@ -245,23 +180,14 @@ TEST_F(DayPicture, TheIslandAtMorningNoonDuskAndNightMatchesItsGoldens)
         {25, 0, 25.0f, true, kFar, kFarAt, "day-0100.png"},
         {25, 0, 25.0f, true, EVec3(41.0f, -3.0f, 6.0f), EVec3(34.0f, 6.0f, 2.5f), "night-lamp-post.png"},
     };
-    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
     for (const auto& at : kHours)
     {
         mClock.hour = at.hour;
         mClock.minute = at.minute;
-        Draw(lighting, at.hours, at.eye, at.at, xfb);
+        Draw(lighting, at.hours, at.eye, at.at);
         EXPECT_EQ(lighting.AreOutdoorLightsOn(), at.lampsLit) << at.golden;
         EXPECT_EQ(lighting.GetLightPlane() && lighting.GetLightPlane()->GetLevel() == mLevel, at.lampsLit) << at.golden;
-        std::filesystem::path png =
-            std::filesystem::temp_directory_path() / ("tavs-level-" + std::to_string(getpid()) + "-" + at.golden);
-        ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
-        picture::Image image;
-        ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
-        std::filesystem::remove(png);
-        std::string report;
-        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + at.golden, report))
-            << at.golden << ": " << report;
+        ExpectGolden(at.golden);
     }
     mPosts.clear();
     posts.clear();

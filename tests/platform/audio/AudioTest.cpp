@@ -244,7 +244,7 @@ TEST_F(Audio, OutputsOtherThanAWavFileOrNoneAreRefused)
 {
     std::string error;
     EXPECT_FALSE(HostSetAudioOutput("speakers", error));
-    EXPECT_NE(error.find("wav:FILE or none"), std::string::npos);
+    EXPECT_NE(error.find("wav:FILE, device or none"), std::string::npos);
     EXPECT_FALSE(HostSetAudioOutput("wav:", error));
     EXPECT_FALSE(HostSetAudioOutput("wav:/no/such/folder/x.wav", error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);

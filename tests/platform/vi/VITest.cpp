@@ -102,4 +102,35 @@ TEST(VI, FlushedFramesReachTheSinkUnlessTheScreenIsBlack)
     EXPECT_EQ(sink.seen, (std::vector<Presented>{{first, 320, 240, 0}, {second, 320, 240, 1}}));
 }
 
+// Whether the next frame is looked at is asked of the sink with the number
+// that frame will be handed with: frames a blacked-out screen swallowed are
+// not counted.
+class OddFramesSink : public VideoSink
+{
+public:
+    void Present(const void*, std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    bool Keeps(std::uint32_t frame) const override { return frame % 2 == 1; }
+};
+
+TEST(VI, TheSinkIsAskedWhetherItKeepsTheFrameItIsHandedNext)
+{
+    std::uint16_t frame[4] = {};
+    VIHostSetVideoSink(nullptr);
+    EXPECT_TRUE(VIHostKeepsNextFrame()) << "without a sink a frame buffer may be read directly";
+    OddFramesSink sink;
+    VIHostSetVideoSink(&sink);
+    VISetNextFrameBuffer(frame);
+    VISetBlack(false);
+    EXPECT_FALSE(VIHostKeepsNextFrame());
+    VIFlush();
+    EXPECT_TRUE(VIHostKeepsNextFrame());
+    VISetBlack(true);
+    VIFlush();
+    EXPECT_TRUE(VIHostKeepsNextFrame()) << "a blacked-out flush hands the sink nothing";
+    VISetBlack(false);
+    VIFlush();
+    EXPECT_FALSE(VIHostKeepsNextFrame());
+    VIHostSetVideoSink(nullptr);
+}
+
 } // namespace

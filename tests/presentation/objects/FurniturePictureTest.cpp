@@ -5,35 +5,19 @@
 #include "tests/presentation/objects/ObjectModelFixture.h"
 
 #include "engine/formats/graphics/ERModel.h"
-#include "engine/formats/graphics/ERTexture.h"
 #include "level/instances/ELightQueries.h"
 #include "level/resource/ERLevel.h"
-#include "platform/gx/GX.h"
-#include "platform/gx/GXBackend.h"
-#include "platform/gx/gl/GXGLBackend.h"
-#include "platform/vi/VI.h"
-#include "render/ENgcGraphics.h"
-#include "render/console/exec/ENgcRenderSwitches.h"
-#include "render/console/exec/ENgcRenderer.h"
 #include "render/context/ERC.h"
-#include "render/model/ESubModelDraw.h"
-#include "render/window/E3DWindow.h"
-#include "tests/support/PictureMatch.h"
-#include "tests/support/ResourceDisc.h"
+#include "tests/support/PictureScene.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace
 {
 
 using namespace objmodeltest;
-
-constexpr std::uint32_t kWidth = 640;
-constexpr std::uint32_t kHeight = 448;
 
 // The demo's furniture records, by the models the content gives them.
 constexpr const char* kPieces[] = {"OBJ_BED",       "OBJ_TABLE",  "OBJ_CHAIR",  "OBJ_TELEVISION", "OBJ_LAMP",
@@ -58,55 +42,15 @@ std::string Furniture()
            objects + "]}";
 }
 
-// A room lit from above and the side.
-class RoomLights : public ELightQueries
-{
-public:
-    RoomLights()
-    {
-        room.hasAmbient = true;
-        room.ambient = EVec3(0.45f, 0.45f, 0.5f);
-        room.numDirLights = 1;
-        room.dirLights[0].colour = EVec3(0.6f, 0.58f, 0.52f);
-        room.dirLights[0].direction = EVec3(0.5f, 0.3f, -0.8f);
-        outer.ambient.colour = room.ambient;
-        outer.dirLights[0] = room.dirLights[0];
-        outer.numDirLights = 1;
-    }
-    const ELightRoomData* GetRoomData(int) override { return &room; }
-    int GetLightsAtLocation(const EVec3&, int, int*, int) override { return 0; }
-    void GetLightWeightsAtLocation(const EVec3&, int, ELightWeight (&)[kMaxWeights]) override {}
-    bool GetLightSlot(int, ELightSlot&) override { return false; }
-    void GetPointLightsAtLocation(const EVec3&, float, int, ELights&) override {}
-    ELights* GetOuterLotLights() override { return &outer; }
-    ELightRoomData room;
-    ELights outer;
-};
-
-class FurniturePicture : public ResourceDisc
+class FurniturePicture : public PictureScene
 {
 protected:
+    FurniturePicture() : PictureScene(640, 448, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
-        if (picture::Skipped())
-            GTEST_SKIP() << "TAVS_NO_GL=1";
-        setenv("LP_NUM_THREADS", "2", 0);
-        ResourceDisc::SetUp();
-        StartOnContent(std::string(TAVS_SOURCE_DIR) + "/content");
-        Start(_textureman, "textures");
-        Start(_shaderman, "shaders");
-        Start(_modelman, "models");
-        std::string error;
-        mBackend = GXGLBackend::Create(kWidth, kHeight, error);
-        ASSERT_NE(mBackend, nullptr) << error << " (TAVS_NO_GL=1 skips picture tests)";
-        GXHostReset();
-        GXHostSetBackend(mBackend.get());
-        ENgcRenderStateCache::ResetStacks();
-        mRenderer = std::make_unique<ENgcRenderer>();
-        mDevice = std::make_unique<ENgcGraphics>(mRenderer.get());
-        mDevice->SetScreenSize(kWidth, kHeight);
-        mDevice->InitLightTextures();
-        EShader::DirtyShader();
+        PictureScene::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The models are held loaded for the test: the display models find
         // them at once.
         for (const char* name : {"TRACKING_CURSOR", "OBJ_BED", "OBJ_TABLE", "OBJ_CHAIR", "OBJ_TELEVISION", "OBJ_LAMP",
@@ -141,17 +85,7 @@ protected:
         for (EResource* held : mHeld)
             _modelman.DelRef(held, kDelRefDefault);
         mHeld.clear();
-        _UseHardwareLight = 1;
-        if (mRenderer)
-            if (auto* ramp = static_cast<ERTexture*>(mRenderer->GetLightMapTexture()))
-                _textureman.DelRef(ramp, kDelRefDefault);
-        mRenderer.reset();
-        ResourceDisc::TearDown();
-        mDevice.reset();
-        GXHostReset();
-        mBackend.reset();
-        ENgcRenderStateCache::ResetStacks();
-        SetSubModelRenderer(nullptr);
+        PictureScene::TearDown();
     }
 
     // The piece's object on its tile, facing `direction`, and its display
@@ -183,26 +117,13 @@ protected:
     std::unique_ptr<cattest::Catalog> mCatalog;
     std::vector<EResource*> mHeld;
     std::vector<std::unique_ptr<ITavsObjectModel>> mModels;
-    std::unique_ptr<GXGLBackend> mBackend;
-    std::unique_ptr<ENgcRenderer> mRenderer;
-    std::unique_ptr<ENgcGraphics> mDevice;
 };
 
 TEST_F(FurniturePicture, TheFurnitureWithTheTelevisionHighlightedMatchesItsGolden)
 {
-    _UseHardwareLight = 1;
-    ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
-    cache.InitToDefaults(kWidth, kHeight);
-    mRenderer->InitGXVertexFormats();
-    cache.Invalidate();
-    GXSetNumChans(1);
-    GXSetCopyClear(GXColor{90, 110, 140, 255}, 0xFFFFFF);
-    GXSetDispCopySrc(0, 0, kWidth, kHeight);
-    GXSetDispCopyDst(kWidth, kHeight);
-    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
-    GXCopyDisp(xfb.data(), true);
+    BeginFrame(GXColor{90, 110, 140, 255});
 
-    RoomLights lights;
+    RoomDaylight lights(EVec3(0.45f, 0.45f, 0.5f));
     ERLevel level;
     level.SetRoomCount(0);
     level.SetLightQueries(&lights);
@@ -229,34 +150,18 @@ TEST_F(FurniturePicture, TheFurnitureWithTheTelevisionHighlightedMatchesItsGolde
     mServices.frame = 0.2f;
 
     E3DWindow camera;
-    camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 0.5f, 100.0f);
-    camera.SetLookAt(EVec3(0.5f, 7.0f, 4.5f), EVec3(4.0f, 10.5f, 0.6f), EVec3(0.0f, 0.0f, 1.0f));
-    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+    Aim(camera, EVec3(0.5f, 7.0f, 4.5f), EVec3(4.0f, 10.5f, 0.6f), 0.5f, 100.0f);
 
-    ERC* rc = mDevice->Open(RC_IMMEDIATE);
+    ERC* rc = Open(camera);
     ASSERT_NE(rc, nullptr);
-    camera.Select(rc);
-    rc->ZTest(true, 2, 0, 0);
-    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
     ELevelDrawData& data = level.GetDrawData();
     data.Setup(rc, &camera, EVec3(0.5f, 0.3f, -0.8f));
     for (auto& model : mModels)
         model->Draw(data);
-    if (EDL* list = mDevice->Close(rc))
-        mDevice->Execute(list, true);
+    Execute(rc);
     EXPECT_GT(television->GetLastRingScale(), 1.1f);
 
-    GXCopyDisp(xfb.data(), true);
-    GXDrawDone();
-    std::filesystem::path png =
-        std::filesystem::temp_directory_path() / ("tavs-furniture-" + std::to_string(getpid()) + ".png");
-    ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
-    picture::Image image;
-    std::string error;
-    ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
-    std::filesystem::remove(png);
-    std::string report;
-    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/furniture.png", report)) << report;
+    ExpectGolden("furniture.png");
 }
 
 } // namespace

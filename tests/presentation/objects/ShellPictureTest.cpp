@@ -5,50 +5,34 @@
 // room's ceiling faded in over it; the frame matches its golden. The pieces
 // and the floors are built on another thread, as the house's first build is.
 #include "engine/formats/graphics/ERModel.h"
-#include "engine/formats/graphics/ERTexture.h"
 #include "level/instances/ELightQueries.h"
 #include "level/lights/EILight.h"
 #include "level/lights/ELightGrid.h"
 #include "level/resource/ERLevel.h"
-#include "platform/gx/GX.h"
-#include "platform/gx/GXBackend.h"
-#include "platform/gx/gl/GXGLBackend.h"
-#include "platform/vi/VI.h"
 #include "presentation/floors/EFloorShdTblNode.h"
 #include "presentation/floors/EIFloor.h"
 #include "presentation/floors/FloorServices.h"
 #include "presentation/floors/FloorSet.h"
 #include "presentation/objects/IShellModel.h"
 #include "presentation/objects/ShellServices.h"
-#include "render/ENgcGraphics.h"
-#include "render/console/exec/ENgcRenderSwitches.h"
-#include "render/console/exec/ENgcRenderer.h"
 #include "render/context/ERC.h"
-#include "render/model/ESubModelDraw.h"
-#include "render/window/E3DWindow.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/grid/TileDataSet.h"
 #include "simulation/world/rooms/RoomManager.h"
-#include "tests/support/PictureMatch.h"
-#include "tests/support/ResourceDisc.h"
+#include "tests/support/PictureScene.h"
 #include "tools/lot/LotText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 namespace
 {
-
-constexpr std::uint32_t kWidth = 640;
-constexpr std::uint32_t kHeight = 448;
 
 // The cottage where the demo town stands it on the demo house's lot, looked
 // into from a room of its ground story.
@@ -102,58 +86,19 @@ void GroupSide(unsigned int context, bool, short& location, short& group)
     group = static_cast<short>(context);
 }
 
-// A daylight from above and the side, in every room.
-class DayLights : public ELightQueries
-{
-public:
-    DayLights()
-    {
-        room.hasAmbient = true;
-        room.ambient = EVec3(0.45f, 0.45f, 0.5f);
-        room.numDirLights = 1;
-        room.dirLights[0].colour = EVec3(0.6f, 0.58f, 0.52f);
-        room.dirLights[0].direction = EVec3(0.5f, 0.3f, -0.8f);
-        outer.ambient.colour = room.ambient;
-        outer.dirLights[0] = room.dirLights[0];
-        outer.numDirLights = 1;
-    }
-    const ELightRoomData* GetRoomData(int) override { return &room; }
-    int GetLightsAtLocation(const EVec3&, int, int*, int) override { return 0; }
-    void GetLightWeightsAtLocation(const EVec3&, int, ELightWeight (&)[kMaxWeights]) override {}
-    bool GetLightSlot(int, ELightSlot&) override { return false; }
-    void GetPointLightsAtLocation(const EVec3&, float, int, ELights&) override {}
-    ELights* GetOuterLotLights() override { return &outer; }
-    ELightRoomData room;
-    ELights outer;
-};
-
-class ShellPicture : public ResourceDisc
+class ShellPicture : public PictureScene
 {
 protected:
+    ShellPicture() : PictureScene(640, 448, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
-        if (picture::Skipped())
-            GTEST_SKIP() << "TAVS_NO_GL=1";
-        setenv("LP_NUM_THREADS", "2", 0);
-        ResourceDisc::SetUp();
-        StartOnContent(std::string(TAVS_SOURCE_DIR) + "/content");
-        Start(_textureman, "textures");
-        Start(_shaderman, "shaders");
-        Start(_modelman, "models");
-        std::string error;
-        mBackend = GXGLBackend::Create(kWidth, kHeight, error);
-        ASSERT_NE(mBackend, nullptr) << error << " (TAVS_NO_GL=1 skips picture tests)";
-        GXHostReset();
-        GXHostSetBackend(mBackend.get());
-        ENgcRenderStateCache::ResetStacks();
-        mRenderer = std::make_unique<ENgcRenderer>();
-        mDevice = std::make_unique<ENgcGraphics>(mRenderer.get());
-        mDevice->SetScreenSize(kWidth, kHeight);
-        mDevice->InitLightTextures();
-        EShader::DirtyShader();
+        PictureScene::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         std::ifstream in(std::string(TAVS_SOURCE_DIR) + "/content/towns/demo.lot");
         std::stringstream text;
         text << in.rdbuf();
+        std::string error;
         std::shared_ptr<TileDataSet> tiles = lottext::Build(text.str(), error);
         ASSERT_TRUE(tiles) << error;
         // The stories' heights, as the cottage's display record sets them on
@@ -207,17 +152,7 @@ protected:
         EFloorShdTblNode::EmptyTable();
         EIFloor::UnloadCeilingShader();
         SetFloorServices(nullptr);
-        _UseHardwareLight = 1;
-        if (mRenderer)
-            if (auto* ramp = static_cast<ERTexture*>(mRenderer->GetLightMapTexture()))
-                _textureman.DelRef(ramp, kDelRefDefault);
-        mRenderer.reset();
-        ResourceDisc::TearDown();
-        mDevice.reset();
-        GXHostReset();
-        mBackend.reset();
-        ENgcRenderStateCache::ResetStacks();
-        SetSubModelRenderer(nullptr);
+        PictureScene::TearDown();
     }
 
     CutAwayServices mServices;
@@ -225,27 +160,14 @@ protected:
     TNodeList<EILight*> mLightList;
     std::vector<std::unique_ptr<EILight>> mOwnedLights;
     std::unique_ptr<ELightGrid> mGrid;
-    DayLights mLights;
+    RoomDaylight mLights{EVec3(0.45f, 0.45f, 0.5f)};
     ERLevel mLevel;
     std::unique_ptr<IShellModel> mShell;
-    std::unique_ptr<GXGLBackend> mBackend;
-    std::unique_ptr<ENgcRenderer> mRenderer;
-    std::unique_ptr<ENgcGraphics> mDevice;
 };
 
 TEST_F(ShellPicture, TheGroundStoryLookedIntoFromAboveMatchesItsGolden)
 {
-    _UseHardwareLight = 1;
-    ENgcRenderStateCache& cache = mRenderer->GetRenderStateCache();
-    cache.InitToDefaults(kWidth, kHeight);
-    mRenderer->InitGXVertexFormats();
-    cache.Invalidate();
-    GXSetNumChans(1);
-    GXSetCopyClear(GXColor{90, 110, 140, 255}, 0xFFFFFF);
-    GXSetDispCopySrc(0, 0, kWidth, kHeight);
-    GXSetDispCopyDst(kWidth, kHeight);
-    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
-    GXCopyDisp(xfb.data(), true);
+    BeginFrame(GXColor{90, 110, 140, 255});
 
     ERLevel& level = mLevel;
     level.SetRoomCount(0);
@@ -293,15 +215,10 @@ TEST_F(ShellPicture, TheGroundStoryLookedIntoFromAboveMatchesItsGolden)
     ASSERT_FALSE(EIFloor::GetFloors().empty());
 
     E3DWindow camera;
-    camera.SetProjection(50.0f, static_cast<float>(kWidth) / kHeight, 0.5f, 200.0f);
-    camera.SetLookAt(EVec3(2.0f, 9.0f, 22.0f), EVec3(16.0f, 20.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
-    camera.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+    Aim(camera, EVec3(2.0f, 9.0f, 22.0f), EVec3(16.0f, 20.0f, 0.0f), 0.5f, 200.0f);
 
-    ERC* rc = mDevice->Open(RC_IMMEDIATE);
+    ERC* rc = Open(camera);
     ASSERT_NE(rc, nullptr);
-    camera.Select(rc);
-    rc->ZTest(true, 2, 0, 0);
-    rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
     ELevelDrawData& data = level.GetDrawData();
     data.Setup(rc, &camera, EVec3(0.5f, 0.3f, -0.8f));
     for (const auto& [id, floor] : EIFloor::GetFloors())
@@ -319,20 +236,9 @@ TEST_F(ShellPicture, TheGroundStoryLookedIntoFromAboveMatchesItsGolden)
     // outer walls of the ground story.
     for (int s = 1; s < mShell->GetModel()->GetSubModelCount(); ++s)
         EXPECT_FALSE(mShell->GetModel()->GetSubModel(s).m_visible) << s;
-    if (EDL* list = mDevice->Close(rc))
-        mDevice->Execute(list, true);
+    Execute(rc);
 
-    GXCopyDisp(xfb.data(), true);
-    GXDrawDone();
-    std::filesystem::path png =
-        std::filesystem::temp_directory_path() / ("tavs-shell-" + std::to_string(getpid()) + ".png");
-    ASSERT_TRUE(VIHostWriteFramePNG(xfb.data(), kWidth, kHeight, png.c_str()));
-    picture::Image image;
-    std::string error;
-    ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
-    std::filesystem::remove(png);
-    std::string report;
-    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/shell-cutaway.png", report)) << report;
+    ExpectGolden("shell-cutaway.png");
 }
 
 } // namespace

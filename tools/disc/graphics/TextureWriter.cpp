@@ -1,5 +1,6 @@
 #include "tools/disc/graphics/TextureWriter.h"
 
+#include "engine/formats/graphics/ETexture.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXTexture.h"
 #include "tools/disc/LineReader.h"
@@ -72,20 +73,20 @@ Bytes EncodeRuns(const Bytes& values, int valueBytes)
 
 Bytes MakeTextureDefinition(const TextureImage& image)
 {
-    Bytes out;
-    PutBE(out, 0, 4);
-    PutBE(out, 0, 4);
-    PutBE(out, image.flags, 4);
-    PutBE(out, 0, 4);
-    PutBE(out, image.width, 2);
-    PutBE(out, image.height, 2);
-    PutBE(out, image.paletteEntries, 2);
-    PutBE(out, MipCount(image), 2);
-    out.push_back(image.format);
-    out.push_back(image.palette.empty() ? 0 : 1);
-    out.push_back(image.bitsPerPixel);
-    out.push_back(image.bitsPerPaletteEntry);
-    PutBE(out, 0, 4); // the engine puts the name here
+    // The reserved words stay 0, and so does the last word: the engine puts
+    // the resource's name there.
+    ETextureDef def;
+    def.flags = image.flags;
+    def.width = image.width;
+    def.height = image.height;
+    def.paletteSize = image.paletteEntries;
+    def.mipCount = MipCount(image);
+    def.format = image.format;
+    def.paletteFlag = image.palette.empty() ? 0 : 1;
+    def.bitsPerPixel = image.bitsPerPixel;
+    def.bitsPerPaletteEntry = image.bitsPerPaletteEntry;
+    Bytes out(ETextureDef::kSize);
+    def.ToBytes(out.data());
     return out;
 }
 

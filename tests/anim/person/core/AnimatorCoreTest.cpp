@@ -3,6 +3,9 @@
 #include "engine/resource/EResourceManager.h"
 #include "simulation/person/presentation/HeadlessAnimator.h"
 
+#include <cmath>
+#include <fstream>
+#include <sstream>
 #include <typeinfo>
 
 namespace
@@ -249,5 +252,93 @@ TEST_F(AnimatorCore, CopyFromTakesThePlacementAndThePlayerControl)
     EXPECT_TRUE(copy->GetPlayerControl());
     EXPECT_FALSE(copy->IsSimulatorControlled());
 }
+
+// The demo's own adult rig and walk cycles, whose travel is on the pelvis.
+std::string ContentText(const std::string& path)
+{
+    std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/" + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A walk cycle of the demo on its own rig: the adult's walk on the adult
+// rig, the child's on the child's.
+struct WalkCase
+{
+    short stage;
+    const char* anim;
+    const char* rig;
+    // The cycle's travel, as its file gives it.
+    float travel;
+};
+
+void PrintTo(const WalkCase& walk, std::ostream* out)
+{
+    *out << walk.anim;
+}
+
+class DemoWalk : public Animators, public testing::WithParamInterface<WalkCase>
+{
+protected:
+    std::vector<AnimSpec> Animations() override
+    {
+        walk = ContentText(std::string("animations/") + GetParam().anim + ".anim");
+        return {{GetParam().anim, 31, true, {}, false, walk.c_str()}};
+    }
+    std::string Rig() override { return ContentText(std::string("characters/") + GetParam().rig + ".skeleton"); }
+
+    std::string walk;
+};
+
+// The route carries a walker along; the walk cycle only moves its limbs. Its
+// pelvis stays over the person's place through the whole cycle (the cycle's
+// travel, which gives the walk's speed, is not added to the route's), while
+// the feet move to and fro about it: a foot on the ground moves back as fast
+// as the route carries the body forward, so that it stays where it stepped.
+TEST_P(DemoWalk, AWalkersBodyStaysOverItsPlaceAndItsFootWhereItStepped)
+{
+    constexpr eTrackFlags kWalkRunTrack = 0x2;
+    const WalkCase& w = GetParam();
+    SAnimator2* animator = Animator(Spawned(40, w.stage));
+    ASSERT_NE(animator, nullptr);
+    EAnimController* controller = animator->GetAnimController();
+    controller->Enable(true, EMat4());
+    EACTrack* track = controller->SetTrackAnim(kWalkRunTrack, Id(w.anim), 0, 0.0f, nullptr);
+    ASSERT_NE(track, nullptr);
+    float farthest = 0.0f;
+    float footTravel = 0.0f;
+    float slide = 0.0f;
+    float lift = 0.0f;
+    float plantedAt = 0.0f;
+    for (int frame = 0; frame <= 30; frame += 3)
+    {
+        controller->SetTrackPos(track, static_cast<float>(frame) / 30.0f, false);
+        controller->Compute(EMat4(), 1000 + frame);
+        const EVec3 pelvis = controller->CalcNodePos(1);
+        farthest = std::max(farthest, std::hypot(pelvis.x, pelvis.y));
+        const EVec3 foot = controller->CalcNodePos(8);
+        footTravel = std::max(footTravel, std::fabs(foot.y));
+        // The left foot, forward at the cycle's start, carries the body for
+        // the first half (its heel rising at the end of it): on the ground
+        // it keeps its place.
+        const float carried = w.travel * static_cast<float>(frame) / 30.0f;
+        if (frame == 0)
+            plantedAt = foot.y + carried;
+        if (frame <= 15)
+            slide = std::max(slide, std::fabs(foot.y + carried - plantedAt));
+        if (frame <= 12)
+            lift = std::max(lift, foot.z);
+    }
+    EXPECT_LT(farthest, 0.02f);
+    EXPECT_GT(footTravel, 0.2f) << "the feet step";
+    EXPECT_LT(slide, 0.1f) << "the planted foot slides";
+    EXPECT_LT(lift, 0.1f) << "the planted foot leaves the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoWalk,
+                         testing::Values(WalkCase{Neighbor::kAdult, "a_walk", "AURIG_CONSOLE", 1.8f},
+                                         WalkCase{Neighbor::kChild, "C_WALK", "CURIG_CONSOLE", 1.5f}),
+                         [](const testing::TestParamInfo<WalkCase>& row) { return std::string(row.param.anim); });
 
 } // namespace

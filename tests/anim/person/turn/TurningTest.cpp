@@ -169,6 +169,30 @@ TEST_F(Turning, TheEndTurnTracksCleanUpEndsTheBlendBackToTheWalk)
     EXPECT_EQ(animator->GetFlags(), SAnimator2::kPlayerControl);
 }
 
+// The arrival turn's track, once replaced or stopped, ends the turn: a flag
+// left behind would keep a child's body at the facing the turn started from
+// (a sleeper beside the bed, a watcher turned away from the set).
+TEST_F(Turning, TheEndTurnTrackStoppedByTheControllerEndsTheTurn)
+{
+    for (const bool stopAll : {true, false})
+    {
+        SCOPED_TRACE(stopAll ? "all tracks stopped" : "the track replaced");
+        controller->StopAllTracks();
+        animator->SetFlags(SAnimator2::kPlayerControl);
+        animator->SetFollow(1, SAnimator2::kFollowEndTurn);
+        animator->SetAnimState(3);
+        animator->initShuffleRotation(10.0f * kDegree);
+        animator->handleTurnAnimation();
+        ASSERT_TRUE(animator->GetFlags() & SAnimator2::kEndTurnTrack);
+        if (stopAll)
+            controller->StopAllTracks();
+        else
+            controller->StopTrack(0x8);
+        EXPECT_FALSE(animator->GetFlags() & SAnimator2::kEndTurnTrack);
+        EXPECT_TRUE(animator->GetFlags() & SAnimator2::kPlayerControl);
+    }
+}
+
 TEST_F(Turning, AtTwiceTheSpeedEveryTurnEndsInOneFrame)
 {
     const struct

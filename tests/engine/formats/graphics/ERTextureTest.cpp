@@ -117,6 +117,39 @@ INSTANTIATE_TEST_SUITE_P(ByDepthAndFormat, TextureForm,
                                          FormCase{"ThirtyTwoBitsFormat133", 32, 133, false}),
                          [](const testing::TestParamInfo<FormCase>& row) { return std::string(row.param.name); });
 
+// The definition the disc writer makes, field by field at its offset, and
+// what the engine reads back from it.
+TEST(TextureDefinition, KeepsEachFieldAtItsOffset)
+{
+    TextureImage image = Image(8, kTexFormatPalettised, 0x0140, 0x00F0, 2);
+    image.flags = 0x0A0B0C0D;
+    image.palette = Bytes(512, 1);
+    image.paletteEntries = 256;
+    image.bitsPerPaletteEntry = 16;
+    const Bytes bytes = tavsdisc::MakeTextureDefinition(image);
+    const Bytes expected = {0,    0,    0,    0,    0,
+                            0,    0,    0,    0x0A, 0x0B,
+                            0x0C, 0x0D, 0,    0,    0,
+                            0,    0x01, 0x40, 0x00, 0xF0,
+                            0x01, 0,    0x00, 0x02, kTexFormatPalettised,
+                            1,    8,    16,   0,    0,
+                            0,    0};
+    EXPECT_EQ(bytes, expected);
+    const ETextureDef def = ETextureDef::FromBytes(bytes.data());
+    EXPECT_EQ(def.flags, 0x0A0B0C0Du);
+    EXPECT_EQ(def.width, 0x0140);
+    EXPECT_EQ(def.height, 0x00F0);
+    EXPECT_EQ(def.paletteSize, 256);
+    EXPECT_EQ(def.mipCount, 2);
+    EXPECT_EQ(def.format, kTexFormatPalettised);
+    EXPECT_EQ(def.paletteFlag, 1);
+    EXPECT_EQ(def.bitsPerPixel, 8);
+    EXPECT_EQ(def.bitsPerPaletteEntry, 16);
+    Bytes again(ETextureDef::kSize);
+    def.ToBytes(again.data());
+    EXPECT_EQ(again, bytes);
+}
+
 TEST(RunLengthDecoder, StopsWritingAtTheLimitButCountsEveryRun)
 {
     const unsigned char runs[] = {3, 'a', 0, 'z', 3, 'b'};

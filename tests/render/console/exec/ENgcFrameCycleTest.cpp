@@ -4,14 +4,22 @@
 #include "foundation/thread/ESyncObject.h"
 #include "platform/gx/GX.h"
 #include "platform/gx/GXBackend.h"
+#include "platform/gx/GXYuv.h"
+#include "platform/gx/gl/GXGLBackend.h"
+#include "platform/host/VideoSink.h"
 #include "platform/vi/VI.h"
 #include "render/ENgcGraphics.h"
 #include "render/ENgcScheduler.h"
 #include "render/console/exec/ENgcRenderer.h"
 
+#include "tests/support/PictureMatch.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -172,6 +180,63 @@ TEST_F(FrameCycle, EndOfFrameCopiesOutArmsTheBreakpointAndTheRetraceShowsIt)
         }
     }
     EXPECT_EQ(_ngcFrameCount, 4);
+}
+
+// Keeps every other frame and notes the luma of the first pixel of each
+// frame it is handed, kept or not.
+class EveryOtherFrameSink : public VideoSink
+{
+public:
+    void Present(const void* frameBuffer, std::uint32_t, std::uint32_t, std::uint32_t) override
+    {
+        luma.push_back(static_cast<const std::uint16_t*>(frameBuffer)[0] >> 8);
+    }
+    bool Keeps(std::uint32_t frame) const override { return frame % 2 == 0; }
+    std::vector<int> luma;
+};
+
+// A frame the video's sink will not keep is cleared but not read back, so
+// that its frame buffer still holds what it held; the frames kept each show
+// their own picture, not one a skipped copy left behind.
+TEST_F(FrameCycle, OnlyTheFramesTheSinkKeepsAreReadBack)
+{
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    setenv("LP_NUM_THREADS", "2", 0);
+    std::string error;
+    std::unique_ptr<GXGLBackend> gl = GXGLBackend::Create(640, 480, error);
+    ASSERT_NE(gl, nullptr) << error << " (TAVS_NO_GL=1 skips picture tests)";
+    struct Installed
+    {
+        explicit Installed(GXBackend* backend) { GXHostSetBackend(backend); }
+        ~Installed() { GXHostSetBackend(nullptr); }
+    } installed(gl.get());
+    StartVideo();
+    EveryOtherFrameSink sink;
+    VIHostSetVideoSink(&sink);
+    VISetBlack(false);
+    std::vector<int> expected;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        mScheduler->QueueSetupFrameBuffer(frame & 1);
+        // The frame's picture: the whole frame buffer in a grey of its own.
+        const auto grey = static_cast<std::uint8_t>(40 + 50 * frame);
+        GXSetCopyClear(GXColor{grey, grey, grey, 255}, 0xFFFFFF);
+        GXHostCopyDispUnread(nullptr, true);
+        mScheduler->QueueCompletionEvent(mEvent);
+        mScheduler->QueueSwapBuffer(frame & 1, 1);
+        GXDrawDone();
+        while (!mEvent.Wait(false))
+            VIHostRunRetrace();
+        std::uint32_t yuv[3];
+        GXRGBToYUV(grey, grey, grey, yuv);
+        // The unkept frames' buffer was never written: the black the video
+        // set-up cleared it to.
+        expected.push_back(frame % 2 == 0 ? static_cast<int>(yuv[0]) : VI_XFB_BLACK >> 8);
+    }
+    VIHostSetVideoSink(nullptr);
+    EXPECT_EQ(sink.luma, expected);
 }
 
 } // namespace

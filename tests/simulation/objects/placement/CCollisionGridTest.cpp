@@ -134,4 +134,19 @@ TEST_F(CollisionGridTest, RectanglesPastTheGridStayInItsLastCells)
     EXPECT_NE(grid.GetIntersectingRect(&huge), nullptr);
 }
 
+// A vector added twice lies in its buckets twice, but its rectangles are
+// counted once, and the answer is still the last overlap seen.
+TEST_F(CollisionGridTest, AVectorAddedTwiceCountsItsRectanglesOnce)
+{
+    const std::vector<PenaltyRect> rects = {Rect(10, 10, 50, 50, 3), Rect(30, 30, 40, 40, 4)};
+    const std::vector<PenaltyRect> more = {Rect(35, 35, 38, 38, 5)};
+    grid.AddRectsToBuckets(rects);
+    grid.AddRectsToBuckets(more);
+    grid.AddRectsToBuckets(rects);
+    EXPECT_EQ(grid.GetRectCount(), 3u);
+    EXPECT_EQ(grid.GetBucket(0)->size(), 5u);
+    const IRect q = Query(36, 36, 37, 37);
+    EXPECT_EQ(grid.GetIntersectingRect(&q), &rects[1]);
+}
+
 } // namespace

@@ -149,7 +149,7 @@ public:
         channel = 42;
         return answer;
     }
-    short GetErrorCode() const override { return 77; }
+    int GetErrorCode() override { return 77; }
     int answer = 1;
     std::vector<std::vector<int>> heard;
 };
