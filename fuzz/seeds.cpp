@@ -62,6 +62,7 @@
 #include "tools/disc/graphics/FlashWriter.h"
 #include "tools/disc/graphics/FontWriter.h"
 #include "tools/disc/graphics/ModelWriter.h"
+#include "tools/disc/graphics/MovieAssembler.h"
 #include "tools/disc/graphics/ShaderWriter.h"
 #include "tools/disc/graphics/TextureWriter.h"
 #include "tools/disc/level/HutRecipeWriter.h"
@@ -1906,6 +1907,52 @@ Bytes AnimationSeed()
     return tavsdisc::WriteAnim(image);
 }
 
+// UI movies, assembled: the content's sources and a table of small ones,
+// each checked, resolved, unresolved and resolved again.
+bool MovieSeeds(const std::filesystem::path& folder)
+{
+    std::vector<std::pair<std::string, std::string>> sources = {
+        {"empty", "frame\n"},
+        {"push_every_type", "frame\naction {\n  push \"a\", 1, 2.5, 0.0, true, undefined, r:2, l:0\n  pop\n}\n"},
+        {"branches", "frame\naction {\nloop:\n  pushbyte 1\n  branchiftrue loop\n  pushword -2\n  pushdword 7\n"
+                     "  pushfloat 1.5\n  pushstringdictword 3\n}\n"},
+        {"blocks", "frame\naction {\n  try {\n    with {\n      push \"x\"\n    }\n  } catch r:3 {\n    pop\n"
+                   "  } finally {\n    stop\n  }\n  definefunction f (a, b) {\n    push \"a\"\n  }\n}\n"},
+        {"sprites", "shape 1 bounds 0 0 1 1\nsprite 2\nframe\nlabel \"a\"\nplace 1 1\nevent 1 0 {\n  push 1\n}\n"
+                    "frame\nremove 1\nend\nframe\nplace 1 2 name \"s\"\ncolour 0x112233\n"},
+    };
+    const std::filesystem::path content = std::filesystem::path(TAVS_CONTENT_DIR) / "flashes";
+    std::error_code failed;
+    for (std::filesystem::recursive_directory_iterator it(content, failed), end; !failed && it != end;
+         it.increment(failed))
+    {
+        if (it->path().extension() != ".vas")
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        sources.emplace_back(it->path().stem().string(),
+                             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    bool ok = true;
+    for (const auto& [name, text] : sources)
+    {
+        tavsdisc::AssembledMovie movie;
+        std::string error;
+        if (!tavsdisc::AssembleMovie(text, movie, error))
+        {
+            gSaveError = name + ": " + error;
+            return false;
+        }
+        Bytes data;
+        const auto n = static_cast<std::uint32_t>(movie.image.size());
+        data = {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+                static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
+        data.insert(data.end(), movie.image.begin(), movie.image.end());
+        data.insert(data.end(), movie.constants.begin(), movie.constants.end());
+        ok &= Save(folder, name, fuzzops::Join({0, 1, 2, 3, 2, 1, 1, 2}, data));
+    }
+    return ok;
+}
+
 int Run(int argc, char** argv)
 {
     if (argc == 2 && tavscli::IsHelp(argv[1]))
@@ -2133,6 +2180,7 @@ int Run(int argc, char** argv)
     ok &= Stateful(root / "note_tracks", {0, 20, 0, 0, 1, 0});
     ok &= LevelSeeds(root / "level_file");
     ok &= EffectSeeds(root);
+    ok &= MovieSeeds(root / "vur_image");
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s: %s\n", argv[1], gSaveError.c_str());

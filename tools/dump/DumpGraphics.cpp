@@ -12,6 +12,7 @@
 #include "foundation/io/EMemoryFile.h"
 #include "tools/common/CommandLine.h"
 #include "tools/dump/ResourceDump.h"
+#include "tools/dump/data/VurDump.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -206,6 +207,54 @@ int DumpFlash(const std::string& path, unsigned long offset)
     flash->SafeDelete();
     file->Destroy();
     return ok ? 0 : 1;
+}
+
+int DumpVur(const std::string& path, const std::string& wanted, unsigned long offset)
+{
+    EOwnedMemoryFile* file = nullptr;
+    if (!Open(path, offset, file))
+        return 1;
+    auto* flash = new ERFlash;
+    int code = 1;
+    const FlashBigFile* big = flash->LoadSized(*file, Remaining(*file)) ? flash->PeekFlashBigData() : nullptr;
+    std::string name = wanted;
+    if (!big)
+        std::fprintf(stderr, "tavs-dump: %s at %lu: the UI movie does not read: %s\n", path.c_str(), offset,
+                     file->GetReason().GetText());
+    else if (name.empty() && big->GetFlashName())
+    {
+        name = big->GetFlashName();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".vur") == 0)
+            name.resize(name.size() - 4);
+    }
+    if (big)
+    {
+        unsigned int imageSize = 0;
+        unsigned int constSize = 0;
+        const unsigned char* image = big->GetDataSection((name + ".vur").c_str(), &imageSize);
+        const unsigned char* constants = big->GetDataSection((name + ".const").c_str(), &constSize);
+        if (!image || !constants)
+            std::fprintf(stderr, "tavs-dump: %s: the archive holds no %s.vur and %s.const\n", path.c_str(),
+                         name.c_str(), name.c_str());
+        else
+        {
+            std::string out;
+            std::string error;
+            const bool ok =
+                vurdump::DescribeMovie(std::vector<std::uint8_t>(image, image + imageSize),
+                                       std::vector<std::uint8_t>(constants, constants + constSize), out, error);
+            std::printf("%s: UI movie %s, %s%s%s\n", path.c_str(), name.c_str(), ok ? "reads" : "refused",
+                        ok ? "" : ": ", ok ? "" : error.c_str());
+            std::fputs(out.c_str(), stdout);
+            if (!ok)
+                std::fprintf(stderr, "tavs-dump: %s: movie %s refused: %s\n", path.c_str(), name.c_str(),
+                             error.c_str());
+            code = ok ? 0 : 1;
+        }
+    }
+    flash->SafeDelete();
+    file->Destroy();
+    return code;
 }
 
 int DumpBig(const std::string& path, unsigned long offset)

@@ -9,5 +9,8 @@
 int DumpTexture(const std::string& path, unsigned long offset);
 int DumpShader(const std::string& path, unsigned long offset);
 int DumpFlash(const std::string& path, unsigned long offset);
+// One movie of a UI movie resource (NAME.vur and NAME.const; the first
+// entry's when `name` is empty): its records and streams, or the refusal.
+int DumpVur(const std::string& path, const std::string& name, unsigned long offset);
 // A packed archive's directory (no data header) at `offset` of the file.
 int DumpBig(const std::string& path, unsigned long offset);

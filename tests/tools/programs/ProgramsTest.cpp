@@ -320,6 +320,12 @@ const Row kRefusalRows[] = {
     {"dump_texture_of_text", {"tavs-dump", "texture", "{dir}/text.txt"}, 1, kErr, "the texture does not read: "},
     {"dump_shader_of_text", {"tavs-dump", "shader", "{dir}/text.txt"}, 1, kErr, "is not a shader this program reads: "},
     {"dump_flash_of_text", {"tavs-dump", "flash", "{dir}/text.txt"}, 1, kErr, "the UI movie does not read: "},
+    {"dump_vur_of_text", {"tavs-dump", "vur", "{dir}/text.txt"}, 1, kErr, "the UI movie does not read: "},
+    {"dump_vur_not_in_the_flash",
+     {"tavs-dump", "vur", "{disc}/DATA/FLASHES.ARC", "menu"},
+     1,
+     kErr,
+     "the archive holds no menu.vur and menu.const"},
     {"dump_person_of_text", {"tavs-dump", "person", "{dir}/text.txt", "226"}, 1, kErr, "text.txt is refused: "},
     {"dump_moodlets_of_text", {"tavs-dump", "moodlets", "{dir}/text.txt", "226"}, 1, kErr, "text.txt is refused: "},
     {"dump_ambientscore_of_a_model",
@@ -430,6 +436,26 @@ TEST(ProgramsDump, PrintsTheDemoDiscsEffects)
         EXPECT_EQ(effect.status, 0) << effect.err;
         EXPECT_NE(effect.out.find(kind.expected), std::string::npos) << effect.out;
     }
+    fs::remove_all(dir);
+}
+
+// The demo disc's UI movie, assembled from its source, read and printed
+// record by record with its streams disassembled.
+TEST(ProgramsDump, PrintsTheDemoDiscsMovie)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-programs-vur-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(ProgramPath("tavs-disc"), TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const Outcome dump = RunProgram({"tavs-dump", "vur", (disc / "DATA" / "FLASHES.ARC").string()}, dir);
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    for (const char* expected :
+         {"UI movie demo, reads\n", "import 0: character 6 from \"shared\" symbol \"button\"\n",
+          "export 0: character 5 as \"__Packages.DemoMarker\"\n", "  text \"0\" bound to \"score\"\n",
+          "character 5 at ", ": sprite, 3 frames\n", "    label \"blink\"\n", "  definefunction2 \"\" (r1 step, label)",
+          "  push \"score\", 0\n", "run 0: font 2 at 20 50 scale 1"})
+        EXPECT_NE(dump.out.find(expected), std::string::npos) << expected << "\n" << dump.out;
     fs::remove_all(dir);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/resource/EResourceFormats.h"
 #include "tools/disc/LineReader.h"
+#include "tools/disc/graphics/MovieAssembler.h"
 #include "tools/disc/graphics/TextureWriter.h"
 
 #include <cstdlib>
@@ -76,6 +77,23 @@ bool CompileFlashManifest(const std::string& text, const std::filesystem::path& 
             std::string rest = RestOfLine(in);
             Bytes body(rest.begin(), rest.end());
             entry.data = kind == "text" ? body : MakeGeometryFile(body);
+        }
+        else if (kind == "movie")
+        {
+            std::string path;
+            if (!(in >> path) || !InsideFolder(path))
+                return fail("movie wants a source inside " + folder.string());
+            std::ifstream source(folder / path, std::ios::binary);
+            if (!source)
+                return fail("cannot read " + (folder / path).string());
+            const std::string sourceText((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+            AssembledMovie movie;
+            std::string why;
+            if (!AssembleMovie(sourceText, movie, why))
+                return fail(path + ": " + why);
+            entries.push_back({name + ".vur", std::move(movie.image)});
+            entries.push_back({name + ".const", std::move(movie.constants)});
+            continue;
         }
         else if (kind == "file" || kind == "texture")
         {

@@ -7,6 +7,7 @@
 #include "tests/support/MemoryFile.h"
 #include "tests/support/ResourceDisc.h"
 #include "tools/disc/graphics/FlashWriter.h"
+#include "tools/disc/graphics/MovieAssembler.h"
 #include "tools/disc/graphics/TextureWriter.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +351,40 @@ TEST(FlashManifest, CompilesEntriesAndRefusesPathsOutsideItsFolder)
     EXPECT_NE(big->GetGeometry("frame.geo"), nullptr);
     for (const char* bad : {"file a.vur ../secret\n", "file a.vur /etc/passwd\n",
                             "texture t.tgq demo/../../x.png 1 2\n", "wobble a.vur\n", ""})
+        EXPECT_FALSE(tavsdisc::CompileFlashManifest(bad, folder.Disc(), file, error)) << bad;
+}
+
+// A movie line assembles its source into the archive's image and constants;
+// an error in the source names the source and its line.
+TEST(FlashManifest, AssemblesAMovieSourceIntoItsImageAndConstants)
+{
+    DiscFolder folder;
+    std::filesystem::create_directories(folder.Disc() / "menu");
+    const std::string source = "frame\naction {\n  push \"hello\"\n  stop\n}\n";
+    {
+        std::ofstream(folder.Disc() / "menu" / "menu.vas", std::ios::binary) << source;
+        std::ofstream(folder.Disc() / "menu" / "broken.vas", std::ios::binary) << "frame\naction {\n  bogus\n}\n";
+    }
+    Bytes file;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileFlashManifest("movie menu menu/menu.vas\n", folder.Disc(), file, error)) << error;
+    LoadedMovie movie = LoadMovie(file);
+    ASSERT_TRUE(movie.ok);
+    const FlashBigFile* big = movie.flash->PeekFlashBigData();
+    EXPECT_STREQ(big->GetFlashName(), "menu.vur");
+    tavsdisc::AssembledMovie assembled;
+    ASSERT_TRUE(tavsdisc::AssembleMovie(source, assembled, error)) << error;
+    unsigned int size = 0;
+    const unsigned char* image = big->GetDataSection("menu.vur", &size);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(Bytes(image, image + size), assembled.image);
+    const unsigned char* constants = big->GetDataSection("menu.const", &size);
+    ASSERT_NE(constants, nullptr);
+    EXPECT_EQ(Bytes(constants, constants + size), assembled.constants);
+
+    EXPECT_FALSE(tavsdisc::CompileFlashManifest("movie menu menu/broken.vas\n", folder.Disc(), file, error));
+    EXPECT_EQ(error, "line 1: menu/broken.vas: line 3: unknown instruction \"bogus\"");
+    for (const char* bad : {"movie menu ../x.vas\n", "movie menu menu/none.vas\n", "movie menu\n"})
         EXPECT_FALSE(tavsdisc::CompileFlashManifest(bad, folder.Disc(), file, error)) << bad;
 }
 

@@ -1,0 +1,31 @@
+// A UI player host for tests: while one lives, every slot of the player's
+// host record is filled with an entry that logs its call ("slot name args")
+// and answers something plain; allocations are counted while they live. The
+// record the test found is put back when the host goes.
+#pragma once
+
+#include "uiplayer/host/VurFuncs.h"
+
+#include <string>
+#include <vector>
+
+class RecordingVurHost
+{
+public:
+    RecordingVurHost();
+    ~RecordingVurHost();
+    RecordingVurHost(const RecordingVurHost&) = delete;
+    RecordingVurHost& operator=(const RecordingVurHost&) = delete;
+
+    // Empties slot n (1 to 43) of the player's record.
+    void Clear(int slot);
+
+    std::vector<std::string> calls;
+    int liveAllocations = 0;
+
+    static RecordingVurHost* Current() { return sCurrent; }
+
+private:
+    static RecordingVurHost* sCurrent;
+    vurhost::VurFuncs mSaved;
+};
