@@ -1,0 +1,38 @@
+// The game-wide globals: one object that every subsystem of a running game
+// reaches. So far it holds the player cheat table and the lot grid's origin;
+// the presentation singletons, databases and load stages join it as they
+// move out of the game's start-up code.
+#pragma once
+
+#include <cstdint>
+
+class EGlobal
+{
+public:
+    static constexpr int kPlayerCheatCount = 24;
+    static constexpr int kPlayerCheatSteps = 6;
+    // Only plays its sound: no flag of its own.
+    static constexpr int kSoundOnlyCheat = 23;
+    static constexpr std::uint32_t kDefaultPlayerCheats = 0x00400000;
+
+    bool IsPlayerCheatOn(int cheat) const;
+    // Flips the cheat and plays its sound when there is a sound player.
+    void TogglePlayerCheat(int cheat);
+    void ClearPlayerCheats() { m_playerCheats = kDefaultPlayerCheats; }
+    std::uint32_t GetPlayerCheats() const { return m_playerCheats; }
+    // The code at `step` of the cheat's button sequence; 0 ends it.
+    std::uint16_t GetPlayerCheatsSequence(int cheat, int step) const;
+    std::uint16_t GetPlayerCheatsMask(int cheat) const;
+    std::uint16_t GetAllPlayerCheatsMask() const { return m_allCheatsMask; }
+
+    // The sound a toggle of `cheat` plays, now that it is `on`.
+    static const char* PlayerCheatSound(int cheat, bool on);
+
+private:
+    std::uint16_t m_allCheatsMask = 0;
+    std::uint16_t m_playerCheatSequences[kPlayerCheatCount][kPlayerCheatSteps] = {};
+    std::uint16_t m_playerCheatMasks[kPlayerCheatCount] = {};
+    std::uint32_t m_playerCheats = kDefaultPlayerCheats;
+};
+
+extern EGlobal _globals;
