@@ -1,5 +1,6 @@
 #include "game/globals/EGlobal.h"
 
+#include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/town/neighborhood/Globs.h"
 
@@ -10,6 +11,14 @@ namespace
 bool IsCheat(int cheat)
 {
     return cheat >= 0 && cheat < EGlobal::kPlayerCheatCount;
+}
+
+// Truncated toward zero, one more when the dropped fraction is a half or
+// more.
+int RoundTile(float distance)
+{
+    const int whole = static_cast<int>(distance);
+    return distance - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;
 }
 } // namespace
 
@@ -49,4 +58,15 @@ std::uint16_t EGlobal::GetPlayerCheatsSequence(int cheat, int step) const
 std::uint16_t EGlobal::GetPlayerCheatsMask(int cheat) const
 {
     return IsCheat(cheat) ? m_playerCheatMasks[cheat] : 0;
+}
+
+FTilePt EGlobal::CursorTile(const EVec2& cursor, const EVec2& origin)
+{
+    FInt x;
+    FInt y;
+    x.SetInteger(RoundTile(cursor.y - origin.y));
+    y.SetInteger(RoundTile(cursor.x - origin.x));
+    FTilePt tile;
+    tile.Set(x, y);
+    return tile;
 }

@@ -4,7 +4,11 @@
 // move out of the game's start-up code.
 #pragma once
 
+#include "foundation/math/EVector.h"
+
 #include <cstdint>
+
+struct FTilePt;
 
 class EGlobal
 {
@@ -28,11 +32,20 @@ public:
     // The sound a toggle of `cheat` plays, now that it is `on`.
     static const char* PlayerCheatSound(int cheat, bool on);
 
+    // The world position of the lot grid's origin.
+    const EVec2& GetHouseOrigin() const { return m_houseOrigin; }
+    void SetHouseOrigin(const EVec2& origin) { m_houseOrigin = origin; }
+    // The whole tile under a world cursor position: its distance from the
+    // origin truncated toward zero, one more when the fraction dropped is a
+    // half or more; the axes crossed as on the lot grid.
+    static FTilePt CursorTile(const EVec2& cursor, const EVec2& origin);
+
 private:
     std::uint16_t m_allCheatsMask = 0;
     std::uint16_t m_playerCheatSequences[kPlayerCheatCount][kPlayerCheatSteps] = {};
     std::uint16_t m_playerCheatMasks[kPlayerCheatCount] = {};
     std::uint32_t m_playerCheats = kDefaultPlayerCheats;
+    EVec2 m_houseOrigin{0.5f, 0.5f};
 };
 
 extern EGlobal _globals;

@@ -1,5 +1,7 @@
 #include "game/globals/EGlobal.h"
 
+#include "simulation/base/tree/IsoHelpers.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -33,12 +35,39 @@ TEST(GlobalCheats, ToggleSoundsSayOnOrOffExceptForCheatsFiveToEight)
         const char* sound;
     };
     const Case cases[] = {
-        {0, true, "UI_SHIMMER"},       {0, false, "UI_NEMESIS_LOSE"}, {6, true, "UI_NEMESIS_LOSE"},
-        {5, true, "UI_NEMESIS_LOSE"},  {8, true, "UI_NEMESIS_LOSE"},  {9, true, "UI_SHIMMER"},
-        {4, true, "UI_SHIMMER"},       {23, true, "UI_ASPIRATION_WHEEL"},
+        {0, true, "UI_SHIMMER"},      {0, false, "UI_NEMESIS_LOSE"},     {6, true, "UI_NEMESIS_LOSE"},
+        {5, true, "UI_NEMESIS_LOSE"}, {8, true, "UI_NEMESIS_LOSE"},      {9, true, "UI_SHIMMER"},
+        {4, true, "UI_SHIMMER"},      {23, true, "UI_ASPIRATION_WHEEL"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(EGlobal::PlayerCheatSound(c.cheat, c.on), c.sound) << c.cheat << (c.on ? " on" : " off");
+}
+
+TEST(GlobalCursor, TheCursorsTileIsItsDistanceFromTheOriginRoundedWithTheAxesCrossed)
+{
+    struct Case
+    {
+        EVec2 cursor;
+        int tileX;
+        int tileY;
+    };
+    const Case cases[] = {
+        {{3.49f, 7.5f}, 7, 3},
+        {{0.5f, 0.5f}, 0, 0},
+        {{0.9f, 1.2f}, 1, 0},
+        // Below the origin the fraction is dropped toward zero first.
+        {{0.2f, -0.4f}, 0, 0},
+    };
+    const EVec2 origin{0.5f, 0.5f};
+    EXPECT_EQ(EGlobal().GetHouseOrigin().x, origin.x);
+    EXPECT_EQ(EGlobal().GetHouseOrigin().y, origin.y);
+    for (const Case& c : cases)
+    {
+        const FTilePt tile = EGlobal::CursorTile(c.cursor, origin);
+        EXPECT_EQ(tile.X().Integer(), c.tileX) << c.cursor.x << ", " << c.cursor.y;
+        EXPECT_EQ(tile.Y().Integer(), c.tileY) << c.cursor.x << ", " << c.cursor.y;
+        EXPECT_EQ(tile.X().Frac(), 0);
+    }
 }
 
 } // namespace
