@@ -1,5 +1,7 @@
 #include "game/globals/EGlobal.h"
 
+#include "presentation/camera/ETavsCam.h"
+#include "render/window/E3DWindow.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/town/neighborhood/Globs.h"
@@ -69,4 +71,31 @@ FTilePt EGlobal::CursorTile(const EVec2& cursor, const EVec2& origin)
     FTilePt tile;
     tile.Set(x, y);
     return tile;
+}
+
+E3DWindow* EGlobal::GetWin() const
+{
+    return m_pCam ? &m_pCam->GetWin() : nullptr;
+}
+
+bool EGlobal::TransformToScreen(const EVec3& world, EVec2& screen) const
+{
+    const E3DWindow* win = GetWin();
+    if (!win)
+    {
+        screen = EVec2{0.5f, 0.5f};
+        return false;
+    }
+    if (!win->TransformToScreen(world, screen))
+    {
+        screen = EVec2{0.5f, 4.0f};
+        return false;
+    }
+    return true;
+}
+
+void EGlobal::TransformToWorld(const EVec2& screen, EVec3& world) const
+{
+    if (const E3DWindow* win = GetWin())
+        win->TransformToWorld(screen, world);
 }

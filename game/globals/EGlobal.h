@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class E3DWindow;
+class ETavsCam;
 struct FTilePt;
 
 class EGlobal
@@ -32,6 +34,18 @@ public:
     // The sound a toggle of `cheat` plays, now that it is `on`.
     static const char* PlayerCheatSound(int cheat, bool on);
 
+    // The gameplay camera; not owned.
+    void SetCam(ETavsCam* cam) { m_pCam = cam; }
+    ETavsCam* GetCam() const { return m_pCam; }
+    // The camera's window; null without a camera.
+    E3DWindow* GetWin() const;
+    // Screen fractions of a world point through the camera. Without a
+    // camera the centre (0.5, 0.5); for a point not in front of it (0.5,
+    // 4.0), below the screen. False in both cases.
+    bool TransformToScreen(const EVec3& world, EVec2& screen) const;
+    // Unchanged without a camera.
+    void TransformToWorld(const EVec2& screen, EVec3& world) const;
+
     // The world position of the lot grid's origin.
     const EVec2& GetHouseOrigin() const { return m_houseOrigin; }
     void SetHouseOrigin(const EVec2& origin) { m_houseOrigin = origin; }
@@ -46,6 +60,7 @@ private:
     std::uint16_t m_playerCheatMasks[kPlayerCheatCount] = {};
     std::uint32_t m_playerCheats = kDefaultPlayerCheats;
     EVec2 m_houseOrigin{0.5f, 0.5f};
+    ETavsCam* m_pCam = nullptr;
 };
 
 extern EGlobal _globals;

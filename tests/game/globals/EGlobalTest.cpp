@@ -1,5 +1,6 @@
 #include "game/globals/EGlobal.h"
 
+#include "presentation/camera/ETavsCam.h"
 #include "simulation/base/tree/IsoHelpers.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,27 @@ TEST(GlobalCursor, TheCursorsTileIsItsDistanceFromTheOriginRoundedWithTheAxesCro
         EXPECT_EQ(tile.Y().Integer(), c.tileY) << c.cursor.x << ", " << c.cursor.y;
         EXPECT_EQ(tile.X().Frac(), 0);
     }
+}
+
+TEST(GlobalTransforms, APointBehindTheCameraIsPutBelowTheScreen)
+{
+    EGlobal globals;
+    EVec2 screen;
+    EXPECT_FALSE(globals.TransformToScreen(EVec3{1.0f, 2.0f, 0.0f}, screen)) << "no camera";
+    EXPECT_EQ(screen.x, 0.5f);
+    EXPECT_EQ(screen.y, 0.5f);
+
+    ETavsCam cam;
+    globals.SetCam(&cam);
+    ASSERT_EQ(globals.GetWin(), &cam.GetWin());
+    cam.GetWin().SetProjection(60.0f, 4.0f / 3.0f, 0.1f, 100.0f);
+    cam.GetWin().SetLookAt(EVec3{0.0f, 0.0f, 2.0f}, EVec3{0.0f, 10.0f, 2.0f}, EVec3{0.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(globals.TransformToScreen(EVec3{0.0f, 10.0f, 2.0f}, screen)) << "straight ahead";
+    EXPECT_NEAR(screen.x, 0.5f, 1e-3f);
+    EXPECT_NEAR(screen.y, 0.5f, 1e-3f);
+    EXPECT_FALSE(globals.TransformToScreen(EVec3{0.0f, -10.0f, 2.0f}, screen));
+    EXPECT_EQ(screen.x, 0.5f);
+    EXPECT_EQ(screen.y, 4.0f);
 }
 
 } // namespace
