@@ -2,8 +2,64 @@
 
 #include "appearance/mak/MakTavRenderer.h"
 #include "engine/resource/EResourceLoader.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 
 std::mutex ETavsDataManager::s_mutex;
+int ETavsDataManager::s_workQueued = 0;
+int ETavsDataManager::s_state = ETavsDataManager::kIdle;
+ObjSelector* ETavsDataManager::s_pCurrentPreloadSelector = nullptr;
+std::unordered_set<const ObjSelector*> ETavsDataManager::s_wanted;
+
+void ETavsDataManager::incWorkQueued()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    ++s_workQueued;
+    s_state = kBusy;
+}
+
+void ETavsDataManager::decWorkQueued()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (--s_workQueued <= 0)
+    {
+        s_workQueued = 0;
+        s_state = kIdle;
+    }
+}
+
+int ETavsDataManager::GetState()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    return s_state;
+}
+
+void ETavsDataManager::preload(ObjSelector* selector)
+{
+    selector->mPreloadState = 1;
+}
+
+void ETavsDataManager::undoPreload(ObjSelector* selector)
+{
+    selector->mPreloadState = 0;
+}
+
+void ETavsDataManager::QueueWork(std::function<void()> work)
+{
+    struct Item
+    {
+        std::function<void()> work;
+        static void Run(Item* queued)
+        {
+            queued->work();
+            decWorkQueued();
+            delete queued;
+        }
+    };
+    incWorkQueued();
+    auto* queued = new Item{std::move(work)};
+    if (!_pResLoader || !_pResLoader->QueueCall([](void* data) { Item::Run(static_cast<Item*>(data)); }, queued))
+        Item::Run(queued);
+}
 
 void ETavsDataManager::Queued(DataManagerCount& count)
 {
@@ -46,12 +102,14 @@ void ETavsDataManager::Queue(DataManagerCount& count, std::function<void()> work
                 Ran(*queued->count, inline_);
             }
             delete queued;
+            decWorkQueued();
         }
     };
     {
         std::lock_guard<std::mutex> lock(s_mutex);
         Queued(count);
     }
+    incWorkQueued();
     auto* queued = new Item{&count, std::move(work)};
     if (!_pResLoader || !_pResLoader->QueueCall([](void* data) { Item::Run(static_cast<Item*>(data), false); }, queued))
         Item::Run(queued, true);
@@ -59,9 +117,64 @@ void ETavsDataManager::Queue(DataManagerCount& count, std::function<void()> work
 
 void ETavsDataManager::QueueCommand(ETavsDataManagerClient* client, unsigned int command)
 {
-    if (!client)
+    if (!client || command > kDestroyCommand)
         return;
+    if (command == kDestroyCommand)
+    {
+        QueueWork([client] { delete client; });
+        return;
+    }
     Queue(client->m_pendingCommands, [client, command] { client->tProcessCommand(command); });
+}
+
+void ETavsDataManager::LoadSelectorData(ObjSelector* selector, bool sync)
+{
+    if (!selector)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_wanted.insert(selector);
+        if (s_state == kIdle && selector->mPreloadState == 1)
+            return;
+    }
+    QueueWork([selector] {
+        bool wanted = false;
+        {
+            std::lock_guard<std::mutex> lock(s_mutex);
+            s_pCurrentPreloadSelector = selector;
+            wanted = s_wanted.count(selector) != 0;
+        }
+        if (wanted)
+            preload(selector);
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_pCurrentPreloadSelector = nullptr;
+    });
+    if (sync)
+        FlushCommands();
+}
+
+void ETavsDataManager::UnloadSelectorData(ObjSelector* selector, bool /*sync*/)
+{
+    if (!selector)
+        return;
+    bool onLoader = false;
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_wanted.erase(selector);
+        if (s_state != kBusy && selector->mPreloadState != 1)
+            return;
+        onLoader = s_pCurrentPreloadSelector == selector;
+    }
+    if (onLoader)
+        FlushCommands();
+    std::lock_guard<std::mutex> lock(s_mutex);
+    undoPreload(selector);
+}
+
+bool ETavsDataManager::IsSelectorWanted(const ObjSelector* selector)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    return s_wanted.count(selector) != 0;
 }
 
 int ETavsDataManager::GetPendingCommands(const ETavsDataManagerClient* client)

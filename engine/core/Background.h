@@ -50,6 +50,10 @@ public:
     virtual bool SendCommand(BackgroundCmd* command) = 0;
     virtual bool HasCommand() const = 0;
     virtual void SetPriority(int priorityIndex) = 0;
+    // Runs `routine` on the background thread after what is queued before
+    // it; false when the queue refused it. The command that carries it is
+    // the game's, so the game defines this.
+    bool ExecuteRoutine(void (*routine)());
 };
 
 class BackgroundImpl : public Background, public EThread
