@@ -225,11 +225,7 @@ public:
     {
         Effects::EffectsManager& effects = Effects::EffectsManager::GetSingleton();
         effects.SetLightColour(colour);
-        // The frame's view has moved the effects already (see
-        // MoveEffects): a second update would draw a fresh table of random
-        // numbers, which the weather reads, only because a picture is taken.
-        if (!effects.IsUpdatedInFrame(_framecount))
-            effects.Update(frameTime);
+        effects.Update(frameTime);
         GameEffectsManager::GetSingleton().PreRender();
     }
 };
@@ -505,12 +501,6 @@ void Cull(E3DWindow& window)
 {
     if (GetLevel())
         gHouse->Cull(window);
-}
-
-void MoveEffects(float seconds)
-{
-    if (GetLevel())
-        Effects::EffectsManager::GetSingleton().Update(seconds);
 }
 
 bool FindGroundDown(const EVec3& from, float raise, float& height)
