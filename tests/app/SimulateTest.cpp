@@ -760,7 +760,7 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
-    // (of seeds 1 to 48, only 39 hires anyone in a week).
+    // (of seeds 1 to 48, only 31 and 39 hire anyone in a week).
     const Outcome week = Play({"--ticks", "302400", "--seed", "39", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
@@ -1096,10 +1096,10 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
 // The report says what floats above the lot: the sprites of the objects and
 // tavs, how many show, and the selected tav under the marker; the day's
 // balloons show over tavs at some hourly report. Balloons come and go
-// between the reports: seed 5's day is one whose hourly reports catch some.
+// between the reports: seed 3's day is one whose hourly reports catch some.
 TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 {
-    const Outcome day = Play({"--seed", "5", "--report-every", "1"});
+    const Outcome day = Play({"--seed", "3", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
                           R"(over tavs; marker over (\w+))");
@@ -2894,10 +2894,10 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
     const fs::path disc = mDir / "disc";
     const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
     ASSERT_EQ(built.status, 0) << built.err;
-    // Where the spawner puts the neighbours is drawn: in seed 3's morning
+    // Where the spawner puts the neighbours is drawn: in seed 1's morning
     // both come to the park, near enough for the socials to reach.
     const Outcome played = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "3", "--report-every", "1"},
+                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "1", "--report-every", "1"},
                                  mDir);
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
