@@ -46,10 +46,10 @@ RUN_TARGETS := tavs tavs-disc
 # storage (saves) lives beside it in the build folder. Then one game day of
 # the demo house runs headless, from the disc's default neighbourhood (its
 # own flash folder starts empty, so no earlier save is continued), drawing
-# the house every three game hours into $(BUILD)/screens. Its report goes
-# whole into $(BUILD)/day.txt; the terminal gets the lines that are not
-# stamped with a game time (the day's start, its pictures, the end's report
-# and summary, the checksum), not the thousand or so of the day's events.
+# the house every three game hours into $(BUILD)/screens. Its report is the
+# player's page of the day (a few lines a tav, then how fast it ran, where
+# the pictures are and the checksum): it goes into $(DAY) and on the
+# terminal. `tavs simulate --trace` adds the developer's trace.
 DAY := $(BUILD)/day.txt
 run: configure
 	@echo "make run: building $(RUN_TARGETS) (a few minutes the first time)"
@@ -59,11 +59,10 @@ run: configure
 	mkdir -p $(BUILD)/nand
 	./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --frames 300 $(ARGS)
 	rm -rf $(BUILD)/nand-simulate && mkdir -p $(BUILD)/nand-simulate
-	@echo "make run: one game day of the demo house (about half a minute); its whole report goes to $(DAY)"
+	@echo "make run: one game day of the demo house (about half a minute)"
 	@./$(BUILD)/app/tavs simulate --disc $(BUILD)/disc --nand $(BUILD)/nand-simulate --ticks 43200 \
-	  --report-every 0 --screens $(BUILD)/screens --screens-every 5400 > $(DAY); status=$$?; \
-	  grep -v '^\(simulate: \)\?[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9] ' $(DAY); \
-	  echo "make run: the day's report is in $(DAY), its pictures in $(BUILD)/screens"; exit $$status
+	  --screens $(BUILD)/screens --screens-every 5400 > $(DAY); status=$$?; \
+	  cat $(DAY); echo "make run: the day's page is also in $(DAY)"; exit $$status
 
 # Every benchmark program (one a library, under bench/<area>/) runs, each
 # even after another failed; the target fails when any did, or when the

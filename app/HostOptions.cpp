@@ -189,7 +189,10 @@ bool TakeSimulateOptions(int& argc, char** argv, bool& simulate, HeadlessRunOpti
             if (!number("--report-every", 0, 24 * 28 * 12, value))
                 return false;
             options.reportEveryHours = static_cast<int>(value);
+            options.trace = true;
         }
+        else if (std::strcmp(arg, "--trace") == 0)
+            options.trace = true;
         else if (std::strcmp(arg, "--save") == 0)
             options.save = true;
         else if (std::strcmp(arg, "--new-game") == 0)

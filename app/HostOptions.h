@@ -24,8 +24,9 @@ struct HostOptions
 // false with a message in `error` for an unknown option or a bad value.
 bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& error);
 
-// "tavs simulate [--ticks N | --days D] [--seed S] [--house H] [--report-every HOURS]
-// [--save] [--new-game] [--promise]": when argv[1] is "simulate", takes it and its options out of
-// the command line into `options` and answers true in `simulate`. False,
-// with a message, for a bad value.
+// "tavs simulate [--ticks N | --days D] [--seed S] [--house H] [--save]
+// [--new-game] [--promise] [--select NAME] [--trace] [--report-every HOURS]":
+// when argv[1] is "simulate", takes it and its options out of the command
+// line into `options` and answers true in `simulate`; --report-every asks
+// for the trace too. False, with a message, for a bad value.
 bool TakeSimulateOptions(int& argc, char** argv, bool& simulate, HeadlessRunOptions& options, std::string& error);

@@ -161,6 +161,33 @@ TEST(SimulateOptions, AreTakenOutWithTheModeAndLeaveTheHostOptions)
     EXPECT_EQ(week.options.ticks, 302400);
 }
 
+// The player's page is the default; the developer's trace comes with
+// --trace, every three game hours, or with --report-every at its own period.
+TEST(SimulateOptions, TheTraceIsAskedForByTraceOrByItsPeriod)
+{
+    struct Row
+    {
+        std::vector<std::string> args;
+        bool trace;
+        int hours;
+    };
+    const Row rows[] = {
+        {{"tavs", "simulate"}, false, 3},
+        {{"tavs", "simulate", "--trace"}, true, 3},
+        {{"tavs", "simulate", "--report-every", "1"}, true, 1},
+        {{"tavs", "simulate", "--report-every", "0"}, true, 0},
+        {{"tavs", "simulate", "--report-every", "6", "--trace"}, true, 6},
+    };
+    for (const Row& row : rows)
+    {
+        SimulateParsed p = ParseSimulate(row.args);
+        ASSERT_TRUE(p.ok) << p.error;
+        EXPECT_EQ(p.options.trace, row.trace) << row.args.size();
+        EXPECT_EQ(p.options.reportEveryHours, row.hours) << row.args.size();
+        EXPECT_EQ(p.left, (std::vector<std::string>{"tavs"}));
+    }
+}
+
 TEST(SimulateOptions, BadValuesAreRefusedWithAReason)
 {
     struct Row

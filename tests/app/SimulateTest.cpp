@@ -116,8 +116,9 @@ protected:
     // signal, that signal once its report holds `sendAfter`.
     Outcome Play(std::vector<std::string> options, int signal = 0, const std::string& sendAfter = {})
     {
-        std::vector<std::string> words = {TAVS_PROGRAM_TAVS, "simulate", "--disc",
-                                          sDisc.string(),    "--nand",   (mDir / "nand").string()};
+        // The developer's trace, which the cases read.
+        std::vector<std::string> words = {TAVS_PROGRAM_TAVS,        "simulate", "--disc", sDisc.string(), "--nand",
+                                          (mDir / "nand").string(), "--trace"};
         words.insert(words.end(), options.begin(), options.end());
         ++mPlays;
         return Spawn(words, mDir, signal, sendAfter);
@@ -195,8 +196,8 @@ protected:
             // must not depend on which case asked first.
             shared.flash = sDir / ("shared-" + std::to_string(sRuns.size())) / "nand";
             fs::create_directories(shared.flash);
-            std::vector<std::string> words = {TAVS_PROGRAM_TAVS, "simulate", "--disc",
-                                              sDisc.string(),    "--nand",   shared.flash.string()};
+            std::vector<std::string> words = {TAVS_PROGRAM_TAVS,     "simulate", "--disc", sDisc.string(), "--nand",
+                                              shared.flash.string(), "--trace"};
             words.insert(words.end(), options.begin(), options.end());
             shared.outcome = Spawn(words, shared.flash.parent_path());
         }
@@ -1844,6 +1845,47 @@ TEST_F(FirstHourSaved, ASaveLoadsBackIntoTheSameRecords)
     EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
 }
 
+// Without the trace the run prints the player's page of the hour it ran,
+// the same page the traced run prints among its lines, then how fast it
+// ran, its pictures and the checksum: nothing of the trace, and the state
+// the traced run ends in.
+TEST_F(FirstHourSaved, WithoutTheTraceOnlyThePageIsPrintedAndTheRunIsTheSame)
+{
+    const Outcome traced = Play({"--ticks", "1800", "--report-every", "0", "--save"});
+    ASSERT_EQ(traced.status, 0) << traced.out << traced.err;
+    fs::create_directories(mDir / "page-nand");
+    const Outcome page = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", sDisc.string(), "--nand",
+                                (mDir / "page-nand").string(), "--ticks", "1800", "--save"},
+                               mDir);
+    ASSERT_EQ(page.status, 0) << page.out << page.err;
+    EXPECT_EQ(Checksum(page.out), Checksum(traced.out));
+    EXPECT_FALSE(Checksum(page.out).empty()) << page.out;
+
+    std::string pageLines;
+    std::string tracedPage;
+    std::vector<std::string> closing;
+    std::istringstream in(page.out);
+    for (std::string text; std::getline(in, text);)
+        if (text.starts_with("Day 1: ") || text.starts_with("  "))
+            pageLines += text + "\n";
+        else
+            closing.push_back(text.substr(0, text.find(' ', text.find(' ') + 1)));
+    EXPECT_EQ(closing,
+              (std::vector<std::string>{"The run:", "Pictures: none", "simulate: checksum", "simulate: saved"}))
+        << page.out;
+    EXPECT_TRUE(pageLines.starts_with("Day 1: 01-01 06:30 to 01-01 07:30; weather ")) << page.out;
+    std::istringstream tracedIn(traced.out);
+    bool inPage = false;
+    for (std::string text; std::getline(tracedIn, text);)
+    {
+        inPage = text.starts_with("Day 1: ") || (inPage && text.starts_with("  "));
+        if (inPage)
+            tracedPage += text + "\n";
+    }
+    EXPECT_EQ(tracedPage, pageLines);
+    EXPECT_EQ(traced.out.find("The run: "), std::string::npos) << "two traced runs of a seed print the same lines";
+}
+
 // The records of a game saved again straight after its load are those that
 // were loaded, but for the simulator's tick count (one 32-bit word of the
 // house's simulator record), which a load restarts at 1.
@@ -2085,6 +2127,225 @@ TEST_F(TwoDaysHourly, ServingDinnerIsAskedForAndSendsTheServerForASnack)
     }
     const Outcome again = Play({"--ticks", "86400", "--report-every", "1"});
     EXPECT_EQ(Checksum(again.out), Checksum(days.out));
+}
+
+// The player's page of a day: "Day N: FROM to TO; ...", then indented lines
+// up to its "  Went wrong: ..." line.
+struct DayPageText
+{
+    std::string from;
+    std::string to;
+    // By tav of the household: its lines, the first naming it.
+    std::map<std::string, std::vector<std::string>> tavs;
+    std::string visitors;
+    std::string wrong;
+};
+
+std::vector<DayPageText> DayPages(const std::string& out)
+{
+    static const std::regex kHead(R"(Day \d+: (\d\d-\d\d \d\d:\d\d) to (\d\d-\d\d \d\d:\d\d); weather .*)");
+    static const std::regex kTav(R"(  (\S+) \((baby|child|teen|young-adult|adult|elder)\): .*)");
+    std::vector<DayPageText> pages;
+    std::istringstream in(out);
+    std::string current;
+    bool inPage = false;
+    for (std::string text; std::getline(in, text);)
+    {
+        std::smatch match;
+        if (std::regex_match(text, match, kHead))
+        {
+            pages.push_back({match[1], match[2], {}, {}, {}});
+            inPage = true;
+        }
+        else if (!inPage || !text.starts_with("  "))
+            inPage = false;
+        else if (std::regex_match(text, match, kTav))
+            pages.back().tavs[current = match[1]].push_back(text);
+        else if (text.starts_with("    ") && !current.empty())
+            pages.back().tavs[current].push_back(text);
+        else if (text.starts_with("  Others out and about: "))
+            pages.back().visitors = text.substr(24);
+        else if (text.starts_with("  Went wrong: "))
+            pages.back().wrong = text.substr(14);
+    }
+    return pages;
+}
+
+// The page of each day tells the household's day as the trace does: it
+// names every tav in the house, says who went to work and who to school on
+// the days the summary has them there, lists every meal the fridge's round
+// sent someone to at its minute and every snack the hourly reports caught,
+// and the jobs taken and the promotions the career lines show.
+TEST_F(TwoDaysHourly, EachDaysPageAgreesWithTheTrace)
+{
+    const Outcome days = Play({"--ticks", "86400", "--report-every", "1"});
+    ASSERT_EQ(days.status, 0) << days.out << days.err;
+    const std::vector<DayPageText> pages = DayPages(days.out);
+    ASSERT_EQ(pages.size(), 2u) << days.out;
+    EXPECT_EQ(pages[0].from, "01-01 06:30");
+    EXPECT_EQ(pages[0].to, pages[1].from);
+    EXPECT_EQ(pages[1].to, "01-03 06:30");
+    auto pageOf = [&](const std::string& time) -> const DayPageText* {
+        for (const DayPageText& page : pages)
+            if (time >= page.from && time < page.to)
+                return &page;
+        return nullptr;
+    };
+    auto line = [](const DayPageText& page, const std::string& tav, const std::string& field) {
+        const auto found = page.tavs.find(tav);
+        if (found != page.tavs.end())
+            for (const std::string& text : found->second)
+                if (text.find(field) != std::string::npos)
+                    return text;
+        return std::string();
+    };
+    // A time on the page: the minute alone on the day's first date.
+    auto onPage = [](const DayPageText& page, const std::string& time) {
+        return time.substr(0, 5) == page.from.substr(0, 5) ? time.substr(6) : time;
+    };
+
+    // Every tav of the household has its lines on every page, and every
+    // tav in the house at the end is named on the last.
+    std::smatch match;
+    static const std::regex kHousehold(R"(simulate: summary household \d+ lot 1 members (\S+) funds)");
+    ASSERT_TRUE(std::regex_search(days.out, match, kHousehold)) << days.out;
+    std::vector<std::string> household;
+    std::istringstream members(match[1].str());
+    for (std::string name; std::getline(members, name, ',');)
+        household.push_back(name);
+    ASSERT_EQ(household.size(), 3u) << days.out;
+    for (const DayPageText& page : pages)
+        for (const std::string& tav : household)
+            EXPECT_EQ(page.tavs.count(tav), 1u) << tav << " on " << page.from << "\n" << days.out;
+    static const std::regex kInTheHouse(R"(simulate: (\S+) had )");
+    for (std::sregex_iterator it(days.out.begin(), days.out.end(), kInTheHouse), end; it != end; ++it)
+    {
+        const std::string name = (*it)[1];
+        const bool named = pages.back().tavs.count(name) == 1 ||
+                           (", " + pages.back().visitors + ",").find(", " + name + ",") != std::string::npos;
+        EXPECT_TRUE(named) << name << " is not on the last page\n" << days.out;
+    }
+
+    // Work and school on the days the summary has each tav there (a pupil's
+    // career is 4), and nobody goes on the first.
+    static const std::regex kTavSummary(
+        R"(simulate: summary tav (\S+) career (\d+) level \d+ grades \S+ at work (\S+) )");
+    int went = 0;
+    for (std::sregex_iterator it(days.out.begin(), days.out.end(), kTavSummary), end; it != end; ++it)
+    {
+        const std::string name = (*it)[1];
+        if (std::find(household.begin(), household.end(), name) == household.end())
+            continue;
+        const std::string where = (*it)[2] == "4" ? "school" : "work";
+        for (const DayPageText& page : pages)
+        {
+            const std::string first = line(page, name, " (");
+            const bool there = (*it)[3].str().find(page.from.substr(0, 5)) != std::string::npos;
+            went += there ? 1 : 0;
+            EXPECT_NE(first.find(there ? "; went to " + where : "; did not go to " + where), std::string::npos)
+                << first << "\n"
+                << days.out;
+        }
+    }
+    EXPECT_EQ(went, 3) << "all three go on the second day";
+
+    // Every meal the fridge's round pushed on a tav, at its minute.
+    int pushed = 0;
+    for (const PushedRun& run : PushedRuns(days.out))
+        if (run.object == "objects/fridge")
+        {
+            const DayPageText* page = pageOf(run.time);
+            ASSERT_NE(page, nullptr) << run.time;
+            const std::string meal = (run.entry == 1 ? "Serve Dinner at " : "Have Snack at ") + onPage(*page, run.time);
+            EXPECT_NE(line(*page, run.name, "meals: ").find(meal), std::string::npos)
+                << run.name << " " << meal << "\n"
+                << line(*page, run.name, "meals: ");
+            ++pushed;
+        }
+    EXPECT_GE(pushed, 2);
+    // Every snack an hourly report caught began within the hour before it.
+    int snacks = 0;
+    for (const Line& report : ReportLines(days.out))
+    {
+        if (!report.rest.starts_with("Have Snack at "))
+            continue;
+        const DayPageText* page = pageOf(report.time);
+        ASSERT_NE(page, nullptr) << report.time;
+        const std::string meals = line(*page, report.name, "meals: ");
+        const int minute = std::stoi(report.time.substr(6, 2)) * 60 + std::stoi(report.time.substr(9, 2));
+        bool found = false;
+        static const std::regex kSnack(R"(Have Snack at (?:\d\d-\d\d )?(\d\d):(\d\d))");
+        for (std::sregex_iterator it(meals.begin(), meals.end(), kSnack), end; it != end && !found; ++it)
+        {
+            const int began = std::stoi((*it)[1]) * 60 + std::stoi((*it)[2]);
+            found = began <= minute && began > minute - 60;
+        }
+        EXPECT_TRUE(found) << report.name << " at " << report.time << ": " << meals;
+        ++snacks;
+    }
+    EXPECT_GT(snacks, 0) << days.out;
+
+    // The career lines at a day's first and last report: a job taken or a
+    // promotion is on that day's page, and no change where they agree.
+    static const std::regex kCareer(R"((\d\d-\d\d \d\d:\d\d) (\S+) career (\d+) level (\d+) meter .*)");
+    for (const DayPageText& page : pages)
+        for (const std::string& tav : household)
+        {
+            std::string first = "none";
+            std::string last = "none";
+            bool seenFirst = false;
+            std::istringstream in(days.out);
+            for (std::string text; std::getline(in, text);)
+            {
+                std::smatch career;
+                if (text.compare(0, 11, page.from) == 0 && text.compare(12, tav.size() + 1, tav + " ") == 0)
+                    seenFirst = true;
+                if (!std::regex_match(text, career, kCareer) || career[2] != tav)
+                    continue;
+                if (career[1] == page.from)
+                    first = career[3].str() + "/" + career[4].str();
+                if (career[1] == page.to)
+                    last = career[3].str() + "/" + career[4].str();
+            }
+            ASSERT_TRUE(seenFirst) << tav << " has no report at " << page.from;
+            const std::string said = line(page, tav, "; career: ");
+            if (first == last)
+            {
+                EXPECT_NE(said.find("; career: no change;"), std::string::npos) << said;
+            }
+            else if (first == "none")
+            {
+                EXPECT_NE(said.find("; career: took a job: "), std::string::npos) << said;
+            }
+            else if (first.substr(0, first.find('/')) == last.substr(0, last.find('/')))
+            {
+                EXPECT_NE(said.find("; career: promoted to "), std::string::npos) << said;
+            }
+        }
+    // Each fire that breaks out, when and where the trace saw it.
+    static const std::regex kFires(R"(simulate: (\d\d-\d\d \d\d:\d\d) fires (\d+)((?: at -?\d+ -?\d+)*))");
+    int fires = 0;
+    std::size_t burning = 0;
+    for (std::sregex_iterator it(days.out.begin(), days.out.end(), kFires), end; it != end; ++it)
+    {
+        const std::size_t now = std::stoul((*it)[2]);
+        if (now > burning)
+        {
+            const DayPageText* page = pageOf((*it)[1]);
+            ASSERT_NE(page, nullptr) << (*it)[1];
+            const std::string tiles = (*it)[3];
+            const std::string last = tiles.substr(tiles.rfind(" at ") + 4);
+            EXPECT_NE(page->wrong.find("a fire at " + onPage(*page, (*it)[1]) + " at tile " + last), std::string::npos)
+                << (*it)[0] << "\n"
+                << page->wrong;
+            ++fires;
+        }
+        burning = now;
+    }
+    EXPECT_GT(fires, 0) << days.out;
+    // On the first day Ben finds a job.
+    EXPECT_NE(line(pages[0], "Ben", "; career: ").find("took a job: Dock Hand in Harbour"), std::string::npos)
+        << line(pages[0], "Ben", "; career: ");
 }
 
 // A game saved while the fridge's request for dinner waits in the persons'
