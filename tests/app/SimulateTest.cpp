@@ -757,13 +757,12 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 6's week shows every kind of action this test looks for.
+    // draws. Seed 39's week shows every kind of action this test looks for.
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
-    // (of seeds 1 to 48, only 7, 14, 26 and 46 hire anyone in a week, and
-    // of those only 26 and 46 also move the two in and befriend).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "26", "--report-every", "0", "--save"});
+    // (of seeds 1 to 48, only 31 and 39 hire anyone in a week).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "39", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -1081,9 +1080,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "4E64DC63"},
-        {"2", "C76E2DF9"},
-        {"3", "AB7F8D3A"},
+        {"1", "303C2B9F"},
+        {"2", "7B8F191D"},
+        {"3", "FE980A8B"},
     };
     for (const auto& day : kDays)
     {
@@ -1098,10 +1097,10 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
 // The report says what floats above the lot: the sprites of the objects and
 // tavs, how many show, and the selected tav under the marker; the day's
 // balloons show over tavs at some hourly report. Balloons come and go
-// between the reports: seed 5's day is one whose hourly reports catch some.
+// between the reports: seed 3's day is one whose hourly reports catch some.
 TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 {
-    const Outcome day = Play({"--seed", "5", "--report-every", "1"});
+    const Outcome day = Play({"--seed", "3", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
                           R"(over tavs; marker over (\w+))");
@@ -1750,7 +1749,7 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
         << played.out;
 }
 
-// Seed 1's demo day: the television's rain of the evening makes the rain
+// A seed's demo day: the television's rain of the evening makes the rain
 // effect and, once it has faded out, removes it; the next morning turns
 // rainy and the distant objects (the town hall, the hotel and the figure)
 // take their rainy animations. The same seed plays the same day. (The
@@ -1758,9 +1757,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 2's day brings the rainy morning with the house furnished as the
-    // demo has it (of seeds 1 to 12, only 2 and 12 do).
-    const std::string kRainySeed = "2";
+    // Seed 6's day brings the rainy morning with the house furnished as the
+    // demo has it (of seeds 1 to 12, only 6, 11 and 12 do).
+    const std::string kRainySeed = "6";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
@@ -2984,14 +2983,14 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 // the player promises them as they come, the day's snacks and reading fulfil
 // some (their points, moodlet and sting), a save keeps the promises, and
 // without it none is promised. The further level is one of logic, offered
-// once the book has taught the first: a book teaches slowly, and seed 2's
-// day and a half leaves Ivy the reading time to reach it (seed 3's does not).
+// once the book has taught the first: a book teaches slowly, and seed 3's
+// day and a half leaves Ivy the reading time to reach it (seed 2's does not).
 TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
 {
     static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
     static const std::regex kHeld(
         R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+), lifetime happiness (\d+))");
-    const Outcome promised = Play({"--promise", "--seed", "2", "--ticks", "64800", "--report-every", "0", "--save"});
+    const Outcome promised = Play({"--promise", "--seed", "3", "--ticks", "64800", "--report-every", "0", "--save"});
     ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
     std::smatch wishes;
     ASSERT_TRUE(std::regex_search(promised.out, wishes, kWishes)) << promised.out;
@@ -3077,69 +3076,14 @@ TEST_F(HeadlessGame, ADarkLampLeavesNoNoticeAtNight)
 
 // A tav who lives in town and is away from its lot when it should be home
 // is drawn home by the invitation marker made at its lot's entrance, whose
-// one entry walks it there along the town's ways. The demo has neither yet:
-// its catalogue no marker, its way-points no lane to the park or the lots
-// east and south of the street, so that a walk from them finds no path;
-// bringing both into the demo moves every seed's days (the pins, the
-// pictures and the seeds the day-picked cases take). This disc adds them: a
-// marker with a routing slot, which the walk to it needs, and lanes to every
-// lot. Seed 1's story moves a household onto a free lot early on the second
-// day while its tavs are out in the park and on the street: they take the
-// marker's way home in the hours a tav should be home, some reach their lot,
-// and nobody who lives out of town sets off.
+// one entry walks it there along the town's ways (the works' lane on to the
+// park, the lanes to every lot). Seed 1's story moves a household onto a
+// free lot early on the second day while its tavs are out in the park and on
+// the street: they take the marker's way home in the hours a tav should be
+// home, some reach their lot, and nobody who lives out of town sets off.
 TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
 {
-    const fs::path content = mDir / "content";
-    fs::copy(TAVS_CONTENT_DIR, content, fs::copy_options::recursive);
-    ASSERT_NO_FATAL_FAILURE(Rewrite(content / "binaries" / "allobjects.odf.json",
-                                    {{R"(    {"name": "objects/toilet", "treeSet": "toilet",)",
-                                      R"(    {"name": "objects/invitation", "treeSet": "invitation",
-     "definitions": [{"id": 128, "guid": 375144999, "slotResource": 128, "treeTable": 128}],
-     "treeTables": [{"id": 128, "entries": [
-       {"index": 0, "actionTree": 4097, "name": "Go Home", "attenuation": "none",
-        "flags": ["visitors", "teens", "children", "elders", "youngAdults"],
-        "ads": [{"motive": 16777238, "min": 100, "range": 0}]}]}],
-     "slots": [{"id": 128, "slots": [{"type": "routing", "flags": 85, "facing": -2, "minDistance": 16, "optimalDistance": 16, "maxDistance": 24, "multipliers": [1, 0, 0]}]}],
-     "functionTables": [{"id": 128, "trees": {"0": 4096}}]},
-    {"name": "objects/toilet", "treeSet": "toilet",)"}}));
-    // Placeable anywhere, people walk through it; its entry walks the tav to
-    // its routing slot.
-    std::ofstream(content / "orviktreesets" / "invitation.trees") << "tree 4096 Init\n"
-                                                                     "  0: expr data:42 = literal:3 1 1\n"
-                                                                     "  1: expr data:4 = literal:-1 2 2\n"
-                                                                     "  2: expr data:8 = literal:20 true true\n"
-                                                                     "tree 4097 GoHome\n"
-                                                                     "  0: 45 true true 0 1 0\n";
-    // The works' lane on south to the park's entrance; a lane from the north
-    // sidewalk along the harbour-view lots south of the street; the north
-    // sidewalk on east past the library and the two lots beyond it.
-    ASSERT_NO_FATAL_FAILURE(Rewrite(content / "binaries" / "WAYPOINTS_BIN.waypoints",
-                                    {{"# The town's through road,", "point 505 4 70 0 path\n"
-                                                                    "point 506 20 73 0 main\n"
-                                                                    "link 504 505 506\n"
-                                                                    "point 510 35 26 0 path\n"
-                                                                    "point 511 49 26 0 path\n"
-                                                                    "point 512 42 29 0 main\n"
-                                                                    "point 513 56 29 0 main\n"
-                                                                    "link 204 510 511\n"
-                                                                    "link 510 512\n"
-                                                                    "link 511 513\n"
-                                                                    "row 220 80 4 120 4 0 5 sidewalk\n"
-                                                                    "link 207 220\n"
-                                                                    "point 520 80 9 0 main\n"
-                                                                    "point 521 98 9 0 main\n"
-                                                                    "point 522 114 9 0 main\n"
-                                                                    "link 220 520\n"
-                                                                    "link 222 521\n"
-                                                                    "link 223 522\n"
-                                                                    "# The town's through road,"}}));
-    const fs::path disc = mDir / "disc";
-    const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
-    ASSERT_EQ(built.status, 0) << built.err;
-    const Outcome played =
-        Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand", (mDir / "nand").string(), "--days",
-               "2", "--seed", "1", "--promise", "--report-every", "1"},
-              mDir);
+    const Outcome played = Play({"--days", "2", "--seed", "1", "--promise", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.err.find("tree error"), std::string::npos) << played.err;
     const WeekSummary summary = Summarise(played.out);
@@ -3211,10 +3155,10 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
     const fs::path disc = mDir / "disc";
     const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
     ASSERT_EQ(built.status, 0) << built.err;
-    // Where the spawner puts the neighbours is drawn: in seed 3's morning
+    // Where the spawner puts the neighbours is drawn: in seed 1's morning
     // both come to the park, near enough for the socials to reach.
     const Outcome played = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "3", "--report-every", "1"},
+                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "1", "--report-every", "1"},
                                  mDir);
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
