@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"ForgedPatch", "load r11, 3\n" + std::string(kHold), "Could not set register"},
         FlowCase{"ListAsPatch", "list r5, 1\nmove r11, r5\n" + std::string(kHold), "Could not set register"},
         FlowCase{"PatchOutsideItsList",
-                 "load r7, 5\nload r8, 2\n" + Repeat("mul r8, r8", 4) +
-                     "add r8, r7\nmove r11, r8\n" + std::string(kHold),
+                 "load r7, 5\nload r8, 2\n" + Repeat("mul r8, r8", 4) + "add r8, r7\nmove r11, r8\n" +
+                     std::string(kHold),
                  "Could not set register"},
         FlowCase{"NoteOnWithAPatch", "noteon\n" + std::string(kHold), nullptr},
         FlowCase{"SourceWithoutHandler", "source r4, r1, r2\n" + std::string(kHold),
