@@ -45,7 +45,7 @@ std::uint32_t TrackDataReader::ReadCommand()
     return *program->GetInstruction(size - 1);
 }
 
-cTrack::cTrack(ERSoundEvent* event) : mpEvent(event)
+cTrack::cTrack(ERSoundEvent* event, const ERSoundTrackData* program) : mpEvent(event), mpProgram(program)
 {
     mpEvent->AddRef();
     mHitList = GetVHitList(0);
@@ -85,7 +85,7 @@ int cTrack::Now() const
 
 TrackDataReader cTrack::StartPos() const
 {
-    return TrackDataReader{mpEvent->GetSoundTrackData(), 0};
+    return TrackDataReader{mpProgram ? mpProgram : mpEvent->GetSoundTrackData(), 0};
 }
 
 unsigned int cTrack::GetMinRange() const
@@ -269,8 +269,8 @@ int cTrack::CalculateCurrentVolume() const
     int group = GetControlGroup();
     if (group != 0 && g_pHitMan)
         v = v * g_pHitMan->ControlGroup(group)->GetVolume() / 1024;
-    bool ducked = (group == 1 && GetDuckPriority() < s_maxSfxDuckPri) ||
-                  (group == 2 && GetDuckPriority() < s_maxMusicDuckPri);
+    bool ducked =
+        (group == 1 && GetDuckPriority() < s_maxSfxDuckPri) || (group == 2 && GetDuckPriority() < s_maxMusicDuckPri);
     if (ducked)
         return s_superDuckEnabled ? 0 : v / 2;
     return v;
@@ -475,10 +475,12 @@ bool cTrack::DoCommand()
         SetCompareFlags(RegisterVal(a), 0);
         break;
     case kAdd:
-        set(a, static_cast<int>(static_cast<std::uint32_t>(RegisterVal(a)) + static_cast<std::uint32_t>(RegisterVal(b))));
+        set(a,
+            static_cast<int>(static_cast<std::uint32_t>(RegisterVal(a)) + static_cast<std::uint32_t>(RegisterVal(b))));
         break;
     case kSubtract:
-        set(a, static_cast<int>(static_cast<std::uint32_t>(RegisterVal(a)) - static_cast<std::uint32_t>(RegisterVal(b))));
+        set(a,
+            static_cast<int>(static_cast<std::uint32_t>(RegisterVal(a)) - static_cast<std::uint32_t>(RegisterVal(b))));
         break;
     case kDivide:
     {
@@ -490,7 +492,8 @@ bool cTrack::DoCommand()
         break;
     }
     case kMultiply:
-        set(a, static_cast<int>(static_cast<std::uint32_t>(RegisterVal(a)) * static_cast<std::uint32_t>(RegisterVal(b))));
+        set(a,
+            static_cast<int>(static_cast<std::uint32_t>(RegisterVal(a)) * static_cast<std::uint32_t>(RegisterVal(b))));
         break;
     case kCompare:
         SetCompareFlags(RegisterVal(a), RegisterVal(b));

@@ -51,7 +51,9 @@ public:
     static constexpr int kRegisters = 17;
     static constexpr int kInstructionsPerTick = 101;
 
-    explicit cTrack(ERSoundEvent* event);
+    // `program`, when given, runs instead of the event's own: a program
+    // tried outside any disc (the fuzz target) on an event's hit lists.
+    explicit cTrack(ERSoundEvent* event, const ERSoundTrackData* program = nullptr);
     virtual ~cTrack();
 
     void PlayPause(int source, int volume, int pan, float startTime);
@@ -117,6 +119,7 @@ private:
     int Now() const;
 
     ERSoundEvent* mpEvent = nullptr;
+    const ERSoundTrackData* mpProgram = nullptr;
     int mInstanceId = 0;
     cSamplePatch* mpPatch = nullptr;
     std::int32_t mHitList = 0;

@@ -5,11 +5,13 @@
 #include "audio/tracks/cTrack.h"
 #include "engine/formats/audio/ERSoundResources.h"
 #include "tests/audio/SoundDisc.h"
-#include "tools/disc/media/SoundResourceWriter.h"
-#include "tools/disc/media/TrackAssembler.h"
+#include "tools/disc/media/SoundContent.h"
+#include "tools/disc/media/SoundEventText.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -17,19 +19,28 @@ namespace
 class TrackMixer : public SoundDisc
 {
 protected:
+    // The demo's sound events, and the television's sample beside the
+    // fixture's own.
     void AddFolders(tavsdisc::Disc& disc) override
     {
-        // The television's loop: a short sample started again whenever it
-        // ends, for as long as the event plays.
-        std::vector<std::uint32_t> words;
+        const std::filesystem::path content = TAVS_CONTENT_DIR;
+        std::vector<tavsdisc::CompanionResource> events;
         std::string error;
-        ASSERT_TRUE(tavsdisc::AssembleTrack("noteon\nwaitnote\nend\n", words, error)) << error;
-        tavsdisc::SoundEventSource tv;
-        tv.looping = 1;
-        tv.hitLists = {{{0, Id("s1")}}};
-        tv.soundTrackId = Id("tv.track");
-        disc.folders.push_back(tavsdisc::Folder{"soundtrackdatas", {Made("soundtrackdatas", "tv.track", tavsdisc::SoundTrackPayload(words))}});
-        disc.folders.push_back(tavsdisc::Folder{"soundevents", {Made("soundevents", "tv", tavsdisc::SoundEventPayload(tv))}});
+        ASSERT_TRUE(tavsdisc::CompileSoundFolder(content / "sounds", events, error)) << error;
+        for (tavsdisc::CompanionResource& made : events)
+        {
+            auto folder = std::find_if(disc.folders.begin(), disc.folders.end(),
+                                       [&](const tavsdisc::Folder& f) { return f.name == made.folder; });
+            if (folder == disc.folders.end())
+                folder = disc.folders.insert(disc.folders.end(), tavsdisc::Folder{made.folder, {}});
+            folder->resources.push_back(std::move(made.resource));
+        }
+        const std::filesystem::path sample = content / "samples" / "tv_on.synth";
+        std::ifstream in(sample, std::ios::binary);
+        tavsdisc::Bytes payload((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string name;
+        ASSERT_TRUE(tavsdisc::CompileSoundContent("samples", sample, payload, name, error)) << error;
+        disc.folders[0].resources.push_back(tavsdisc::Resource{tavsdisc::ResourceId(name), payload});
     }
 
     void SetUp() override
@@ -66,12 +77,6 @@ protected:
         }
     }
 
-    static tavsdisc::Resource Made(const std::string& folder, const std::string& name, const tavsdisc::Bytes& payload)
-    {
-        return tavsdisc::Resource{tavsdisc::ResourceId(name),
-                                  tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat(folder), payload)};
-    }
-
     static int Peak(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to)
     {
         int peak = 0;
@@ -85,9 +90,9 @@ protected:
     ERSoundEvent* mpEvent = nullptr;
 };
 
-TEST_F(TrackMixer, TheTelevisionsLoopSoundsUntilItsTrackStops)
+TEST_F(TrackMixer, TheDemoTelevisionsLoopSoundsUntilItsTrackStops)
 {
-    mpEvent = static_cast<ERSoundEvent*>(g_soundeventman.AddRef("tv"));
+    mpEvent = static_cast<ERSoundEvent*>(g_soundeventman.AddRef("television"));
     ASSERT_NE(mpEvent, nullptr);
     ASSERT_NE(mpEvent->GetSoundTrackData(), nullptr);
     cTrack* track = mRunner.Cache()->GetTrackObject(mpEvent, true);
