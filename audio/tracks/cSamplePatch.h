@@ -22,7 +22,6 @@ public:
     bool GetFlag() const { return mFlag; }
 
 private:
-    std::uint32_t mReserved = 0;
     std::uint32_t mSampleId = 0;
     std::uint32_t mStreamId = 0;
     float mStartTime = 0.0f;

@@ -403,7 +403,7 @@ void cTrack::WaitTicks(int ticks)
 
 int cTrack::ChoosePatchIndex(unsigned int count)
 {
-    auto pick = [this, count] { return g_pHitMan ? g_pHitMan->Random(static_cast<int>(count), 0) : 0; };
+    auto pick = [count] { return g_pHitMan ? g_pHitMan->Random(static_cast<int>(count), 0) : 0; };
     int i = pick();
     if (count > 1)
     {

@@ -38,6 +38,9 @@ protected:
         StartManagers();
         mpRunner = new cHitMan;
         mpRunner->Init();
+        // The ducking maxima are class-wide: an earlier test's stay until
+        // the cache looks at its (here no) playing tracks.
+        mpRunner->Cache()->UpdateDuckingPriorities();
     }
     virtual void StartManagers()
     {

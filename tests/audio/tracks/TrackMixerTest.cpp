@@ -51,6 +51,9 @@ protected:
         ASSERT_NE(cIVNSndSys::CreateInstance(), nullptr);
         mpSystem = static_cast<cVNSndSys*>(_vnSndSys);
         mRunner.Init();
+        // The ducking maxima are class-wide: an earlier test's stay until
+        // the cache looks at its (here no) playing tracks.
+        mRunner.Cache()->UpdateDuckingPriorities();
     }
 
     void TearDown() override

@@ -16,19 +16,15 @@ struct Field
 {
     const char* key;
     long long most;
-    std::uint8_t ESoundEventFields::* byte;
+    std::uint8_t ESoundEventFields::*byte;
 };
 
 // The one-byte fields at the widths the event keeps of them.
 const Field kFields[] = {
-    {"args", 2, &ESoundEventFields::argumentType},
-    {"priority", 31, &ESoundEventFields::duckingPriority},
-    {"group", 3, &ESoundEventFields::controlGroup},
-    {"chance", 100, &ESoundEventFields::playChance},
-    {"loop", 1, &ESoundEventFields::looping},
-    {"duck", 3, &ESoundEventFields::duckedGroups},
-    {"noretrigger", 1, &ESoundEventFields::option},
-    {"superduck", 255, &ESoundEventFields::silenceWhenDucking},
+    {"args", 2, &ESoundEventFields::argumentType},  {"priority", 31, &ESoundEventFields::duckingPriority},
+    {"group", 3, &ESoundEventFields::controlGroup}, {"chance", 100, &ESoundEventFields::playChance},
+    {"loop", 1, &ESoundEventFields::looping},       {"duck", 3, &ESoundEventFields::duckedGroups},
+    {"noretrigger", 1, &ESoundEventFields::option}, {"superduck", 255, &ESoundEventFields::silenceWhenDucking},
 };
 
 bool Number(const std::string& s, long long most, long long& out)

@@ -18,8 +18,9 @@ TEST(TrackAssembler, EachFormWritesItsBytes)
         std::uint32_t word;
     };
     const FormRow rows[] = {
-        {"noteon", 0x02000000u},          {"load r9, 1024", 0x04090400u},  {"move r11, r5", 0x060B0500u},
-        {"random r4, r5, r6", 0x18040506u}, {"list r5, 65535", 0x5505FFFFu}, {"sub r-1, r127", 0x11FF7F00u},
+        {"noteon", 0x02000000u},          {"load r9, 1024", 0x04090400u},
+        {"move r11, r5", 0x060B0500u},    {"random r4, r5, r6", 0x18040506u},
+        {"list r5, 65535", 0x5505FFFFu},  {"sub r-1, r127", 0x11FF7F00u},
         {"word 0xF0000001", 0xF0000001u}, {"jump +0", 0x0D000000u},
     };
     for (const FormRow& row : rows)
