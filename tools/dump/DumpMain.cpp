@@ -354,6 +354,12 @@ void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
                 for (const std::string& name : made.names)
                     names.emplace(tavsdisc::ResourceId(name), name);
         }
+        // A sound event's program is named after the event.
+        if (entry.path().extension() == ".sound")
+        {
+            const std::string name = entry.path().stem().string() + ".track";
+            names.emplace(tavsdisc::ResourceId(name), name);
+        }
         // A language source compiles to its texts and their keys.
         if (entry.path().extension() == ".loc")
         {
