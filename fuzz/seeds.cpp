@@ -71,6 +71,7 @@
 #include "tools/disc/level/WeatherWriter.h"
 #include "tools/disc/media/AmbientScoreWriter.h"
 #include "tools/disc/media/SoundResourceWriter.h"
+#include "tools/disc/media/TrackAssembler.h"
 #include "tools/dump/records/RecordBytes.h"
 #include "tools/dump/records/life/CareerDump.h"
 #include "tools/dump/records/life/CommodityDump.h"
@@ -674,7 +675,30 @@ std::vector<std::pair<std::string, Bytes>> SoundResources()
     Bytes sample{3};
     Bytes encoded = tavsaudio::Encode(pcm, false);
     sample.insert(sample.end(), encoded.begin(), encoded.end());
-    return {{"event", picked(0, "soundevents", tavsdisc::SoundEventPayload(event))},
+    // The track player: an event of two lists and a program that loads,
+    // chooses, plays, ramps and loops, driven by play, ticks, a group's
+    // volume, a stop and more ticks.
+    tavsdisc::SoundEventSource looped;
+    looped.looping = 1;
+    looped.controlGroup = 2;
+    looped.hitLists = {{{0, 5}, {0, 6}}, {{7, 0}}};
+    Bytes looping =
+        tavsdisc::MakeResourceData(*tavsdisc::FindTypeFormat("soundevents"), tavsdisc::SoundEventPayload(looped));
+    std::vector<std::uint32_t> words;
+    std::string error;
+    tavsdisc::AssembleTrack("list r5, 1\nselect r5\nchoose r11\nnoteon\nload r15, 0\nload r16, 100\n"
+                            "load r14, 9\nload r12, 1\nload r1, 3\ngroup r1\nanypatch r11\nwaitnote\nend\n",
+                            words, error);
+    Bytes tracks = {static_cast<unsigned char>(looping.size() >> 8), static_cast<unsigned char>(looping.size())};
+    tracks.insert(tracks.end(), looping.begin(), looping.end());
+    Bytes program = tavsdisc::SoundTrackPayload(words);
+    tracks.insert(tracks.end(), program.begin(), program.end());
+    Bytes player{4};
+    Bytes joined =
+        fuzzops::Join({0, 9, 0, 4, 0, 2, 5, 7, 6, 2, 2, 0, 5, 3, 1, 5, 7, 4, 0, 1, 0, 0, 0, 0, 5, 2}, tracks);
+    player.insert(player.end(), joined.begin(), joined.end());
+    return {{"tracks", player},
+            {"event", picked(0, "soundevents", tavsdisc::SoundEventPayload(event))},
             {"track", picked(1, "soundtrackdatas", tavsdisc::SoundTrackPayload({1, 2, 3}))},
             {"set", picked(2, "socialanimationsets", tavsdisc::SocialAnimationSetPayload({{9, 100}, {10, 200}}))},
             {"sample", sample}};

@@ -38,10 +38,14 @@ protected:
         tavsdisc::Disc disc;
         disc.folders.push_back(std::move(samples));
         disc.folders.push_back(std::move(streams));
+        AddFolders(disc);
         StartAudio(disc);
         mpSavedClock = _pClockMan;
         _pClockMan = &mClock;
     }
+
+    // Folders of a test's own beside the sounds.
+    virtual void AddFolders(tavsdisc::Disc&) {}
 
     void TearDown() override
     {

@@ -10,6 +10,7 @@
 #include "tools/disc/ContentWriter.h"
 #include "tools/disc/media/MovieContent.h"
 #include "tools/disc/media/SoundContent.h"
+#include "tools/disc/media/SoundEventText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -360,6 +361,12 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
         if (name == kHutFolder)
         {
             if (!CompileHutFolder(content, path, companions, error))
+                return false;
+            continue;
+        }
+        if (name == kSoundFolder)
+        {
+            if (!CompileSoundFolder(path, companions, error))
                 return false;
             continue;
         }

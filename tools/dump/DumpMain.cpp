@@ -3,6 +3,7 @@
 // ambient score.
 #include "engine/console/audio/ENgcAudioSampleManager.h"
 #include "engine/formats/audio/ERAmbientScore.h"
+#include "engine/formats/audio/ERSoundResources.h"
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EFolder.h"
 #include "engine/resource/EResourceTypes.h"
@@ -26,6 +27,7 @@
 #include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
 #include "tools/disc/level/WeatherWriter.h"
+#include "tools/disc/media/TrackAssembler.h"
 #include "tools/dump/DumpGraphics.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/data/AnimDump.h"
@@ -83,9 +85,9 @@ const char* const kUsage =
     "  archive DISC FOLDER [CONTENT]   the resources of a folder's archive DISC/DATA/<FOLDER>.ARC\n"
     "      with their offsets, which the resource kinds below take\n"
     "  header FILE [OFFSET]   one resource data header: FILE an archive, OFFSET a resource's\n"
-    "  texture|shader|flash|model|font|character|movie|ambientscore FILE [OFFSET [LENGTH]]\n"
+    "  texture|shader|flash|model|font|character|movie|ambientscore|soundtrack FILE [OFFSET [LENGTH]]\n"
     "      a resource of that kind: FILE its archive (TEXTURES.ARC, SHADERS.ARC, FLASHES.ARC,\n"
-    "      MODELS.ARC, FONTS.ARC, CHARACTE.ARC, MOVIES.ARC, AUDIOSTR.ARC ...), OFFSET from the\n"
+    "      MODELS.ARC, FONTS.ARC, CHARACTE.ARC, MOVIES.ARC, AUDIOSTR.ARC, SOUNDTRA.ARC ...), OFFSET from the\n"
     "      archive listing (LENGTH for model, font and character only)\n"
     "  effect FILE [OFFSET [LENGTH]]   an effect resource: attachment (EFFECTSA.ARC), emitter\n"
     "      (EFFECTSE.ARC), sequencer or particle description, told apart by its header\n"
@@ -353,6 +355,12 @@ void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
                 tavsdisc::BuildPersonParts(desc, tables, made, why))
                 for (const std::string& name : made.names)
                     names.emplace(tavsdisc::ResourceId(name), name);
+        }
+        // A sound event's program is named after the event.
+        if (entry.path().extension() == ".sound")
+        {
+            const std::string name = entry.path().stem().string() + ".track";
+            names.emplace(tavsdisc::ResourceId(name), name);
         }
         // A language source compiles to its texts and their keys.
         if (entry.path().extension() == ".loc")
@@ -1019,6 +1027,29 @@ int DumpAmbientScore(const std::string& path, std::size_t offset)
     return 0;
 }
 
+// A sound-track program as the assembler's text, so that the text the dump
+// prints assembles to the same words.
+int DumpSoundTrack(const std::string& path, std::size_t offset)
+{
+    Bytes bytes;
+    if (!ReadFrom(path, offset, bytes))
+        return 1;
+    EMemoryFile file(bytes.data() + offset, static_cast<unsigned int>(bytes.size() - offset));
+    ERSoundTrackData track;
+    if (!track.Load(&file, static_cast<unsigned int>(bytes.size() - offset)))
+    {
+        std::fprintf(stderr, "tavs-dump: %s at %zu: not a sound-track program: %s\n", path.c_str(), offset,
+                     file.GetReason().GetText());
+        return 1;
+    }
+    std::vector<std::uint32_t> words;
+    for (unsigned int i = 0; i < track.GetProgramSize(); ++i)
+        words.push_back(*track.GetInstruction(i));
+    std::printf("# sound-track program, %u words\n%s", track.GetProgramSize(),
+                tavsdisc::DisassembleTrack(words).c_str());
+    return 0;
+}
+
 // An optional number argument; false, with the reason printed, when it is
 // given and is no number in range.
 // An animation (with its notes) or a note track from a disc folder, by name.
@@ -1344,31 +1375,19 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},
-                  {"table", 3, 5},         {"objects", 1, 2},
-                  {"header", 1, 2},        {"save", 1, 3},
-                  {"big", 1, 2},           {"texture", 1, 2},
-                  {"shader", 1, 2},        {"flash", 1, 2},
-                  {"model", 1, 3},         {"font", 1, 3},
-                  {"character", 1, 3},     {"movie", 1, 2},
-                  {"ambientscore", 1, 2},  {"world", 1, 1},
-                  {"thmb", 2, 2},          {"commodities", 2, 2},
-                  {"moodlets", 2, 2},      {"person", 2, 2},
-                  {"tuning", 1, 1},        {"waypoints", 1, 1},
-                  {"recipe", 1, 1},        {"options", 1, 1},
-                  {"influences", 1, 1},    {"strings", 1, 2},
-                  {"anim", 1, 3},          {"notetracks", 1, 3},
-                  {"wishes", 1, 1},        {"relationships", 2, 2},
-                  {"opportunity", 2, 2},   {"opportunities", 2, 2},
-                  {"career", 2, 6},        {"carpool", 2, 2},
-                  {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
-                  {"traits", 2, 2},        {"lots", 1, 1},
-                  {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
-                  {"spawner", 2, 2},       {"appearance", 1, 1},
-                  {"demographics", 1, 1},  {"level", 1, 2},
-                  {"effect", 1, 3},        {"conversations", 2, 2},
-                  {"socialmanager", 2, 2}, {"weather", 1, 1},
-                  {"lighting", 1, 2},      {"vur", 1, 3}};
+    } kKinds[] = {{"index", 1, 2},      {"archive", 2, 3},       {"table", 3, 5},         {"objects", 1, 2},
+                  {"header", 1, 2},     {"save", 1, 3},          {"big", 1, 2},           {"texture", 1, 2},
+                  {"shader", 1, 2},     {"flash", 1, 2},         {"model", 1, 3},         {"font", 1, 3},
+                  {"character", 1, 3},  {"movie", 1, 2},         {"ambientscore", 1, 2},  {"world", 1, 1},
+                  {"thmb", 2, 2},       {"commodities", 2, 2},   {"moodlets", 2, 2},      {"person", 2, 2},
+                  {"tuning", 1, 1},     {"waypoints", 1, 1},     {"recipe", 1, 1},        {"options", 1, 1},
+                  {"influences", 1, 1}, {"strings", 1, 2},       {"anim", 1, 3},          {"notetracks", 1, 3},
+                  {"wishes", 1, 1},     {"relationships", 2, 2}, {"opportunity", 2, 2},   {"opportunities", 2, 2},
+                  {"career", 2, 6},     {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
+                  {"traits", 2, 2},     {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
+                  {"spawner", 2, 2},    {"appearance", 1, 1},    {"demographics", 1, 1},  {"level", 1, 2},
+                  {"effect", 1, 3},     {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1},
+                  {"lighting", 1, 2},   {"vur", 1, 3},           {"soundtrack", 1, 2}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1492,6 +1511,8 @@ int Run(int argc, char** argv)
         return DumpMovie(argv[2], at);
     if (kind == "ambientscore")
         return DumpAmbientScore(argv[2], at);
+    if (kind == "soundtrack")
+        return DumpSoundTrack(argv[2], at);
     long long length = 0;
     if (!NumberArgument(argc, argv, 4, "LENGTH", kFileLimit, length))
         return 2;
