@@ -49,8 +49,11 @@ TEST(KnownIs, AnswersAsDynamicCastForEveryClassMet)
     objects.push_back(std::make_unique<ManyCastWanted<3>>());
     for (int round = 0; round < 3; ++round)
         for (const auto& object : objects)
+        {
+            const CastBase& held = *object;
             EXPECT_EQ(KnownIs<CastWanted>(object.get()), dynamic_cast<CastWanted*>(object.get()) != nullptr)
-                << typeid(*object).name() << " round " << round;
+                << typeid(held).name() << " round " << round;
+        }
     EXPECT_FALSE(KnownIs<CastWanted>(static_cast<CastBase*>(nullptr)));
 }
 
