@@ -66,8 +66,8 @@ TEST_F(VurPools, TheStartUpSizesAndTheCollectedPoolsLimits)
         bool collected;
         std::uint32_t size;
         std::uint32_t valid;
-    } kCases[] = {{false, 0, 4},  {false, 1, 4},    {false, 4, 4},    {false, 5, 8},  {false, 256, 256},
-                  {false, 257, 260}, {true, 0, 8}, {true, 4, 8}, {true, 9, 12}, {true, 68, 68}};
+    } kCases[] = {{false, 0, 4},     {false, 1, 4}, {false, 4, 4}, {false, 5, 8}, {false, 256, 256},
+                  {false, 257, 260}, {true, 0, 8},  {true, 4, 8},  {true, 9, 12}, {true, 68, 68}};
     for (const auto& c : kCases)
     {
         const NOLKA_PoolManager& pool = c.collected ? *gpGCPoolManager : *gpNonGCPoolManager;
