@@ -55,9 +55,9 @@ void HostFree(void* memory)
 
 } // namespace
 
-NOLKA_PoolManager::NOLKA_PoolManager(std::uint32_t initialPoolSize, std::uint32_t growthPoolSize,
-                                     std::uint32_t minSize, std::uint32_t largestPooledSize, std::uint8_t nextOffset,
-                                     bool storeSize, std::uint8_t sizeOffset, bool trackOutside)
+NOLKA_PoolManager::NOLKA_PoolManager(std::uint32_t initialPoolSize, std::uint32_t growthPoolSize, std::uint32_t minSize,
+                                     std::uint32_t largestPooledSize, std::uint8_t nextOffset, bool storeSize,
+                                     std::uint8_t sizeOffset, bool trackOutside)
     : mGrowthPoolSize(growthPoolSize), mLargestPooledSize(largestPooledSize), mNextWordIndex((nextOffset / 4) & 63),
       mSizeWordIndex((sizeOffset / 4) & 63), mStoreSize(storeSize), mTrackOutside(trackOutside)
 {

@@ -32,8 +32,8 @@ class NOLKA_PoolManager
 {
 public:
     NOLKA_PoolManager(std::uint32_t initialPoolSize, std::uint32_t growthPoolSize, std::uint32_t minSize,
-                      std::uint32_t largestPooledSize, std::uint8_t nextOffset, bool storeSize,
-                      std::uint8_t sizeOffset, bool trackOutside);
+                      std::uint32_t largestPooledSize, std::uint8_t nextOffset, bool storeSize, std::uint8_t sizeOffset,
+                      bool trackOutside);
     ~NOLKA_PoolManager();
     NOLKA_PoolManager(const NOLKA_PoolManager&) = delete;
     NOLKA_PoolManager& operator=(const NOLKA_PoolManager&) = delete;

@@ -123,8 +123,8 @@ void* VurValueGC_PoolManager::GetNextVurValue(void* value) const
             continue;
         auto* at = static_cast<std::uint8_t*>(value);
         const std::uint32_t size = _VurValueGC_MemItem::IsAllocated(at)
-                                        ? BlockSize(ToNextValidSize(VurGetSizeOfVurValue(at)))
-                                                                          : _VurValueGC_MemItem::GetSize(at);
+                                       ? BlockSize(ToNextValidSize(VurGetSizeOfVurValue(at)))
+                                       : _VurValueGC_MemItem::GetSize(at);
         if (size == 0)
             return WalkFrom(pool->older, pool->older ? pool->older->Data() : nullptr);
         return WalkFrom(pool, at + size);

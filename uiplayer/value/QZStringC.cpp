@@ -244,8 +244,8 @@ int QZStringC::CompareNoCase(const QZStringC& other) const
     return result;
 }
 
-bool QZStringC::ChangeBuffer(std::uint32_t newSize, std::uint32_t sourceOffset, std::uint32_t copyLength,
-                             bool pushZero, std::uint32_t finalSize)
+bool QZStringC::ChangeBuffer(std::uint32_t newSize, std::uint32_t sourceOffset, std::uint32_t copyLength, bool pushZero,
+                             std::uint32_t finalSize)
 {
     if (mData->refCount != 1 || mData->capacity < newSize)
     {

@@ -239,9 +239,8 @@ VurString* StringPool::GetFromPool(const char* text)
         return nullptr;
     if (*text && string->Text().IsEmpty())
     {
-        // The text found no memory: an empty value would stand for it.
-        string->ClearReleaseAtEnd();
-        string->ForceDelete();
+        // The text found no memory: an empty value would stand for it. The
+        // value is queued, unreferenced, and dies at the next release point.
         return nullptr;
     }
     string->Text().CalculateHashValue();

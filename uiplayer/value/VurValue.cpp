@@ -243,8 +243,7 @@ VurValueVector* VurValueVector::Create(std::int32_t capacity)
     if (!memory)
         return nullptr;
     auto* vector = new (memory) VurValueVector();
-    vector->mValues =
-        static_cast<VurValue**>(VurNonGCAlloc(static_cast<std::uint32_t>(capacity) * sizeof(VurValue*)));
+    vector->mValues = static_cast<VurValue**>(VurNonGCAlloc(static_cast<std::uint32_t>(capacity) * sizeof(VurValue*)));
     if (!vector->mValues)
     {
         Destroy(vector);
@@ -271,8 +270,7 @@ bool VurValueVector::PushValue(VurValue* value)
         if (mCapacity > 0x3fffffff / static_cast<std::int32_t>(sizeof(VurValue*)))
             return false;
         const std::int32_t capacity = mCapacity * 2;
-        auto* values =
-            static_cast<VurValue**>(VurNonGCAlloc(static_cast<std::uint32_t>(capacity) * sizeof(VurValue*)));
+        auto* values = static_cast<VurValue**>(VurNonGCAlloc(static_cast<std::uint32_t>(capacity) * sizeof(VurValue*)));
         if (!values)
             return false;
         std::memcpy(values, mValues, static_cast<std::size_t>(mCount) * sizeof(VurValue*));

@@ -115,7 +115,8 @@ TEST_F(Strings, RandomOperationSequencesAgreeWithTheModel)
                 EXPECT_EQ(Text(s.Left(b)), m.Left(b)) << b;
                 break;
             case 5:
-                EXPECT_EQ(s.Find(piece, a), m.Find(piece, a)) << "'" << piece << "' from " << a << " in '" << m.s << "'";
+                EXPECT_EQ(s.Find(piece, a), m.Find(piece, a))
+                    << "'" << piece << "' from " << a << " in '" << m.s << "'";
                 break;
             case 6:
                 s.TrimRight(" b");
@@ -129,7 +130,8 @@ TEST_F(Strings, RandomOperationSequencesAgreeWithTheModel)
             ASSERT_EQ(Text(s), m.s) << "sequence " << sequence << " step " << step << " op " << op;
             ASSERT_EQ(Text(before), beforeText) << "a copy changed with its original, op " << op;
             ASSERT_EQ(s.c_str()[s.GetLength()], 0);
-            EXPECT_EQ(QZStringC(s).CalculateHashValue(), QZStringC::HashOf(m.s.c_str(), static_cast<std::uint32_t>(m.s.size())));
+            EXPECT_EQ(QZStringC(s).CalculateHashValue(),
+                      QZStringC::HashOf(m.s.c_str(), static_cast<std::uint32_t>(m.s.size())));
         }
     }
 }
@@ -207,8 +209,8 @@ TEST_F(Strings, TheHashFoldsCaseCoversEveryByteAndNeverStoresZero)
         const char* a;
         const char* b;
         bool same;
-    } kCases[] = {{"A", "a", true},         {"onLoad", "ONLOAD", true}, {"a", "b", false},
-                  {"ab", "a", false},       {"_x", "_y", false},        {"\xc3\xa9", "\xc3\x89", false}};
+    } kCases[] = {{"A", "a", true},   {"onLoad", "ONLOAD", true}, {"a", "b", false},
+                  {"ab", "a", false}, {"_x", "_y", false},        {"\xc3\xa9", "\xc3\x89", false}};
     for (const auto& c : kCases)
     {
         QZStringC a(c.a);
@@ -295,7 +297,7 @@ TEST_F(Strings, Utf8CountsCharactersAndStopsAtMalformedText)
     {
         const char* text;
         int characters;
-    } kMalformed[] = {{"\xe2", 1}, {"\xf0\x9d", 2}, {"\xc3(", 2}, {"\x80\x80", 2}, {"\xf8\x88\x80\x80\x80", 5},
+    } kMalformed[] = {{"\xe2", 1},     {"\xf0\x9d", 2}, {"\xc3(", 2}, {"\x80\x80", 2}, {"\xf8\x88\x80\x80\x80", 5},
                       {"a\xe2\x82", 3}};
     for (const auto& c : kMalformed)
     {

@@ -300,9 +300,13 @@ TEST_F(Values, TheConstantNamesAreInPlaceFromStartUpToTeardown)
     {
         StringCode code;
         const char* text;
-    } kCases[] = {{kStrProto, "__proto__"},      {kStr_alpha, "_alpha"},         {kStr_yscale, "_yscale"},
-                  {kStrOnData, "onData"},        {kStrOnReleaseOutside, "onReleaseOutside"},
-                  {kStrXML, "XML"},              {kStrYMin, "yMin"}};
+    } kCases[] = {{kStrProto, "__proto__"},
+                  {kStr_alpha, "_alpha"},
+                  {kStr_yscale, "_yscale"},
+                  {kStrOnData, "onData"},
+                  {kStrOnReleaseOutside, "onReleaseOutside"},
+                  {kStrXML, "XML"},
+                  {kStrYMin, "yMin"}};
     for (const auto& c : kCases)
     {
         EXPECT_TRUE(StringPool::GetString(c.code).Equal(c.text)) << c.code;
