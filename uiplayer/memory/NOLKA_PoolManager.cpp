@@ -58,9 +58,11 @@ void HostFree(void* memory)
 NOLKA_PoolManager::NOLKA_PoolManager(std::uint32_t initialPoolSize, std::uint32_t growthPoolSize, std::uint32_t minSize,
                                      std::uint32_t largestPooledSize, std::uint8_t nextOffset, bool storeSize,
                                      std::uint8_t sizeOffset, bool trackOutside)
-    : mGrowthPoolSize(growthPoolSize), mLargestPooledSize(largestPooledSize), mNextWordIndex((nextOffset / 4) & 63),
-      mSizeWordIndex((sizeOffset / 4) & 63), mStoreSize(storeSize), mTrackOutside(trackOutside)
+    : mGrowthPoolSize(growthPoolSize), mLargestPooledSize(largestPooledSize), mSizeWordIndex((sizeOffset / 4) & 63),
+      mStoreSize(storeSize), mTrackOutside(trackOutside)
 {
+    // The next offset still sizes the smallest block, as it does where a
+    // freed block holds its link; here the links live on the stacks.
     mMinimumBlockSize = minSize;
     if (mMinimumBlockSize < nextOffset + 4u)
         mMinimumBlockSize = nextOffset + 4u;

@@ -106,7 +106,6 @@ private:
     _NOLKA_MemPool* mCurrentPool = nullptr;
     std::uint32_t mGrowthPoolSize;
     std::uint32_t mLargestPooledSize;
-    std::uint32_t mNextWordIndex; // kept for the configuration's sake; links live on the stacks
     std::uint32_t mSizeWordIndex;
     std::uint32_t mMinimumBlockSize;
     std::uint32_t mGranule = 4;

@@ -194,7 +194,7 @@ private:
 
     // Where the console kept the dispatch pointer. Dispatch goes through the
     // type code here, so the word is free for the pools.
-    std::uint32_t mPoolWord = 0;
+    [[maybe_unused]] std::uint32_t mPoolWord = 0;
     std::uint32_t mHeader;
 };
 

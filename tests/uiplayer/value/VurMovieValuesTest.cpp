@@ -124,8 +124,8 @@ TEST_F(MovieValues, TheDemoMovieResolvesAndUnresolvesToWhereItStarted)
         std::vector<std::string> got;
         for (VurValue* value : values.Values())
             got.push_back(Describe(value));
-        EXPECT_EQ(got, (std::vector<std::string>{"string DemoMarker", "register 1", "integer 1",
-                                                 "string score", "integer 0"}))
+        EXPECT_EQ(got, (std::vector<std::string>{"string DemoMarker", "register 1", "integer 1", "string score",
+                                                 "integer 0"}))
             << round;
         VurReleaseQueuedValues();
         values.Unresolve();
