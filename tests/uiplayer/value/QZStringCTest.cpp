@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -154,6 +155,41 @@ TEST_F(Strings, TheRulesAtTheEdgesOfTheByteOperations)
     QZStringC u = "ABC" + QZStringC("d");
     u.MakeLower();
     EXPECT_EQ(Text(u), "abcd");
+}
+
+TEST_F(Strings, FormattingEndsForEveryFormat)
+{
+    const struct
+    {
+        const char* format;
+        const char* argument;
+        const char* text;
+    } kCases[] = {{"", "", ""},
+                  {"%s", "", ""},
+                  {"%s!", "ab", "ab!"},
+                  {"%s", "a longer text than 4 x 2", "a longer text than 4 x 2"}};
+    for (const auto& c : kCases)
+    {
+        QZStringC s("old");
+        s.Format(c.format, c.argument);
+        EXPECT_EQ(Text(s), c.text) << c.format;
+        EXPECT_EQ(s.GetHashValue(), 0);
+    }
+}
+
+// The share count saturates: a record shared past 65535 handles is never
+// freed, and the last handle's text is still there.
+TEST_F(Strings, ARecordSharedPastItsCountStaysForGood)
+{
+    QZStringC* first = new QZStringC("shared by many");
+    std::vector<QZStringC> copies(70000, *first);
+    EXPECT_EQ(first->ShareCount(), QZStringC::kPinnedCount);
+    const char* text = first->c_str();
+    copies.clear();
+    delete first;
+    QZStringC again(std::string(text).c_str());
+    EXPECT_EQ(Text(again), "shared by many");
+    expectPoolEmpty = false; // the pinned record stays in its pool
 }
 
 TEST_F(Strings, EmptyStringsShareOneRecordThatIsNeverFreed)
