@@ -16,7 +16,7 @@ constexpr std::uint32_t kKeptCapacity = 33;
 
 } // namespace
 
-VurString::VurString() : VurValue(kVurString) {}
+VurString::VurString() : VurValueNoGC(kVurString) {}
 
 VurString* VurString::Create()
 {

@@ -74,7 +74,7 @@ struct VurSimpleValueOps
     static void DestroyInteger(VurValue* self) { VurInteger::Destroy(self); }
 };
 
-VurNone::VurNone() : VurValue(kVurNone)
+VurNone::VurNone() : VurValueNoGC(kVurNone)
 {
     setIsDefined(false);
     setRefCount(kMaxRefCount);
@@ -94,7 +94,7 @@ void VurNone::Shutdown()
     gpUndefinedValue = nullptr;
 }
 
-VurBoolean::VurBoolean(bool value) : VurValue(kVurBoolean), mValue(value ? 1 : 0)
+VurBoolean::VurBoolean(bool value) : VurValueNoGC(kVurBoolean), mValue(value ? 1 : 0)
 {
     setRefCount(kMaxRefCount);
 }
@@ -124,7 +124,7 @@ VurBoolean* VurBoolean::Create(int value)
     return value == 1 ? sTrue : sFalse;
 }
 
-VurFloat::VurFloat(float value) : VurValue(kVurFloat), mValue(value) {}
+VurFloat::VurFloat(float value) : VurValueNoGC(kVurFloat), mValue(value) {}
 
 VurFloat* VurFloat::Create(float value)
 {
@@ -164,7 +164,7 @@ int VurFloat::FreeCount()
     return count;
 }
 
-VurInteger::VurInteger(std::int32_t value) : VurValue(kVurInteger), mValue(value) {}
+VurInteger::VurInteger(std::int32_t value) : VurValueNoGC(kVurInteger), mValue(value) {}
 
 VurInteger* VurInteger::Create(std::int32_t value)
 {
@@ -204,7 +204,7 @@ int VurInteger::FreeCount()
     return count;
 }
 
-VurLookup::VurLookup(std::uint32_t index) : VurValue(kVurLookup), mIndex(index)
+VurLookup::VurLookup(std::uint32_t index) : VurValueNoGC(kVurLookup), mIndex(index)
 {
     setRefCount(kMaxRefCount);
 }
@@ -226,7 +226,7 @@ VurLookup* VurLookup::Create(std::uint32_t index)
     return index < TableSize(sLookups) ? &sLookups[index] : nullptr;
 }
 
-VurRegister::VurRegister(std::uint32_t index) : VurValue(kVurRegister), mIndex(index)
+VurRegister::VurRegister(std::uint32_t index) : VurValueNoGC(kVurRegister), mIndex(index)
 {
     setRefCount(kMaxRefCount);
 }

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class VurNone : public VurValue
+class VurNone : public VurValueNoGC
 {
 public:
     // Made through Create or Initialize; public for the pools' placement.
@@ -23,7 +23,7 @@ public:
 // The one undefined value, null before start-up.
 extern VurNone* gpUndefinedValue;
 
-class VurBoolean : public VurValue
+class VurBoolean : public VurValueNoGC
 {
 public:
     // Made through Create or Initialize; public for the pools' placement.
@@ -42,7 +42,7 @@ private:
 
 // Numbers: a destroyed one goes on its class's free list, whose link shares
 // the number's own field, and Create takes from there first.
-class VurFloat : public VurValue
+class VurFloat : public VurValueNoGC
 {
 public:
     // Made through Create or Initialize; public for the pools' placement.
@@ -63,7 +63,7 @@ private:
     friend struct VurSimpleValueOps;
 };
 
-class VurInteger : public VurValue
+class VurInteger : public VurValueNoGC
 {
 public:
     // Made through Create or Initialize; public for the pools' placement.
@@ -86,7 +86,7 @@ private:
 
 // A reference to entry i of the movie's constant table, one shared value per
 // index.
-class VurLookup : public VurValue
+class VurLookup : public VurValueNoGC
 {
 public:
     // Made through Create or Initialize; public for the pools' placement.
@@ -104,7 +104,7 @@ private:
 };
 
 // A register number of the interpreter, one shared value per register.
-class VurRegister : public VurValue
+class VurRegister : public VurValueNoGC
 {
 public:
     // Made through Create or Initialize; public for the pools' placement.

@@ -5,7 +5,7 @@
 #include "uiplayer/value/QZStringC.h"
 #include "uiplayer/value/VurValue.h"
 
-class VurString : public VurValue
+class VurString : public VurValueNoGC
 {
 public:
     // Made through Create; public for the pool's placement.

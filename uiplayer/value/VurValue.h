@@ -200,6 +200,28 @@ private:
 
 static_assert(sizeof(VurValue) == 8, "two words: the pools' and the header");
 
+// The two kinds of value: the ones freed by counting alone, which live in the
+// non-collected pool, and the collected ones, which live in the collected
+// pool and are also freed by the collector when nothing reaches them.
+class VurValueNoGC : public VurValue
+{
+public:
+    explicit VurValueNoGC(int type) : VurValue(type) {}
+
+protected:
+    ~VurValueNoGC() = default;
+};
+
+class VurValueGC : public VurValue
+{
+public:
+    explicit VurValueGC(int type) : VurValue(type) {}
+    VurValueGC(int type, CIHOnlyTag tag) : VurValue(type, tag) {}
+
+protected:
+    ~VurValueGC() = default;
+};
+
 // The types whose new values are not queued for release.
 bool VurIsExemptFromRelease(int type);
 

@@ -166,9 +166,9 @@ TEST_F(SmallReleaseList, WhenTheListCannotGrowANewValueIsNotQueuedAndALastReleas
 // to the collector; a plain one is still queued.
 TEST_F(Values, SuspendedDeletionsLeaveCollectedValuesAlone)
 {
-    struct Collected : VurValue
+    struct Collected : VurValueGC
     {
-        Collected() : VurValue(kVurObject) {}
+        Collected() : VurValueGC(kVurObject) {}
     };
     const VurValueOps saved = VurGetValueOps(kVurObject);
     VurValueOps ops;
