@@ -259,7 +259,11 @@ void EGlobal::Reset()
 void EGlobal::SetCurHouse(int house)
 {
     DeleteOwned(m_pCurHouse);
-    m_pCurHouse = new EHouse(m_houseOrigin, house, true, false);
+    // The lot stands at the world's origin: the object models and floors
+    // already put what stands on a tile at its centre, and the house origin
+    // is the half tile the cursor's rounding needs, which would move them
+    // off their walls.
+    m_pCurHouse = new EHouse(EVec2{0.0f, 0.0f}, house, true, false);
     ::SetCurHouse(m_pCurHouse);
     if (Simulation::TownProgressionManager* progression = GetTownProgressionManager())
         progression->PostLoad();
@@ -267,8 +271,6 @@ void EGlobal::SetCurHouse(int house)
 
 void EGlobal::ClearCurHouse()
 {
-    if (!m_pCurHouse)
-        return;
     DeleteOwned(m_pCurHouse);
     Globs::ResetGameSingletons();
 }
@@ -387,6 +389,11 @@ void EGlobal::UseOptionsScreenAdjustXY() const
 {
     // The offsets come from the options record, which the globals hold once
     // it exists.
+}
+
+bool EGlobal::IsSaveGameEnabled() const
+{
+    return !m_pCameraDirector || !(m_pCameraDirector->IsLockedState() && m_pCameraDirector->GetLetterBox());
 }
 
 int EGlobal::TryAutoMapPlayer() const

@@ -146,6 +146,9 @@ public:
     // Clamps both offsets to the screen's reach; true when either moved, so
     // that both are written back.
     static bool ClampScreenOffsets(std::int8_t& x, std::int8_t& y);
+    // Not while a scripted shot holds the camera behind its letterbox (the
+    // heads-up screen's own mode comes with the live-mode screens).
+    bool IsSaveGameEnabled() const;
     // Player 0's controller: the one it has, else the first on which the
     // start command is pressed, now mapped to it; -1 when none is.
     int TryAutoMapPlayer() const;

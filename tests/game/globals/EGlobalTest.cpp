@@ -2,6 +2,7 @@
 
 #include "engine/console/input/EControllerManager.h"
 #include "engine/console/input/EVibrate.h"
+#include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/house/EHouse.h"
 #include "simulation/base/tree/IsoHelpers.h"
@@ -241,6 +242,25 @@ TEST_F(GlobalStages, TheCurrentHouseIsReplacedAndClearedWithTheGameLayer)
     EXPECT_EQ(mGlobals.GetCurHouse(), nullptr);
     EXPECT_EQ(GetCurHouse(), nullptr);
     mGlobals.RecalcHouse();
+}
+
+TEST_F(GlobalStages, NoSaveWhileAScriptedShotHoldsTheCameraBehindItsLetterbox)
+{
+    EXPECT_TRUE(mGlobals.IsSaveGameEnabled()) << "no director";
+    mGlobals.SetDefaults();
+    CameraDirector* director = mGlobals.GetCameraDirector();
+    ASSERT_NE(director, nullptr);
+    ETavsCam camera;
+    director->RegisterCurrentCamera(&camera, false);
+    director->LetterBox(true);
+    EXPECT_TRUE(mGlobals.IsSaveGameEnabled()) << "a letterbox alone";
+    director->SetCameraInterp(nullptr, 0.0f, ICameraDirector::CamDirInterpBySpeed);
+    director->Update();
+    ASSERT_TRUE(director->IsLockedState());
+    EXPECT_FALSE(mGlobals.IsSaveGameEnabled());
+    director->LetterBox(false);
+    EXPECT_TRUE(mGlobals.IsSaveGameEnabled()) << "a locked shot without its letterbox";
+    director->Reset();
 }
 
 TEST_F(GlobalStages, NoControllerPressingStartMapsNobody)
