@@ -7,6 +7,7 @@
 #include "presentation/house/EHouse.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "tests/simulation/objects/RegistryFixture.h"
 #include "tests/support/ResourceDisc.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,56 @@ TEST_F(GlobalStages, NoControllerPressingStartMapsNobody)
     _pCtrlMan->MapPlayerToController(2, 0);
     EXPECT_EQ(mGlobals.TryAutoMapPlayer(), 2) << "a mapped player keeps its controller";
     _pCtrlMan->UnmapPlayer(0);
+}
+
+} // namespace
+
+namespace
+{
+
+// A lamp standing on a tile with a vase in its slot.
+class GlobalZeroExtent : public regtest::Registry
+{
+protected:
+    void SetUp() override
+    {
+        lamp = Add(regtest::kLamp);
+        vase = Add(regtest::kVase);
+        Stand(lamp, 3, 4);
+        PlacementSpec slot(lamp->GetLocation(), 1, lamp, 1);
+        vase->SetLocation(lamp->GetLocation());
+        vase->Place(&slot);
+    }
+
+    cXObject* lamp = nullptr;
+    cXObject* vase = nullptr;
+    EGlobal globals;
+};
+
+TEST_F(GlobalZeroExtent, AnyObjectOnTheTileButTheOneAskedForCanOverrideItsExtent)
+{
+    struct Case
+    {
+        short vaseFlags;
+        bool vaseOverrides;
+        bool tileOverrides;
+        bool tileOverridesForTheVase;
+    };
+    const Case cases[] = {
+        {0, false, false, false}, {0x4, true, true, false},   {0x2, true, true, false},
+        {0x6, true, true, false}, {0x1, false, false, false}, {0x8, false, false, false},
+    };
+    const CTilePt tile(3, 4, 1);
+    for (const Case& c : cases)
+    {
+        vase->SetData(kFieldPlacementFlags, c.vaseFlags);
+        EXPECT_EQ(globals.CheckForZeroExtentOverride(vase), c.vaseOverrides) << c.vaseFlags;
+        EXPECT_FALSE(globals.CheckForZeroExtentOverride(lamp)) << c.vaseFlags;
+        EXPECT_EQ(globals.CheckForZeroExtentOverride(tile, nullptr), c.tileOverrides) << c.vaseFlags;
+        EXPECT_EQ(globals.CheckForZeroExtentOverride(tile, vase), c.tileOverridesForTheVase) << c.vaseFlags;
+    }
+    EXPECT_FALSE(globals.CheckForZeroExtentOverride(nullptr));
+    EXPECT_FALSE(globals.CheckForZeroExtentOverride(CTilePt(9, 9, 1), nullptr)) << "an empty tile";
 }
 
 } // namespace
