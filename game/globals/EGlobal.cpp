@@ -143,9 +143,7 @@ void EGlobal::InitSystemLoad()
     _datasetman.AddRef("introload");
     TakeOnce(m_pWhiteLine, _shaderman, "WHITELINE");
     if (!m_pUIFont)
-    {
         m_pUIFont = static_cast<ERFont*>(_fontman.AddRef(GetGameFontID()));
-    }
     TakeOnce(m_pTavsUI, _quickdataman, "TAVSUI");
     TakeOnce(m_pQuovUI, _quickdataman, "QUOVUI");
     TakeOnce(m_pCreateATav, _quickdataman, "CREATEATAV");
