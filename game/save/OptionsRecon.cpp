@@ -385,11 +385,12 @@ int OptionsRecon::TakeBlock(const unsigned char* data, unsigned size, std::strin
     std::memcpy(block.data(), data, std::min(size, OptionsBlock::kSize));
     char text[200] = {};
     int result = -4;
-    const OptionsBlock::Layout layout = size < OptionsBlock::kRecordAt ? OptionsBlock::Layout::kNone
-                                                                         : OptionsBlock::CheckCrc(block.data());
+    const OptionsBlock::Layout layout =
+        size < OptionsBlock::kRecordAt ? OptionsBlock::Layout::kNone : OptionsBlock::CheckCrc(block.data());
     const std::uint32_t build = OptionsBlock::StoredBuild(block.data());
     if (layout == OptionsBlock::Layout::kNone)
-        Snprintf(text, sizeof text, "the options block's CRC %08x matches neither %08x (40,960 bytes) nor %08x (16,384)",
+        Snprintf(text, sizeof text,
+                 "the options block's CRC %08x matches neither %08x (40,960 bytes) nor %08x (16,384)",
                  OptionsBlock::StoredCrc(block.data()), OptionsBlock::Crc(block.data(), OptionsBlock::kSize),
                  OptionsBlock::Crc(block.data(), OptionsBlock::kLegacySize));
     else if (build != OptionsBlock::CurrentBuild() && !GetOptionsRecordServices().IgnoreBuildVersion())
@@ -431,7 +432,7 @@ int OptionsRecon::WriteOut()
         return 0;
     }
     return file->GetMemoryCardCache()->PutConfig(reinterpret_cast<const char*>(block.data()), OptionsBlock::kSize) ? 1
-                                                                                                                  : 0;
+                                                                                                                   : 0;
 }
 
 int OptionsRecon::ReadIn(const MemoryDevicePort_t& port, bool withSharedOptions)

@@ -35,11 +35,10 @@ bool SameRecord(const OptionsRecon& a, const OptionsRecon& b)
            a.voxVolume == b.voxVolume && a.ambientVolume == b.ambientVolume &&
            a.directControlSetting == b.directControlSetting && a.setting22 == b.setting22 &&
            a.setting23 == b.setting23 && a.setting24 == b.setting24 && a.setting28 == b.setting28 &&
-           a.setting29 == b.setting29 && a.tutorialsPlayed == b.tutorialsPlayed &&
-           a.tutorialTimes == b.tutorialTimes && p.memberNames == q.memberNames &&
-           p.householdName == q.householdName && p.funds == q.funds && p.dayOfMonth == q.dayOfMonth &&
-           p.month == q.month && p.year == q.year && p.hour == q.hour && p.minute == q.minute &&
-           p.second == q.second && p.dayOfYear == q.dayOfYear;
+           a.setting29 == b.setting29 && a.tutorialsPlayed == b.tutorialsPlayed && a.tutorialTimes == b.tutorialTimes &&
+           p.memberNames == q.memberNames && p.householdName == q.householdName && p.funds == q.funds &&
+           p.dayOfMonth == q.dayOfMonth && p.month == q.month && p.year == q.year && p.hour == q.hour &&
+           p.minute == q.minute && p.second == q.second && p.dayOfYear == q.dayOfYear;
 }
 
 [[noreturn]] void Fail(const char* what)

@@ -1,5 +1,5 @@
-#include "game/save/OptionsBlock.h"
 #include "game/save/OptionsRecon.h"
+#include "game/save/OptionsBlock.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/ReconBuilder.h"
@@ -99,18 +99,17 @@ TEST(OptionsRecon, TheBlockOfAFreshRecordIsLaidOutByteForByte)
     OptionsRecon record;
     const std::vector<unsigned char> block = Block(record);
     // The header: the CRC of bytes 8 on, then build 66.8.9.0, both big-endian.
-    EXPECT_EQ(ReadU32BE(block.data()),
-              crc32(0, block.data() + 8, static_cast<unsigned>(OptionsBlock::kSize - 8)));
+    EXPECT_EQ(ReadU32BE(block.data()), crc32(0, block.data() + 8, static_cast<unsigned>(OptionsBlock::kSize - 8)));
     const std::vector<unsigned char> build(block.begin() + 4, block.begin() + 8);
     EXPECT_EQ(build, (std::vector<unsigned char>{0x42, 0x08, 0x09, 0x00}));
     // The compacted record: its block header (version 18, type "Rcon"), then
     // the stream, least significant byte first.
     const std::vector<unsigned char> expected = {
-        0x00, 0x00, 0x00, 0x00, 0x12, 0x00, 0x00, 0x00, 'n',  'o',  'c',  'R', // header
-        0x01, 0x00, 0x01, 0x00, 0x00,                                          // free will .. setting 5
-        0x64, 0x64, 0x64, 0x00, 0x00, 0xFF,                                    // volumes, offsets, the dropped byte
-        0x00, 0x00, 0x00, 0x00,                                                // setting 24
-        0x00, 0x00, 0x01, 0x00, 0x64, 0x64, 0x00,                              // 28, 29, 6, inversion A, vox, ambient, B
+        0x00, 0x00, 0x00, 0x00, 0x12, 0x00, 0x00, 0x00, 'n', 'o', 'c', 'R', // header
+        0x01, 0x00, 0x01, 0x00, 0x00,                                       // free will .. setting 5
+        0x64, 0x64, 0x64, 0x00, 0x00, 0xFF,                                 // volumes, offsets, the dropped byte
+        0x00, 0x00, 0x00, 0x00,                                             // setting 24
+        0x00, 0x00, 0x01, 0x00, 0x64, 0x64, 0x00,                           // 28, 29, 6, inversion A, vox, ambient, B
     };
     EXPECT_EQ(std::vector<unsigned char>(block.begin() + 8, block.begin() + 8 + expected.size()), expected);
     // Six dropped words, setting 22 and 23, the direct-control setting and
