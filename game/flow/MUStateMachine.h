@@ -13,7 +13,7 @@
 class MUStateMachine : public StateMachine
 {
 public:
-    static constexpr int kMachineId = 0x4D555354;  // 'MUST'
+    static constexpr int kMachineId = 0x4D555354;     // 'MUST'
     static constexpr int kFlowMachineId = 0x54415653; // 'TAVS'
 
     enum eMURequest

@@ -4,6 +4,7 @@
 #include "engine/core/EApp.h"
 #include "engine/core/EEngine.h"
 #include "foundation/text/Printf.h"
+#include "game/save/HoodManager.h"
 #include "game/save/OptionsBlock.h"
 #include "game/save/OptionsRecon.h"
 #include "simulation/base/save/MemoryCardCache.h"
@@ -206,7 +207,8 @@ int TavsMemCardWrap::SaveGame(const MemoryDevicePort_t& port, bool reset)
             Printf("TavsMemCardWrap: the town cannot be saved (%d); the device keeps the previous save\n", result);
             return 0;
         }
-    (void)reset;
+    if ((IsAuthorMode() || reset) && !HoodManager::ResetToPristine())
+        return 0;
     int status = file->SaveToMemoryCardCache();
     if (status != 1)
         return status;

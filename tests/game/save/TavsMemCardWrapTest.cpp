@@ -125,6 +125,15 @@ TEST_F(SaveDevice, AFailingWriteLeavesThePreviousSaveWhole)
     EXPECT_EQ(GetOptionsRecon().sfxVolume, 100);
 }
 
+TEST_F(SaveDevice, AResetSaveThatCannotResetTheTownWritesNothing)
+{
+    // The synthetic town has no person records to reset.
+    EXPECT_EQ(TavsMemCardWrap::SaveGame(kSlot0, true), 0);
+    EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+    EXPECT_EQ(TavsMemCardWrap::SaveGame(kSlot0, false), 1);
+    EXPECT_TRUE(std::filesystem::exists(SaveFile()));
+}
+
 TEST_F(SaveDevice, HasSpaceForSaveNamesWhatIsMissing)
 {
     bool ok = false;
