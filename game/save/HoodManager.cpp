@@ -3,8 +3,8 @@
 #include "foundation/io/ByteOrder.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
-#include "simulation/base/chunk/iResFile.h"
 #include "foundation/text/StringBuffer.h"
+#include "simulation/base/chunk/iResFile.h"
 #include "simulation/base/common/StringBuffer2.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
@@ -169,8 +169,8 @@ bool HouseRecon::LoadHouseData(iResFile* file)
 
 int HouseRecon::SaveHouseData(iResFile* file, int) const
 {
-    const auto flagged = static_cast<int>(std::count_if(mTypes.begin(), mTypes.end(),
-                                                        [](const HRSelector& type) { return type.deleteFlag; }));
+    const auto flagged = static_cast<int>(
+        std::count_if(mTypes.begin(), mTypes.end(), [](const HRSelector& type) { return type.deleteFlag; }));
     Memory::HandleNode* list = Memory::HAlloc_nodbg(AudioHeap(), 4 * flagged);
     if (!list)
         return -1;

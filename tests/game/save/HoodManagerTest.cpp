@@ -3,11 +3,11 @@
 #include "foundation/io/ByteOrder.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/StringBuffer.h"
+#include "simulation/base/common/StringBuffer2.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/base/common/StringBuffer2.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/FamilyImpl.h"
 #include "simulation/town/neighborhood/Globs.h"
@@ -215,8 +215,8 @@ TEST_F(StoredTown, TheKindsAnEvictionRemoves)
     EXPECT_FALSE(DeleteSelectorOnEvict(static_cast<int>(kLampGUID)));
     EXPECT_FALSE(HoodManager::ShouldObjectBeDeletedOnEvict(nullptr));
     EXPECT_TRUE(HoodManager::ShouldObjectBeDeletedOnEvict(catalog.folder.GetSelectorByGUID(5004)));
-    EXPECT_FALSE(HoodManager::ShouldObjectBeDeletedOnEvict(
-        catalog.folder.GetSelectorByGUID(static_cast<int>(kKeptGUID))));
+    EXPECT_FALSE(
+        HoodManager::ShouldObjectBeDeletedOnEvict(catalog.folder.GetSelectorByGUID(static_cast<int>(kKeptGUID))));
 }
 
 TEST_F(StoredTown, AMoveInClearsTheMembersFlagsAndMarksTheHouseMovedIn)
