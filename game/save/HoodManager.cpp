@@ -11,9 +11,11 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/ObjectSaveTypeTable.h"
+#include "simulation/objects/object/UserDataSaveLoad.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/CatalogServices.h"
 #include "simulation/town/household/FamilyImpl.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/household/HouseholdRecord.h"
@@ -418,9 +420,20 @@ bool HoodManager::ResetToPristine()
             saved = false;
         }
     }
-    if (!saved)
+    if (!saved || !ResetNeighbors())
         return false;
-    return ResetNeighbors();
+    // The user-made kinds are read through once, each with a description
+    // of its own for the time of the read.
+    CatalogServices& catalog = GetCatalogServices();
+    const short users = file->Count(ObjectFolder::kUserRecordType);
+    for (short id = 1; id <= users; ++id)
+    {
+        void* description = catalog.CreateTavDescription(0);
+        UserDataSaveLoad record(0, false, description);
+        ReconLoadObject(&record, file, ObjectFolder::kUserRecordType, id, nullptr);
+        catalog.DestroyTavDescription(description);
+    }
+    return true;
 }
 
 bool HoodManager::ResetNeighbors()

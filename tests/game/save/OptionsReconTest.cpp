@@ -2,6 +2,7 @@
 #include "game/save/OptionsBlock.h"
 
 #include "foundation/io/ByteOrder.h"
+#include "game/GameDebugOptions.h"
 #include "simulation/base/save/ReconBuilder.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +300,25 @@ TEST(OptionsRecon, BlocksAreTakenByTheirCrcAndBuild)
     EXPECT_EQ(kept.musicVolume, 12);
     preview.ignoreBuild = false;
     EXPECT_EQ(kept.TakeBlock(damaged.data(), OptionsBlock::kSize, nullptr), -4);
+}
+
+TEST(OptionsRecon, TheGameReadsAnotherBuildsBlockUnderItsDebugOption)
+{
+    std::vector<unsigned char> block;
+    {
+        Preview preview;
+        OptionsRecon saved;
+        saved.voxVolume = 61;
+        block = Block(saved);
+    }
+    block[6] = 0x0A;
+    // The game's own services: the debug option decides.
+    OptionsRecon read;
+    EXPECT_EQ(read.TakeBlock(block.data(), OptionsBlock::kSize, nullptr), -4);
+    GetGameDebugOptions().dontCheckSavegameVersion = true;
+    EXPECT_EQ(read.TakeBlock(block.data(), OptionsBlock::kSize, nullptr), 1);
+    GetGameDebugOptions().dontCheckSavegameVersion = false;
+    EXPECT_EQ(read.voxVolume, 61);
 }
 
 TEST(OptionsRecon, APortraitLargerThanTheBlockIsRefused)
