@@ -1,5 +1,7 @@
 #include "game/save/HoodManager.h"
 
+#include "engine/formats/data/ERDataset.h"
+#include "engine/resource/EResource.h"
 #include "foundation/io/ByteOrder.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
@@ -24,6 +26,8 @@
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/NeighborServices.h"
 #include "simulation/town/services/NeighborhoodServices.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "simulation/world/shells/cXShell.h"
 
 #include <algorithm>
 #include <array>
@@ -221,6 +225,29 @@ bool GuidIsOk(int guid)
 {
     return std::find(kKeptOnEviction.begin(), kKeptOnEviction.end(), static_cast<std::uint32_t>(guid)) ==
            kKeptOnEviction.end();
+}
+
+Family* GetFamilyFromObject(cXObject* object)
+{
+    Neighborhood* town = GetNeighborhood();
+    if (!object || !town)
+        return nullptr;
+    const LogicalLot* lot = GetLogicalLotAt(object->GetCTilePt().ToFTilePt());
+    if (!lot)
+        return nullptr;
+    const int id = lot->GetLogicalLotID();
+    if (std::find(std::begin(LotsLayout::kOutOfTownLots), std::end(LotsLayout::kOutOfTownLots), id) !=
+        std::end(LotsLayout::kOutOfTownLots))
+        return nullptr;
+    return town->GetFamilyInHouse(id);
+}
+
+std::uint32_t LoadHousePreloadDataset(int house, const char* suffix)
+{
+    char name[64];
+    Snprintf(name, sizeof name, "lot_%02d%s", house, suffix ? suffix : "");
+    EResource* dataset = _datasetman.AddRefAsync(name);
+    return dataset ? dataset->GetResId() : 0;
 }
 
 bool DeleteSelectorOnEvict(int guid)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class Family;
+class cXObject;
 class iResFile;
 class ObjSelector;
 
@@ -85,4 +86,10 @@ public:
 void AddFamilyToPool(int house, int amount);
 // False for the kinds an eviction leaves on the lot.
 bool GuidIsOk(int guid);
+// The household living on the lot under the object; null off the town's
+// lots, on the out-of-town ones, or where nobody lives.
+Family* GetFamilyFromObject(cXObject* object);
+// Starts loading the lot's dataset "lot_NN<suffix>"; its resource id, or 0
+// when there is no such dataset.
+std::uint32_t LoadHousePreloadDataset(int house, const char* suffix);
 bool DeleteSelectorOnEvict(int guid);
