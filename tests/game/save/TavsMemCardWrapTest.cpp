@@ -1,6 +1,8 @@
 #include "game/save/TavsMemCardWrap.h"
 
 #include "engine/console/storage/EWiiMemoryCard.h"
+#include "engine/core/EApp.h"
+#include "engine/core/EEngine.h"
 #include "foundation/io/ByteOrder.h"
 #include "game/save/OptionsBlock.h"
 #include "game/save/OptionsRecon.h"
@@ -210,10 +212,31 @@ TEST_F(SaveDevice, ASaveThatIsNotMarkedValidAndHoldsDataIsInvalid)
     EXPECT_FALSE(invalid);
 }
 
-TEST_F(SaveDevice, AHouseLoadsOnlyInTheFirstGameState)
+TEST_F(SaveDevice, AHouseLoadsOnlyInTheFirstGameStateAndResetIsAllowedAfterwards)
 {
     // Without an application there is no first game state.
     EXPECT_EQ(TavsMemCardWrap::LoadHouse(1), 0);
+    // The house's contents are in the save image in memory.
+    ASSERT_EQ(TavsMemCardWrap::SaveGame(kInMemory, false), 1);
+    EEngine engine;
+    EEngine* previous = _pEngine;
+    _pEngine = &engine;
+    {
+        EApp app;
+        struct Row
+        {
+            int state, result;
+        } rows[] = {{0, 1}, {1, 0}, {3, 0}};
+        for (const Row& row : rows)
+        {
+            app.SetGameState(row.state);
+            engine.SetResetAllowed(false);
+            EXPECT_EQ(TavsMemCardWrap::LoadHouse(1), row.result) << row.state;
+            EXPECT_TRUE(engine.IsResetAllowed()) << row.state;
+        }
+        EXPECT_TRUE(mFile->AreHouseContentsLoaded(1));
+    }
+    _pEngine = previous;
 }
 
 } // namespace
