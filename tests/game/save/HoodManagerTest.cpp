@@ -1,4 +1,5 @@
 #include "game/save/HoodManager.h"
+#include "game/save/EFamilyConstructData.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "foundation/memory/QZHeap.h"
@@ -12,6 +13,7 @@
 #include "simulation/town/household/FamilyImpl.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
 #include "tests/simulation/town/GlobsFixture.h"
 #include "tests/simulation/town/TownFixtures.h"
 #include "tests/support/SyntheticNgh.h"
@@ -149,7 +151,10 @@ protected:
         {"name": "person", "definitions": [{"id": 1, "guid": 5001, "type": 2}]},
         {"name": "kept", "definitions": [{"id": 1, "guid": 937283991, "type": 2}]},
         {"name": "bin", "definitions": [{"id": 1, "guid": 3069943484, "type": 4}]},
-        {"name": "lamp", "definitions": [{"id": 1, "guid": 5004, "type": 4}]})"};
+        {"name": "lamp", "definitions": [{"id": 1, "guid": 5004, "type": 4}]},
+        {"name": "mum", "definitions": [{"id": 1, "guid": 6001, "type": 2}]},
+        {"name": "son", "definitions": [{"id": 1, "guid": 6002, "type": 2}]},
+        {"name": "daughter", "definitions": [{"id": 1, "guid": 6003, "type": 2}]})"};
     FailingSave file;
     NghResFile* mPrevious = nullptr;
     Family* home = nullptr;
@@ -292,6 +297,33 @@ TEST_F(StoredTown, AResetFailsWhenAnyHouseholdCannotBeWritten)
     EXPECT_FALSE(HoodManager::ResetToPristine());
     file.failId = -2;
     EXPECT_TRUE(HoodManager::ResetToPristine());
+}
+
+TEST_F(StoredTown, TheNewHouseholdsRelationsTieItsRecords)
+{
+    Neighborhood& town = *GetNeighborhood();
+    Neighbor* mum = town.AddNewNeighbor(catalog.folder.GetSelectorByGUID(6001));
+    Neighbor* son = town.AddNewNeighbor(catalog.folder.GetSelectorByGUID(6002));
+    Neighbor* daughter = town.AddNewNeighbor(catalog.folder.GetSelectorByGUID(6003));
+    ASSERT_TRUE(mum && son && daughter);
+    EFamilyConstructData data;
+    const int guids[] = {6001, 6002, 6003, 6009};
+    for (int i = 0; i < 4; ++i)
+    {
+        data.GetSlot(i).hasPerson = true;
+        data.GetSlot(i).guid = guids[i];
+    }
+    data.GetSlot(1).relations = {{0, EFamilyConstructData::kRelationParent},
+                                 {2, EFamilyConstructData::kRelationSibling},
+                                 {3, EFamilyConstructData::kRelationSibling},  // no record: passed over
+                                 {5, EFamilyConstructData::kRelationSibling}}; // an empty slot
+    data.GetSlot(2).relations = {{0, EFamilyConstructData::kRelationParent}};
+    data.SaveAllFamilyRelationships();
+    EXPECT_TRUE(mum->IsParentTo(son));
+    EXPECT_TRUE(mum->IsParentTo(daughter));
+    EXPECT_TRUE(son->IsSiblingTo(daughter));
+    EXPECT_FALSE(son->IsParentTo(mum));
+    EXPECT_EQ(data.GetText(), nullptr);
 }
 
 } // namespace
