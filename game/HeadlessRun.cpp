@@ -89,16 +89,15 @@ void HeadlessRun::LoadOnBackground()
     // save stays as it is unless the player asked for a new game.
     const MemoryDevicePort_t port;
     gLoadedSave = false;
-    bool exists = false;
-    if (!gNewGame && TavsMemCardWrap::HasSavedGame(port, exists) == 1 && exists)
+    std::string refusal;
+    const int check = gNewGame ? MemoryCardCache::kSaveMissing : TavsMemCardWrap::CheckSavedGame(port, refusal);
+    if (check != MemoryCardCache::kSaveMissing)
     {
-        std::string why;
-        const int check = TavsMemCardWrap::CheckSavedGame(port, why);
         if (check == MemoryCardCache::kSaveRefused)
         {
             EmitError("simulate: the saved game %s is refused: %s; it is left as it is (--new-game starts the "
                       "default neighbourhood instead, and with --save replaces it)\n",
-                      NghResFile::s_saveFileName, why.c_str());
+                      NghResFile::s_saveFileName, refusal.c_str());
             gLoadState = -1;
             return;
         }
