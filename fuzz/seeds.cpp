@@ -5,8 +5,10 @@
 #include "foundation/io/EMagic.h"
 #include "fuzz/FuzzOps.h"
 #include "fuzz/HouseRegistry.h"
+#include "fuzz/OptionsPreview.h"
 #include "fuzz/TownSave.h"
 #include "fuzz/WorldTown.h"
+#include "game/save/OptionsBlock.h"
 #include "platform/gx/GD.h"
 
 #include "engine/formats/graphics/EModelList.h"
@@ -762,6 +764,43 @@ Bytes Thumbnail(int mode)
     packed.resize(static_cast<std::size_t>(ThumbnailCompresser::Encode(record.data(), static_cast<int>(record.size()),
                                                                        packed.data(), 6144, mode == 0 ? 6144 : 2048)));
     return packed;
+}
+
+// The options block as the game saves it, behind the options_block
+// target's operations (read into a record, save and reload, the build check
+// switched): `members` each with a portrait of `side` x `side`; `legacy`
+// reseals it for the older 16,384-byte layout.
+Bytes OptionsBlockSeed(int members, int side, bool legacy, const std::vector<std::uint8_t>& ops)
+{
+    OptionsPreview preview;
+    OptionsRecon record;
+    record.sfxVolume = 70;
+    record.setting22 = 3;
+    record.tutorialsPlayed = 0x4000000000000009ull;
+    record.tutorialTimes[3] = 86400;
+    for (int i = 0; i < members; ++i)
+    {
+        BString2 name;
+        name.assignDebug(i % 2 ? "Bo" : "Ada");
+        record.loadGameData.memberNames.push_back(name);
+        record.loadGameData.memberGUIDs.push_back(static_cast<std::uint32_t>(i + 1));
+        OptionsThumbnail picture;
+        picture.width = picture.height = static_cast<std::uint16_t>(side);
+        picture.indexes.assign(static_cast<std::size_t>(side * side), static_cast<std::uint8_t>(i * 9));
+        for (std::size_t b = 0; b < picture.palette.size(); ++b)
+            picture.palette[b] = static_cast<std::uint8_t>(b % 4 == 3 ? 100 + i : b);
+        preview.pictures[static_cast<std::uint32_t>(i + 1)] = picture;
+    }
+    record.loadGameData.householdName.assignDebug("Lindqvist");
+    record.loadGameData.funds = 20500;
+    Bytes block(OptionsBlock::kSize, 0);
+    record.BuildBlock(block.data(), nullptr);
+    if (legacy)
+    {
+        block.resize(OptionsBlock::kLegacySize);
+        WriteU32BE(block.data(), OptionsBlock::Crc(block.data(), OptionsBlock::kLegacySize));
+    }
+    return fuzzops::Join(ops, block);
 }
 
 // The thumbnail_record target takes the version's choice first.
@@ -2049,6 +2088,9 @@ int Run(int argc, char** argv)
     // bytes for the host section's records, saved and read back twice.
     ok &= Stateful(root / "save_area", {0, 0, 1, 10, 0, 4, 2, 20, 0, 7, 3, 30, 0, 2, 4, 5, 4, 2,  9, 4,
                                         0, 7, 1, 1,  3, 1, 0, 3,  5, 9, 4, 1,  3, 2, 0, 6, 6, 12, 2});
+    ok &= Save(root / "options_block", "fresh", OptionsBlockSeed(0, 0, false, {0, 1}));
+    ok &= Save(root / "options_block", "two_members", OptionsBlockSeed(2, 4, false, {0, 1, 0}));
+    ok &= Save(root / "options_block", "legacy", OptionsBlockSeed(1, 8, true, {2, 0, 1, 2, 0}));
     ok &= Save(root / "thumbnail", "stored", Thumbnail(0));
     ok &= Save(root / "thumbnail", "palette", Thumbnail(2));
     ok &= WorldGridSeeds(root / "world_grid");

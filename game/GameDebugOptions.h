@@ -11,6 +11,9 @@ struct GameDebugOptions
     // "streaming_radius": the world streaming's radius, in tiles, of a thing
     // without a radius of its own, before the memory factor scales it.
     float streamingRadius = 64.0f;
+    // "dont_check_savegame_version": an options block written by another
+    // build is read all the same.
+    bool dontCheckSavegameVersion = false;
 };
 
 GameDebugOptions& GetGameDebugOptions();

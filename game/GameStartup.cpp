@@ -19,6 +19,7 @@
 #include "game/display/GameWeather.h"
 #include "game/display/TavPartStaticModel.h"
 #include "game/globals/EGlobal.h"
+#include "game/save/OptionsRecon.h"
 #include "game/standins/GameHooksStandIns.h"
 #include "game/standins/LevelStandIns.h"
 #include "game/standins/OpportunityStandIns.h"
@@ -350,6 +351,8 @@ void InstallSubsystems()
     SetNeighborhoodServices(&gNeighborhoodServices);
     SetHouseholdServices(&gHouseholds);
     SharedOptionsManager::InstallSaveCacheHooks();
+    // The volumes it writes are the player's options record's.
+    InstallOptionsVolumes();
     InstallWorldHouseHooks();
     SetWorldServices(&gLevel);
     // The world's influence map is the presentation's, its debug shapes are

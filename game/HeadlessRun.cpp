@@ -16,6 +16,8 @@
 #include "game/report/EndReport.h"
 #include "game/report/ReportText.h"
 #include "game/report/TownReport.h"
+#include "game/save/OptionsRecon.h"
+#include "game/save/TavsMemCardWrap.h"
 #include "game/standins/WishesStandIns.h"
 #include "level/resource/ERLevel.h"
 #include "level/weather/WeatherManager.h"
@@ -88,35 +90,42 @@ void HeadlessRun::LoadOnBackground()
     // never taken for a missing one: the run stops and says why, and the
     // save stays as it is unless the player asked for a new game.
     const MemoryDevicePort_t port;
-    // The game reads its options and the player's unlocks before the save,
-    // as a console start does; without them (a first run) it keeps its own.
-    file->GetMemoryCardCache()->LoadConfigFromMemoryCard(port, true);
     gLoadedSave = false;
-    if (!gNewGame)
+    std::string refusal;
+    const int check = gNewGame ? MemoryCardCache::kSaveMissing : TavsMemCardWrap::CheckSavedGame(port, refusal);
+    if (check != MemoryCardCache::kSaveMissing)
     {
-        std::string why;
-        const int check = MemoryCardCache::CheckSaveOnMemoryCard(port, why);
         if (check == MemoryCardCache::kSaveRefused)
         {
             EmitError("simulate: the saved game %s is refused: %s; it is left as it is (--new-game starts the "
                       "default neighbourhood instead, and with --save replaces it)\n",
-                      NghResFile::s_saveFileName, why.c_str());
+                      NghResFile::s_saveFileName, refusal.c_str());
             gLoadState = -1;
             return;
         }
         if (check == MemoryCardCache::kSaveGood)
         {
-            const int cached = file->GetMemoryCardCache()->LoadCacheFromMemoryCard(port, file);
-            const int unpacked = cached == 1 ? file->LoadFromMemoryCardCache() : 0;
-            if (unpacked != 1)
+            // The player's options come with the save: a block that fails its
+            // checks refuses the load, and the game keeps its own options.
+            const int loaded = TavsMemCardWrap::LoadGame(port);
+            if (loaded != 1)
             {
-                EmitError("simulate: the saved game %s cannot be loaded (flash copy %d, sections %d)\n",
-                          NghResFile::s_saveFileName, cached, unpacked);
+                EmitError("simulate: the saved game %s cannot be loaded (%d%s)\n", NghResFile::s_saveFileName, loaded,
+                          loaded == TavsMemCardWrap::kStatusCorrupted
+                              ? ": its options block fails its CRC or comes from another build"
+                              : "");
                 gLoadState = -1;
                 return;
             }
             gLoadedSave = true;
         }
+    }
+    else
+    {
+        // A first run or a new game: the player's options and unlocks beside
+        // an earlier save are still the player's, as a console start reads
+        // them; without them the game keeps its own.
+        TavsMemCardWrap::LoadConfigFile(port, nullptr);
     }
     if (!gLoadedSave)
     {
@@ -664,23 +673,22 @@ bool HeadlessRun::Save() const
     // A switch-off meanwhile waits until the save is written and known to
     // be, so that it can tell the player whether the game was saved.
     EResetHold hold;
-    NghResFile* file = GetNghResFile();
     const MemoryDevicePort_t port;
-    // The game's options block goes with every save; until the options
-    // screens exist the headless game's are all zero.
-    MemoryCardCache* cache = file->GetMemoryCardCache();
-    if (!cache->HasOptions())
+    // A headless run is the same run whenever it is played: its saves are
+    // dated at the start of the time base, not by the host's clock.
+    struct UndatedSave : OptionsRecordServices
     {
-        const std::vector<char> options(MemoryCardCache::kOptionsSize, 0);
-        cache->PutConfig(options.data(), MemoryCardCache::kOptionsSize);
-    }
-    const int packed = file->SaveToMemoryCardCache();
-    const int written = packed == 1 ? cache->SaveAllToMemoryCard(port) : 0;
-    if (written != 1)
+        void LocalTime(OSCalendarTime& out) override { OSTicksToCalendarTime(0, &out); }
+    } undated;
+    SetOptionsRecordServices(&undated);
+    // The town, the house and the player's options, written to the flash
+    // only once the whole save stands in the cache.
+    const int status = TavsMemCardWrap::SaveGame(port, false);
+    SetOptionsRecordServices(nullptr);
+    if (status != 1)
     {
-        EmitError("simulate: the game cannot be saved to the flash (packing %d, writing %d); the previous save is "
-                  "left as it was\n",
-                  packed, written);
+        EmitError("simulate: the game cannot be saved to the flash (%d); the previous save is left as it was\n",
+                  status);
         return false;
     }
     EmitPage("simulate: saved\n");

@@ -1845,6 +1845,36 @@ TEST_F(FirstHourSaved, ASaveLoadsBackIntoTheSameRecords)
     EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
 }
 
+// The save's options block carries the player's options behind its CRC and
+// the build that wrote it, with the household's preview, and the reload
+// goes on from the same state. A block damaged since refuses the load and
+// stays as it was.
+TEST_F(FirstHourSaved, TheSavesOptionsBlockIsCheckedWhenTheGameLoads)
+{
+    const Outcome played = Play({"--ticks", "1800", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    const Outcome dump = Spawn({TAVS_PROGRAM_DUMP, "optionsblock", SaveFile().string()}, mDir);
+    EXPECT_EQ(dump.status, 0) << dump.out << dump.err;
+    EXPECT_NE(dump.out.find("(right for 40,960 bytes), build 42080900 (this build 42080900)"), std::string::npos)
+        << dump.out;
+    EXPECT_NE(dump.out.find("volumes: effects 100, music 100"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("preview: household \"Marlowe\", funds "), std::string::npos) << dump.out;
+    const Outcome loaded = Play({"--ticks", "0", "--report-every", "0"});
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
+
+    std::string damaged = ReadFile(SaveFile());
+    damaged[8 + 20] = static_cast<char>(damaged[8 + 20] ^ 0x01);
+    std::ofstream(SaveFile(), std::ios::binary | std::ios::trunc) << damaged;
+    const Outcome refused = Play({"--ticks", "0", "--report-every", "0", "--save"});
+    EXPECT_EQ(refused.status, 1) << refused.out;
+    EXPECT_NE(refused.err.find("simulate: the saved game SaveGame cannot be loaded (-4: its options block fails its "
+                               "CRC or comes from another build)"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_TRUE(ReadFile(SaveFile()) == damaged);
+}
+
 // Without the trace the run prints the player's page of the hour it ran,
 // the same page the traced run prints among its lines, then how fast it
 // ran, its pictures and the checksum: nothing of the trace, and the state

@@ -29,6 +29,7 @@
 #include "tools/disc/level/WeatherWriter.h"
 #include "tools/disc/media/TrackAssembler.h"
 #include "tools/dump/DumpGraphics.h"
+#include "tools/dump/OptionsBlockDump.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/data/AnimDump.h"
 #include "tools/dump/data/DemographicTuningDump.h"
@@ -119,6 +120,8 @@ const char* const kUsage =
     "      DEFAULT.NGH; TYPE ID writes that entry's bytes to standard output\n"
     "  options FILE   the options file beside the save, NAND/title/00010000/74617673/data/\n"
     "      options.ini\n"
+    "  optionsblock FILE   the options block at the start of a save (SaveGame-0, above) or a\n"
+    "      block on its own: its CRC and build, and the player's options record it holds\n"
     "  world FILE   a world record (world_grid's seed 'record', below), or a lot text FILE.lot\n"
     "      (content/towns/demo.lot)\n"
     "  level FILE|DISC [NAME]   a level resource in either form (a file, or the level NAME of\n"
@@ -1361,6 +1364,16 @@ int DumpOptions(const std::string& path)
     return 0;
 }
 
+int DumpOptionsBlock(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    bool taken = false;
+    std::fputs(DescribeOptionsBlock(std::vector<unsigned char>(bytes.begin(), bytes.end()), &taken).c_str(), stdout);
+    return taken ? 0 : 1;
+}
+
 int Run(int argc, char** argv)
 {
     if (argc == 2 && tavscli::IsHelp(argv[1]))
@@ -1387,7 +1400,7 @@ int Run(int argc, char** argv)
                   {"traits", 2, 2},     {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
                   {"spawner", 2, 2},    {"appearance", 1, 1},    {"demographics", 1, 1},  {"level", 1, 2},
                   {"effect", 1, 3},     {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1},
-                  {"lighting", 1, 2},   {"vur", 1, 3},           {"soundtrack", 1, 2}};
+                  {"lighting", 1, 2},   {"vur", 1, 3},           {"soundtrack", 1, 2},    {"optionsblock", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1460,6 +1473,8 @@ int Run(int argc, char** argv)
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
     if (kind == "options")
         return DumpOptions(argv[2]);
+    if (kind == "optionsblock")
+        return DumpOptionsBlock(argv[2]);
     for (const auto& record : kVersionedRecords)
     {
         if (kind != record.kind)

@@ -73,6 +73,25 @@ int ReconSaveObject(T* object, iResFile* file, int type, short id, int version)
     return ReconBuilder::Compact(&wrapped, version, file, id);
 }
 
+// The same through a memory handle: a new handle holding the record's block
+// (the caller frees it), null when it could not be built.
+template <class T>
+Memory::HandleNode* ReconSaveObject(T* object, int version, int type = ReconObject::kDefaultType)
+{
+    SimpleReconObject<T> wrapped(object, type);
+    return ReconBuilder::Compact(&wrapped, version);
+}
+
+// `result` is Reconstitute's: 0, or kReconErrCorrupt for a block that is
+// short or damaged. The block's version in `version`, when given.
+template <class T>
+void ReconLoadObject(T* object, Memory::HandleNode* handle, int& result, int* version = nullptr,
+                     int type = ReconObject::kDefaultType)
+{
+    SimpleReconObject<T> wrapped(object, type);
+    result = ReconBuilder::Reconstitute(&wrapped, handle, version);
+}
+
 // Element count, then each element. Reading resizes the container to the
 // stored count (new elements copy the prototype, surplus ones go from the
 // end); a count the remaining data cannot hold fails the stream instead.
