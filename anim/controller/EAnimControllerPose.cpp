@@ -699,9 +699,15 @@ void EAnimController::ComputeMatrices(const EMat4& world, int frame)
     }
     if (m_modelScale != 1.0f)
     {
+        // EMat4::PreScale written out: every node of every scaled figure
+        // takes it every frame, and the call cost more than the products.
+        const float s = m_modelScale;
         for (int i = 0; i < count; ++i)
         {
-            m_matrices[i].PreScale(m_modelScale);
+            auto& m = m_matrices[i].m;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    m[r][c] *= s;
             m_states.nodes[i].translation = m_matrices[i].GetRow(3);
         }
     }
