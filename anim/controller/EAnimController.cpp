@@ -118,6 +118,7 @@ void EAnimController::Init(void* owner, unsigned int characterId, eAnimatedObjec
         for (EMat4*& buffer : m_matrixBuffers)
             buffer = AllocMatrices(nodes);
         m_matrices = m_matrixBuffers[0];
+        ++m_poseSerial;
         void* block = MainHeap()->MallocAligned(static_cast<unsigned long>(nodes) * sizeof(EACNodeState), 16, 0, 0);
         m_states.nodes = static_cast<EACNodeState*>(block);
         if (m_states.nodes)
@@ -202,6 +203,7 @@ void EAnimController::FreeBuffers()
     FreeBlock(m_frozenMatrices);
     m_frozenMatrices = nullptr;
     m_matrices = nullptr;
+    ++m_poseSerial;
     FreeBlock(m_states.nodes);
     m_states.nodes = nullptr;
     FreeBlock(m_states.morphWeights);

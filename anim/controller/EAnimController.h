@@ -407,4 +407,19 @@ private:
     int m_rootRotBone = -1;
     EMutex m_mutex;
     void* m_owner = nullptr;
+    // Moves on whenever the matrices may hold another pose (a compute, its
+    // post-compute hook, a freeze, new buffers), so that what is measured
+    // from them can be kept until then.
+    unsigned int m_poseSerial = 0;
+    // The tight box of the pose last measured without a mask: the cull asks
+    // for it every frame, and a figure out of view keeps its pose for many.
+    struct PoseBox
+    {
+        const EMat4* matrices = nullptr;
+        unsigned int serial = 0;
+        float scale = 0.0f;
+        int count = 0;
+        EBound3 box;
+    };
+    PoseBox m_poseBox;
 };

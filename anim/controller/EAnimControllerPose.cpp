@@ -554,7 +554,10 @@ void EAnimController::Compute(const EMat4& world, int frame)
 
     ComputeMatrices(world, frame);
     if (m_postCompute)
+    {
         m_postCompute(m_postComputeData, world, m_character.Get(), m_matrices);
+        ++m_poseSerial;
+    }
 }
 
 void EAnimController::ComputeBlendOutgoingTracks(const EMat4& world)
@@ -607,6 +610,7 @@ void EAnimController::ComputeMatrices(const EMat4& world, int frame)
     const int count = GetNodeCount();
     if (count <= 0 || !m_character)
         return;
+    ++m_poseSerial;
     if (frame != m_lastMatrixFrame || !m_matrices)
     {
         m_lastMatrixFrame = frame;
@@ -695,9 +699,15 @@ void EAnimController::ComputeMatrices(const EMat4& world, int frame)
     }
     if (m_modelScale != 1.0f)
     {
+        // EMat4::PreScale written out: every node of every scaled figure
+        // takes it every frame, and the call cost more than the products.
+        const float s = m_modelScale;
         for (int i = 0; i < count; ++i)
         {
-            m_matrices[i].PreScale(m_modelScale);
+            auto& m = m_matrices[i].m;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    m[r][c] *= s;
             m_states.nodes[i].translation = m_matrices[i].GetRow(3);
         }
     }
@@ -768,6 +778,7 @@ void EAnimController::Enable(bool on, const EMat4& world)
         std::copy_n(m_matrices, count, m_frozenMatrices);
     if (m_frozenMatrices)
         m_matrices = m_frozenMatrices;
+    ++m_poseSerial;
     m_flags &= ~kEnabled;
 }
 
@@ -816,12 +827,24 @@ void EAnimController::CalcNodeOrient(int i, EMat4& out) const
 void EAnimController::CalcTightBoundBox(const EMat4& world, EBound3& box, const bool* mask)
 {
     Compute(world);
-    bool first = true;
     // CalcNodePos and the box's growth written out, as every person on
     // screen takes them for every node every frame; the sums are the same
     // ones in the same order.
     const int count = GetNodeCount();
     const float scale = 1.0f / (m_modelScale != 0.0f ? m_modelScale : 1.0f);
+    PoseBox& kept = m_poseBox;
+    const bool keep = !mask && count > 0 && m_matrices;
+    if (keep && kept.matrices == m_matrices && kept.serial == m_poseSerial && kept.scale == scale &&
+        kept.count == count)
+    {
+        box = kept.box;
+        return;
+    }
+    // The box grows in locals: written through `box` every node, the
+    // compiler must store it each time in case a matrix lies under it.
+    EVec3 low;
+    EVec3 high;
+    bool first = true;
     for (int i = 0; i < count; ++i)
     {
         if (mask && !mask[i])
@@ -832,15 +855,21 @@ void EAnimController::CalcTightBoundBox(const EMat4& world, EBound3& box, const 
                       v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1] + m[3][1],
                       v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2] + m[3][2]};
         if (first)
-            box.min = box.max = p;
+            low = high = p;
         else
             for (int k = 0; k < 3; ++k)
             {
-                box.min[k] = std::min(box.min[k], p[k]);
-                box.max[k] = std::max(box.max[k], p[k]);
+                low[k] = std::min(low[k], p[k]);
+                high[k] = std::max(high[k], p[k]);
             }
         first = false;
     }
+    if (first)
+        return;
+    box.min = low;
+    box.max = high;
+    if (keep)
+        kept = PoseBox{m_matrices, m_poseSerial, scale, count, box};
 }
 
 void EAnimController::CalcVisibilitySphere(const EMat4& world, EBoundSphere& out)

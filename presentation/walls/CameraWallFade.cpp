@@ -109,14 +109,13 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
             if (part->IsForceFadeOff())
             {
                 fadeModel = fadeBare = true;
+                continue;
             }
-            else if (fade.CalcAlpha(*part, activeTiles) <= 0.0f)
-            {
-                if (part->GetWallModelId() != 0)
-                    fadeModel = true;
-                else
-                    fadeBare = true;
-            }
+            // Once one part of a kind has gone down, the run's others of
+            // that kind go with it whatever their own alpha.
+            bool& fades = part->GetWallModelId() != 0 ? fadeModel : fadeBare;
+            if (!fades && fade.CalcAlpha(*part, activeTiles) <= 0.0f)
+                fades = true;
         }
     }
     for (EIWallPart* part : parts)

@@ -1162,4 +1162,44 @@ INSTANTIATE_TEST_SUITE_P(Masks, TightBoundBox,
                                            BoxCase{"one_node", {5}}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The box of a pose is kept from one cull to the next, but never past the
+// pose: a pose computed again in the same frame, a new model scale or a mask
+// each give the box of what the controller holds now.
+TEST_F(Controller, TightBoundBoxFollowsThePoseItWasTakenFrom)
+{
+    InitPerson();
+    Play("b");
+    EMat4 world;
+    world.Translate(EVec3(10.0f, 20.0f, 30.0f));
+    EBound3 first;
+    ctl->CalcTightBoundBox(world, first, nullptr);
+    EBound3 again;
+    ctl->CalcTightBoundBox(world, again, nullptr);
+    ExpectVec(again.min, first.min, "the same pose");
+    ExpectVec(again.max, first.max, "the same pose");
+
+    EMat4 moved;
+    moved.Translate(EVec3(15.0f, 20.0f, 30.0f));
+    ctl->ClearLastComputeFrame();
+    ctl->Compute(moved);
+    EBound3 box;
+    ctl->CalcTightBoundBox(moved, box, nullptr);
+    ExpectVec(box.min, first.min + EVec3(5.0f, 0.0f, 0.0f), "computed again in the frame");
+    ExpectVec(box.max, first.max + EVec3(5.0f, 0.0f, 0.0f), "computed again in the frame");
+
+    ctl->SetModelScaler(2.0f);
+    ctl->CalcTightBoundBox(moved, box, nullptr);
+    const EVec3 node = ctl->CalcNodePos(0);
+    EXPECT_LE(box.min.x, node.x);
+    EXPECT_GE(box.max.x, node.x);
+    EXPECT_LE(box.min.y, node.y);
+    EXPECT_GE(box.max.y, node.y);
+
+    bool mask[kNodes] = {};
+    mask[5] = true;
+    ctl->CalcTightBoundBox(moved, box, mask);
+    ExpectVec(box.min, ctl->CalcNodePos(5), "one node");
+    ExpectVec(box.max, ctl->CalcNodePos(5), "one node");
+}
+
 } // namespace
