@@ -225,7 +225,11 @@ public:
     {
         Effects::EffectsManager& effects = Effects::EffectsManager::GetSingleton();
         effects.SetLightColour(colour);
-        effects.Update(frameTime);
+        // The frame's view has moved the effects already (see
+        // MoveEffects): a second update would draw a fresh table of random
+        // numbers, which the weather reads, only because a picture is taken.
+        if (!effects.IsUpdatedInFrame(_framecount))
+            effects.Update(frameTime);
         GameEffectsManager::GetSingleton().PreRender();
     }
 };
@@ -501,6 +505,12 @@ void Cull(E3DWindow& window)
 {
     if (GetLevel())
         gHouse->Cull(window);
+}
+
+void MoveEffects(float seconds)
+{
+    if (GetLevel())
+        Effects::EffectsManager::GetSingleton().Update(seconds);
 }
 
 bool FindGroundDown(const EVec3& from, float raise, float& height)
