@@ -266,8 +266,9 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
     {
         picture::Image image;
         std::string error;
-        ASSERT_TRUE(picture::ReadPng((dir / "shots" / ("001-" + std::string(at) + ".png")).string(), image, error))
-            << error;
+        // The day turns at midnight: half past midnight is the second day's.
+        const std::string day = std::string(at) == "0030" ? "002-" : "001-";
+        ASSERT_TRUE(picture::ReadPng((dir / "shots" / (day + at + ".png")).string(), image, error)) << error;
         std::string report;
         EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/house-" + at + ".png", report))
             << at << ": " << report;
