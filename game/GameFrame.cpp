@@ -77,7 +77,10 @@ E3DWindow* GetViewWindow()
 void See()
 {
     if (E3DWindow* window = GetViewWindow(); window && GameHouse::GetLevel())
+    {
         GameHouse::Cull(*window);
+        GameHouse::MoveEffects(_dt);
+    }
 }
 
 void Draw(ERC* rc, E3DWindow& window)

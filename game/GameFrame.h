@@ -21,7 +21,8 @@ namespace GameFrame
 // follows in the application's own update.
 void Update(float seconds);
 // The frame's view through the player camera, drawn or not: what is in
-// view is found and the persons in it are seen, as a drawn frame would.
+// view is found and the persons in it are seen, and the effects move, as a
+// drawn frame would.
 void See();
 
 // The frame's draw step through `window`: the sky lights, the light and

@@ -221,7 +221,11 @@ public:
     {
         Effects::EffectsManager& effects = Effects::EffectsManager::GetSingleton();
         effects.SetLightColour(colour);
-        effects.Update(frameTime);
+        // The frame's view has moved the effects already (see
+        // MoveEffects): a second update would draw a fresh table of random
+        // numbers, which the weather reads, only because a picture is taken.
+        if (!effects.IsUpdatedInFrame(_framecount))
+            effects.Update(frameTime);
         GameEffectsManager::GetSingleton().PreRender();
     }
 };
@@ -504,6 +508,12 @@ void Cull(E3DWindow& window)
 {
     if (GetLevel())
         _globals.GetCurHouse()->Cull(window);
+}
+
+void MoveEffects(float seconds)
+{
+    if (GetLevel())
+        Effects::EffectsManager::GetSingleton().Update(seconds);
 }
 
 bool FindGroundDown(const EVec3& from, float raise, float& height)

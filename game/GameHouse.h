@@ -65,6 +65,11 @@ void Draw(ERC* rc);
 // The frame's visibility pass through `window`, which every frame runs
 // whether or not it is drawn.
 void Cull(E3DWindow& window);
+// The frame's effects move and draw their random numbers for the frame
+// whether or not it is drawn: the weather draws from the same numbers, so
+// a frame drawn and one not drawn leave it the same. The level's draw then
+// finds the frame moved already.
+void MoveEffects(float seconds);
 
 // The ground under a point from the shown level's geometry, cast from
 // `raise` above it; false without a level or a hit.

@@ -306,7 +306,7 @@ void HeadlessRun::DrawScreen(int from, int tick)
     const cSimulator* simulator = GetSimulator();
     const int hour = simulator ? simulator->GetGlobal(cSimulator::kGlobalHour) : 0;
     const int minute = simulator ? simulator->GetGlobal(cSimulator::kGlobalMinute) : 0;
-    const int day = tick / (24 * cSimulator::TICKS_PER_HOUR) + 1;
+    const int day = (simulator ? simulator->GetGlobal(cSimulator::kGlobalDaysElapsed) : mFirstDay) - mFirstDay + 1;
     char name[32];
     Snprintf(name, sizeof name, "%03d-%02d%02d.png", day, hour, minute);
     const std::string path = mOptions.screensFolder + "/" + name;
@@ -392,6 +392,7 @@ bool HeadlessRun::RunStart()
     mPage.Start();
     mStartedAt = OSGetTime();
     mTick = 0;
+    mFirstDay = GetSimulator() ? GetSimulator()->GetGlobal(cSimulator::kGlobalDaysElapsed) : 0;
     mEmptyFrames = 0;
     // The director's easings read the run's frame clock, so that a shot
     // takes the same frames on any machine.

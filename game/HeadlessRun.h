@@ -113,6 +113,9 @@ private:
 
     HeadlessRunOptions mOptions;
     int mTick = 0;
+    // The game's days elapsed when the run began: pictures are named by the
+    // run's day, which turns at midnight.
+    int mFirstDay = 0;
     int mEmptyFrames = 0;
     int mStage = 0;
     static constexpr int kReportedTreeErrors = 5;

@@ -377,14 +377,19 @@ void TraceReport::ReportHousehold() const
              simulator->GetGlobal(cSimulator::kGlobalMinute));
     if (Family* family = town->GetFamilyInHouse(mHouse))
         Emit("%s household funds %d\n", when, family->GetFunds());
-    // What stands in another object's slot: a plate on the table.
+    // What stands in another object's slot: a plate on the table, a
+    // sleeper in a bed (a person by the name the report gives it).
     for (cXObject* object = registry->GetFirstXObject(); object; object = object->GetNextObject())
     {
-        if (object->IsPersonObject())
+        cXObject* container = object->GetContainer();
+        if (!container)
             continue;
-        if (cXObject* container = object->GetContainer())
-            Emit("%s object %s in %s slot %d\n", when, object->GetName(), container->GetName(),
-                 object->GetContainedSlotNum());
+        const Neighbor* record = nullptr;
+        if (object->IsPersonObject())
+            if (auto* person = dynamic_cast<cXPerson*>(object))
+                record = person->GetNeighbor();
+        Emit("%s object %s in %s slot %d\n", when, record ? NameOf(record) : object->GetName(), container->GetName(),
+             object->GetContainedSlotNum());
     }
 }
 void TraceReport::ReportCamera() const

@@ -56,6 +56,9 @@ public:
 
     EVec3& GetLightColour() { return mLightColour; }
     void SetLightColour(const EVec3& colour) { mLightColour = colour; }
+    // Whether this engine frame has had its update (and its table of
+    // random numbers) already.
+    bool IsUpdatedInFrame(long long frame) const { return mLastFrame == frame; }
     int GetActiveCount() const { return mActive.GetSize(); }
     int GetDeletionCount() const { return mDeletion.GetSize(); }
     // The entry of an effect on either list; null when on neither.

@@ -266,8 +266,9 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
     {
         picture::Image image;
         std::string error;
-        ASSERT_TRUE(picture::ReadPng((dir / "shots" / ("001-" + std::string(at) + ".png")).string(), image, error))
-            << error;
+        // The day turns at midnight: half past midnight is the second day's.
+        const std::string day = std::string(at) == "0030" ? "002-" : "001-";
+        ASSERT_TRUE(picture::ReadPng((dir / "shots" / (day + at + ".png")).string(), image, error)) << error;
         std::string report;
         EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/house-" + at + ".png", report))
             << at << ": " << report;
@@ -359,28 +360,36 @@ TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
 
 // A frame can run many ticks (thirty while the household is out or asleep):
 // a picture falls due when a frame passes its tick, not only when a frame
-// ends on it. From a day and a half, one picture an hour: the first day's,
-// then the second morning's while the house stands empty.
+// ends on it. From a day and a half, one picture an hour, named by the day
+// of the run it was taken on: the first day's, then after midnight the
+// second's, the second morning's while the house stands empty. The second
+// morning's storm draws its lightning from the effects' random numbers,
+// which a drawn frame must leave as an undrawn one does: the run keeps the
+// checksum of one without pictures.
 TEST(RunPictures, APictureIsWrittenForEveryDueTickThatAFrameOfManyTicksPasses)
 {
     if (picture::Skipped())
         GTEST_SKIP() << "TAVS_NO_GL=1";
     const fs::path dir = fs::temp_directory_path() / ("tavs-house-hours-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "nand");
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                                                 (dir / "nand").string(), "--ticks", "52200", "--report-every", "0",
-                                                 "--screens", (dir / "shots").string(), "--screens-every", "1800"},
-                                                dir);
+    auto play = [&](const char* nand, const char* shots) {
+        fs::create_directories(dir / nand);
+        std::vector<std::string> args = {TAVS_PROGRAM_TAVS,     "simulate", "--disc", disc.string(),    "--nand",
+                                         (dir / nand).string(), "--ticks",  "52200",  "--report-every", "0"};
+        if (shots)
+            args.insert(args.end(), {"--screens", (dir / shots).string(), "--screens-every", "1800"});
+        return runtest::Spawn(args, dir);
+    };
+    const runtest::Outcome run = play("drawn", "shots");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     std::vector<std::string> want;
     for (int hour = 1; hour <= 29; ++hour)
     {
         char name[32];
-        std::snprintf(name, sizeof name, "%03d-%02d30.png", hour < 24 ? 1 : 2, (6 + hour) % 24);
+        std::snprintf(name, sizeof name, "%03d-%02d30.png", 6 + hour < 24 ? 1 : 2, (6 + hour) % 24);
         want.push_back(name);
     }
     std::vector<std::string> got;
@@ -389,6 +398,15 @@ TEST(RunPictures, APictureIsWrittenForEveryDueTickThatAFrameOfManyTicksPasses)
     std::sort(got.begin(), got.end());
     std::sort(want.begin(), want.end());
     EXPECT_EQ(got, want) << run.out;
+
+    const runtest::Outcome undrawn = play("undrawn", nullptr);
+    ASSERT_EQ(undrawn.status, 0) << undrawn.out << undrawn.err;
+    const std::regex checksum("simulate: checksum ([0-9A-F]{8})");
+    std::smatch a;
+    std::smatch b;
+    ASSERT_TRUE(std::regex_search(run.out, a, checksum)) << run.out;
+    ASSERT_TRUE(std::regex_search(undrawn.out, b, checksum)) << undrawn.out;
+    EXPECT_EQ(a[1].str(), b[1].str());
     fs::remove_all(dir);
 }
 

@@ -245,6 +245,11 @@ int cXObject::TrySnap(const FTilePt& destination, int level, cXObject* target, i
     }
     if (GetType() == kTypePerson && !freePosition)
         ResetAnimatorToDirection();
+    // The animator keeps its own position: without this it would go on
+    // drawing the person where it stood before the snap (a sleeper beside
+    // the bed it lies in).
+    if (GetType() == kTypePerson)
+        SnapAnimatorToGrid();
     return kPrimTrue;
 }
 

@@ -56,6 +56,9 @@ TEST_F(SnapTest, InFrontAndOntoKeepTheFacing)
     // animator to the person's direction.
     EXPECT_TRUE(person->blends.empty());
     EXPECT_EQ(person->resets, 1);
+    // Its animator moves to the new place too, else the person would be
+    // drawn where it stood.
+    EXPECT_EQ(person->snaps, 1);
 }
 
 TEST_F(SnapTest, RoutingSlotTurnsWithTheObjectAndBlends)
@@ -86,6 +89,7 @@ TEST_F(SnapTest, RoutingSlotNamingAnObjectSlotPutsThePersonInIt)
     EXPECT_EQ(Snap46(Snap(1, 3)), 1);
     EXPECT_EQ(person->GetContainer(), table);
     EXPECT_EQ(table->GetContainedObject(1), person);
+    EXPECT_EQ(person->snaps, 1);
 }
 
 TEST_F(SnapTest, SlotNumbersModesAndTheStackObject)
