@@ -104,6 +104,13 @@ public:
     static constexpr std::uint32_t kMaxRefCount = 4095;
     static constexpr std::uint32_t kMaxGCRoot = 63;
 
+    // Where RegisterReferences reports each value pointer a value holds:
+    // the owner, the pointer's own slot (which the callback may rewrite),
+    // the member or field name, and the kind (0 plain, 1 a slot that must
+    // hold a movie-clip holder, 2 a slot replacement leaves alone).
+    using ReferenceCallback = void (*)(VurValue* owner, VurValue*& slot, const char* name, int kind);
+    static ReferenceCallback sReferenceRegistrationCb;
+
     explicit VurValue(int type);
     // A movie-clip holder: no delayed deletion, never on the release list.
     VurValue(int type, CIHOnlyTag);
