@@ -77,10 +77,10 @@ struct EventName
 };
 
 constexpr EventName kEventNames[] = {
-    {"onLoad", 0x1},          {"onEnterFrame", 0x2},  {"onUnload", 0x4},        {"onMouseMove", 0x8},
-    {"onMouseDown", 0x10},    {"onMouseUp", 0x20},    {"onKeyDown", 0x40},      {"onKeyUp", 0x80},
-    {"onData", 0x100},        {"onPress", 0x400},     {"onRelease", 0x800},     {"onReleaseOutside", 0x1000},
-    {"onRollOver", 0x2000},   {"onRollOut", 0x4000},  {"onDragOver", 0x8000},   {"onDragOut", 0x10000},
+    {"onLoad", 0x1},           {"onEnterFrame", 0x2}, {"onUnload", 0x4},      {"onMouseMove", 0x8},
+    {"onMouseDown", 0x10},     {"onMouseUp", 0x20},   {"onKeyDown", 0x40},    {"onKeyUp", 0x80},
+    {"onData", 0x100},         {"onPress", 0x400},    {"onRelease", 0x800},   {"onReleaseOutside", 0x1000},
+    {"onRollOver", 0x2000},    {"onRollOut", 0x4000}, {"onDragOver", 0x8000}, {"onDragOut", 0x10000},
     {"onMouseWheel", 0x80000},
 };
 

@@ -81,6 +81,11 @@ struct VurValueOps
     void (*setHasClass)(VurValue* self, int hasClass) = nullptr;
     // A class that overrides the counted release (a movie-clip holder).
     void (*release)(VurValue* self) = nullptr;
+    // A class whose text form is its own (functions, holders, arrays,
+    // errors, string objects); null: the fixed text of its type code.
+    void (*toText)(const VurValue* self, QZStringC& out) = nullptr;
+    // The string value a string object wraps.
+    VurValue* (*wrappedString)(const VurValue* self) = nullptr;
 };
 
 // Installs the operations of a type code; the value classes do it at start-up.
@@ -189,6 +194,17 @@ public:
         return (type == kVurCIH && (allowUndefined || getIsDefined())) || type == kVurCIHNone;
     }
     bool CanCreateScriptObject() const;
+
+    // The conversions every opcode uses; none fails. Two rows depend on the
+    // script version (VurGetSwfVersion).
+    void toString(QZStringC& out) const;
+    // The same text with its terminator; the buffer must be large enough.
+    void toString(char* buffer) const;
+    std::int32_t toInteger() const;
+    float toFloat() const;
+    bool toBool() const;
+    // The string value behind a string or a string object, else null.
+    const VurValue* c_string() const;
 
 protected:
     ~VurValue() = default;
