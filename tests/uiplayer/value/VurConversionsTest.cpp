@@ -101,8 +101,8 @@ TEST_F(Conversions, FloatsBecomeIntegersByTruncationSaturated)
         float value;
         std::int32_t integer;
     } kCases[] = {
-        {3.0e9f, INT32_MAX}, {2147483648.0f, INT32_MAX}, {-2147483648.0f, INT32_MIN}, {-3.0e9f, INT32_MIN},
-        {-3.7f, -3},         {3.7f, 3},                  {NAN, INT32_MIN},
+        {3.0e9f, INT32_MAX}, {2147483648.0f, INT32_MAX}, {-2147483648.0f, INT32_MIN}, {-3.0e9f, INT32_MIN}, {-3.7f, -3},
+        {3.7f, 3},           {NAN, INT32_MIN},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(VurFloat::Create(c.value)->toInteger(), c.integer) << c.value;
