@@ -239,7 +239,8 @@ bool VurObjectsInitialize()
 
 void VurObjectsShutdown()
 {
-    for (VurValue* global : {static_cast<VurValue*>(gpGlobalGlobalObject), static_cast<VurValue*>(gpGlobalExtensionObject)})
+    for (VurValue* global :
+         {static_cast<VurValue*>(gpGlobalGlobalObject), static_cast<VurValue*>(gpGlobalExtensionObject)})
     {
         if (global)
         {

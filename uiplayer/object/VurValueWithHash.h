@@ -31,7 +31,8 @@ private:
 
 // A new collected value of class T (whose type code is T::kType); null when
 // the pool has no memory.
-template <class T, class... Args> T* VurCreateGC(Args&&... args)
+template <class T, class... Args>
+T* VurCreateGC(Args&&... args)
 {
     static_assert(sizeof(T) <= VurValueSizesByVType[T::kType], "the class outgrew its size entry");
     void* block = gpGCPoolManager ? gpGCPoolManager->AllocateVurValueGC(VurValueSizesByVType[T::kType]) : nullptr;
@@ -39,7 +40,8 @@ template <class T, class... Args> T* VurCreateGC(Args&&... args)
 }
 
 // Destroys a collected value of class T and returns its block.
-template <class T> void VurDeleteGC(VurValue* self)
+template <class T>
+void VurDeleteGC(VurValue* self)
 {
     const int type = self->getVtblIndex();
     static_cast<T*>(self)->~T();

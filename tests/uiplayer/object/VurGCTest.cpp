@@ -64,9 +64,7 @@ TEST_F(Collector, AValueOnlyAGlobalReporterReachesSurvives)
     const std::int32_t start = LiveValues();
     auto [a, b] = Cycle();
     sReported = b;
-    const VurReferenceReporter reporter = [] {
-        VurValue::sReferenceRegistrationCb(nullptr, sReported, "table", 0);
-    };
+    const VurReferenceReporter reporter = [] { VurValue::sReferenceRegistrationCb(nullptr, sReported, "table", 0); };
     VurAddGlobalReferenceReporter(reporter);
     VurGC::CleanUnreachable();
     EXPECT_EQ(LiveValues(), start + 2) << "the reporter reaches b, b reaches a";
@@ -147,10 +145,9 @@ TEST_F(Collector, TheRequestFlagIsSetByAPartialCollection)
 // are listed, so that adding one without its report fails here.
 TEST_F(Collector, EveryCollectedTypeReportsItsReferences)
 {
-    const int kCollected[] = {9,  10, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-                              25, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37};
-    const std::set<int> kStillToCome = {10, 12, 14, 15, 16, 18, 21, 22, 23, 24,
-                                        25, 26, 28, 31, 32, 33, 34, 35, 36, 37};
+    const int kCollected[] = {9,  10, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                              24, 25, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37};
+    const std::set<int> kStillToCome = {10, 12, 14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 28, 31, 32, 33, 34, 35, 36, 37};
     for (int type : kCollected)
     {
         const VurValueOps& ops = VurGetValueOps(type);
