@@ -66,8 +66,8 @@ TEST_F(Objects, APrototypesConstructorIsReplacedAndTheOldOneLosesAReference)
     EXPECT_EQ(prototype->GetHasClass(), 0);
     prototype->SetHasClass(1);
     EXPECT_EQ(prototype->GetHasClass(), 0);
-    for (VurValue* value : {static_cast<VurValue*>(prototype), static_cast<VurValue*>(first),
-                            static_cast<VurValue*>(second)})
+    for (VurValue* value :
+         {static_cast<VurValue*>(prototype), static_cast<VurValue*>(first), static_cast<VurValue*>(second)})
         value->Release();
 }
 
