@@ -28,7 +28,10 @@ public:
 
     // The code of a name of `length` bytes, 0 when it is not a word of the list.
     int Lookup(const char* name, std::uint32_t length) const;
-    int Lookup(const char* name) const { return name ? Lookup(name, static_cast<std::uint32_t>(std::strlen(name))) : 0; }
+    int Lookup(const char* name) const
+    {
+        return name ? Lookup(name, static_cast<std::uint32_t>(std::strlen(name))) : 0;
+    }
     int Count() const { return mCount; }
     const VurMemberWord& At(int k) const { return mWords[k]; }
 

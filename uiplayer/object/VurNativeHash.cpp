@@ -217,7 +217,7 @@ bool VurNativeHash::Set(const QZStringC& name, VurValue* value)
         Unset(name);
         return true;
     }
-    if (name.IsEmpty())
+    if (name.Size() == 0)
         return true;
     const std::uint16_t hash = HashOfName(name);
     if (IsNamed(name, hash, sPrototypeHash, kPrototypeName))
@@ -262,12 +262,12 @@ int VurNativeHash::Find(const QZStringC& name, std::uint16_t hash) const
 
 int VurNativeHash::SlotOf(const QZStringC& name) const
 {
-    return name.IsEmpty() ? -1 : Find(name, HashOfName(name));
+    return name.Size() == 0 ? -1 : Find(name, HashOfName(name));
 }
 
 void VurNativeHash::Unset(const QZStringC& name)
 {
-    if (name.IsEmpty())
+    if (name.Size() == 0)
         return;
     const std::uint16_t hash = HashOfName(name);
     const int slot = Find(name, hash);
@@ -289,7 +289,7 @@ void VurNativeHash::Unset(const QZStringC& name)
 
 VurValue* VurNativeHash::Lookup(const QZStringC& name) const
 {
-    if (name.IsEmpty())
+    if (name.Size() == 0)
         return nullptr;
     const std::uint16_t hash = HashOfName(name);
     const int slot = Find(name, hash);

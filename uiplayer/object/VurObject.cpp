@@ -1,6 +1,7 @@
 #include "uiplayer/object/VurObject.h"
 
 #include "uiplayer/object/VurGC.h"
+#include "uiplayer/value/VurString.h"
 
 #include <cstring>
 
@@ -211,6 +212,11 @@ bool VurObjectsInitialize()
     VurPrototype::RegisterOps();
     VurNativeFunction::RegisterOps();
     VurGlobal::RegisterOps();
+    VurValueOps stringOps = VurGetValueOps(kVurString);
+    stringOps.objectMemberLookup = [](VurValue*, VurValue* receiver, const QZStringC* name) {
+        return VurString::objectMemberLookup(receiver, name);
+    };
+    VurRegisterValueOps(kVurString, stringOps);
     if (!gpGlobalGlobalObject)
     {
         gpGlobalGlobalObject = VurGlobal::Create();
@@ -239,6 +245,7 @@ bool VurObjectsInitialize()
 
 void VurObjectsShutdown()
 {
+    VurString::CleanNativeFunctions();
     for (VurValue* global :
          {static_cast<VurValue*>(gpGlobalGlobalObject), static_cast<VurValue*>(gpGlobalExtensionObject)})
     {
