@@ -206,6 +206,21 @@ public:
     // The string value behind a string or a string object, else null.
     const VurValue* c_string() const;
 
+    // These need the member tables and the global scopes, and are defined
+    // with them (object/).
+    // The members as name=value pairs joined by "&", in table order.
+    QZStringC urlEncode();
+    // The same for the members whose name begins with "_", but "_type", and
+    // whose value is not a built-in function.
+    QZStringC urlEncodeCustomRender();
+    // A plain name resolved against the player's reserved names, then the
+    // members of `holder` (this value when null) and its `__proto__` chain,
+    // then the host's globals and "_global". Null when it resolves nowhere.
+    VurValue* findChild(const QZStringC& name, VurValue* holder);
+    // Whether the movie-clip prototype is this value or on its chain before
+    // the object prototype.
+    bool isMCInParentChain();
+
 protected:
     ~VurValue() = default;
 

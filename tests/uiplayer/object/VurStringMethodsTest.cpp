@@ -40,7 +40,8 @@ protected:
         if (!function || !function->isNativeFunction())
             return nullptr;
         sArguments = arguments;
-        VurValue* result = static_cast<VurNativeFunction*>(function)->Function()(self, static_cast<int>(arguments.size()));
+        VurValue* result =
+            static_cast<VurNativeFunction*>(function)->Function()(self, static_cast<int>(arguments.size()));
         sArguments.clear();
         return result;
     }
@@ -103,8 +104,18 @@ TEST_F(StringMethods, TheMethodsOnTheirEdges)
         {"abcabc", "lastIndexOf", {S("c")}, "(undefined)"},
         {"ab", "concat", {S("c"), I(1)}, "s:abc1"},
         {"", "fromCharCode", {I(72), I(233)}, "s:H\xC3\xA9"},
-        {"Gr\xC3\xBC\xC3\x9F" "e abc", "toUpperCase", {}, "s:GR\xC3\xBC\xC3\x9F" "E ABC"},
-        {"Gr\xC3\xBC\xC3\x9F" "E ABC", "toLowerCase", {}, "s:gr\xC3\xBC\xC3\x9F" "e abc"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e abc",
+         "toUpperCase",
+         {},
+         "s:GR\xC3\xBC\xC3\x9F"
+         "E ABC"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "E ABC",
+         "toLowerCase",
+         {},
+         "s:gr\xC3\xBC\xC3\x9F"
+         "e abc"},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(Shown(Call(c.text, c.method, c.arguments)), c.shown) << c.text << "." << c.method;
