@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <random>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -161,6 +165,102 @@ TEST_F(Collector, EveryCollectedTypeReportsItsReferences)
         EXPECT_NE(ops.destroyGCPointers, nullptr) << type;
         EXPECT_NE(ops.deleteThis, nullptr) << type;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+std::string Lowered(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Rooted objects whose members are stored, replaced and unset under names
+// of any letter case, with collections between: every table agrees with a
+// map of the lower-cased names after each step.
+TEST_F(Collector, TablesUnderManyStoresUnsetsAndCollectionsAgreeWithAMap)
+{
+    constexpr int kObjects = 4;
+    VurObject* objects[kObjects];
+    for (VurObject*& object : objects)
+    {
+        object = HeldObject();
+        object->incGCRoot();
+    }
+    std::map<std::string, int> model[kObjects]; // a number, or -1 - an object's index
+    std::mt19937 random(179);
+    for (int step = 0; step < 4000; ++step)
+    {
+        const int at = static_cast<int>(random() % kObjects);
+        std::string name = "member" + std::to_string(random() % 48);
+        const unsigned caseBits = random();
+        for (std::size_t k = 0; k < 6; ++k)
+        {
+            if (caseBits >> k & 1)
+                name[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[k])));
+        }
+        VurNativeHash& table = objects[at]->Hash();
+        switch (random() % 6)
+        {
+        case 0:
+        case 1:
+        {
+            const int number = static_cast<int>(random() % 1000);
+            ASSERT_TRUE(table.Set(name.c_str(), VurInteger::Create(number)));
+            model[at][Lowered(name)] = number;
+            break;
+        }
+        case 2:
+        {
+            const int other = static_cast<int>(random() % kObjects);
+            ASSERT_TRUE(table.Set(name.c_str(), objects[other]));
+            model[at][Lowered(name)] = -1 - other;
+            break;
+        }
+        case 3:
+        case 4:
+            table.Unset(name.c_str());
+            model[at].erase(Lowered(name));
+            break;
+        case 5:
+            VurGC::CleanUnreachable();
+            break;
+        }
+        for (int k = 0; k < kObjects; ++k)
+        {
+            VurNativeHash& check = objects[k]->Hash();
+            std::size_t members = 0;
+            for (VurHashItem* item = check.GetFirstItem(); item; item = check.GetNextItem(item))
+            {
+                ++members;
+                const auto found = model[k].find(Lowered(item->key.c_str()));
+                ASSERT_NE(found, model[k].end()) << item->key.c_str();
+                ASSERT_EQ(check.Lookup(item->key), item->value);
+                if (found->second >= 0)
+                {
+                    ASSERT_TRUE(item->value->isInteger());
+                    ASSERT_EQ(static_cast<VurInteger*>(item->value)->Value(), found->second);
+                }
+                else
+                {
+                    ASSERT_EQ(item->value, objects[-1 - found->second]);
+                }
+            }
+            ASSERT_EQ(members, model[k].size()) << "step " << step;
+        }
+    }
+    const std::int32_t globals = 2;
+    for (VurObject* object : objects)
+    {
+        object->decGCRoot();
+        object->Release();
+    }
+    VurGC::CleanUnreachable();
+    EXPECT_EQ(LiveValues(), globals) << "only the two global scopes outlive their roots";
 }
 
 } // namespace

@@ -79,8 +79,8 @@ TEST_F(NameLookup, ReservedNamesResolveByThemselves)
     {
         const char* name;
         bool reserved;
-    } kCases[] = {{"this", true},      {"This", false},     {"_level0", true},  {"_level24", true},
-                  {"_level25", false}, {"_level07", false}, {"_level", false},  {"_level1x", false},
+    } kCases[] = {{"this", true},           {"This", false},     {"_level0", true}, {"_level24", true},
+                  {"_level25", false},      {"_level07", false}, {"_level", false}, {"_level1x", false},
                   {"AlternateInput", true}, {"math", false}};
     for (const auto& c : kCases)
         EXPECT_EQ(VurIsReservedName(c.name), c.reserved) << c.name;
