@@ -126,6 +126,34 @@ TEST_F(Collector, ReplaceReferencesRedirectsEverySlotAndMovesTheCounts)
         object->Release();
 }
 
+VurValue* sPlainSlot = nullptr;
+VurValue* sKeptSlot = nullptr;
+
+TEST_F(Collector, ReplacementLeavesTheSlotsOfKindTwoAlone)
+{
+    VurObject* old = HeldObject();
+    VurObject* replacement = HeldObject();
+    sPlainSlot = old;
+    sKeptSlot = old;
+    old->AddRef();
+    old->AddRef();
+    const VurReferenceReporter reporter = [] {
+        VurValue::sReferenceRegistrationCb(nullptr, sPlainSlot, "plain", 0);
+        VurValue::sReferenceRegistrationCb(nullptr, sKeptSlot, "kept", 2);
+    };
+    VurAddGlobalReferenceReporter(reporter);
+    ReplaceReferences(old, replacement);
+    VurRemoveGlobalReferenceReporter(reporter);
+    EXPECT_EQ(sPlainSlot, replacement);
+    EXPECT_EQ(sKeptSlot, old);
+    EXPECT_EQ(old->getRefCount(), 2u);
+    EXPECT_EQ(replacement->getRefCount(), 2u);
+    sPlainSlot->Release();
+    sKeptSlot->Release();
+    old->Release();
+    replacement->Release();
+}
+
 TEST_F(Collector, CleanAllDestroysEvenRootedValues)
 {
     VurObject* kept = HeldObject();

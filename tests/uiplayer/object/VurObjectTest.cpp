@@ -37,6 +37,8 @@ TEST_F(Objects, AnExtensionMemberHidesTheGlobalOneAndScriptCannotReassignIt)
     // script from assigning the name.
     gpGlobalExtensionObject->Set(name, gpUndefinedValue);
     EXPECT_EQ(gpGlobalGlobalObject->objectMemberLookup(nullptr, &name), scripted);
+    EXPECT_TRUE(gpGlobalGlobalObject->objectMemberSet(gpGlobalGlobalObject, &name, assigned));
+    EXPECT_EQ(gpGlobalGlobalObject->Lookup(name), scripted);
 
     // A name the host does not provide is stored in the scope itself.
     const QZStringC other("lives");
