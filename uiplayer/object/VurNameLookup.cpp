@@ -11,7 +11,7 @@ namespace
 VurReservedNameResolver sResolver = nullptr;
 
 constexpr const char* kReservedNames[] = {
-    "this", "_root", "_parent", "_global", "_target", "super", "extern",
+    "this", "_root", "_parent", "_global", "_target", "super",          "extern",
     "Key",  "Math",  "Mouse",   "String",  "Stage",   "AlternateInput",
 };
 
@@ -119,23 +119,13 @@ VurValue* VurValue::findChild(const QZStringC& name, VurValue* holder)
     }
     if (h->isUndefined())
         return nullptr;
-    // The chain is walked with a second cursor at half speed: a script that
-    // points an object's `__proto__` back into its own chain ends the search
-    // instead of the player.
-    VurValue* slow = h;
-    int step = 0;
-    for (VurValue* p = h; p;)
+    for (VurProtoWalk walk(h); walk.Current(); walk.Advance())
     {
-        VurNativeHash* table = VurHashOf(p);
+        VurNativeHash* table = VurHashOf(walk.Current());
         if (!table)
             break;
         if (VurValue* found = table->Lookup(name))
             return found;
-        p = table->Get__Proto__();
-        if (++step % 2 == 0)
-            slow = VurHashOf(slow)->Get__Proto__();
-        if (p == slow)
-            break;
     }
     if (gpGlobalExtensionObject)
     {
@@ -153,13 +143,11 @@ bool VurValue::isMCInParentChain()
     VurValue* object = ConstructorPrototype("object");
     if (this == movieClip)
         return movieClip != nullptr;
-    VurNativeHash* table = VurHashOf(this);
-    for (VurValue* p = table ? table->Get__Proto__() : nullptr; p && p != object;)
+    VurProtoWalk walk(this);
+    for (VurValue* p = walk.Advance(); p && p != object; p = walk.Advance())
     {
         if (p == movieClip)
             return true;
-        VurNativeHash* next = VurHashOf(p);
-        p = next ? next->Get__Proto__() : nullptr;
     }
     return false;
 }

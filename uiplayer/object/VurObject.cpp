@@ -38,6 +38,21 @@ VurNativeHash* VurHashOf(VurValue* value)
     return value ? static_cast<VurNativeHash*>(value->GetNativeHashVirtual()) : nullptr;
 }
 
+VurValue* VurProtoWalk::Advance()
+{
+    if (!mAt)
+        return nullptr;
+    VurNativeHash* table = VurHashOf(mAt);
+    mAt = table ? table->Get__Proto__() : nullptr;
+    // The slow cursor only stands on values the walk has left through
+    // their tables.
+    if (++mSteps % 2 == 0)
+        mSlow = VurHashOf(mSlow)->Get__Proto__();
+    if (mAt == mSlow)
+        mAt = nullptr;
+    return mAt;
+}
+
 // ---------------------------------------------------------------------------
 
 VurObject::VurObject(int type, std::int32_t tableSize) : VurValueWithHash(type, tableSize), mFlags(0)
@@ -48,14 +63,11 @@ VurObject::VurObject(int type, std::int32_t tableSize) : VurValueWithHash(type, 
 
 bool VurObject::DoesImplementObject(const VurValue* v) const
 {
-    for (VurValue* p = Hash().Get__Proto__(); p;)
+    VurProtoWalk walk(const_cast<VurObject*>(this));
+    for (VurValue* p = walk.Advance(); p; p = walk.Advance())
     {
         if (p == v)
             return true;
-        VurNativeHash* table = VurHashOf(p);
-        if (!table)
-            break;
-        p = table->Get__Proto__();
     }
     // The interface list arrives with the array class.
     return false;

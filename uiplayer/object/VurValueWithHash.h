@@ -50,3 +50,20 @@ void VurDeleteGC(VurValue* self)
 
 // The member table of any value that has one, else null.
 VurNativeHash* VurHashOf(VurValue* value);
+
+// A walk along `__proto__` links from a value. It ends at a null link, at a
+// value without a member table, and where a script has pointed a link back
+// into the chain: a second cursor at half speed meets the first one there.
+class VurProtoWalk
+{
+public:
+    explicit VurProtoWalk(VurValue* start) : mAt(start), mSlow(start) {}
+    VurValue* Current() const { return mAt; }
+    // The current value's `__proto__`, or null at the end of the chain.
+    VurValue* Advance();
+
+private:
+    VurValue* mAt;
+    VurValue* mSlow;
+    unsigned mSteps = 0;
+};

@@ -100,6 +100,10 @@ TEST_F(NameLookup, AProtoChainThatLoopsEndsTheSearch)
     c->Hash().Set("deep", VurInteger::Create(4));
     a->Hash().Set__Proto__(b);
     EXPECT_NE(a->findChild("deep", nullptr), nullptr);
+    c->Hash().Set__Proto__(b);
+    EXPECT_FALSE(a->DoesImplementObject(HeldObject())) << "the loop ends the walk";
+    EXPECT_TRUE(a->DoesImplementObject(c));
+    EXPECT_FALSE(a->isMCInParentChain());
     for (VurObject* object : {a, b, c})
         object->Hash().Unset__Proto__();
 }
