@@ -5,7 +5,6 @@
 #include "uiplayer/value/VurString.h"
 #include "uiplayer/value/VurValue.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -86,13 +85,11 @@ void VurSetSwfVersion(int version)
 
 std::int32_t Vur_atoi(const char* text)
 {
-    errno = 0;
     return Saturate(std::strtol(text, nullptr, 10));
 }
 
 std::int32_t Vur_atoh(const char* text)
 {
-    errno = 0;
     return Saturate(std::strtol(text, nullptr, 16));
 }
 
