@@ -27,7 +27,10 @@ VurString* VurString::Create()
             recycled->ClearReleaseAtEnd();
         spFirstFree = recycled->mNext;
         recycled->mNext = nullptr;
-        recycled->mText.Clear();
+        // Cut to empty where it stands: the storage a recycled value kept
+        // takes the next text without a trip to the pool.
+        if (recycled->mText.Size() > 0)
+            recycled->mText.Delete(0, static_cast<int>(recycled->mText.Size()));
         return recycled;
     }
     void* memory = VurNonGCAlloc(sizeof(VurString));
@@ -37,8 +40,9 @@ VurString* VurString::Create()
 VurString* VurString::Create(const char* text)
 {
     VurString* string = Create();
-    if (string)
-        string->cpy(text);
+    // Appended, not assigned, so that a recycled value's storage is reused.
+    if (string && text && *text)
+        string->mText.Append(text, static_cast<int>(std::strlen(text)));
     return string;
 }
 

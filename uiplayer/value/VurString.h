@@ -30,6 +30,12 @@ public:
 
     static void RegisterOps();
 
+    // The built-in members: "length" and the string methods, each method a
+    // shared function made on its first lookup. They come with the object
+    // classes (VurObjectsInitialize), as does the release of the methods.
+    static VurValue* objectMemberLookup(VurValue* thisValue, const QZStringC* name);
+    static void CleanNativeFunctions();
+
 private:
     static void Destroy(VurValue* self);
     QZStringC mText;

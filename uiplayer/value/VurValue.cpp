@@ -7,6 +7,7 @@
 
 VurValueVector* gpValuesToRelease = nullptr;
 bool sbSuspendRefcountDeletions = false;
+VurValue::ReferenceCallback VurValue::sReferenceRegistrationCb = nullptr;
 
 namespace
 {

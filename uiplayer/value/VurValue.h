@@ -81,6 +81,11 @@ struct VurValueOps
     void (*setHasClass)(VurValue* self, int hasClass) = nullptr;
     // A class that overrides the counted release (a movie-clip holder).
     void (*release)(VurValue* self) = nullptr;
+    // A class whose text form is its own (functions, holders, arrays,
+    // errors, string objects); null: the fixed text of its type code.
+    void (*toText)(const VurValue* self, QZStringC& out) = nullptr;
+    // The string value a string object wraps.
+    VurValue* (*wrappedString)(const VurValue* self) = nullptr;
 };
 
 // Installs the operations of a type code; the value classes do it at start-up.
@@ -103,6 +108,13 @@ public:
 
     static constexpr std::uint32_t kMaxRefCount = 4095;
     static constexpr std::uint32_t kMaxGCRoot = 63;
+
+    // Where RegisterReferences reports each value pointer a value holds:
+    // the owner, the pointer's own slot (which the callback may rewrite),
+    // the member or field name, and the kind (0 plain, 1 a slot that must
+    // hold a movie-clip holder, 2 a slot replacement leaves alone).
+    using ReferenceCallback = void (*)(VurValue* owner, VurValue*& slot, const char* name, int kind);
+    static ReferenceCallback sReferenceRegistrationCb;
 
     explicit VurValue(int type);
     // A movie-clip holder: no delayed deletion, never on the release list.
@@ -182,6 +194,32 @@ public:
         return (type == kVurCIH && (allowUndefined || getIsDefined())) || type == kVurCIHNone;
     }
     bool CanCreateScriptObject() const;
+
+    // The conversions every opcode uses; none fails. Two rows depend on the
+    // script version (VurGetSwfVersion).
+    void toString(QZStringC& out) const;
+    // The same text with its terminator; the buffer must be large enough.
+    void toString(char* buffer) const;
+    std::int32_t toInteger() const;
+    float toFloat() const;
+    bool toBool() const;
+    // The string value behind a string or a string object, else null.
+    const VurValue* c_string() const;
+
+    // These need the member tables and the global scopes, and are defined
+    // with them (object/).
+    // The members as name=value pairs joined by "&", in table order.
+    QZStringC urlEncode();
+    // The same for the members whose name begins with "_", but "_type", and
+    // whose value is not a built-in function.
+    QZStringC urlEncodeCustomRender();
+    // A plain name resolved against the player's reserved names, then the
+    // members of `holder` (this value when null) and its `__proto__` chain,
+    // then the host's globals and "_global". Null when it resolves nowhere.
+    VurValue* findChild(const QZStringC& name, VurValue* holder);
+    // Whether the movie-clip prototype is this value or on its chain before
+    // the object prototype.
+    bool isMCInParentChain();
 
 protected:
     ~VurValue() = default;

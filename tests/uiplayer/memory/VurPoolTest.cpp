@@ -27,6 +27,10 @@ protected:
         EXPECT_EQ(host.liveAllocations, 0);
     }
 
+    // A type code no value is given, whose size entry stays 32 bytes while
+    // the value classes enlarge theirs.
+    static constexpr int kUnused32 = 13;
+
     // A collected block that looks like a value of `type` to the walk.
     void* NewValue(int type)
     {
@@ -173,10 +177,10 @@ TEST(VurPool, AnOlderChunkWithRoomIsUsedBeforeANewOne)
 TEST_F(VurPools, TheWalkSkipsFreedValuesAndStillReachesTheOnesBehind)
 {
     EXPECT_EQ(gpGCPoolManager->GetFirstVurValue(), nullptr);
-    void* a = NewValue(19); // 32 bytes
-    void* b = NewValue(14); // 44 bytes
-    void* c = NewValue(36); // 68 bytes
-    void* d = NewValue(5);  // 12 bytes
+    void* a = NewValue(kUnused32); // 32 bytes
+    void* b = NewValue(14);        // 44 bytes
+    void* c = NewValue(36);        // 68 bytes
+    void* d = NewValue(5);         // 12 bytes
     EXPECT_EQ(Walk(), (std::vector<void*>{a, b, c, d}));
     gpGCPoolManager->DeallocateVurValueGC(b, 44);
     EXPECT_FALSE(_VurValueGC_MemItem::IsAllocated(b));
@@ -191,7 +195,7 @@ TEST_F(VurPools, TheWalkSkipsFreedValuesAndStillReachesTheOnesBehind)
 
 TEST_F(VurPools, WithNoLiveValueInAnyChunkTheWalkStartsAtTheLargeOnes)
 {
-    void* pooled = NewValue(19);
+    void* pooled = NewValue(kUnused32);
     void* older = gpGCPoolManager->AllocateVurValueGC(100);
     void* newer = gpGCPoolManager->AllocateVurValueGC(200);
     EXPECT_EQ(Walk(), (std::vector<void*>{pooled, newer, older}));
@@ -206,7 +210,7 @@ TEST_F(VurPools, TheWalkCrossesChunksNewestFirst)
     std::vector<void*> made;
     // 0x10000 bytes hold 2047 blocks of 32: the next ones are in a new chunk.
     for (int k = 0; k < 2100; ++k)
-        made.push_back(NewValue(19));
+        made.push_back(NewValue(kUnused32));
     EXPECT_EQ(gpGCPoolManager->GetPoolCount(), 2);
     const std::vector<void*> walked = Walk();
     EXPECT_EQ(walked.size(), made.size());
