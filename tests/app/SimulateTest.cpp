@@ -274,11 +274,11 @@ TEST_F(HeadlessGame, ATreeErrorIsToldByItsNameAndItsTreesName)
 TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 {
     // The skills each raise are drawn with the day: on seed 1's, Ivy naps
-    // through the afternoon and learns no logic; seed 2's sends all three to
+    // through the afternoon and learns no logic; seed 4's sends all three to
     // the shelf.
-    const Outcome day = Play({"--seed", "2"});
+    const Outcome day = Play({"--seed", "4"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
-    EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 2"), std::string::npos);
+    EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 4"), std::string::npos);
     EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
     // The displayed lot's shell has its walls, and the camera fades some.
     EXPECT_NE(day.out.find("simulate: walls of lot 1 (house shell): runs/parts by list 3/60 3/24 3/60 3/24 "),
@@ -476,7 +476,8 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 
 // The demo's trees put their windows up: the television asks once in the
 // afternoon (answered for the player a tick later) and each of the two
-// lamps leaves a notice at night, each with its tokens filled. Whether the
+// lamps leaves a notice at night, each with its tokens filled; every other
+// window of the day is a favour a guest offers, with its text. Whether the
 // household is awake in the afternoon depends on the shared random numbers,
 // which the neighbours' opportunity requests and the wishes offered draw
 // from; on the first seed's day it is.
@@ -495,7 +496,10 @@ TEST_F(DemoDay, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
               1u)
         << day.out;
     EXPECT_EQ(count("simulate: notification \"A lamp is still lit at night.\" buttons 0"), 2u) << day.out;
-    EXPECT_EQ(count("simulate: message"), 1u);
+    const std::regex offer(R"(simulate: message "Could you [^"]+\?" buttons 2 "[^"]+" "")");
+    const auto offers =
+        std::distance(std::sregex_iterator(day.out.begin(), day.out.end(), offer), std::sregex_iterator());
+    EXPECT_EQ(count("simulate: message"), 1u + static_cast<std::size_t>(offers)) << day.out;
     EXPECT_EQ(count("$"), 0u) << day.out;
 }
 
@@ -932,6 +936,35 @@ void ExpectABelievableWeek(const Outcome& week, int seed)
         EXPECT_TRUE(career == "1 level 1" || career == "1 level 2" || career == "2 level 1" || career == "2 level 2")
             << "seed " << seed << ": " << worker << ": " << career;
     }
+    // A giver of another household comes over in an evening, a grown-up of
+    // the house asks it for a favour through the request social and does
+    // one by the week's end: its name among the grown-up's completed, the
+    // giver's request of that name free again (cancelled) and the reward
+    // told in the notice of its completion.
+    static const std::regex kLast(R"(\d\d-\d\d \d\d:\d\d (\S+) opportunities taken \S+ completed (\S+) offers (\S+))");
+    static const std::regex kAsked(R"(simulate: \d\d-\d\d \d\d:\d\d (Ada|Ben) socialises with (\S+): social 360,.*)");
+    std::map<std::string, std::pair<std::string, std::string>> last;
+    std::set<std::string> asked;
+    std::istringstream in(week.out);
+    for (std::string text; std::getline(in, text);)
+    {
+        std::smatch m;
+        if (std::regex_match(text, m, kLast))
+            last[m[1]] = {"," + m[2].str(), "," + m[3].str()};
+        else if (std::regex_match(text, m, kAsked))
+            asked.insert(m[2]);
+    }
+    bool handedOver = false;
+    for (const char* taker : {"Ada", "Ben"})
+        for (const std::string& giver : asked)
+            for (int name = 1; name < 297 && last.count(taker) && last.count(giver); ++name)
+                handedOver = handedOver ||
+                             (last[taker].first.find("," + std::to_string(name) + "(completed)") != std::string::npos &&
+                              last[giver].second.find("," + std::to_string(name) + "(cancelled)") != std::string::npos);
+    EXPECT_TRUE(handedOver) << "seed " << seed << ": asked " << asked.size() << " givers" << week.out;
+    EXPECT_TRUE(
+        std::regex_search(week.out, std::regex(R"(simulate: notification ".*as asked: \d+ for the trouble\.")")))
+        << "seed " << seed << week.out;
 }
 
 // The demo town lives a game week under a player who promises the selected
@@ -1082,9 +1115,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "303C2B9F"},
-        {"2", "7B8F191D"},
-        {"3", "FE980A8B"},
+        {"1", "0E8F89A4"},
+        {"2", "2D05D6F8"},
+        {"3", "7F9FFFC1"},
     };
     for (const auto& day : kDays)
     {
@@ -1099,10 +1132,10 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
 // The report says what floats above the lot: the sprites of the objects and
 // tavs, how many show, and the selected tav under the marker; the day's
 // balloons show over tavs at some hourly report. Balloons come and go
-// between the reports: seed 3's day is one whose hourly reports catch some.
+// between the reports: seed 5's day is one whose hourly reports catch some.
 TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 {
-    const Outcome day = Play({"--seed", "3", "--report-every", "1"});
+    const Outcome day = Play({"--seed", "5", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
                           R"(over tavs; marker over (\w+))");
@@ -1574,8 +1607,9 @@ TEST_F(HeadlessGame, TheCameraLandsOnThePersonThePlayerSelects)
 
 // The Okafors next door, grown-ups of another household, hold opportunity
 // requests for the Marlowes once a refresh has drawn them; the household's
-// own tavs offer none. A neighbour the town moves in on the second day (who
-// lives while he is near the player's view) may hold some too.
+// own tavs offer none (they may have taken some). A neighbour the town moves
+// in on the second day (who lives while he is near the player's view) may
+// hold some too.
 TEST_F(DemoDayAtItsEnd, TheOtherHouseholdHoldsOpportunityRequests)
 {
     const Outcome day = Play({"--report-every", "0"});
@@ -1589,7 +1623,11 @@ TEST_F(DemoDayAtItsEnd, TheOtherHouseholdHoldsOpportunityRequests)
         std::smatch match;
         if (!std::regex_match(text, match, offers))
             continue;
-        EXPECT_TRUE(match[1] != "Ada" && match[1] != "Ben" && match[1] != "Ivy") << text;
+        if (IsOfTheHousehold(match[1]))
+        {
+            EXPECT_EQ(match[4], "none") << text;
+            continue;
+        }
         EXPECT_NE(match[4], "none") << text;
         givers.insert(match[1]);
     }
@@ -1759,9 +1797,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 6's day brings the rainy morning with the house furnished as the
-    // demo has it (of seeds 1 to 12, only 6, 11 and 12 do).
-    const std::string kRainySeed = "6";
+    // Seed 2's day brings the rainy morning with the house furnished as the
+    // demo has it (of seeds 1 to 12, only 2, 4, 7, 9, 10 and 12 do).
+    const std::string kRainySeed = "2";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
@@ -2825,6 +2863,10 @@ TEST_F(TwoDaysHourly, TheSetInspiresThoseNearItAndASaveKeepsIt)
         std::smatch match;
         if (!std::regex_match(text, match, kHolds))
             continue;
+        // A guest may sit by the set too; the reports followed are the
+        // household's.
+        if (!IsOfTheHousehold(match[2]))
+            continue;
         const bool holds = match[3].str().find("Inspired(99)") != std::string::npos;
         went = went || (holding[match[2]] && !holds);
         holding[match[2]] = holds;
@@ -3015,14 +3057,14 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 // the player promises them as they come, the day's snacks and reading fulfil
 // some (their points, moodlet and sting), a save keeps the promises, and
 // without it none is promised. The further level is one of logic, offered
-// once the book has taught the first: a book teaches slowly, and seed 3's
-// day and a half leaves Ivy the reading time to reach it (seed 2's does not).
+// once the book has taught the first: a book teaches slowly, and seed 5's
+// day and a half leaves Ivy the reading time to reach it (seed 3's does not).
 TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
 {
     static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
     static const std::regex kHeld(
         R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+), lifetime happiness (\d+))");
-    const Outcome promised = Play({"--promise", "--seed", "3", "--ticks", "64800", "--report-every", "0", "--save"});
+    const Outcome promised = Play({"--promise", "--seed", "5", "--ticks", "64800", "--report-every", "0", "--save"});
     ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
     std::smatch wishes;
     ASSERT_TRUE(std::regex_search(promised.out, wishes, kWishes)) << promised.out;
@@ -3109,13 +3151,13 @@ TEST_F(HeadlessGame, ADarkLampLeavesNoNoticeAtNight)
 // A tav who lives in town and is away from its lot when it should be home
 // is drawn home by the invitation marker made at its lot's entrance, whose
 // one entry walks it there along the town's ways (the works' lane on to the
-// park, the lanes to every lot). Seed 1's story moves a household onto a
-// free lot early on the second day while its tavs are out in the park and on
-// the street: they take the marker's way home in the hours a tav should be
+// park, the lanes to every lot). Seed 3's story moves two households onto
+// free lots early on the second day while their tavs are out in the park and
+// on the street: they take the marker's way home in the hours a tav should be
 // home, some reach their lot, and nobody who lives out of town sets off.
 TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
 {
-    const Outcome played = Play({"--days", "2", "--seed", "1", "--promise", "--report-every", "1"});
+    const Outcome played = Play({"--days", "2", "--seed", "3", "--promise", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.err.find("tree error"), std::string::npos) << played.err;
     const WeekSummary summary = Summarise(played.out);
@@ -3161,26 +3203,22 @@ TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
 }
 
 // The demo's request and delivery interactions through the game itself.
-// The two households never meet in a demo day (the neighbours keep to the
-// park), so this disc lets every social first run them towards its partner
-// (the delivery, then the asking) and aims the deliveries at a tav the taker
-// knows. The neighbours then ask each other for their requests through the
-// request social, the headless offer is accepted, the delivery social
-// finishes a delivery, and its giver's request is free again.
+// Only the played house's grown-ups ask and deliver as they talk, and its
+// guests come in the evening, so in a morning the two households never meet
+// (the neighbours keep to the park); this disc lets every grown-up's social
+// first run them towards its partner (the delivery, then the asking) and
+// aims the deliveries at a tav the taker knows. The neighbours then ask each
+// other for their requests through the request social, the headless offer
+// is accepted, the delivery social finishes a delivery, and its giver's
+// request is free again.
 TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
 {
     const fs::path content = mDir / "content";
     fs::copy(TAVS_CONTENT_DIR, content, fs::copy_options::recursive);
-    // Social 360 and 133 carry their opportunity already; the asking and
-    // the delivery run the social tree again for them.
-    ASSERT_NO_FATAL_FAILURE(Rewrite(content / "orviktreesets" / "person.trees",
-                                    {{"tree 4101 Social params 4\n  0: expr temp:0 = param:0 1 1\n",
-                                      "tree 4101 Social params 4\n  0: expr param:0 == literal:360 12 10\n"},
-                                     {"  9: 79 7 7 b=4 b=0 b=1\n", "  9: 79 7 7 b=4 b=0 b=1\n"
-                                                                   "  10: expr param:0 == literal:133 12 13\n"
-                                                                   "  11: 4105 12 12\n"
-                                                                   "  12: expr temp:0 = param:0 1 1\n"
-                                                                   "  13: 4106 11 11\n"}}));
+    // The social's test of the played house lets everybody through.
+    ASSERT_NO_FATAL_FAILURE(
+        Rewrite(content / "orviktreesets" / "person.trees",
+                {{"  11: expr 52:47 == global:10 13 12\n", "  11: expr 52:47 == global:10 13 13\n"}}));
     ASSERT_NO_FATAL_FAILURE(Rewrite(content / "quickdatas" / "TAVSOBJECTS.json",
                                     {{R"("targetType": 1, "targetData": 6)", R"("targetType": 1, "targetData": 2)"}},
                                     true));

@@ -9,6 +9,7 @@
 #include "simulation/person/person/ServiceNpcHook.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/routing/TransportationMgr.h"
+#include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/town/household/Family.h"
@@ -436,7 +437,16 @@ int PersonGenericCalls::InviteTavOver(cXObject* selected, cXObject* invitee, boo
         spawner.RegisterTav(invitee, false);
     }
     cXPerson* guest = AsPerson(invitee);
-    if (Simulation::CommodityManager* commodities = guest ? guest->GetCommodityManager() : nullptr)
+    Simulation::CommodityManager* commodities = guest ? guest->GetCommodityManager() : nullptr;
+    // The marker at the lot's entrance draws the guest there first: its
+    // wish for the invitation outweighs every other need until it arrives.
+    AbstractLot* invited = lot > 0 ? GetLotsLayout().GetLot(lot) : nullptr;
+    if (commodities && invited && GetAutonomyServices().AddInvitationObject(invited))
+    {
+        commodities->AddCommodity(Simulation::kMotiveInvitation);
+        commodities->SetCommodity(Simulation::kMotiveInvitation, -100.0f);
+    }
+    if (commodities)
         commodities->SetCommodity(Simulation::kMotiveVisit, 100.0f);
     return TreeTav::kPrimTrue;
 }

@@ -1,14 +1,17 @@
 // The generic call's households as the town keeps them.
 #include "simulation/person/primitives/PersonGenericCalls.h"
 #include "simulation/objects/services/ObjectTownServices.h"
+#include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/PersonManagers.h"
 #include "simulation/person/person/ServiceNpcHook.h"
+#include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/LifeServices.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "simulation/world/traffic/WorldPathPlanner.h"
 #include "tests/simulation/person/PersonFixture.h"
@@ -261,6 +264,61 @@ TEST_F(ServicePersons, AVisitorIsKeptToTheHostsLotAndComesIn)
     EXPECT_EQ(record->GetRestrictedLotStatus(), 3);
     EXPECT_TRUE(spawner.IsTavSpawned(guest));
     EXPECT_EQ(guest->GetLocation(), (FTilePt{4 * 16 + 8, 4 * 16 + 8}));
+}
+
+// The host's home lot, and a lot that takes an invitation marker or not.
+class HostHome : public LifeServices
+{
+public:
+    int GetHomeLot(const cXObject*) override { return 1; }
+};
+class InvitationLots : public AutonomyServices
+{
+public:
+    bool AddInvitationObject(AbstractLot* lot) override
+    {
+        asked.push_back(lot ? lot->GetLogicalLotID() : -1);
+        return accepts;
+    }
+    bool accepts = true;
+    std::vector<int> asked;
+};
+
+// An invited guest is drawn to the marker at the host's lot with its wish
+// for the invitation at the bottom, when the lot takes a marker; without
+// one it only wants to stay. Either way it wants to stay to the full.
+TEST_F(ServicePersons, AnInvitedGuestWantsTheInvitationWhenTheLotTakesAMarker)
+{
+    HostHome home;
+    InvitationLots lots;
+    SetLifeServices(&home);
+    SetAutonomyServices(&lots);
+    Simulation::InstallPersonNeighborServices();
+    cXPerson* host = AddPerson(90);
+    host->SetLocation(FTilePt{4 * 16 + 8, 4 * 16 + 8});
+    for (const bool accepts : {true, false})
+    {
+        lots.accepts = accepts;
+        lots.asked.clear();
+        cXPerson* guest = AddPerson(static_cast<short>(accepts ? 91 : 92));
+        guest->GetNeighbor()->InitializeManagers();
+        Simulation::CommodityManager* commodities = guest->GetCommodityManager();
+        ASSERT_NE(commodities, nullptr);
+        commodities->RemoveCommodity(Simulation::kMotiveInvitation);
+
+        EXPECT_EQ(calls.InviteTavOver(host, guest, true), TreeTav::kPrimTrue);
+        EXPECT_EQ(lots.asked, std::vector<int>{1}) << "the host's home lot is asked for a marker";
+        EXPECT_EQ(guest->GetNeighbor()->GetRestrictedLotID(), 1);
+        EXPECT_EQ(commodities->HasCommodity(Simulation::kMotiveInvitation), accepts);
+        if (accepts)
+        {
+            EXPECT_EQ(commodities->GetCommodity(Simulation::kMotiveInvitation), -100.0f);
+        }
+        EXPECT_EQ(commodities->GetCommodity(Simulation::kMotiveVisit), 100.0f);
+    }
+    SetNeighborServices(nullptr);
+    SetAutonomyServices(nullptr);
+    SetLifeServices(nullptr);
 }
 
 } // namespace
