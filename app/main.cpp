@@ -7,6 +7,7 @@
 #include "engine/core/EEngine.h"
 #include "game/ETavsApp.h"
 #include "game/GameFrame.h"
+#include "game/globals/EGlobal.h"
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gl/GXGLBackend.h"
@@ -129,6 +130,8 @@ void PrintRunError(const char* line)
 void PrintRunStatistics(OSHostExitReason)
 {
     HostCloseAudioOutput();
+    // The end of the run: "SYSTEM.CNF" takes the debug options' values now.
+    _globals.Reset();
     if (sRun)
     {
         // A headless run reports its own outcome; its exit code is the run's.

@@ -6,6 +6,7 @@
 #include "foundation/text/Printf.h"
 #include "game/GameTextServices.h"
 #include "game/HeadlessRun.h"
+#include "game/globals/EGlobal.h"
 #include "platform/os/OS.h"
 
 namespace
@@ -53,7 +54,10 @@ void ETavsApp::Init()
         tuning = nullptr;
     }
     mpTuning = tuning;
-    if (!GetArg("-nomovies") && (!mpHeadlessRun || mLive))
+    // The debug options, and "SYSTEM.CNF" with their values at start-up;
+    // "-nomovies" and "-test_NGC" set the options that skip the movies.
+    _globals.LoadPreGlobalRequirements();
+    if (!_globals.skip_startup_movies && (!mpHeadlessRun || mLive))
         PlayMovie(EResourceManager::CalcId("logo.thp"), -1, -1);
 }
 
@@ -93,4 +97,5 @@ void ETavsApp::Shutdown()
     if (mpTuning)
         _quickdataman.DelRef(mpTuning, kDelRefDefault);
     mpTuning = nullptr;
+    _globals.Reset();
 }

@@ -11,6 +11,7 @@
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
 #include "game/flow/BackgroundCommands.h"
+#include "game/globals/EGlobal.h"
 #include "game/report/EndReport.h"
 #include "game/report/ReportText.h"
 #include "game/report/TownReport.h"
@@ -183,6 +184,9 @@ bool HeadlessRun::Step()
     switch (mStage)
     {
     case 0:
+        // Nobody plays: the selected person chooses for itself, as under
+        // the autonomy stress test.
+        _globals.stress_test_app_autonomy = true;
         GameStartup::StartServices();
         // Without the object database no person or object of the town has a
         // definition: the town would load empty.

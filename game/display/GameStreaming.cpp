@@ -1,10 +1,10 @@
 #include "game/display/GameStreaming.h"
 
 #include "game/ETavsApp.h"
-#include "game/GameDebugOptions.h"
 #include "game/GameHouse.h"
 #include "game/GameStartup.h"
 #include "game/display/GameOverhead.h"
+#include "game/globals/EGlobal.h"
 #include "level/instances/InstanceData.h"
 #include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
@@ -48,7 +48,7 @@ LogicalLot* ActiveLot()
 
 float GameStreamingServices::GetDefaultStreamingRadius()
 {
-    return GetGameDebugOptions().streamingRadius;
+    return _globals.streaming_radius;
 }
 
 bool GameStreamingServices::IsAuthorMode()

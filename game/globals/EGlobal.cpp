@@ -1,10 +1,14 @@
 #include "game/globals/EGlobal.h"
 
+#include "game/globals/ECheats.h"
+
 #include "presentation/camera/ETavsCam.h"
 #include "render/window/E3DWindow.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/town/neighborhood/Globs.h"
+
+#include <new>
 
 EGlobal _globals;
 
@@ -23,6 +27,25 @@ int RoundTile(float distance)
     return distance - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;
 }
 } // namespace
+
+void EGlobal::LoadPreGlobalRequirements()
+{
+    if (m_pCheats)
+        return;
+    m_pCheats = new (std::nothrow) ECheats;
+    if (m_pCheats)
+        m_pCheats->Init(*this);
+}
+
+void EGlobal::Reset()
+{
+    if (m_pCheats)
+    {
+        m_pCheats->Reset();
+        delete m_pCheats;
+        m_pCheats = nullptr;
+    }
+}
 
 bool EGlobal::IsPlayerCheatOn(int cheat) const
 {

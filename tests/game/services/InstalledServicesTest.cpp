@@ -5,12 +5,12 @@
 #include "anim/person/core/PersonAnimServices.h"
 #include "engine/core/EGraphics.h"
 #include "foundation/math/ENCamera.h"
-#include "game/GameDebugOptions.h"
 #include "game/GameFrame.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
 #include "game/display/GameFloorServices.h"
 #include "game/display/GameStreaming.h"
+#include "game/globals/EGlobal.h"
 #include "level/lights/WorldLighting.h"
 #include "level/resource/EMidLotInstance.h"
 #include "presentation/camera/CameraDirector.h"
@@ -429,14 +429,14 @@ TEST(GameStreamingOptions, TheDefaultRadiusIsTheGlobalsDebugOption)
         Installed() { SetStreamingServices(&services); }
         ~Installed()
         {
-            GetGameDebugOptions() = GameDebugOptions{};
+            _globals.streaming_radius = 64.0f;
             SetStreamingServices(nullptr);
         }
     } installed;
     ViewableRegionMgr region;
     EXPECT_EQ(region.GetStreamingRadius(0.0f, true), 64.0f);
     EXPECT_EQ(region.GetStreamingRadius(0.0f, false), 8.0f) << "the smallest at the first memory factor";
-    GetGameDebugOptions().streamingRadius = 120.0f;
+    _globals.streaming_radius = 120.0f;
     EXPECT_EQ(region.GetStreamingRadius(0.0f, true), 120.0f);
     EXPECT_FLOAT_EQ(region.GetStreamingRadius(0.0f, false), 12.0f);
     EXPECT_EQ(region.GetStreamingRadius(150.0f, true), 150.0f) << "a vehicle keeps its own";
