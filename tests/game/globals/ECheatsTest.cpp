@@ -60,7 +60,8 @@ TEST_F(Cheats, TheStartUpFileListsEveryOptionWithItsDefault)
     if (const char* update = std::getenv("TAVS_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1")
         NandFolder::WriteHost(std::filesystem::path(TAVS_GOLDEN_DIR) / "SYSTEM.CNF", file);
     EXPECT_EQ(file, Golden("SYSTEM.CNF"));
-    EXPECT_EQ(file.rfind("BOOT2 = /boot/tavs.elf\r\nVER = 1.00\r\nVMODE = NTSC\r\n\r\ncheat_version = 1.05\r\n\r\n", 0), 0u)
+    EXPECT_EQ(file.rfind("BOOT2 = /boot/tavs.elf\r\nVER = 1.00\r\nVMODE = NTSC\r\n\r\ncheat_version = 1.05\r\n\r\n", 0),
+              0u)
         << "the first rows have no comment";
     for (std::size_t at = file.find('\n'); at != std::string::npos; at = file.find('\n', at + 1))
         ASSERT_TRUE(at > 0 && file[at - 1] == '\r') << "every line ends in CRLF, at " << at;
@@ -154,7 +155,7 @@ TEST(CheatMenuItem, ButtonsStepEachKindWithinItsRange)
     for (const Case& c : cases)
     {
         Variables v;
-        void* variable = c.type == kCheatTypeUInt8 ? static_cast<void*>(&v.u8)
+        void* variable = c.type == kCheatTypeUInt8  ? static_cast<void*>(&v.u8)
                          : c.type == kCheatTypeInt8 ? static_cast<void*>(&v.s8)
                                                     : static_cast<void*>(&v.s16);
         v.u8 = static_cast<std::uint8_t>(c.start);
