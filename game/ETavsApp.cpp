@@ -1,5 +1,7 @@
 #include "game/ETavsApp.h"
 
+#include "engine/console/input/EController.h"
+#include "engine/console/input/EControllerManager.h"
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/memory/QZHeap.h"
@@ -7,6 +9,7 @@
 #include "game/GameTextServices.h"
 #include "game/HeadlessRun.h"
 #include "game/globals/EGlobal.h"
+#include "game/globals/PlayerCheats.h"
 #include "platform/os/OS.h"
 
 namespace
@@ -57,12 +60,23 @@ void ETavsApp::Init()
     // The debug options, and "SYSTEM.CNF" with their values at start-up;
     // "-nomovies" and "-test_NGC" set the options that skip the movies.
     _globals.LoadPreGlobalRequirements();
+    // The player cheats' button sequences are tuning data.
+    _globals.InitPlayerCheats();
+    g_playerCheats.StartClock();
     if (!_globals.skip_startup_movies && (!mpHeadlessRun || mLive))
         PlayMovie(EResourceManager::CalcId("logo.thp"), -1, -1);
 }
 
+void ETavsApp::UpdateCheats()
+{
+    EController* controller = _pCtrlMan ? _pCtrlMan->GetPlayerController(0) : nullptr;
+    if (controller && controller->GetBtnPressedMask(kNoFilter) != 0)
+        g_playerCheats.Capture(controller);
+}
+
 void ETavsApp::Update()
 {
+    UpdateCheats();
     ResetFrameActivity();
     if (!mpHeadlessRun || mHeadlessDone)
     {

@@ -1,5 +1,7 @@
 #include "game/globals/EGlobal.h"
 
+#include "engine/formats/data/ERQuickdata.h"
+#include "game/ETavsApp.h"
 #include "game/globals/ECheats.h"
 
 #include "presentation/camera/ETavsCam.h"
@@ -44,6 +46,51 @@ void EGlobal::Reset()
         m_pCheats->Reset();
         delete m_pCheats;
         m_pCheats = nullptr;
+    }
+}
+
+void EGlobal::InitPlayerCheats()
+{
+    const ETavsApp* app = ETavsApp::Get();
+    InitPlayerCheats(app ? app->GetTuning() : nullptr);
+}
+
+void EGlobal::InitPlayerCheats(const ERQuickdata* tables)
+{
+    // A row: the cheat's number, then its six codes of 16 bits.
+    constexpr unsigned int kCodesAt = 4;
+    const ERQTable<> table = tables ? tables->getTable(kPlayerCheatsTable) : ERQTable<>();
+    for (unsigned int i = 0; i < table.rowCount(); ++i)
+    {
+        const ERQRow row = table[i];
+        const int cheat = row.I32(0);
+        if (cheat < 0 || cheat >= kFixedPlayerCheats)
+            continue;
+        for (int step = 0; step < kPlayerCheatSteps; ++step)
+            m_playerCheatSequences[cheat][step] = row.U16(kCodesAt + 2 * static_cast<unsigned int>(step));
+    }
+    MakePlayerCheatMasks();
+}
+
+void EGlobal::SetPlayerCheatsSequence(int cheat, const std::uint16_t (&codes)[kPlayerCheatSteps])
+{
+    if (!IsCheat(cheat))
+        return;
+    for (int step = 0; step < kPlayerCheatSteps; ++step)
+        m_playerCheatSequences[cheat][step] = codes[step];
+    MakePlayerCheatMasks();
+}
+
+void EGlobal::MakePlayerCheatMasks()
+{
+    m_allCheatsMask = 0;
+    for (int cheat = 0; cheat < kPlayerCheatCount; ++cheat)
+    {
+        std::uint16_t mask = 0;
+        for (std::uint16_t code : m_playerCheatSequences[cheat])
+            mask = static_cast<std::uint16_t>(mask | code);
+        m_playerCheatMasks[cheat] = mask;
+        m_allCheatsMask = static_cast<std::uint16_t>(m_allCheatsMask | mask);
     }
 }
 

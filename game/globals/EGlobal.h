@@ -10,6 +10,7 @@
 
 class E3DWindow;
 class ECheats;
+class ERQuickdata;
 class ETavsCam;
 struct FTilePt;
 
@@ -37,6 +38,18 @@ public:
     // Only plays its sound: no flag of its own.
     static constexpr int kSoundOnlyCheat = 23;
     static constexpr std::uint32_t kDefaultPlayerCheats = 0x00400000;
+
+    // The cheats' fixed button sequences, rows 0 to 17, from the table
+    // "PlayerCheats" of the tables given (the game's tuning tables when
+    // none are given), and every row's mask and the all-cheats mask. Rows
+    // the table does not fill stay all 0.
+    static constexpr int kFixedPlayerCheats = 18;
+    static constexpr const char* kPlayerCheatsTable = "PlayerCheats";
+    void InitPlayerCheats();
+    void InitPlayerCheats(const ERQuickdata* tables);
+    // One cheat's sequence (up to six codes, ending at the first 0), with
+    // the masks made again.
+    void SetPlayerCheatsSequence(int cheat, const std::uint16_t (&codes)[kPlayerCheatSteps]);
 
     bool IsPlayerCheatOn(int cheat) const;
     // Flips the cheat and plays its sound when there is a sound player.
@@ -199,6 +212,8 @@ public:
     bool always_good_motive_on_selected_tav = false;
 
 private:
+    void MakePlayerCheatMasks();
+
     std::uint16_t m_allCheatsMask = 0;
     std::uint16_t m_playerCheatSequences[kPlayerCheatCount][kPlayerCheatSteps] = {};
     std::uint16_t m_playerCheatMasks[kPlayerCheatCount] = {};
