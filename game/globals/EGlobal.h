@@ -5,10 +5,15 @@
 #pragma once
 
 #include "foundation/math/EVector.h"
+#include "foundation/text/ELocString.h"
 
 #include <cstdint>
 
+class BString2;
 class E3DWindow;
+class EQTableSet;
+class ERQRow;
+struct SpriteTableRow;
 class ECheats;
 class ERQuickdata;
 class ETavsCam;
@@ -38,6 +43,42 @@ public:
     // Only plays its sound: no flag of its own.
     static constexpr int kSoundOnlyCheat = 23;
     static constexpr std::uint32_t kDefaultPlayerCheats = 0x00400000;
+
+    // The localised texts of the language tables. A key the tables lack
+    // gives a text that carries the key, so the key is shown; a null key
+    // gives the empty text. The flags and the last argument are not read:
+    // the game has one table for its UI and its other texts.
+    ELocString GetNewUIString(const char* key, bool ui = true, const char* unused = nullptr) const;
+    // The text of a string id; 0 gives the empty text.
+    ELocString GetNewUIString(int id) const;
+    ELocString GetGenderString(const char* key, bool, bool ui) const { return GetNewUIString(key, ui); }
+    ELocString GetPDAString(const char* key, bool ui) const { return GetNewUIString(key, ui); }
+    ELocString GetLiveModeMenuUIString(const char*) const { return ELocString(); }
+    // The empty text for a null key, else the fixed house name.
+    ELocString HouseNameText(const char* key) const;
+    // A household name written "#" and the family name becomes the family
+    // name (at most 64 characters); any other name stays as it is.
+    void GetNghFamilyName(BString2& name) const;
+    // The objects database's sprite row of the id; false when it has none.
+    bool ConvertSpriteIdToResId(unsigned int spriteId, SpriteTableRow& out) const;
+    // Assigns the 54 substitution tokens their words.
+    void SetupSubstitutionStrings();
+
+    // The UI database's tables: the text of a wish item of a category
+    // ("WantCategory": the first row of the category, the first item of the
+    // id; the empty text when either is missing), and the first row of
+    // "RelationshipTable" with a key (invalid for key 0 or none).
+    ELocString GetWishesCategoryString(const EQTableSet* ui, int category, int item) const;
+    static ERQRow GetRelationshipTableRow(const EQTableSet* ui, unsigned int key);
+
+    // The world database's tables: the first row of "WorldData"; the level
+    // data of a house (numbered from 1; invalid below 1 or past the list);
+    // the row "Default" of "LevelLightingSequence"; and the lighting
+    // sequence of a house's level data, the default one without level data.
+    static ERQRow GetWorldData(const EQTableSet* world);
+    static ERQRow GetLevelData(const EQTableSet* world, int house);
+    static ERQRow GetDefaultLightingSequence(const EQTableSet* world);
+    static ERQRow GetHouseLightingSequence(const EQTableSet* world, int house);
 
     // The cheats' fixed button sequences, rows 0 to 17, from the table
     // "PlayerCheats" of the tables given (the game's tuning tables when
