@@ -13,6 +13,8 @@ class BString2;
 class E3DWindow;
 class EQTableSet;
 class ERQRow;
+template <typename T>
+class ERQTable;
 struct SpriteTableRow;
 class ECheats;
 class ERQuickdata;
@@ -61,6 +63,9 @@ public:
     void GetNghFamilyName(BString2& name) const;
     // The objects database's sprite row of the id; false when it has none.
     bool ConvertSpriteIdToResId(unsigned int spriteId, SpriteTableRow& out) const;
+    // The objects database's counter-model table, handed to the counter
+    // tops whole; invalid without the database or the table.
+    ERQTable<ERQRow> GetCounterModelTable() const;
     // Assigns the 54 substitution tokens their words.
     void SetupSubstitutionStrings();
 

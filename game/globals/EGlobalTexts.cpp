@@ -3,6 +3,7 @@
 
 #include "engine/formats/data/ERQuickdata.h"
 #include "game/GameTextServices.h"
+#include "presentation/objects/CounterModelTable.h"
 #include "presentation/overhead/OverheadServices.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/objects/registry/ObjectFolder.h"
@@ -77,6 +78,13 @@ bool EGlobal::ConvertSpriteIdToResId(unsigned int spriteId, SpriteTableRow& out)
 {
     const ObjectFolder* folder = GetObjectFolder();
     return SpriteTable::Find(folder ? folder->GetObjectsDatabase() : nullptr, static_cast<int>(spriteId), out);
+}
+
+ERQTable<ERQRow> EGlobal::GetCounterModelTable() const
+{
+    const ObjectFolder* folder = GetObjectFolder();
+    const EQTableSet* objects = folder ? folder->GetObjectsDatabase() : nullptr;
+    return objects ? objects->getTable(CounterModelRow::kTableName) : ERQTable<>();
 }
 
 void EGlobal::SetupSubstitutionStrings()

@@ -127,12 +127,8 @@ TEST(GlobalTexts, AHashMarkedHouseholdNameBecomesItsFamilyName)
         std::string expected;
     };
     const Case cases[] = {
-        {"#Smith", "Smith"},
-        {"Smith", "Smith"},
-        {"", ""},
-        {"#", ""},
-        {"A#Smith", "A#Smith"},
-        {"#" + std::string(70, 'x'), std::string(64, 'x')},
+        {"#Smith", "Smith"}, {"Smith", "Smith"},     {"", ""},
+        {"#", ""},           {"A#Smith", "A#Smith"}, {"#" + std::string(70, 'x'), std::string(64, 'x')},
     };
     for (const Case& c : cases)
     {
