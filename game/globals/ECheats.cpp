@@ -20,7 +20,7 @@ namespace
 {
 
 // One row as the table is built from it.
-struct RowSpec
+struct RowDef
 {
     const char* name;
     CheatType type;
@@ -32,9 +32,9 @@ struct RowSpec
 
 // The 129 rows, in id order, over the variables of `g`.
 template <class Visit>
-void ForEachRowSpec(EGlobal& g, Visit&& visit)
+void ForEachRowDef(EGlobal& g, Visit&& visit)
 {
-    const RowSpec specs[] = {
+    const RowDef rows[] = {
         {"BOOT2", kCheatTypeText, &g.BOOT2, "", false, false},
         {"VER", kCheatTypeLabel, &g.VER, "", false, true},
         {"VMODE", kCheatTypeText, &g.VMODE, "", true, true},
@@ -255,9 +255,9 @@ void ForEachRowSpec(EGlobal& g, Visit&& visit)
         {"always_good_motive_on_selected_tav", kCheatTypeBool, &g.always_good_motive_on_selected_tav,
          "The selected tav's motives stay good", false, true},
     };
-    static_assert(sizeof(specs) / sizeof(specs[0]) == ECheats::kRowCount);
-    for (const RowSpec& spec : specs)
-        if (!visit(spec))
+    static_assert(sizeof(rows) / sizeof(rows[0]) == ECheats::kRowCount);
+    for (const RowDef& row : rows)
+        if (!visit(row))
             return;
 }
 
@@ -336,11 +336,11 @@ bool FindOption(const char* name, CheatType& type, void*& variable)
         return variable != nullptr;
     }
     bool found = false;
-    ForEachRowSpec(_globals, [&](const RowSpec& spec) {
-        if (std::strncmp(spec.name, name, ECheatLookup::kNameSize - 1) != 0)
+    ForEachRowDef(_globals, [&](const RowDef& row) {
+        if (std::strncmp(row.name, name, ECheatLookup::kNameSize - 1) != 0)
             return true;
-        type = spec.type;
-        variable = spec.variable;
+        type = row.type;
+        variable = row.variable;
         found = true;
         return false;
     });
@@ -501,9 +501,9 @@ ECheats::~ECheats()
 void ECheats::Init(EGlobal& globals)
 {
     EmptyLookupList();
-    ForEachRowSpec(globals, [&](const RowSpec& spec) {
+    ForEachRowDef(globals, [&](const RowDef& def) {
         auto* row = new (std::nothrow)
-            ECheatLookup(mNextId, spec.name, spec.type, spec.variable, spec.description, spec.separator, spec.menu);
+            ECheatLookup(mNextId, def.name, def.type, def.variable, def.description, def.separator, def.menu);
         if (row)
         {
             ++mNextId;
