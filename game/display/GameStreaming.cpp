@@ -206,7 +206,7 @@ void GameStreamingServices::AddMidLotInstanceInLevel(EMidLotInstance* instance)
 {
     ERLevel* level = GameHouse::GetLevel();
     InstanceData* data = instance ? instance->GetInstanceData() : nullptr;
-    if (level && GameHouse::Get() && data && data->model)
+    if (level && _globals.GetCurHouse() && data && data->model)
         level->RegisterMidLotInstance(instance);
 }
 

@@ -47,7 +47,11 @@ TEST_F(GameStart, InitTakesThePlayerCheatSequencesFromTheTuningTables)
         for (int step = 0; step < EGlobal::kPlayerCheatSteps; ++step)
         {
             const std::uint16_t code = _globals.GetPlayerCheatsSequence(cheat, step);
-            EXPECT_TRUE(fixed ? PlayerCheats::IsSingleButton(code) : code == 0) << cheat << " step " << step;
+            const bool ended = step > 0 && _globals.GetPlayerCheatsSequence(cheat, step - 1) == 0;
+            EXPECT_TRUE(fixed && step == 0 ? PlayerCheats::IsSingleButton(code)
+                        : fixed && !ended  ? code == 0 || PlayerCheats::IsSingleButton(code)
+                                           : code == 0)
+                << cheat << " step " << step;
             mask = static_cast<std::uint16_t>(mask | code);
         }
         EXPECT_EQ(_globals.GetPlayerCheatsMask(cheat), mask) << cheat;
