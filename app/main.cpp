@@ -7,6 +7,8 @@
 #include "engine/core/EEngine.h"
 #include "game/ETavsApp.h"
 #include "game/GameFrame.h"
+#include "game/globals/ECheats.h"
+#include "game/globals/EGlobal.h"
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gl/GXGLBackend.h"
@@ -129,6 +131,10 @@ void PrintRunError(const char* line)
 void PrintRunStatistics(OSHostExitReason)
 {
     HostCloseAudioOutput();
+    // The end of the run: "SYSTEM.CNF" takes the debug options' values now.
+    // Only the file: the game may still be running on its own thread.
+    if (ECheats* cheats = _globals.GetCheats())
+        cheats->WriteCheatsFile();
     if (sRun)
     {
         // A headless run reports its own outcome; its exit code is the run's.

@@ -1,6 +1,7 @@
 #include "game/CareerTexts.h"
 
 #include "game/GameTextServices.h"
+#include "game/globals/EGlobal.h"
 #include "simulation/life/careers/CareerDataManager.h"
 #include "simulation/town/neighborhood/Globs.h"
 
@@ -13,6 +14,14 @@ BString2 Text(unsigned int key, bool female = false)
     return text ? BString2(text) : BString2();
 }
 } // namespace
+
+BString2 CareerShellServices::GetNewUIString(const char* key, bool ui)
+{
+    const ELocString text = _globals.GetNewUIString(key, ui);
+    if (text.text)
+        return BString2(text.text);
+    return WidenText(text.GetKey());
+}
 
 bool CareerShellServices::GetCareerName(short career, BString2* out)
 {

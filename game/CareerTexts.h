@@ -1,14 +1,18 @@
 // The careers' text tokens ("$JobName", "$JobDesc", "$JobTrackName"): a
 // career's track name and a job's titles and description from the careers
-// database, their texts from the language tables by key.
+// database, their texts from the language tables by key; and the game's
+// UI texts for the simulation's player texts.
 #pragma once
 
 #include "simulation/life/services/LifeServices.h"
 
-// Over the life subsystem's answers (the traits' names).
+// Over the life subsystem's answers (the traits' names). The UI texts come
+// from the globals' look-up: the language's text, or the key itself when
+// the language lacks it.
 class CareerShellServices : public Simulation::LifeShellServices
 {
 public:
+    BString2 GetNewUIString(const char* key, bool ui) override;
     // False for a career the database does not hold, or one without a
     // track name text.
     bool GetCareerName(short career, BString2* out) override;

@@ -1,11 +1,15 @@
 #include "game/ETavsApp.h"
 
+#include "engine/console/input/EController.h"
+#include "engine/console/input/EControllerManager.h"
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
 #include "game/GameTextServices.h"
 #include "game/HeadlessRun.h"
+#include "game/globals/EGlobal.h"
+#include "game/globals/PlayerCheats.h"
 #include "platform/os/OS.h"
 
 namespace
@@ -53,12 +57,26 @@ void ETavsApp::Init()
         tuning = nullptr;
     }
     mpTuning = tuning;
-    if (!GetArg("-nomovies") && (!mpHeadlessRun || mLive))
+    // The debug options, and "SYSTEM.CNF" with their values at start-up;
+    // "-nomovies" and "-test_NGC" set the options that skip the movies.
+    _globals.LoadPreGlobalRequirements();
+    // The player cheats' button sequences are tuning data.
+    _globals.InitPlayerCheats();
+    g_playerCheats.StartClock();
+    if (!_globals.skip_startup_movies && (!mpHeadlessRun || mLive))
         PlayMovie(EResourceManager::CalcId("logo.thp"), -1, -1);
+}
+
+void ETavsApp::UpdateCheats()
+{
+    EController* controller = _pCtrlMan ? _pCtrlMan->GetPlayerController(0) : nullptr;
+    if (controller && controller->GetBtnPressedMask(kNoFilter) != 0)
+        g_playerCheats.Capture(controller);
 }
 
 void ETavsApp::Update()
 {
+    UpdateCheats();
     ResetFrameActivity();
     if (!mpHeadlessRun || mHeadlessDone)
     {
@@ -93,4 +111,5 @@ void ETavsApp::Shutdown()
     if (mpTuning)
         _quickdataman.DelRef(mpTuning, kDelRefDefault);
     mpTuning = nullptr;
+    _globals.Reset();
 }

@@ -52,6 +52,9 @@ public:
         mRegion.RestartGrowthTimer();
     }
 
+    // Player 0's presses of this frame go to the player cheats' capture.
+    static void UpdateCheats();
+
     // The streamer's frame, which the headless run's frame runs: a repeatable
     // run does all its frames within one of the application's.
     void StreamingFrame();

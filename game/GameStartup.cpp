@@ -18,6 +18,7 @@
 #include "game/display/GameWallServices.h"
 #include "game/display/GameWeather.h"
 #include "game/display/TavPartStaticModel.h"
+#include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
 #include "game/save/OptionsRecon.h"
 #include "game/standins/GameHooksStandIns.h"
@@ -260,12 +261,14 @@ public:
 GamePersonAnimServices gPersonAnim;
 
 // The persons' display instances ask the game for the selected person (its
-// meter turns the shared spin and bob); the rest answers as the defaults do
-// until the shell's globals exist.
+// meter turns the shared spin and bob) and the debug options of the
+// globals' table; the rest answers as the defaults do until the shell's
+// globals hold it.
 class GameTavDisplayServices : public TavDisplayServices
 {
 public:
     cXPerson* GetSelectedPerson() override { return dynamic_cast<cXPerson*>(gObjectWorld.selected); }
+    bool GetDebugOption(const char* name) override { return IsDebugOptionOn(name); }
     // The played household is the selected person's: its members composite
     // their skins from their clothes, everybody else wears prebaked ones.
     bool IsNeighborPlayable(const Neighbor* record) override

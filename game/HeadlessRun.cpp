@@ -194,6 +194,9 @@ bool HeadlessRun::Step()
     switch (mStage)
     {
     case 0:
+        // Nobody plays: the selected person chooses for itself, as under
+        // the autonomy stress test.
+        _globals.stress_test_app_autonomy = true;
         GameStartup::BeginServices();
         // Without the object database no person or object of the town has a
         // definition: the town would load empty.

@@ -5,6 +5,13 @@
 #include "foundation/containers/TLinkedList.h"
 #include "foundation/math/EVector.h"
 
+// The two buttons the menu steps an item's value with.
+enum EDebugMenuButton : int
+{
+    kDebugMenuDecrease = 0,
+    kDebugMenuIncrease = 1,
+};
+
 class EDebugMenuItem
 {
 public:
@@ -15,9 +22,12 @@ public:
 
     // The item's text into buffer (size bytes, terminated); empty here.
     virtual void GetDescription(char* buffer, int size);
-    virtual void GetDescription2(char* buffer, int size) { GetDescription(buffer, size); }
-    virtual void Reserved3() {}
-    virtual void Reserved4() {}
+    // The item's value as the menu shows it; empty here, as the description.
+    virtual void GetValue(char* buffer) { GetDescription(buffer, 1); }
+    // A press of one of the menu's buttons, and a press held for an amount;
+    // the base item has nothing to change.
+    virtual void ButtonPress(EDebugMenuButton) {}
+    virtual void ButtonPress(EDebugMenuButton, float) {}
 
     EDebugMenuItem* mpPrev = nullptr;
     EDebugMenuItem* mpNext = nullptr;

@@ -1,7 +1,6 @@
 #include "game/display/GameStreaming.h"
 
 #include "game/ETavsApp.h"
-#include "game/GameDebugOptions.h"
 #include "game/GameHouse.h"
 #include "game/GameStartup.h"
 #include "game/display/GameOverhead.h"
@@ -49,7 +48,7 @@ LogicalLot* ActiveLot()
 
 float GameStreamingServices::GetDefaultStreamingRadius()
 {
-    return GetGameDebugOptions().streamingRadius;
+    return _globals.streaming_radius;
 }
 
 bool GameStreamingServices::IsAuthorMode()

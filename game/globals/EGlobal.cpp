@@ -1,5 +1,7 @@
 #include "game/globals/EGlobal.h"
 
+#include "game/globals/ECheats.h"
+
 #include "anim/person/core/SAnimator2.h"
 #include "anim/person/core/TavAnimators.h"
 #include "appearance/mak/ETavsDataManager.h"
@@ -33,6 +35,8 @@
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/town/neighborhood/Globs.h"
 
+#include <new>
+
 EGlobal _globals;
 
 namespace
@@ -61,39 +65,6 @@ int RoundTile(float distance)
     const int whole = static_cast<int>(distance);
     return distance - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;
 }
-
-// The player cheats' button sequences: the pad's cross and face buttons,
-// each sequence ended by the first 0. Rows 18 to 23 have none.
-constexpr std::uint16_t kUp = 0x1000;
-constexpr std::uint16_t kRight = 0x2000;
-constexpr std::uint16_t kDown = 0x4000;
-constexpr std::uint16_t kLeft = 0x8000;
-constexpr std::uint16_t kA = 0x0040;
-constexpr std::uint16_t kB = 0x0080;
-constexpr std::uint16_t kX = 0x0020;
-constexpr std::uint16_t kY = 0x0010;
-constexpr std::uint16_t kZ = 0x0002;
-constexpr int kFilledCheatRows = 18;
-constexpr std::uint16_t kPlayerCheatCodes[kFilledCheatRows][EGlobal::kPlayerCheatSteps] = {
-    {kUp, kUp, kDown, kDown, kA, 0},
-    {kLeft, kRight, kLeft, kRight, kB, 0},
-    {kUp, kRight, kDown, kLeft, kX, 0},
-    {kDown, kDown, kUp, kUp, kY, 0},
-    {kLeft, kLeft, kRight, kRight, kA, kB},
-    {kZ, kUp, kZ, kDown, 0, 0},
-    {kZ, kLeft, kZ, kRight, 0, 0},
-    {kZ, kA, kZ, kB, 0, 0},
-    {kZ, kX, kZ, kY, 0, 0},
-    {kA, kB, kA, kB, kUp, 0},
-    {kX, kY, kX, kY, kDown, 0},
-    {kUp, kA, kDown, kB, 0, 0},
-    {kLeft, kX, kRight, kY, 0, 0},
-    {kB, kB, kA, kA, kZ, 0},
-    {kY, kY, kX, kX, kZ, 0},
-    {kRight, kRight, kLeft, kLeft, kZ, 0},
-    {kDown, kRight, kUp, kLeft, kZ, 0},
-    {kA, kX, kB, kY, kZ, 0},
-};
 
 // Quick data, a shader or a font by name, each taken once: a field that
 // holds one keeps it.
@@ -159,7 +130,11 @@ void EGlobal::InitSystemLoad()
 
 void EGlobal::LoadPreGlobalRequirements()
 {
-    // The debug option object comes with the debug option table.
+    if (m_pCheats)
+        return;
+    m_pCheats = new (std::nothrow) ECheats;
+    if (m_pCheats)
+        m_pCheats->Init(*this);
 }
 
 void EGlobal::SetDefaults()
@@ -213,6 +188,7 @@ void EGlobal::SetDefaults()
     Globs::pEORGlobals = this;
     SetGameHooks(GameSubsystem::kGame, &gGameHooks);
 
+    SetupSubstitutionStrings();
     InitPlayerCheats();
 }
 
@@ -233,6 +209,13 @@ void EGlobal::Reset()
     if (EResource* globals = _datasetman.GetRef("GLOBALS"))
         _datasetman.DelRef(globals, kDelRefDefault);
     GiveBack(ITavsObjectModel::m_pWhiteShader, _shaderman);
+    // The debug option table writes its file with the values of the end.
+    if (m_pCheats)
+    {
+        m_pCheats->Reset();
+        delete m_pCheats;
+        m_pCheats = nullptr;
+    }
     if (m_pVibrate)
     {
         for (unsigned port = 0; port < 2; ++port)
@@ -415,17 +398,50 @@ int EGlobal::TryAutoMapPlayer() const
 
 void EGlobal::InitPlayerCheats()
 {
-    for (int cheat = 0; cheat < kFilledCheatRows; ++cheat)
+    // The sequences are tuning data of the disc; a disc without them leaves
+    // the rows as they are.
+    auto* tuning = static_cast<ERQuickdata*>(_quickdataman.AddRef(kPlayerCheatsDatabase));
+    InitPlayerCheats(tuning && tuning->IsLoaded() ? tuning : nullptr);
+    if (tuning)
+        _quickdataman.DelRef(tuning, kDelRefDefault);
+}
+
+void EGlobal::InitPlayerCheats(const ERQuickdata* tables)
+{
+    // A row: the cheat's number, then its six codes of 16 bits.
+    constexpr unsigned int kCodesAt = 4;
+    const ERQTable<> table = tables ? tables->getTable(kPlayerCheatsTable) : ERQTable<>();
+    for (unsigned int i = 0; i < table.rowCount(); ++i)
+    {
+        const ERQRow row = table[i];
+        const int cheat = row.I32(0);
+        if (cheat < 0 || cheat >= kFixedPlayerCheats)
+            continue;
         for (int step = 0; step < kPlayerCheatSteps; ++step)
-            m_playerCheatSequences[cheat][step] = kPlayerCheatCodes[cheat][step];
+            m_playerCheatSequences[cheat][step] = row.U16(kCodesAt + 2 * static_cast<unsigned int>(step));
+    }
+    MakePlayerCheatMasks();
+}
+
+void EGlobal::SetPlayerCheatsSequence(int cheat, const std::uint16_t (&codes)[kPlayerCheatSteps])
+{
+    if (cheat < 0 || cheat >= kPlayerCheatCount)
+        return;
+    for (int step = 0; step < kPlayerCheatSteps; ++step)
+        m_playerCheatSequences[cheat][step] = codes[step];
+    MakePlayerCheatMasks();
+}
+
+void EGlobal::MakePlayerCheatMasks()
+{
     m_allCheatsMask = 0;
     for (int cheat = 0; cheat < kPlayerCheatCount; ++cheat)
     {
         std::uint16_t mask = 0;
         for (std::uint16_t code : m_playerCheatSequences[cheat])
-            mask |= code;
+            mask = static_cast<std::uint16_t>(mask | code);
         m_playerCheatMasks[cheat] = mask;
-        m_allCheatsMask |= mask;
+        m_allCheatsMask = static_cast<std::uint16_t>(m_allCheatsMask | mask);
     }
 }
 

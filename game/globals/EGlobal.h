@@ -11,9 +11,11 @@
 
 #include "engine/formats/data/ERQuickdata.h"
 #include "foundation/math/EVector.h"
+#include "foundation/text/ELocString.h"
 
 #include <cstdint>
 
+class BString2;
 class CameraDirector;
 class CTilePt;
 class E3DWindow;
@@ -22,6 +24,7 @@ class EPictureInPicture;
 class ERFont;
 class ERShader;
 class ESpriteRenderMan;
+class EQTableSet;
 class ETavsCam;
 class EVibrate;
 class ObjSelector;
@@ -30,6 +33,7 @@ class WishesDatabase;
 class cXObject;
 class cXPerson;
 struct FTilePt;
+struct SpriteTableRow;
 
 // The shell's objects that come with the user interface, the debug option
 // table and the options record; their fields stay null until those exist.
@@ -80,6 +84,8 @@ public:
     void SetDefaults();
     // Gives back everything but the options record and the screen manager.
     void Reset();
+    // The debug option table; null before the system load and after Reset.
+    ECheats* GetCheats() const { return m_pCheats; }
 
     // The displayed lot: a new one for the house at the house origin,
     // replacing the one before. ClearCurHouse also ends the game layer.
@@ -153,8 +159,19 @@ public:
     // start command is pressed, now mapped to it; -1 when none is.
     int TryAutoMapPlayer() const;
 
-    // Fills the cheats' button sequences and their masks.
+    // The cheats' fixed button sequences, rows 0 to 17, from the table
+    // "PlayerCheats" of the tables given (the disc's tuning tables when
+    // none are given), and every row's mask and the all-cheats mask. Rows
+    // the table does not fill stay all 0.
+    static constexpr int kFixedPlayerCheats = 18;
+    static constexpr const char* kPlayerCheatsTable = "PlayerCheats";
+    static constexpr const char* kPlayerCheatsDatabase = "tuning";
     void InitPlayerCheats();
+    void InitPlayerCheats(const ERQuickdata* tables);
+    // One cheat's sequence (up to six codes, ending at the first 0), with
+    // the masks made again.
+    void SetPlayerCheatsSequence(int cheat, const std::uint16_t (&codes)[kPlayerCheatSteps]);
+
     bool IsPlayerCheatOn(int cheat) const;
     // Flips the cheat and plays its sound when there is a sound player.
     void TogglePlayerCheat(int cheat);
@@ -167,6 +184,45 @@ public:
 
     // The sound a toggle of `cheat` plays, now that it is `on`.
     static const char* PlayerCheatSound(int cheat, bool on);
+
+    // The localised texts of the language tables. A key the tables lack
+    // gives a text that carries the key, so the key is shown; a null key
+    // gives the empty text. The flags and the last argument are not read:
+    // the game has one table for its UI and its other texts.
+    ELocString GetNewUIString(const char* key, bool ui = true, const char* unused = nullptr) const;
+    // The text of a string id; 0 gives the empty text.
+    ELocString GetNewUIString(int id) const;
+    ELocString GetGenderString(const char* key, bool, bool ui) const { return GetNewUIString(key, ui); }
+    ELocString GetPDAString(const char* key, bool ui) const { return GetNewUIString(key, ui); }
+    ELocString GetLiveModeMenuUIString(const char*) const { return ELocString(); }
+    // The empty text for a null key, else the fixed house name.
+    ELocString HouseNameText(const char* key) const;
+    // A household name written "#" and the family name becomes the family
+    // name (at most 64 characters); any other name stays as it is.
+    void GetNghFamilyName(BString2& name) const;
+    // The objects database's sprite row of the id; false when it has none.
+    bool ConvertSpriteIdToResId(unsigned int spriteId, SpriteTableRow& out) const;
+    // The objects database's counter-model table, handed to the counter
+    // tops whole; invalid without the database or the table.
+    ERQTable<ERQRow> GetCounterModelTable() const;
+    // Assigns the 54 substitution tokens their words.
+    void SetupSubstitutionStrings();
+
+    // The UI database's tables: the text of a wish item of a category
+    // ("WantCategory": the first row of the category, the first item of the
+    // id; the empty text when either is missing), and the first row of
+    // "RelationshipTable" with a key (invalid for key 0 or none).
+    ELocString GetWishesCategoryString(const EQTableSet* ui, int category, int item) const;
+    static ERQRow GetRelationshipTableRow(const EQTableSet* ui, unsigned int key);
+
+    // The world database's tables: the first row of "WorldData"; the level
+    // data of a house (numbered from 1; invalid below 1 or past the list);
+    // the row "Default" of "LevelLightingSequence"; and the lighting
+    // sequence of a house's level data, the default one without level data.
+    static ERQRow GetWorldData(const EQTableSet* world);
+    static ERQRow GetLevelData(const EQTableSet* world, int house);
+    static ERQRow GetDefaultLightingSequence(const EQTableSet* world);
+    static ERQRow GetHouseLightingSequence(const EQTableSet* world, int house);
 
     // The flow's flags.
     int GetTransitionType() const;
@@ -209,7 +265,136 @@ public:
     ERShader* GetBlackLineShader() const { return m_pBlackLine; }
     ERFont* GetUIFont() const { return m_pUIFont; }
 
+    // The debug options' variables, in the order of the option table, each
+    // under its option's name (blanks become underscores). The game reads
+    // them where it needs them; the table names, writes and edits them.
+    const char* BOOT2 = "/boot/tavs.elf";
+    const char* VER = "1.00";
+    const char* VMODE = "NTSC";
+    const char* cheat_version = "1.05";
+    std::uint8_t sku = 0;
+    const char* TEXT_TEST_STRING = "";
+    bool skip_assert_waitforbutton = false;
+    bool skip_startup_movies = false;
+    bool skip_intro_movie = true;
+    bool skip_lurel_logo = false;
+    bool skip_start_screen = false;
+    bool skip_lot_intro = false;
+    bool dont_check_savegame_version = false;
+    bool enable_anim_preload_checks = false;
+    bool enable_hdd_support = true;
+    bool enable_build_past_fire_code = false;
+    bool enable_override = true;
+    bool force_sync_head_revision_qdata = true;
+    bool enable_new_main_menu = false;
+    bool brell_disable = false;
+    bool enable_3d_wall_fade = true;
+    bool disable_object_highlighting = false;
+    bool enable_flash_bounding_boxes = false;
+    bool enable_uneven_terrain = true;
+    bool enable_ik = false;
+    bool disable_additional_raycasting = false;
+    bool enable_midlot_fade_flags = false;
+    bool disable_pet_wants_balloons = false;
+    bool enable_vertex_blend = true;
+    bool enable_modal_dialog_timeout = false;
+    bool disable_orvik_dialogs = false;
+    bool mux_win32_emulates_xbox_buttons = false;
+    bool mux_win32_emulates_ngc_buttons = false;
+    bool mux_win32_emulates_ps2asia_buttons = false;
+    bool enable_vur_debugger = false;
+    bool enable_player_selectable_pets = false;
+    bool default_vibration_off = false;
+    bool enable_all_interactors = false;
+    bool add_cheat_item_to_inventory = false;
+    bool enable_free_items = false;
+    bool show_selector_names = false;
+    bool enable_all_objects_moveable = false;
+    bool ignore_damage = false;
+    bool disable_passive_influence = false;
+    bool disable_PI_MFJH = false;
+    bool disable_PI_AllButMFJH = false;
+    bool enable_sound = true;
+    std::int16_t add_opportunity = 0;
+    bool show_candidate_wishes = false;
+    bool stop_reading_DPD = false;
+    bool enable_DPD_Panning = false;
+    bool use_wii_multipass_shaders = true;
+    bool use_new_wii_shader_system = false;
+    bool use_wii_cpu_smooth_skins = false;
+    std::uint8_t skip_to_lot = 255;
+    std::uint8_t override_ngh_tutorial_stage = 255;
+    std::uint8_t override_ngh_tutorial_house = 255;
+    bool enable_all_lots_on_map = false;
+    bool sequence_lots = false;
+    float sequence_lots_min_sec = 60.0f;
+    float sequence_lots_max_sec = 540.0f;
+    bool sequence_lots_ff = false;
+    bool show_missing_assets = false;
+    bool show_fire_code_values = false;
+    bool enable_display_anim_names = false;
+    bool enable_character_diagnotics = false;
+    bool display_text_boundaries = false;
+    bool display_motive_values = false;
+    bool enable_flash_debug_messages = false;
+    bool wants_and_fears_log_autocapture = false;
+    bool motive_delta_logging = false;
+    bool display_performance_metrics = false;
+    bool objects_debug_draw = false;
+    float streaming_radius = 64.0f;
+    bool worldlayout_by_naming_convention = false;
+    bool load_lot_by_lot = false;
+    bool streaming_metrics = false;
+    bool write_streaming_metrics_to_NAND = false;
+    bool enable_routing_debug_draw = false;
+    bool enable_debug_draw_route = false;
+    bool enable_debug_draw_route_person_bound = false;
+    bool lite_routing_debug_draw = false;
+    bool enable_draw_partition_of_each_npc = false;
+    bool enable_draw_partition_of_selected_tav = false;
+    bool enable_draw_world_routing_way_point = false;
+    bool enable_allow_piemenu_for_object_in_other_room = false;
+    bool enable_clothing_catalog = false;
+    bool enable_mak_extra_debug_info = false;
+    bool display_game_assets_in_mak = false;
+    bool enable_mak_tweak_ui = false;
+    bool enable_tav_npc_editing = false;
+    bool enable_mak_icon_editing = false;
+    bool enable_caf_relation_editing = false;
+    bool disable_shower_curtain = false;
+    bool force_auto_skin_change = false;
+    bool enable_mak = false;
+    bool enable_default_as_male = false;
+    bool enable_second_player = true;
+    bool bypass_recipes = false;
+    bool place_with_upgraded_recipe = true;
+    bool can_place_wall_outside = false;
+    bool render_shell_ext_dyn_walls = false;
+    bool dbg_shell_walls = false;
+    bool furnished_shells = false;
+    bool can_place_without_restriction = false;
+    std::uint8_t force_shell_story_to_render = 0;
+    bool enable_screen_shot_cam = false;
+    bool display_logical_lots = false;
+    std::uint8_t player_start_lot_id = 31;
+    bool start_at_teleport_location = false;
+    float teleport_tav_x = 1.0f;
+    float teleport_tav_y = 1.0f;
+    std::uint8_t teleport_tav_z = 1;
+    std::int8_t starting_hour = -1;
+    std::int16_t start_with_lifetime_hapiness_point = 500;
+    bool show_object_slots = false;
+    std::uint8_t max_spawned_tavs = 11;
+    std::uint8_t max_displayed_tavs = 0;
+    bool skip_tutorial_boxes = false;
+    bool display_streaming_radius = false;
+    bool stress_test_app = false;
+    bool stress_test_app_autonomy = false;
+    bool always_good_motive_on_selected_tav = false;
+
 private:
+    void MakePlayerCheatMasks();
+
     // Fields in the order of the game's globals record; each starts as the
     // constructed game has it.
     std::uint16_t m_allCheatsMask = 0;
@@ -267,7 +452,8 @@ private:
     std::uint8_t m_loadedGame = 0;
     std::uint32_t m_levelDrawValue = 0;
     float m_cameraManagerValue = 0.0f;
-    // The debug option variables lie here, in the option table's order.
+    // The debug option variables are the public fields above, in the
+    // option table's order.
     std::uint32_t m_preGameMode = 0;
     std::uint8_t m_liveModeFlags[3] = {};
     std::uint8_t m_liveModeStart = 0;

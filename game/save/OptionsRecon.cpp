@@ -3,7 +3,7 @@
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"
 #include "foundation/text/Printf.h"
-#include "game/GameDebugOptions.h"
+#include "game/globals/EGlobal.h"
 #include "game/save/OptionsBlock.h"
 #include "simulation/base/common/StringBuffer2.h"
 #include "simulation/base/save/MemoryCardCache.h"
@@ -150,7 +150,7 @@ void OptionsRecordServices::LocalTime(OSCalendarTime& out)
 
 bool OptionsRecordServices::IgnoreBuildVersion()
 {
-    return GetGameDebugOptions().dontCheckSavegameVersion;
+    return _globals.dont_check_savegame_version;
 }
 
 OptionsRecordServices& GetOptionsRecordServices()

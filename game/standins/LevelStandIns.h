@@ -9,6 +9,7 @@
 #include "game/display/GameCameraAnims.h"
 #include "game/display/GameOverhead.h"
 #include "game/display/GameStreaming.h"
+#include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
 #include "level/lots/LotServices.h"
 #include "level/lots/WorldLayout.h"
@@ -304,12 +305,21 @@ public:
 };
 
 // What walking under direct control and the routing views see of the game:
-// the shown house's level, the town's population manager and the lots'
-// story heights. The debug options stay the services' own until the game
-// has its option table.
+// the shown house's level, the town's population manager, the lots' story
+// heights and the debug options of the globals' table (a name the table
+// lacks stays the services' own).
 class GameCollisionServices : public CollisionServices
 {
 public:
+    bool IsDebugOptionOn(const char* name) const override
+    {
+        return ::IsDebugOptionOn(name) || CollisionServices::IsDebugOptionOn(name);
+    }
+    void SetDebugOption(const char* name, bool on) override
+    {
+        if (!::SetDebugOption(name, on))
+            CollisionServices::SetDebugOption(name, on);
+    }
     ERLevel* GetCurrentLevel() const override { return GameHouse::GetLevel(); }
     void GetSpawnedPeople(std::vector<cXPerson*>& out) const override
     {

@@ -5,6 +5,7 @@
 #include "anim/controller/EAnimController.h"
 #include "game/GameTextServices.h"
 #include "game/display/GameOverhead.h"
+#include "game/globals/ECheats.h"
 
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/rewards/RewardInstall.h"
@@ -17,13 +18,15 @@
 namespace GameStandIns
 {
 
-// The persons answer for their motives. Nobody plays the headless game: its
-// debug option "stress_test_app_autonomy" is on, so the selected person
-// chooses for itself like the others.
+// The persons answer for their motives; the debug options come from the
+// globals' table (a game nobody plays turns "stress_test_app_autonomy" on,
+// so that the selected person chooses for itself like the others).
 class HeadlessCommodityServices : public Simulation::TraitCommodityServices
 {
 public:
-    bool StressTestAppAutonomy() override { return true; }
+    bool StressTestAppAutonomy() override { return IsDebugOptionOn("stress_test_app_autonomy"); }
+    bool AlwaysGoodMotiveOnSelectedTav() override { return IsDebugOptionOn("always_good_motive_on_selected_tav"); }
+    int StressTestApp() override { return static_cast<int>(GetDebugOptionValue("stress_test_app")); }
     bool IsAtWork(const Neighbor* record) override
     {
         const Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record);

@@ -4,6 +4,8 @@
 #include "engine/formats/data/ERQuickdata.h"
 #include "game/ETavsApp.h"
 #include "game/HeadlessRun.h"
+#include "game/globals/EGlobal.h"
+#include "game/globals/PlayerCheats.h"
 
 namespace
 {
@@ -28,6 +30,34 @@ TEST_F(GameStart, InitLoadsTheTuningTablesOfTheDemoDiscAndShutdownReleasesThem)
     EXPECT_EQ(app.GetTuning(), nullptr);
     EResource* cached = _quickdataman.GetRef("tuning");
     EXPECT_TRUE(cached == nullptr || cached->GetNumRefs() == 0) << "the game's reference is given back";
+}
+
+// The demo's tuning tables hold the fixed sequences of cheats 0 to 17; the
+// rest stay empty.
+TEST_F(GameStart, InitTakesThePlayerCheatSequencesFromTheTuningTables)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnContent(TAVS_CONTENT_DIR));
+    Start(_quickdataman, "quickdatas");
+    ETavsApp app;
+    app.Init();
+    for (int cheat = 0; cheat < EGlobal::kPlayerCheatCount; ++cheat)
+    {
+        const bool fixed = cheat < EGlobal::kFixedPlayerCheats;
+        std::uint16_t mask = 0;
+        for (int step = 0; step < EGlobal::kPlayerCheatSteps; ++step)
+        {
+            const std::uint16_t code = _globals.GetPlayerCheatsSequence(cheat, step);
+            const bool ended = step > 0 && _globals.GetPlayerCheatsSequence(cheat, step - 1) == 0;
+            EXPECT_TRUE(fixed && step == 0 ? PlayerCheats::IsSingleButton(code)
+                        : fixed && !ended  ? code == 0 || PlayerCheats::IsSingleButton(code)
+                                           : code == 0)
+                << cheat << " step " << step;
+            mask = static_cast<std::uint16_t>(mask | code);
+        }
+        EXPECT_EQ(_globals.GetPlayerCheatsMask(cheat), mask) << cheat;
+        EXPECT_EQ(_globals.GetAllPlayerCheatsMask() & mask, mask) << cheat;
+    }
+    app.Shutdown();
 }
 
 TEST_F(GameStart, DiscWithoutTuningTablesStartsWithout)

@@ -177,17 +177,21 @@ float GameTime::ComputeHourFromTimeOfDay(TimeOfDay part)
     return middle - 24.0f * static_cast<float>(static_cast<int>(middle / 24.0f));
 }
 
-int GetDayOfWeekNumeralStartAtZero()
+int GetDayOfWeekNumeral()
 {
     const cSimulator* sim = GetSimulator();
     if (!sim)
-        return 0;
+        return 1;
     const int day = sim->GetGlobal(cSimulator::kGlobalDay);
     const int month = sim->GetGlobal(cSimulator::kGlobalMonth);
     // Days since the first of month 1, taken as unsigned before the
     // remainder; the week's numeral runs 1 to 7 with 7 for a remainder of 0.
     const unsigned int n = static_cast<unsigned int>(day + (month - 1) * GameTime::DaysInAMonth - 1) %
                            static_cast<unsigned int>(GameTime::DaysInAWeek);
-    const int numeral = n == 0 ? GameTime::DaysInAWeek : static_cast<int>(n);
-    return numeral - 1;
+    return n == 0 ? GameTime::DaysInAWeek : static_cast<int>(n);
+}
+
+int GetDayOfWeekNumeralStartAtZero()
+{
+    return GetDayOfWeekNumeral() - 1;
 }

@@ -88,7 +88,9 @@ private:
     int mSeconds = 0;
 };
 
-// The day of the week of the simulator's clock, 0 to 6, counted from the
-// second day of a game (its first day is the last day of a week); 0 without
-// a simulator.
+// The day of the week of the simulator's clock, 1 to 7, counted from the
+// second day of a game (its first day is the last day of a week, 7); 1
+// without a simulator.
+int GetDayOfWeekNumeral();
+// The same day, 0 to 6.
 int GetDayOfWeekNumeralStartAtZero();

@@ -14,7 +14,11 @@
 TFixedPool<StackElem, 10500> gStackElemPool;
 TFixedPool<StdPrmChunk, 8000> gStdPrmChunkPool;
 
-const int TreeTav::sMaxIterations = 25000;
+short TreeTav::sMaxIterations = 25000;
+bool TreeTav::sTestingTooLongInPrim = false;
+float TreeTav::sTooLongInPrimTime = 20.0f;
+float TreeTav::sTooLongInTickTime = 50.0f;
+bool TreeTav::sTraceOnlyOnPrimBreak = true;
 bool TreeTav::sInMainTav = true;
 bool TreeTav::sBreakOnCallTreeStringFailure = false;
 

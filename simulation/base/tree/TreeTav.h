@@ -378,7 +378,16 @@ public:
     static constexpr int kCallValues = 8;
     static constexpr int kFirstTreeOpcode = 256;
 
-    static const int sMaxIterations;
+    // Primitives one tick of a tree may run before it stops with an error;
+    // a debug option edits it.
+    static short sMaxIterations;
+    // The debug options of the slow-primitive watch: whether it is on, the
+    // milliseconds a primitive and a whole tick may take before it speaks,
+    // and whether it only traces rather than breaks.
+    static bool sTestingTooLongInPrim;
+    static float sTooLongInPrimTime;
+    static float sTooLongInTickTime;
+    static bool sTraceOnlyOnPrimBreak;
     // False while a check tree runs; primitives consult it.
     static bool sInMainTav;
     static bool IsExecutingInMainTav() { return sInMainTav; }

@@ -1,6 +1,9 @@
 #include "simulation/objects/services/ObjectShellServices.h"
 
-#include "simulation/base/tree/SimRand.h"
+#include "simulation/base/tree/RandomUtil.h"
+#include "simulation/objects/services/SubstitutionTokens.h"
+
+#include <climits>
 
 ObjectShellServices::~ObjectShellServices() = default;
 
@@ -30,11 +33,6 @@ BString2 Digits(int value, int width)
     return out;
 }
 
-bool Contains(const BString2& text, const char* word)
-{
-    return text.find(WidenText(word)) != BString2::npos;
-}
-
 } // namespace
 
 ObjectShellServices& GetObjectShellServices()
@@ -60,9 +58,9 @@ BString2 ObjectShellServices::GetNewUIString(const char* key, bool)
     return WidenText(key);
 }
 
-bool SubstituteString(const BString2& text, const char* token, const BString2& value, BString2& out)
+bool SubstituteString(const BString2& text, const unsigned short* token, const BString2& value, BString2& out)
 {
-    const BString2 name = WidenText(token);
+    const BString2 name = token ? BString2(token) : BString2();
     const unsigned short lt = '<';
     const unsigned short gt = '>';
     std::uint32_t open = text.find(lt, 0);
@@ -77,10 +75,12 @@ bool SubstituteString(const BString2& text, const char* token, const BString2& v
         const std::uint32_t length = close - open - 1;
         if (length != 0 && length == name.length() && text.substr(open + 1, length) == name)
         {
-            out = text.substr(0, open);
+            // The text is copied first: out may be the text itself.
+            const BString2 whole = text;
+            out = whole.substr(0, open);
             out += value;
-            if (close + 1 < text.length())
-                out += text.substr(close + 1);
+            if (close + 1 < whole.length())
+                out += whole.substr(close + 1);
             return true;
         }
         open = text.find(lt, close + 1);
@@ -88,12 +88,18 @@ bool SubstituteString(const BString2& text, const char* token, const BString2& v
     }
 }
 
+bool SubstituteString(const BString2& text, const char* token, const BString2& value, BString2& out)
+{
+    const BString2 name = WidenText(token);
+    return SubstituteString(text, name.length() ? name.c_str() : nullptr, value, out);
+}
+
 bool GetTimeString(int hour, int minute, const unsigned short*, BString2& out)
 {
     ObjectShellServices& shell = GetObjectShellServices();
     int h = hour % 24;
     const BString2 format = shell.GetNewUIString("time format", true);
-    const bool twelve = Contains(format, "am-pm");
+    const bool twelve = format.find(BString2(_sAM_PMLookup)) != BString2::npos;
     bool pm = false;
     if (twelve)
     {
@@ -102,28 +108,31 @@ bool GetTimeString(int hour, int minute, const unsigned short*, BString2& out)
         if (h == 0)
             h = 12;
     }
-    BString2 step;
-    bool result = SubstituteString(format, "min", Digits(minute, 2), out);
-    step = out;
-    result = twelve ? SubstituteString(step, "hour", Digits(h, 0), out)
-                    : SubstituteString(step, "hours24", Digits(h, 2), out);
-    step = out;
-    result = SubstituteString(step, ":", shell.GetNewUIString("time seperator", true), out);
+    bool result = SubstituteString(format, _sMinLookup, Digits(minute, 2), out);
+    result = twelve ? SubstituteString(out, _sHoursLookup, Digits(h, 0), out)
+                    : SubstituteString(out, _sHours24Lookup, Digits(h, 2), out);
+    result = SubstituteString(out, _sColon, shell.GetNewUIString("time seperator", true), out);
     if (twelve)
-    {
-        step = out;
-        result = SubstituteString(step, "am-pm", WidenText(pm ? "pm" : "am"), out);
-    }
+        result = SubstituteString(out, _sAM_PMLookup, WidenText(pm ? "pm" : "am"), out);
     return result;
+}
+
+void GetMonthString(int month, BString2& out)
+{
+    static const char* const kMonths[12] = {
+        "month_January", "month_February", "month_March",     "month_April",   "month_May",      "month_June",
+        "month_July",    "month_August",   "month_September", "month_October", "month_November", "month_December",
+    };
+    out = BString2();
+    if (month >= 1 && month <= 12)
+        out = GetObjectShellServices().GetNewUIString(kMonths[month - 1], true);
 }
 
 bool GetMoneyString(int amount, BString2& out, MoneyStringType type)
 {
     const bool negative = amount < 0;
-    long long wide = negative ? -static_cast<long long>(amount) : amount;
-    if (wide > 999999)
-        wide = 999999;
-    int v = static_cast<int>(wide);
+    // The most negative amount stays negative when negated: it counts as 0.
+    int v = negative ? (amount == INT_MIN ? 0 : -amount) : amount;
     if (v > 999999)
         v = 999999;
     const char* key = nullptr;
@@ -133,17 +142,17 @@ bool GetMoneyString(int amount, BString2& out, MoneyStringType type)
         key = v < 1000 ? "money_less_than_1000_as_petpoints" : "money_greater_than_999_as_petpoints";
     else
         key = v < 1000 ? "money_less_than_1000" : "money_greater_than_999";
+    // A language without the template answers its key.
     const BString2 format = GetObjectShellServices().GetNewUIString(key, true);
-    if (format.length() == 0)
+    if (format.length() == 0 || format == WidenText(key))
         return false;
     const int thousands = v / 1000;
     const int rest = v % 1000;
     BString2 text = negative ? WidenText("-") : BString2();
     text += format;
-    SubstituteString(text, "1000s", Digits(thousands, 0), out);
+    SubstituteString(text, _s1000s, Digits(thousands, 0), out);
     const int width = thousands != 0 || rest >= 100 ? 3 : rest >= 10 ? 2 : 1;
-    const BString2 step = out;
-    return SubstituteString(step, "100s", Digits(rest, width), out);
+    return SubstituteString(out, _s100s, Digits(rest, width), out);
 }
 
 void GetGradeString(BString2& out, int grade, eGradeStringType type)
@@ -163,7 +172,7 @@ void GetGradeString(BString2& out, int grade, eGradeStringType type)
         out.append(static_cast<unsigned short>('1' + grade), 1);
         break;
     case 6:
-        out += Digits(10 - 2 * grade - Rand() % 2, 0);
+        out += Digits(10 - 2 * grade - Simulation::RandomUtil::GetInt(0, 1), 0);
         break;
     default:
         out.append(static_cast<unsigned short>(kLetters[grade]), 1);

@@ -110,10 +110,19 @@ ObjectShellServices& GetObjectShellServices();
 void SetObjectShellServices(ObjectShellServices* services);
 
 // Replaces the first "<token>" of the text by the value; false, with the
-// whole text in out, when the text has no such token.
+// whole text in out, when the text has no such token. The token is one of
+// the substitution tokens' words.
+bool SubstituteString(const BString2& text, const unsigned short* token, const BString2& value, BString2& out);
 bool SubstituteString(const BString2& text, const char* token, const BString2& value, BString2& out);
+// The clock time by the language's "time format": 12-hour when the format
+// names "am-pm", else 24-hour. The result of the last replacement.
 bool GetTimeString(int hour, int minute, const unsigned short* unused, BString2& out);
+// The month's name for 1 to 12; empty for any other month.
+void GetMonthString(int month, BString2& out);
+// The amount by the language's money templates, at most 999,999 either
+// way; false, with out as it was, when the language lacks the template.
 bool GetMoneyString(int amount, BString2& out, MoneyStringType type);
+// Grades 0 to 4 (A to F) in the language's way, appended to out.
 void GetGradeString(BString2& out, int grade, eGradeStringType type);
 
 // 8-bit text as 16-bit code units.

@@ -48,6 +48,8 @@ bool RecordDataOverCeiling(const short* data)
 
 CCollisionGrid* cXPerson::m_sCollisionGrid = nullptr;
 
+bool cXPerson::sUseScalingInteractionRange = true;
+
 cXPerson::cXPerson(ObjSelector* selector) : cXObject(selector)
 {
     // The third component is drawn first.

@@ -66,6 +66,8 @@ public:
     static constexpr int kBeautifulViewOrigin = 10;
     static constexpr const char* kBabyLotLockText = "TNS_Baby_Lot_Lock";
     static constexpr const char* kDontLeaveTheBabyTree = "Dialog - Don't leave the baby alone";
+    // Debug option: the interaction choices' range scales with the person.
+    static bool sUseScalingInteractionRange;
     // Entries 8 to 17 of the record's person data are kept at or below this.
     static constexpr short kRecordDataCeiling = 1000;
     static constexpr unsigned int kMinimumStirCrazyDurationInSeconds = 86400u * 7u;

@@ -99,26 +99,6 @@ TEST(GlobalTransforms, APointBehindTheCameraIsPutBelowTheScreen)
     EXPECT_EQ(screen.y, 4.0f);
 }
 
-TEST(GlobalCheats, TheFilledSequencesMakeEveryMaskAndTheRowsAfterThemStayEmpty)
-{
-    EGlobal globals;
-    EXPECT_EQ(globals.GetAllPlayerCheatsMask(), 0) << "nothing before the sequences are filled";
-    globals.InitPlayerCheats();
-    std::uint16_t all = 0;
-    for (int cheat = 0; cheat < EGlobal::kPlayerCheatCount; ++cheat)
-    {
-        std::uint16_t mask = 0;
-        for (int step = 0; step < EGlobal::kPlayerCheatSteps; ++step)
-            mask |= globals.GetPlayerCheatsSequence(cheat, step);
-        EXPECT_EQ(globals.GetPlayerCheatsMask(cheat), mask) << cheat;
-        EXPECT_EQ(mask != 0, cheat < 18) << cheat;
-        all |= mask;
-    }
-    EXPECT_EQ(globals.GetAllPlayerCheatsMask(), all);
-    EXPECT_EQ(globals.GetPlayerCheatsSequence(0, EGlobal::kPlayerCheatSteps), 0);
-    EXPECT_EQ(globals.GetPlayerCheatsMask(24), 0);
-}
-
 TEST(GlobalOptions, ScreenOffsetsAreClampedToTheScreensReachAndWrittenBackWhenEitherMoved)
 {
     struct Case
@@ -176,6 +156,27 @@ protected:
 
     EGlobal mGlobals;
 };
+
+TEST_F(GlobalStages, TheFilledSequencesMakeEveryMaskAndTheRowsAfterThemStayEmpty)
+{
+    EGlobal& globals = mGlobals;
+    EXPECT_EQ(globals.GetAllPlayerCheatsMask(), 0) << "nothing before the sequences are filled";
+    // The demo disc's tuning tables hold the sequences.
+    globals.InitPlayerCheats();
+    std::uint16_t all = 0;
+    for (int cheat = 0; cheat < EGlobal::kPlayerCheatCount; ++cheat)
+    {
+        std::uint16_t mask = 0;
+        for (int step = 0; step < EGlobal::kPlayerCheatSteps; ++step)
+            mask |= globals.GetPlayerCheatsSequence(cheat, step);
+        EXPECT_EQ(globals.GetPlayerCheatsMask(cheat), mask) << cheat;
+        EXPECT_EQ(mask != 0, cheat < 18) << cheat;
+        all |= mask;
+    }
+    EXPECT_EQ(globals.GetAllPlayerCheatsMask(), all);
+    EXPECT_EQ(globals.GetPlayerCheatsSequence(0, EGlobal::kPlayerCheatSteps), 0);
+    EXPECT_EQ(globals.GetPlayerCheatsMask(24), 0);
+}
 
 TEST_F(GlobalStages, SetDefaultsAgainKeepsWhatItMadeButTheRumbleManager)
 {

@@ -2,7 +2,7 @@
 #include "game/save/OptionsBlock.h"
 
 #include "foundation/io/ByteOrder.h"
-#include "game/GameDebugOptions.h"
+#include "game/globals/EGlobal.h"
 #include "simulation/base/save/ReconBuilder.h"
 
 #include <gtest/gtest.h>
@@ -315,9 +315,9 @@ TEST(OptionsRecon, TheGameReadsAnotherBuildsBlockUnderItsDebugOption)
     // The game's own services: the debug option decides.
     OptionsRecon read;
     EXPECT_EQ(read.TakeBlock(block.data(), OptionsBlock::kSize, nullptr), -4);
-    GetGameDebugOptions().dontCheckSavegameVersion = true;
+    _globals.dont_check_savegame_version = true;
     EXPECT_EQ(read.TakeBlock(block.data(), OptionsBlock::kSize, nullptr), 1);
-    GetGameDebugOptions().dontCheckSavegameVersion = false;
+    _globals.dont_check_savegame_version = false;
     EXPECT_EQ(read.voxVolume, 61);
 }
 

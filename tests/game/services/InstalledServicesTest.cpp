@@ -5,7 +5,6 @@
 #include "anim/person/core/PersonAnimServices.h"
 #include "engine/core/EGraphics.h"
 #include "foundation/math/ENCamera.h"
-#include "game/GameDebugOptions.h"
 #include "game/GameFrame.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
@@ -17,12 +16,15 @@
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/collision/CollisionMap.h"
+#include "presentation/collision/CollisionServices.h"
 #include "presentation/collision/EPrimitiveDebugDraw.h"
 #include "presentation/collision/InfluenceMap.h"
+#include "presentation/collision/NPCMgr.h"
 #include "presentation/floors/FloorServices.h"
 #include "presentation/house/EHouse.h"
 #include "presentation/objects/ShellServices.h"
 #include "presentation/streaming/ViewableRegionMgr.h"
+#include "presentation/tav/TavDisplayServices.h"
 #include "render/effects/FrameEffects.h"
 #include "render/window/E3DWindow.h"
 #include "simulation/base/common/SimServices.h"
@@ -37,6 +39,7 @@
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/person/motives/EventManager.h"
 #include "simulation/person/services/AutonomyServices.h"
+#include "simulation/person/services/CommodityServices.h"
 #include "simulation/person/services/MoodServices.h"
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/town/household/House.h"
@@ -429,6 +432,35 @@ TEST_F(InstalledServices, TheStreamingHoldsTheSimulatorWhileALotLoadsAndReleases
 
 // A thing without a radius of its own streams within the globals' debug
 // option "streaming_radius", read at each question.
+// The routing views, the tavs' display and the motives read the globals'
+// debug options by name; a name the table lacks stays the routing's own.
+TEST_F(InstalledServices, TheDebugOptionsAreTheGlobalsRows)
+{
+    CollisionServices& collision = GetCollisionServices();
+    collision.SetDebugOption(NPCMgr::kRoutingDebugDraw, true);
+    EXPECT_TRUE(_globals.enable_routing_debug_draw);
+    _globals.enable_routing_debug_draw = false;
+    EXPECT_FALSE(collision.IsDebugOptionOn(NPCMgr::kRoutingDebugDraw));
+    collision.SetDebugOption("not_an_option", true);
+    EXPECT_TRUE(collision.IsDebugOptionOn("not_an_option"));
+    collision.SetDebugOption("not_an_option", false);
+
+    _globals.disable_object_highlighting = true;
+    EXPECT_TRUE(GetTavDisplayServices().GetDebugOption("disable_object_highlighting"));
+    _globals.disable_object_highlighting = false;
+    EXPECT_FALSE(GetTavDisplayServices().GetDebugOption("disable_object_highlighting"));
+
+    Simulation::CommodityServices& motives = Simulation::GetCommodityServices();
+    _globals.always_good_motive_on_selected_tav = true;
+    _globals.stress_test_app = true;
+    EXPECT_TRUE(motives.AlwaysGoodMotiveOnSelectedTav());
+    EXPECT_EQ(motives.StressTestApp(), 1);
+    _globals.always_good_motive_on_selected_tav = false;
+    _globals.stress_test_app = false;
+    EXPECT_FALSE(motives.AlwaysGoodMotiveOnSelectedTav());
+    EXPECT_EQ(motives.StressTestApp(), 0);
+}
+
 TEST(GameStreamingOptions, TheDefaultRadiusIsTheGlobalsDebugOption)
 {
     struct Installed
@@ -437,14 +469,14 @@ TEST(GameStreamingOptions, TheDefaultRadiusIsTheGlobalsDebugOption)
         Installed() { SetStreamingServices(&services); }
         ~Installed()
         {
-            GetGameDebugOptions() = GameDebugOptions{};
+            _globals.streaming_radius = 64.0f;
             SetStreamingServices(nullptr);
         }
     } installed;
     ViewableRegionMgr region;
     EXPECT_EQ(region.GetStreamingRadius(0.0f, true), 64.0f);
     EXPECT_EQ(region.GetStreamingRadius(0.0f, false), 8.0f) << "the smallest at the first memory factor";
-    GetGameDebugOptions().streamingRadius = 120.0f;
+    _globals.streaming_radius = 120.0f;
     EXPECT_EQ(region.GetStreamingRadius(0.0f, true), 120.0f);
     EXPECT_FLOAT_EQ(region.GetStreamingRadius(0.0f, false), 12.0f);
     EXPECT_EQ(region.GetStreamingRadius(150.0f, true), 150.0f) << "a vehicle keeps its own";

@@ -9,6 +9,7 @@
 #include "game/GameHouse.h"
 #include "game/GameStartup.h"
 #include "game/HeadlessRun.h"
+#include "game/globals/EGlobal.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/TreeTav.h"
@@ -324,7 +325,11 @@ TEST_F(BuiltTown, TheGamesPersonsAnswerForTheirMotivesAndTheirAutonomy)
     EXPECT_TRUE(motives.IsOnLogicalLot(ada));
     EXPECT_FALSE(motives.IsInVehicle(ada));
     EXPECT_FALSE(motives.ShouldDecayHungerAndBladderFasterForPregnancy(ada)) << "she is not expecting";
+    // The globals' debug option answers, which a headless run turns on.
+    EXPECT_FALSE(motives.StressTestAppAutonomy()) << "off until a run turns it on";
+    _globals.stress_test_app_autonomy = true;
     EXPECT_TRUE(motives.StressTestAppAutonomy()) << "nobody plays the headless game";
+    _globals.stress_test_app_autonomy = false;
     EXPECT_TRUE(autonomy.IsHome(person));
     EXPECT_EQ(autonomy.GetHomeLot(person), person->GetHomeLot());
     EXPECT_FALSE(autonomy.IsTeleportPending(person));

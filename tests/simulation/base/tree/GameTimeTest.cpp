@@ -120,9 +120,10 @@ TEST(GameTime, NowReadsTheSimulatorsClock)
     EXPECT_EQ(earlier.GetDeltaSeconds(), 1804);
 }
 
-TEST(GameTime, DayOfTheWeekCountsFromZero)
+TEST(GameTime, DayOfTheWeekCountsFromZeroAndFromOne)
 {
     EXPECT_EQ(GetDayOfWeekNumeralStartAtZero(), 0) << "no simulator";
+    EXPECT_EQ(GetDayOfWeekNumeral(), 1) << "no simulator";
     cSimulator sim;
     sim.Init();
     struct Case
@@ -135,6 +136,7 @@ TEST(GameTime, DayOfTheWeekCountsFromZero)
     {
         sim.SetGameTime(2010, c.month, c.day, 12, 0, 0);
         EXPECT_EQ(GetDayOfWeekNumeralStartAtZero(), c.weekday) << c.month << "-" << c.day;
+        EXPECT_EQ(GetDayOfWeekNumeral(), c.weekday + 1) << c.month << "-" << c.day;
     }
 }
 

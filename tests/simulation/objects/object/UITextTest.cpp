@@ -44,6 +44,8 @@ public:
             return W(twelveHour ? "<hour><:><min> <am-pm>" : "<hours24><:><min>");
         if (k == "time seperator")
             return W(":");
+        if (k == "month_January" || k == "month_December")
+            return W(k == "month_January" ? "January" : "December");
         return ObjectShellServices::GetNewUIString(key, ui);
     }
     ObjSelector* GetPlayerSelectedNeighborSelector() override { return player; }
@@ -199,6 +201,58 @@ TEST_F(UIText, TimeAndGradeTexts)
     BString2 none;
     GetGradeString(none, 5, kGradeAlone);
     EXPECT_EQ(N(none), "");
+}
+
+TEST(SubstituteString, ReplacesTheFirstBracketedTokenOnly)
+{
+    struct Case
+    {
+        const char* text;
+        const char* token;
+        bool replaced;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"at <hour> sharp", "hour", true, "at V sharp"},
+        {"<hour>", "hour", true, "V"},
+        {"<hour> and <hour>", "hour", true, "V and <hour>"},
+        {"<hours> left", "hour", false, "<hours> left"},
+        {"<hou> left", "hour", false, "<hou> left"},
+        {"<min> then <hour>", "hour", true, "<min> then V"},
+        {"> wrong <hour", "hour", false, "> wrong <hour"},
+        {"<> <hour>", "hour", true, "<> V"},
+        {"no token", "hour", false, "no token"},
+    };
+    for (const Case& c : cases)
+    {
+        BString2 out = W("stale");
+        EXPECT_EQ(SubstituteString(W(c.text), c.token, W("V"), out), c.replaced) << c.text;
+        EXPECT_EQ(N(out), c.out) << c.text;
+    }
+}
+
+TEST_F(UIText, MonthsAndMissingMoneyTemplates)
+{
+    struct Case
+    {
+        int month;
+        const char* text;
+    };
+    for (const Case& c : {Case{1, "January"}, Case{12, "December"}, Case{0, ""}, Case{13, ""}, Case{6, "month_June"}})
+    {
+        BString2 out = W("stale");
+        GetMonthString(c.month, out);
+        EXPECT_EQ(N(out), c.text) << c.month;
+    }
+    // The shell has no pet-point templates: the key comes back, which is
+    // no template.
+    BString2 out = W("kept");
+    EXPECT_FALSE(GetMoneyString(42, out, kMoneyPetPoints));
+    EXPECT_EQ(N(out), "kept");
+    EXPECT_TRUE(GetMoneyString(42, out, kMoneyNoSymbol));
+    EXPECT_EQ(N(out), "42");
+    EXPECT_TRUE(GetMoneyString(-2147483647 - 1, out, kMoneySymbol));
+    EXPECT_EQ(N(out), "-$0") << "an amount that stays negative when negated counts as 0";
 }
 
 TEST_F(UIText, PlayerNameTakesExactlyOne)
