@@ -494,15 +494,20 @@ bool HeadlessRun::RunTick()
     mNotes.ReportWindows();
     mNotes.ReportStory();
     GatherPersonsInTheHouse(mPersons);
-    mNotes.NoteMoodlets(mPersons);
-    mNotes.NoteLooks(mPersons);
-    mNotes.NoteQueuedActions(mPersons);
-    mNotes.NoteSocialChoices();
-    if (mOptions.promise && registry)
-        if (auto* selected = dynamic_cast<cXPerson*>(registry->GetSelectedPerson()))
-            GameStartup::GetWishesDisplay().PromiseOffered(selected->GetNeighbor());
-    mSummary.NoteFunds();
-    mPage.NoteTick(ran, mPersons, mNotes.GetFireTiles());
+    {
+        // The notes name every person in the house, and neither they nor a
+        // promise rename anybody.
+        const TownNamesHeld names;
+        mNotes.NoteMoodlets(mPersons);
+        mNotes.NoteLooks(mPersons);
+        mNotes.NoteQueuedActions(mPersons);
+        mNotes.NoteSocialChoices();
+        if (mOptions.promise && registry)
+            if (auto* selected = dynamic_cast<cXPerson*>(registry->GetSelectedPerson()))
+                GameStartup::GetWishesDisplay().PromiseOffered(selected->GetNeighbor());
+        mSummary.NoteFunds();
+        mPage.NoteTick(ran, mPersons, mNotes.GetFireTiles());
+    }
     if (tick % cSimulator::TICKS_PER_HOUR < ran)
         mSummary.NoteHour();
     if (period > 0 && tick % period < ran)

@@ -43,12 +43,12 @@ struct Step
 TEST(SeedCRand, DrawsWhatAFullReseedDraws)
 {
     const Step steps[] = {
-        {5, 3, Between::Nothing},         {5, 0, Between::Nothing},        {5, 4, Between::Nothing},
-        {5, 0, Between::Nothing},         {5, 0, Between::Nothing},        {5, 2, Between::Nothing},
-        {9, 2, Between::Nothing},         {5, 1, Between::Nothing},        {5, 31, Between::Nothing},
-        {5, 62, Between::Nothing},        {5, 5, Between::OtherSeed},      {5, 5, Between::SameSeed},
-        {5, 5, Between::ForeignBuffer},   {5, 0, Between::Nothing},        {5, 3, Between::Nothing},
-        {0, 3, Between::Nothing},         {1, 3, Between::Nothing},        {0xFFFFFFFFu, 3, Between::Nothing},
+        {5, 3, Between::Nothing},       {5, 0, Between::Nothing},   {5, 4, Between::Nothing},
+        {5, 0, Between::Nothing},       {5, 0, Between::Nothing},   {5, 2, Between::Nothing},
+        {9, 2, Between::Nothing},       {5, 1, Between::Nothing},   {5, 31, Between::Nothing},
+        {5, 62, Between::Nothing},      {5, 5, Between::OtherSeed}, {5, 5, Between::SameSeed},
+        {5, 5, Between::ForeignBuffer}, {5, 0, Between::Nothing},   {5, 3, Between::Nothing},
+        {0, 3, Between::Nothing},       {1, 3, Between::Nothing},   {0xFFFFFFFFu, 3, Between::Nothing},
     };
     // Drawn before the frames: a reference drawn between them would leave
     // the generator drawn from and every seeding a full one.
