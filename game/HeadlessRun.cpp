@@ -3,6 +3,7 @@
 #include "appearance/record/LooksRandom.h"
 #include "engine/console/ENgcEngine.h"
 #include "engine/core/ERenderServices.h"
+#include "foundation/math/CRandSeed.h"
 #include "foundation/memory/EAllocGroup.h"
 #include "foundation/text/Printf.h"
 #include "game/ETavsApp.h"
@@ -434,8 +435,9 @@ bool HeadlessRun::RunTick()
     // library's: no save holds either state, so both are seeded from the
     // simulator's saved seed each tick, and a loaded game draws what the
     // continued one would. Apart, a look drawn in a tick does not move the
-    // careers' draws.
-    std::srand(simulator->GetRandomSeed());
+    // careers' draws. A frame that ran no tick comes back with its seed,
+    // and when nothing drew since, the generator is left as it stands.
+    SeedCRand(simulator->GetRandomSeed());
     Appearance::SeedLooksRand(simulator->GetRandomSeed());
     simulator->Simulate();
     // A shot the trees just took, before the frame moves it on.
@@ -505,15 +507,20 @@ bool HeadlessRun::RunTick()
     mNotes.ReportWindows();
     mNotes.ReportStory();
     GatherPersonsInTheHouse(mPersons);
-    mNotes.NoteMoodlets(mPersons);
-    mNotes.NoteLooks(mPersons);
-    mNotes.NoteQueuedActions(mPersons);
-    mNotes.NoteSocialChoices();
-    if (mOptions.promise && registry)
-        if (auto* selected = dynamic_cast<cXPerson*>(registry->GetSelectedPerson()))
-            GameStartup::GetWishesDisplay().PromiseOffered(selected->GetNeighbor());
-    mSummary.NoteFunds();
-    mPage.NoteTick(ran, mPersons, mNotes.GetFireTiles());
+    {
+        // The notes name every person in the house, and neither they nor a
+        // promise rename anybody.
+        const TownNamesHeld names;
+        mNotes.NoteMoodlets(mPersons);
+        mNotes.NoteLooks(mPersons);
+        mNotes.NoteQueuedActions(mPersons);
+        mNotes.NoteSocialChoices();
+        if (mOptions.promise && registry)
+            if (auto* selected = dynamic_cast<cXPerson*>(registry->GetSelectedPerson()))
+                GameStartup::GetWishesDisplay().PromiseOffered(selected->GetNeighbor());
+        mSummary.NoteFunds();
+        mPage.NoteTick(ran, mPersons, mNotes.GetFireTiles());
+    }
     if (tick % cSimulator::TICKS_PER_HOUR < ran)
         mSummary.NoteHour();
     if (period > 0 && tick % period < ran)

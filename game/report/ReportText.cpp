@@ -41,9 +41,12 @@ Output gErrors = nullptr;
 template <std::size_t Size>
 void Put(Output output, const char* format, va_list arguments)
 {
+    // With the trace off, nobody reads the line: it is not made.
+    if (!output)
+        return;
     char text[Size];
     const int length = Vsnprintf(text, sizeof text, format, arguments);
-    if (length >= 1 && output)
+    if (length >= 1)
         output(text);
 }
 
@@ -178,12 +181,53 @@ std::vector<cXPerson*> PersonsInTheHouse()
     return persons;
 }
 
+namespace
+{
+
+TownNamesHeld* gNamesHeld = nullptr;
+
+} // namespace
+
+TownNamesHeld::TownNamesHeld() : mOuter(gNamesHeld)
+{
+    gNamesHeld = this;
+}
+
+TownNamesHeld::~TownNamesHeld()
+{
+    gNamesHeld = mOuter;
+}
+
+const char* TownNamesHeld::Find(const Neighbor* record) const
+{
+    for (const auto& [held, name] : mNames)
+        if (held == record)
+            return name.c_str();
+    return nullptr;
+}
+
+const char* TownNamesHeld::Keep(const Neighbor* record, const char* name)
+{
+    mNames.emplace_back(record, name);
+    return mNames.back().second.c_str();
+}
+
 const char* NameOf(const Neighbor* record)
 {
     if (!record)
         return "none";
     if (std::strcmp(record->GetName(), ObjectFolder::kUserDefinedName) != 0)
         return record->GetName();
+    if (gNamesHeld)
+    {
+        if (const char* kept = gNamesHeld->Find(record))
+            return kept;
+        TownNamesHeld* held = gNamesHeld;
+        gNamesHeld = nullptr;
+        const char* name = NameOf(record);
+        gNamesHeld = held;
+        return held->Keep(record, name);
+    }
     static char names[8][48];
     static unsigned int next = 0;
     char* name = names[next++ % 8];

@@ -4,8 +4,10 @@
 
 #include "simulation/base/common/CommodityKind.h"
 
+#include <deque>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class cXPerson;
@@ -71,6 +73,30 @@ std::vector<cXPerson*> PersonsInTheHouse();
 // none or shares it; "none" for no record.
 const char* NameOf(const Neighbor* record);
 std::string PersonName(cXPerson* person);
+
+// While one is held, NameOf answers each tav with the word it found the
+// first time it was asked in the hold, instead of asking every neighbour of
+// the town on every call. Held over notes that name each person several
+// times and rename nobody.
+class TownNamesHeld
+{
+public:
+    TownNamesHeld();
+    ~TownNamesHeld();
+    TownNamesHeld(const TownNamesHeld&) = delete;
+    TownNamesHeld& operator=(const TownNamesHeld&) = delete;
+
+    // The word kept for `record`, null when none is kept yet.
+    const char* Find(const Neighbor* record) const;
+    const char* Keep(const Neighbor* record, const char* name);
+
+private:
+    // A house holds a few tavs: a list beats a hash of their records. A
+    // deque keeps each kept text where it is while it grows, so that every
+    // word handed out stays readable for the whole hold.
+    std::deque<std::pair<const Neighbor*, std::string>> mNames;
+    TownNamesHeld* mOuter = nullptr;
+};
 
 const EQTableSet* ObjectTables();
 // The name the object database's tables give a row; empty when none.

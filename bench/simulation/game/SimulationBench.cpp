@@ -8,6 +8,7 @@
 #include "bench/simulation/base/tree/InterpreterLoop.h"
 #include "bench/simulation/game/DemoHouse.h"
 #include "engine/core/EEngine.h"
+#include "foundation/math/CRandSeed.h"
 #include "foundation/memory/EAllocGroup.h"
 #include "game/GameFrame.h"
 #include "game/GameHouse.h"
@@ -243,7 +244,7 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
         GetDialogServices().AnswerWindows();
         Simulation::Careers::GetCareerScreens().AnswerSelections();
         _dt = cSimulator::kTickMs / 1000.0f;
-        std::srand(simulator->GetRandomSeed());
+        SeedCRand(simulator->GetRandomSeed());
         simulator->Simulate();
         // The frame moves the camera and the director's shot on, streams
         // and culls.
