@@ -95,7 +95,8 @@ public:
     {
         cXObject* object = cXObject::GetObjectFromID(static_cast<short>(objectId));
         const Neighbor* record = object ? object->GetNeighbor() : nullptr;
-        const auto* mood = record ? dynamic_cast<const Simulation::Mood::MoodManager*>(record->GetMoodManager()) : nullptr;
+        const auto* mood =
+            record ? dynamic_cast<const Simulation::Mood::MoodManager*>(record->GetMoodManager()) : nullptr;
         return mood ? mood->GetMoodValue() : 0;
     }
 
