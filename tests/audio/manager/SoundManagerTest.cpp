@@ -70,13 +70,27 @@ TEST_P(Surround, GainsVolumeAndPan)
 INSTANTIATE_TEST_SUITE_P(
     SoundManager, Surround,
     testing::Values(
-        SurroundCase{"AtOneUnitFullWhateverTheRange", {0.0f, 1.0f, 0.0f}, 50.0f, 100.0f, {1024, 1024, 1024, 1024, 1024, true}, 1024, 512},
-        SurroundCase{"AtOneUnitFullInATinyRange", {0.0f, 0.0f, 1.0f}, 0.0f, 0.0f, {1024, 1024, 1024, 1024, 1024, true}, 1024, 512},
-        SurroundCase{"StraightAheadIsCentred", {0.0f, 5.0f, 0.0f}, 10.0f, 20.0f, {724, 724, 1024, 0, 1024, true}, 724, 512},
+        SurroundCase{"AtOneUnitFullWhateverTheRange",
+                     {0.0f, 1.0f, 0.0f},
+                     50.0f,
+                     100.0f,
+                     {1024, 1024, 1024, 1024, 1024, true},
+                     1024,
+                     512},
+        SurroundCase{"AtOneUnitFullInATinyRange",
+                     {0.0f, 0.0f, 1.0f},
+                     0.0f,
+                     0.0f,
+                     {1024, 1024, 1024, 1024, 1024, true},
+                     1024,
+                     512},
+        SurroundCase{
+            "StraightAheadIsCentred", {0.0f, 5.0f, 0.0f}, 10.0f, 20.0f, {724, 724, 1024, 0, 1024, true}, 724, 512},
         SurroundCase{"AtMinRangeFull", {0.0f, -4.0f, 0.0f}, 4.0f, 12.0f, {724, 724, 0, 1024, 1024, true}, 724, 512},
         SurroundCase{"HalfwayToMaxHalf", {0.0f, 8.0f, 0.0f}, 4.0f, 12.0f, {362, 362, 512, 0, 512, true}, 362, 512},
         SurroundCase{"AtMaxRangeSilent", {0.0f, 12.0f, 0.0f}, 4.0f, 12.0f, {0, 0, 0, 0, 0, false}, 0, 512},
-        SurroundCase{"ToTheRightPansRight", {5.0f, 0.0f, 0.0f}, 10.0f, 20.0f, {0, 1024, 724, 724, 1024, true}, 1024, 1024},
+        SurroundCase{
+            "ToTheRightPansRight", {5.0f, 0.0f, 0.0f}, 10.0f, 20.0f, {0, 1024, 724, 724, 1024, true}, 1024, 1024},
         SurroundCase{"ToTheLeftPansLeft", {-5.0f, 0.0f, 0.0f}, 10.0f, 20.0f, {1024, 0, 724, 724, 1024, true}, 1024, 0},
         SurroundCase{"NaNDistanceSilent", {NAN, 0.0f, 0.0f}, 10.0f, 20.0f, {0, 0, 0, 0, 0, false}, 0, 512}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -160,10 +174,11 @@ TEST_P(Listener, StandsWhereTheCameraAndInteractorSay)
 
 INSTANTIATE_TEST_SUITE_P(
     SoundManager, Listener,
-    testing::Values(ListenerCase{"NoCamera", false, {}, {}, true, {0, 0, 0}, {0, 1, 0}},
-                    ListenerCase{"AheadOfAndBelowTheEye", true, {0, 0, 10}, {0, 4, 10}, false, {0, 3, 8}, {0, 1, 0}},
-                    ListenerCase{"NeverBelowTheGround", true, {0, 0, 1}, {3, 4, 1}, false, {1.8f, 2.4f, 0}, {0.6f, 0.8f, 0}},
-                    ListenerCase{"TheInteractorLooksAlongTheView", true, {0, 0, 10}, {3, 4, 1}, true, {5, 6, 0.5f}, {0, 1, 0}}),
+    testing::Values(
+        ListenerCase{"NoCamera", false, {}, {}, true, {0, 0, 0}, {0, 1, 0}},
+        ListenerCase{"AheadOfAndBelowTheEye", true, {0, 0, 10}, {0, 4, 10}, false, {0, 3, 8}, {0, 1, 0}},
+        ListenerCase{"NeverBelowTheGround", true, {0, 0, 1}, {3, 4, 1}, false, {1.8f, 2.4f, 0}, {0.6f, 0.8f, 0}},
+        ListenerCase{"TheInteractorLooksAlongTheView", true, {0, 0, 10}, {3, 4, 1}, true, {5, 6, 0.5f}, {0, 1, 0}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SoundManagerSourceData, CreateAPersonStatesAnswerTheEditedPersonsGenderAlone)
@@ -177,7 +192,11 @@ TEST(SoundManagerSourceData, CreateAPersonStatesAnswerTheEditedPersonsGenderAlon
         int field;
         int value;
     } kCases[] = {
-        {6, 0x2000, 0, 1}, {8, 0x2000, 0, 1}, {8, 0x1000, 0, 0}, {6, 0x2000, 1, 0}, {6, 0x2000, 20, 0},
+        {6, 0x2000, 0, 1},
+        {8, 0x2000, 0, 1},
+        {8, 0x1000, 0, 0},
+        {6, 0x2000, 1, 0},
+        {6, 0x2000, 20, 0},
         // Outside those states, only a person has data.
         {0, 0x2000, 0, 0},
     };
