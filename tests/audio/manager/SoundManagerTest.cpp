@@ -354,6 +354,22 @@ INSTANTIATE_TEST_SUITE_P(SoundManager, TooManySounds,
                                          CrowdCase{"TwentyThreeAreNotTooMany", 23, 700, 500, false, -1}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Outside live mode no positioned sound is updated, but every event still
+// ends with the check on running tracks.
+TEST_F(SoundManager, InTheFrontEndModeEveryEventStillBoundsTheTracks)
+{
+    Start(24);
+    mBox->HandleEvent(cBoxX::kSetMode, 2, 0, nullptr, 0.0f, false);
+    ASSERT_EQ(mBox->GetModeManager().GetMode(), 2);
+    std::vector<cTrack*> tracks;
+    for (int i = 0; i < 24; ++i)
+        tracks.push_back(PlayEvent("fx" + std::to_string(i)));
+    tracks[5]->SetVolume(100);
+    mBox->HandleEvent(cBoxX::kViewChanged, 0, 0, nullptr, 0.0f, false);
+    EXPECT_FALSE(tracks[5]->IsPlaying());
+    EXPECT_EQ(g_pHitMan->NumActiveTracks(), 23);
+}
+
 TEST_F(SoundManager, VolumeEventsSetTheGroupsAndReadBackInPercent)
 {
     Start(1);
