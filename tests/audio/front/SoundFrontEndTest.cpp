@@ -212,10 +212,13 @@ TEST_F(SoundFrontEnd, PausingEffectsTwiceAndResumingOnceStaysPaused)
     cTrack* track = TrackOf("television");
     ASSERT_NE(track, nullptr);
     EXPECT_FALSE(track->IsPlaying());
+    // The idle track goes at the next event; the next request makes another.
     player.ResumeSFX();
     ASSERT_TRUE(player.PlayBySource("television", 0, -400, false));
     FinishLoads();
     player.Update();
+    track = TrackOf("television");
+    ASSERT_NE(track, nullptr);
     EXPECT_TRUE(track->IsPlaying());
 }
 
