@@ -5,7 +5,6 @@
 #include "audio/front/cSoundPlayer.h"
 #include "audio/manager/AudioGameServices.h"
 #include "engine/core/EApp.h"
-#include "game/GamePlayer.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/globals/EGlobal.h"
 #include "game/report/ReportText.h"
@@ -27,11 +26,7 @@ namespace
 
 ETavsCam* PlayerCamera()
 {
-    // The globals hold the camera once the game's states set it there;
-    // until then the player record's camera is the one in use.
-    if (ETavsCam* camera = _globals.GetCam())
-        return camera;
-    return GamePlayer::GetCamera();
+    return _globals.GetCam();
 }
 
 const cSimulator* Simulator()
@@ -78,16 +73,16 @@ public:
     // The debug option table is not read yet: every option has its default.
     bool GetDebugOption(const char*, bool fallback) override { return fallback; }
 
-    // Live mode is the house shown; no lot loads while it is.
-    bool IsLiveModeRunning() override { return GamePlayer::GetCamera() != nullptr; }
+    // Live mode is the house shown through the player camera; no lot loads
+    // while it is.
+    bool IsLiveModeRunning() override { return PlayerCamera() != nullptr; }
     bool IsLiveModeLoadingLot() override { return false; }
-    bool HasCurrentHouse() override
-    {
-        const cSimulator* simulator = Simulator();
-        return simulator && simulator->GetGlobal(cSimulator::kGlobalHouseNumber) != 0;
-    }
+    bool HasCurrentHouse() override { return _globals.GetCurHouse() != nullptr; }
     int GetSelectedPersonId() override
     {
+        if (const cXPerson* selected = _globals.GetSelectedPerson())
+            return selected->GetID();
+        // The simulator's selection, while the globals hold none.
         const cSimulator* simulator = Simulator();
         return simulator ? simulator->GetGlobal(cSimulator::kGlobalSelectedPerson) : 0;
     }

@@ -5,6 +5,7 @@
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
 #include "game/display/GameOverhead.h"
+#include "game/globals/EGlobal.h"
 #include "level/resource/ERLevel.h"
 #include "platform/gx/GX.h"
 #include "platform/vi/VI.h"
@@ -69,7 +70,7 @@ void Update(float seconds)
 
 E3DWindow* GetViewWindow()
 {
-    ETavsCam* camera = GamePlayer::GetCamera();
+    ETavsCam* camera = _globals.GetCam();
     return camera ? &camera->GetWin() : nullptr;
 }
 
@@ -109,11 +110,11 @@ void DrawFrame()
 
 TavSight SelectedTavSight()
 {
-    const ETavsCam* camera = GamePlayer::GetCamera();
+    const ETavsCam* camera = _globals.GetCam();
     EVec3 feet;
     if (!camera || !camera->GetSelectedTavPosition(feet))
         return TavSight::kNobody;
-    const EHouse* house = GameHouse::Get();
+    const EHouse* house = _globals.GetCurHouse();
     const ERoom* walls = house ? house->GetActiveWallManager() : nullptr;
     if (!walls)
         return TavSight::kInSight;

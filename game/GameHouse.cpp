@@ -16,6 +16,7 @@
 #include "game/display/GameEffectsManager.h"
 #include "game/display/GameOverhead.h"
 #include "game/display/GameStreaming.h"
+#include "game/globals/EGlobal.h"
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/ELevelHooks.h"
 #include "level/lights/EILight.h"
@@ -65,7 +66,6 @@ constexpr char kDatabase[] = "WORLD";
 // after this many was not found.
 constexpr int kPolls = 64;
 
-std::unique_ptr<EHouse> gHouse;
 // The level is shown from entering the house to leaving it.
 bool gEntered = false;
 
@@ -173,14 +173,10 @@ class HouseScene : public ELevelSceneHooks
 public:
     bool HasHousePresentation() override { return GetLevel() != nullptr; }
     ERLevel* GetHouseLevel() override { return GetLevel(); }
-    E3DWindow* GetPlayerCameraWindow() override
-    {
-        ETavsCam* camera = GamePlayer::GetCamera();
-        return camera ? &camera->GetWin() : nullptr;
-    }
+    E3DWindow* GetPlayerCameraWindow() override { return _globals.GetWin(); }
     float GetActualZoomRatio() override
     {
-        ETavsCam* camera = GamePlayer::GetCamera();
+        ETavsCam* camera = _globals.GetCam();
         return camera ? camera->GetActualZoomRatio() : 0.0f;
     }
     // The camera's wall fade, as the interest fade set it this frame.
@@ -336,67 +332,74 @@ const Level::LightingSequence* GetDefaultLightingSequence()
     return gHaveDefault ? &gDefault : nullptr;
 }
 
-EHouse* Create(int house, std::unique_ptr<LotsLayout> layout, std::string& reason)
+void PrepareLot(std::unique_ptr<LotsLayout> layout)
 {
-    Destroy();
+    ReleaseLot();
     // A new game reads the table of the disc it is on.
     gDefaultRead = false;
     gServices.given = std::move(layout);
     gServices.reason.clear();
     gServices.houses = 0;
     SetHouseServices(&gServices);
-    gHouse = std::make_unique<EHouse>(EVec2(0.0f, 0.0f), house, true);
-    gServices.given.reset();
-    if (!gHouse->GetTownLayout())
-    {
-        reason = gServices.reason.empty() ? "no lot tree" : gServices.reason;
-        Destroy();
-        return nullptr;
-    }
-    gServices.houses = gHouse->GetTownLayout()->GetNumLogicalLots();
-    SetCurHouse(gHouse.get());
-    return gHouse.get();
 }
 
-void Destroy()
+bool AcceptLot(std::string& reason)
+{
+    gServices.given.reset();
+    EHouse* house = _globals.GetCurHouse();
+    if (!house || !house->GetTownLayout())
+    {
+        reason = gServices.reason.empty() ? "no lot tree" : gServices.reason;
+        ReleaseLot();
+        return false;
+    }
+    gServices.houses = house->GetTownLayout()->GetNumLogicalLots();
+    return true;
+}
+
+EHouse* MakeLot(int house, std::unique_ptr<LotsLayout> layout, std::string& reason)
+{
+    PrepareLot(std::move(layout));
+    _globals.SetCurHouse(house);
+    return AcceptLot(reason) ? _globals.GetCurHouse() : nullptr;
+}
+
+void ReleaseLot()
 {
     Leave();
-    if (GetCurHouse() == gHouse.get())
-        SetCurHouse(nullptr);
-    gHouse.reset();
+    _globals.ClearCurHouse();
     SetHouseServices(nullptr);
+    gServices.given.reset();
     gDefaultRead = false;
     gHaveDefault = false;
     gDefault = Level::LightingSequence{};
 }
 
-EHouse* Get()
-{
-    return gHouse.get();
-}
-
 LotsLayout* GetLayout()
 {
-    return gHouse ? gHouse->GetTownLayout() : nullptr;
+    EHouse* house = _globals.GetCurHouse();
+    return house ? house->GetTownLayout() : nullptr;
 }
 
 ERLevel* GetLevel()
 {
-    return gEntered && gHouse ? gHouse->GetCurrentERLevel() : nullptr;
+    EHouse* house = _globals.GetCurHouse();
+    return gEntered && house ? house->GetCurrentERLevel() : nullptr;
 }
 
 void Enter()
 {
-    if (!gHouse || gEntered)
+    EHouse* house = _globals.GetCurHouse();
+    if (!house || gEntered)
         return;
-    ReloadLevel(*gHouse);
-    gHouse->Init();
+    ReloadLevel(*house);
+    house->Init();
     // The active lot's walls, as the house's recalculation builds them.
-    if (ERoom* walls = gHouse->GetActiveWallManager())
+    if (ERoom* walls = house->GetActiveWallManager())
         walls->Init();
     gEntered = true;
     gGround.Clear();
-    if (!gHouse->GetCurrentERLevel())
+    if (!house->GetCurrentERLevel())
         return;
     SetLevelLotQueries(&gTownLots);
     SetLevelSceneHooks(&gHouseScene);
@@ -418,16 +421,16 @@ void Leave()
     const bool shown = GetLevel() != nullptr;
     if (shown)
         SAnimator2::DeallocateStaticAnimationElements();
-    if (gHouse)
+    if (EHouse* house = _globals.GetCurHouse())
     {
         // The wall parts stand in the level that is let go.
-        if (ERoom* walls = gHouse->GetActiveWallManager())
+        if (ERoom* walls = house->GetActiveWallManager())
             walls->DeleteAllRuns();
         // Still entered and streaming: the house's clean-up kills the
         // traffic, whose cars the streaming may hold and so destroys itself,
         // then cancels everything in flight, whose unloads take their
         // instances out of the level shown.
-        gHouse->Cleanup();
+        house->Cleanup();
     }
     StopWorldStreaming();
     if (shown)
@@ -441,7 +444,7 @@ void Leave()
 
 void StartStreaming()
 {
-    if (gHouse && gEntered)
+    if (_globals.GetCurHouse() && gEntered)
         StartWorldStreaming();
 }
 
@@ -454,8 +457,8 @@ void Update(float seconds)
     const bool paused = simulator->IsPausedAtAll();
     // The house's frame runs the streaming's: what lies near the streaming
     // centre gets its display instance, which the streamer builds.
-    if (gHouse && gEntered)
-        gHouse->Update();
+    if (EHouse* house = _globals.GetCurHouse(); house && gEntered)
+        house->Update();
     UpdateFrameEffects(seconds);
     if (paused)
         UpdatePausedAnimators(*registry);
@@ -494,13 +497,13 @@ void BeginDraw(ERC* rc, E3DWindow& window)
 void Draw(ERC* rc)
 {
     if (GetLevel())
-        gHouse->Draw(rc);
+        _globals.GetCurHouse()->Draw(rc);
 }
 
 void Cull(E3DWindow& window)
 {
     if (GetLevel())
-        gHouse->Cull(window);
+        _globals.GetCurHouse()->Cull(window);
 }
 
 bool FindGroundDown(const EVec3& from, float raise, float& height)

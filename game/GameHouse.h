@@ -1,6 +1,6 @@
-// The game's displayed lot: one `EHouse` a game, made when the game starts
-// (as the globals will make it), built when the house is entered, updated and
-// drawn each frame and torn down with the game. Around it the game keeps what
+// The game's part around the displayed lot, which the game-wide globals make
+// and keep (one `EHouse` a game): the lot tree it is made over, its entry
+// (built when the house is entered), its update and draw each frame, and what
 // the lot does not do itself yet: the level's hooks (the scene, the lots under
 // the terrain, the ground under a point), the frame effects, the loader's
 // queue and the player's camera.
@@ -25,12 +25,20 @@ struct LightingSequence;
 namespace GameHouse
 {
 
-// Makes the game's displayed lot over `layout`, or over the lot tree of the
-// disc's "WORLD" tables when it is null. Null, saying why, when no lot tree
-// can be had; the house's level may still be missing (reported by the lot).
-EHouse* Create(int house, std::unique_ptr<LotsLayout> layout, std::string& reason);
-void Destroy();
-EHouse* Get();
+// Before the globals make the displayed lot: it is made over `layout`, or
+// over the lot tree of the disc's "WORLD" tables when it is null. The game
+// before is left first.
+void PrepareLot(std::unique_ptr<LotsLayout> layout);
+// After: false, saying why, when the lot got no lot tree (the globals' lot
+// is then cleared); the house's level may still be missing (reported by the
+// lot).
+bool AcceptLot(std::string& reason);
+// The globals' lot made over `layout` (PrepareLot, SetCurHouse, AcceptLot);
+// null, saying why, without a lot tree.
+EHouse* MakeLot(int house, std::unique_ptr<LotsLayout> layout, std::string& reason);
+// The house is left and the globals' lot cleared with the game layer; the
+// lot's services go.
+void ReleaseLot();
 // The displayed lot's lot tree; null between games.
 LotsLayout* GetLayout();
 // The level the lot shows; null without a lot or a level.

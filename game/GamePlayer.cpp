@@ -4,6 +4,7 @@
 
 #include "game/GameHouse.h"
 #include "game/display/GameOverhead.h"
+#include "game/globals/EGlobal.h"
 #include "presentation/house/EHouse.h"
 #include "presentation/house/EIObjectMan.h"
 #include "presentation/objects/IShellModel.h"
@@ -23,8 +24,6 @@
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/world/services/VehicleServices.h"
 
-#include <memory>
-
 namespace GamePlayer
 {
 
@@ -33,7 +32,11 @@ namespace
 
 Player gPlayer;
 bool gEntered = false;
-std::unique_ptr<CameraDirector> gDirector;
+
+CameraDirector* Director()
+{
+    return _globals.GetCameraDirector();
+}
 
 // The camera's world as the game has it: the game data's camera, the
 // frame's time and, in a run that keeps its own time, its clock.
@@ -41,7 +44,7 @@ class GameCameraServices : public CameraServices
 {
 public:
     float GetFrameTime() override { return frameTime; }
-    ETavsCam* GetPlayerCamera() override { return gEntered ? gPlayer.GetCamera() : nullptr; }
+    ETavsCam* GetPlayerCamera() override { return _globals.GetCam(); }
     float GetSystemSeconds() override { return clock ? *clock : CameraServices::GetSystemSeconds(); }
 
     float frameTime = 0.0f;
@@ -107,7 +110,7 @@ public:
 
     bool HasHouseLevel() override
     {
-        EHouse* house = GameHouse::Get();
+        EHouse* house = _globals.GetCurHouse();
         return house && house->GetCurrentERLevel() && house->GetObjectManager();
     }
     ITavInstance* AllocTavInstance(cXPerson* person, int) override { return person ? new ETav(person) : nullptr; }
@@ -163,14 +166,14 @@ public:
 
     void CenterCameraOnSelected() override
     {
-        if (ETavsCam* camera = GetCamera())
+        if (ETavsCam* camera = _globals.GetCam())
             camera->CenterOnSelectedTav();
     }
     void LetterBox(bool on) override
     {
         PersonShellServices::LetterBox(on);
-        if (gDirector)
-            gDirector->LetterBox(on);
+        if (CameraDirector* director = Director())
+            director->LetterBox(on);
     }
 
 private:
@@ -188,7 +191,7 @@ private:
     static void* Owner(cXPerson* person) { return dynamic_cast<SAnimator2*>(person->GetAnimator()); }
     static EIObjectMan* Objects()
     {
-        EHouse* house = GameHouse::Get();
+        EHouse* house = _globals.GetCurHouse();
         return house ? house->GetObjectManager() : nullptr;
     }
 };
@@ -216,19 +219,19 @@ public:
     }
     void SetCameraTarget(const EVec3& target) override
     {
-        if (ETavsCam* camera = GetCamera())
+        if (ETavsCam* camera = _globals.GetCam())
             camera->SetTarget(target);
     }
     void InitTransportation() override
     {
         VehicleServices::InitTransportation();
-        if (ETavsCam* camera = GetCamera())
+        if (ETavsCam* camera = _globals.GetCam())
             camera->InitTransportation();
     }
     void SignalTavSwitchingCue() override
     {
         VehicleServices::SignalTavSwitchingCue();
-        if (ETavsCam* camera = GetCamera())
+        if (ETavsCam* camera = _globals.GetCam())
             camera->SignalTavSwitchingCue();
     }
     // The car's model follows the car.
@@ -250,11 +253,6 @@ Player& Get()
     return gPlayer;
 }
 
-ETavsCam* GetCamera()
-{
-    return gEntered ? gPlayer.GetCamera() : nullptr;
-}
-
 void InstallVehicleServices()
 {
     SetVehicleServices(&gVehicles);
@@ -269,12 +267,13 @@ void Enter(int familyNumber)
     gServices.SetLiveModeStarted(false);
     gPlayer.Reset(0);
     gEntered = true;
+    _globals.SetCam(gPlayer.GetCamera());
     gPlayer.GetCamera()->Reset();
     // A change of house starts the director afresh on this camera.
-    if (gDirector)
-        gDirector->Reset();
+    if (CameraDirector* director = Director())
+        director->Reset();
     CameraManager::GetSingleton()->SetCamera(gPlayer.GetCamera());
-    CameraManager::GetSingleton()->SetDirector(gDirector.get());
+    CameraManager::GetSingleton()->SetDirector(Director());
     gServices.SetLiveModeStarted(true);
     // Live mode starts with the camera flying in to the selected person.
     gPlayer.GetCamera()->InitStartupCam();
@@ -287,8 +286,8 @@ void Frame(float seconds)
         return;
     gServices.frameTime = seconds;
     CameraManager::GetSingleton()->Update();
-    if (gDirector)
-        gDirector->Update();
+    if (CameraDirector* director = Director())
+        director->Update();
 }
 
 void Leave()
@@ -297,41 +296,34 @@ void Leave()
         return;
     gEntered = false;
     GameOverhead::LeaveLiveMode();
-    if (gDirector)
-        gDirector->Reset();
+    if (CameraDirector* director = Director())
+        director->Reset();
     CameraManager::GetSingleton()->SetCamera(nullptr);
+    _globals.SetCam(nullptr);
     gServices.SetLiveModeStarted(false);
     SetVehicleServices(nullptr);
     SetPersonShellServices(nullptr);
     SetCameraServices(nullptr);
 }
 
-void CreateDirector()
+void InstallDirector()
 {
-    if (!gDirector)
-        gDirector = std::make_unique<CameraDirector>();
-    SetCameraDirector(gDirector.get());
-    CameraManager::GetSingleton()->SetDirector(gDirector.get());
+    SetCameraDirector(Director());
+    CameraManager::GetSingleton()->SetDirector(Director());
 }
 
-void DestroyDirector()
+void RemoveDirector()
 {
     CameraManager::GetSingleton()->SetDirector(nullptr);
     SetCameraDirector(nullptr);
-    gDirector.reset();
-}
-
-CameraDirector* GetDirector()
-{
-    return gDirector.get();
 }
 
 void DrawDirector(ERC* rc)
 {
-    if (gDirector)
-        gDirector->Draw(rc);
+    if (CameraDirector* director = Director())
+        director->Draw(rc);
     // The camera's debug lines lie over the letterbox.
-    if (ETavsCam* camera = GetCamera())
+    if (ETavsCam* camera = _globals.GetCam())
         camera->DrawCameraInfo(rc);
 }
 
@@ -342,7 +334,7 @@ void SetDirectorClock(const float* seconds)
 
 void SwitchPerson()
 {
-    if (ETavsCam* camera = GetCamera())
+    if (ETavsCam* camera = _globals.GetCam())
         camera->SwitchPerson();
 }
 

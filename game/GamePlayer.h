@@ -1,7 +1,9 @@
 // The player record the game keeps until the game data does: its camera is
-// set up when a house is entered, updated once a live-mode frame after the
-// simulation, and answers the level (its window) and the simulation (the
-// camera calls of the person and vehicle code) while the house is shown.
+// set up when a house is entered and is then the globals' camera, updated
+// once a live-mode frame after the simulation, and answers the level (its
+// window) and the simulation (the camera calls of the person and vehicle
+// code) while the house is shown. The globals' camera director takes it over
+// when a scripted camera runs.
 #pragma once
 
 class CameraDirector;
@@ -13,8 +15,6 @@ namespace GamePlayer
 {
 
 Player& Get();
-// Null while no house is shown.
-ETavsCam* GetCamera();
 // The game-play reset on entering a house: the player's reset, the
 // camera's reset onto the selected tav, live mode started.
 void Enter(int familyNumber);
@@ -27,12 +27,11 @@ void InstallVehicleServices();
 void Frame(float seconds);
 void Leave();
 
-// The game-wide scripted camera director, from the services' start to their
-// stop; null outside them. It owns the frame effects and is updated once a
-// frame after the camera.
-void CreateDirector();
-void DestroyDirector();
-CameraDirector* GetDirector();
+// The globals' scripted camera director (made by their defaults) becomes the
+// one the camera manager and the simulation reach, until it is removed. It
+// owns the frame effects and is updated once a frame after the camera.
+void InstallDirector();
+void RemoveDirector();
 // The director's letterbox over the frame, and the camera's debug lines
 // when the tuning asks for them.
 void DrawDirector(ERC* rc);

@@ -19,6 +19,7 @@
 #include "game/display/GameWallServices.h"
 #include "game/display/GameWeather.h"
 #include "game/display/TavPartStaticModel.h"
+#include "game/globals/EGlobal.h"
 #include "game/standins/GameHooksStandIns.h"
 #include "game/standins/LevelStandIns.h"
 #include "game/standins/OpportunityStandIns.h"
@@ -144,7 +145,6 @@ GameWeather::LevelGameHooks gLevelHooks;
 GameSceneServices gScene;
 PersonGameHooks gPersonHooks;
 Simulation::LifeGameHooks gLifeHooks;
-std::unique_ptr<WishesDatabase> gWishes;
 WishEventsView gWishEventsView;
 TownWishQueries gWishQueries;
 TownPersonServices gTownPersons;
@@ -437,12 +437,10 @@ void InstallSubsystems()
     SetSimServices(services);
 }
 
-void StartServices()
+void BeginServices()
 {
     InstallSubsystems();
     Globs::Startup();
-    // The camera director owns the renderer's frame effects.
-    GamePlayer::CreateDirector();
     GameOverhead::Start();
     // The world outside the lots comes from the level resources; its
     // animated models draw with their controllers' evaluated palettes.
@@ -463,16 +461,29 @@ void StartServices()
         count = controller->GetNodeCount();
         return true;
     });
+}
+
+void AdoptDefaults()
+{
+    // The camera director owns the renderer's frame effects.
+    GamePlayer::InstallDirector();
     // The game-wide wishes live from here to the services' end; a missing or
     // refused resource leaves a game without wishes, and says why.
-    gWishes = std::make_unique<WishesDatabase>();
-    if (!gWishes->IsLoaded())
+    WishesDatabase* wishes = _globals.GetWishesDatabase();
+    if (wishes && !wishes->IsLoaded())
         FaultPrintf("Tavs: the wishes could not be read (%s); the game goes on without them\n",
-                    gWishes->GetLoadReason().GetText());
-    SetWishes(gWishes.get());
+                    wishes->GetLoadReason().GetText());
+    SetWishes(wishes);
     SetObjectWishEvents(&gWishEventsView);
     SetWishQueries(&gWishQueries);
     Simulation::SetWishesDisplay(&gWishesDisplay);
+}
+
+void StartServices()
+{
+    BeginServices();
+    _globals.SetDefaults();
+    AdoptDefaults();
 }
 
 void StopServices()
@@ -484,12 +495,13 @@ void StopServices()
     SetObjectWishEvents(nullptr);
     SetWishQueries(nullptr);
     SetWishes(nullptr);
-    gWishes.reset();
     _levelman.Shutdown();
     // The tavs are gone with the game: the skin their parts were cloned
     // from is given back before the managers may stop.
     ReleaseSkinMultipassShader();
-    GamePlayer::DestroyDirector();
+    GamePlayer::RemoveDirector();
+    // The globals' singletons and databases go with the services.
+    _globals.Reset();
     GameOverhead::Stop();
     Globs::Shutdown();
     // The party list lives as long as the services.
@@ -510,13 +522,22 @@ bool RefuseHouse(int house, std::string* reason)
     return false;
 }
 
-// The game layer over the displayed lot's lot tree.
-bool StartHouseGame(int house, std::string* reason)
+} // namespace
+
+bool StartGameOnLot(int house, std::string* reason)
 {
+    std::string why;
+    if (!GameHouse::AcceptLot(why))
+    {
+        FaultPrintf("Tavs: the lot layout cannot be built (%s); the game does not start\n", why.c_str());
+        if (reason)
+            *reason = why;
+        return false;
+    }
     LotsLayout* layout = GameHouse::GetLayout();
     if (!layout || !layout->GetLogicalLotFromID(house))
     {
-        GameHouse::Destroy();
+        GameHouse::ReleaseLot();
         return RefuseHouse(house, reason);
     }
     LevelLots::ClearChunks();
@@ -533,37 +554,29 @@ bool StartHouseGame(int house, std::string* reason)
     return true;
 }
 
-} // namespace
-
-bool StartGame(int house, std::string* reason)
+void PrepareGame(std::unique_ptr<LotsLayout> layout)
 {
     // The chunks list the objects of the game before; none are left.
     LevelLots::ClearChunks();
     // The displayed lot builds the lot tree over its own world lighting,
     // which the lots take.
-    std::string why;
-    if (!GameHouse::Create(house, nullptr, why))
-    {
-        FaultPrintf("Tavs: the lot layout cannot be built (%s); the game does not start\n", why.c_str());
-        if (reason)
-            *reason = why;
-        return false;
-    }
-    return StartHouseGame(house, reason);
+    GameHouse::PrepareLot(std::move(layout));
+}
+
+bool StartGame(int house, std::string* reason)
+{
+    PrepareGame(nullptr);
+    _globals.SetCurHouse(house);
+    return StartGameOnLot(house, reason);
 }
 
 bool StartGame(int house, std::unique_ptr<LotsLayout> layout, std::string* reason)
 {
     if (!layout || !layout->GetLogicalLotFromID(house))
         return RefuseHouse(house, reason);
-    std::string why;
-    if (!GameHouse::Create(house, std::move(layout), why))
-    {
-        if (reason)
-            *reason = why;
-        return false;
-    }
-    return StartHouseGame(house, reason);
+    PrepareGame(std::move(layout));
+    _globals.SetCurHouse(house);
+    return StartGameOnLot(house, reason);
 }
 
 void EndGame()
@@ -579,7 +592,7 @@ void EndGame()
     SetLotsLayout(nullptr);
     SetTownLayout(nullptr);
     gLayout = nullptr;
-    GameHouse::Destroy();
+    GameHouse::ReleaseLot();
     LevelLots::ClearChunks();
     // The tree readers the ticks kept hold their tree sets until given back.
     TreeReaderStash::GiveBackAll();

@@ -25,7 +25,12 @@ namespace GameStartup
 // Installs every hook and service once; later calls change nothing.
 void InstallSubsystems();
 // Globs::Startup with the subsystems installed; the services layer stays
-// until StopServices.
+// until StopServices. The globals' defaults, which the game runs on the
+// background thread, come between the two halves: AdoptDefaults hands the
+// globals' director and wishes to the layers below.
+void BeginServices();
+void AdoptDefaults();
+// The three at once.
 void StartServices();
 void StopServices();
 // A new game layer: the level's lot layout from the disc's "WORLD" tables
@@ -35,6 +40,11 @@ void StopServices();
 bool StartGame(int house, std::string* reason = nullptr);
 // The same on a layout built elsewhere (a test's rows).
 bool StartGame(int house, std::unique_ptr<LotsLayout> layout, std::string* reason = nullptr);
+// The same in steps, as the game's flow takes them: the lot tree to come
+// (null: the disc's), the globals' displayed lot made (EGlobal::SetCurHouse,
+// on any thread), then the game layer over it.
+void PrepareGame(std::unique_ptr<LotsLayout> layout);
+bool StartGameOnLot(int house, std::string* reason = nullptr);
 void EndGame();
 
 // The level's layout of the running game; null between games.

@@ -11,7 +11,9 @@
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
+#include "game/flow/BG.h"
 #include "game/flow/BackgroundCommands.h"
+#include "game/globals/EGlobal.h"
 #include "game/report/EndReport.h"
 #include "game/report/ReportText.h"
 #include "game/report/TownReport.h"
@@ -184,12 +186,18 @@ bool HeadlessRun::Step()
     switch (mStage)
     {
     case 0:
-        GameStartup::StartServices();
+        GameStartup::BeginServices();
         // Without the object database no person or object of the town has a
         // definition: the town would load empty.
         if (ObjectFolder* folder = GetObjectFolder(); !folder || !folder->GetObjectsDatabase())
         {
             EmitError("simulate: the disc's object database cannot be read, so the town cannot be loaded\n");
+            mExitCode = 1;
+            return true;
+        }
+        if (!_pBackground)
+        {
+            EmitError("simulate: the game could not be started: no background thread\n");
             mExitCode = 1;
             return true;
         }
@@ -207,7 +215,31 @@ bool HeadlessRun::Step()
             _pRenderServices->EffectsSetSeed2(static_cast<int>(mOptions.seed));
             _pRenderServices->EffectsPreComputeRand32Table();
         }
-        if (std::string reason; !GameStartup::StartGame(mOptions.house, &reason))
+        // The game starts as the flow starts it, behind the loading screen:
+        // the globals' system load, their defaults, then the displayed lot
+        // of the house to enter, each on the background thread.
+        GameStartup::PrepareGame(nullptr);
+        _globals.SetHouseToEnter(mOptions.house);
+        BGCall_InitSystemLoad();
+        mStage = 4;
+        return false;
+    case 4:
+        if (!BGCall_IsComplete())
+            return false;
+        BGCall_SetDefaults();
+        mStage = 5;
+        return false;
+    case 5:
+        if (!BGCall_IsComplete())
+            return false;
+        GameStartup::AdoptDefaults();
+        BGCall_SetCurHouse();
+        mStage = 6;
+        return false;
+    case 6:
+        if (!BGCall_IsComplete())
+            return false;
+        if (std::string reason; !GameStartup::StartGameOnLot(mOptions.house, &reason))
         {
             EmitError("simulate: %s\n", reason.c_str());
             mExitCode = 1;
@@ -216,8 +248,7 @@ bool HeadlessRun::Step()
         gLoadHouse = mOptions.house;
         gNewGame = mOptions.newGame;
         gLoadState = 0;
-        if (!_pBackground ||
-            !_pBackground->SendCommand(new ExecuteRoutineBackgroundCmd(&HeadlessRun::LoadOnBackground)))
+        if (!_pBackground->SendCommand(new ExecuteRoutineBackgroundCmd(&HeadlessRun::LoadOnBackground)))
         {
             EmitError("simulate: the load could not be queued\n");
             mExitCode = 1;

@@ -77,6 +77,7 @@ public:
     void UnLoadAllEvents();
 
     void SetGameMode(snd::eMode mode);
+    void SetGameMode(int mode) override { SetGameMode(static_cast<snd::eMode>(mode)); }
     int GetGameMode() const;
     void EnableSound(bool on);
     void QuietAll();

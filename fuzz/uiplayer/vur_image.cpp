@@ -1,12 +1,23 @@
 // UI movies, stateful: the data is a movie image and its constant file (a
 // big-endian u32 length of the image, the image, then the constants). The
-// operations check, resolve into the same movie object again and again, and
+// operations check, resolve into the same movie object again and again (its
+// items then becoming script values, once with the host out of memory), and
 // unresolve it; after every unresolve both blocks are byte for byte as they
-// came, and every resolve of the same bytes answers the same values.
+// came, every resolve of the same bytes answers the same values, and once the
+// release list is flushed the pools hold what they held before. The player's
+// memory and value model run on the recording host, which has every block
+// back at the end.
 #include "fuzz/FuzzOps.h"
 
 #include "foundation/io/ByteOrder.h"
+#include "tests/support/RecordingVurHost.h"
 #include "uiplayer/format/VurMovie.h"
+#include "uiplayer/memory/VurAllocator.h"
+#include "uiplayer/value/StringPool.h"
+#include "uiplayer/value/VurMovieValues.h"
+#include "uiplayer/value/VurString.h"
+#include "uiplayer/value/VurValue.h"
+#include "uiplayer/value/VurValueSystem.h"
 
 #include <cstdint>
 #include <string>
@@ -34,6 +45,35 @@ std::size_t Touch(const vurformat::ResolvedMovie& movie)
     return sum;
 }
 
+// Each value stands for its item: the same type, a string's text, the word of
+// a register, lookup or number.
+void CheckValues(const vurformat::ResolvedMovie& movie, const VurMovieValues& values)
+{
+    Check(values.Values().size() == movie.Values().size(), "a value for every item",
+          static_cast<long long>(values.Values().size()), static_cast<long long>(movie.Values().size()));
+    for (std::size_t k = 0; k < values.Values().size(); ++k)
+    {
+        const VurValue* value = values.Values()[k];
+        const vurformat::DecodedItem& item = movie.Values()[k];
+        Check(static_cast<std::uint32_t>(value->getVtblIndex()) == item.type, "a value of the item's type",
+              value->getVtblIndex(), item.type);
+        if (item.type == vurformat::kItemString)
+            Check(static_cast<const VurString*>(value)->Text().Equal(std::string(item.text).c_str()),
+                  "a string value holds the item's text", static_cast<long long>(k), 0);
+    }
+}
+
+// Gives the values back and checks that the pools hold what they held.
+void UnresolveValues(VurMovieValues& values, int poolLive)
+{
+    values.Unresolve();
+    VurReleaseQueuedValues();
+    VurClearRecycledValues();
+    Check(StringPool::PooledCount() == 0, "no movie text stays interned", StringPool::PooledCount(), 0);
+    Check(gpNonGCPoolManager->GetLiveAllocationCount() == poolLive, "the pool holds what it held",
+          gpNonGCPoolManager->GetLiveAllocationCount(), poolLive);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -50,6 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> imageBlock = image;
     std::vector<std::uint8_t> constBlock = constants;
 
+    RecordingVurHost host;
+    host.logging = false;
+    Check(VurAllocatorInitialize() && VurValueInitialize(), "the player's memory starts");
+    const int poolLive = gpNonGCPoolManager->GetLiveAllocationCount();
+    VurMovieValues scriptValues;
+
     vurformat::ResolvedMovie movie;
     std::string reason;
     bool first = true;
@@ -59,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     volatile std::size_t sink = 0;
     do
     {
-        switch (first ? 1 : ops.Byte() % 4)
+        switch (first ? 1 : ops.Byte() % 5)
         {
         case 0:
         {
@@ -90,9 +136,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             values = movie.Values();
             resolvedOnce = true;
             sink = sink + Touch(movie);
+            // Registers and lookups past their tables are the only refusals
+            // with memory to spare.
+            if (!scriptValues.Resolve(movie, reason))
+                Check(!reason.empty() && !scriptValues.IsResolved() && scriptValues.Values().empty(),
+                      "a refused movie says why and keeps no value");
+            else
+                CheckValues(movie, scriptValues);
+            break;
+        }
+        case 4:
+        {
+            if (!movie.IsResolved())
+                break;
+            // A host out of memory: the values come whole or not at all.
+            host.allocationsLeft = ops.Byte() % 4;
+            const bool ok = scriptValues.Resolve(movie, reason);
+            host.allocationsLeft = -1;
+            if (ok)
+                CheckValues(movie, scriptValues);
+            else
+                Check(!reason.empty() && scriptValues.Values().empty(), "a refused movie says why and keeps no value");
+            UnresolveValues(scriptValues, poolLive);
             break;
         }
         case 2:
+            UnresolveValues(scriptValues, poolLive);
             movie.Unresolve();
             Check(!movie.IsResolved() && movie.Counter() == 0 && movie.Values().empty(), "unresolve clears the movie");
             Check(imageBlock == image, "the image is as it came after unresolve");
@@ -101,7 +170,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         first = false;
     } while (!ops.Done());
+    UnresolveValues(scriptValues, poolLive);
     movie.Unresolve();
     Check(imageBlock == image && constBlock == constants, "both blocks are as they came");
+    VurValueShutdown();
+    VurAllocatorShutdown();
+    Check(host.liveAllocations == 0, "the host has every block back", host.liveAllocations, 0);
     return 0;
 }

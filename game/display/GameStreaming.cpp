@@ -5,6 +5,7 @@
 #include "game/GameHouse.h"
 #include "game/GameStartup.h"
 #include "game/display/GameOverhead.h"
+#include "game/globals/EGlobal.h"
 #include "level/instances/InstanceData.h"
 #include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
@@ -206,7 +207,7 @@ void GameStreamingServices::AddMidLotInstanceInLevel(EMidLotInstance* instance)
 {
     ERLevel* level = GameHouse::GetLevel();
     InstanceData* data = instance ? instance->GetInstanceData() : nullptr;
-    if (level && GameHouse::Get() && data && data->model)
+    if (level && _globals.GetCurHouse() && data && data->model)
         level->RegisterMidLotInstance(instance);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
+#include "game/globals/EGlobal.h"
 #include "level/instances/EInstance.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
@@ -63,7 +64,7 @@ public:
     }
     bool GetCameraEye(EVec3& eye) override
     {
-        const ETavsCam* camera = GamePlayer::GetCamera();
+        const ETavsCam* camera = _globals.GetCam();
         if (!camera)
             return false;
         eye = camera->GetEye();
@@ -105,7 +106,7 @@ public:
         scene.hasDirector = true;
         scene.directorInControl = director.IsInControl();
         scene.letterBox = director.GetLetterBox();
-        ETavsCam* camera = GamePlayer::GetCamera();
+        ETavsCam* camera = _globals.GetCam();
         if (camera)
         {
             scene.hasCamera = true;

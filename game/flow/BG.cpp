@@ -1,13 +1,19 @@
 #include "game/flow/BG.h"
 
 #include "engine/resource/EResourceLoader.h"
+#include "foundation/text/Printf.h"
 #include "foundation/thread/ESleep.h"
 #include "game/flow/BackgroundCommands.h"
+#include "game/flow/MakTargets.h"
+#include "game/globals/EGlobal.h"
 #include "presentation/house/EHouse.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+
+#include <iterator>
 
 std::atomic<bool> BG::s_bBGComplete{false};
 BG _bg;
@@ -15,6 +21,14 @@ BG _bg;
 namespace
 {
 constexpr unsigned int kPollSleepMs = 16;
+constexpr int kLiveSoundMode = 1;
+// "MAK_mode" 5 edits a household; 0 to 4 a person, of the kind the
+// screen's argument names.
+constexpr int kMakFamilyMode = 5;
+constexpr unsigned int kMakTavKinds[] = {0, 2, 1, 3, 4};
+
+BGGameData gNoGameData;
+BGGameData* gGameData = nullptr;
 
 // Clears the flag before the step is sent, so that a poll never reports
 // an earlier step's end.
@@ -24,6 +38,18 @@ void Call(void (*exec)())
     _pBackground->ExecuteRoutine(exec);
 }
 } // namespace
+
+BGGameData::~BGGameData() = default;
+
+void SetBGGameData(BGGameData* data)
+{
+    gGameData = data;
+}
+
+BGGameData& GetBGGameData()
+{
+    return gGameData ? *gGameData : gNoGameData;
+}
 
 bool Background::ExecuteRoutine(void (*routine)())
 {
@@ -87,9 +113,71 @@ void BGCall_SetCurHouse()
 
 void BGExec_SetCurHouse()
 {
-    ObjectShellServices& shell = GetObjectShellServices();
-    const int type = shell.GetTransitionType();
+    const int type = _globals.GetTransitionType();
     if (type < 1 || type > 6)
-        shell.SetTransitionType(Globs::kTransitionLot);
+        _globals.SetTransitionType(Globs::kTransitionLot);
+    _globals.SetCurHouse(_globals.GetHouseToEnter());
     _bg.End();
+}
+
+void BGCall_LoadDefaultNeighborhood()
+{
+    Call(&BGExec_LoadDefaultNeighborhood);
+}
+
+void BGExec_LoadDefaultNeighborhood()
+{
+    GetBGGameData().LoadDefaultNeighborhood();
+    _bg.End();
+}
+
+void BGCall_MAKTargetInit(bool)
+{
+    Call(&BGExec_MAKTargetInit);
+}
+
+void BGExec_MAKTargetInit()
+{
+    BGGameData& data = GetBGGameData();
+    const int mode = data.GetMAKMode();
+    data.PrepCreateAFamilyData(_globals.GetPreGameMode());
+    if (mode == kMakFamilyMode)
+        data.SetCreateAFamilyTarget(std::make_unique<UI::CreateAFamilyTarget>());
+    else if (mode >= 0 && mode < static_cast<int>(std::size(kMakTavKinds)))
+        data.SetCreateATavTarget(std::make_unique<UI::CreateATavTarget>(kMakTavKinds[mode]));
+    _bg.End();
+}
+
+void BGCall_InitSystemLoad()
+{
+    Call(&BGExec_InitSystemLoad);
+}
+
+void BGExec_InitSystemLoad()
+{
+    _globals.InitSystemLoad();
+    _bg.End();
+}
+
+void BGCall_SetDefaults()
+{
+    Call(&BGExec_SetDefaults);
+}
+
+void BGExec_SetDefaults()
+{
+    _globals.SetDefaults();
+    _bg.End();
+}
+
+void BGCall_SetGameModeAndResumeSounds()
+{
+    cSoundPlayer* player = GetSoundPlayer();
+    if (!player)
+    {
+        Printf("BG: no sound player, so live mode's sounds are not resumed\n");
+        return;
+    }
+    player->SetGameMode(kLiveSoundMode);
+    player->ResumeSounds();
 }

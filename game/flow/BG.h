@@ -6,6 +6,13 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
+
+namespace UI
+{
+class CreateAFamilyTarget;
+class CreateATavTarget;
+} // namespace UI
 
 class BG
 {
@@ -23,11 +30,44 @@ public:
 
 extern BG _bg;
 
+// What the background steps ask of the game data: the town's load, the
+// create-a-family data and screens, and the UI database's editing mode. The
+// game installs its own; without one a step does nothing but end.
+class BGGameData
+{
+public:
+    virtual ~BGGameData();
+    virtual void LoadDefaultNeighborhood() {}
+    virtual void PrepCreateAFamilyData(unsigned int /*preGameMode*/) {}
+    // The UI database's "MAK_mode"; a mode of no screen without one.
+    virtual int GetMAKMode() { return -1; }
+    virtual void SetCreateAFamilyTarget(std::unique_ptr<UI::CreateAFamilyTarget>) {}
+    virtual void SetCreateATavTarget(std::unique_ptr<UI::CreateATavTarget>) {}
+};
+// Null restores none.
+void SetBGGameData(BGGameData* data);
+BGGameData& GetBGGameData();
+
 bool BGCall_IsComplete();
 
 // The displayed lot builds its scene (EHouse::Init).
 void BGCall_CurHouseInit();
 void BGExec_CurHouseInit();
+// The town of the disc's default neighbourhood is read.
+void BGCall_LoadDefaultNeighborhood();
+void BGExec_LoadDefaultNeighborhood();
+// The create-a-family or create-a-person screen objects for the UI
+// database's editing mode; the flag changes nothing.
+void BGCall_MAKTargetInit(bool);
+void BGExec_MAKTargetInit();
+// The globals' load stages behind the loading screen.
+void BGCall_InitSystemLoad();
+void BGExec_InitSystemLoad();
+void BGCall_SetDefaults();
+void BGExec_SetDefaults();
+// Live mode's sounds, at once on the calling thread: no background step,
+// and the completion flag stays as it is.
+void BGCall_SetGameModeAndResumeSounds();
 // Waits on the background thread until the resource loader's queue is empty.
 void BGCall_FlushResQueue();
 void BGExec_FlushResQueue();
@@ -35,7 +75,7 @@ void BGExec_FlushResQueue();
 // file with the current transition type.
 void BGCall_LoadHouse();
 void BGExec_LoadHouse();
-// A transition type that is not one of the house entries (1 to 6) enters
-// as a lot change (3).
+// The globals' displayed lot becomes the house to enter; a transition type
+// that is not one of the house entries (1 to 6) enters as a lot change (3).
 void BGCall_SetCurHouse();
 void BGExec_SetCurHouse();

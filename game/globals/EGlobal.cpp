@@ -1,8 +1,35 @@
 #include "game/globals/EGlobal.h"
 
+#include "anim/person/core/SAnimator2.h"
+#include "anim/person/core/TavAnimators.h"
+#include "appearance/mak/ETavsDataManager.h"
+#include "engine/console/input/EControllerManager.h"
+#include "engine/console/input/EVibrate.h"
+#include "engine/core/EGraphics.h"
+#include "engine/formats/audio/ERSoundResources.h"
+#include "engine/formats/data/ERDataset.h"
+#include "engine/formats/graphics/ERFont.h"
+#include "engine/formats/graphics/ERShader.h"
+#include "engine/resource/EResourceTypes.h"
+#include "presentation/camera/CameraDirector.h"
+#include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
+#include "presentation/camera/Interactor.h"
+#include "presentation/house/EHouse.h"
+#include "presentation/house/EIObjectMan.h"
+#include "presentation/house/ITavInstance.h"
+#include "presentation/objects/ITavsObjectModel.h"
+#include "presentation/overhead/EPictureInPicture.h"
+#include "presentation/overhead/ESpriteRenderMan.h"
+#include "presentation/tav/TavRenderer.h"
 #include "render/window/E3DWindow.h"
 #include "simulation/base/tree/IsoHelpers.h"
+#include "simulation/life/townlife/TownProgressionManager.h"
+#include "simulation/life/wishes/WishesDatabase.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/town/neighborhood/Globs.h"
 
@@ -10,6 +37,18 @@ EGlobal _globals;
 
 namespace
 {
+
+// Drawing and updating of the UI player; the flow turns them on once its
+// first screen is ready.
+bool gbDrawUI = true;
+bool gbUpdateUI = true;
+
+// The object data word that holds the definition's placement flags, and its
+// two zero-extent bits.
+constexpr unsigned int kZeroExtentPlacement = 0x2 | 0x4;
+// The controller command that maps a controller to player 0.
+constexpr std::uint32_t kAutoMapCommand = 5;
+
 bool IsCheat(int cheat)
 {
     return cheat >= 0 && cheat < EGlobal::kPlayerCheatCount;
@@ -22,7 +61,423 @@ int RoundTile(float distance)
     const int whole = static_cast<int>(distance);
     return distance - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;
 }
+
+// The player cheats' button sequences: the pad's cross and face buttons,
+// each sequence ended by the first 0. Rows 18 to 23 have none.
+constexpr std::uint16_t kUp = 0x1000;
+constexpr std::uint16_t kRight = 0x2000;
+constexpr std::uint16_t kDown = 0x4000;
+constexpr std::uint16_t kLeft = 0x8000;
+constexpr std::uint16_t kA = 0x0040;
+constexpr std::uint16_t kB = 0x0080;
+constexpr std::uint16_t kX = 0x0020;
+constexpr std::uint16_t kY = 0x0010;
+constexpr std::uint16_t kZ = 0x0002;
+constexpr int kFilledCheatRows = 18;
+constexpr std::uint16_t kPlayerCheatCodes[kFilledCheatRows][EGlobal::kPlayerCheatSteps] = {
+    {kUp, kUp, kDown, kDown, kA, 0},
+    {kLeft, kRight, kLeft, kRight, kB, 0},
+    {kUp, kRight, kDown, kLeft, kX, 0},
+    {kDown, kDown, kUp, kUp, kY, 0},
+    {kLeft, kLeft, kRight, kRight, kA, kB},
+    {kZ, kUp, kZ, kDown, 0, 0},
+    {kZ, kLeft, kZ, kRight, 0, 0},
+    {kZ, kA, kZ, kB, 0, 0},
+    {kZ, kX, kZ, kY, 0, 0},
+    {kA, kB, kA, kB, kUp, 0},
+    {kX, kY, kX, kY, kDown, 0},
+    {kUp, kA, kDown, kB, 0, 0},
+    {kLeft, kX, kRight, kY, 0, 0},
+    {kB, kB, kA, kA, kZ, 0},
+    {kY, kY, kX, kX, kZ, 0},
+    {kRight, kRight, kLeft, kLeft, kZ, 0},
+    {kDown, kRight, kUp, kLeft, kZ, 0},
+    {kA, kX, kB, kY, kZ, 0},
+};
+
+// Quick data, a shader or a font by name, each taken once: a field that
+// holds one keeps it.
+template <typename T, typename Manager>
+void TakeOnce(T*& field, Manager& manager, const char* name)
+{
+    if (!field)
+        field = static_cast<T*>(manager.AddRef(name));
+}
+
+template <typename T, typename Manager>
+void GiveBack(T*& field, Manager& manager)
+{
+    if (field)
+        manager.DelRef(field, kDelRefDefault);
+    field = nullptr;
+}
+
+template <typename T>
+void DeleteOwned(T*& field)
+{
+    delete field;
+    field = nullptr;
+}
+
+// What the town's save and load ask of the shell: the answers of a game
+// without author or editor modes until the debug options say otherwise.
+class GlobalsGameHooks : public GameHooks
+{
+};
+
+GlobalsGameHooks gGameHooks;
+
 } // namespace
+
+void EGlobal::LoadIntroRequirements(Languages)
+{
+    // The options record and the UI player host with its screen objects
+    // come with their own subsystems; until then there is nothing to make,
+    // and the UI stays as it is.
+}
+
+void EGlobal::InitSystemLoad()
+{
+    // The home-button menu glue and the button images come with the
+    // console-requirement screens.
+    _datasetman.AddRef("introload");
+    TakeOnce(m_pWhiteLine, _shaderman, "WHITELINE");
+    if (!m_pUIFont)
+        m_pUIFont = static_cast<ERFont*>(_fontman.AddRef(GetGameFontID()));
+    TakeOnce(m_pTavsUI, _quickdataman, "TAVSUI");
+    TakeOnce(m_pQuovUI, _quickdataman, "QUOVUI");
+    TakeOnce(m_pCreateATav, _quickdataman, "CREATEATAV");
+    LoadPreGlobalRequirements();
+    g_effectsAttachmentMan.AddRefAll();
+    g_socialanimationsetman.AddRefAll();
+    g_soundtrackdataman.AddRefAll();
+    g_soundeventman.AddRefAll();
+    g_notetracksman.AddRefAll();
+    AdultTavAnimator::InitStaticAnimationElements();
+    SAnimator2::InitStaticAnimationElements();
+}
+
+void EGlobal::LoadPreGlobalRequirements()
+{
+    // The debug option object comes with the debug option table.
+}
+
+void EGlobal::SetDefaults()
+{
+    m_pCam = nullptr;
+    m_curGameStateId = 0;
+    m_houseOrigin = EVec2{0.5f, 0.5f};
+    m_pSelectedPerson = nullptr;
+    // The lot itself stays; only the globals let go of it.
+    m_pCurHouse = nullptr;
+
+    if (!m_pTavsTiles)
+    {
+        TakeOnce(m_pTavsTiles, _quickdataman, "TAVSTILES");
+        if (m_pTavsTiles)
+        {
+            m_wallSet = m_pTavsTiles->getTable("WallSet");
+            m_floorSet = m_pTavsTiles->getTable("FloorSet");
+            m_fenceSet = m_pTavsTiles->getTable("FenceSet");
+        }
+    }
+    TakeOnce(m_pTavsObjects, _quickdataman, "TAVSOBJECTS");
+    TakeOnce(m_pWorld, _quickdataman, "WORLD");
+    TakeOnce(m_pBlackLine, _shaderman, "BLACKLINE");
+    if (!m_pGameFont)
+        m_pGameFont = static_cast<ERFont*>(_fontman.AddRef(GetGameFontID()));
+    TakeOnce(ITavsObjectModel::m_pWhiteShader, _shaderman, "WHITELIGHT");
+    if (!m_pSpriteMan)
+        m_pSpriteMan = new ESpriteRenderMan();
+    if (!m_pPictureInPicture)
+        m_pPictureInPicture = new EPictureInPicture();
+    if (!m_pCameraDirector)
+        m_pCameraDirector = new CameraDirector();
+    if (!m_pWishesDatabase)
+        m_pWishesDatabase = new WishesDatabase();
+
+    Interaction::InitWishAndOpportunityCompletionTable();
+
+    // Each game has its rumble manager afresh; the last game's goes first.
+    DeleteOwned(m_pVibrate);
+    m_pVibrate = new EVibrate();
+    m_pVibrate->Enable();
+    m_pVibrate->TurnOn(0);
+    m_pVibrate->TurnOn(1);
+
+    m_levelDrawValue = 0;
+    ETavs3DHead::InitShaders();
+    m_liveModeFlags[0] = m_liveModeFlags[1] = 0;
+
+    Globs::Startup();
+    Globs::pEORGlobals = this;
+    SetGameHooks(GameSubsystem::kGame, &gGameHooks);
+
+    InitPlayerCheats();
+}
+
+void EGlobal::Reset()
+{
+    m_pCam = nullptr;
+    GiveBack(m_pTavsUI, _quickdataman);
+    GiveBack(m_pQuovUI, _quickdataman);
+    GiveBack(m_pCreateATav, _quickdataman);
+    GiveBack(m_pWorld, _quickdataman);
+    GiveBack(m_pTavsTiles, _quickdataman);
+    m_wallSet = m_floorSet = m_fenceSet = ERQTable<>();
+    GiveBack(m_pTavsObjects, _quickdataman);
+    GiveBack(m_pWhiteLine, _shaderman);
+    GiveBack(m_pBlackLine, _shaderman);
+    GiveBack(m_pUIFont, _fontman);
+    GiveBack(m_pGameFont, _fontman);
+    if (EResource* globals = _datasetman.GetRef("GLOBALS"))
+        _datasetman.DelRef(globals, kDelRefDefault);
+    GiveBack(ITavsObjectModel::m_pWhiteShader, _shaderman);
+    if (m_pVibrate)
+    {
+        for (unsigned port = 0; port < 2; ++port)
+            if (m_pVibrate->IsControllerOn(port))
+                m_pVibrate->TurnOff(port);
+        m_pVibrate->Disable();
+    }
+    DeleteOwned(m_pVibrate);
+    DeleteOwned(m_pPictureInPicture);
+    ClearCurHouse();
+    DeleteOwned(m_pSpriteMan);
+    DeleteOwned(m_pCameraDirector);
+    DeleteOwned(m_pWishesDatabase);
+    ETavs3DHead::ResetShaders();
+    m_liveModeFlags[0] = m_liveModeFlags[1] = 0;
+    if (Globs::pEORGlobals == this)
+        Globs::pEORGlobals = nullptr;
+    if (GetGameHooks(GameSubsystem::kGame) == &gGameHooks)
+        SetGameHooks(GameSubsystem::kGame, nullptr);
+}
+
+void EGlobal::SetCurHouse(int house)
+{
+    DeleteOwned(m_pCurHouse);
+    // The lot stands at the world's origin: the object models and floors
+    // already put what stands on a tile at its centre, and the house origin
+    // is the half tile the cursor's rounding needs, which would move them
+    // off their walls.
+    m_pCurHouse = new EHouse(EVec2{0.0f, 0.0f}, house, true, false);
+    ::SetCurHouse(m_pCurHouse);
+    if (Simulation::TownProgressionManager* progression = GetTownProgressionManager())
+        progression->PostLoad();
+}
+
+void EGlobal::ClearCurHouse()
+{
+    DeleteOwned(m_pCurHouse);
+    Globs::ResetGameSingletons();
+}
+
+void EGlobal::RecalcHouse()
+{
+    if (!m_pCurHouse)
+        return;
+    m_pCurHouse->ReCalcHouse();
+    if (EIObjectMan* objects = m_pCurHouse->GetObjectManager())
+        objects->PostLoad();
+}
+
+void EGlobal::GetCursorPosAsFtile(FTilePt& tile) const
+{
+    EVec2 cursor = m_houseOrigin;
+    if (InteractorModule::Interactor* interactor =
+            GetCameraServices().GetPlayerInteractor(0, InteractorModule::kAnyInteractor))
+    {
+        const EVec3 at = interactor->GetPosition();
+        cursor = EVec2{at.x, at.y};
+    }
+    tile = CursorTile(cursor, m_houseOrigin);
+}
+
+void EGlobal::AllocSpriteRenderer(cXObject* object)
+{
+    if (m_pSpriteMan)
+        m_pSpriteMan->AddSprite(object);
+}
+
+void EGlobal::FreeSpriteRenderer(cXObject* object)
+{
+    if (m_pSpriteMan)
+        m_pSpriteMan->MarkSprite(object);
+}
+
+void EGlobal::UpdateSpriteRenderer(SpriteSlot* slot)
+{
+    if (m_pSpriteMan)
+        m_pSpriteMan->SetSprite(slot);
+}
+
+void EGlobal::LoadSelectorData(ObjSelector* selector, bool sync) const
+{
+    ETavsDataManager::LoadSelectorData(selector, sync);
+}
+
+void EGlobal::UnloadSelectorData(ObjSelector* selector) const
+{
+    ETavsDataManager::UnloadSelectorData(selector, true);
+}
+
+std::uint32_t EGlobal::GetGameFontID() const
+{
+    // The Japanese edition's font comes with the debug option "sku".
+    return EResourceManager::CalcId("FRANKFUR");
+}
+
+std::uint32_t GetGameFontID()
+{
+    return _globals.GetGameFontID();
+}
+
+bool EGlobal::CheckForZeroExtentOverride(cXObject* object) const
+{
+    return object && (static_cast<unsigned int>(object->GetData(kFieldPlacementFlags)) & kZeroExtentPlacement) != 0;
+}
+
+bool EGlobal::CheckForZeroExtentOverride(const CTilePt& tile, const cXObject* except) const
+{
+    if (!ObjectModule::Get())
+        return false;
+    ObjectIterator it;
+    for (it.init(tile, 0); *it; ++it)
+        if (*it != except && CheckForZeroExtentOverride(*it))
+            return true;
+    return false;
+}
+
+void OrientObjectInstance(cXObject* object)
+{
+    if (ITavInstance* instance = object ? object->GetITavInstance() : nullptr)
+        instance->SetObjOrient();
+}
+
+void EGlobal::SetBackgroundColor(float r, float g, float b) const
+{
+    if (!_pGfx)
+        return;
+    EVec3 colour;
+    int alpha = 0;
+    _pGfx->GetBackgroundColor(colour, alpha);
+    _pGfx->SetBackgroundColor(EVec3{r, g, b}, alpha, _pGfx->FrameBufferClearRequestFlag());
+}
+
+bool EGlobal::ClampScreenOffsets(std::int8_t& x, std::int8_t& y)
+{
+    bool clamped = false;
+    for (std::int8_t* offset : {&x, &y})
+    {
+        const int value = *offset;
+        const int kept = value < -kMaxScreenOffset  ? -kMaxScreenOffset
+                         : value > kMaxScreenOffset ? kMaxScreenOffset
+                                                    : value;
+        if (kept != value)
+        {
+            *offset = static_cast<std::int8_t>(kept);
+            clamped = true;
+        }
+    }
+    return clamped;
+}
+
+void EGlobal::UseOptionsScreenAdjustXY() const
+{
+    // The offsets come from the options record, which the globals hold once
+    // it exists.
+}
+
+bool EGlobal::IsSaveGameEnabled() const
+{
+    return !m_pCameraDirector || !(m_pCameraDirector->IsLockedState() && m_pCameraDirector->GetLetterBox());
+}
+
+int EGlobal::TryAutoMapPlayer() const
+{
+    if (!_pCtrlMan)
+        return -1;
+    if (_pCtrlMan->GetPlayerMapped(0))
+        return _pCtrlMan->GetPlayerControllerIndex(0);
+    for (int index = 0; index < EControllerManager::kMaxControllers; ++index)
+    {
+        EController* controller = _pCtrlMan->GetController(index);
+        if (controller && controller->GetCmdResult(kAutoMapCommand, controller->GetBtnPressedMask(kNoFilter),
+                                                   controller->GetBtnDownMask(kNoFilter), false))
+        {
+            _pCtrlMan->MapPlayerToController(index, 0);
+            return index;
+        }
+    }
+    return -1;
+}
+
+void EGlobal::InitPlayerCheats()
+{
+    for (int cheat = 0; cheat < kFilledCheatRows; ++cheat)
+        for (int step = 0; step < kPlayerCheatSteps; ++step)
+            m_playerCheatSequences[cheat][step] = kPlayerCheatCodes[cheat][step];
+    m_allCheatsMask = 0;
+    for (int cheat = 0; cheat < kPlayerCheatCount; ++cheat)
+    {
+        std::uint16_t mask = 0;
+        for (std::uint16_t code : m_playerCheatSequences[cheat])
+            mask |= code;
+        m_playerCheatMasks[cheat] = mask;
+        m_allCheatsMask |= mask;
+    }
+}
+
+int EGlobal::GetTransitionType() const
+{
+    return GetObjectShellServices().GetTransitionType();
+}
+
+void EGlobal::SetTransitionType(int type)
+{
+    GetObjectShellServices().SetTransitionType(type);
+}
+
+void EGlobal::SetPreviousLot(int lot)
+{
+    GetObjectShellServices().SetPreviousLot(static_cast<short>(lot));
+}
+
+int EGlobal::GetPreviousLot() const
+{
+    return GetObjectShellServices().GetPreviousLot();
+}
+
+std::int16_t EGlobal::GetTransitioningNeighborID() const
+{
+    return GetObjectShellServices().GetTransitioningNeighborID();
+}
+
+void EGlobal::SetTransitioningNeighborID(std::int16_t id)
+{
+    GetObjectShellServices().SetTransitioningNeighborID(id);
+}
+
+void EGlobal::SetUIDrawEnable(bool on)
+{
+    gbDrawUI = on;
+}
+
+void EGlobal::SetUIUpdateEnable(bool on)
+{
+    gbUpdateUI = on;
+}
+
+bool EGlobal::IsUIUpdateEnabled()
+{
+    return gbUpdateUI;
+}
+
+bool EGlobal::IsUIDrawEnabled()
+{
+    return gbDrawUI;
+}
 
 bool EGlobal::IsPlayerCheatOn(int cheat) const
 {

@@ -3,6 +3,7 @@
 #include "anim/person/look/AwarenessManager.h"
 #include "foundation/text/Printf.h"
 #include "game/GameHouse.h"
+#include "game/globals/EGlobal.h"
 #include "presentation/house/EHouse.h"
 #include "simulation/base/objectdata/ObjectDataBehaviorTree.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -420,7 +421,7 @@ std::string SkillList(const Neighbor& record)
 // The displayed lot's wall manager; null without one.
 ERoom* ActiveWalls()
 {
-    EHouse* house = GameHouse::Get();
+    EHouse* house = _globals.GetCurHouse();
     return house ? house->GetActiveWallManager() : nullptr;
 }
 

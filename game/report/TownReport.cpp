@@ -5,6 +5,7 @@
 #include "game/GameFrame.h"
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
+#include "game/globals/EGlobal.h"
 #include "game/report/ReportText.h"
 #include "game/standins/TownProgressionStandIns.h"
 #include "level/resource/ERLevel.h"
@@ -41,7 +42,7 @@ namespace GameReport
 // its low-detail model, as each does until the streaming loads it in full.
 int DisplayedShellPieces()
 {
-    const EHouse* house = GameHouse::Get();
+    const EHouse* house = _globals.GetCurHouse();
     const EIObjectMan* objects = house ? house->GetObjectManager() : nullptr;
     int pieces = 0;
     if (objects)
@@ -53,7 +54,7 @@ int DisplayedShellPieces()
 
 void ReportDisplayedLot()
 {
-    const EHouse* house = GameHouse::Get();
+    const EHouse* house = _globals.GetCurHouse();
     if (!house)
         return;
     int lights = 0;
@@ -109,7 +110,7 @@ std::string DescribeView()
     std::string text;
     cXObject* selected = ObjectModule::Get() ? ObjectModule::Get()->GetSelectedPerson() : nullptr;
     auto* person = dynamic_cast<cXPerson*>(selected);
-    const ETavsCam* camera = GamePlayer::GetCamera();
+    const ETavsCam* camera = _globals.GetCam();
     // Where the camera sees the tav: the world's order of axes.
     EVec3 at;
     if (person && person->IsInWorld() && camera && camera->GetSelectedTavPosition(at))
@@ -132,7 +133,7 @@ std::string DescribeView()
     // pieces of the same runs).
     int runs = 0;
     int down = 0;
-    const EHouse* house = GameHouse::Get();
+    const EHouse* house = _globals.GetCurHouse();
     if (ERoom* walls = house ? house->GetActiveWallManager() : nullptr)
         for (int i = 0; i < ERoom::kFenceList; ++i)
             for (const ERoomWall* run : walls->GetList(i))

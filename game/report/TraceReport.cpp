@@ -7,6 +7,7 @@
 #include "game/GameStartup.h"
 #include "game/display/GameOverhead.h"
 #include "game/display/GameStreaming.h"
+#include "game/globals/EGlobal.h"
 #include "game/report/ReportText.h"
 #include "game/standins/WishesStandIns.h"
 #include "presentation/camera/ETavsCam.h"
@@ -390,7 +391,7 @@ void TraceReport::ReportCamera() const
 {
     static const char* const kModes[] = {"TavPointer", "DirectControl", "Ray",    "Blueprint", "Previous",
                                          "Static",     "TownView",      "Social", "Transport", "TavSwitch"};
-    const ETavsCam* camera = GamePlayer::GetCamera();
+    const ETavsCam* camera = _globals.GetCam();
     if (!camera)
         return;
     const int mode = camera->GetMode();

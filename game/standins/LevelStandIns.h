@@ -9,6 +9,7 @@
 #include "game/display/GameCameraAnims.h"
 #include "game/display/GameOverhead.h"
 #include "game/display/GameStreaming.h"
+#include "game/globals/EGlobal.h"
 #include "level/lots/LotServices.h"
 #include "level/lots/WorldLayout.h"
 #include "level/resource/ERLevel.h"
@@ -151,7 +152,7 @@ public:
     bool HasHouse() override { return GetHouse() != nullptr; }
     void ReCalcHouse() override
     {
-        if (EHouse* house = GameHouse::Get())
+        if (EHouse* house = _globals.GetCurHouse())
             house->ReCalcHouse();
     }
     // The objects' display instances are the displayed lot's.
@@ -165,13 +166,13 @@ public:
     void RegisterInstance(ITavInstance* instance) override
     {
         if (EIObjectMan* objects = Objects(); objects && instance)
-            objects->AddObject(instance, GameHouse::Get()->GetCurrentERLevel());
+            objects->AddObject(instance, _globals.GetCurHouse()->GetCurrentERLevel());
     }
     void UnRegisterInstance(ITavInstance* instance) override
     {
         if (!instance)
             return;
-        ERLevel* level = GameHouse::Get() ? GameHouse::Get()->GetCurrentERLevel() : nullptr;
+        ERLevel* level = _globals.GetCurHouse() ? _globals.GetCurHouse()->GetCurrentERLevel() : nullptr;
         if (level)
             level->RemoveInstance(instance);
         instance->RemoveSubModelsFromHouse(level);
@@ -208,7 +209,7 @@ public:
     }
     static EIObjectMan* Objects()
     {
-        EHouse* house = GameHouse::Get();
+        EHouse* house = _globals.GetCurHouse();
         return house ? house->GetObjectManager() : nullptr;
     }
     // The object update primitive's recomputation.
@@ -369,10 +370,10 @@ public:
         RoomManager::SetRoomIntensityColorScale(room, allOthers, channel, scale);
     }
     WeatherControl* GetWeatherManager() override { return ::GetWeatherManager(); }
-    ETavsCam* GetPlayerCamera() override { return GamePlayer::GetCamera(); }
+    ETavsCam* GetPlayerCamera() override { return _globals.GetCam(); }
     void SetCameraNoiseSetting(int setting) override
     {
-        if (ETavsCam* camera = GamePlayer::GetCamera())
+        if (ETavsCam* camera = _globals.GetCam())
             camera->SetActiveNoiseSetting(setting);
     }
     unsigned int LookupCameraAnim(unsigned int ns, int index) override { return GameCameraAnims::Lookup(ns, index); }

@@ -4,6 +4,7 @@
 // disc, where every frame's step passes over it.
 #include "game/GameHouse.h"
 #include "game/GameFrame.h"
+#include "game/globals/EGlobal.h"
 #include "presentation/house/EHouse.h"
 #include "presentation/house/HouseServices.h"
 #include "render/window/E3DWindow.h"
@@ -20,9 +21,9 @@ namespace
 TEST(GameHouse, WithoutALotTreeNoLotIsMadeAndTheReasonIsGiven)
 {
     std::string why;
-    EXPECT_EQ(GameHouse::Create(1, nullptr, why), nullptr);
+    EXPECT_EQ(GameHouse::MakeLot(1, nullptr, why), nullptr);
     EXPECT_FALSE(why.empty());
-    EXPECT_EQ(GameHouse::Get(), nullptr);
+    EXPECT_EQ(_globals.GetCurHouse(), nullptr);
     EXPECT_EQ(GameHouse::GetLayout(), nullptr);
     EXPECT_EQ(GetCurHouse(), nullptr);
 }
@@ -33,7 +34,7 @@ TEST(GameHouse, TheLotTakesTheGivenTreeAndIsTheGlobalsLotUntilDestroyed)
     layout->AddLogicalLot(std::make_unique<LogicalLot>(1, 0.0f, 0.0f, 10.0f, 4.0f));
     const LotsLayout* given = layout.get();
     std::string why;
-    EHouse* house = GameHouse::Create(1, std::move(layout), why);
+    EHouse* house = GameHouse::MakeLot(1, std::move(layout), why);
     ASSERT_NE(house, nullptr) << why;
     EXPECT_EQ(GameHouse::GetLayout(), given);
     EXPECT_EQ(GetCurHouse(), house);
@@ -53,8 +54,8 @@ TEST(GameHouse, TheLotTakesTheGivenTreeAndIsTheGlobalsLotUntilDestroyed)
     EXPECT_FALSE(error.empty());
     GameHouse::Leave();
 
-    GameHouse::Destroy();
-    EXPECT_EQ(GameHouse::Get(), nullptr);
+    GameHouse::ReleaseLot();
+    EXPECT_EQ(_globals.GetCurHouse(), nullptr);
     EXPECT_EQ(GetCurHouse(), nullptr);
     EXPECT_EQ(GetHouseServices().GetNumHouses(), 0);
 }

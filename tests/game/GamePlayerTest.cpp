@@ -1,6 +1,7 @@
 // The game's player camera while a house is shown: the camera calls of the
 // simulation reach it, and leaving the house puts it away.
 #include "game/GamePlayer.h"
+#include "game/globals/EGlobal.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
@@ -14,9 +15,9 @@ namespace
 
 TEST(GamePlayer, TheHousesCameraAnswersTheSimulationUntilTheHouseIsLeft)
 {
-    EXPECT_EQ(GamePlayer::GetCamera(), nullptr);
+    EXPECT_EQ(_globals.GetCam(), nullptr);
     GamePlayer::Enter(1);
-    ETavsCam* camera = GamePlayer::GetCamera();
+    ETavsCam* camera = _globals.GetCam();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(GetCameraServices().GetPlayerCamera(), camera);
     // Live mode starts with the fly-in, which ends at once without a
@@ -36,7 +37,7 @@ TEST(GamePlayer, TheHousesCameraAnswersTheSimulationUntilTheHouseIsLeft)
     EXPECT_TRUE(camera->GetEasingStarted()) << "the frame updates the camera";
 
     GamePlayer::Leave();
-    EXPECT_EQ(GamePlayer::GetCamera(), nullptr);
+    EXPECT_EQ(_globals.GetCam(), nullptr);
     EXPECT_EQ(GetCameraServices().GetPlayerCamera(), nullptr);
     EXPECT_FALSE(GetCameraServices().IsLiveModeStarted());
     GamePlayer::Frame(0.033f);
@@ -49,13 +50,14 @@ namespace
 
 TEST(GamePlayer, TheDirectorTakesTheCallsOfTheSimulationAndTheFrame)
 {
-    GamePlayer::CreateDirector();
-    CameraDirector* director = GamePlayer::GetDirector();
+    _globals.SetDefaults();
+    GamePlayer::InstallDirector();
+    CameraDirector* director = _globals.GetCameraDirector();
     ASSERT_NE(director, nullptr);
     EXPECT_EQ(GetInstalledCameraDirector(), director);
     EXPECT_NE(GetCameraDirector().GetFrameEffectsManager(), nullptr) << "the director owns the frame effects";
     GamePlayer::Enter(1);
-    ETavsCam* camera = GamePlayer::GetCamera();
+    ETavsCam* camera = _globals.GetCam();
     ASSERT_NE(camera, nullptr);
 
     GetPersonShellServices().LetterBox(true);
@@ -82,9 +84,10 @@ TEST(GamePlayer, TheDirectorTakesTheCallsOfTheSimulationAndTheFrame)
 
     GamePlayer::Leave();
     EXPECT_EQ(director->GetState(), ICameraDirector::kIdle);
-    GamePlayer::DestroyDirector();
-    EXPECT_EQ(GamePlayer::GetDirector(), nullptr);
+    GamePlayer::RemoveDirector();
     EXPECT_EQ(GetInstalledCameraDirector(), nullptr);
+    _globals.Reset();
+    EXPECT_EQ(_globals.GetCameraDirector(), nullptr);
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace
 
 void Log(int slot, const std::string& call)
 {
-    if (RecordingVurHost* host = RecordingVurHost::Current())
+    if (RecordingVurHost* host = RecordingVurHost::Current(); host && host->logging)
         host->calls.push_back(std::to_string(slot) + " " + call);
 }
 
@@ -38,6 +38,12 @@ void* Handle(int slot)
 
 void* Allocate(unsigned int size)
 {
+    if (RecordingVurHost* host = RecordingVurHost::Current(); host && host->allocationsLeft >= 0)
+    {
+        if (host->allocationsLeft == 0)
+            return nullptr;
+        --host->allocationsLeft;
+    }
     void* memory = std::malloc(size ? size : 1);
     if (memory && RecordingVurHost::Current())
         ++RecordingVurHost::Current()->liveAllocations;

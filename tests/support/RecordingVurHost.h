@@ -22,6 +22,11 @@ public:
 
     std::vector<std::string> calls;
     int liveAllocations = 0;
+    // When not negative, how many more allocations the host grants; the ones
+    // after it answer null, as a host out of memory does.
+    int allocationsLeft = -1;
+    // Whether each call is logged in `calls` (the pools' calls are many).
+    bool logging = true;
 
     static RecordingVurHost* Current() { return sCurrent; }
 

@@ -30,6 +30,10 @@ public:
     virtual bool PlayBySource(const char* name, short source, int offset, bool flag);
     // Silences every sound whose source is the object.
     virtual void QuietBySourceID(int source);
+    // The game's sound mode (1 live mode) and the resumption of paused
+    // sounds: the front end's; the headless player has neither.
+    virtual void SetGameMode(int /*mode*/) {}
+    virtual void ResumeSounds() {}
 
     const std::vector<Play>& GetPlays() const { return mPlays; }
     const std::vector<int>& GetQuiets() const { return mQuiets; }

@@ -6,6 +6,7 @@
 #include "engine/formats/effects/REffects.h"
 #include "engine/resource/EResourceTypes.h"
 #include "game/GameHouse.h"
+#include "game/globals/EGlobal.h"
 #include "level/resource/ERLevel.h"
 #include "render/context/ERC.h"
 #include "render/effects/EffectsManager.h"
@@ -47,7 +48,7 @@ protected:
         }
         if (mEmitter)
             g_effectsEmitterMan.DelRef(mEmitter, kDelRefDefault);
-        GameHouse::Destroy();
+        GameHouse::ReleaseLot();
         PictureScene::TearDown();
     }
 
@@ -57,7 +58,7 @@ protected:
 TEST_F(EffectsPicture, TheDemoSmokeOverTheIslandMatchesItsGolden)
 {
     std::string why;
-    ASSERT_NE(GameHouse::Create(1, std::make_unique<LotsLayout>(), why), nullptr) << why;
+    ASSERT_NE(GameHouse::MakeLot(1, std::make_unique<LotsLayout>(), why), nullptr) << why;
     GameHouse::Enter();
     ERLevel* level = GameHouse::GetLevel();
     ASSERT_NE(level, nullptr);

@@ -3,12 +3,16 @@
 #include "engine/core/Background.h"
 #include "engine/core/EEvent.h"
 #include "foundation/math/EVector.h"
+#include "game/flow/MakTargets.h"
+#include "game/globals/EGlobal.h"
 #include "presentation/house/EHouse.h"
 #include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/town/neighborhood/Globs.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 namespace
 {
@@ -33,7 +37,9 @@ protected:
     {
         mGate.Release();
         mBackground.Shutdown();
+        _globals.ClearCurHouse();
         SetCurHouse(nullptr);
+        SetBGGameData(nullptr);
     }
     // Polls as a flow state does, once a frame; the count of polls made.
     static int PollUntilComplete()
@@ -89,6 +95,85 @@ TEST_F(BackgroundSteps, SetCurHouseEntersAnUnknownTransitionAsALotChange)
         EXPECT_EQ(shell.GetTransitionType(), c.entered) << "transition type " << c.type;
     }
     shell.SetTransitionType(kept);
+}
+
+TEST_F(BackgroundSteps, SetCurHouseMakesTheGlobalsLotForTheHouseToEnter)
+{
+    _globals.SetHouseToEnter(4);
+    BGCall_SetCurHouse();
+    PollUntilComplete();
+    ASSERT_NE(_globals.GetCurHouse(), nullptr);
+    EXPECT_EQ(_globals.GetCurHouse()->GetHouseIndex(), 4);
+    EXPECT_EQ(GetCurHouse(), _globals.GetCurHouse());
+    _globals.SetHouseToEnter(0);
+}
+
+// The game data as the steps see it: what they asked and what they made.
+class RecordingGameData : public BGGameData
+{
+public:
+    void LoadDefaultNeighborhood() override { ++loads; }
+    void PrepCreateAFamilyData(unsigned int mode) override { prepared = static_cast<int>(mode); }
+    int GetMAKMode() override { return makMode; }
+    void SetCreateAFamilyTarget(std::unique_ptr<UI::CreateAFamilyTarget> target) override
+    {
+        family = std::move(target);
+    }
+    void SetCreateATavTarget(std::unique_ptr<UI::CreateATavTarget> target) override { tav = std::move(target); }
+
+    int loads = 0;
+    int prepared = -1;
+    int makMode = 0;
+    std::unique_ptr<UI::CreateAFamilyTarget> family;
+    std::unique_ptr<UI::CreateATavTarget> tav;
+};
+
+TEST_F(BackgroundSteps, TheDefaultNeighbourhoodIsLoadedOnTheBackgroundThread)
+{
+    RecordingGameData data;
+    SetBGGameData(&data);
+    BGCall_LoadDefaultNeighborhood();
+    PollUntilComplete();
+    EXPECT_EQ(data.loads, 1);
+}
+
+TEST_F(BackgroundSteps, TheEditingModeChoosesTheScreenAndThePersonItEdits)
+{
+    struct Case
+    {
+        int mode;
+        bool family;
+        int tavKind; // -1: no person screen
+    };
+    const Case cases[] = {{0, false, 0}, {1, false, 2}, {2, false, 1},  {3, false, 3},
+                          {4, false, 4}, {5, true, -1}, {6, false, -1}, {-1, false, -1}};
+    for (const Case& c : cases)
+    {
+        RecordingGameData data;
+        data.makMode = c.mode;
+        SetBGGameData(&data);
+        _globals.SetPreGameMode(7);
+        BGCall_MAKTargetInit(true);
+        PollUntilComplete();
+        EXPECT_EQ(data.prepared, 7) << "mode " << c.mode;
+        EXPECT_EQ(data.family != nullptr, c.family) << "mode " << c.mode;
+        EXPECT_EQ(data.tav ? static_cast<int>(data.tav->GetKind()) : -1, c.tavKind) << "mode " << c.mode;
+        SetBGGameData(nullptr);
+    }
+    _globals.SetPreGameMode(0);
+}
+
+TEST_F(BackgroundSteps, LiveModesSoundsRunAtOnceAndLeaveTheFlagAlone)
+{
+    ASSERT_EQ(GetSoundPlayer(), nullptr);
+    ASSERT_TRUE(mBackground.SendCommand(new GateCmd(mGate)));
+    BGCall_FlushResQueue();
+    BGCall_SetGameModeAndResumeSounds();
+    EXPECT_FALSE(BG::s_bBGComplete.load()) << "the step before is still outstanding";
+    mGate.Release();
+    PollUntilComplete();
+    BGCall_SetGameModeAndResumeSounds();
+    EXPECT_TRUE(BG::s_bBGComplete.load());
 }
 
 } // namespace

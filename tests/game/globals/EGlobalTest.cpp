@@ -1,7 +1,14 @@
 #include "game/globals/EGlobal.h"
 
+#include "engine/console/input/EControllerManager.h"
+#include "engine/console/input/EVibrate.h"
+#include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
+#include "presentation/house/EHouse.h"
 #include "simulation/base/tree/IsoHelpers.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "tests/simulation/objects/RegistryFixture.h"
+#include "tests/support/ResourceDisc.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +97,232 @@ TEST(GlobalTransforms, APointBehindTheCameraIsPutBelowTheScreen)
     EXPECT_FALSE(globals.TransformToScreen(EVec3{0.0f, -10.0f, 2.0f}, screen));
     EXPECT_EQ(screen.x, 0.5f);
     EXPECT_EQ(screen.y, 4.0f);
+}
+
+TEST(GlobalCheats, TheFilledSequencesMakeEveryMaskAndTheRowsAfterThemStayEmpty)
+{
+    EGlobal globals;
+    EXPECT_EQ(globals.GetAllPlayerCheatsMask(), 0) << "nothing before the sequences are filled";
+    globals.InitPlayerCheats();
+    std::uint16_t all = 0;
+    for (int cheat = 0; cheat < EGlobal::kPlayerCheatCount; ++cheat)
+    {
+        std::uint16_t mask = 0;
+        for (int step = 0; step < EGlobal::kPlayerCheatSteps; ++step)
+            mask |= globals.GetPlayerCheatsSequence(cheat, step);
+        EXPECT_EQ(globals.GetPlayerCheatsMask(cheat), mask) << cheat;
+        EXPECT_EQ(mask != 0, cheat < 18) << cheat;
+        all |= mask;
+    }
+    EXPECT_EQ(globals.GetAllPlayerCheatsMask(), all);
+    EXPECT_EQ(globals.GetPlayerCheatsSequence(0, EGlobal::kPlayerCheatSteps), 0);
+    EXPECT_EQ(globals.GetPlayerCheatsMask(24), 0);
+}
+
+TEST(GlobalOptions, ScreenOffsetsAreClampedToTheScreensReachAndWrittenBackWhenEitherMoved)
+{
+    struct Case
+    {
+        int x, y;
+        int keptX, keptY;
+        bool writtenBack;
+    };
+    const Case cases[] = {
+        {-30, 12, -25, 12, true}, {12, 40, 12, 25, true},     {-25, 25, -25, 25, false},
+        {0, 0, 0, 0, false},      {-128, 127, -25, 25, true},
+    };
+    for (const Case& c : cases)
+    {
+        auto x = static_cast<std::int8_t>(c.x);
+        auto y = static_cast<std::int8_t>(c.y);
+        EXPECT_EQ(EGlobal::ClampScreenOffsets(x, y), c.writtenBack) << c.x << ", " << c.y;
+        EXPECT_EQ(x, c.keptX);
+        EXPECT_EQ(y, c.keptY);
+    }
+}
+
+TEST(GlobalFlags, StartAsTheConstructedGameHasThem)
+{
+    EGlobal globals;
+    EXPECT_TRUE(globals.IsFastForwardEnabled());
+    EXPECT_EQ(globals.GetHouseToEnter(), 0);
+    EXPECT_EQ(globals.GetPreGameMode(), 0u);
+    EXPECT_EQ(globals.GetCurHouse(), nullptr);
+    EXPECT_EQ(globals.GetCam(), nullptr);
+    EXPECT_EQ(globals.GetCameraDirector(), nullptr);
+    EXPECT_EQ(globals.GetSpriteManager(), nullptr);
+    EXPECT_FALSE(globals.GetWallSet().IsValid());
+    EXPECT_TRUE(EGlobal::IsTransitionLoad(3));
+    EXPECT_FALSE(EGlobal::IsTransitionLoad(5));
+}
+
+// The globals' stages on the demo disc, with the engine's controllers.
+class GlobalStages : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        ResourceDisc::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartOnContent(TAVS_CONTENT_DIR));
+        Start(_quickdataman, "quickdatas");
+        Start(_shaderman, "shaders");
+        Start(_fontman, "fonts");
+    }
+    void TearDown() override
+    {
+        mGlobals.Reset();
+        ResourceDisc::TearDown();
+    }
+
+    EGlobal mGlobals;
+};
+
+TEST_F(GlobalStages, SetDefaultsAgainKeepsWhatItMadeButTheRumbleManager)
+{
+    mGlobals.SetDefaults();
+    ASSERT_NE(mGlobals.GetTilesDatabase(), nullptr);
+    ASSERT_NE(mGlobals.GetObjectsDatabase(), nullptr);
+    ASSERT_NE(mGlobals.GetWorldDatabase(), nullptr);
+    ASSERT_NE(mGlobals.GetSpriteManager(), nullptr);
+    ASSERT_NE(mGlobals.GetPictureInPicture(), nullptr);
+    ASSERT_NE(mGlobals.GetCameraDirector(), nullptr);
+    ASSERT_NE(mGlobals.GetWishesDatabase(), nullptr);
+    ASSERT_NE(mGlobals.GetVibrate(), nullptr);
+    EXPECT_TRUE(mGlobals.GetVibrate()->IsEnabled());
+    EXPECT_EQ(GetEORGlobals(), &mGlobals);
+    EXPECT_NE(mGlobals.GetAllPlayerCheatsMask(), 0);
+
+    const ERQuickdata* tiles = mGlobals.GetTilesDatabase();
+    const ERQuickdata* objects = mGlobals.GetObjectsDatabase();
+    const ERQuickdata* world = mGlobals.GetWorldDatabase();
+    const ESpriteRenderMan* sprites = mGlobals.GetSpriteManager();
+    const EPictureInPicture* pip = mGlobals.GetPictureInPicture();
+    const CameraDirector* director = mGlobals.GetCameraDirector();
+    const WishesDatabase* wishes = mGlobals.GetWishesDatabase();
+    const int tileRefs = mGlobals.GetTilesDatabase()->GetNumRefs();
+
+    mGlobals.SetHouseOrigin(EVec2{3.0f, 4.0f});
+    mGlobals.SetDefaults();
+    EXPECT_EQ(mGlobals.GetTilesDatabase(), tiles);
+    EXPECT_EQ(mGlobals.GetTilesDatabase()->GetNumRefs(), tileRefs) << "taken once";
+    EXPECT_EQ(mGlobals.GetObjectsDatabase(), objects);
+    EXPECT_EQ(mGlobals.GetWorldDatabase(), world);
+    EXPECT_EQ(mGlobals.GetSpriteManager(), sprites);
+    EXPECT_EQ(mGlobals.GetPictureInPicture(), pip);
+    EXPECT_EQ(mGlobals.GetCameraDirector(), director);
+    EXPECT_EQ(mGlobals.GetWishesDatabase(), wishes);
+    // The last game's rumble manager is deleted before the new one is made
+    // (the sanitizer build's leak check holds this).
+    ASSERT_NE(mGlobals.GetVibrate(), nullptr);
+    EXPECT_TRUE(mGlobals.GetVibrate()->IsEnabled());
+    EXPECT_EQ(mGlobals.GetHouseOrigin().x, 0.5f);
+    EXPECT_EQ(mGlobals.GetHouseOrigin().y, 0.5f);
+
+    mGlobals.Reset();
+    EXPECT_EQ(mGlobals.GetTilesDatabase(), nullptr);
+    EXPECT_EQ(mGlobals.GetSpriteManager(), nullptr);
+    EXPECT_EQ(mGlobals.GetVibrate(), nullptr);
+    EXPECT_EQ(mGlobals.GetCameraDirector(), nullptr);
+    EXPECT_EQ(GetEORGlobals(), nullptr);
+    EXPECT_FALSE(_quickdataman.IsLoaded("TAVSTILES")) << "the last reference went";
+}
+
+TEST_F(GlobalStages, TheCurrentHouseIsReplacedAndClearedWithTheGameLayer)
+{
+    mGlobals.SetCurHouse(1);
+    EHouse* first = mGlobals.GetCurHouse();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetCurHouse(), first);
+    EXPECT_EQ(first->GetHouseIndex(), 1);
+    mGlobals.SetCurHouse(2);
+    ASSERT_NE(mGlobals.GetCurHouse(), nullptr);
+    EXPECT_EQ(mGlobals.GetCurHouse()->GetHouseIndex(), 2);
+    EXPECT_EQ(GetCurHouse(), mGlobals.GetCurHouse());
+    mGlobals.RecalcHouse();
+    mGlobals.ClearCurHouse();
+    EXPECT_EQ(mGlobals.GetCurHouse(), nullptr);
+    EXPECT_EQ(GetCurHouse(), nullptr);
+    mGlobals.RecalcHouse();
+}
+
+TEST_F(GlobalStages, NoSaveWhileAScriptedShotHoldsTheCameraBehindItsLetterbox)
+{
+    EXPECT_TRUE(mGlobals.IsSaveGameEnabled()) << "no director";
+    mGlobals.SetDefaults();
+    CameraDirector* director = mGlobals.GetCameraDirector();
+    ASSERT_NE(director, nullptr);
+    ETavsCam camera;
+    director->RegisterCurrentCamera(&camera, false);
+    director->LetterBox(true);
+    EXPECT_TRUE(mGlobals.IsSaveGameEnabled()) << "a letterbox alone";
+    director->SetCameraInterp(nullptr, 0.0f, ICameraDirector::CamDirInterpBySpeed);
+    director->Update();
+    ASSERT_TRUE(director->IsLockedState());
+    EXPECT_FALSE(mGlobals.IsSaveGameEnabled());
+    director->LetterBox(false);
+    EXPECT_TRUE(mGlobals.IsSaveGameEnabled()) << "a locked shot without its letterbox";
+    director->Reset();
+}
+
+TEST_F(GlobalStages, NoControllerPressingStartMapsNobody)
+{
+    ASSERT_NE(_pCtrlMan, nullptr);
+    _pCtrlMan->UnmapPlayer(0);
+    EXPECT_EQ(mGlobals.TryAutoMapPlayer(), -1);
+    EXPECT_FALSE(_pCtrlMan->GetPlayerMapped(0));
+    _pCtrlMan->MapPlayerToController(2, 0);
+    EXPECT_EQ(mGlobals.TryAutoMapPlayer(), 2) << "a mapped player keeps its controller";
+    _pCtrlMan->UnmapPlayer(0);
+}
+
+} // namespace
+
+namespace
+{
+
+// A lamp standing on a tile with a vase in its slot.
+class GlobalZeroExtent : public regtest::Registry
+{
+protected:
+    void SetUp() override
+    {
+        lamp = Add(regtest::kLamp);
+        vase = Add(regtest::kVase);
+        Stand(lamp, 3, 4);
+        PlacementSpec slot(lamp->GetLocation(), 1, lamp, 1);
+        vase->SetLocation(lamp->GetLocation());
+        vase->Place(&slot);
+    }
+
+    cXObject* lamp = nullptr;
+    cXObject* vase = nullptr;
+    EGlobal globals;
+};
+
+TEST_F(GlobalZeroExtent, AnyObjectOnTheTileButTheOneAskedForCanOverrideItsExtent)
+{
+    struct Case
+    {
+        short vaseFlags;
+        bool vaseOverrides;
+        bool tileOverrides;
+        bool tileOverridesForTheVase;
+    };
+    const Case cases[] = {
+        {0, false, false, false}, {0x4, true, true, false},   {0x2, true, true, false},
+        {0x6, true, true, false}, {0x1, false, false, false}, {0x8, false, false, false},
+    };
+    const CTilePt tile(3, 4, 1);
+    for (const Case& c : cases)
+    {
+        vase->SetData(kFieldPlacementFlags, c.vaseFlags);
+        EXPECT_EQ(globals.CheckForZeroExtentOverride(vase), c.vaseOverrides) << c.vaseFlags;
+        EXPECT_FALSE(globals.CheckForZeroExtentOverride(lamp)) << c.vaseFlags;
+        EXPECT_EQ(globals.CheckForZeroExtentOverride(tile, nullptr), c.tileOverrides) << c.vaseFlags;
+        EXPECT_EQ(globals.CheckForZeroExtentOverride(tile, vase), c.tileOverridesForTheVase) << c.vaseFlags;
+    }
+    EXPECT_FALSE(globals.CheckForZeroExtentOverride(nullptr));
+    EXPECT_FALSE(globals.CheckForZeroExtentOverride(CTilePt(9, 9, 1), nullptr)) << "an empty tile";
 }
 
 } // namespace

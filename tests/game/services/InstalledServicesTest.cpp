@@ -11,6 +11,7 @@
 #include "game/GameStartup.h"
 #include "game/display/GameFloorServices.h"
 #include "game/display/GameStreaming.h"
+#include "game/globals/EGlobal.h"
 #include "level/lights/WorldLighting.h"
 #include "level/resource/EMidLotInstance.h"
 #include "presentation/camera/CameraDirector.h"
@@ -76,11 +77,18 @@ protected:
     void SetUp() override
     {
         GameStartup::InstallSubsystems();
+        // The globals' singletons, the director among them, as a game's
+        // defaults make them.
+        _globals.SetDefaults();
         ASSERT_TRUE(GameStartup::StartGame(1, OneLot()));
         ASSERT_NE(GetSimulator(), nullptr);
         ASSERT_NE(GetHouse(), nullptr);
     }
-    void TearDown() override { GameStartup::EndGame(); }
+    void TearDown() override
+    {
+        GameStartup::EndGame();
+        _globals.Reset();
+    }
 };
 
 class Listener : public Simulation::Events::EventListener
@@ -138,10 +146,10 @@ TEST_F(InstalledServices, TheMoodletsReadTheHourOffTheSimulatorsClock)
 // the next.
 TEST_F(InstalledServices, TheFrameStepsTheCamerasFrameEffectsByItsTime)
 {
-    GamePlayer::CreateDirector();
+    GamePlayer::InstallDirector();
     struct Director
     {
-        ~Director() { GamePlayer::DestroyDirector(); }
+        ~Director() { GamePlayer::RemoveDirector(); }
     } director;
     FrameEffectsManager* effects = GetCameraDirector().GetFrameEffectsManager();
     ASSERT_NE(effects, nullptr);
@@ -165,17 +173,17 @@ TEST_F(InstalledServices, TheFrameStepsTheCamerasFrameEffectsByItsTime)
 // the town reads, which the frame writes.
 TEST_F(InstalledServices, TheTreesCameraCallsReachTheCameraAndTheDirector)
 {
-    GamePlayer::CreateDirector();
+    GamePlayer::InstallDirector();
     GamePlayer::Enter(1);
     struct Player
     {
         ~Player()
         {
             GamePlayer::Leave();
-            GamePlayer::DestroyDirector();
+            GamePlayer::RemoveDirector();
         }
     } player;
-    ETavsCam* camera = GamePlayer::GetCamera();
+    ETavsCam* camera = _globals.GetCam();
     ASSERT_NE(camera, nullptr);
     GetObjectSceneServices().SetCameraNoiseSetting(1);
     EXPECT_EQ(camera->GetActiveNoiseSetting(), 1);
@@ -187,7 +195,7 @@ TEST_F(InstalledServices, TheTreesCameraCallsReachTheCameraAndTheDirector)
     ENCameraPoint point;
     point.transform.LookAtPos(EVec3(5.0f, 5.0f, 5.0f), EVec3(10.0f, 10.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
     scene.AddPoint(point);
-    CameraDirector* director = GamePlayer::GetDirector();
+    CameraDirector* director = _globals.GetCameraDirector();
     director->RegisterCurrentCamera(camera, false);
     director->SetCameraCut(&scene);
     EXPECT_TRUE(GetGenericCallServices().IsCameraDirectorInControl());

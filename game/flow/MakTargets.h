@@ -1,0 +1,34 @@
+// The create-a-family and create-a-person screens as the background step
+// that builds them sees them: made on the background thread for the kind of
+// editing the UI database asks, then handed to the game data, which loads
+// their screens once the flow shows them.
+#pragma once
+
+namespace UI
+{
+
+class CreateAFamilyTarget
+{
+public:
+    virtual ~CreateAFamilyTarget() = default;
+    virtual void LoadMainScreen() {}
+    // 0x2000 for a woman; 0 while nobody is edited.
+    virtual unsigned int GetTargetTavGenderFlags() const { return 0; }
+};
+
+class CreateATavTarget
+{
+public:
+    explicit CreateATavTarget(unsigned int kind) : mKind(kind) {}
+    virtual ~CreateATavTarget() = default;
+    // Which person the screen edits.
+    unsigned int GetKind() const { return mKind; }
+    virtual void LoadScreen() {}
+    // 0x2000 for a woman; 0 while nobody is edited.
+    virtual unsigned int GetGenderFlags() const { return 0; }
+
+private:
+    unsigned int mKind;
+};
+
+} // namespace UI
