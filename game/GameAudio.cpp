@@ -5,6 +5,7 @@
 #include "audio/front/cSoundPlayer.h"
 #include "audio/manager/AudioGameServices.h"
 #include "engine/core/EApp.h"
+#include "game/flow/BG.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/globals/EGlobal.h"
 #include "game/report/ReportText.h"
@@ -182,9 +183,10 @@ void Install()
 void EnterLiveMode()
 {
     gHeard.clear();
-    // Until the game flow sets the sound mode, entering a house is live.
-    if (Audio::cSoundPlayer* player = FrontEnd())
-        player->SetGameMode(snd::kModeLive);
+    // Until the game flow runs its states, entering a house takes the step
+    // that ends the flow's house load: live mode's sound, resumed.
+    if (FrontEnd())
+        BGCall_SetGameModeAndResumeSounds();
 }
 
 void Frame()
