@@ -6,6 +6,7 @@
 #include "engine/core/EApp.h"
 #include "engine/core/EEngine.h"
 #include "game/ETavsApp.h"
+#include "game/GameAudio.h"
 #include "game/GameFrame.h"
 #include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
@@ -155,6 +156,19 @@ void PrintRunStatistics(OSHostExitReason)
     const GameFrame::SightRecord& sight = GameFrame::GetSightRecord();
     std::printf("tavs: the selected tav shown in %d frames, hidden by walls in %d, at most %d in a row\n", sight.frames,
                 sight.hidden, sight.longestHidden);
+    // What the sound manager was given to play since the house was entered.
+    int played = 0;
+    int refused = 0;
+    for (const GameAudio::HeardEvent& heard : GameAudio::GetHeardEvents())
+    {
+        played += heard.played;
+        refused += heard.refused;
+        std::printf("tavs: sound %s%s%08X at %s played %d refused %d\n", heard.name.c_str(),
+                    heard.name.empty() ? "" : " ", heard.eventId,
+                    heard.source.empty() ? "no object" : heard.source.c_str(), heard.played, heard.refused);
+    }
+    std::printf("tavs: sounds played %d refused %d, %d events and sources\n", played, refused,
+                static_cast<int>(GameAudio::GetHeardEvents().size()));
     bool rumbling = false;
     for (int channel = 0; channel < 4; ++channel)
         rumbling = rumbling || WPADHostIsMotorOn(channel) || PADHostIsMotorOn(channel);

@@ -9,6 +9,7 @@
 #include "audio/system/SoundSettings.h"
 #include "audio/system/SyncAudio.h"
 #include "game/CareerTexts.h"
+#include "game/GameAudio.h"
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
 #include "game/display/GameFloorServices.h"
@@ -324,6 +325,9 @@ void InstallSubsystems()
     // The trees' synchronised samples play on the real mixer.
     SoundSettings::Set(&gSoundSettings);
     SyncAudio::SetInstance(Audio::SyncAudio::Instance());
+    // The sound front end comes with the game's services, and with it what
+    // the objects, the console and the weather play through.
+    GameAudio::Install();
     // The engine's managers make the animation layer's resources.
     InstallAnimResourceFactories();
     {
@@ -412,13 +416,12 @@ void InstallSubsystems()
     SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
     EMidLotInstance::Hooks midLot;
     midLot.playSound = [](const char* name, unsigned int flags) {
-        // Until the audio subsystem hands over its player, the objects'
-        // headless one keeps the record.
+        // Before the services start there is no front end: the objects'
+        // player (the front end once it exists) takes it.
         cSoundPlayer* player = GetSoundPlayer();
         if (!player)
             player = &GetObjectSoundPlayer();
-        player->PlayBySource(name, 0, static_cast<int>(flags), false);
-        return true;
+        return player->PlayBySource(name, 0, static_cast<int>(flags), false);
     };
     // The notes keep pace with the game: a paused game fires none, a fast
     // one fires them sooner.

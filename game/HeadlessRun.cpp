@@ -7,6 +7,7 @@
 #include "foundation/memory/EAllocGroup.h"
 #include "foundation/text/Printf.h"
 #include "game/ETavsApp.h"
+#include "game/GameAudio.h"
 #include "game/GameFrame.h"
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
@@ -446,6 +447,7 @@ bool HeadlessRun::RunTick()
     // then the camera and the director's shot.
     mFrameClock += _dt;
     GameFrame::Update(_dt);
+    GameAudio::Frame();
     // What the frame's streaming asked for is built and switched in.
     if (ETavsApp* frameApp = ETavsApp::Get())
         frameApp->StreamingFrame();
@@ -555,6 +557,7 @@ void HeadlessRun::RunEnd()
     ReportCars();
     mNotes.ReportLooks();
     ReportPlayed();
+    ReportSounds();
     ReportDisplays("at the end");
     mSummary.Write(mTicksRun.load(), mNotes.GetStoryLog());
     LeaveLiveMode();
@@ -606,6 +609,7 @@ void HeadlessRun::EnterLiveMode(unsigned int seed)
         simulator->Resume();
     if (WeatherManager* weather = WeatherManager::Get())
         weather->Resume(GameTime::Now());
+    GameAudio::EnterLiveMode();
 }
 
 void HeadlessRun::LeaveLiveMode()

@@ -2,13 +2,14 @@
 
 #include "audio/tracks/cTrack.h"
 #include "engine/formats/audio/ERSoundResources.h"
-#include "simulation/base/tree/IsoHelpers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 cHitMan* g_pHitMan = nullptr;
 int cHitMan::s_activeDuckPri = 0;
+unsigned int cHitMan::s_randSeed = cHitMan::kRandSeed;
 
 void cHitControlGroup::SetVolume(int volume)
 {
@@ -31,6 +32,8 @@ void cHitMan::Init()
 {
     std::fill(std::begin(mSequenceGroups), std::end(mSequenceGroups), nullptr);
     g_pHitMan = this;
+    // Each runner draws the same numbers from its start.
+    s_randSeed = kRandSeed;
     // Tick 0 would read as "no wake tick": a track played before the first
     // tick would never run, so the clock starts one tick on.
     mTimer.running = true;
@@ -183,6 +186,15 @@ void cHitMan::UpdateGroupVolumes(int group)
 int cHitMan::Random(int high, int low) const
 {
     return low + static_cast<int>(SRand(static_cast<unsigned int>(high - low)));
+}
+
+unsigned int cHitMan::SRand(unsigned int n)
+{
+    // The simulation's recurrence, on a state of its own.
+    const std::uint64_t t = std::uint64_t{s_randSeed} * 1103515245u + 12345u;
+    s_randSeed = static_cast<unsigned int>(t);
+    const auto next = static_cast<unsigned int>(t >> 16);
+    return n != 0 ? next % n : 0;
 }
 
 cTrack* cSoundCache::GetTrackObject(ERSoundEvent* event, bool create)

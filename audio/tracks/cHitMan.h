@@ -77,6 +77,7 @@ public:
     void AddToUpdateList(cTrack* track);
     bool RemoveFromUpdateList(const cTrack* track);
     int NumActiveTracks() const { return static_cast<int>(mUpdateList.size()); }
+    const std::list<cTrack*>& GetUpdateList() const { return mUpdateList; }
     bool IsListed(const cTrack* track) const;
     cHitControlGroup* ControlGroup(int id);
     void RegisterSourceDataRequestHandler(SourceDataRequestHandler handler) { mpSourceData = handler; }
@@ -91,10 +92,18 @@ public:
     void UpdateActiveTrackVolumes();
     void UpdateGroupVolumes(int group);
     int Random(int high, int low) const;
+    // A number in [0, n), 0 for n = 0, from the tracks' own generator.
+    static unsigned int SRand(unsigned int n);
+    static void SeedRand(unsigned int seed) { s_randSeed = seed; }
     int Now() const { return mTimer.ticks; }
     cSoundCache* Cache() const { return mpCache; }
 
     static int s_activeDuckPri;
+    // The sounds draw from a generator of their own: drawing from the
+    // simulation's would make a town's day depend on whether sound is on
+    // and on how many frames it had.
+    static unsigned int s_randSeed;
+    static constexpr unsigned int kRandSeed = 1;
 
 private:
     void RecomputeActiveDuckPri();

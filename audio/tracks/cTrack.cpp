@@ -7,7 +7,6 @@
 #include "engine/core/EClock.h"
 #include "engine/formats/audio/ERSoundResources.h"
 #include "foundation/text/Printf.h"
-#include "simulation/base/tree/IsoHelpers.h"
 
 using namespace TrackInstruction;
 
@@ -287,7 +286,7 @@ void cTrack::UpdateVolPan()
 bool cTrack::OnStartPlaying()
 {
     unsigned int chance = mpEvent->GetPlayChance();
-    bool plays = chance >= 100 || (chance != 0 && SRand(100) < chance);
+    bool plays = chance >= 100 || (chance != 0 && cHitMan::SRand(100) < chance);
     if (!plays)
         return false;
     int priority = GetDuckPriority();

@@ -100,6 +100,8 @@ public:
     void HandleTrackFlowError(const char* message);
 
     int GetWakeTick() const { return mWakeTick; }
+    // Seconds on the system clock the track's sound is to start at.
+    float GetStartTime() const { return mStartTime; }
     // The text of the last flow error, null when none has happened.
     const char* LastFlowError() const { return mpLastError; }
 

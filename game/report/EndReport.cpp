@@ -3,6 +3,7 @@
 #include "anim/person/core/SAnimator2.h"
 #include "appearance/model/TavModelQLM6.h"
 #include "foundation/text/Printf.h"
+#include "game/GameAudio.h"
 #include "game/GameStartup.h"
 #include "game/report/ReportText.h"
 #include "game/standins/WishesStandIns.h"
@@ -263,6 +264,30 @@ void ReportPlayed()
         }
         Emit("simulate: model %s parts %s skins %s\n", name.c_str(), parts.c_str(), skins.c_str());
     }
+}
+
+void ReportSounds()
+{
+    auto clock = [](int minute) {
+        char text[8];
+        if (minute < 0)
+            Snprintf(text, sizeof text, "--:--");
+        else
+            Snprintf(text, sizeof text, "%02d:%02d", minute / 60 % 24, minute % 60);
+        return std::string(text);
+    };
+    int played = 0;
+    int refused = 0;
+    for (const GameAudio::HeardEvent& heard : GameAudio::GetHeardEvents())
+    {
+        played += heard.played;
+        refused += heard.refused;
+        Emit("simulate: sound %s%s%08X at %s played %d refused %d first %s last %s\n",
+             heard.name.empty() ? "" : heard.name.c_str(), heard.name.empty() ? "" : " ", heard.eventId,
+             heard.source.empty() ? (heard.sourceId > 0 ? "a gone object" : "no object") : heard.source.c_str(),
+             heard.played, heard.refused, clock(heard.firstMinute).c_str(), clock(heard.lastMinute).c_str());
+    }
+    Emit("simulate: sounds played %d refused %d\n", played, refused);
 }
 
 } // namespace GameReport

@@ -25,5 +25,9 @@ void ReportKnowledge();
 void ReportWishes(const std::vector<cXPerson*>& persons);
 // Per tav: what its animator played and the model it wears.
 void ReportPlayed();
+// The sound events asked for since live mode began: per event and source,
+// how many the sound manager got and how many were refused, and at what
+// game times.
+void ReportSounds();
 
 } // namespace GameReport

@@ -24,10 +24,12 @@
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/spawner/SpawnerManager.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/services/PersonSceneServices.h"
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/town/household/Family.h"
+#include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/FixedWorld.h"
@@ -114,6 +116,12 @@ class GameObjectWorldServices : public ObjectWorldServices
 public:
     void FreeSpriteRenderer(cXObject* object) override { GameOverhead::FreeSpriteRenderer(object); }
     void RemoveMarkedSprites() override { GameOverhead::RemoveMarkedSprites(); }
+    // An object that goes, or is reset, takes its sounds with it.
+    void SilenceSounds(short objectId) override
+    {
+        if (cSoundPlayer* player = GetSoundPlayer())
+            player->QuietBySourceID(objectId);
+    }
     // An object ended without its clean-up (a reserved id at the kill-all)
     // must not leave its sprite behind it.
     // While a house streams, the streaming takes the object over and

@@ -1502,6 +1502,47 @@ TEST_F(FirstFiveHours, AutonomyChoosesSocialsAndTheReportListsThem)
 // exchange is reported with its outcome and the pair's liking after it, the
 // liking of a pair that talks moves, and a social restores the social
 // motive of those who have one.
+// The day's sounds go through the front end to the sound manager: the
+// television's event while it is on and the bite of each fridge snack, with
+// the game times of the first and the last and how many; neither is refused.
+// The checksums above were pinned before any sound played.
+TEST_F(DemoDayAtItsEnd, TheDaysSoundsReachTheSoundManager)
+{
+    const Outcome day = Play({"--ticks", "43200", "--report-every", "0"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    const std::regex heard(
+        R"(simulate: sound (\w+ )?([0-9A-F]{8}) at ([\w/]+) played (\d+) refused (\d+) first ([-\d]{2}:[-\d]{2}) last ([-\d]{2}:[-\d]{2}))");
+    int television = 0;
+    std::set<std::string> snackers;
+    int played = 0;
+    int refused = 0;
+    std::istringstream in(day.out);
+    for (std::string text; std::getline(in, text);)
+        if (std::smatch match; std::regex_match(text, match, heard))
+        {
+            played += std::stoi(match[4]);
+            refused += std::stoi(match[5]);
+            // A request for a name that is no sound event is refused; the
+            // set's own event and the snack's bite are on the disc.
+            const bool set = match[3] == "objects/television" && match[1].str().empty();
+            const bool bite = match[1] == "snack_bite ";
+            if (!set && !bite)
+                continue;
+            EXPECT_EQ(match[5], "0") << text;
+            EXPECT_LE(match[6].str(), match[7].str()) << text;
+            if (set)
+                television += std::stoi(match[4]);
+            if (bite)
+                snackers.insert(match[3]);
+        }
+    EXPECT_GE(television, 1) << day.out;
+    EXPECT_EQ(snackers, (std::set<std::string>{"Ada", "Ben", "Ivy"})) << day.out;
+    EXPECT_NE(day.out.find("simulate: sounds played " + std::to_string(played) + " refused " + std::to_string(refused) +
+                           "\n"),
+              std::string::npos)
+        << day.out;
+}
+
 TEST_F(DemoDayAtItsEnd, TheHouseholdTalksAndTheReportListsEachSocial)
 {
     const Outcome day = Play({"--ticks", "43200", "--report-every", "0"});

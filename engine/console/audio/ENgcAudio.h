@@ -89,6 +89,7 @@ public:
     void ResumeEffects() override { ResumeFX(); }
 
     void SetDiscErrorCallback(void (*callback)(bool)) { mpDiscErrorCallback = callback; }
+    auto GetDiscErrorCallback() const { return mpDiscErrorCallback; }
     bool IsSurround() const { return mSurround; }
     bool IsMusicPaused() const { return mMusicPaused; }
     // The music table, for tests.

@@ -12,16 +12,18 @@ SyncAudio* gpSync = &gHeadlessSync;
 
 cSoundPlayer::~cSoundPlayer() = default;
 
-void cSoundPlayer::PlayBySource(unsigned int sound, short source, int value, bool flag, const char* name)
+bool cSoundPlayer::PlayBySource(unsigned int sound, short source, int value, bool flag, const char* name)
 {
     mPlays.push_back(Play{sound, source, value, flag, name ? name : ""});
+    return true;
 }
 
-void cSoundPlayer::PlayBySource(const char* name, short source, int offset, bool flag)
+bool cSoundPlayer::PlayBySource(const char* name, short source, int offset, bool flag)
 {
     if (!name)
-        return;
+        return false;
     mPlays.push_back(Play{EResourceManager::CalcId(name), source, offset, flag, name});
+    return true;
 }
 
 void cSoundPlayer::QuietBySourceID(int source)

@@ -23,10 +23,11 @@ public:
     };
 
     virtual ~cSoundPlayer();
-    virtual void PlayBySource(unsigned int sound, short source, int value, bool flag, const char* name);
+    // True when the request was taken.
+    virtual bool PlayBySource(unsigned int sound, short source, int value, bool flag, const char* name);
     // A sound event by its name at the source object; the offset is in
     // milliseconds, negative when the sound is already late.
-    virtual void PlayBySource(const char* name, short source, int offset, bool flag);
+    virtual bool PlayBySource(const char* name, short source, int offset, bool flag);
     // Silences every sound whose source is the object.
     virtual void QuietBySourceID(int source);
     // The game's sound mode (1 live mode) and the resumption of paused

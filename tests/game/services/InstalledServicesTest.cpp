@@ -5,6 +5,7 @@
 #include "anim/person/core/PersonAnimServices.h"
 #include "engine/core/EGraphics.h"
 #include "foundation/math/ENCamera.h"
+#include "game/GameAudio.h"
 #include "game/GameFrame.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
@@ -235,12 +236,16 @@ TEST_F(InstalledServices, TheTownsFiguresSoundNotesReachTheSoundPlayer)
 {
     bool (*play)(const char*, unsigned int) = EMidLotInstance::GetHooks().playSound;
     ASSERT_NE(play, nullptr);
-    cSoundPlayer* player = GetSoundPlayer() ? GetSoundPlayer() : &GetObjectSoundPlayer();
-    player->ClearLog();
-    EXPECT_TRUE(play("footstep_grass", 0));
-    ASSERT_EQ(player->GetPlays().size(), 1u);
-    EXPECT_EQ(player->GetPlays()[0].name, "footstep_grass");
-    EXPECT_EQ(player->GetPlays()[0].source, 0);
+    // The game's services made the sound front end; this game's disc has no
+    // sound events, so the note's request reaches it and is refused.
+    ASSERT_NE(GetSoundPlayer(), nullptr);
+    GameAudio::ResetHeardEvents();
+    EXPECT_FALSE(play("footstep_grass", 0));
+    ASSERT_EQ(GameAudio::GetHeardEvents().size(), 1u);
+    const GameAudio::HeardEvent& heard = GameAudio::GetHeardEvents()[0];
+    EXPECT_EQ(heard.name, "footstep_grass");
+    EXPECT_EQ(heard.sourceId, 0);
+    EXPECT_EQ(heard.refused, 1);
 }
 
 // The house's figures are planted wrong; each recomputation puts the empty

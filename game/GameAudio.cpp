@@ -1,0 +1,210 @@
+#include "game/GameAudio.h"
+
+#include "appearance/mak/MakSceneHost.h"
+#include "audio/front/AudioGameHooks.h"
+#include "audio/front/cSoundPlayer.h"
+#include "audio/manager/AudioGameServices.h"
+#include "engine/core/EApp.h"
+#include "game/flow/BG.h"
+#include "game/flow/StateMachineFlow.h"
+#include "game/globals/EGlobal.h"
+#include "game/report/ReportText.h"
+#include "presentation/camera/ETavsCam.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/object/cXObject.h"
+#include "simulation/person/mood/MoodManager.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/SharedOptionsManager.h"
+#include "simulation/town/record/Neighbor.h"
+
+#include <algorithm>
+
+namespace GameAudio
+{
+namespace
+{
+
+ETavsCam* PlayerCamera()
+{
+    return _globals.GetCam();
+}
+
+const cSimulator* Simulator()
+{
+    return GetSimulator();
+}
+
+class GameAudioServices : public AudioGameServices
+{
+public:
+    bool GetPlayerCamera(EVec3& eye, EVec3& target, EVec3& targetToEye) override
+    {
+        const ETavsCam* camera = PlayerCamera();
+        if (!camera)
+            return false;
+        eye = camera->GetEye();
+        target = camera->GetTarget();
+        targetToEye = camera->GetTargetToEyeDesiredDir();
+        return true;
+    }
+
+    // The player's direct interactor has no world position of its own yet:
+    // the listener stands ahead of the camera.
+    bool GetActiveInteractorPosition(EVec3&) override { return false; }
+
+    int GetFlowState() override { return static_cast<int>(StateMachineFlow::GetCurrentState()); }
+
+    // No create-a-family or create-a-person target exists yet.
+    unsigned int GetEditedPersonGender() override { return 0x1000; }
+
+    // The options record is not kept yet: the volumes start from the shared
+    // options and the setters keep theirs here.
+    int GetVolume(Volume which) override
+    {
+        Seed();
+        return AudioGameServices::GetVolume(which);
+    }
+    void SetVolume(Volume which, int value) override
+    {
+        Seed();
+        AudioGameServices::SetVolume(which, value);
+    }
+
+    // The debug option table is not read yet: every option has its default.
+    bool GetDebugOption(const char*, bool fallback) override { return fallback; }
+
+    // Live mode is the house shown through the player camera; no lot loads
+    // while it is.
+    bool IsLiveModeRunning() override { return PlayerCamera() != nullptr; }
+    bool IsLiveModeLoadingLot() override { return false; }
+    bool HasCurrentHouse() override { return _globals.GetCurHouse() != nullptr; }
+    int GetSelectedPersonId() override
+    {
+        if (const cXPerson* selected = _globals.GetSelectedPerson())
+            return selected->GetID();
+        // The simulator's selection, while the globals hold none.
+        const cSimulator* simulator = Simulator();
+        return simulator ? simulator->GetGlobal(cSimulator::kGlobalSelectedPerson) : 0;
+    }
+    int GetPersonMood(int objectId) override
+    {
+        cXObject* object = cXObject::GetObjectFromID(static_cast<short>(objectId));
+        const Neighbor* record = object ? object->GetNeighbor() : nullptr;
+        const auto* mood =
+            record ? dynamic_cast<const Simulation::Mood::MoodManager*>(record->GetMoodManager()) : nullptr;
+        return mood ? mood->GetMoodValue() : 0;
+    }
+
+private:
+    void Seed()
+    {
+        if (mSeeded)
+            return;
+        mSeeded = true;
+        SharedOptionsServices& options = GetSharedOptionsServices();
+        AudioGameServices::SetVolume(kEffectsVolume, options.GetSFXVolume());
+        AudioGameServices::SetVolume(kMusicVolume, options.GetMusicVolume());
+        AudioGameServices::SetVolume(kAmbientVolume, options.GetSFXVolume());
+    }
+
+    bool mSeeded = false;
+};
+
+Audio::cSoundPlayer* FrontEnd()
+{
+    return Audio::cSoundPlayer::GetFrontEnd();
+}
+
+// The create-a-person scene's sound calls; its other calls keep their
+// headless answers.
+class MakSoundHost : public MakSceneHost
+{
+public:
+    void SetGameSoundMode(int mode) override
+    {
+        if (Audio::cSoundPlayer* player = FrontEnd())
+            player->SetGameMode(static_cast<snd::eMode>(mode));
+    }
+    void PlaySound(const char* name, float startOffset) override
+    {
+        if (Audio::cSoundPlayer* player = FrontEnd())
+            player->PlayBySource(name, 0, static_cast<int>(startOffset), false);
+    }
+};
+
+GameAudioServices gServices;
+MakSoundHost gMakHost;
+std::vector<HeardEvent> gHeard;
+
+int GameMinute()
+{
+    const cSimulator* simulator = Simulator();
+    if (!simulator)
+        return -1;
+    return simulator->GetGlobal(cSimulator::kGlobalHour) * 60 + simulator->GetGlobal(cSimulator::kGlobalMinute);
+}
+
+void Watch(unsigned int eventId, const char* name, int source, Audio::cSoundPlayer::Outcome outcome)
+{
+    auto heard = std::find_if(gHeard.begin(), gHeard.end(),
+                              [&](const HeardEvent& e) { return e.eventId == eventId && e.sourceId == source; });
+    if (heard == gHeard.end())
+    {
+        cXObject* object = source > 0 ? cXObject::GetObjectFromID(static_cast<short>(source)) : nullptr;
+        std::string from = object && object->GetName() ? object->GetName() : "";
+        if (auto* person = dynamic_cast<cXPerson*>(object))
+            from = GameReport::PersonName(person);
+        heard = gHeard.insert(gHeard.end(), HeardEvent{eventId, "", source, from});
+    }
+    if (name && heard->name.empty())
+        heard->name = name;
+    const int minute = GameMinute();
+    if (outcome == Audio::cSoundPlayer::Outcome::kRefused)
+        ++heard->refused;
+    if (outcome != Audio::cSoundPlayer::Outcome::kDispatched)
+        return;
+    ++heard->played;
+    if (heard->firstMinute < 0)
+        heard->firstMinute = minute;
+    heard->lastMinute = minute;
+}
+
+} // namespace
+
+void Install()
+{
+    SetAudioGameServices(&gServices);
+    SetMakSceneHost(&gMakHost);
+    Audio::InstallGameHooks();
+    Audio::cSoundPlayer::SetWatcher(&Watch);
+}
+
+void EnterLiveMode()
+{
+    gHeard.clear();
+    // Until the game flow runs its states, entering a house takes the step
+    // that ends the flow's house load: live mode's sound, resumed.
+    if (FrontEnd())
+        BGCall_SetGameModeAndResumeSounds();
+}
+
+void Frame()
+{
+    if (_pApp && _pApp->GetMovieState() != EApp::kMovieNone)
+        return;
+    if (Audio::cSoundPlayer* player = FrontEnd())
+        player->Update();
+}
+
+const std::vector<HeardEvent>& GetHeardEvents()
+{
+    return gHeard;
+}
+
+void ResetHeardEvents()
+{
+    gHeard.clear();
+}
+
+} // namespace GameAudio

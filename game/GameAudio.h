@@ -1,0 +1,40 @@
+// The game's side of sound: what the sound manager asks of the game (the
+// camera that places the listener, the flow state, the player's volumes, the
+// debug options, live mode and the selection), the create-a-person scene's
+// sound calls, the audio part of each frame and the run's record of the
+// sounds it played.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace GameAudio
+{
+
+// At start-up, before the game's services start (which make the front end).
+void Install();
+// Live mode starts: the game sound mode becomes live.
+void EnterLiveMode();
+// The audio part of a frame: the front end's update, unless a movie is
+// requested or playing.
+void Frame();
+
+// One sound event as the run heard it.
+struct HeardEvent
+{
+    unsigned int eventId = 0;
+    std::string name;
+    int sourceId = 0;
+    // The source object's name when it was first heard.
+    std::string source;
+    int played = 0;
+    int refused = 0;
+    // Game times, minutes since midnight of the day; -1 before any.
+    int firstMinute = -1;
+    int lastMinute = -1;
+};
+// The sound events requested since the last reset, in order of first request.
+const std::vector<HeardEvent>& GetHeardEvents();
+void ResetHeardEvents();
+
+} // namespace GameAudio
