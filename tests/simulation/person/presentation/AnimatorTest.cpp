@@ -183,7 +183,11 @@ TEST_F(Persons, ASnapByTheTreeReachesTheAnimator)
     animator->log.Clear();
     EXPECT_EQ(person->TryElement(frame, 46, &inFront), TreeTav::kPrimTrue);
     EXPECT_EQ(person->GetLocation(), (FTilePt{6 * 16 + 8, 5 * 16 + 8}));
-    EXPECT_EQ(animator->log.Calls(), (std::vector<std::string>{"Reset", "setAnimationDirectionToPersonDirection"}));
+    // The animator is put where the person now stands, or it would go on
+    // drawing it where it stood before the snap.
+    EXPECT_EQ(animator->log.Calls(),
+              (std::vector<std::string>{"Reset", "setAnimationDirectionToPersonDirection", "SnapToGrid",
+                                        "setAnimationDirectionToPersonDirection"}));
 
     XPrimParam onto{};
     onto.bytes[3] = 1; // mode 1
