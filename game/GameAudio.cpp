@@ -7,18 +7,20 @@
 #include "engine/core/EApp.h"
 #include "game/flow/BG.h"
 #include "game/flow/StateMachineFlow.h"
+#include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
 #include "game/report/ReportText.h"
+#include "game/save/OptionsRecon.h"
 #include "presentation/camera/ETavsCam.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/person/mood/MoodManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/neighborhood/Globs.h"
-#include "simulation/town/neighborhood/SharedOptionsManager.h"
 #include "simulation/town/record/Neighbor.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace GameAudio
 {
@@ -58,21 +60,24 @@ public:
     // No create-a-family or create-a-person target exists yet.
     unsigned int GetEditedPersonGender() override { return 0x1000; }
 
-    // The options record is not kept yet: the volumes start from the shared
-    // options and the setters keep theirs here.
+    // The volumes are the game's options record's: what the options screen
+    // sets and a saved game brings back.
     int GetVolume(Volume which) override
     {
-        Seed();
-        return AudioGameServices::GetVolume(which);
+        const std::int8_t* volume = VolumeOf(which);
+        return volume ? *volume : 0;
     }
     void SetVolume(Volume which, int value) override
     {
-        Seed();
-        AudioGameServices::SetVolume(which, value);
+        if (std::int8_t* volume = VolumeOf(which))
+            *volume = static_cast<std::int8_t>(std::clamp(value, 0, 100));
     }
 
-    // The debug option table is not read yet: every option has its default.
-    bool GetDebugOption(const char*, bool fallback) override { return fallback; }
+    // An option the table lacks keeps the manager's default.
+    bool GetDebugOption(const char* name, bool fallback) override
+    {
+        return GetDebugOptionValue(name, fallback ? 1.0f : 0.0f) != 0.0f;
+    }
 
     // Live mode is the house shown through the player camera; no lot loads
     // while it is.
@@ -97,18 +102,23 @@ public:
     }
 
 private:
-    void Seed()
+    static std::int8_t* VolumeOf(Volume which)
     {
-        if (mSeeded)
-            return;
-        mSeeded = true;
-        SharedOptionsServices& options = GetSharedOptionsServices();
-        AudioGameServices::SetVolume(kEffectsVolume, options.GetSFXVolume());
-        AudioGameServices::SetVolume(kMusicVolume, options.GetMusicVolume());
-        AudioGameServices::SetVolume(kAmbientVolume, options.GetSFXVolume());
+        OptionsRecon& options = GetOptionsRecon();
+        switch (which)
+        {
+        case kEffectsVolume:
+            return &options.sfxVolume;
+        case kMusicVolume:
+            return &options.musicVolume;
+        case kVoiceVolume:
+            return &options.voxVolume;
+        case kAmbientVolume:
+            return &options.ambientVolume;
+        default:
+            return nullptr;
+        }
     }
-
-    bool mSeeded = false;
 };
 
 Audio::cSoundPlayer* FrontEnd()
