@@ -48,8 +48,12 @@ TEST_F(ReportNames, AHeldTownNamesEachTavAsTheScanDoes)
         std::string want;
     };
     const std::vector<Case> cases = {
-        {ann, "UserDefined-00007001"},  {otherAnn, "UserDefined-00007002"}, {bob, "Bob"},
-        {nameless, "UserDefined-00007004"}, {spaced, "Mary_Jo"},              {nullptr, "none"},
+        {ann, "UserDefined-00007001"},
+        {otherAnn, "UserDefined-00007002"},
+        {bob, "Bob"},
+        {nameless, "UserDefined-00007004"},
+        {spaced, "Mary_Jo"},
+        {nullptr, "none"},
     };
     for (const Case& c : cases)
     {
