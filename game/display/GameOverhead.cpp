@@ -1,5 +1,7 @@
 #include "game/display/GameOverhead.h"
 
+#include "game/globals/EGlobal.h"
+
 #include "engine/core/EEngine.h"
 #include "presentation/overhead/EPictureInPicture.h"
 #include "presentation/overhead/ESpriteRender.h"
@@ -29,8 +31,12 @@ std::unique_ptr<EPictureInPicture> gPip;
 float gFrameTime = 0.0f;
 bool gLive = false;
 
+// The game's sprite manager and picture-in-picture view are the globals';
+// the overhead keeps its own only for a game started without them.
 ESpriteRenderMan& Sprites()
 {
+    if (ESpriteRenderMan* shared = _globals.GetSpriteManager())
+        return *shared;
     if (!gSprites)
         gSprites = std::make_unique<ESpriteRenderMan>();
     return *gSprites;
@@ -63,6 +69,13 @@ public:
 };
 
 SlotServices gSlotServices;
+
+EPictureInPicture* Pip()
+{
+    if (EPictureInPicture* shared = _globals.GetPictureInPicture())
+        return shared;
+    return gPip.get();
+}
 
 cXObject* Selected()
 {
@@ -144,8 +157,8 @@ void Frame(float seconds)
         }
     }
     Sprites().Update();
-    if (gPip)
-        gPip->Update();
+    if (EPictureInPicture* pip = Pip())
+        pip->Update();
 }
 
 void DrawIntoOrderTable()
@@ -157,8 +170,8 @@ void Draw(ERC* rc)
 {
     // The marker and the skill meters are drawn by the tavs' overhead
     // phases, in the level's order table.
-    if (gPip)
-        gPip->Draw(rc);
+    if (EPictureInPicture* pip = Pip())
+        pip->Draw(rc);
 }
 
 ESpriteRenderMan& GetSpriteManager()
@@ -168,7 +181,7 @@ ESpriteRenderMan& GetSpriteManager()
 
 EPictureInPicture* GetPictureInPicture()
 {
-    return gPip.get();
+    return Pip();
 }
 
 void FreeSpriteRenderer(cXObject* object)
