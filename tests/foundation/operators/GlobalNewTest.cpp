@@ -145,3 +145,43 @@ TEST(GlobalNew, StandardContainersLiveInThePoolsAndHeaps)
 }
 
 } // namespace
+
+namespace
+{
+
+// An element with a destructor, so that new[] keeps a count in front of the
+// elements; under the address sanitizer that cookie is poisoned.
+struct Counted
+{
+    ~Counted() { ++sGone; }
+    int value = 1;
+    static inline int sGone = 0;
+};
+
+} // namespace
+
+// The heap hands a freed array's block to whatever asks next, and the next
+// owner writes from the block's first byte, where the array's cookie was.
+// Under the sanitizer the cookie must be cleared as the array goes, or the
+// first write to the new block is reported as an overflow.
+TEST(GlobalNew, ABlockThatHeldAnArrayIsWholeForItsNextOwner)
+{
+    for (int round = 0; round < 64; ++round)
+    {
+        Counted* array = new Counted[5];
+        void* before = reinterpret_cast<unsigned char*>(array) - sizeof(std::size_t);
+        const int gone = Counted::sGone;
+        delete[] array;
+        EXPECT_EQ(Counted::sGone, gone + 5);
+        auto* reused = static_cast<std::uint64_t*>(::operator new(5 * sizeof(Counted) + sizeof(std::size_t)));
+        // Writes over the place the cookie was, whether or not the heap gave
+        // the same block back.
+        reused[0] = 0x1234;
+        EXPECT_EQ(reused[0], 0x1234u);
+        const bool same = reused == before;
+        ::operator delete(reused);
+        if (same)
+            return;
+    }
+    GTEST_SKIP() << "the heap never gave the array's block back";
+}
