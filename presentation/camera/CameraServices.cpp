@@ -35,7 +35,7 @@ EVec3 ToWorld(const EVec3& tileOrder)
 
 // Until the interactors exist, player 0's interactor is the direct-control
 // one standing on the selected tav.
-class StandInInteractor : public InteractorModule::Interactor
+class StandInInteractor : public InteractorModule::CameraInteractor
 {
 public:
     int GetType() const override { return InteractorModule::kDirectControl; }
@@ -190,7 +190,7 @@ bool CameraServices::GetSelectedTav(CameraTav& out)
     return true;
 }
 
-InteractorModule::Interactor* CameraServices::GetPlayerInteractor(int player, int type)
+InteractorModule::CameraInteractor* CameraServices::GetPlayerInteractor(int player, int type)
 {
     if (player != 0 || !SelectedPerson())
         return nullptr;
@@ -201,14 +201,14 @@ InteractorModule::Interactor* CameraServices::GetPlayerInteractor(int player, in
 
 int CameraServices::GetPlayerInteractorType(int player)
 {
-    InteractorModule::Interactor* interactor = GetPlayerInteractor(player, InteractorModule::kAnyInteractor);
+    InteractorModule::CameraInteractor* interactor = GetPlayerInteractor(player, InteractorModule::kAnyInteractor);
     return interactor ? interactor->GetType() : InteractorModule::kAnyInteractor;
 }
 
 InteractorModule::InteractorInfo CameraServices::GetPlayerInteractorInfo(int player)
 {
     InteractorModule::InteractorInfo info;
-    if (InteractorModule::Interactor* interactor = GetPlayerInteractor(player, InteractorModule::kAnyInteractor))
+    if (InteractorModule::CameraInteractor* interactor = GetPlayerInteractor(player, InteractorModule::kAnyInteractor))
     {
         const EVec3 at = interactor->GetPosition();
         info.position = EVec2(at.x, at.y);
@@ -238,7 +238,7 @@ float CameraServices::GetElevatedHeightOfStory(int story)
     return layout->GetElevatedHeightOfStory(CTilePt(static_cast<int>(tile.GetX()), tile.GetY(), story));
 }
 
-int CameraServices::GetRoomID(const InteractorModule::Interactor& interactor)
+int CameraServices::GetRoomID(const InteractorModule::CameraInteractor& interactor)
 {
     const cFixedWorld* world = GetFixedWorld();
     if (!world)
