@@ -24,7 +24,11 @@ public:
     virtual bool IsSecondPlayerEnabled() { return false; }
     virtual bool IsAuthorMode() { return false; }
     // The control mode player `player` last left: 1 for the pointer.
-    virtual int GetPointerMode(int player) { (void)player; return 0; }
+    virtual int GetPointerMode(int player)
+    {
+        (void)player;
+        return 0;
+    }
 };
 
 InteractorHost& GetInteractorHost();

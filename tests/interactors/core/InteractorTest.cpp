@@ -82,8 +82,8 @@ TEST_F(InteractorTest, PositionOutsideWorldIncludesTheBorderTile)
     {
         EVec3 at;
         bool outside;
-    } cases[] = {{{0.5f, 5, 0}, true},  {{1.0f, 5, 0}, false}, {{19.0f, 5, 0}, false}, {{19.5f, 5, 0}, true},
-                 {{5, 0.9f, 0}, true},  {{5, 15.0f, 0}, false}, {{5, 15.1f, 0}, true}};
+    } cases[] = {{{0.5f, 5, 0}, true}, {{1.0f, 5, 0}, false},  {{19.0f, 5, 0}, false}, {{19.5f, 5, 0}, true},
+                 {{5, 0.9f, 0}, true}, {{5, 15.0f, 0}, false}, {{5, 15.1f, 0}, true}};
     for (const auto& c : cases)
         EXPECT_EQ(IsPosOutsideWorld(c.at), c.outside) << c.at.x << "," << c.at.y;
 }
@@ -108,8 +108,10 @@ TEST(InteractorBaseTest, SnapTypesPlaceTheCursorOnTheGrid)
     {
         IMSnapType type;
         EVec3 want;
-    } cases[] = {{kSnapNone, {3.7f, 5.2f, 2}},       {kSnapTileCentre, {3.5f, 5.5f, 2}},
-                 {kSnapGridCorner, {4.0f, 5.0f, 2}}, {kSnapEdgeSecondAxis, {3.0f, 5.5f, 2}},
+    } cases[] = {{kSnapNone, {3.7f, 5.2f, 2}},
+                 {kSnapTileCentre, {3.5f, 5.5f, 2}},
+                 {kSnapGridCorner, {4.0f, 5.0f, 2}},
+                 {kSnapEdgeSecondAxis, {3.0f, 5.5f, 2}},
                  {kSnapEdgeFirstAxis, {3.5f, 5.0f, 2}}};
     for (const auto& c : cases)
     {

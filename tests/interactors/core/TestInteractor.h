@@ -12,8 +12,7 @@ namespace testsupport
 class TestInteractor : public InteractorModule::Interactor
 {
 public:
-    explicit TestInteractor(InteractorModule::InteractorType slot = InteractorModule::kDirectControl)
-        : Interactor(slot)
+    explicit TestInteractor(InteractorModule::InteractorType slot = InteractorModule::kDirectControl) : Interactor(slot)
     {
     }
 
@@ -32,10 +31,7 @@ public:
     }
     void PreDraw(InteractorModule::InteractorVisualizer&) override {}
     void Draw(InteractorModule::InteractorVisualizer&) override {}
-    bool SameNotify(Callback* callback) const override
-    {
-        return same ? Interactor::SameNotify(callback) : false;
-    }
+    bool SameNotify(Callback* callback) const override { return same ? Interactor::SameNotify(callback) : false; }
 
     void OnCommandPressed(InteractorModule::InteractorCommand command, float value) override
     {

@@ -113,8 +113,8 @@ TEST(WallGeometryTest, AdjacentTileStepsByDirection)
     {
         int direction;
         EVec3 want;
-    } cases[] = {{0, {3, 5, 1}}, {1, {7, 5, 1}}, {2, {5, 3, 1}}, {3, {5, 7, 1}},
-                 {4, {3, 3, 1}}, {5, {7, 7, 1}}, {6, {3, 7, 1}}, {7, {7, 3, 1}}, {8, {5, 5, 1}}};
+    } cases[] = {{0, {3, 5, 1}}, {1, {7, 5, 1}}, {2, {5, 3, 1}}, {3, {5, 7, 1}}, {4, {3, 3, 1}},
+                 {5, {7, 7, 1}}, {6, {3, 7, 1}}, {7, {7, 3, 1}}, {8, {5, 5, 1}}};
     for (const auto& c : cases)
     {
         EVec3 at(5, 5, 1);
@@ -132,8 +132,10 @@ TEST(WallGeometryTest, DiagonalSegmentsPickTheirHalf)
         TileWallsSegment segment;
         int side;
         DiagonalSideSelector want;
-    } cases[] = {{kWallDiagonalA, 1, kSidePlusXPlusY}, {kWallDiagonalA, 0, kSideMinusXMinusY},
-                 {kWallDiagonalB, 1, kSideMinusXPlusY}, {kWallDiagonalB, 0, kSidePlusXMinusY}};
+    } cases[] = {{kWallDiagonalA, 1, kSidePlusXPlusY},
+                 {kWallDiagonalA, 0, kSideMinusXMinusY},
+                 {kWallDiagonalB, 1, kSideMinusXPlusY},
+                 {kWallDiagonalB, 0, kSidePlusXMinusY}};
     for (const auto& c : cases)
     {
         TileWallsSegment segment = c.segment;
