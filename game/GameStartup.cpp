@@ -292,7 +292,7 @@ bool SphereInWindow(E3DWindow* window, const EBoundSphere& sphere)
 // Nobody steers the selected person: its direct control is handed to the
 // autonomy, as under the autonomy stress-test option, so that it boards its
 // carpool and chooses its career actions as any other person does.
-InteractorModule::DirectInteractor gPlayerInteractor;
+InteractorModule::PersonControl gPlayerInteractor;
 
 } // namespace
 
@@ -425,7 +425,7 @@ void InstallSubsystems()
     GameParticleObjects::Install();
     SetObjectSceneServices(&gScene);
     gPlayerInteractor.SetAutonomous(true);
-    InteractorModule::InteractorManager::GetSingleton().SetDirectInteractor(&gPlayerInteractor);
+    InteractorModule::PersonInteractors::GetSingleton().SetDirectInteractor(&gPlayerInteractor);
     SimServices services = GetSimServices();
     services.house = &gHouseServices;
     services.person = &gPersonSimServices;

@@ -198,8 +198,8 @@ bool InteractorInputManager::OpenSession(int index, Interactor* interactor, int 
                                          const char* filterName, int filterPriority)
 {
     InstanceData* session = GetSessionData(index);
-    return session &&
-           session->OpenSession(index, interactor, buttonCount, buttons, stickCount, sticks, filterName, filterPriority);
+    return session && session->OpenSession(index, interactor, buttonCount, buttons, stickCount, sticks, filterName,
+                                           filterPriority);
 }
 
 void InteractorInputManager::CloseSession(int index)

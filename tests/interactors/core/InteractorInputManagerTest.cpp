@@ -100,14 +100,14 @@ TEST_F(InteractorInputTest, StickPressesUpdatesAndReleasesAcrossTheDeadZone)
         const char* script;
         std::vector<std::string> events;
     } cases[] = {
-        {"rest, push, hold, let go", "0 remote0 nunchuk 0 0\n1 remote0 nunchuk 0.5 0\n3 remote0 nunchuk 0.05 0\n",
+        {"rest, push, hold, let go",
+         "0 remote0 nunchuk 0 0\n1 remote0 nunchuk 0.5 0\n3 remote0 nunchuk 0.05 0\n",
          {"R7", "P7(0.50)", "U7(0.50)", "R7"}},
         {"slow drift never presses",
          "0 remote0 nunchuk 0 0\n1 remote0 nunchuk 0.06 0\n2 remote0 nunchuk 0.12 0\n3 remote0 nunchuk 0.18 0\n"
          "4 remote0 nunchuk 0.24 0\n5 remote0 nunchuk 0.3 0\n",
          {"R7", "R7", "U7(0.12)", "U7(0.18)", "U7(0.24)", "U7(0.30)"}},
-        {"nunchuk Z holds the stick off", "0 remote0 nunchuk 0 0\n1 remote0 Z nunchuk 0.5 0\n",
-         {"R7", "R7", "R7"}},
+        {"nunchuk Z holds the stick off", "0 remote0 nunchuk 0 0\n1 remote0 Z nunchuk 0.5 0\n", {"R7", "R7", "R7"}},
     };
     for (const auto& c : cases)
     {
