@@ -28,6 +28,7 @@
 #include "game/standins/TownProgressionStandIns.h"
 #include "game/standins/TownStandIns.h"
 #include "game/standins/WishesStandIns.h"
+#include "interactors/pointer/DirectInteractor.h"
 #include "simulation/person/presentation/AnimationLookup.h"
 
 #include "anim/controller/EAnimController.h"
@@ -289,10 +290,6 @@ bool SphereInWindow(E3DWindow* window, const EBoundSphere& sphere)
 {
     return window && !window->Test(sphere);
 }
-// Nobody steers the selected person: its direct control is handed to the
-// autonomy, as under the autonomy stress-test option, so that it boards its
-// carpool and chooses its career actions as any other person does.
-InteractorModule::PersonControl gPlayerInteractor;
 
 } // namespace
 
@@ -424,8 +421,10 @@ void InstallSubsystems()
     // Animated objects' particle effects, the mid-lot figures' among them.
     GameParticleObjects::Install();
     SetObjectSceneServices(&gScene);
-    gPlayerInteractor.SetAutonomous(true);
-    InteractorModule::PersonInteractors::GetSingleton().SetDirectInteractor(&gPlayerInteractor);
+    // Nobody steers the selected person: its direct control is handed to the
+    // autonomy, so that it boards its carpool and chooses its career actions
+    // as any other person does.
+    InteractorModule::InstallDirectInteractor();
     SimServices services = GetSimServices();
     services.house = &gHouseServices;
     services.person = &gPersonSimServices;

@@ -187,8 +187,8 @@ void InteractorManager::UpdateActivePlayerInteractors(float dt)
             }
             if (newType != kAnyInteractor && !keep)
             {
-                Interactor* next = newType >= 0 && newType < kSlotCount ? mSets[p][static_cast<std::size_t>(newType)]
-                                                                         : nullptr;
+                Interactor* next =
+                    newType >= 0 && newType < kSlotCount ? mSets[p][static_cast<std::size_t>(newType)] : nullptr;
                 if (next)
                 {
                     active = {newType, next};

@@ -3,9 +3,9 @@
 // input sessions, and the switch of the active lot as the player walks.
 #pragma once
 
+#include "engine/core/EClock.h"
 #include "interactors/core/Interactor.h"
 #include "interactors/core/InteractorInputManager.h"
-#include "engine/core/EClock.h"
 
 #include <cstdint>
 #include <utility>
@@ -47,7 +47,8 @@ public:
     void Shutdown();
     void Update(float dt);
 
-    template <class Params> bool ChangeActiveInteractor(const Params* params)
+    template <class Params>
+    bool ChangeActiveInteractor(const Params* params)
     {
         return params && QueueChange(*params);
     }

@@ -33,26 +33,6 @@ EVec3 ToWorld(const EVec3& tileOrder)
     return EVec3(tileOrder.y, tileOrder.x, tileOrder.z);
 }
 
-// Until the interactors exist, player 0's interactor is the direct-control
-// one standing on the selected tav.
-class StandInInteractor : public InteractorModule::CameraInteractor
-{
-public:
-    int GetType() const override { return InteractorModule::kDirectControl; }
-    EVec3 GetPosition() const override
-    {
-        cXPerson* person = SelectedPerson();
-        return person ? ToWorld(person->GetLocationVec()) : EVec3();
-    }
-    int GetActualStory() const override
-    {
-        cXPerson* person = SelectedPerson();
-        return person ? person->GetLevel() : 1;
-    }
-};
-
-StandInInteractor gStandIn;
-
 ERLevel* CurrentLevel()
 {
     return _pEngine ? _pEngine->GetCurrentLevel() : nullptr;
@@ -190,13 +170,10 @@ bool CameraServices::GetSelectedTav(CameraTav& out)
     return true;
 }
 
-InteractorModule::CameraInteractor* CameraServices::GetPlayerInteractor(int player, int type)
+// A game without interactors has none; the game answers from its manager.
+InteractorModule::CameraInteractor* CameraServices::GetPlayerInteractor(int, int)
 {
-    if (player != 0 || !SelectedPerson())
-        return nullptr;
-    if (type != InteractorModule::kAnyInteractor && type != gStandIn.GetType())
-        return nullptr;
-    return &gStandIn;
+    return nullptr;
 }
 
 int CameraServices::GetPlayerInteractorType(int player)
@@ -205,16 +182,9 @@ int CameraServices::GetPlayerInteractorType(int player)
     return interactor ? interactor->GetType() : InteractorModule::kAnyInteractor;
 }
 
-InteractorModule::InteractorInfo CameraServices::GetPlayerInteractorInfo(int player)
+InteractorModule::InteractorInfo CameraServices::GetPlayerInteractorInfo(int)
 {
-    InteractorModule::InteractorInfo info;
-    if (InteractorModule::CameraInteractor* interactor = GetPlayerInteractor(player, InteractorModule::kAnyInteractor))
-    {
-        const EVec3 at = interactor->GetPosition();
-        info.position = EVec2(at.x, at.y);
-    }
-    info.extents = EVec2(1.0f, 1.0f);
-    return info;
+    return InteractorModule::InteractorInfo();
 }
 
 bool CameraServices::IsDirectOrSocialInteractorActive()

@@ -17,7 +17,8 @@ using testsupport::TestInteractor;
 namespace
 {
 
-template <InteractorType Slot> Interactor* Make()
+template <InteractorType Slot>
+Interactor* Make()
 {
     return new TestInteractor(Slot);
 }
