@@ -229,6 +229,12 @@ private:
 class GameVehicleServices : public VehicleServices
 {
 public:
+    // Boarding takes the controller away from the interactors.
+    void SetInputEnable(bool on) override
+    {
+        if (InteractorModule::InteractorInputManager* input = InteractorModule::InteractorManager::GetInputManager())
+            input->SetEnable(on);
+    }
     // A car waiting for its passengers stays loaded wherever the view is.
     void ForceObjectLoading(cXObject* object, bool on) override
     {

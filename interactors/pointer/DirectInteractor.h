@@ -19,6 +19,8 @@ public:
     void OnStart(const InteractorParams* params) override;
     void OnStop() override;
     void Update(float dt) override;
+    // Nothing is picked while nobody steers: no highlight is touched.
+    void UpdateObjectHighlights(EIObjectMan*) override {}
     void PreDraw(InteractorVisualizer&) override {}
     void Draw(InteractorVisualizer&) override {}
 
