@@ -28,6 +28,7 @@
 #include "game/standins/TownProgressionStandIns.h"
 #include "game/standins/TownStandIns.h"
 #include "game/standins/WishesStandIns.h"
+#include "interactors/core/InteractorManager.h"
 #include "interactors/pointer/DirectInteractor.h"
 #include "simulation/person/presentation/AnimationLookup.h"
 
@@ -273,6 +274,11 @@ public:
         const Neighbor* selected = gObjectWorld.selected ? gObjectWorld.selected->GetNeighbor() : nullptr;
         const Family* family = record ? record->GetFamily() : nullptr;
         return family && selected && selected->GetFamily() == family;
+    }
+    bool HasPlayerInteractor(int player, int kind) override
+    {
+        const InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+        return manager && manager->GetPlayerInteractor(player, kind) != nullptr;
     }
 };
 GameTavDisplayServices gTavDisplay;
