@@ -6,6 +6,7 @@
 #include "game/GamePlayer.h"
 #include "game/display/GameOverhead.h"
 #include "game/globals/EGlobal.h"
+#include "interactors/core/InteractorManager.h"
 #include "level/resource/ERLevel.h"
 #include "platform/gx/GX.h"
 #include "platform/vi/VI.h"
@@ -66,6 +67,9 @@ void Update(float seconds)
     GamePlayer::Frame(seconds);
     GameHouse::Update(seconds);
     GameOverhead::Frame(seconds);
+    // The player's hands go last, with the game's time: none while paused.
+    if (InteractorModule::InteractorManager* interactors = InteractorModule::InteractorManager::Instance())
+        interactors->Update(simulator && simulator->IsPausedAtAll() ? 0.0f : seconds);
 }
 
 E3DWindow* GetViewWindow()

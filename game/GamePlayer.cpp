@@ -13,6 +13,7 @@
 #include "anim/controller/EAnimController.h"
 #include "anim/person/core/SAnimator2.h"
 #include "engine/formats/graphics/ERCharacter.h"
+#include "interactors/core/InteractorManager.h"
 #include "level/resource/ERLevel.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/CameraServices.h"
@@ -46,6 +47,35 @@ public:
     float GetFrameTime() override { return frameTime; }
     ETavsCam* GetPlayerCamera() override { return _globals.GetCam(); }
     float GetSystemSeconds() override { return clock ? *clock : CameraServices::GetSystemSeconds(); }
+
+    // The player's interactors are the manager's.
+    InteractorModule::CameraInteractor* GetPlayerInteractor(int player, int type) override
+    {
+        InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+        return manager ? manager->GetPlayerInteractor(player, type) : nullptr;
+    }
+    int GetPlayerInteractorType(int player) override
+    {
+        InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+        return manager ? manager->GetPlayerInteractorType(player) : InteractorModule::kAnyInteractor;
+    }
+    // Asked of the interactor itself, so that the walls see where it is now
+    // and not where the last update left it.
+    InteractorModule::InteractorInfo GetPlayerInteractorInfo(int player) override
+    {
+        InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+        InteractorModule::InteractorInfo info;
+        if (InteractorModule::Interactor* interactor =
+                manager ? manager->GetPlayerInteractor(player, InteractorModule::kAnyInteractor) : nullptr)
+            interactor->GetInteractorInfo(info);
+        return info;
+    }
+    InteractorModule::InputGate* GetInputManager() override
+    {
+        if (InteractorModule::InputGate* input = InteractorModule::InteractorManager::GetInputManager())
+            return input;
+        return CameraServices::GetInputManager();
+    }
 
     float frameTime = 0.0f;
     const float* clock = nullptr;
@@ -199,6 +229,12 @@ private:
 class GameVehicleServices : public VehicleServices
 {
 public:
+    // Boarding takes the controller away from the interactors.
+    void SetInputEnable(bool on) override
+    {
+        if (InteractorModule::InteractorInputManager* input = InteractorModule::InteractorManager::GetInputManager())
+            input->SetEnable(on);
+    }
     // A car waiting for its passengers stays loaded wherever the view is.
     void ForceObjectLoading(cXObject* object, bool on) override
     {
@@ -274,6 +310,11 @@ void Enter(int familyNumber)
         director->Reset();
     CameraManager::GetSingleton()->SetCamera(gPlayer.GetCamera());
     CameraManager::GetSingleton()->SetDirector(Director());
+    // The player's hands come with the house; the first interactor takes
+    // over before the camera flies in, as live mode has it before its first
+    // frame.
+    InteractorModule::InitializeInteractorModule();
+    InteractorModule::InteractorManager::GetSingleton()->Update(0.0f);
     gServices.SetLiveModeStarted(true);
     // Live mode starts with the camera flying in to the selected person.
     gPlayer.GetCamera()->InitStartupCam();
@@ -295,6 +336,7 @@ void Leave()
     if (!gEntered)
         return;
     gEntered = false;
+    InteractorModule::ShutdownInteractorModule();
     GameOverhead::LeaveLiveMode();
     if (CameraDirector* director = Director())
         director->Reset();

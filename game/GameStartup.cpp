@@ -31,6 +31,8 @@
 #include "game/standins/TownProgressionStandIns.h"
 #include "game/standins/TownStandIns.h"
 #include "game/standins/WishesStandIns.h"
+#include "interactors/core/InteractorManager.h"
+#include "interactors/pointer/DirectInteractor.h"
 #include "simulation/person/presentation/AnimationLookup.h"
 
 #include "anim/controller/EAnimController.h"
@@ -278,6 +280,11 @@ public:
         const Family* family = record ? record->GetFamily() : nullptr;
         return family && selected && selected->GetFamily() == family;
     }
+    bool HasPlayerInteractor(int player, int kind) override
+    {
+        const InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+        return manager && manager->GetPlayerInteractor(player, kind) != nullptr;
+    }
 };
 GameTavDisplayServices gTavDisplay;
 
@@ -294,10 +301,6 @@ bool SphereInWindow(E3DWindow* window, const EBoundSphere& sphere)
 {
     return window && !window->Test(sphere);
 }
-// Nobody steers the selected person: its direct control is handed to the
-// autonomy, as under the autonomy stress-test option, so that it boards its
-// carpool and chooses its career actions as any other person does.
-InteractorModule::DirectInteractor gPlayerInteractor;
 
 } // namespace
 
@@ -433,8 +436,10 @@ void InstallSubsystems()
     // Animated objects' particle effects, the mid-lot figures' among them.
     GameParticleObjects::Install();
     SetObjectSceneServices(&gScene);
-    gPlayerInteractor.SetAutonomous(true);
-    InteractorModule::InteractorManager::GetSingleton().SetDirectInteractor(&gPlayerInteractor);
+    // Nobody steers the selected person: its direct control is handed to the
+    // autonomy, so that it boards its carpool and chooses its career actions
+    // as any other person does.
+    InteractorModule::InstallDirectInteractor();
     SimServices services = GetSimServices();
     services.house = &gHouseServices;
     services.person = &gPersonSimServices;

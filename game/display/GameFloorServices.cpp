@@ -139,7 +139,8 @@ public:
     {
         ShellInteractor out;
         CameraServices& camera = GetCameraServices();
-        InteractorModule::Interactor* interactor = camera.GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
+        InteractorModule::CameraInteractor* interactor =
+            camera.GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
         if (!interactor)
             return out;
         out.active = true;

@@ -120,7 +120,7 @@ public:
         const InteractorModule::InteractorInfo info = services.GetPlayerInteractorInfo(0);
         scene.infoPosition = info.position;
         scene.infoExtents = info.extents;
-        if (InteractorModule::Interactor* interactor =
+        if (InteractorModule::CameraInteractor* interactor =
                 services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor))
         {
             scene.hasInteractor = true;

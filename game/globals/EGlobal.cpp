@@ -268,7 +268,7 @@ void EGlobal::RecalcHouse()
 void EGlobal::GetCursorPosAsFtile(FTilePt& tile) const
 {
     EVec2 cursor = m_houseOrigin;
-    if (InteractorModule::Interactor* interactor =
+    if (InteractorModule::CameraInteractor* interactor =
             GetCameraServices().GetPlayerInteractor(0, InteractorModule::kAnyInteractor))
     {
         const EVec3 at = interactor->GetPosition();

@@ -33,26 +33,6 @@ EVec3 ToWorld(const EVec3& tileOrder)
     return EVec3(tileOrder.y, tileOrder.x, tileOrder.z);
 }
 
-// Until the interactors exist, player 0's interactor is the direct-control
-// one standing on the selected tav.
-class StandInInteractor : public InteractorModule::Interactor
-{
-public:
-    int GetType() const override { return InteractorModule::kDirectControl; }
-    EVec3 GetPosition() const override
-    {
-        cXPerson* person = SelectedPerson();
-        return person ? ToWorld(person->GetLocationVec()) : EVec3();
-    }
-    int GetActualStory() const override
-    {
-        cXPerson* person = SelectedPerson();
-        return person ? person->GetLevel() : 1;
-    }
-};
-
-StandInInteractor gStandIn;
-
 ERLevel* CurrentLevel()
 {
     return _pEngine ? _pEngine->GetCurrentLevel() : nullptr;
@@ -190,31 +170,21 @@ bool CameraServices::GetSelectedTav(CameraTav& out)
     return true;
 }
 
-InteractorModule::Interactor* CameraServices::GetPlayerInteractor(int player, int type)
+// A game without interactors has none; the game answers from its manager.
+InteractorModule::CameraInteractor* CameraServices::GetPlayerInteractor(int, int)
 {
-    if (player != 0 || !SelectedPerson())
-        return nullptr;
-    if (type != InteractorModule::kAnyInteractor && type != gStandIn.GetType())
-        return nullptr;
-    return &gStandIn;
+    return nullptr;
 }
 
 int CameraServices::GetPlayerInteractorType(int player)
 {
-    InteractorModule::Interactor* interactor = GetPlayerInteractor(player, InteractorModule::kAnyInteractor);
+    InteractorModule::CameraInteractor* interactor = GetPlayerInteractor(player, InteractorModule::kAnyInteractor);
     return interactor ? interactor->GetType() : InteractorModule::kAnyInteractor;
 }
 
-InteractorModule::InteractorInfo CameraServices::GetPlayerInteractorInfo(int player)
+InteractorModule::InteractorInfo CameraServices::GetPlayerInteractorInfo(int)
 {
-    InteractorModule::InteractorInfo info;
-    if (InteractorModule::Interactor* interactor = GetPlayerInteractor(player, InteractorModule::kAnyInteractor))
-    {
-        const EVec3 at = interactor->GetPosition();
-        info.position = EVec2(at.x, at.y);
-    }
-    info.extents = EVec2(1.0f, 1.0f);
-    return info;
+    return InteractorModule::InteractorInfo();
 }
 
 bool CameraServices::IsDirectOrSocialInteractorActive()
@@ -238,7 +208,7 @@ float CameraServices::GetElevatedHeightOfStory(int story)
     return layout->GetElevatedHeightOfStory(CTilePt(static_cast<int>(tile.GetX()), tile.GetY(), story));
 }
 
-int CameraServices::GetRoomID(const InteractorModule::Interactor& interactor)
+int CameraServices::GetRoomID(const InteractorModule::CameraInteractor& interactor)
 {
     const cFixedWorld* world = GetFixedWorld();
     if (!world)

@@ -78,15 +78,15 @@ public:
 
     // The player's interactor of that type when it is the player's current
     // one (kAnyInteractor: whatever it is), else null.
-    virtual InteractorModule::Interactor* GetPlayerInteractor(int player, int type);
+    virtual InteractorModule::CameraInteractor* GetPlayerInteractor(int player, int type);
     virtual int GetPlayerInteractorType(int player);
     virtual InteractorModule::InteractorInfo GetPlayerInteractorInfo(int player);
-    virtual InteractorModule::InteractorInputManager* GetInputManager() { return &m_inputManager; }
+    virtual InteractorModule::InputGate* GetInputManager() { return &m_inputManager; }
     // The direct-control or the social-mode interactor is the active one.
     virtual bool IsDirectOrSocialInteractorActive();
     virtual bool IsDirectInteractorActive();
     virtual float GetElevatedHeightOfStory(int story);
-    virtual int GetRoomID(const InteractorModule::Interactor& interactor);
+    virtual int GetRoomID(const InteractorModule::CameraInteractor& interactor);
 
     // The world grid's size in tiles; false without a world.
     virtual bool GetWorldSize(int& width, int& height);
@@ -121,7 +121,7 @@ public:
     void SetCurrentFamilyNumber(int number) { m_familyNumber = number; }
 
 protected:
-    InteractorModule::InteractorInputManager m_inputManager;
+    InteractorModule::HeldInputGate m_inputManager;
     bool m_liveModeStarted = false;
     int m_familyNumber = 0;
 };

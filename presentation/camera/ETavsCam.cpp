@@ -299,7 +299,7 @@ void ETavsCam::SetWinPos(E3DWindow& win)
         CalcEyePositionBluePrintMode(m_eye, m_actual);
         break;
     case Ray:
-        if (InteractorModule::Interactor* interactor =
+        if (InteractorModule::CameraInteractor* interactor =
                 services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor))
         {
             const float story = services.GetElevatedHeightOfStory(interactor->GetActualStory());

@@ -74,7 +74,7 @@ float ETavsCam::ReadPlayerControllerRotationX() const
 
 bool ETavsCam::CursorNotActive() const
 {
-    InteractorModule::Interactor* interactor =
+    InteractorModule::CameraInteractor* interactor =
         GetCameraServices().GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
     return interactor && interactor->EitherStickCentered();
 }
@@ -222,7 +222,7 @@ void ETavsCam::FollowTavStiffWithPrediction()
     CameraTav tav;
     if (!services.GetSelectedTav(tav))
         return;
-    InteractorModule::Interactor* interactor = services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
+    InteractorModule::CameraInteractor* interactor = services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
     if (!interactor)
         return;
     EVec3 point = tav.hasAnimator ? tav.position : interactor->GetPosition();
@@ -318,7 +318,7 @@ void ETavsCam::AdjustLookAtHeight()
         m_target.m_lookAt.z = m_floorHeight + lookAtHeight;
         return;
     }
-    InteractorModule::Interactor* interactor = services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
+    InteractorModule::CameraInteractor* interactor = services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
     if (!tav.hasAnimator || !interactor)
         return;
     const int story = interactor->GetActualStory();
@@ -349,7 +349,7 @@ float ETavsCam::GetZoomBasedHeightOffset(float zoom) const
 void ETavsCam::FollowPlayerInteractor()
 {
     CameraServices& services = GetCameraServices();
-    InteractorModule::Interactor* interactor = services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
+    InteractorModule::CameraInteractor* interactor = services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
     if (!interactor)
         return;
     const EVec3 cursor = interactor->GetPosition();
@@ -428,7 +428,7 @@ void ETavsCam::ValidateCursorPosition(EVec3* cursor)
 
 EVec3 ETavsCam::GetCursorPos() const
 {
-    InteractorModule::Interactor* interactor =
+    InteractorModule::CameraInteractor* interactor =
         GetCameraServices().GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
     EVec3 at;
     if (interactor)
@@ -449,7 +449,7 @@ void ETavsCam::CenterOnSelectedTav()
     CameraTav tav;
     if (!services.GetSelectedTav(tav))
         return;
-    InteractorModule::Interactor* interactor = services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
+    InteractorModule::CameraInteractor* interactor = services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
     if (!interactor)
         return;
     m_lastTavPos = EVec3(-1.0f, -1.0f, 0.0f);

@@ -75,7 +75,8 @@ void ETavsCam::InitStartupCam()
         return;
     m_startupCamera = true;
     services.GetInputManager()->SetEnable(false);
-    if (InteractorModule::Interactor* interactor = services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor))
+    if (InteractorModule::CameraInteractor* interactor =
+            services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor))
         interactor->ResetInputState();
     InitTeleportToNewLocation(DefaultTavsCameraParameters::startupParam);
     m_pWaitPredicate = &ETavsCam::TavSwitchingWaitForDistanceDelta;
@@ -215,7 +216,7 @@ void ETavsCam::CalcEyePositionSocialMode()
     CameraTav tav;
     if (!services.GetSelectedTav(tav))
         return;
-    InteractorModule::Interactor* interactor = services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
+    InteractorModule::CameraInteractor* interactor = services.GetPlayerInteractor(0, InteractorModule::kAnyInteractor);
     const EVec3 cursor = interactor ? interactor->GetPosition() : tav.position;
     const float f = tav.facing + kPi / 2.0f;
     if (std::fabs(f - m_lastSocialFacing) <= 0.0001f)

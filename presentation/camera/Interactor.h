@@ -1,8 +1,5 @@
-// The player's interactor as the camera sees it. The interactors proper come
-// with their own subsystem; until then player 0 has one stand-in interactor
-// of direct-control type on the selected tav (CameraServices.cpp), whose
-// sticks are centred and which snaps and forgets its input by doing
-// nothing.
+// The player's interactor as the camera sees it: a narrow view that the
+// interactors implement, so that the camera never reaches above itself.
 #pragma once
 
 #include "foundation/math/EVector.h"
@@ -11,10 +8,10 @@
 namespace InteractorModule
 {
 
-class Interactor
+class CameraInteractor
 {
 public:
-    virtual ~Interactor() = default;
+    virtual ~CameraInteractor() = default;
 
     virtual int GetType() const = 0;
     // The cursor, world order with z up.
@@ -29,15 +26,24 @@ public:
 };
 
 // Whether player input reaches the interactors.
-class InteractorInputManager
+class InputGate
 {
 public:
-    void SetEnable(bool on)
+    virtual ~InputGate() = default;
+    virtual void SetEnable(bool on) = 0;
+    virtual bool IsEnabled() const = 0;
+};
+
+// The gate of a game without interactors: it only remembers.
+class HeldInputGate : public InputGate
+{
+public:
+    void SetEnable(bool on) override
     {
         m_enabled = on;
         ++m_setCount;
     }
-    bool IsEnabled() const { return m_enabled; }
+    bool IsEnabled() const override { return m_enabled; }
     int GetSetCount() const { return m_setCount; }
 
 private:

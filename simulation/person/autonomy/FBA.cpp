@@ -216,10 +216,10 @@ int FBA::TestAutonomy(bool& allowed)
         allowed = true;
         return TreeTav::kPrimTrue;
     }
-    InteractorModule::InteractorManager& interactors = InteractorModule::InteractorManager::GetSingleton();
+    InteractorModule::PersonInteractors& interactors = InteractorModule::PersonInteractors::GetSingleton();
     if (!interactors.IsInitialized())
         return TreeTav::kPrimFalse;
-    const InteractorModule::DirectInteractor* direct =
+    const InteractorModule::PersonControl* direct =
         interactors.GetPlayerInteractor(0, InteractorModule::kDirectControl);
     if (direct && mPerson == selected)
     {

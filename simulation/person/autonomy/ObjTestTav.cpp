@@ -263,7 +263,7 @@ void ObjTestTav::AppendInteractionsForMenu(InteractionList& list, int limit, boo
         limit -= RunMenuCheckTree(list, join);
     }
     const bool area = useActivationArea && mpPerson && services.GetSelectedPerson() == mpPerson &&
-                      InteractorModule::InteractorManager::GetSingleton().GetPlayerInteractor(
+                      InteractorModule::PersonInteractors::GetSingleton().GetPlayerInteractor(
                           0, InteractorModule::kDirectControl) != nullptr;
     for (int n = 0; n < table->CountEntries() && limit > 0; ++n)
     {

@@ -160,7 +160,7 @@ int cXPerson::TrySocialMode(StackElem*, XPrimParam*)
 int cXPerson::TryIdleAnimate(StackElem* frame, XPrimParam* operands)
 {
     PersonShellServices& shell = GetPersonShellServices();
-    const InteractorModule::DirectInteractor* direct = InteractorModule::PlayerDirectInteractor();
+    const InteractorModule::PersonControl* direct = InteractorModule::PlayerDirectInteractor();
     if (mpAnimator && mpAnimator->GetPlayerControl() && GetObjectWorldServices().GetSelectedPerson() == this &&
         direct && direct->GetControlState() == 1)
         return kPrimTrue;

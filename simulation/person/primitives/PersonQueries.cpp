@@ -227,13 +227,13 @@ bool cXPerson::IsAutonomous()
 {
     if (!IsSelected())
         return true;
-    const InteractorModule::DirectInteractor* direct = InteractorModule::PlayerDirectInteractor();
+    const InteractorModule::PersonControl* direct = InteractorModule::PlayerDirectInteractor();
     return direct && direct->IsAutonomous();
 }
 
 void cXPerson::SetIdlePlayerTavAutonomous()
 {
-    InteractorModule::DirectInteractor* direct = InteractorModule::PlayerDirectInteractor();
+    InteractorModule::PersonControl* direct = InteractorModule::PlayerDirectInteractor();
     if (GetObjectWorldServices().GetSelectedPerson() == this && direct)
         direct->SetAutonomous();
 }

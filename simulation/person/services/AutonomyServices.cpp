@@ -19,9 +19,9 @@ constexpr int kPlainWallStyle = 1;
 namespace InteractorModule
 {
 
-InteractorManager& InteractorManager::GetSingleton()
+PersonInteractors& PersonInteractors::GetSingleton()
 {
-    static InteractorManager sManager;
+    static PersonInteractors sManager;
     return sManager;
 }
 

@@ -20,7 +20,7 @@ namespace InteractorModule
 {
 
 // Player 0's direct control of its selected person.
-class DirectInteractor
+class PersonControl
 {
 public:
     // Whether the interactor handed its person to the autonomy.
@@ -36,27 +36,27 @@ private:
 
 // Reports itself initialised; a direct interactor for player 0 only when
 // one was given.
-class InteractorManager
+class PersonInteractors
 {
 public:
-    static InteractorManager& GetSingleton();
+    static PersonInteractors& GetSingleton();
     bool IsInitialized() const { return mInitialized; }
     void SetInitialized(bool on) { mInitialized = on; }
-    DirectInteractor* GetPlayerInteractor(int player, InteractorType type) const
+    PersonControl* GetPlayerInteractor(int player, InteractorType type) const
     {
         return player == 0 && type == kDirectControl ? mpDirect : nullptr;
     }
-    void SetDirectInteractor(DirectInteractor* direct) { mpDirect = direct; }
+    void SetDirectInteractor(PersonControl* direct) { mpDirect = direct; }
 
 private:
     bool mInitialized = true;
-    DirectInteractor* mpDirect = nullptr;
+    PersonControl* mpDirect = nullptr;
 };
 
 // Player 0's direct interactor, null without one (headless).
-inline DirectInteractor* PlayerDirectInteractor()
+inline PersonControl* PlayerDirectInteractor()
 {
-    return InteractorManager::GetSingleton().GetPlayerInteractor(0, kDirectControl);
+    return PersonInteractors::GetSingleton().GetPlayerInteractor(0, kDirectControl);
 }
 
 // Wall style 1 is the plain wall.

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <optional>
 
-class ScriptedInteractor : public InteractorModule::Interactor
+class ScriptedInteractor : public InteractorModule::CameraInteractor
 {
 public:
     int GetType() const override { return type; }
@@ -66,7 +66,7 @@ public:
         out = *tav;
         return true;
     }
-    InteractorModule::Interactor* GetPlayerInteractor(int player, int type) override
+    InteractorModule::CameraInteractor* GetPlayerInteractor(int player, int type) override
     {
         if (player != 0 || !hasInteractor)
             return nullptr;
@@ -75,7 +75,7 @@ public:
     bool IsDirectOrSocialInteractorActive() override { return hasInteractor && interactor.type == 0; }
     bool IsDirectInteractorActive() override { return hasInteractor && interactor.type == 0; }
     float GetElevatedHeightOfStory(int story) override { return (story - 1) * 3.0f; }
-    int GetRoomID(const InteractorModule::Interactor&) override { return room; }
+    int GetRoomID(const InteractorModule::CameraInteractor&) override { return room; }
     bool GetWorldSize(int& w, int& h) override
     {
         w = 64;

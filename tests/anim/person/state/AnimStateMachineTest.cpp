@@ -43,7 +43,7 @@ protected:
     void TearDown() override
     {
         SetLifeServices(nullptr);
-        InteractorModule::InteractorManager::GetSingleton().SetDirectInteractor(nullptr);
+        InteractorModule::PersonInteractors::GetSingleton().SetDirectInteractor(nullptr);
         Primitives::TearDown();
     }
     // Placed on a tile: the surface decides from now on.
@@ -223,8 +223,8 @@ TEST_F(StateMachine, APlayerSteeredPersonStandsOrIsBusyAndTheImpatientIdleEndsBy
     EXPECT_EQ(animator->GetAnimState(), 8);
     person->SetData(2, 0);
 
-    InteractorModule::DirectInteractor direct;
-    InteractorModule::InteractorManager::GetSingleton().SetDirectInteractor(&direct);
+    InteractorModule::PersonControl direct;
+    InteractorModule::PersonInteractors::GetSingleton().SetDirectInteractor(&direct);
     for (short idle : {0, 1, 2})
     {
         direct.SetAutonomous(false);

@@ -371,7 +371,7 @@ public:
 struct PermissionCase
 {
     const char* name;
-    std::function<void(cXPerson*, regtest::World&, Shell&, cSimulator&, InteractorModule::DirectInteractor&)> set;
+    std::function<void(cXPerson*, regtest::World&, Shell&, cSimulator&, InteractorModule::PersonControl&)> set;
     int result;
     bool allowed;
 };
@@ -382,8 +382,8 @@ protected:
     ~Permission() override
     {
         Simulation::SetCommodityServices(nullptr);
-        InteractorModule::InteractorManager::GetSingleton().SetDirectInteractor(nullptr);
-        InteractorModule::InteractorManager::GetSingleton().SetInitialized(true);
+        InteractorModule::PersonInteractors::GetSingleton().SetDirectInteractor(nullptr);
+        InteractorModule::PersonInteractors::GetSingleton().SetInitialized(true);
     }
 };
 
@@ -391,7 +391,7 @@ TEST_P(Permission, DecidesWhetherAutonomyMayRun)
 {
     Shell shell;
     Simulation::SetCommodityServices(&shell);
-    InteractorModule::DirectInteractor direct;
+    InteractorModule::PersonControl direct;
     cXPerson* person = AddPerson();
     GetParam().set(person, world, shell, simulator, direct);
     bool allowed = !GetParam().allowed;
@@ -400,8 +400,8 @@ TEST_P(Permission, DecidesWhetherAutonomyMayRun)
     world.selected = nullptr;
 }
 
-using Direct = InteractorModule::DirectInteractor;
-using Manager = InteractorModule::InteractorManager;
+using Direct = InteractorModule::PersonControl;
+using Manager = InteractorModule::PersonInteractors;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Permission,
@@ -696,7 +696,7 @@ TEST(Interactors, OneTileInEachDirectionAndThePlainWall)
     EXPECT_TRUE(InteractorModule::IsNormalStyle(1));
     EXPECT_FALSE(InteractorModule::IsNormalStyle(0));
     EXPECT_FALSE(InteractorModule::IsNormalStyle(2));
-    const InteractorModule::InteractorManager& manager = InteractorModule::InteractorManager::GetSingleton();
+    const InteractorModule::PersonInteractors& manager = InteractorModule::PersonInteractors::GetSingleton();
     EXPECT_TRUE(manager.IsInitialized());
     EXPECT_EQ(manager.GetPlayerInteractor(0, InteractorModule::kDirectControl), nullptr);
 }

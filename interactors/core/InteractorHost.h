@@ -1,0 +1,38 @@
+// What the interactors ask of the screens above them (the in-game screen,
+// the loading clock, the UI sounds, the on-screen cursor). The game installs
+// its implementation; the default is a game without screens, which blocks
+// the live interactors' input.
+#pragma once
+
+namespace InteractorModule
+{
+
+class InteractorHost
+{
+public:
+    virtual ~InteractorHost() = default;
+
+    // A UI sound by its resource name.
+    virtual void PlaySound(const char* name) { (void)name; }
+    virtual void ShowLoadingClock(bool on) { (void)on; }
+    // The in-game screen exists, its pie menu is available and the game data
+    // does not block the interactors.
+    virtual bool InGameScreenTakesInput() { return false; }
+    virtual void SetCursorHighlight(int highlight) { (void)highlight; }
+    // The debug options of the globals that the interactors read.
+    virtual bool IsSequenceLots() { return false; }
+    virtual bool IsSecondPlayerEnabled() { return false; }
+    virtual bool IsAuthorMode() { return false; }
+    // The control mode player `player` last left: 1 for the pointer.
+    virtual int GetPointerMode(int player)
+    {
+        (void)player;
+        return 0;
+    }
+};
+
+InteractorHost& GetInteractorHost();
+// Null restores the default.
+void SetInteractorHost(InteractorHost* host);
+
+} // namespace InteractorModule

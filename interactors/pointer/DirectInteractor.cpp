@@ -1,0 +1,70 @@
+#include "interactors/pointer/DirectInteractor.h"
+
+#include "interactors/core/InteractorManager.h"
+#include "simulation/base/common/KnownCast.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/person/cXPerson.h"
+
+namespace InteractorModule
+{
+
+namespace
+{
+
+cXPerson* SelectedPerson()
+{
+    ObjectModule* registry = ObjectModule::Get();
+    cXObject* object = registry ? registry->GetSelectedPerson() : nullptr;
+    return object ? KnownCast<cXPerson>(object) : nullptr;
+}
+
+} // namespace
+
+DirectInteractor::DirectInteractor() : Interactor(kDirectControl)
+{
+    SetAutonomous(true);
+    ResetInputState();
+}
+
+void DirectInteractor::OnStart(const InteractorParams*)
+{
+    ResetInputState();
+    if (GetPlayerId() == 0)
+        PersonInteractors::GetSingleton().SetDirectInteractor(this);
+}
+
+void DirectInteractor::OnStop()
+{
+    if (GetPlayerId() == 0 && PersonInteractors::GetSingleton().GetPlayerInteractor(0, kDirectControl) == this)
+        PersonInteractors::GetSingleton().SetDirectInteractor(nullptr);
+}
+
+void DirectInteractor::Update(float dt)
+{
+    Interactor::Update(dt);
+    position_ = GetPosition();
+    actualStory_ = GetActualStory();
+}
+
+EVec3 DirectInteractor::GetPosition() const
+{
+    cXPerson* person = SelectedPerson();
+    if (!person)
+        return position_;
+    // The person's location takes the tile order; the world swaps it.
+    const EVec3 at = person->GetLocationVec();
+    return EVec3(at.y, at.x, at.z);
+}
+
+int DirectInteractor::GetActualStory() const
+{
+    cXPerson* person = SelectedPerson();
+    return person ? person->GetLevel() : actualStory_;
+}
+
+void InstallDirectInteractor()
+{
+    InteractorManager::SetCreator(kDirectControl, [] { return static_cast<Interactor*>(new DirectInteractor()); });
+}
+
+} // namespace InteractorModule
