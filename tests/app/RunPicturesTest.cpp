@@ -447,10 +447,13 @@ TEST(RunPictures, ThePicturesOfOneSeedRepeatByteForByte)
 // A scripted run's frames are one retrace of time each however fast the
 // host runs them: two runs of one script print the same lines, write the
 // same pictures and the same sound, byte for byte.
-TEST(RunPictures, DISABLED_AScriptedFastRunRepeatsFrameForFrame)
+TEST(RunPictures, AScriptedFastRunRepeatsFrameForFrame)
 {
     if (picture::Skipped())
         GTEST_SKIP() << "TAVS_NO_GL=1";
+    // Still open: the logo movie ends a frame earlier or later from run to
+    // run, and every later frame with it.
+    GTEST_SKIP() << "a scripted run does not repeat frame for frame yet";
     const fs::path dir = fs::temp_directory_path() / ("tavs-scripted-" + std::to_string(getpid()));
     fs::remove_all(dir);
     std::string discError;
