@@ -64,8 +64,8 @@ TEST_F(TavsFlow, StartsAtTheNoticesAndReachesTheDemoHouseThroughTheMainMenu)
     // The notices and logos pass on in their first update; the pre-start
     // loading goes on in its update; the main menu enters the lot, and the
     // new game jumps to the level inside the menu's call.
-    EXPECT_EQ(Run(4), (std::vector<int>{Tavs::kPreStartScreenLoading, Tavs::kMainMenu, Tavs::kInLevel,
-                                        Tavs::kInLevel}));
+    EXPECT_EQ(Run(4),
+              (std::vector<int>{Tavs::kPreStartScreenLoading, Tavs::kMainMenu, Tavs::kInLevel, Tavs::kInLevel}));
     EXPECT_EQ(machine.GetCallDepth(), 1);
     EXPECT_EQ(houseFrames, 2);
     // The start screen is skipped when the application asks.
