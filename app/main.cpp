@@ -122,7 +122,10 @@ void PrintRunLine(const char* line)
     std::fputs(line, stdout);
 }
 
-void DropRunLine(const char*) {}
+void PrintFlowState(int frame, int state)
+{
+    std::printf("flow %d TAVS %d\n", frame, state);
+}
 
 void PrintRunError(const char* line)
 {
@@ -296,18 +299,17 @@ int main(int argc, char** argv)
         }
         runOptions.canDraw = sGraphics.Make();
     }
-    // Without "simulate" the demo house is played live after the logo
-    // movie, its report kept to itself and its faults told on the output.
-    if (!simulate)
-    {
-        runOptions.live = true;
-        runOptions.ticks = 100000000;
-        runOptions.canDraw = true;
-    }
-    static HeadlessRun run(runOptions, simulate ? PrintRunLine : DropRunLine, simulate ? PrintRunError : PrintRunLine);
+    // Without "simulate" the game's flow runs, from its first notice to the
+    // demo house.
+    static HeadlessRun run(runOptions, PrintRunLine, PrintRunError);
     if (simulate)
+    {
         sRun = &run;
-    app.SetHeadlessRun(&run, !simulate);
+        app.SetHeadlessRun(&run);
+    }
+    // A scripted run traces the flow's states with its frames.
+    if (!options.inputFile.empty())
+        app.SetFlowObserver(PrintFlowState);
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {
         if (madeNand)

@@ -2,20 +2,34 @@
 
 #include "engine/console/input/EController.h"
 #include "engine/console/input/EControllerManager.h"
+#include "engine/core/EConsoleServices.h"
+#include "engine/core/EEngine.h"
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
 #include "game/GameTextServices.h"
 #include "game/HeadlessRun.h"
+#include "game/flow/StateMachineManager.h"
+#include "game/flow/TheTavsStateMachine.h"
 #include "game/globals/EGlobal.h"
 #include "game/globals/PlayerCheats.h"
+#include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"
+
+#include <cstdio>
 
 namespace
 {
 const char* const kTuning = "tuning";
+
+// The demo house's report is kept to itself; its faults are told.
+void DropLine(const char*) {}
+void TellLine(const char* line)
+{
+    std::fputs(line, stdout);
 }
+} // namespace
 
 ETavsApp::ETavsApp()
 {
@@ -63,8 +77,48 @@ void ETavsApp::Init()
     // The player cheats' button sequences are tuning data.
     _globals.InitPlayerCheats();
     g_playerCheats.StartClock();
-    if (!_globals.skip_startup_movies && (!mpHeadlessRun || mLive))
+    if (!mpHeadlessRun)
+        StartFlow();
+}
+
+void ETavsApp::StartFlow()
+{
+    TheTavsStateMachine::Hooks hooks;
+    hooks.skipMovies = [] { return _globals.skip_startup_movies; };
+    hooks.startLogoMovie = [this] {
         PlayMovie(EResourceManager::CalcId("logo.thp"), -1, -1);
+        return true;
+    };
+    hooks.logoMoviePlaying = [this] { return IsMovieStarting(); };
+    hooks.playDemoHouse = [this](float) {
+        if (!mpDemoHouse)
+        {
+            HeadlessRunOptions options;
+            options.live = true;
+            options.ticks = 100000000;
+            options.canDraw = true;
+            mpDemoHouse = std::make_unique<HeadlessRun>(options, DropLine, TellLine);
+        }
+        return mpDemoHouse->Update();
+    };
+    hooks.driveStatus = [] { return _consoleServices.driveStatus ? _consoleServices.driveStatus() : DVD_STATE_END; };
+    TheTavsStateMachine::SetHooks(std::move(hooks));
+    StateMachineManager::Startup();
+    StateMachineManager::AddMachine(new TheTavsStateMachine);
+    mFlowStarted = true;
+}
+
+void ETavsApp::StopFlow()
+{
+    if (!mFlowStarted)
+        return;
+    StateMachine* tavs = TheTavsStateMachine::Find();
+    if (tavs)
+        tavs->Shutdown();
+    StateMachineManager::Shutdown();
+    delete tavs;
+    TheTavsStateMachine::SetHooks({});
+    mFlowStarted = false;
 }
 
 void ETavsApp::UpdateCheats()
@@ -78,22 +132,31 @@ void ETavsApp::Update()
 {
     UpdateCheats();
     ResetFrameActivity();
-    if (!mpHeadlessRun || mHeadlessDone)
+    if (!mpHeadlessRun)
+    {
+        // The in-level state's house runs the streamer in its frame; before
+        // it the application does.
+        const bool housePlays = mpDemoHouse != nullptr;
+        StateMachineManager::UpdateMachines(_dt);
+        if (!housePlays)
+            StreamingFrame();
+        if (const TheTavsStateMachine* tavs = TheTavsStateMachine::Find();
+            tavs && mFlowObserver && tavs->GetCurStateId() != mObservedState)
+        {
+            mObservedState = tavs->GetCurStateId();
+            mFlowObserver(_framecount, mObservedState);
+        }
+        return;
+    }
+    if (mHeadlessDone)
     {
         StreamingFrame();
         return;
     }
-    // The game comes after the logo movie.
-    if (mLive && IsMovieStarting())
-        return;
-    const bool done = mpHeadlessRun->Update();
-    if (done)
+    if (mpHeadlessRun->Update())
     {
         mHeadlessDone = true;
-        // A live game that stops (it could not load) leaves the console on
-        // until its frames are done.
-        if (!mLive)
-            OSHostPressPowerButton();
+        OSHostPressPowerButton();
     }
 }
 
@@ -105,6 +168,8 @@ void ETavsApp::StreamingFrame()
 
 void ETavsApp::Shutdown()
 {
+    StopFlow();
+    mpDemoHouse.reset();
     // Nothing may stream into a level that goes.
     mStreamer.CancelAllLoadingRequest();
     SetStreamingServices(nullptr);

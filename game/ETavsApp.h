@@ -8,6 +8,8 @@
 #include "presentation/streaming/StreamerMgr.h"
 #include "presentation/streaming/ViewableRegionMgr.h"
 
+#include <memory>
+
 class ERQuickdata;
 class HeadlessRun;
 
@@ -36,21 +38,26 @@ public:
     QZHeap* GetMovieHeap() override;
     int GetEventTableSize() override { return 0; }
 
-    // The game runs headless instead of its front end: no movie, and each
-    // frame steps the run until it ends, when the console is switched off.
-    // A live run (the game as played) waits for the logo movie instead.
-    // A headless run is repeatable: the streaming's timers count its frames
-    // and each frame waits for the streaming pass it posted.
-    void SetHeadlessRun(HeadlessRun* run, bool live = false)
+    // The game runs headless instead of its flow: no movie, and each frame
+    // steps the run until it ends, when the console is switched off. A
+    // headless run is repeatable: the streaming's timers count its frames
+    // and each frame waits for the streaming pass it posted. Without one
+    // the game's flow runs, from its first notice to the demo house. With
+    // `hostClock` the streaming keeps the host's clock and pace, as the
+    // played game's does (a bench's frames of the house).
+    void SetHeadlessRun(HeadlessRun* run, bool hostClock = false)
     {
         mpHeadlessRun = run;
-        mLive = live;
-        const bool repeatable = run && !live;
+        const bool repeatable = run && !hostClock;
         mStreamingServices.SetFrameCounter(repeatable ? &mFrames : nullptr);
         mStreamer.SetWaitForBackground(repeatable);
         // The region manager's timer starts again on the clock just chosen.
         mRegion.RestartGrowthTimer();
     }
+    // Called with each state the flow's top machine enters, and the frame
+    // (a scripted run's trace); null: none.
+    using FlowObserver = void (*)(int frame, int state);
+    void SetFlowObserver(FlowObserver observer) { mFlowObserver = observer; }
 
     // Player 0's presses of this frame go to the player cheats' capture.
     static void UpdateCheats();
@@ -68,9 +75,17 @@ public:
 
 private:
     ERQuickdata* mpTuning = nullptr;
+    // The flow's machines come and go with Init and Shutdown.
+    void StartFlow();
+    void StopFlow();
+
     HeadlessRun* mpHeadlessRun = nullptr;
     bool mHeadlessDone = false;
-    bool mLive = false;
+    bool mFlowStarted = false;
+    // The demo house the in-level state plays until the game's own states.
+    std::unique_ptr<HeadlessRun> mpDemoHouse;
+    FlowObserver mFlowObserver = nullptr;
+    int mObservedState = -1;
     unsigned long long mFrames = 0;
     GameStreamingServices mStreamingServices;
     StreamerMgr mStreamer;

@@ -296,6 +296,8 @@ void ENgcEngine::ExitMovieMode()
 
 void ENgcEngine::PreFrameUpdate()
 {
+    // A scripted run's frame is one retrace of time, whatever the host took.
+    VIHostBeginFrame();
     EEngine::PreFrameUpdate();
 }
 

@@ -106,7 +106,12 @@ bool HostStart(const HostConfig& config, std::string& error)
     }
     if (!HostSetAudioOutput(config.audio, error))
         return false;
-    if (config.fast)
+    // A scripted run repeats frame for frame: its frames step a virtual
+    // clock, and --fast only drops the wait between them. Other fast runs
+    // (a simulation) shorten the retrace.
+    if (!config.inputFile.empty())
+        VIHostSetFrameClock(true, !config.fast);
+    else if (config.fast)
         VIHostSetRetraceInterval(OSMillisecondsToTicks(1));
 
     std::unique_ptr<VideoSink> screens = std::make_unique<NullVideoSink>();

@@ -81,6 +81,13 @@ private:
 
 OSTime OSGetTime(); // ticks since 2000-01-01 00:00:00 UTC
 OSTick OSGetTick();
+// Host: a virtual time base moves only when OSHostAdvanceTime steps it (a
+// scripted run's frame clock); waits and alarms still last their time on
+// the host clock from the moment they start. Switched off, the time base
+// goes on from the virtual time it reached, never back.
+void OSHostSetVirtualTime(bool on);
+bool OSHostIsVirtualTime();
+void OSHostAdvanceTime(OSTime ticks);
 
 // ---------------------------------------------------------------------------
 // Calendar time

@@ -55,6 +55,18 @@ void InsertSorted(AlarmQueue& queue, OSAlarm* alarm)
     alarm->armed = true;
 }
 
+} // namespace
+
+void os_detail::WakeAlarms()
+{
+    AlarmQueue& queue = Queue();
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    queue.changed.notify_all();
+}
+
+namespace
+{
+
 void* AlarmThread(void*)
 {
     tOnAlarmThread = true;
@@ -63,7 +75,7 @@ void* AlarmThread(void*)
     {
         {
             std::unique_lock<std::mutex> lock(queue.mutex);
-            while (!queue.head || queue.head->fireTime > OSGetTime())
+            while (!queue.head || queue.head->fireTime > os_detail::AlarmNow())
             {
                 if (!queue.head)
                     queue.changed.wait(lock);
@@ -77,7 +89,7 @@ void* AlarmThread(void*)
         OSDisableInterrupts();
         {
             std::unique_lock<std::mutex> lock(queue.mutex);
-            while (queue.head && queue.head->fireTime <= OSGetTime())
+            while (queue.head && queue.head->fireTime <= os_detail::AlarmNow())
             {
                 OSAlarm* alarm = queue.head;
                 Unlink(queue, alarm);

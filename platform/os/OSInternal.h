@@ -36,6 +36,12 @@ private:
 void ThreadCheckpoint(OSThread* self);
 
 std::chrono::steady_clock::time_point TimeToSteady(OSTime time);
+// The time alarms are due by: the time base, or under a virtual one the
+// virtual time plus the host time since it last moved.
+OSTime AlarmNow();
+// Has the alarm thread look again at its earliest alarm (the virtual time
+// base moved).
+void WakeAlarms();
 
 // Wakes every thread asleep on the semaphore, so that each looks again at
 // what it waits for (its cancellation, say).

@@ -1,5 +1,7 @@
 #include "platform/os/OSInternal.h"
 
+#include <atomic>
+
 namespace
 {
 
@@ -41,13 +43,59 @@ const TimeBase& Base()
     return base;
 }
 
+// What a virtual time base left ahead of the real one when it was switched
+// off.
+std::atomic<OSTime> sVirtualOffset{0};
+
+// A virtual time base stands still between the steps the host gives it, so
+// that a scripted run's frames see the same times however fast the host is.
+std::atomic<bool> sVirtual{false};
+std::atomic<OSTime> sVirtualNow{0};
+// When the virtual time base last moved, on the host clock.
+std::atomic<Steady::rep> sVirtualSteppedAt{0};
+
 } // namespace
+
+void OSHostSetVirtualTime(bool on)
+{
+    if (on && !sVirtual.load())
+    {
+        sVirtualNow.store(OSGetTime());
+        sVirtualSteppedAt.store(Steady::now().time_since_epoch().count());
+        sVirtual.store(true);
+    }
+    else if (!on && sVirtual.load())
+    {
+        // Real time goes on from where the virtual one stood, never back.
+        const TimeBase& base = Base();
+        auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now() - base.origin).count();
+        OSTime real = base.originTicks + NanosecondsToTicks(elapsed);
+        sVirtualOffset.store(sVirtualNow.load() > real ? sVirtualNow.load() - real : 0);
+        sVirtual.store(false);
+    }
+}
+
+bool OSHostIsVirtualTime()
+{
+    return sVirtual.load();
+}
+
+void OSHostAdvanceTime(OSTime ticks)
+{
+    if (!sVirtual.load() || ticks <= 0)
+        return;
+    sVirtualNow.fetch_add(ticks);
+    sVirtualSteppedAt.store(Steady::now().time_since_epoch().count());
+    os_detail::WakeAlarms();
+}
 
 OSTime OSGetTime()
 {
+    if (sVirtual.load())
+        return sVirtualNow.load();
     const TimeBase& base = Base();
     auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Steady::now() - base.origin).count();
-    return base.originTicks + NanosecondsToTicks(elapsed);
+    return base.originTicks + NanosecondsToTicks(elapsed) + sVirtualOffset.load();
 }
 
 OSTick OSGetTick()
@@ -58,10 +106,24 @@ OSTick OSGetTick()
 namespace os_detail
 {
 
+OSTime AlarmNow()
+{
+    if (!sVirtual.load())
+        return OSGetTime();
+    // A wait the game times by an alarm (a sleep) ends on the host clock
+    // even while no frame moves the virtual time base.
+    const auto since = Steady::now().time_since_epoch() - Steady::duration(sVirtualSteppedAt.load());
+    return sVirtualNow.load() + NanosecondsToTicks(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
+}
+
 std::chrono::steady_clock::time_point TimeToSteady(OSTime time)
 {
+    // A virtual time's waits last as long as they would on the host clock,
+    // from now.
+    if (sVirtual.load())
+        return Steady::now() + std::chrono::nanoseconds(TicksToNanoseconds(time - AlarmNow()));
     const TimeBase& base = Base();
-    return base.origin + std::chrono::nanoseconds(TicksToNanoseconds(time - base.originTicks));
+    return base.origin + std::chrono::nanoseconds(TicksToNanoseconds(time - base.originTicks - sVirtualOffset.load()));
 }
 
 } // namespace os_detail

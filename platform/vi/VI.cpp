@@ -2,9 +2,12 @@
 
 #include "platform/host/VideoSink.h"
 
+#include "platform/ai/AI.h"
 #include "platform/os/OS.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <new>
@@ -32,6 +35,11 @@ struct VideoState
     // Retraces run only when asked (VIHostRunRetrace); the thread idles.
     std::atomic<bool> manual{false};
     std::mutex retraceMutex; // one retrace at a time, from either side
+    // The frame clock of a scripted run: each frame is one retrace of time.
+    std::atomic<bool> frameClock{false};
+    std::atomic<bool> frameWait{true};
+    OSTime frameDeadline = 0;    // the host time the next frame may start; the game thread's
+    std::uint64_t framesRun = 0; // frames the clock has stepped; the game thread's
 };
 
 VideoState& State()
@@ -66,14 +74,26 @@ void RunRetrace()
     }
 }
 
+// The host clock, whichever the time base is.
+OSTime HostNow()
+{
+    constexpr std::int64_t kNsPerSecond = 1000000000;
+    const std::int64_t ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    return (ns / kNsPerSecond) * OS_TIMER_CLOCK + (ns % kNsPerSecond) * OS_TIMER_CLOCK / kNsPerSecond;
+}
+
 void* RetraceThread(void*)
 {
     VideoState& vi = State();
-    OSTime next = OSGetTime();
+    // Paced by the host's clock: a scripted run's virtual time base stands
+    // still between frames.
+    OSTime next = HostNow();
     for (;;)
     {
         next += vi.interval.load();
-        OSTime now = OSGetTime();
+        OSTime now = HostNow();
         if (next > now)
             OSSleepTicks(next - now);
         else
@@ -245,9 +265,64 @@ void VIHostRunRetrace()
     RunRetrace();
 }
 
+namespace
+{
+
+// One retrace at 60 Hz, in time-base ticks and in audio frames: the audio
+// frames are counted from the clock's start so that no fraction is lost.
+constexpr std::int64_t kFrameTicks = OSMillisecondsToTicks(1000) / 60;
+
+std::uint64_t AudioFramesBy(std::uint64_t frames)
+{
+    return frames * AI_SAMPLE_RATE / (60 * AI_FRAME_SAMPLES);
+}
+
+} // namespace
+
+void VIHostSetFrameClock(bool on, bool wait)
+{
+    VideoState& vi = State();
+    vi.frameWait.store(wait);
+    vi.frameDeadline = 0;
+    vi.framesRun = 0;
+    vi.frameClock.store(on);
+    // The frames the game hands over are still shown by the retrace
+    // thread: a frame waits for the one before it to be shown, which a
+    // retrace run only at the frame's start would never do. Without the
+    // wait it comes every millisecond.
+    vi.interval.store(on && !wait ? OSMillisecondsToTicks(1) : kFrameTicks);
+    OSHostSetVirtualTime(on);
+    AIHostSetManualClock(on);
+}
+
+bool VIHostHasFrameClock()
+{
+    return State().frameClock.load();
+}
+
+void VIHostBeginFrame()
+{
+    VideoState& vi = State();
+    if (!vi.frameClock.load())
+        return;
+    if (vi.frameWait.load())
+    {
+        const OSTime now = HostNow();
+        if (vi.frameDeadline > now)
+            OSSleepTicks(vi.frameDeadline - now);
+        vi.frameDeadline = std::max(vi.frameDeadline, now) + kFrameTicks;
+    }
+    OSHostAdvanceTime(kFrameTicks);
+    const std::uint64_t before = AudioFramesBy(vi.framesRun);
+    ++vi.framesRun;
+    AIHostStepFrames(static_cast<int>(AudioFramesBy(vi.framesRun) - before));
+}
+
 void VIHostReset()
 {
     VideoState& vi = State();
+    if (vi.frameClock.load())
+        VIHostSetFrameClock(false, true);
     vi.manual.store(false);
     const VideoState fresh;
     vi.interval.store(fresh.interval.load());

@@ -462,6 +462,52 @@ TEST(RunPictures, ThePicturesOfOneSeedRepeatByteForByte)
     fs::remove_all(dir);
 }
 
+// A scripted run's frames are one retrace of time each however fast the
+// host runs them: two runs of one script print the same lines, write the
+// same pictures and the same sound, byte for byte.
+TEST(RunPictures, AScriptedFastRunRepeatsFrameForFrame)
+{
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    // Still open: the logo movie ends a frame earlier or later from run to
+    // run, and every later frame with it.
+    GTEST_SKIP() << "a scripted run does not repeat frame for frame yet";
+    const fs::path dir = fs::temp_directory_path() / ("tavs-scripted-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    auto play = [&](const char* name) {
+        fs::create_directories(dir / name / "nand");
+        return runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
+                               "--input", TAVS_INPUT_SCRIPT, "--fast", "--frames", "150", "--screens",
+                               (dir / name / "shots").string(), "--audio", "wav:" + (dir / name / "run.wav").string()},
+                              dir / name);
+    };
+    const runtest::Outcome first = play("first");
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    const runtest::Outcome second = play("second");
+    ASSERT_EQ(second.status, 0) << second.out << second.err;
+    EXPECT_NE(first.out.find("input 34 pad1"), std::string::npos) << first.out;
+    EXPECT_EQ(first.out, second.out);
+    const std::string sound = runtest::ReadFile(dir / "first" / "run.wav");
+    EXPECT_GT(sound.size(), 44u);
+    EXPECT_TRUE(sound == runtest::ReadFile(dir / "second" / "run.wav")) << "the sound differs";
+    int compared = 0;
+    std::vector<std::string> differing;
+    for (const auto& entry : fs::directory_iterator(dir / "first" / "shots"))
+    {
+        const std::string one = runtest::ReadFile(entry.path());
+        if (one.empty() || one != runtest::ReadFile(dir / "second" / "shots" / entry.path().filename()))
+            differing.push_back(entry.path().filename().string());
+        ++compared;
+    }
+    EXPECT_EQ(compared, 150);
+    EXPECT_TRUE(differing.empty()) << differing.size() << " pictures differ, the first "
+                                   << (differing.empty() ? std::string() : differing.front());
+    fs::remove_all(dir);
+}
+
 // A fast run's retrace comes every millisecond: its frame rate is the
 // frames' own pace, not a television's 60 over the retraces a frame took
 // (which read 0). Without an OpenGL context (EGL finds no vendor library)

@@ -1,0 +1,291 @@
+#include "game/flow/TheTavsStateMachine.h"
+
+#include "game/flow/StateMachineManager.h"
+#include "game/globals/EGlobal.h"
+#include "platform/dvd/DVD.h"
+
+#include <utility>
+
+namespace
+{
+
+TheTavsStateMachine::Hooks sHooks;
+
+using Flow = StateMachineFlow;
+using Tavs = TheTavsStateMachine;
+
+bool Pending(int code)
+{
+    return Flow::IsFlowRequestPending() && Flow::GetFlowRequest() == code;
+}
+
+// A state that passes on to the next at once, as the notices and logos do
+// while their screens are not built.
+class PassOnState : public StateMachineState
+{
+public:
+    PassOnState(int id, int next) : StateMachineState(id, -1), mNext(next) {}
+    void Startup() override { OwnerSetNextState(mNext, 0.0f); }
+
+private:
+    int mNext;
+};
+
+// 4: the maker-logo screen, the logo movie until its screen exists; left
+// once it played or when movies are skipped.
+class QZMovieState : public StateMachineState
+{
+public:
+    QZMovieState() : StateMachineState(Tavs::kQZMovie, -1) {}
+    void Startup() override
+    {
+        const bool skipped = sHooks.skipMovies && sHooks.skipMovies();
+        if (skipped || !sHooks.startLogoMovie || !sHooks.startLogoMovie())
+            OwnerSetNextState(Tavs::kLurelLogo, 0.0f);
+    }
+    void Update(float) override
+    {
+        if (!sHooks.logoMoviePlaying || !sHooks.logoMoviePlaying())
+            OwnerSetNextState(Tavs::kLurelLogo, 0.0f);
+    }
+};
+
+// 7: the pre-start loading; the start screen next, or the main menu's entry
+// when the application skips it.
+class PreStartScreenLoadingState : public StateMachineState
+{
+public:
+    PreStartScreenLoadingState() : StateMachineState(Tavs::kPreStartScreenLoading, -1) {}
+    void Update(float) override
+    {
+        const bool skip = sHooks.skipToMainMenu && sHooks.skipToMainMenu();
+        OwnerSetNextState(skip ? Tavs::kEnterMainMenu : Tavs::kStartScreen, 0.0f);
+    }
+};
+
+// 10: the main menu. Without its screen, the first time it shows it asks
+// to enter the lot (the demo house), as the menu's enter-lot choice would.
+class MainMenuState : public StateMachineState
+{
+public:
+    MainMenuState() : StateMachineState(Tavs::kMainMenu, -1) {}
+    void Startup() override
+    {
+        if (!mShown)
+            Flow::SetFlowRequest(static_cast<Flow::eGameState>(Tavs::kCodeGoToGame));
+        mShown = true;
+    }
+    void Update(float) override
+    {
+        if (const int returned = OwnerGetReturnVal(); returned != 0)
+        {
+            OwnerResetReturnVal();
+            if (returned == 1)
+                Reset();
+            else
+                OwnerSetNextState(Tavs::kEnterMainMenu, 0.0f);
+            return;
+        }
+        if (!Flow::IsFlowRequestPending())
+            return;
+        switch (Flow::GetFlowRequest())
+        {
+        case Tavs::kCodeMainMenu:
+            Flow::AcceptFlowRequest();
+            break;
+        case Tavs::kCodeLoadSlot:
+        case Tavs::kCodeNewGame:
+            Flow::AcceptFlowRequest();
+            OwnerCallState(Tavs::kPreGame);
+            break;
+        case Tavs::kCodeTownMap:
+            Flow::AcceptFlowRequest();
+            OwnerCallState(Tavs::kNeighborhood);
+            break;
+        case Tavs::kCodeGoToGame:
+            Flow::AcceptFlowRequest();
+            OwnerCallState(Tavs::kNewGame);
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    bool mShown = false;
+};
+
+// 13: the pre-game setup; create-a-family on 6, the level on 9.
+class PreGameSetupState : public StateMachineState
+{
+public:
+    PreGameSetupState() : StateMachineState(Tavs::kPreGameSetup, -1) {}
+    void Update(float) override
+    {
+        if (const int returned = OwnerGetReturnVal(); returned != 0)
+        {
+            OwnerResetReturnVal();
+            if (returned == 2)
+                Flow::SetFlowRequest(static_cast<Flow::eGameState>(Tavs::kCodeEnterLevel));
+            else
+                OwnerReturnFromState(1);
+            return;
+        }
+        if (Pending(Tavs::kCodeEnterLevel))
+        {
+            Flow::AcceptFlowRequest();
+            OwnerSetNextState(Tavs::kInLevel, 0.0f);
+        }
+        else if (Pending(Tavs::kCodeCreateAFamily))
+        {
+            Flow::AcceptFlowRequest();
+            OwnerCallState(Tavs::kPreGameCreateAFamily);
+        }
+    }
+};
+
+// 12 and 15: the create-a-family and create-a-person screens; a cancel
+// returns 1, going on to the game 2.
+class CreateATavState : public StateMachineState
+{
+public:
+    explicit CreateATavState(int id) : StateMachineState(id, -1) {}
+    void Update(float) override
+    {
+        if (Pending(Tavs::kCodeCancel))
+        {
+            Flow::AcceptFlowRequest();
+            OwnerReturnFromState(1);
+        }
+        else if (Pending(Tavs::kCodeGoToGame))
+        {
+            Flow::AcceptFlowRequest();
+            OwnerReturnFromState(2);
+        }
+    }
+};
+
+// 17: the town map enters the level on any request.
+class NeighborhoodState : public StateMachineState
+{
+public:
+    NeighborhoodState() : StateMachineState(Tavs::kNeighborhood, -1) {}
+    void Update(float) override
+    {
+        if (!Flow::IsFlowRequestPending())
+            return;
+        Flow::AcceptFlowRequest();
+        OwnerSetNextState(Tavs::kInLevel, 0.0f);
+    }
+};
+
+// 14: in the level, the demo house played frame by frame; create-a-person
+// on 8, back to the main menu on 1 or when the house's run ends (a house
+// that cannot be played goes back to the menu rather than leave the game
+// standing).
+class InLevelState : public StateMachineState
+{
+public:
+    InLevelState() : StateMachineState(Tavs::kInLevel, -1) {}
+    void Shutdown() override
+    {
+        if (sHooks.endDemoHouse)
+            sHooks.endDemoHouse();
+    }
+    void Update(float dt) override
+    {
+        if (OwnerGetReturnVal() != 0)
+            OwnerResetReturnVal();
+        if (Pending(Tavs::kCodeCreateATav))
+        {
+            Flow::AcceptFlowRequest();
+            OwnerCallState(Tavs::kInLevelCreateATav);
+            return;
+        }
+        if (Pending(Tavs::kCodeMainMenu))
+        {
+            Flow::AcceptFlowRequest();
+            OwnerReturnFromState(2);
+            return;
+        }
+        if (!sHooks.playDemoHouse || sHooks.playDemoHouse(dt))
+            OwnerReturnFromState(2);
+    }
+};
+
+// 19 and 20: live mode's start and house change return at once until built.
+class ReturnState : public StateMachineState
+{
+public:
+    explicit ReturnState(int id) : StateMachineState(id, -1) {}
+    void Update(float) override { OwnerReturnFromState(1); }
+};
+
+} // namespace
+
+void TheTavsStateMachine::SetHooks(Hooks hooks)
+{
+    sHooks = std::move(hooks);
+}
+
+TheTavsStateMachine::Hooks& TheTavsStateMachine::GetHooks()
+{
+    return sHooks;
+}
+
+bool TheTavsStateMachine::IsDriveInError(int status)
+{
+    return status == DVD_STATE_NO_DISK || status == DVD_STATE_COVER_OPEN || status == DVD_STATE_WRONG_DISK ||
+           status == DVD_STATE_RETRY;
+}
+
+TheTavsStateMachine* TheTavsStateMachine::Find()
+{
+    return static_cast<TheTavsStateMachine*>(StateMachineManager::FindMachineById(kMachineId));
+}
+
+void TheTavsStateMachine::Startup()
+{
+    StateMachineFlow::Startup();
+    AddState(new PassOnState(kHealthWarning, kNunchuckRequired));
+    AddState(new PassOnState(kNunchuckRequired, kMemCardCheck));
+    AddState(new PassOnState(kMemCardCheck, kQZMovie));
+    AddState(new QZMovieState);
+    AddState(new PassOnState(kLurelLogo, kIntroMovie));
+    AddState(new PassOnState(kIntroMovie, kPreStartScreenLoading));
+    AddState(new PreStartScreenLoadingState);
+    AddState(new PassOnState(kStartScreen, kEnterMainMenu));
+    AddState(new PassOnState(kEnterMainMenu, kMainMenu));
+    AddState(new MainMenuState);
+    AddState(new PassOnState(kPreGame, kPreGameSetup));
+    AddState(new PreGameSetupState);
+    AddState(new NeighborhoodState);
+    AddState(new CreateATavState(kPreGameCreateAFamily));
+    AddState(new InLevelState);
+    AddState(new PassOnState(kNewGame, kInLevel));
+    AddState(new ReturnState(kLiveModeInit));
+    AddState(new ReturnState(kLiveModeChangeHouse));
+    AddState(new CreateATavState(kInLevelCreateATav));
+    _globals.SetListenFlag(false);
+    SetNextState(kHealthWarning, 0.0f);
+}
+
+void TheTavsStateMachine::Shutdown()
+{
+    StateMachineFlow::Shutdown();
+}
+
+void TheTavsStateMachine::Update(float dt)
+{
+    if (IsDriveInError(sHooks.driveStatus ? sHooks.driveStatus() : DVD_STATE_END))
+        return;
+    StateMachineFlow::Update(dt);
+}
+
+void TheTavsStateMachine::Draw(ERC* rc)
+{
+    const bool drawn = !IsDriveInError(sHooks.driveStatus ? sHooks.driveStatus() : DVD_STATE_END);
+    SetSceneDrawn(drawn);
+    if (drawn)
+        StateMachineFlow::Draw(rc);
+}

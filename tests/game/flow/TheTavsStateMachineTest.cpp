@@ -1,0 +1,135 @@
+#include "game/flow/TheTavsStateMachine.h"
+
+#include "platform/dvd/DVD.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+using Tavs = TheTavsStateMachine;
+
+// The machine started with stand-in hooks: the demo house plays until a
+// case ends it, and the drive reports what the case sets.
+class TavsFlow : public testing::Test
+{
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override
+    {
+        StateMachineFlow::SetFlowRequest(static_cast<StateMachineFlow::eGameState>(0));
+        StateMachineFlow::AcceptFlowRequest();
+        Tavs::Hooks hooks;
+        hooks.playDemoHouse = [this](float) {
+            ++houseFrames;
+            return houseEnded;
+        };
+        hooks.driveStatus = [this] { return drive; };
+        Tavs::SetHooks(hooks);
+        machine.Startup();
+    }
+
+    void TearDown() override
+    {
+        machine.Shutdown();
+        Tavs::SetHooks({});
+    }
+
+    // The state after each of `count` updates.
+    std::vector<int> Run(int count)
+    {
+        std::vector<int> states;
+        for (int i = 0; i < count; ++i)
+        {
+            machine.Update(kFrame);
+            states.push_back(machine.GetCurStateId());
+        }
+        return states;
+    }
+
+    void Post(int code) { StateMachineFlow::SetFlowRequest(static_cast<StateMachineFlow::eGameState>(code)); }
+
+    Tavs machine;
+    int houseFrames = 0;
+    bool houseEnded = false;
+    int drive = DVD_STATE_END;
+};
+
+TEST_F(TavsFlow, StartsAtTheNoticesAndReachesTheDemoHouseThroughTheMainMenu)
+{
+    EXPECT_EQ(machine.GetCurStateId(), -1);
+    // The notices and logos pass on in their first update; the pre-start
+    // loading goes on in its update; the main menu enters the lot, and the
+    // new game jumps to the level inside the menu's call.
+    EXPECT_EQ(Run(4),
+              (std::vector<int>{Tavs::kPreStartScreenLoading, Tavs::kMainMenu, Tavs::kInLevel, Tavs::kInLevel}));
+    EXPECT_EQ(machine.GetCallDepth(), 1);
+    EXPECT_EQ(houseFrames, 2);
+    // The start screen is skipped when the application asks.
+    machine.Shutdown();
+    machine.DeleteAllStates();
+    Tavs::GetHooks().skipToMainMenu = [] { return true; };
+    machine.Startup();
+    machine.Update(kFrame);
+    machine.Update(kFrame);
+    EXPECT_EQ(machine.GetPrevState()->GetId(), Tavs::kEnterMainMenu);
+}
+
+TEST_F(TavsFlow, ARequestNoStateAcceptsWaitsForTheFirstThatDoes)
+{
+    Run(3);
+    // A new game is the main menu's to take; the level leaves it pending.
+    Post(Tavs::kCodeNewGame);
+    EXPECT_EQ(Run(2), (std::vector<int>{Tavs::kInLevel, Tavs::kInLevel}));
+    EXPECT_TRUE(StateMachineFlow::IsFlowRequestPending());
+    // The house's run ends: back in the menu, which takes the request and
+    // calls the pre-game, on to its setup.
+    houseEnded = true;
+    EXPECT_EQ(Run(4), (std::vector<int>{Tavs::kInLevel, Tavs::kMainMenu, Tavs::kMainMenu, Tavs::kPreGameSetup}));
+    EXPECT_EQ(machine.GetCallDepth(), 1);
+    EXPECT_FALSE(StateMachineFlow::IsFlowRequestPending());
+    EXPECT_EQ(StateMachineFlow::GetCurrentState(), Tavs::kCodeNewGame);
+}
+
+TEST_F(TavsFlow, TheSameCodeTwiceHasOneEffect)
+{
+    Run(3);
+    // Accepted in one update, the call is taken in the next.
+    Post(Tavs::kCodeCreateATav);
+    EXPECT_EQ(Run(2), (std::vector<int>{Tavs::kInLevel, Tavs::kInLevelCreateATav}));
+    EXPECT_EQ(machine.GetCallDepth(), 2);
+    Post(Tavs::kCodeCreateATav);
+    EXPECT_FALSE(StateMachineFlow::IsFlowRequestPending());
+    EXPECT_EQ(Run(2).back(), Tavs::kInLevelCreateATav);
+    EXPECT_EQ(machine.GetCallDepth(), 2);
+    // Cancelled: back in the level, which is not called away again.
+    Post(Tavs::kCodeCancel);
+    EXPECT_EQ(Run(2), (std::vector<int>{Tavs::kInLevelCreateATav, Tavs::kInLevel}));
+    EXPECT_EQ(Run(2).back(), Tavs::kInLevel);
+    EXPECT_EQ(machine.GetCallDepth(), 1);
+}
+
+TEST_F(TavsFlow, ADiscErrorFreezesUpdateAndDraw)
+{
+    Run(3);
+    const int frames = houseFrames;
+    for (int status : {DVD_STATE_NO_DISK, DVD_STATE_COVER_OPEN, DVD_STATE_WRONG_DISK, DVD_STATE_RETRY})
+    {
+        drive = status;
+        Post(Tavs::kCodeCreateATav);
+        EXPECT_EQ(Run(3).back(), Tavs::kInLevel) << status;
+        EXPECT_EQ(houseFrames, frames) << status;
+        machine.Draw(nullptr);
+        EXPECT_FALSE(StateMachine::IsSceneDrawn()) << status;
+    }
+    // The drive recovers: the flow goes on where it stood.
+    drive = DVD_STATE_BUSY;
+    EXPECT_EQ(Run(2).back(), Tavs::kInLevelCreateATav);
+    machine.Draw(nullptr);
+    EXPECT_TRUE(StateMachine::IsSceneDrawn());
+}
+
+} // namespace
