@@ -477,8 +477,10 @@ TEST_F(MachineManager, WithoutAManagerNothingHappens)
 class FlowRequest : public testing::Test
 {
 protected:
-    // Every code back to 0, as at start.
-    void TearDown() override
+    // Every code back to 0, as at start, whatever an earlier case left.
+    void SetUp() override { BackToStart(); }
+    void TearDown() override { BackToStart(); }
+    static void BackToStart()
     {
         StateMachineFlow::SetFlowRequest(Code(0));
         StateMachineFlow::AcceptFlowRequest();
