@@ -88,7 +88,7 @@ public:
         }
         if (!Flow::IsFlowRequestPending())
             return;
-        switch (Flow::GetFlowRequest())
+        switch (static_cast<int>(Flow::GetFlowRequest()))
         {
         case Tavs::kCodeMainMenu:
             Flow::AcceptFlowRequest();
