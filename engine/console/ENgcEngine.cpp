@@ -18,6 +18,7 @@
 #include "foundation/text/Printf.h"
 #include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"
+#include "platform/thp/THPPlayer.h"
 #include "platform/vi/VI.h"
 #include "platform/wpad/WPAD.h"
 
@@ -296,8 +297,18 @@ void ENgcEngine::ExitMovieMode()
 
 void ENgcEngine::PreFrameUpdate()
 {
-    // A scripted run's frame is one retrace of time, whatever the host took.
+    // A scripted run's frame is one retrace of time, whatever the host took:
+    // the movie moves on by that retrace too, waiting for its decoders
+    // instead of dropping what they have not finished.
+    const bool frameClock = VIHostHasFrameClock();
+    if (frameClock)
+    {
+        THPHostSetManualTiming(true);
+        THPHostWaitForRetraceSound();
+    }
     VIHostBeginFrame();
+    if (frameClock)
+        THPHostStepRetraces(1);
     EEngine::PreFrameUpdate();
 }
 

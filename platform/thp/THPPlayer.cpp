@@ -994,6 +994,17 @@ bool THPHostWaitForSound()
     return ActivePlayer().decodedAudio.WaitReady(std::chrono::seconds(10));
 }
 
+bool THPHostWaitForRetraceSound()
+{
+    Player& p = ActivePlayer();
+    bool enabled = OSDisableInterrupts();
+    const bool mixing = p.open && p.audioComponent >= 0 && p.state.load() == THP_STATE_PLAY;
+    OSRestoreInterrupts(enabled);
+    // A decoded sound frame is at least one retrace long, so the one being
+    // played and one more cover the next retrace's mix.
+    return !mixing || THPHostWaitForSound();
+}
+
 std::int32_t THPHostGetCurrentFrame()
 {
     Player& p = ActivePlayer();

@@ -96,6 +96,10 @@ void THPHostStepRetraces(int count);
 // Waits (on the sound decoder) until decoded sound is ready to mix, or none
 // will come; false after a generous limit.
 bool THPHostWaitForSound();
+// The same before a retrace's sound is mixed: at once when no movie with
+// sound plays. A frame clock calls it so that the mix does not hang on how
+// fast the decoders ran.
+bool THPHostWaitForRetraceSound();
 // The frame number of the picture on show; -1 when none.
 std::int32_t THPHostGetCurrentFrame();
 // Pictures decoded since the movie was prepared.

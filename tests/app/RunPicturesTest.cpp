@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -469,8 +470,9 @@ TEST(RunPictures, AScriptedFastRunRepeatsFrameForFrame)
 {
     if (picture::Skipped())
         GTEST_SKIP() << "TAVS_NO_GL=1";
-    // Still open: the logo movie ends a frame earlier or later from run to
-    // run, and every later frame with it.
+    // Still open: the retrace that swaps the drawn frames in runs on the
+    // host's clock, so how many frames reach the screen, and the game's rate
+    // once it is live, still differ from run to run.
     GTEST_SKIP() << "a scripted run does not repeat frame for frame yet";
     const fs::path dir = fs::temp_directory_path() / ("tavs-scripted-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -505,6 +507,38 @@ TEST(RunPictures, AScriptedFastRunRepeatsFrameForFrame)
     EXPECT_EQ(compared, 150);
     EXPECT_TRUE(differing.empty()) << differing.size() << " pictures differ, the first "
                                    << (differing.empty() ? std::string() : differing.front());
+    fs::remove_all(dir);
+}
+
+// The logo movie moves on by the frame clock: however busy the host, two
+// runs of one script leave it, and reach each later flow state, on the same
+// frames.
+TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
+{
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    const fs::path dir = fs::temp_directory_path() / ("tavs-scripted-flow-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    auto flow = [&](const char* name) {
+        fs::create_directories(dir / name / "nand");
+        const runtest::Outcome run =
+            runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
+                            "--input", TAVS_INPUT_SCRIPT, "--fast", "--frames", "120"},
+                           dir / name);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        std::string lines;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("flow ", 0) == 0)
+                lines += line + "\n";
+        return lines;
+    };
+    const std::string first = flow("first");
+    EXPECT_NE(first.find(" TAVS 14\n"), std::string::npos) << first;
+    EXPECT_EQ(first, flow("second"));
     fs::remove_all(dir);
 }
 
