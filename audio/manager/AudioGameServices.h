@@ -1,8 +1,8 @@
 // What the sound manager asks of the game it plays for: the player camera
 // and interactor that place the listener, the flow state and the person
 // being edited (source data of the create-a-person sounds), the player's
-// volumes, the debug options, and the state of live mode and of the
-// selection. The game installs its answers at start-up; until then, and
+// volumes, the debug options, whether the frame is drawn, and the state of
+// live mode and of the selection. The game installs its answers at start-up; until then, and
 // when it takes them back, the answers below stand: no camera, no flow
 // state, sound on, every volume at 100 and kept here.
 #pragma once
@@ -47,6 +47,10 @@ public:
     // Live mode exists, and whether it is loading a lot.
     virtual bool IsLiveModeRunning() { return false; }
     virtual bool IsLiveModeLoadingLot() { return false; }
+    // The game flow drew the current frame (its UI pre-draw succeeded); the
+    // sound modes' volumes and music move only on drawn frames. Until the
+    // flow reports it, every frame counts as drawn.
+    virtual bool IsFrameDrawn() { return true; }
     // The game has a current house.
     virtual bool HasCurrentHouse() { return false; }
     // The object id of the selected person; 0 without one.

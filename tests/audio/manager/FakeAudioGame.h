@@ -1,6 +1,6 @@
 // The game as a test sets it up for the sound manager: a camera or none, an
-// interactor or none, the flow state, the edited person and the debug
-// option "enable_sound"; installed for the test's life.
+// interactor or none, the flow state, the edited person, a house or none
+// and the debug option "enable_sound"; installed for the test's life.
 #pragma once
 
 #include "audio/manager/AudioGameServices.h"
@@ -34,7 +34,10 @@ public:
         return std::strcmp(name, "enable_sound") == 0 ? soundOn : fallback;
     }
 
+    bool HasCurrentHouse() override { return house; }
+
     bool camera = false;
+    bool house = false;
     EVec3 eye{0.0f, 0.0f, 0.0f};
     EVec3 target{0.0f, 1.0f, 0.0f};
     EVec3 toEye{0.0f, -1.0f, 0.0f};
