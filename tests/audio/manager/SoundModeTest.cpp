@@ -117,7 +117,8 @@ TEST_P(SoundModeMusicFades, TheFrontEndMusicEndsOnItsFrame)
 INSTANTIATE_TEST_SUITE_P(SoundModes, SoundModeMusicFades,
                          testing::Values(MusicFadeCase{"IntoLiveFades", snd::kModeLive, 0, 0, 52},
                                          MusicFadeCase{"IntoTheLoadingScreenFades", snd::kModeLoading, 0, 0, 52},
-                                         MusicFadeCase{"IntoSilenceStopsOnTheFirstFrame", snd::kModeSilenced, 0, 0, 1, true},
+                                         MusicFadeCase{"IntoSilenceStopsOnTheFirstFrame", snd::kModeSilenced, 0, 0, 1,
+                                                       true},
                                          MusicFadeCase{"TheLoadingScreenDuringTheFadeStopsAtOnce", snd::kModeLive,
                                                        snd::kModeLoading, 10, 10}),
                          [](const auto& row) { return std::string(row.param.name); });
