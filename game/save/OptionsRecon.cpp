@@ -382,13 +382,17 @@ int OptionsRecon::BuildBlock(unsigned char* block, std::string* why)
 int OptionsRecon::TakeBlock(const unsigned char* data, unsigned size, std::string* why)
 {
     std::vector<unsigned char> block(OptionsBlock::kSize, 0);
-    std::memcpy(block.data(), data, std::min(size, OptionsBlock::kSize));
+    if (data && size > 0)
+        std::memcpy(block.data(), data, std::min(size, OptionsBlock::kSize));
     char text[200] = {};
     int result = -4;
     const OptionsBlock::Layout layout =
-        size < OptionsBlock::kRecordAt ? OptionsBlock::Layout::kNone : OptionsBlock::CheckCrc(block.data());
+        !data || size < OptionsBlock::kRecordAt ? OptionsBlock::Layout::kNone : OptionsBlock::CheckCrc(block.data());
     const std::uint32_t build = OptionsBlock::StoredBuild(block.data());
-    if (layout == OptionsBlock::Layout::kNone)
+    if (!data || size < OptionsBlock::kRecordAt)
+        Snprintf(text, sizeof text, "the options block holds %u bytes, fewer than the %u of its header",
+                 data ? size : 0u, static_cast<unsigned>(OptionsBlock::kRecordAt));
+    else if (layout == OptionsBlock::Layout::kNone)
         Snprintf(text, sizeof text,
                  "the options block's CRC %08x matches neither %08x (40,960 bytes) nor %08x (16,384)",
                  OptionsBlock::StoredCrc(block.data()), OptionsBlock::Crc(block.data(), OptionsBlock::kSize),

@@ -290,6 +290,18 @@ TEST(OptionsRecon, BlocksAreTakenByTheirCrcAndBuild)
         EXPECT_EQ(kept.musicVolume, 77);
         EXPECT_FALSE(why.empty());
     }
+    // Nothing, or less than the header: refused with the count, the record
+    // as it was.
+    for (const auto& [data, size] :
+         {std::pair<const unsigned char*, unsigned>{nullptr, 0u}, {good.data(), 0u}, {good.data(), 7u}})
+    {
+        OptionsRecon kept;
+        kept.musicVolume = 77;
+        std::string why;
+        EXPECT_EQ(kept.TakeBlock(data, size, &why), -4);
+        EXPECT_EQ(kept.musicVolume, 77);
+        EXPECT_NE(why.find("holds " + std::to_string(size) + " bytes"), std::string::npos) << why;
+    }
     std::string why;
     OptionsRecon kept;
     kept.TakeBlock(otherBuild.data(), OptionsBlock::kSize, &why);
