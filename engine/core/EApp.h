@@ -81,6 +81,7 @@ public:
 
     const char* GetCommandLine() const { return mCommandLine; }
     int GetArgCount() const { return mArgc; }
+    char** GetArgVector() const { return mpArgv; }
     bool GetQuit() const { return mQuit; }
     OVERALL_GAME_STATE GetGameState() const { return mGameState; }
     OVERALL_GAME_STATE GetMenuOwner() const { return mMenuOwner; }

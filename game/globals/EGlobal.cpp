@@ -1,6 +1,7 @@
 #include "game/globals/EGlobal.h"
 
 #include "game/globals/ECheats.h"
+#include "game/globals/VurViewer.h"
 
 #include "anim/person/core/SAnimator2.h"
 #include "anim/person/core/TavAnimators.h"
@@ -483,6 +484,17 @@ void EGlobal::SetUIDrawEnable(bool on)
 void EGlobal::SetUIUpdateEnable(bool on)
 {
     gbUpdateUI = on;
+}
+
+VurViewer& GetVurViewerStandIn()
+{
+    static VurViewer standIn;
+    return standIn;
+}
+
+VurViewer& EGlobal::GetVurViewer() const
+{
+    return m_pVurViewer ? *m_pVurViewer : GetVurViewerStandIn();
 }
 
 bool EGlobal::IsUIUpdateEnabled()

@@ -247,6 +247,17 @@ public:
     std::uint32_t GetPreGameMode() const { return m_preGameMode; }
     void SetPreGameMode(std::uint32_t mode) { m_preGameMode = mode; }
     cXPerson* GetSelectedPerson() const { return m_pSelectedPerson; }
+    // The UI viewer (not owned); the stand-in that reads and draws nothing
+    // while none was given.
+    VurViewer& GetVurViewer() const;
+    void SetVurViewer(VurViewer* viewer) { m_pVurViewer = viewer; }
+    // The neighbourhood variant of the start neighbourhood's name.
+    std::int32_t GetNeighborhoodVariant() const { return m_neighborhoodVariant; }
+    void SetNeighborhoodVariant(std::int32_t variant) { m_neighborhoodVariant = variant; }
+    // The white-line shader, kept with one reference of its own.
+    void SetWhiteLineShader(ERShader* shader) { m_pWhiteLine = shader; }
+    // The renderer's hardware-light switch; no debug option sets it.
+    bool GetUseHardwareLight() const { return m_useHardwareLight; }
     bool GetLiveModeFlag(int which) const { return m_liveModeFlags[which] != 0; }
     void SetLiveModeFlag(int which, bool on) { m_liveModeFlags[which] = on; }
 
@@ -407,6 +418,7 @@ private:
     std::int32_t m_neighborhoodVariant = 0;
     void* m_pIntroCamera = nullptr;
     VurViewer* m_pVurViewer = nullptr;
+    bool m_useHardwareLight = false;
     std::uint8_t m_preGameFlags[2] = {};
     cXPerson* m_pSelectedPerson = nullptr;
     EHouse* m_pCurHouse = nullptr;
