@@ -1,12 +1,22 @@
 #include "tests/support/ResourceDisc.h"
 
+#include "engine/console/ENgcEngine.h"
 #include "engine/core/EClock.h"
 #include "engine/formats/data/ERQuickdata.h"
+#include "engine/resource/EResourceManager.h"
 #include "game/ETavsApp.h"
 #include "game/HeadlessRun.h"
+#include "game/flow/StateMachine.h"
+#include "game/flow/StateMachineManager.h"
+#include "game/flow/TheTavsStateMachine.h"
 #include "game/globals/EGlobal.h"
 #include "game/globals/PlayerCheats.h"
+#include "game/globals/VurViewer.h"
 #include "simulation/base/save/NghResFile.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
 
 #include <string>
 #include <vector>
@@ -250,6 +260,196 @@ TEST_F(CommandLineSettings, NoArgumentsOrAPathOnlyKeepTheDefaults)
     EXPECT_STREQ(rebootName, "/disc/tavs.elf");
     EXPECT_EQ(ETavsApp::GetStartLot(), 1);
     EXPECT_STREQ(ETavsApp::GetNghName(), "DEFAULT.NGH");
+}
+
+} // namespace
+
+namespace
+{
+
+std::vector<std::string> gFrameTrace;
+
+// A machine after the game's four: where the machines' update, draw and
+// topmost draw fall in the frame.
+class RecordingMachine : public StateMachine
+{
+public:
+    static constexpr int kMachineId = 0x52454344; // 'RECD'
+    RecordingMachine() : StateMachine(0, kMachineId) {}
+    void Update(float) override { gFrameTrace.push_back("machines update"); }
+    void Draw(ERC*) override { gFrameTrace.push_back("machines draw"); }
+    void DrawTopmost(ERC*) override { gFrameTrace.push_back("machines topmost"); }
+};
+
+class RecordingViewer : public VurViewer
+{
+public:
+    void NewReadController(int, bool, int, bool) override { gFrameTrace.push_back("viewer read"); }
+    void UpdateAll() override { gFrameTrace.push_back("viewer update"); }
+    void Draw(ERC*) override { gFrameTrace.push_back("viewer draw"); }
+};
+
+// The game started on a disc with nothing the flow's stand-ins would play,
+// the frame's services recorded.
+class GameFrameOrder : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        ResourceDisc::SetUp();
+        StartOn(tavsdisc::Disc{{tavsdisc::Folder{"binaries", {MakeResource("binaries", "x", "y")}}}, {}});
+        Start(_quickdataman, "quickdatas");
+        gFrameTrace.clear();
+        _globals.SetVurViewer(&mViewer);
+    }
+    void TearDown() override
+    {
+        _globals.SetVurViewer(nullptr);
+        EGlobal::SetUIUpdateEnable(true);
+        g_backgroundSaveInProgress = false;
+        ETavsApp::SetResetCodeSource(nullptr);
+        ResourceDisc::TearDown();
+    }
+    // Init, then the flow's stand-ins without their movie or demo house.
+    void StartGame(ETavsApp& app)
+    {
+        app.Init();
+        TheTavsStateMachine::Hooks hooks;
+        hooks.skipToMainMenu = [&app] { return app.SkipToMainMenu(); };
+        TheTavsStateMachine::SetHooks(std::move(hooks));
+    }
+    void RecordFrames(ETavsApp& app, bool driveReady)
+    {
+        ETavsApp::FrameHooks hooks;
+        hooks.updateLegalNotice = [](float) { gFrameTrace.push_back("legal notice update"); };
+        hooks.drawLegalNotice = [](ERC*) { gFrameTrace.push_back("legal notice draw"); };
+        hooks.updateUISound = [] { gFrameTrace.push_back("UI sound"); };
+        hooks.updateUIAmbience = [] { gFrameTrace.push_back("UI ambience"); };
+        hooks.updateSoundFrontEnd = [] { gFrameTrace.push_back("sound front end"); };
+        hooks.drawHomeButton = [](ERC*, bool) { gFrameTrace.push_back("home button draw"); };
+        hooks.driveReady = [driveReady] { return driveReady; };
+        app.SetFrameHooks(std::move(hooks));
+        StateMachineManager::AddMachine(&mMachine);
+    }
+
+    RecordingViewer mViewer;
+    RecordingMachine mMachine;
+};
+
+TEST_F(GameFrameOrder, TheFlowsMachinesStartInTheirOrderWithTheRequirementsMonitorDisabled)
+{
+    ETavsApp app;
+    StartGame(app);
+    struct Expected
+    {
+        int machineId;
+        int stateId;
+        bool enabled;
+    };
+    const Expected expected[] = {
+        {0x54415653, 0, true},  // 'TAVS'
+        {0x4D555354, 0, true},  // 'MUST'
+        {0x4C645363, 0, true},  // 'LdSc'
+        {0x54524353, 8, false}, // 'TRCS'
+    };
+    ASSERT_EQ(StateMachineManager::GetMachineCount(), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        const StateMachine* machine = StateMachineManager::GetMachine(i);
+        ASSERT_NE(machine, nullptr);
+        EXPECT_EQ(machine->GetMachineId(), expected[i].machineId) << i;
+        EXPECT_EQ(machine->GetId(), expected[i].stateId) << i;
+        EXPECT_EQ(machine->IsEnabled(), expected[i].enabled) << i;
+    }
+    app.Update();
+    const TheTavsStateMachine* tavs = TheTavsStateMachine::Find();
+    ASSERT_NE(tavs->GetPrevState(), nullptr) << "the notices before the start-up loading were shown";
+    EXPECT_EQ(StateMachineManager::FindMachineById(0x4C645363)->GetCurStateId(), 0) << "no load shown";
+    EXPECT_FALSE(app.SkipToMainMenu());
+    app.Shutdown();
+    EXPECT_EQ(StateMachineManager::GetManager(), nullptr);
+    EXPECT_EQ(app.GetMainWindow(), nullptr);
+}
+
+// Restarted by itself, the game skips the screens before the start-up
+// loading, with the loading screen already up.
+TEST_F(GameFrameOrder, AGameThatRestartedItselfBeginsAtTheLoadingBeforeTheStartScreen)
+{
+    ETavsApp::SetResetCodeSource([] { return ETavsApp::kSelfResetCode; });
+    ETavsApp app;
+    StartGame(app);
+    EXPECT_TRUE(app.SkipToMainMenu());
+    app.Update();
+    const TheTavsStateMachine* tavs = TheTavsStateMachine::Find();
+    EXPECT_EQ(tavs->GetCurStateId(), TheTavsStateMachine::kPreStartScreenLoading);
+    EXPECT_EQ(tavs->GetPrevState(), nullptr) << "no state before it";
+    EXPECT_EQ(StateMachineManager::FindMachineById(0x4C645363)->GetCurStateId(), 1);
+    app.Shutdown();
+}
+
+struct FrameCase
+{
+    const char* what;
+    std::function<void(ETavsApp&)> before;
+    bool driveReady;
+    std::vector<std::string> steps;
+};
+
+TEST_F(GameFrameOrder, AFramesStepsRunInTheGamesOrder)
+{
+    const std::vector<std::string> whole = {
+        "viewer read",     "viewer update",    "machines update",   "legal notice update",
+        "sound front end", "UI sound",         "UI ambience",       "machines draw",
+        "viewer draw",     "machines topmost", "legal notice draw", "home button draw",
+    };
+    auto without = [&whole](std::initializer_list<const char*> gone) {
+        std::vector<std::string> steps;
+        for (const std::string& step : whole)
+            if (std::find(gone.begin(), gone.end(), step) == gone.end())
+                steps.push_back(step);
+        return steps;
+    };
+    const FrameCase cases[] = {
+        {"a plain frame", [](ETavsApp&) {}, true, whole},
+        {"a movie asked for", [](ETavsApp& app) { app.PlayMovie(EResourceManager::CalcId("logo.thp"), -1, -1); }, true,
+         without({"sound front end"})},
+        {"the UI's updates off", [](ETavsApp&) { EGlobal::SetUIUpdateEnable(false); }, true,
+         without({"viewer read", "viewer update"})},
+        {"a save on the background thread", [](ETavsApp&) { g_backgroundSaveInProgress = true; }, true,
+         without({"machines update"})},
+        {"the drive not ready", [](ETavsApp&) {}, false, without({"viewer draw"})},
+    };
+    for (const FrameCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ETavsApp app;
+        StartGame(app);
+        RecordFrames(app, c.driveReady);
+        c.before(app);
+        gFrameTrace.clear();
+        const int frames = aProfile;
+        app.Update();
+        EXPECT_EQ(gFrameTrace, c.steps);
+        EXPECT_EQ(aProfile, frames + 1);
+        StateMachineManager::RemoveAllMachines();
+        app.Shutdown();
+        EGlobal::SetUIUpdateEnable(true);
+        g_backgroundSaveInProgress = false;
+    }
+}
+
+TEST(GameControllerCommands, TheMapHoldsEightyRowsAndItsTerminator)
+{
+    ASSERT_EQ(g_tavsCtrlNumCommands, 81);
+    EXPECT_EQ(g_tavsCtrlCommands[80].command, 0x7FFFFFFFu);
+    EXPECT_EQ(g_tavsCtrlCommands[80].buttons, 0u);
+    std::map<std::uint32_t, std::vector<std::uint32_t>> rows;
+    for (int i = 0; i < g_tavsCtrlNumCommands - 1; ++i)
+        rows[g_tavsCtrlCommands[i].command].push_back(g_tavsCtrlCommands[i].buttons);
+    EXPECT_EQ(rows[ETavsApp::kResetCommand], std::vector<std::uint32_t>{0x900});
+    EXPECT_EQ(rows[15], (std::vector<std::uint32_t>{0x100000, 0x400000, 0x800000, 0x200000}));
+    EXPECT_EQ(rows[19], std::vector<std::uint32_t>{0x2000000});
+    EXPECT_EQ(rows.size(), 73u) << "every command from 1 to 79 but 14, 34, 35, 49, 61 and 62";
 }
 
 } // namespace
