@@ -301,11 +301,12 @@ int main(int argc, char** argv)
     }
     // Without "simulate" the game's flow runs, from its first notice to the
     // demo house.
-    static HeadlessRun run(runOptions, PrintRunLine, PrintRunError);
+    static std::unique_ptr<HeadlessRun> run;
     if (simulate)
     {
-        sRun = &run;
-        app.SetHeadlessRun(&run);
+        run = std::make_unique<HeadlessRun>(runOptions, PrintRunLine, PrintRunError);
+        sRun = run.get();
+        app.SetHeadlessRun(sRun);
     }
     // A scripted run traces the flow's states with its frames.
     if (!options.inputFile.empty())

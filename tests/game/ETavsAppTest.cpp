@@ -2,6 +2,7 @@
 
 #include "engine/console/ENgcEngine.h"
 #include "engine/core/EClock.h"
+#include "engine/core/EGraphics.h"
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
 #include "game/ETavsApp.h"
@@ -12,6 +13,7 @@
 #include "game/globals/EGlobal.h"
 #include "game/globals/PlayerCheats.h"
 #include "game/globals/VurViewer.h"
+#include "render/console/exec/ENgcRenderSwitches.h"
 #include "simulation/base/save/NghResFile.h"
 
 #include <algorithm>
@@ -268,6 +270,8 @@ namespace
 {
 
 std::vector<std::string> gFrameTrace;
+// A graphics device with no contexts, whose frame buffer a case may keep.
+EGraphics gKeptFrame;
 
 // A machine after the game's four: where the machines' update, draw and
 // topmost draw fall in the frame.
@@ -418,10 +422,15 @@ TEST_F(GameFrameOrder, AFramesStepsRunInTheGamesOrder)
         {"a save on the background thread", [](ETavsApp&) { g_backgroundSaveInProgress = true; }, true,
          without({"machines update"})},
         {"the drive not ready", [](ETavsApp&) {}, false, without({"viewer draw"})},
+        {"a frame that keeps the last one's picture", [](ETavsApp&) { gKeptFrame.SetFrameBufferClearFlag(false); },
+         true, without({"machines draw"})},
     };
     for (const FrameCase& c : cases)
     {
         SCOPED_TRACE(c.what);
+        EGraphics* const graphics = _pGfx;
+        gKeptFrame.SetFrameBufferClearFlag(true);
+        _pGfx = &gKeptFrame;
         ETavsApp app;
         StartGame(app);
         RecordFrames(app, c.driveReady);
@@ -435,7 +444,27 @@ TEST_F(GameFrameOrder, AFramesStepsRunInTheGamesOrder)
         app.Shutdown();
         EGlobal::SetUIUpdateEnable(true);
         g_backgroundSaveInProgress = false;
+        _pGfx = graphics;
     }
+}
+
+// The renderer improves the looks of the person being made while the flow
+// has accepted create-a-family or create-a-person, and only then.
+TEST_F(GameFrameOrder, TheMakeOverLooksFollowTheAcceptedFlowCode)
+{
+    ETavsApp app;
+    StartGame(app);
+    const auto before = StateMachineFlow::GetCurrentState();
+    for (const int code : {6, 8, 10, 1, 0})
+    {
+        StateMachineFlow::SetFlowRequest(static_cast<StateMachineFlow::eGameState>(code));
+        StateMachineFlow::AcceptFlowRequest();
+        app.Update();
+        EXPECT_EQ(ImproveMAKVisualsHack != 0, code == 6 || code == 8) << code;
+    }
+    StateMachineFlow::SetFlowRequest(before);
+    StateMachineFlow::AcceptFlowRequest();
+    app.Shutdown();
 }
 
 TEST(GameControllerCommands, TheMapHoldsEightyRowsAndItsTerminator)
