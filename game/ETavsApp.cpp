@@ -535,6 +535,7 @@ void ETavsApp::initContinue()
             options.ticks = 100000000;
             options.canDraw = true;
             options.house = GetStartLot();
+            options.nghName = GetNghName();
             mpDemoHouse = std::make_unique<HeadlessRun>(options, DropLine, TellLine);
         }
         return mpDemoHouse->Update();

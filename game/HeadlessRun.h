@@ -37,6 +37,9 @@ struct HeadlessRunOptions
     bool promise = false;
     // The played household's person the player selects; empty: its first.
     std::string select;
+    // The neighbourhood file on the disc a new game is read from; empty:
+    // the default one.
+    std::string nghName;
     // Every `screensEvery`-th tick is drawn and written into this folder as
     // a picture named by its day and game time; empty: nothing is drawn.
     // Without `canDraw` (no graphics back end) the run goes on undrawn.
