@@ -96,8 +96,6 @@ namespace
 const char* const kTuning = "tuning";
 constexpr int kLoadingScreenMachineId = 0x4C645363; // 'LdSc'
 constexpr int kTRCMachineId = 0x54524353;           // 'TRCS'
-// The platform's device type of no controller.
-constexpr int kNoDeviceType = 253;
 
 // The demo house's report is kept to itself; its faults are told.
 void DropLine(const char*) {}
@@ -124,6 +122,9 @@ public:
 #endif
 
 #ifndef TAVS_HAS_TRC_MACHINE
+// The platform's device type of no controller.
+constexpr int kNoDeviceType = 253;
+
 // The console-requirements monitor's place: state id 8, its timers at 0 and
 // no controller device seen, disabled.
 class TRCStandIn : public StateMachine
@@ -135,13 +136,21 @@ public:
 };
 #endif
 
+// A machine made with its state id and four-character id, or with the
+// constructor that knows both.
+template <typename Machine>
+StateMachine* MakeMachine(int id, int machineId)
+{
+    if constexpr (std::is_constructible_v<Machine, int, int>)
+        return new Machine(id, machineId);
+    else
+        return new Machine();
+}
+
 StateMachine* MakeLoadingScreenMachine()
 {
 #ifdef TAVS_HAS_LOADING_SCREEN_MACHINE
-    if constexpr (std::is_constructible_v<LoadingScreenStateMachine, int, int>)
-        return new LoadingScreenStateMachine(0, kLoadingScreenMachineId);
-    else
-        return new LoadingScreenStateMachine();
+    return MakeMachine<LoadingScreenStateMachine>(0, kLoadingScreenMachineId);
 #else
     return new LoadingScreenStandIn;
 #endif
@@ -161,7 +170,7 @@ void ShowLoadingScreenAtStart()
 StateMachine* MakeTRCMachine()
 {
 #ifdef TAVS_HAS_TRC_MACHINE
-    return new TRCStateMachine();
+    return MakeMachine<TRCStateMachine>(8, kTRCMachineId);
 #else
     return new TRCStandIn;
 #endif
@@ -197,41 +206,6 @@ bool StartsWithIgnoringCase(const std::string& word, const char* prefix)
 int NumberOfHouses()
 {
     return static_cast<int>(NghResFile::GetNumHouses());
-}
-
-// The shader step of the frame, as the simulation's clock and the weather
-// run it.
-struct ShaderStep
-{
-    float step = 0.0f;
-    int hour = 0;
-    int minute = 0;
-    int weather = 0;
-};
-
-ShaderStep FindShaderStep(float given)
-{
-    ShaderStep out;
-    out.step = given != 0.0f ? given : _dt;
-    cSimulator* simulator = GetSimulator();
-    if (simulator && simulator->GetMode() == cSimulator::kModeLive)
-        out.step =
-            simulator->IsPausedAtAll() || simulator->IsStopped() ? 0.0f : out.step * simulator->GetSpeedMultiplier();
-    WeatherManager* weather = WeatherManager::Get();
-    if (simulator && _globals.GetCurHouse())
-    {
-        out.hour = static_cast<short>(simulator->GetGlobal(0));
-        out.minute = static_cast<short>(simulator->GetGlobal(5));
-        out.weather = weather ? weather->GetWeather() & 0xFF : 0;
-    }
-    else if (weather && !weather->IsSuspended() && weather->IsForceRain())
-    {
-        out.hour = weather->GetCurrentHour() + GameTime::EpochHour;
-        out.minute = weather->GetCurrentMinute() + GameTime::EpochMinute;
-        out.weather = weather->GetWeather() & 0xFF;
-        out.step = weather->GetShaderDT();
-    }
-    return out;
 }
 
 // The level's shadow map and its sun-and-moon light map.
@@ -670,9 +644,34 @@ void ETavsApp::UpdateAudio()
         mFrameHooks.updateUIAmbience();
 }
 
+ETavsApp::ShaderTime ETavsApp::FindShaderTime(float given)
+{
+    ShaderTime out;
+    out.step = given != 0.0f ? given : _dt;
+    cSimulator* simulator = GetSimulator();
+    if (simulator && simulator->GetMode() == cSimulator::kModeLive)
+        out.step =
+            simulator->IsPausedAtAll() || simulator->IsStopped() ? 0.0f : out.step * simulator->GetSpeedMultiplier();
+    WeatherManager* weather = WeatherManager::Get();
+    if (simulator && _globals.GetCurHouse())
+    {
+        out.hour = static_cast<short>(simulator->GetGlobal(0));
+        out.minute = static_cast<short>(simulator->GetGlobal(5));
+        out.weather = weather ? weather->GetWeather() & 0xFF : 0;
+    }
+    else if (weather && !weather->IsSuspended() && weather->IsForceRain())
+    {
+        out.hour = weather->GetCurrentHour() + GameTime::EpochHour;
+        out.minute = weather->GetCurrentMinute() + GameTime::EpochMinute;
+        out.weather = weather->GetWeather() & 0xFF;
+        out.step = weather->GetShaderDT();
+    }
+    return out;
+}
+
 void ETavsApp::UpdateShaders(float step)
 {
-    const ShaderStep shaders = FindShaderStep(step);
+    const ShaderTime shaders = FindShaderTime(step);
     EShader::UpdateAll(shaders.step);
     ERShader::UpdateAll(shaders.step, shaders.weather, shaders.hour, shaders.minute);
 }

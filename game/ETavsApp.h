@@ -167,6 +167,20 @@ public:
     // Null when the disc has no tuning tables.
     ERQuickdata* GetTuning() const { return mpTuning; }
 
+    // The shaders' step and clock of a frame: the given step (the frame's
+    // time for 0), none while live mode is paused or stopped and scaled by
+    // the simulation's speed otherwise; the game's hour, minute and weather
+    // with a displayed lot, else the weather's own clock and step while it
+    // forces rain; 0 o'clock and clear weather without either.
+    struct ShaderTime
+    {
+        float step = 0.0f;
+        int hour = 0;
+        int minute = 0;
+        int weather = 0;
+    };
+    static ShaderTime FindShaderTime(float step);
+
     // The frame's steps.
     void UpdateVur();
     void UpdateGame();

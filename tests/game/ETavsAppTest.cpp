@@ -15,6 +15,7 @@
 #include "game/globals/VurViewer.h"
 #include "render/console/exec/ENgcRenderSwitches.h"
 #include "simulation/base/save/NghResFile.h"
+#include "simulation/base/tree/cSimulator.h"
 
 #include <algorithm>
 #include <functional>
@@ -479,6 +480,64 @@ TEST(GameControllerCommands, TheMapHoldsEightyRowsAndItsTerminator)
     EXPECT_EQ(rows[15], (std::vector<std::uint32_t>{0x100000, 0x400000, 0x800000, 0x200000}));
     EXPECT_EQ(rows[19], std::vector<std::uint32_t>{0x2000000});
     EXPECT_EQ(rows.size(), 73u) << "every command from 1 to 79 but 14, 34, 35, 49, 61 and 62";
+}
+
+} // namespace
+
+namespace
+{
+
+struct ShaderStepCase
+{
+    const char* what;
+    bool simulator;
+    int mode;
+    int speed;
+    bool paused;
+    float given;
+    float step;
+};
+
+// Without a displayed lot or a storm the shaders keep the clock at 0
+// o'clock in clear weather; only the step follows the game.
+TEST(GameShaderTime, TheShadersStepWithTheFrameAndLiveModesSpeed)
+{
+    const float frame = _dt;
+    struct Restore
+    {
+        float dt;
+        ~Restore()
+        {
+            _dt = dt;
+            Globs::pSimulator = nullptr;
+        }
+    } restore{frame};
+    _dt = 0.05f;
+    const ShaderStepCase cases[] = {
+        {"no simulator, the frame's time", false, 0, 0, false, 0.0f, 0.05f},
+        {"no simulator, a given step", false, 0, 0, false, 0.2f, 0.2f},
+        {"not live mode: the speed does not count", true, 2, cSimulator::kSpeedFast, false, 0.0f, 0.05f},
+        {"live at normal speed", true, cSimulator::kModeLive, cSimulator::kSpeedNormal, false, 0.1f, 0.1f},
+        {"live at the slow speed", true, cSimulator::kModeLive, cSimulator::kSpeedSlow, false, 0.1f, 0.05f},
+        {"live and paused", true, cSimulator::kModeLive, cSimulator::kSpeedNormal, true, 0.1f, 0.0f},
+    };
+    for (const ShaderStepCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cSimulator simulator;
+        Globs::pSimulator = c.simulator ? &simulator : nullptr;
+        simulator.SetFastForwardEnable(true);
+        simulator.SetMode(c.mode);
+        simulator.SetSpeed(c.speed);
+        if (c.paused)
+            simulator.Pause();
+        const ETavsApp::ShaderTime time = ETavsApp::FindShaderTime(c.given);
+        EXPECT_FLOAT_EQ(time.step, c.step);
+        EXPECT_EQ(time.hour, 0);
+        EXPECT_EQ(time.minute, 0);
+        EXPECT_EQ(time.weather, 0);
+        Globs::pSimulator = nullptr;
+    }
 }
 
 } // namespace
