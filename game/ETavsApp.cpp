@@ -5,6 +5,7 @@
 #include "engine/console/input/EController.h"
 #include "engine/console/input/EControllerManager.h"
 #include "engine/console/storage/ENgcDvdError.h"
+#include "engine/console/storage/EWiiMemoryCard.h"
 #include "engine/core/EConsoleServices.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/EGraphics.h"
@@ -396,7 +397,9 @@ void ETavsApp::parseCommandLine()
                 ++i;
             if (value.text.empty())
                 break;
-            const int lot = std::atoi(value.text.c_str());
+            // A number too large for a house is no house.
+            const long read = std::strtol(value.text.c_str(), nullptr, 10);
+            const int lot = read > 0 && read <= 0x7FFF ? static_cast<int>(read) : 0;
             if (lot >= 1 && lot <= NumberOfHouses())
             {
                 s_startLot = lot;
@@ -530,8 +533,7 @@ void ETavsApp::initContinue()
         tavs->SetNextState(TheTavsStateMachine::kPreStartScreenLoading, 0.0f);
     }
     StateMachineManager::AddMachine(MakeTRCMachine())->Disable();
-    // The save device's messages follow the console's language; the save
-    // device here has a single language.
+    _wiiMemoryCard.SetLanguage(GetDefaultLanguage());
     mFlowStarted = true;
 }
 
@@ -567,6 +569,8 @@ void ETavsApp::Update()
 {
     if (mpHeadlessRun)
     {
+        UpdateCheats();
+        ResetFrameActivity();
         if (mHeadlessDone)
         {
             StreamingFrame();

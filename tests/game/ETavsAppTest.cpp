@@ -197,6 +197,8 @@ TEST_F(CommandLineSettings, TheSwitchesSetTheStartLotTheNeighbourhoodAndTheCheat
         {"lot 0", {"tavs", "-lot 0"}, 3, 1, "DEFAULT.NGH", 0, false},
         {"lot as the last argument", {"tavs", "-lot"}, 3, 1, "DEFAULT.NGH", 0, false},
         {"lot past the houses", {"tavs", "-LOT", "4"}, 3, 1, "DEFAULT.NGH", 0, false},
+        {"lot past any number", {"tavs", "-lot 99999999999999999999"}, 3, 1, "DEFAULT.NGH", 0, false},
+        {"lot not a number", {"tavs", "-lot two"}, 3, 1, "DEFAULT.NGH", 0, false},
         {"a word after the value", {"tavs", "-lot 3 9"}, 3, 3, "DEFAULT.NGH", 0, false},
         {"a switch word only beginning with lot", {"tavs", "-lottery 2"}, 3, 2, "DEFAULT.NGH", 0, false},
         {"l without lot", {"tavs", "-l 2"}, 3, 1, "DEFAULT.NGH", 0, false},
