@@ -9,7 +9,6 @@
 #include "engine/core/EConsoleServices.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/EGraphics.h"
-#include "engine/core/ERenderServices.h"
 #include "engine/core/EScene.h"
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/formats/graphics/ERModel.h"
@@ -209,38 +208,29 @@ int NumberOfHouses()
     return static_cast<int>(NghResFile::GetNumHouses());
 }
 
-// The level's shadow map and its sun-and-moon light map.
+// The level's shadow map and its sun-and-moon light map, drawn without
+// anti-aliasing and fog.
 void DrawLevelMaps(ERC* rc, ERLevel& level)
 {
     const bool wasAADisabled = _ngcRenderer.GetAA().ForceDisableAA(true);
-    if (_pRenderServices)
-    {
-        _pRenderServices->ForceDisableFullSceneAA(true);
-        _pRenderServices->ForceDisableFog(true);
-    }
+    _ngcRenderer.GetFog().ForceDisable(true);
     level.DrawToShadowMap(rc);
-    if (_globals.GetCurHouse())
+    WorldLighting* lighting = level.GetWorldLighting();
+    if (_globals.GetCurHouse() && lighting)
     {
-        if (WorldLighting* lighting = level.GetWorldLighting())
+        ELights sunMoon;
+        EIDirLight* const bodies[] = {lighting->GetSun(), lighting->GetMoon()};
+        for (EIDirLight* body : bodies)
         {
-            ELights sunMoon;
-            EIDirLight* const bodies[] = {lighting->GetSun(), lighting->GetMoon()};
-            for (EIDirLight* body : bodies)
-            {
-                EDirLight& light = sunMoon.dirLights[sunMoon.numDirLights++];
-                float range = 0.0f;
-                EVec3 position;
-                body->LightingParameters(light.direction, range, position, light.colour);
-            }
-            _ngcRenderer.SetupSunMoon(&sunMoon);
-            _ngcRenderer.RenderLightMap(rc);
+            EDirLight& light = sunMoon.dirLights[sunMoon.numDirLights++];
+            float range = 0.0f;
+            EVec3 position;
+            body->LightingParameters(light.direction, range, position, light.colour);
         }
+        _ngcRenderer.SetupSunMoon(&sunMoon);
+        _ngcRenderer.RenderLightMap(rc);
     }
-    if (_pRenderServices)
-    {
-        _pRenderServices->ForceDisableFog(false);
-        _pRenderServices->ForceDisableFullSceneAA(wasAADisabled);
-    }
+    _ngcRenderer.GetFog().ForceDisable(false);
     _ngcRenderer.GetAA().ForceDisableAA(wasAADisabled);
 }
 
