@@ -443,7 +443,6 @@ TEST_F(GameFrameOrder, AFramesStepsRunInTheGamesOrder)
         app.Update();
         EXPECT_EQ(gFrameTrace, c.steps);
         EXPECT_EQ(aProfile, frames + 1);
-        StateMachineManager::RemoveAllMachines();
         app.Shutdown();
         EGlobal::SetUIUpdateEnable(true);
         g_backgroundSaveInProgress = false;
