@@ -1,5 +1,7 @@
 #include "audio/manager/AudioGameServices.h"
 
+#include "simulation/town/neighborhood/Globs.h"
+
 namespace
 {
 AudioGameServices gDefaults;
@@ -7,6 +9,11 @@ AudioGameServices* gpServices = &gDefaults;
 } // namespace
 
 AudioGameServices::~AudioGameServices() = default;
+
+WeatherControl* AudioGameServices::GetWeatherManager()
+{
+    return ::GetWeatherManager();
+}
 
 AudioGameServices& GetAudioGameServices()
 {

@@ -2,8 +2,8 @@
 // stream on the mixer, its clock stepped by hand: the music fades of the
 // mode changes, the loading screen's swap of the effects volume, the effects
 // fade that ends in silence, and the front-end and create-a-person streams.
+#include "audio/ambient/AmbientScorePlayer.h"
 #include "audio/front/cSoundPlayer.h"
-#include "audio/manager/AmbientScorePlayer.h"
 #include "audio/manager/cBoxX.h"
 #include "audio/tracks/cHitMan.h"
 #include "engine/console/audio/ENgcAudio.h"
@@ -169,18 +169,18 @@ TEST_F(SoundModes, AnEffectsFadeEndsInSilenceAndStopsEverything)
     ASSERT_EQ(Group(cBoxX::kVoiceGroup), 512);
     ASSERT_EQ(g_pBoxX->GetAmbientScoreVolume(), 0);
     const AmbientScorePlayer* score = g_pBoxX->GetAmbientScorePlayer();
-    ASSERT_TRUE(score->IsStarted());
+    ASSERT_EQ(score->GetState(), AmbientScorePlayer::kStarted);
     Modes().FadeOutSFX(32);
     for (int i = 1; i < 32; ++i)
         Frame();
     EXPECT_TRUE(Modes().IsFadingSFX());
     EXPECT_EQ(Group(cBoxX::kEffectsGroup), 32);
     EXPECT_EQ(Group(cBoxX::kVoiceGroup), 0);
-    EXPECT_TRUE(score->IsStarted());
+    EXPECT_EQ(score->GetState(), AmbientScorePlayer::kStarted);
     Frame();
     EXPECT_FALSE(Modes().IsFadingSFX());
     EXPECT_EQ(Group(cBoxX::kEffectsGroup), 0);
-    EXPECT_FALSE(score->IsStarted()) << "everything stopped";
+    EXPECT_EQ(score->GetState(), AmbientScorePlayer::kStopped) << "everything stopped";
     // The options take the groups back on the next frame.
     Frame();
     EXPECT_EQ(Group(cBoxX::kEffectsGroup), 1024);
