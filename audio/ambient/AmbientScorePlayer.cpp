@@ -1,11 +1,11 @@
 #include "audio/ambient/AmbientScorePlayer.h"
 
 #include "audio/manager/AudioGameServices.h"
+#include "audio/tracks/cHitMan.h"
 #include "engine/core/EClock.h"
 #include "engine/formats/audio/ERAmbientScore.h"
 #include "engine/resource/EResourceTypes.h"
 #include "simulation/base/common/WeatherControl.h"
-#include "simulation/base/tree/IsoHelpers.h"
 
 const char* const AmbientScorePlayer::sm_InGameScoreName = "score1";
 
@@ -310,7 +310,9 @@ bool AmbientScorePlayer::SoundAllowedByWeatherState(const ERAmbientSound& sound)
 AmbientSoundPlayer* AmbientScorePlayer::AddSoundBasedOnProbability(const std::vector<const ERAmbientSound*>& candidates,
                                                                    int sum, bool force)
 {
-    int b = static_cast<int>(SRand(sum >= 100 || force ? static_cast<unsigned int>(sum) : 100u));
+    // The sounds' own generator (the tracks' too): a pass comes on the
+    // host's clock, so a draw from the simulation's would change a seeded day.
+    int b = static_cast<int>(cHitMan::SRand(sum >= 100 || force ? static_cast<unsigned int>(sum) : 100u));
     if (sum < b)
         return nullptr;
     for (const ERAmbientSound* sound : candidates)

@@ -4,10 +4,10 @@
 #include "audio/manager/AudioGameServices.h"
 #include "audio/manager/cBoxX.h"
 #include "audio/system/cIVNSndSys.h"
+#include "audio/tracks/cHitMan.h"
 #include "engine/core/EClock.h"
 #include "engine/core/EEngine.h"
 #include "engine/formats/audio/ERAmbientScore.h"
-#include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectModule.h"
 
@@ -30,9 +30,17 @@ float Squared(const EVec3& v)
     return v.x * v.x + v.y * v.y + v.z * v.z;
 }
 
+// The sounds' own generator, as the tracks': the selection runs on the
+// host's clock, and drawing from the simulation's generator would make a
+// seeded day depend on how fast it ran.
+unsigned int Draw(unsigned int n)
+{
+    return cHitMan::SRand(n);
+}
+
 float Rand(unsigned int n)
 {
-    return static_cast<float>(SRand(n));
+    return static_cast<float>(Draw(n));
 }
 
 // The box between the record's corners: A holds the lowest x and the
@@ -108,7 +116,7 @@ bool AmbientSoundPlayer::Start()
     if (!mpRecord || mpRecord->mSampleIds.GetSize() == 0)
         return false;
     const ERAmbientSound& record = *mpRecord;
-    mSampleId = record.mSampleIds[static_cast<int>(SRand(static_cast<unsigned int>(record.mSampleIds.GetSize())))];
+    mSampleId = record.mSampleIds[static_cast<int>(Draw(static_cast<unsigned int>(record.mSampleIds.GetSize())))];
     ReleaseSound();
     const float now = _sysclock.GetSec();
     if (_vnSndSys)
@@ -381,8 +389,9 @@ void AmbientSoundPlayer::UpdatePanAndVolume()
     if (record.mFlags & AmbientRecord::kRoomTracking)
     {
         const Listeners& listeners = mpOwner->GetListeners();
-        const bool sameRoom = std::any_of(listeners.begin(), listeners.end(),
-                                          [this](const AmbientScorePlayer::ListenerInfo& l) { return l.room == mRoom; });
+        const bool sameRoom =
+            std::any_of(listeners.begin(), listeners.end(),
+                        [this](const AmbientScorePlayer::ListenerInfo& l) { return l.room == mRoom; });
         if (!sameRoom)
             volume = static_cast<int>(static_cast<float>(volume) * kOtherRoomGain);
     }

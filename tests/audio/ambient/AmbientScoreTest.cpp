@@ -1,9 +1,10 @@
 // The ambient score's player on the real sound system, its scores on the
-// disc and the game's generator seeded: which sounds the hours, the
+// disc and the sounds' generator seeded: which sounds the hours, the
 // listener, the weather and the weighted draw let start, once a second, and
 // how a started sound is placed, moved, faded and heard from another room.
 #include "audio/ambient/AmbientScorePlayer.h"
 #include "audio/system/cIVNSndSys.h"
+#include "audio/tracks/cHitMan.h"
 #include "engine/core/EEngine.h"
 #include "engine/formats/audio/ERAmbientScore.h"
 #include "simulation/base/tree/IsoHelpers.h"
@@ -58,11 +59,11 @@ tavsdisc::AmbientSoundSource Source(const SoundBytes& s, std::vector<std::uint32
     tavsdisc::AmbientSoundSource source;
     source.first = {s.a.x, s.a.y, s.a.z};
     source.second = {s.b.x, s.b.y, s.b.z};
-    source.bytes = {static_cast<std::uint8_t>(s.volume),    static_cast<std::uint8_t>(s.flags),
-                    static_cast<std::uint8_t>(s.kind),      static_cast<std::uint8_t>(s.probability),
-                    static_cast<std::uint8_t>(s.distance),  static_cast<std::uint8_t>(s.start),
-                    static_cast<std::uint8_t>(s.end),       static_cast<std::uint8_t>(s.direction),
-                    static_cast<std::uint8_t>(s.spread),    static_cast<std::uint8_t>(s.speed)};
+    source.bytes = {static_cast<std::uint8_t>(s.volume),   static_cast<std::uint8_t>(s.flags),
+                    static_cast<std::uint8_t>(s.kind),     static_cast<std::uint8_t>(s.probability),
+                    static_cast<std::uint8_t>(s.distance), static_cast<std::uint8_t>(s.start),
+                    static_cast<std::uint8_t>(s.end),      static_cast<std::uint8_t>(s.direction),
+                    static_cast<std::uint8_t>(s.spread),   static_cast<std::uint8_t>(s.speed)};
     source.sampleIds = std::move(samples);
     return source;
 }
@@ -125,7 +126,8 @@ protected:
     {
         SoundDisc::SetUp();
         ASSERT_NE(cIVNSndSys::CreateInstance(), nullptr);
-        mSavedSeed = GetSRandSeed();
+        mSavedSeed = cHitMan::s_randSeed;
+        mSavedSimulationSeed = GetSRandSeed();
         mSavedDt = _dt;
     }
 
@@ -134,7 +136,8 @@ protected:
         mPlayer.Shutdown();
         delete _vnSndSys;
         _vnSndSys = nullptr;
-        SetSRandSeed(mSavedSeed);
+        cHitMan::SeedRand(mSavedSeed);
+        SetSRandSeed(mSavedSimulationSeed);
         _dt = mSavedDt;
         SoundDisc::TearDown();
     }
@@ -150,10 +153,10 @@ protected:
     {
         for (unsigned int seed = 1; seed < 1000000; ++seed)
         {
-            SetSRandSeed(seed);
-            if (SRand(n) == draw)
+            cHitMan::SeedRand(seed);
+            if (cHitMan::SRand(n) == draw)
             {
-                SetSRandSeed(seed);
+                cHitMan::SeedRand(seed);
                 return;
             }
         }
@@ -165,6 +168,7 @@ protected:
     AmbientGame mGame;
     AmbientScorePlayer mPlayer;
     unsigned int mSavedSeed = 0;
+    unsigned int mSavedSimulationSeed = 0;
     float mSavedDt = 0.0f;
 };
 
@@ -178,7 +182,7 @@ TEST_F(AmbientScore, HoursCoverTheirRangeAndOverMidnight)
         float hour;
         bool night;
         bool day;
-    } kCases[] = {{23.5f, true, false}, {2.0f, true, false}, {12.0f, false, true},  {22.0f, true, false},
+    } kCases[] = {{23.5f, true, false}, {2.0f, true, false},  {12.0f, false, true},  {22.0f, true, false},
                   {6.0f, false, true},  {5.99f, true, false}, {21.99f, false, true}, {0.0f, true, false}};
     for (const auto& c : kCases)
     {
@@ -203,20 +207,28 @@ TEST_F(AmbientScore, TheKindSaysWhereAListenerHearsASound)
         {"everywhere", {.kind = 3}, {500, 500, 0}, true},
         {"the nearest tree, anywhere", {.kind = 5}, {500, 500, 0}, true},
         {"inside a box", {.kind = 2, .distance = 2, .a = {10, 20, 5}, .b = {20, 10, 0}}, {15, 15, 0}, true},
-        {"beside a box within the distance", {.kind = 4, .distance = 2, .a = {10, 20, 5}, .b = {20, 10, 0}},
-         {21.5f, 15, 0}, true},
-        {"beside a box beyond the distance", {.kind = 2, .distance = 2, .a = {10, 20, 5}, .b = {20, 10, 0}},
+        {"beside a box within the distance",
+         {.kind = 4, .distance = 2, .a = {10, 20, 5}, .b = {20, 10, 0}},
+         {21.5f, 15, 0},
+         true},
+        {"beside a box beyond the distance",
+         {.kind = 2, .distance = 2, .a = {10, 20, 5}, .b = {20, 10, 0}},
          {22.5f, 15, 0},
          false},
-        {"a box does not test height", {.kind = 2, .distance = 2, .a = {10, 20, 5}, .b = {20, 10, 0}}, {15, 15, 99},
+        {"a box does not test height",
+         {.kind = 2, .distance = 2, .a = {10, 20, 5}, .b = {20, 10, 0}},
+         {15, 15, 99},
          true},
-        {"deep inside a bordered box", {.kind = 2, .flags = 4, .distance = 2, .a = {10, 20, 5}, .b = {20, 10, 0}},
+        {"deep inside a bordered box",
+         {.kind = 2, .flags = 4, .distance = 2, .a = {10, 20, 5}, .b = {20, 10, 0}},
          {15, 15, 0},
          false},
-        {"near the edge of a bordered box", {.kind = 2, .flags = 4, .distance = 2, .a = {10, 20, 5}, .b = {20, 10, 0}},
+        {"near the edge of a bordered box",
+         {.kind = 2, .flags = 4, .distance = 2, .a = {10, 20, 5}, .b = {20, 10, 0}},
          {11, 15, 0},
          true},
-        {"far outside a bordered box", {.kind = 6, .flags = 4, .distance = 2, .a = {10, 20, 5}, .b = {20, 10, 0}},
+        {"far outside a bordered box",
+         {.kind = 6, .flags = 4, .distance = 2, .a = {10, 20, 5}, .b = {20, 10, 0}},
          {99, 15, 0},
          true},
         {"kind 14", {.kind = 14}, {0, 0, 0}, false},
@@ -244,10 +256,10 @@ TEST_F(AmbientScore, TheWeatherAllowsItsOwnKindsAndSilencesTheShy)
         int rain;
         bool allowed;
     } kCases[] = {
-        {6, 0, 1, 0, true},     {6, 0, 2, 0, false},   {9, 0, 4, 0, true},    {7, 0, 0, 0, false},
-        {10, 0, 0, 1, true},    {10, 0, 0, 0, false},  {13, 0, 0, 4, true},   {12, 0, 3, 1, false},
-        {1, 0, 4, 4, true},     {1, 0x10, 0, 1, false}, {1, 0x10, 4, 0, true}, {2, 0x20, 3, 0, false},
-        {2, 0x20, 2, 0, true},  {10, 0x10, 0, 1, true},
+        {6, 0, 1, 0, true},    {6, 0, 2, 0, false},    {9, 0, 4, 0, true},    {7, 0, 0, 0, false},
+        {10, 0, 0, 1, true},   {10, 0, 0, 0, false},   {13, 0, 0, 4, true},   {12, 0, 3, 1, false},
+        {1, 0, 4, 4, true},    {1, 0x10, 0, 1, false}, {1, 0x10, 4, 0, true}, {2, 0x20, 3, 0, false},
+        {2, 0x20, 2, 0, true}, {10, 0x10, 0, 1, true},
     };
     for (const auto& c : kCases)
     {
@@ -290,7 +302,7 @@ TEST_F(AmbientScore, AForcedDrawOrASumOfAHundredAlwaysStartsOne)
     const ERAmbientSound large[] = {Record({.probability = 40}), Record({.probability = 60})};
     for (unsigned int seed = 1; seed <= 300; ++seed)
     {
-        SetSRandSeed(seed);
+        cHitMan::SeedRand(seed);
         EXPECT_NE(mPlayer.AddSoundBasedOnProbability({&small[0], &small[1], &small[2]}, 60, true), nullptr) << seed;
         EXPECT_NE(mPlayer.AddSoundBasedOnProbability({&large[0], &large[1]}, 100, false), nullptr) << seed;
         mPlayer.KillAllAmbientSounds(false);
@@ -319,12 +331,16 @@ TEST_F(AmbientScore, ASelectionPassComesOnceASecond)
         {101.0f, 2},   // a second since the pass at the start
         {103.0f, 2},   // every slot taken
     };
+    // The passes come on the host's clock: the simulation's generator is
+    // left alone, so that a seeded day repeats.
+    SetSRandSeed(77);
     for (const auto& pass : kPasses)
     {
         mClock.seconds = pass.seconds;
         mPlayer.Update();
         EXPECT_EQ(mPlayer.GetPlayingCount(), pass.playing) << pass.seconds;
     }
+    EXPECT_EQ(GetSRandSeed(), 77u);
     // Stopped, the slots empty and nothing is selected.
     mPlayer.Stop(false);
     mClock.seconds = 105.0f;
@@ -441,8 +457,8 @@ TEST_F(AmbientScore, TheListenersRoomIsNoneWithoutAWorldAndZeroOutsideIt)
         bool world;
         EVec3 at;
         int room;
-    } kCases[] = {{true, {5, 5, 0}, 4},   {true, {30, 63.5f, 0}, 3}, {true, {-1, 5, 0}, 0},
-                  {true, {5, 64, 0}, 0},  {true, {64, 5, 0}, 0},     {false, {5, 5, 0}, -1}};
+    } kCases[] = {{true, {5, 5, 0}, 4},  {true, {30, 63.5f, 0}, 3}, {true, {-1, 5, 0}, 0},
+                  {true, {5, 64, 0}, 0}, {true, {64, 5, 0}, 0},     {false, {5, 5, 0}, -1}};
     for (const auto& c : kCases)
     {
         mGame.world = c.world;
@@ -470,7 +486,7 @@ TEST_F(AmbientScore, AMovingSoundGoesItsWayAtItsSpeed)
     const ERAmbientSound spread = Record({.kind = 0, .direction = 64, .spread = 10, .speed = 10});
     for (unsigned int seed = 1; seed <= 50; ++seed)
     {
-        SetSRandSeed(seed);
+        cHitMan::SeedRand(seed);
         AmbientSoundPlayer* turned = mPlayer.AddNewAmbientSoundPlayer(&spread);
         ASSERT_TRUE(turned->Start());
         const float degrees = std::atan2(turned->GetVelocityY(), turned->GetVelocityX()) * 180.0f / 3.14159265f;
@@ -490,7 +506,7 @@ TEST_F(AmbientScore, ASoundIsPlacedByItsKind)
     ListenAt({8, 20, 2});
     for (unsigned int seed = 1; seed <= 20; ++seed)
     {
-        SetSRandSeed(seed);
+        cHitMan::SeedRand(seed);
         AmbientSoundPlayer* inBox = mPlayer.AddNewAmbientSoundPlayer(&box);
         AmbientSoundPlayer* nearListener = mPlayer.AddNewAmbientSoundPlayer(&nearby);
         ASSERT_TRUE(inBox->Start());
