@@ -37,4 +37,17 @@ struct HeardEvent
 const std::vector<HeardEvent>& GetHeardEvents();
 void ResetHeardEvents();
 
+// One sound of the ambient score as it started.
+struct AmbientStart
+{
+    // Game time, minutes since midnight of the day; -1 without a simulator.
+    int minute = -1;
+    // The sound's place in its score, its kind and the sample chosen.
+    int sound = 0;
+    int kind = 0;
+    unsigned int sampleId = 0;
+};
+// The ambient sounds started since the house was entered, in order.
+const std::vector<AmbientStart>& GetAmbientStarts();
+
 } // namespace GameAudio
