@@ -34,8 +34,8 @@ struct ByteField
 };
 
 const ByteField kByteFields[] = {
-    {"kind", kKind},           {"flags", kFlags},         {"volume", kVolume}, {"probability", kProbability},
-    {"distance", kDistance},   {"direction", kDirection}, {"spread", kSpread}, {"speed", kSpeed},
+    {"kind", kKind},         {"flags", kFlags},         {"volume", kVolume}, {"probability", kProbability},
+    {"distance", kDistance}, {"direction", kDirection}, {"spread", kSpread}, {"speed", kSpeed},
 };
 
 // Decimal, or hexadecimal after "0x" (the flags read best so).
@@ -100,8 +100,8 @@ bool CompileAmbientScoreText(const std::string& name, const std::string& text, A
         }
         if (!sound)
         {
-            std::uint8_t* field = key == "minimum" ? &score.targetCount
-                                  : key == "slots" ? &score.maxSounds
+            std::uint8_t* field = key == "minimum"  ? &score.targetCount
+                                  : key == "slots"  ? &score.maxSounds
                                   : key == "volume" ? &score.thirdByte
                                                     : nullptr;
             if (!field)
@@ -112,8 +112,7 @@ bool CompileAmbientScoreText(const std::string& name, const std::string& text, A
         }
         if (key == "hours")
         {
-            if (!ReadByte(words, 24, sound->bytes[kStart]) || !ReadByte(words, 24, sound->bytes[kEnd]) ||
-                !AtEnd(words))
+            if (!ReadByte(words, 24, sound->bytes[kStart]) || !ReadByte(words, 24, sound->bytes[kEnd]) || !AtEnd(words))
                 return lines.Fail(error, "hours takes a start and an end hour 0 to 24");
             continue;
         }
