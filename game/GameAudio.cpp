@@ -102,6 +102,14 @@ public:
         return world ? world->GetRoomIdFromPoint(CTilePt(x, y, level)) : 0;
     }
     bool HasGameGlobals() override { return GetEORGlobals() != nullptr; }
+    unsigned int GetMilliseconds() override
+    {
+        if (!clock)
+            return AudioGameServices::GetMilliseconds();
+        return static_cast<unsigned int>(static_cast<double>(*clock) * 1000.0);
+    }
+
+    const float* clock = nullptr;
     int GetSelectedPersonId() override
     {
         if (const cXPerson* selected = _globals.GetSelectedPerson())
@@ -227,6 +235,11 @@ void EnterLiveMode()
     // that ends the flow's house load: live mode's sound, resumed.
     if (FrontEnd())
         BGCall_SetGameModeAndResumeSounds();
+}
+
+void SetClock(const float* seconds)
+{
+    gServices.clock = seconds;
 }
 
 void Frame()

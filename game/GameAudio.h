@@ -15,6 +15,9 @@ namespace GameAudio
 void Install();
 // Live mode starts: the game sound mode becomes live.
 void EnterLiveMode();
+// The clock, in seconds, that the ambient score's selection reads instead
+// of the system clock (a headless run's frame clock); null gives it back.
+void SetClock(const float* seconds);
 // The audio part of a frame: the front end's update, unless a movie is
 // requested or playing.
 void Frame();

@@ -2,7 +2,6 @@
 
 #include "audio/manager/AudioGameServices.h"
 #include "audio/tracks/cHitMan.h"
-#include "engine/core/EClock.h"
 #include "engine/formats/audio/ERAmbientScore.h"
 #include "engine/resource/EResourceTypes.h"
 #include "simulation/base/common/WeatherControl.h"
@@ -14,11 +13,9 @@ namespace
 
 AmbientScorePlayer::StartWatcher gStartWatcher = nullptr;
 
-// Milliseconds of the system clock: the scripted runs step it with their
-// frames, so the selections fall on the same frames each run.
 unsigned int timeGetTime()
 {
-    return static_cast<unsigned int>(static_cast<double>(_sysclock.GetSec()) * 1000.0);
+    return GetAudioGameServices().GetMilliseconds();
 }
 
 int WindLevel()
@@ -310,8 +307,8 @@ bool AmbientScorePlayer::SoundAllowedByWeatherState(const ERAmbientSound& sound)
 AmbientSoundPlayer* AmbientScorePlayer::AddSoundBasedOnProbability(const std::vector<const ERAmbientSound*>& candidates,
                                                                    int sum, bool force)
 {
-    // The sounds' own generator (the tracks' too): a pass comes on the
-    // host's clock, so a draw from the simulation's would change a seeded day.
+    // The sounds' own generator (the tracks' too): a draw from the
+    // simulation's would make a town's day depend on whether sound is on.
     int b = static_cast<int>(cHitMan::SRand(sum >= 100 || force ? static_cast<unsigned int>(sum) : 100u));
     if (sum < b)
         return nullptr;

@@ -127,7 +127,6 @@ public:
 
 private:
     int mState = kNone;
-    int mReserved = 0;
     ERAmbientScore* mpScore = nullptr;
     std::unique_ptr<AmbientSoundPlayer[]> mpPlayers;
     int mPlayingCount = 0;

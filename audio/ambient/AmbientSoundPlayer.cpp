@@ -30,9 +30,8 @@ float Squared(const EVec3& v)
     return v.x * v.x + v.y * v.y + v.z * v.z;
 }
 
-// The sounds' own generator, as the tracks': the selection runs on the
-// host's clock, and drawing from the simulation's generator would make a
-// seeded day depend on how fast it ran.
+// The sounds' own generator, as the tracks': drawing from the simulation's
+// would make a town's day depend on whether sound is on.
 unsigned int Draw(unsigned int n)
 {
     return cHitMan::SRand(n);

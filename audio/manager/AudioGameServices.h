@@ -61,6 +61,9 @@ public:
     // counts them).
     virtual bool GetWorldSize(int& /*width*/, int& /*height*/) { return false; }
     virtual int GetRoomIdFromTile(float /*x*/, float /*y*/, int /*level*/) { return 0; }
+    // The milliseconds the ambient score's once-a-second selection reads:
+    // the system clock's.
+    virtual unsigned int GetMilliseconds();
     // The weather the ambient sounds hear: the game's weather manager.
     virtual WeatherControl* GetWeatherManager();
     // The game's global object exists: ambient sounds are heard only then.

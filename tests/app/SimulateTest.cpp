@@ -1544,11 +1544,10 @@ TEST_F(DemoDayAtItsEnd, TheDaysSoundsReachTheSoundManager)
 }
 
 // The ambient score plays from the house: the report lists each of its
-// sounds as it starts, with the game time. The selection comes once a second
-// of the host's clock, so which passes a day gets depends on the machine;
-// what a pass may start does not: the crickets (kind 3) only from ten at
-// night to six in the morning, the rain (kinds 10 to 13) only while the
-// evening's rain falls, between the rain effect's making and its removal.
+// sounds as it starts, with the game time. The crickets (kind 3) start only
+// from ten at night to six in the morning, the rain (kinds 10 to 13) only
+// while the evening's rain falls, between the rain effect's making and its
+// removal; the day has both.
 TEST_F(DemoDayAtItsEnd, TheAmbientScoreStartsItsSoundsByTheHourAndTheRain)
 {
     const Outcome day = Play({"--ticks", "43200", "--report-every", "0"});
@@ -1577,8 +1576,12 @@ TEST_F(DemoDayAtItsEnd, TheAmbientScoreStartsItsSoundsByTheHourAndTheRain)
     ASSERT_FALSE(spells.empty()) << "the demo day's evening rain";
     EXPECT_NE(day.out.find("simulate: ambient sounds started " + std::to_string(starts.size()) + "\n"),
               std::string::npos);
+    int crickets = 0;
+    int rainfall = 0;
     for (const auto& [kind, minute] : starts)
     {
+        crickets += kind == 3;
+        rainfall += kind >= 10 && kind <= 13;
         if (kind == 3)
         {
             EXPECT_TRUE(minute >= 22 * 60 || minute < 6 * 60) << "crickets at minute " << minute;
@@ -1592,6 +1595,8 @@ TEST_F(DemoDayAtItsEnd, TheAmbientScoreStartsItsSoundsByTheHourAndTheRain)
         // Kinds above 13 are never heard.
         EXPECT_LE(kind, 13);
     }
+    EXPECT_GT(crickets, 0) << day.out;
+    EXPECT_GT(rainfall, 0) << day.out;
 }
 
 TEST_F(DemoDayAtItsEnd, TheHouseholdTalksAndTheReportListsEachSocial)
