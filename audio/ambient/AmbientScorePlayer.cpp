@@ -13,6 +13,8 @@ namespace
 
 AmbientScorePlayer::StartWatcher gStartWatcher = nullptr;
 
+// Milliseconds of the system clock, or of the clock the game runs by (a
+// headless run's frames).
 unsigned int timeGetTime()
 {
     return GetAudioGameServices().GetMilliseconds();
