@@ -3,6 +3,7 @@
 // mode changes, the loading screen's swap of the effects volume, the effects
 // fade that ends in silence, and the front-end and create-a-person streams.
 #include "audio/ambient/AmbientScorePlayer.h"
+#include "audio/ambient/AmbientSoundPlayer.h"
 #include "audio/front/cSoundPlayer.h"
 #include "audio/manager/cBoxX.h"
 #include "audio/tracks/cHitMan.h"
@@ -185,6 +186,44 @@ TEST_F(SoundModes, AnEffectsFadeEndsInSilenceAndStopsEverything)
     Frame();
     EXPECT_EQ(Group(cBoxX::kEffectsGroup), 1024);
     EXPECT_EQ(Group(cBoxX::kVoiceGroup), 512);
+}
+
+// In live mode the manager hands the in-game score the listener of the
+// player camera each frame, and the score starts its sound; the ambient
+// pause holds it and the loading screen ends it.
+TEST_F(SoundModes, LiveModePlaysTheInGameScoreFromTheCamerasListener)
+{
+    mGame.house = true;
+    mGame.camera = true;
+    mGame.liveMode = true;
+    mGame.eye = EVec3{10.0f, 10.0f, 8.0f};
+    mGame.target = EVec3{10.0f, 20.0f, 0.0f};
+    mpPlayer->SetGameMode(snd::kModeLive);
+    const AmbientScorePlayer* score = g_pBoxX->GetAmbientScorePlayer();
+    ASSERT_EQ(score->GetState(), AmbientScorePlayer::kStarted);
+    g_pBoxX->Update(0);
+    ASSERT_EQ(score->GetListenerCount(), 1);
+    EVec3 position;
+    EVec3 direction;
+    cBoxX::GetListenerPosAndDir(position, direction);
+    EXPECT_EQ(score->GetListeners()[0].position, position);
+    EXPECT_EQ(score->GetPlayingCount(), 1) << "the score's one sound, heard everywhere";
+    const AmbientSoundPlayer* slot = score->GetSlot(0);
+    ASSERT_TRUE(slot && slot->IsValid());
+    EXPECT_EQ(slot->GetSampleId(), Id("loop"));
+    g_pBoxX->HandleEvent(cBoxX::kPauseAmbient, 0, 0, nullptr, 0.0f, false);
+    EXPECT_EQ(score->GetState(), AmbientScorePlayer::kPaused);
+    g_pBoxX->HandleEvent(cBoxX::kResumeAmbient, 0, 0, nullptr, 0.0f, false);
+    EXPECT_EQ(score->GetState(), AmbientScorePlayer::kStarted);
+    EXPECT_EQ(score->GetPlayingCount(), 1);
+    mpPlayer->SetGameMode(snd::kModeLoading);
+    EXPECT_EQ(score->GetState(), AmbientScorePlayer::kNone);
+    EXPECT_EQ(score->GetPlayingCount(), 0);
+    // Without live mode the score is not fed.
+    mGame.liveMode = false;
+    mpPlayer->SetGameMode(snd::kModeLive);
+    g_pBoxX->Update(0);
+    EXPECT_EQ(score->GetPlayingCount(), 0);
 }
 
 TEST_F(SoundModes, CreateAPersonAlternatesItsTwoStreamsAtTheirGain)
