@@ -386,6 +386,11 @@ bool HeadlessRun::RunStart()
     ReportWalls();
     ReportStreet();
 
+    // The ambient score selects by the run's frame clock, from live mode's
+    // start: a seeded run reports the same sounds at the same game times on
+    // any machine.
+    mFrameClock = 0.0f;
+    GameAudio::SetClock(&mFrameClock);
     EnterLiveMode(mOptions.seed);
     mNotes.NoteWeather();
 
@@ -619,6 +624,7 @@ void HeadlessRun::LeaveLiveMode()
 {
     LotPathSearch::SetClock(nullptr);
     GamePlayer::SetDirectorClock(nullptr);
+    GameAudio::SetClock(nullptr);
 }
 
 bool HeadlessRun::SelectNamedPerson()

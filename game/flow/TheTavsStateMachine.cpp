@@ -1,5 +1,6 @@
 #include "game/flow/TheTavsStateMachine.h"
 
+#include "audio/manager/cBoxX.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/globals/EGlobal.h"
 #include "platform/dvd/DVD.h"
@@ -221,6 +222,22 @@ public:
     void Update(float) override { OwnerReturnFromState(1); }
 };
 
+// Live mode's start and its change of house: whatever played before fades
+// out, music and effects alike, as the state begins.
+class LiveModeFadeState : public ReturnState
+{
+public:
+    static constexpr unsigned int kFadeRate = 32;
+    explicit LiveModeFadeState(int id) : ReturnState(id) {}
+    void Reset() override
+    {
+        if (!g_pBoxX)
+            return;
+        g_pBoxX->GetModeManager().FadeOutMusic(kFadeRate);
+        g_pBoxX->GetModeManager().FadeOutSFX(kFadeRate);
+    }
+};
+
 } // namespace
 
 void TheTavsStateMachine::SetHooks(Hooks hooks)
@@ -263,8 +280,8 @@ void TheTavsStateMachine::Startup()
     AddState(new CreateATavState(kPreGameCreateAFamily));
     AddState(new InLevelState);
     AddState(new PassOnState(kNewGame, kInLevel));
-    AddState(new ReturnState(kLiveModeInit));
-    AddState(new ReturnState(kLiveModeChangeHouse));
+    AddState(new LiveModeFadeState(kLiveModeInit));
+    AddState(new LiveModeFadeState(kLiveModeChangeHouse));
     AddState(new CreateATavState(kInLevelCreateATav));
     _globals.SetListenFlag(false);
     SetNextState(kHealthWarning, 0.0f);

@@ -1,5 +1,6 @@
 #include "game/flow/TheTavsStateMachine.h"
 
+#include "audio/manager/cBoxX.h"
 #include "platform/dvd/DVD.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,26 @@ TEST_F(TavsFlow, ADiscErrorFreezesUpdateAndDraw)
     EXPECT_EQ(Run(2).back(), Tavs::kInLevelCreateATav);
     machine.Draw(nullptr);
     EXPECT_TRUE(StateMachine::IsSceneDrawn());
+}
+
+// Live mode's start and its change of house fade out the music and the
+// effects as each begins, at 32 an update, before they hand back.
+TEST_F(TavsFlow, LiveModesStartAndChangeOfHouseFadeOutMusicAndEffects)
+{
+    Run(3);
+    ASSERT_EQ(machine.GetCurStateId(), Tavs::kInLevel);
+    for (int state : {Tavs::kLiveModeInit, Tavs::kLiveModeChangeHouse})
+    {
+        cBoxX box;
+        ASSERT_TRUE(box.Init());
+        machine.CallState(state);
+        machine.Update(kFrame);
+        EXPECT_TRUE(box.GetModeManager().IsFadingMusic()) << state;
+        EXPECT_TRUE(box.GetModeManager().IsFadingSFX()) << state;
+        Run(1);
+        EXPECT_EQ(machine.GetCurStateId(), Tavs::kInLevel) << state;
+        box.Shutdown();
+    }
 }
 
 } // namespace
