@@ -10,12 +10,15 @@
 #include "foundation/text/Printf.h"
 #include "game/GameTextServices.h"
 #include "game/HeadlessRun.h"
+#include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/flow/TheTavsStateMachine.h"
 #include "game/globals/EGlobal.h"
 #include "game/globals/PlayerCheats.h"
 #include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"
+#include "render/console/exec/ENgcRenderer.h"
+#include "render/context/ERC.h"
 
 #include <cstdio>
 
@@ -78,7 +81,10 @@ void ETavsApp::Init()
     _globals.InitPlayerCheats();
     g_playerCheats.StartClock();
     if (!mpHeadlessRun)
+    {
+        CLoadingScreen::LoadResources();
         StartFlow();
+    }
 }
 
 void ETavsApp::StartFlow()
@@ -101,10 +107,12 @@ void ETavsApp::StartFlow()
         }
         return mpDemoHouse->Update();
     };
+    hooks.demoHousePlays = [this] { return mpDemoHouse && mpDemoHouse->IsPlaying(); };
     hooks.driveStatus = [] { return _consoleServices.driveStatus ? _consoleServices.driveStatus() : DVD_STATE_END; };
     TheTavsStateMachine::SetHooks(std::move(hooks));
     StateMachineManager::Startup();
     StateMachineManager::AddMachine(new TheTavsStateMachine);
+    StateMachineManager::AddMachine(new LoadingScreenStateMachine);
     mFlowStarted = true;
 }
 
@@ -115,8 +123,15 @@ void ETavsApp::StopFlow()
     StateMachine* tavs = TheTavsStateMachine::Find();
     if (tavs)
         tavs->Shutdown();
+    LoadingScreenStateMachine* loading = LoadingScreenStateMachine::GetSingleton();
+    if (loading)
+    {
+        loading->DeleteLoadingScreen();
+        loading->Shutdown();
+    }
     StateMachineManager::Shutdown();
     delete tavs;
+    delete loading;
     TheTavsStateMachine::SetHooks({});
     mFlowStarted = false;
 }
@@ -140,6 +155,7 @@ void ETavsApp::Update()
         StateMachineManager::UpdateMachines(_dt);
         if (!housePlays)
             StreamingFrame();
+        DrawFlow();
         if (const TheTavsStateMachine* tavs = TheTavsStateMachine::Find();
             tavs && mFlowObserver && tavs->GetCurStateId() != mObservedState)
         {
@@ -158,6 +174,17 @@ void ETavsApp::Update()
         mHeadlessDone = true;
         OSHostPressPowerButton();
     }
+}
+
+void ETavsApp::DrawFlow()
+{
+    ERC* rc = _pGfx ? _pGfx->Open(RC_IMMEDIATE) : nullptr;
+    if (!rc)
+        return;
+    StateMachineManager::DrawMachines(rc);
+    StateMachineManager::DrawTopmostMachines(rc);
+    if (EDL* list = _pGfx->Close(rc))
+        _pGfx->Execute(list, true);
 }
 
 void ETavsApp::StreamingFrame()

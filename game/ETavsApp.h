@@ -78,6 +78,9 @@ private:
     // The flow's machines come and go with Init and Shutdown.
     void StartFlow();
     void StopFlow();
+    // The machines' draws, then what they draw over everything (the
+    // loading screen).
+    void DrawFlow();
 
     HeadlessRun* mpHeadlessRun = nullptr;
     bool mHeadlessDone = false;

@@ -67,8 +67,7 @@ TEST(LoadingScreenSpinner, AdvancesEveryFourthSixtyHertzFrameAndWraps)
 class RectRC : public ERC
 {
 public:
-    void Rect(const EVec2& p0, const EVec2& p1, const EVec2& t0, const EVec2& t1, const EVec4& colour,
-              float) override
+    void Rect(const EVec2& p0, const EVec2& p1, const EVec2& t0, const EVec2& t1, const EVec4& colour, float) override
     {
         rects.push_back({p0, p1, t0, t1, colour});
     }
@@ -151,7 +150,7 @@ TEST_F(LoadingScreenDraw, TheBackgroundFillsTheScreenAndTheSpinnerIsA128PixelSqu
     EXPECT_FLOAT_EQ(back.from.x, 0.0f);
     EXPECT_FLOAT_EQ(back.to.x, 1.0f);
     EXPECT_FLOAT_EQ(back.to.y, 1.0f);
-    EXPECT_FLOAT_EQ(back.uvFrom.y, 1.0f) << "the picture is drawn upright";
+    EXPECT_FLOAT_EQ(back.uvFrom.y, 1.0f) << "the picture is read bottom row first";
     EXPECT_FLOAT_EQ(back.uvTo.y, 0.0f);
     EXPECT_FLOAT_EQ(back.colour.w, 0.5f);
     const RectRC::Drawn& spinner = rc.rects[1];

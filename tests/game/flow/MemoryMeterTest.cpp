@@ -1,8 +1,8 @@
 #include "game/flow/EMemoryMeterWin.h"
 
-#include "game/flow/StartupPanes.h"
 #include "engine/console/storage/ENgcDvdError.h"
 #include "engine/formats/data/ERQuickdata.h"
+#include "game/flow/StartupPanes.h"
 #include "simulation/base/save/ReconBuffer.h"
 
 #include <gtest/gtest.h>
@@ -41,19 +41,19 @@ TEST_P(MeterLevels, WeighsTheRatiosFromTheSecondSmallestUp)
     EXPECT_NEAR(meter.GetUsage(), c.usage, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MemoryMeter, MeterLevels,
-    testing::Values(
-        // Fixed 0.5, pool 1,280 / 6,400 = 0.2, objects 500 / 5,000 = 0.1,
-        // extra 0: 0.1 x 0.1 + 0.3 x 0.2 + 0.85 x 0.5.
-        LevelCase{"WithoutAnActiveLot", 1280, 500.0f, -1, 0.495f, 0.495f},
-        // The lot's 250 / 500 = 0.5 joins: sorted 0, 0.1, 0.2, 0.5, 0.5.
-        LevelCase{"WithAnActiveLot", 1280, 500.0f, 250, 0.05f * 0.1f + 0.05f * 0.2f + 0.3f * 0.5f + 0.85f * 0.5f,
-                  0.05f * 0.1f + 0.05f * 0.2f + 0.3f * 0.5f + 0.85f * 0.5f},
-        // A full pool and 20,000 objects: 0.1 x 0.5 + 0.3 x 1 + 0.85 x 4.
-        LevelCase{"AboveOneIsShownAsOne", 6400, 20000.0f, -1, 0.05f + 0.3f + 3.4f, 1.0f},
-        LevelCase{"ANegativeObjectCountCountsAsNone", 0, -3.0f, -1, 0.85f * 0.5f, 0.85f * 0.5f}),
-    [](const testing::TestParamInfo<LevelCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(MemoryMeter, MeterLevels,
+                         testing::Values(
+                             // Fixed 0.5, pool 1,280 / 6,400 = 0.2, objects 500 / 5,000 = 0.1,
+                             // extra 0: 0.1 x 0.1 + 0.3 x 0.2 + 0.85 x 0.5.
+                             LevelCase{"WithoutAnActiveLot", 1280, 500.0f, -1, 0.495f, 0.495f},
+                             // The lot's 250 / 500 = 0.5 joins: sorted 0, 0.1, 0.2, 0.5, 0.5.
+                             LevelCase{"WithAnActiveLot", 1280, 500.0f, 250,
+                                       0.05f * 0.1f + 0.05f * 0.2f + 0.3f * 0.5f + 0.85f * 0.5f,
+                                       0.05f * 0.1f + 0.05f * 0.2f + 0.3f * 0.5f + 0.85f * 0.5f},
+                             // A full pool and 20,000 objects: 0.1 x 0.5 + 0.3 x 1 + 0.85 x 4.
+                             LevelCase{"AboveOneIsShownAsOne", 6400, 20000.0f, -1, 0.05f + 0.3f + 3.4f, 1.0f},
+                             LevelCase{"ANegativeObjectCountCountsAsNone", 0, -3.0f, -1, 0.85f * 0.5f, 0.85f * 0.5f}),
+                         [](const testing::TestParamInfo<LevelCase>& param) { return std::string(param.param.name); });
 
 TEST(MemoryMeter, TheObjectCountIsKeptRounded)
 {
