@@ -156,7 +156,9 @@ private:
     bool mShown = false;
 };
 
-// 13: the pre-game setup; create-a-family on 6, the level on 9.
+// 13: the pre-game setup; create-a-family on 6, the level on 9 behind the
+// loading screen; a cancelled create-a-family takes the screen down and goes
+// back to the menu.
 class PreGameSetupState : public StateMachineState
 {
 public:
@@ -169,11 +171,16 @@ public:
             if (returned == 2)
                 Flow::SetFlowRequest(static_cast<Flow::eGameState>(Tavs::kCodeEnterLevel));
             else
+            {
+                LdSc::LoadFinishing();
                 OwnerReturnFromState(1);
+            }
             return;
         }
         if (Pending(Tavs::kCodeEnterLevel))
         {
+            if (!LoadingScreenUp(7))
+                return;
             Flow::AcceptFlowRequest();
             OwnerSetNextState(Tavs::kInLevel, 0.0f);
         }

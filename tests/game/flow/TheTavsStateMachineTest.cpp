@@ -110,6 +110,24 @@ TEST_F(TavsFlow, TheLevelIsEnteredBehindTheLoadingScreenWhichGoesOnceTheHousePla
     EXPECT_EQ(loading.GetLoadingScreen(), nullptr);
 }
 
+TEST_F(TavsFlow, ThePreGameSetupEntersTheLevelOnlyBehindTheLoadingScreen)
+{
+    Run(4);
+    houseEnded = true;
+    Post(Tavs::kCodeNewGame);
+    Run(6);
+    ASSERT_EQ(machine.GetCurStateId(), Tavs::kPreGameSetup);
+    houseEnded = false;
+    LoadingScreenStateMachine::LoadFinishNow();
+    Run(1);
+    ASSERT_FALSE(LoadingScreenStateMachine::LoadInProgress());
+    Post(Tavs::kCodeEnterLevel);
+    EXPECT_EQ(Run(1).back(), Tavs::kPreGameSetup) << "the setup announces the load and waits";
+    ASSERT_NE(loading.GetLoadingScreen(), nullptr);
+    EXPECT_EQ(static_cast<int>(loading.GetLoadingScreen()->GetMode()), 7);
+    EXPECT_EQ(Run(2), (std::vector<int>{Tavs::kPreGameSetup, Tavs::kInLevel}));
+}
+
 TEST_F(TavsFlow, ARequestNoStateAcceptsWaitsForTheFirstThatDoes)
 {
     Run(4);
