@@ -469,7 +469,10 @@ void ETavsApp::Init()
     mpMainWindow = std::make_unique<EWindow>();
     mpMainWindow->SetClip(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
     if (!mpHeadlessRun)
+    {
+        CLoadingScreen::LoadResources();
         initContinue();
+    }
 }
 
 void ETavsApp::InitManagerArcOffsets1()
@@ -507,6 +510,7 @@ void ETavsApp::initContinue()
         }
         return mpDemoHouse->Update();
     };
+    hooks.demoHousePlays = [this] { return mpDemoHouse && mpDemoHouse->IsPlaying(); };
     hooks.driveStatus = [] { return _consoleServices.driveStatus ? _consoleServices.driveStatus() : DVD_STATE_END; };
     TheTavsStateMachine::SetHooks(std::move(hooks));
 
@@ -538,6 +542,8 @@ void ETavsApp::StopFlow()
         StateMachineManager::FindMachineById(kLoadingScreenMachineId),
         StateMachineManager::FindMachineById(kTRCMachineId),
     };
+    if (LoadingScreenStateMachine* loading = LoadingScreenStateMachine::GetSingleton())
+        loading->DeleteLoadingScreen();
     for (StateMachine* machine : machines)
         if (machine)
             machine->Shutdown();

@@ -74,6 +74,8 @@ public:
     // background thread, later ones wait for it, and the frame after it runs
     // every tick. True once the run has finished (well or not).
     bool Update();
+    // Whether the house has loaded and its ticks run (a live run's frames).
+    bool IsPlaying() const { return mStage == 3; }
     // 0 when the run loaded, ticked without a tree error and saved as asked.
     int GetExitCode() const { return mExitCode; }
     // The exit code when the console is switched off (its power button, or
