@@ -1,7 +1,7 @@
 // The requirements monitor over the host remotes, driven by scripted input
 // one frame at a time: the controllers read, then the machines update.
-#include "game/flow/StateMachineManager.h"
 #include "game/flow/TRCStateMachine.h"
+#include "game/flow/StateMachineManager.h"
 #include "game/standins/TRCStandIns.h"
 
 #include "engine/console/input/EControllerManager.h"
