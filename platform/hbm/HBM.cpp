@@ -76,8 +76,8 @@ void HBMCreate(const HBMDataInfo* info)
         return;
     gMenu.created = true;
     gMenu.info = *info;
-    gMenu.layoutValid = HBMReadLayout(static_cast<const std::uint8_t*>(info->layoutBuf), info->layoutSize,
-                                      gMenu.layout, gMenu.error);
+    gMenu.layoutValid =
+        HBMReadLayout(static_cast<const std::uint8_t*>(info->layoutBuf), info->layoutSize, gMenu.layout, gMenu.error);
     if (!gMenu.layoutValid)
         OSHostReportFault((gMenu.error + "; HOME goes straight back to the game\n").c_str());
 }

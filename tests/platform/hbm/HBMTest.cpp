@@ -15,8 +15,8 @@ HBMLayout ThreeButtons()
 {
     HBMLayout layout;
     layout.backdrop = 0x00000080;
-    layout.buttons = {{0, 100, 300, 60, 0x3060C0FF, 0}, {-150, -60, 200, 80, 0x808080FF, 1},
-                      {150, -60, 200, 80, 0xC04040FF, 2}};
+    layout.buttons = {
+        {0, 100, 300, 60, 0x3060C0FF, 0}, {-150, -60, 200, 80, 0x808080FF, 1}, {150, -60, 200, 80, 0xC04040FF, 2}};
     return layout;
 }
 

@@ -1,7 +1,7 @@
 // The home menu's files as the disc builder writes them and the dumper tells
 // them.
-#include "tools/disc/homemenu/HomeMenuWriter.h"
 #include "tools/dump/data/HomeMenuDump.h"
+#include "tools/disc/homemenu/HomeMenuWriter.h"
 
 #include <gtest/gtest.h>
 
