@@ -10,6 +10,7 @@
 #include "foundation/text/Printf.h"
 #include "game/GameTextServices.h"
 #include "game/HeadlessRun.h"
+#include "game/flow/FauvoHomeButton.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/flow/TheTavsStateMachine.h"
 #include "game/globals/EGlobal.h"
@@ -78,7 +79,13 @@ void ETavsApp::Init()
     _globals.InitPlayerCheats();
     g_playerCheats.StartClock();
     if (!mpHeadlessRun)
+    {
+        // The home menu loads with the system, blocked until live mode.
+        FauvoHomeButton::SetFrameHooks(FauvoHomeButton::RendererFrameHooks());
+        if (_wiiHomeButton.Init() == 0)
+            _wiiHomeButton.Disable(0, 200);
         StartFlow();
+    }
 }
 
 void ETavsApp::StartFlow()
@@ -134,6 +141,10 @@ void ETavsApp::Update()
     ResetFrameActivity();
     if (!mpHeadlessRun)
     {
+        // A frame in which HOME opens the menu is kept as its background.
+        const bool home = _wiiCtrlMan.WasHomeButtonPressed(false, 4);
+        if (home && _wiiHomeButton.GetMenu() && _wiiHomeButton.GetMenu()->IsEnabled())
+            FauvoHomeButton::KeepFrameForMenu(true);
         // The in-level state's house runs the streamer in its frame; before
         // it the application does.
         const bool housePlays = mpDemoHouse != nullptr;
@@ -146,6 +157,7 @@ void ETavsApp::Update()
             mObservedState = tavs->GetCurStateId();
             mFlowObserver(_framecount, mObservedState);
         }
+        _wiiHomeButton.UpdateDraw(home);
         return;
     }
     if (mHeadlessDone)
@@ -166,9 +178,21 @@ void ETavsApp::StreamingFrame()
     mStreamer.MainThreadUpdate();
 }
 
+void ETavsApp::PostFrameUpdate()
+{
+    if (mpHeadlessRun || !_wiiCtrlMan.WasHomeButtonPressed(false, 4))
+        return;
+    // The frame just drawn is the menu's background; the menu's own frames
+    // must not replace it.
+    FauvoHomeButton::KeepFrameForMenu(false);
+    _wiiHomeButton.PostFrameUpdate(true);
+}
+
 void ETavsApp::Shutdown()
 {
     StopFlow();
+    _wiiHomeButton.Shutdown();
+    FauvoHomeButton::SetFrameHooks({});
     mpDemoHouse.reset();
     // Nothing may stream into a level that goes.
     mStreamer.CancelAllLoadingRequest();

@@ -31,7 +31,8 @@ public:
     // "-nomovies" is given).
     void Init() override;
     void Update() override;
-    void PostFrameUpdate() override {}
+    // HOME: the home menu over the frozen game.
+    void PostFrameUpdate() override;
     void Shutdown() override;
     void SetGameState(OVERALL_GAME_STATE state) override { EApp::SetGameState(state); }
     const char* GetAppName() override { return "Tavs"; }

@@ -3,10 +3,15 @@
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/audio/ENgcAudioServices.h"
 #include "engine/console/input/EControllerManager.h"
+#include "engine/core/EGraphics.h"
 #include "engine/core/ERenderServices.h"
 #include "foundation/memory/QZHeap.h"
 #include "platform/gx/GX.h"
+#include "platform/vi/VI.h"
+#include "render/console/exec/ENgcRenderer.h"
+#include "render/effects/FrameEffects.h"
 
+#include <cstdio>
 #include <utility>
 
 FauvoHomeButton _wiiHomeButton;
@@ -60,6 +65,39 @@ FauvoHomeButton::FrameHooks& FauvoHomeButton::GetFrameHooks()
     return sFrameHooks;
 }
 
+FauvoHomeButton::FrameHooks FauvoHomeButton::RendererFrameHooks()
+{
+    FrameHooks hooks;
+    hooks.wideScreen = [] { return _pGfx && _pGfx->GetWiiWideScreen(); };
+    hooks.beginFrame = [] {
+        // Each of the menu's frames is a retrace of a scripted run's clock,
+        // as a game frame is.
+        VIHostBeginFrame();
+        if (_pRenderServices)
+            _pRenderServices->BeginFrame();
+    };
+    hooks.drawPrevFrame = [] { DrawPrevFrameBufferToScreen(); };
+    hooks.fullScenePasses = [] { return _ngcRenderer.GetNumberOfFullScenePasses(); };
+    hooks.beginPass = [](int pass) { _ngcRenderer.BeginFullScenePass(pass); };
+    hooks.endPass = [](int pass) { _ngcRenderer.EndFullScenePass(pass); };
+    hooks.invalidateStates = [](bool apply) {
+        ENgcRenderStateCache& cache = _ngcRenderer.GetRenderStateCache();
+        cache.Invalidate();
+        if (apply)
+            cache.Apply(false);
+    };
+    hooks.endFrame = [] {
+        if (_pRenderServices)
+            _pRenderServices->EndFrame();
+    };
+    return hooks;
+}
+
+void FauvoHomeButton::KeepFrameForMenu(bool keep)
+{
+    _ngcRenderer.GetAA().EnablePrevFrameCopy(keep);
+}
+
 FauvoHomeButton::~FauvoHomeButton()
 {
     Shutdown();
@@ -67,6 +105,8 @@ FauvoHomeButton::~FauvoHomeButton()
 
 void FauvoHomeButton::Shutdown()
 {
+    if (this == &_wiiHomeButton && _pHomeButtonDiskEjectUpdate == HomeButton_DiskEjectUpdate)
+        _pHomeButtonDiskEjectUpdate = nullptr;
     mInitialised = false;
     TRCHomeButton::Destroy(mpMenu);
     mpMenu = nullptr;
@@ -86,6 +126,9 @@ int FauvoHomeButton::Init()
         return 1;
     }
     mInitialised = true;
+    // The disc check asks the game's object while the disc is out.
+    if (this == &_wiiHomeButton)
+        _pHomeButtonDiskEjectUpdate = HomeButton_DiskEjectUpdate;
     return 0;
 }
 

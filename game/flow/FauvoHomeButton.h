@@ -57,6 +57,11 @@ public:
     };
     static void SetFrameHooks(FrameHooks hooks);
     static FrameHooks& GetFrameHooks();
+    // The game's graphics device and renderer behind every hook.
+    static FrameHooks RendererFrameHooks();
+    // Whether the next game frame is kept for the menu's background: the
+    // application asks it before drawing a frame in which HOME was pressed.
+    static void KeepFrameForMenu(bool keep);
 
 private:
     TRCHomeButton* mpMenu = nullptr;

@@ -154,8 +154,7 @@ void TRCHomeButton::LoadBanIcon(const char* dir)
                      GX_CLAMP, GX_CLAMP, false);
     else if (mpBanIconTexture)
         OSHostReportFault(("home menu: " + error + "; the ban icon is drawn without it\n").c_str());
-    mpBanIconBitmap =
-        LoadData((folder + "/homeBtnIcon.dat").c_str(), "HomeBtn_BmpIcon", 64, &mBanIconBitmapSize);
+    mpBanIconBitmap = LoadData((folder + "/homeBtnIcon.dat").c_str(), "HomeBtn_BmpIcon", 64, &mBanIconBitmapSize);
 }
 
 bool TRCHomeButton::InitHBMLibrary()

@@ -1,5 +1,6 @@
 #include "game/flow/TheTavsStateMachine.h"
 
+#include "game/flow/FauvoHomeButton.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/globals/EGlobal.h"
 #include "platform/dvd/DVD.h"
@@ -187,8 +188,12 @@ class InLevelState : public StateMachineState
 {
 public:
     InLevelState() : StateMachineState(Tavs::kInLevel, -1) {}
+    // Live mode is where the home menu may open until the screens that
+    // allow it exist.
+    void Startup() override { _wiiHomeButton.Enable(); }
     void Shutdown() override
     {
+        _wiiHomeButton.Disable(0, 200);
         if (sHooks.endDemoHouse)
             sHooks.endDemoHouse();
     }

@@ -91,10 +91,7 @@ protected:
         EngineTest::TearDown();
     }
 
-    std::filesystem::path MenuFile(const char* name) const
-    {
-        return mDisc.Path() / tavsdisc::kHomeMenuFolder / name;
-    }
+    std::filesystem::path MenuFile(const char* name) const { return mDisc.Path() / tavsdisc::kHomeMenuFolder / name; }
 
     static void Advance(int ms) { OSHostAdvanceTime(OSMillisecondsToTicks(static_cast<std::uint64_t>(ms))); }
 
@@ -130,8 +127,8 @@ TEST_F(HomeButton, TheBanIconFadesInHoldsAndFadesOutAndAPressDoesNotRestartIt)
         int alpha;
         bool active;
     };
-    const Step steps[] = {{0, true, 0, true},      {125, false, 127, true},   {250, false, 255, true},
-                          {500, true, 255, true},  {1250, false, 255, true},  {1375, true, 127, true},
+    const Step steps[] = {{0, true, 0, true},      {125, false, 127, true},  {250, false, 255, true},
+                          {500, true, 255, true},  {1250, false, 255, true}, {1375, true, 127, true},
                           {1500, false, 0, false}, {1600, false, 0, false}};
     int now = 0;
     for (const Step& step : steps)
@@ -189,13 +186,12 @@ TEST_P(HomeButtonChoices, CarryOutTheChoiceOverTheFrozenGame)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Game, HomeButtonChoices,
-    testing::Values(Choice{"BackToTheGame", 0.0f, 80.0f, WPAD_BUTTON_A, kResetNone},
-                    Choice{"HomeAgainGoesBack", 110.0f, -50.0f, WPAD_BUTTON_HOME, kResetNone},
-                    Choice{"ConsoleMenu", -110.0f, -50.0f, WPAD_BUTTON_A, kResetReturnToMenu},
-                    Choice{"Reset", 110.0f, -50.0f, WPAD_BUTTON_A, kResetButton}),
-    [](const testing::TestParamInfo<Choice>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Game, HomeButtonChoices,
+                         testing::Values(Choice{"BackToTheGame", 0.0f, 80.0f, WPAD_BUTTON_A, kResetNone},
+                                         Choice{"HomeAgainGoesBack", 110.0f, -50.0f, WPAD_BUTTON_HOME, kResetNone},
+                                         Choice{"ConsoleMenu", -110.0f, -50.0f, WPAD_BUTTON_A, kResetReturnToMenu},
+                                         Choice{"Reset", 110.0f, -50.0f, WPAD_BUTTON_A, kResetButton}),
+                         [](const testing::TestParamInfo<Choice>& row) { return std::string(row.param.name); });
 
 TEST_F(HomeButton, SoundsPausedBeforeTheMenuStayPausedAfterIt)
 {
@@ -214,7 +210,9 @@ TEST_F(HomeButton, SoundsPausedBeforeTheMenuStayPausedAfterIt)
         std::vector<std::string> deviceCalls;
     };
     const Row rows[] = {
-        {false, true, {"player pause music", "player pause sounds", "player resume sounds", "player resume music"},
+        {false,
+         true,
+         {"player pause music", "player pause sounds", "player resume sounds", "player resume music"},
          {"device pause music", "device resume music"}},
         {true, false, {}, {}},
     };
@@ -245,8 +243,11 @@ TEST_F(HomeButton, TheLayoutAndRegionFollowTheConsoleLanguage)
         const char* layout;
         int region;
     };
-    const Row rows[] = {{0, "/homeBtn.arc", 0}, {2, "/homeBtn_GER.arc", 2}, {6, "/homeBtn_NED.arc", 6},
-                        {7, "/homeBtn.arc", 0}, {9, "/homeBtn.arc", 0}};
+    const Row rows[] = {{0, "/homeBtn.arc", 0},
+                        {2, "/homeBtn_GER.arc", 2},
+                        {6, "/homeBtn_NED.arc", 6},
+                        {7, "/homeBtn.arc", 0},
+                        {9, "/homeBtn.arc", 0}};
     for (const Row& row : rows)
     {
         ASSERT_TRUE(SCHostSetLanguage(row.language));
@@ -286,8 +287,8 @@ TEST_F(HomeButton, TheDiscOutIconNeedsAWholeBitmap)
         std::uintmax_t length; // of the bitmap file; 0: removed
         bool drawn;
     };
-    const Row rows[] = {{"Whole", 9462, true}, {"OneByteShort", 9461, false}, {"HeaderOnly", 54, false},
-                        {"Missing", 0, false}};
+    const Row rows[] = {
+        {"Whole", 9462, true}, {"OneByteShort", 9461, false}, {"HeaderOnly", 54, false}, {"Missing", 0, false}};
     std::vector<std::uint16_t> frame(640 * 480, 0x1080);
     XOSFontSetXFB(frame.data(), 640, static_cast<int>(frame.size() * 2));
     for (const Row& row : rows)
@@ -299,6 +300,7 @@ TEST_F(HomeButton, TheDiscOutIconNeedsAWholeBitmap)
         else
             std::filesystem::resize_file(MenuFile("homeBtnIcon.dat"), row.length);
         ASSERT_EQ(_wiiHomeButton.Init(), 0) << row.name;
+        EXPECT_EQ(_pHomeButtonDiskEjectUpdate, HomeButton_DiskEjectUpdate);
         _wiiHomeButton.Disable(0, 200);
         WPADHostSetState(0, KPADStatus{});
         EXPECT_FALSE(HomeButton_DiskEjectUpdate()) << row.name << ": no HOME, no icon";
@@ -310,6 +312,7 @@ TEST_F(HomeButton, TheDiscOutIconNeedsAWholeBitmap)
         EXPECT_EQ(HomeButton_DiskEjectUpdate(), row.drawn) << row.name;
         EXPECT_EQ(_wiiHomeButton.GetMenu()->GetBanIconData() != nullptr, row.drawn) << row.name;
         _wiiHomeButton.Shutdown();
+        EXPECT_EQ(_pHomeButtonDiskEjectUpdate, nullptr);
     }
     XOSFontSetXFB(nullptr, 0, 0);
     // The whole icon went into the frame buffer at (64, 64): its centre is red.

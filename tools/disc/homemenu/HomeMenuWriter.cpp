@@ -60,7 +60,7 @@ std::vector<std::uint8_t> SoundArchive(const char* what)
 std::vector<std::uint8_t> HomeMenuLayout()
 {
     HBMLayout layout;
-    layout.backdrop = 0x101828B0;
+    layout.backdrop = 0x10182890;
     // Back to the game across the top, the console's menu and reset below.
     layout.buttons = {
         {0, 80, 360, 70, 0x3A78D0FF, 0}, {-110, -50, 180, 70, 0x7A7A86FF, 1}, {110, -50, 180, 70, 0xC84A3CFF, 2}};

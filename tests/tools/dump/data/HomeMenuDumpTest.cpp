@@ -16,7 +16,7 @@ TEST(HomeMenuDump, TellsTheDiscsLayoutAndIcon)
     std::string out;
     std::string error;
     ASSERT_TRUE(homemenudump::DescribeHomeMenuFile(tavsdisc::HomeMenuLayout(), out, error)) << error;
-    EXPECT_EQ(out, "layout: 3 buttons, backdrop 101828B0\n"
+    EXPECT_EQ(out, "layout: 3 buttons, backdrop 10182890\n"
                    "  button 0: centre (0, 80), 360 by 70, colour 3A78D0FF, answers 0 (back to the game)\n"
                    "  button 1: centre (-110, -50), 180 by 70, colour 7A7A86FF, answers 1 (the console's menu)\n"
                    "  button 2: centre (110, -50), 180 by 70, colour C84A3CFF, answers 2 (reset)\n");
