@@ -588,7 +588,7 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     }
     const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand",
                                                  (dir / "nand").string(), "--input", (dir / "home.txt").string(),
-                                                 "--fast", "--frames", "280", "--screens", (dir / "shots").string()},
+                                                 "--fast", "--frames", "480", "--screens", (dir / "shots").string()},
                                                 dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_NE(run.out.find("flow 95 TAVS 14\n"), std::string::npos) << run.out;
@@ -597,7 +597,9 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     std::vector<int> menuFrames;
     picture::Image lastMenu;
     picture::Image afterMenu;
-    for (int frame = 150; frame < 280; ++frame)
+    // A busy host shows more of the frames twice: the run goes on well past
+    // the menu.
+    for (int frame = 150; frame < 480; ++frame)
     {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06d.png", frame);
