@@ -24,6 +24,7 @@
 #include "game/flow/BG.h"
 #include "game/flow/MUStateMachine.h"
 #include "game/flow/MakTargets.h"
+#include "game/flow/FauvoHomeButton.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/flow/TheTavsStateMachine.h"
 #include "game/globals/EGlobal.h"
@@ -285,10 +286,12 @@ void DisplayShader(ERShader* shader)
         _pEngine->PostFrameUpdate();
 }
 
+// Read without clearing: the draw reads the press first, and a cleared
+// press would never reach the post-frame step that opens the menu.
 bool HomeButtonPressed()
 {
     auto* remotes = dynamic_cast<EWiiControllerManager*>(_pCtrlMan);
-    return remotes && remotes->WasHomeButtonPressed(true, 4);
+    return remotes && remotes->WasHomeButtonPressed(false, 4);
 }
 
 } // namespace
@@ -470,6 +473,10 @@ void ETavsApp::Init()
     mpMainWindow->SetClip(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
     if (!mpHeadlessRun)
     {
+        // The home menu loads with the system, blocked until live mode.
+        FauvoHomeButton::SetFrameHooks(FauvoHomeButton::RendererFrameHooks());
+        if (_wiiHomeButton.Init() == 0)
+            _wiiHomeButton.Disable(0, 200);
         CLoadingScreen::LoadResources();
         initContinue();
     }
@@ -693,6 +700,8 @@ void ETavsApp::UpdateDraw()
             mFrameHooks.drawLegalNotice(mpCurrentRC);
         if (mFrameHooks.drawHomeButton)
             mFrameHooks.drawHomeButton(mpCurrentRC, HomeButtonPressed());
+        else
+            _wiiHomeButton.UpdateDraw(HomeButtonPressed());
         if (_pRend)
             _pRend->EndFullScenePass(pass);
     }
@@ -742,6 +751,8 @@ void ETavsApp::PostFrameUpdate()
     }
     if (mFrameHooks.homeButtonPostFrame)
         mFrameHooks.homeButtonPostFrame(pressed);
+    else
+        _wiiHomeButton.PostFrameUpdate(pressed);
 }
 
 void ETavsApp::UpdateReset()
@@ -770,6 +781,8 @@ void ETavsApp::StreamingFrame()
 void ETavsApp::Shutdown()
 {
     StopFlow();
+    _wiiHomeButton.Shutdown();
+    FauvoHomeButton::SetFrameHooks({});
     mpDemoHouse.reset();
     // Nothing may stream into a level that goes.
     mStreamer.CancelAllLoadingRequest();

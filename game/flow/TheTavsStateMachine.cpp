@@ -2,6 +2,7 @@
 
 #include "audio/manager/cBoxX.h"
 #include "game/flow/LoadingScreenStateMachine.h"
+#include "game/flow/FauvoHomeButton.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/globals/EGlobal.h"
 #include "platform/dvd/DVD.h"
@@ -237,9 +238,16 @@ class InLevelState : public StateMachineState
 {
 public:
     InLevelState() : StateMachineState(Tavs::kInLevel, -1) {}
-    void Startup() override { mLoadEnded = false; }
+    // Live mode is where the home menu may open until the screens that
+    // allow it exist.
+    void Startup() override
+    {
+        mLoadEnded = false;
+        _wiiHomeButton.Enable();
+    }
     void Shutdown() override
     {
+        _wiiHomeButton.Disable(0, 200);
         if (sHooks.endDemoHouse)
             sHooks.endDemoHouse();
     }
