@@ -22,9 +22,9 @@
 #include "game/GameTextServices.h"
 #include "game/HeadlessRun.h"
 #include "game/flow/BG.h"
+#include "game/flow/FauvoHomeButton.h"
 #include "game/flow/MUStateMachine.h"
 #include "game/flow/MakTargets.h"
-#include "game/flow/FauvoHomeButton.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/flow/TheTavsStateMachine.h"
 #include "game/globals/EGlobal.h"
@@ -598,6 +598,11 @@ void ETavsApp::Update()
     _EnableVertexBlend = _globals.enable_vertex_blend;
     if (mAutoMap && _pCtrlMan && !_pCtrlMan->GetPlayerMapped(0) && _globals.TryAutoMapPlayer() != -1)
         _globals.GetVurViewer().SetUnmappedControllerRead(-1);
+    // The demo house draws its lot in its own frame, which a second draw
+    // after the frame cannot repeat: the frame in which HOME opens the menu
+    // is kept as the menu's background instead.
+    if (DemoHousePlays() && HomeButtonPressed() && _wiiHomeButton.GetMenu() && _wiiHomeButton.GetMenu()->IsEnabled())
+        FauvoHomeButton::KeepFrameForMenu(true);
     ProfileHook();
     UpdateCheats();
     UpdateVur();
@@ -739,7 +744,9 @@ void ETavsApp::PostFrameUpdate()
     if (mpHeadlessRun)
         return;
     const bool pressed = HomeButtonPressed();
-    if (pressed && _pGfx)
+    if (pressed && DemoHousePlays())
+        FauvoHomeButton::KeepFrameForMenu(false);
+    else if (pressed && _pGfx)
     {
         const bool wasAADisabled = _ngcRenderer.GetAA().ForceDisableAA(true);
         const bool copied = _ngcRenderer.GetAA().EnablePrevFrameCopy(true);

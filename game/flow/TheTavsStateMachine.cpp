@@ -1,8 +1,8 @@
 #include "game/flow/TheTavsStateMachine.h"
 
 #include "audio/manager/cBoxX.h"
-#include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/FauvoHomeButton.h"
+#include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/globals/EGlobal.h"
 #include "platform/dvd/DVD.h"

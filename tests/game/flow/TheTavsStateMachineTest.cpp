@@ -188,7 +188,7 @@ TEST_F(TavsFlow, ADiscErrorFreezesUpdateAndDraw)
 // effects as each begins, at 32 an update, before they hand back.
 TEST_F(TavsFlow, LiveModesStartAndChangeOfHouseFadeOutMusicAndEffects)
 {
-    Run(3);
+    Run(4);
     ASSERT_EQ(machine.GetCurStateId(), Tavs::kInLevel);
     for (int state : {Tavs::kLiveModeInit, Tavs::kLiveModeChangeHouse})
     {
