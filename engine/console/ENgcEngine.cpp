@@ -4,6 +4,7 @@
 #include "engine/console/input/EControllerManager.h"
 #include "engine/console/storage/EWiiMemoryCard.h"
 #include "engine/console/storage/HDDThread.h"
+#include "engine/core/Background.h"
 #include "engine/core/EConsoleServices.h"
 #include "engine/resource/EResourceTypes.h"
 
@@ -17,6 +18,7 @@
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
 #include "platform/dvd/DVD.h"
+#include "platform/gx/GXBackend.h"
 #include "platform/os/OS.h"
 #include "platform/thp/THPPlayer.h"
 #include "platform/vi/VI.h"
@@ -299,12 +301,18 @@ void ENgcEngine::PreFrameUpdate()
 {
     // A scripted run's frame is one retrace of time, whatever the host took:
     // the movie moves on by that retrace too, waiting for its decoders
-    // instead of dropping what they have not finished.
+    // instead of dropping what they have not finished. The frame's retraces
+    // show the frame drawn before, once the processor has reached its end.
+    // What the background thread was given ends before the frame, so that a
+    // load is seen finished on the same frame in every run.
     const bool frameClock = VIHostHasFrameClock();
     if (frameClock)
     {
         THPHostSetManualTiming(true);
         THPHostWaitForRetraceSound();
+        GXHostWaitIdle();
+        if (_pBackground)
+            _pBackground->Flush();
     }
     VIHostBeginFrame();
     if (frameClock)
