@@ -19,6 +19,8 @@
 
 #include <cstdio>
 
+float gRebootTimer = 0.0f;
+
 namespace
 {
 const char* const kTuning = "tuning";
@@ -33,6 +35,9 @@ void TellLine(const char* line)
 
 ETavsApp::ETavsApp()
 {
+    // A start after a restart inside the process counts the reset command
+    // afresh, as the console's fresh start would.
+    gRebootTimer = 0.0f;
     mStreamer.SetViewableRegionMgr(&mRegion);
     mRegion.SetStreamerMgr(&mStreamer);
 }
@@ -77,6 +82,7 @@ void ETavsApp::Init()
     // The player cheats' button sequences are tuning data.
     _globals.InitPlayerCheats();
     g_playerCheats.StartClock();
+    mSkipToMainMenu = OSGetResetCode() == kSelfRestartCode;
     if (!mpHeadlessRun)
         StartFlow();
 }
@@ -102,9 +108,15 @@ void ETavsApp::StartFlow()
         return mpDemoHouse->Update();
     };
     hooks.driveStatus = [] { return _consoleServices.driveStatus ? _consoleServices.driveStatus() : DVD_STATE_END; };
+    hooks.skipToMainMenu = [this] { return mSkipToMainMenu; };
     TheTavsStateMachine::SetHooks(std::move(hooks));
     StateMachineManager::Startup();
-    StateMachineManager::AddMachine(new TheTavsStateMachine);
+    auto* tavs = new TheTavsStateMachine;
+    StateMachineManager::AddMachine(tavs);
+    // Restarted by itself, the game goes from the loading before the start
+    // screen straight to the main menu.
+    if (mSkipToMainMenu)
+        tavs->SetNextState(TheTavsStateMachine::kPreStartScreenLoading, 0.0f);
     mFlowStarted = true;
 }
 
@@ -146,6 +158,7 @@ void ETavsApp::Update()
             mObservedState = tavs->GetCurStateId();
             mFlowObserver(_framecount, mObservedState);
         }
+        UpdateReset();
         return;
     }
     if (mHeadlessDone)
@@ -158,6 +171,33 @@ void ETavsApp::Update()
         mHeadlessDone = true;
         OSHostPressPowerButton();
     }
+}
+
+void ETavsApp::UpdateReset()
+{
+    if (!_pCtrlMan)
+        return;
+    bool held = false;
+    auto holds = [](const EController* c) {
+        return c && (c->GetBtnDownMask(kNoFilter) & kResetCommandMask) == kResetCommandMask;
+    };
+    for (int i = 0; i < EControllerManager::kMaxControllers && !held; ++i)
+        held = holds(_pCtrlMan->GetController(i)) || holds(ENgcControllerManager::_ngcCtrlPads[i]);
+    UpdateReset(held, _dt);
+}
+
+void ETavsApp::UpdateReset(bool held, float dt)
+{
+    if (!held)
+    {
+        gRebootTimer = 0.0f;
+        return;
+    }
+    gRebootTimer += dt;
+    // The restart stops the engine's threads itself, after the game's
+    // shutdown.
+    if (gRebootTimer > 3.0f)
+        OSRestart(kSelfRestartCode);
 }
 
 void ETavsApp::StreamingFrame()

@@ -8,10 +8,14 @@
 #include "presentation/streaming/StreamerMgr.h"
 #include "presentation/streaming/ViewableRegionMgr.h"
 
+#include <cstdint>
 #include <memory>
 
 class ERQuickdata;
 class HeadlessRun;
+
+// Seconds the reset command has been held.
+extern float gRebootTimer;
 
 class ETavsApp : public EApp
 {
@@ -62,6 +66,20 @@ public:
     // Player 0's presses of this frame go to the player cheats' capture.
     static void UpdateCheats();
 
+    // The reset command: these buttons held together on any controller.
+    static constexpr std::uint32_t kResetCommandMask = 0x900;
+    // The code a restart of the game by itself leaves for the next start,
+    // which then skips the start-up screens.
+    static constexpr std::uint32_t kSelfRestartCode = 0xC0000000;
+    // The reset command held for more than three seconds of frames restarts
+    // the game (OSRestart with kSelfRestartCode); a frame without it starts
+    // the count again. The first form reads the controllers and the frame
+    // time.
+    void UpdateReset();
+    static void UpdateReset(bool held, float dt);
+    // Whether this start follows a restart by the game itself.
+    bool SkipToMainMenu() const { return mSkipToMainMenu; }
+
     // The streamer's frame, which the headless run's frame runs: a repeatable
     // run does all its frames within one of the application's.
     void StreamingFrame();
@@ -86,6 +104,7 @@ private:
     std::unique_ptr<HeadlessRun> mpDemoHouse;
     FlowObserver mFlowObserver = nullptr;
     int mObservedState = -1;
+    bool mSkipToMainMenu = false;
     unsigned long long mFrames = 0;
     GameStreamingServices mStreamingServices;
     StreamerMgr mStreamer;

@@ -51,6 +51,7 @@ constexpr OSPriority sEventIdleThreadPriority = 1;
 constexpr std::uint32_t kEventStackSize = 4096;
 constexpr int kErrorMessageLine = 180;
 
+bool sNeedsConsoleInit = true;
 OSThread sEventThread;
 OSThread sEventIdleThread;
 std::atomic<bool> sEventIdleThreadCreated{false};
@@ -376,8 +377,7 @@ ProtectedAllocPool* ENgcEngine::GetDLProtectedPool()
 
 int ENgcEngine::InitConsole()
 {
-    static bool sNeedsInit = true;
-    if (!sNeedsInit)
+    if (!sNeedsConsoleInit)
         return 1;
     DVDInit();
     // The index is what the event thread's forced read targets: the read's
@@ -389,11 +389,31 @@ int ENgcEngine::InitConsole()
         return 0;
     }
     s_forceReadOpen.store(true);
-    sNeedsInit = false;
+    sNeedsConsoleInit = false;
     OSCreateThread(&sEventThread, EventThread, nullptr, sEventStack + kEventStackSize, kEventStackSize,
                    sEventThreadPriority, OS_THREAD_ATTR_DETACH);
     OSResumeThread(&sEventThread);
     return 1;
+}
+
+void ENgcEngine::RestartConsole()
+{
+    {
+        OSInterruptGuard guard;
+        if (sRetraceCallbacksSaved)
+        {
+            VISetPostRetraceCallback(sEventOldPostRetrace);
+            VISetPreRetraceCallback(sEventOldPreRetrace);
+        }
+        sEventOldPostRetrace = nullptr;
+        sEventOldPreRetrace = nullptr;
+        sRetraceCallbacksSaved = false;
+    }
+    if (sNeedsConsoleInit || !OSIsThreadTerminated(&sEventThread))
+        return;
+    OSCreateThread(&sEventThread, EventThread, nullptr, sEventStack + kEventStackSize, kEventStackSize,
+                   sEventThreadPriority, OS_THREAD_ATTR_DETACH);
+    OSResumeThread(&sEventThread);
 }
 
 bool ENgcEngine::IsResetting()
