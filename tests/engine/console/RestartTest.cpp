@@ -19,9 +19,12 @@ namespace
 {
 
 int sStarts = 0;
+bool sByButton = false;
 
-// Each start says so with the code it finds; the first restarts itself on
-// its third frame, the second switches the console off.
+// Each start says so with the code it finds; the first restarts on its
+// third frame (itself, or by the reset button, which the console's event
+// thread carries out), the second presses the power button, which the event
+// thread carries out too.
 class RestartingApp : public EApp
 {
 public:
@@ -32,11 +35,14 @@ public:
     }
     void Update() override
     {
-        if (++mFrames < 3)
+        if (++mFrames != 3)
             return;
-        if (sStarts == 1)
+        if (sStarts > 1)
+            OSHostPressPowerButton();
+        else if (sByButton)
+            OSHostPressResetButton();
+        else
             OSRestart(0xC0000000);
-        OSShutdownSystem();
     }
 
 private:
@@ -69,18 +75,35 @@ TEST(RestartDeathTest, ARestartStartsTheGameAgainInTheProcessWithItsCode)
     const std::filesystem::path base = std::filesystem::temp_directory_path() / "tavs-restart-test";
     std::filesystem::create_directories(base / "nand");
     DiscFolder::Write(base / "disc" / "data" / "index.ind", DiscFolder::Pattern(64));
-    EXPECT_EXIT(
-        {
-            DVDHostSetRoot((base / "disc").c_str());
-            NANDHostSetRoot((base / "nand").c_str());
-            OSHostSetExitHandler(PrintExitReason);
-            MakeGame();
-            SetGameMaker(MakeGame, UnmakeGame);
-            if (MainInit(0, nullptr) != 0)
-                std::fprintf(stderr, "no start\n");
-            StartMainThread(0);
-        },
-        testing::ExitedWithCode(0), "start 1 code 00000000\n(.|\n)*start 2 code C0000000\n(.|\n)*exit reason 0 after 2");
+    struct Case
+    {
+        const char* name;
+        bool byButton;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"restarted by the game", false,
+         "start 1 code 00000000\n(.|\n)*start 2 code C0000000\n(.|\n)*exit reason 0 after 2"},
+        {"restarted by the reset button", true,
+         "start 1 code 00000000\n(.|\n)*start 2 code 00000000\n(.|\n)*exit reason 0 after 2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                sByButton = c.byButton;
+                DVDHostSetRoot((base / "disc").c_str());
+                NANDHostSetRoot((base / "nand").c_str());
+                OSHostSetExitHandler(PrintExitReason);
+                MakeGame();
+                SetGameMaker(MakeGame, UnmakeGame);
+                if (MainInit(0, nullptr) != 0)
+                    std::fprintf(stderr, "no start\n");
+                StartMainThread(0);
+            },
+            testing::ExitedWithCode(0), c.expected);
+    }
     std::error_code ignored;
     std::filesystem::remove_all(base, ignored);
 }
