@@ -298,6 +298,9 @@ bool HomeButtonPressed()
 
 ETavsApp::ETavsApp()
 {
+    // A start after a restart inside the process counts the reset command
+    // afresh, as the console's fresh start would.
+    gRebootTimer = 0.0f;
     mStreamer.SetViewableRegionMgr(&mRegion);
     mRegion.SetStreamerMgr(&mStreamer);
 }
@@ -435,7 +438,7 @@ void ETavsApp::Init()
     // The region manager's growth timer was started when the application
     // was made, before the game's clock was in place.
     mRegion.RestartGrowthTimer();
-    mSkipToMainMenu = s_resetCodeSource && s_resetCodeSource() == kSelfResetCode;
+    mSkipToMainMenu = (s_resetCodeSource ? s_resetCodeSource() : OSGetResetCode()) == kSelfResetCode;
     ERModel::InitializeWhatShouldBeMetaData();
     InitManagerArcOffsets1();
     // The texts of the game's language (the first: the UI's own language
@@ -584,6 +587,7 @@ void ETavsApp::Update()
             mHeadlessDone = true;
             OSHostPressPowerButton();
         }
+        UpdateReset();
         return;
     }
     const int flowState = static_cast<int>(StateMachineFlow::GetCurrentState());
@@ -762,12 +766,6 @@ void ETavsApp::PostFrameUpdate()
         _wiiHomeButton.PostFrameUpdate(pressed);
 }
 
-void ETavsApp::UpdateReset()
-{
-    // The reset combination restarts the game once the console can restart
-    // it inside the process; until then holding it does nothing.
-}
-
 void ETavsApp::ShowInitialDisplay()
 {
     const bool wide = _pGfx && _pGfx->GetWiiWideScreen();
@@ -777,26 +775,52 @@ void ETavsApp::ShowInitialDisplay()
     DisplayShader(shader);
     if (shader)
         _shaderman.DelRef(shader, kDelRefDefault);
-}
 
-void ETavsApp::StreamingFrame()
-{
-    ++mFrames;
-    mStreamer.MainThreadUpdate();
-}
+    void ETavsApp::UpdateReset()
+    {
+        if (!_pCtrlMan)
+            return;
+        bool held = false;
+        auto holds = [](const EController* c) {
+            return c && (c->GetBtnDownMask(kNoFilter) & kResetCommandMask) == kResetCommandMask;
+        };
+        for (int i = 0; i < EControllerManager::kMaxControllers && !held; ++i)
+            held = holds(_pCtrlMan->GetController(i)) || holds(ENgcControllerManager::_ngcCtrlPads[i]);
+        UpdateReset(held, _dt);
+    }
 
-void ETavsApp::Shutdown()
-{
-    StopFlow();
-    _wiiHomeButton.Shutdown();
-    FauvoHomeButton::SetFrameHooks({});
-    mpDemoHouse.reset();
-    // Nothing may stream into a level that goes.
-    mStreamer.CancelAllLoadingRequest();
-    SetStreamingServices(nullptr);
-    if (mpTuning)
-        _quickdataman.DelRef(mpTuning, kDelRefDefault);
-    mpTuning = nullptr;
-    _globals.Reset();
-    mpMainWindow.reset();
-}
+    void ETavsApp::UpdateReset(bool held, float dt)
+    {
+        if (!held)
+        {
+            gRebootTimer = 0.0f;
+            return;
+        }
+        gRebootTimer += dt;
+        // The restart stops the engine's threads itself, after the game's
+        // shutdown.
+        if (gRebootTimer > 3.0f)
+            OSRestart(kSelfResetCode);
+    }
+
+    void ETavsApp::StreamingFrame()
+    {
+        ++mFrames;
+        mStreamer.MainThreadUpdate();
+    }
+
+    void ETavsApp::Shutdown()
+    {
+        StopFlow();
+        _wiiHomeButton.Shutdown();
+        FauvoHomeButton::SetFrameHooks({});
+        mpDemoHouse.reset();
+        // Nothing may stream into a level that goes.
+        mStreamer.CancelAllLoadingRequest();
+        SetStreamingServices(nullptr);
+        if (mpTuning)
+            _quickdataman.DelRef(mpTuning, kDelRefDefault);
+        mpTuning = nullptr;
+        _globals.Reset();
+        mpMainWindow.reset();
+    }

@@ -101,8 +101,8 @@ public:
     // The console's language as the game's language number.
     static int GetDefaultLanguage();
     bool SkipToMainMenu() const { return mSkipToMainMenu; }
-    // The reset code the console reports at start-up; null: 0, a start
-    // from power-on.
+    // The reset code the console reports at start-up (null: the console's
+    // own, OSGetResetCode).
     using ResetCodeSource = std::uint32_t (*)();
     static void SetResetCodeSource(ResetCodeSource source) { s_resetCodeSource = source; }
 
@@ -152,6 +152,15 @@ public:
 
     // Player 0's presses of this frame go to the player cheats' capture.
     static void UpdateCheats();
+
+    // The reset command's buttons (its row of g_tavsCtrlCommands), held
+    // together on any controller.
+    static constexpr std::uint32_t kResetCommandMask = 0x900;
+    // The reset command held for more than three seconds of frames restarts
+    // the game (OSRestart with kSelfResetCode); a frame without it starts
+    // the count again. UpdateReset() reads the controllers and the frame
+    // time.
+    static void UpdateReset(bool held, float dt);
 
     // The streamer's frame, which the headless run's frame runs: a repeatable
     // run does all its frames within one of the application's.

@@ -36,3 +36,21 @@ void PlatformHostReset()
     SCHostReset();
     OSHostReset();
 }
+
+void PlatformHostRestart()
+{
+    const std::shared_ptr<InputSource> input = InputHostSource();
+    AudioSink* output = AIHostSetAudioSink(nullptr);
+    THPHostReset();
+    MIXHostReset();
+    AXHostReset();
+    AIHostReset();
+    WPADHostReset();
+    PADHostReset();
+    DVDHostReset();
+    NANDHostReset();
+    SCHostReset();
+    AIHostSetAudioSink(output);
+    AIHostSetManualClock(VIHostHasFrameClock());
+    InputHostSetSource(input);
+}

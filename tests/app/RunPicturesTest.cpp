@@ -470,10 +470,6 @@ TEST(RunPictures, AScriptedFastRunRepeatsFrameForFrame)
 {
     if (picture::Skipped())
         GTEST_SKIP() << "TAVS_NO_GL=1";
-    // Still open: the retrace that swaps the drawn frames in runs on the
-    // host's clock, so how many frames reach the screen, and the game's rate
-    // once it is live, still differ from run to run.
-    GTEST_SKIP() << "a scripted run does not repeat frame for frame yet";
     const fs::path dir = fs::temp_directory_path() / ("tavs-scripted-" + std::to_string(getpid()));
     fs::remove_all(dir);
     std::string discError;

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/os/OS.h"
 #include <string>
 #include <vector>
 
@@ -123,6 +124,58 @@ TEST_F(GameStart, AHeadlessRunsStreamingRadiusGrowsOnTheRunsFramesWhateverTheHos
         app.SetHeadlessRun(nullptr);
         app.Shutdown();
     }
+}
+
+struct Restarted
+{
+    std::uint32_t code;
+};
+
+void ThrowRestarted(std::uint32_t code)
+{
+    throw Restarted{code};
+}
+
+// Frames of the reset command, 'H' held and '.' let go, each half a second:
+// the game restarts itself in the first frame that takes the held time past
+// three seconds, and only then.
+TEST(GameReset, TheResetCommandHeldOverThreeSecondsRestartsTheGameToTheMainMenu)
+{
+    struct Case
+    {
+        const char* name;
+        const char* frames;
+        int restartsAt; // -1: never
+    };
+    const Case cases[] = {
+        {"held exactly three seconds", "HHHHHH", -1},
+        {"held past three seconds", "HHHHHHH", 6},
+        {"a frame let go starts the count again", "HHHHH.HHHHHH", -1},
+        {"and the count then runs its three seconds afresh", "HHHHH.HHHHHHH", 12},
+    };
+    const OSHostRestartHandler old = OSHostSetRestartHandler(ThrowRestarted);
+    for (const Case& c : cases)
+    {
+        ETavsApp::UpdateReset(false, 0.5f);
+        int restartedAt = -1;
+        std::uint32_t code = 0;
+        for (int frame = 0; c.frames[frame] != 0 && restartedAt < 0; ++frame)
+        {
+            try
+            {
+                ETavsApp::UpdateReset(c.frames[frame] == 'H', 0.5f);
+            }
+            catch (const Restarted& restarted)
+            {
+                restartedAt = frame;
+                code = restarted.code;
+            }
+        }
+        EXPECT_EQ(restartedAt, c.restartsAt) << c.name;
+        EXPECT_EQ(code, c.restartsAt >= 0 ? ETavsApp::kSelfResetCode : 0u) << c.name;
+    }
+    OSHostSetRestartHandler(old);
+    OSHostReset();
 }
 
 } // namespace
