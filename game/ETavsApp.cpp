@@ -775,52 +775,53 @@ void ETavsApp::ShowInitialDisplay()
     DisplayShader(shader);
     if (shader)
         _shaderman.DelRef(shader, kDelRefDefault);
+}
 
-    void ETavsApp::UpdateReset()
-    {
-        if (!_pCtrlMan)
-            return;
-        bool held = false;
-        auto holds = [](const EController* c) {
-            return c && (c->GetBtnDownMask(kNoFilter) & kResetCommandMask) == kResetCommandMask;
-        };
-        for (int i = 0; i < EControllerManager::kMaxControllers && !held; ++i)
-            held = holds(_pCtrlMan->GetController(i)) || holds(ENgcControllerManager::_ngcCtrlPads[i]);
-        UpdateReset(held, _dt);
-    }
+void ETavsApp::UpdateReset()
+{
+    if (!_pCtrlMan)
+        return;
+    bool held = false;
+    auto holds = [](const EController* c) {
+        return c && (c->GetBtnDownMask(kNoFilter) & kResetCommandMask) == kResetCommandMask;
+    };
+    for (int i = 0; i < EControllerManager::kMaxControllers && !held; ++i)
+        held = holds(_pCtrlMan->GetController(i)) || holds(ENgcControllerManager::_ngcCtrlPads[i]);
+    UpdateReset(held, _dt);
+}
 
-    void ETavsApp::UpdateReset(bool held, float dt)
+void ETavsApp::UpdateReset(bool held, float dt)
+{
+    if (!held)
     {
-        if (!held)
-        {
-            gRebootTimer = 0.0f;
-            return;
-        }
-        gRebootTimer += dt;
-        // The restart stops the engine's threads itself, after the game's
-        // shutdown.
-        if (gRebootTimer > 3.0f)
-            OSRestart(kSelfResetCode);
+        gRebootTimer = 0.0f;
+        return;
     }
+    gRebootTimer += dt;
+    // The restart stops the engine's threads itself, after the game's
+    // shutdown.
+    if (gRebootTimer > 3.0f)
+        OSRestart(kSelfResetCode);
+}
 
-    void ETavsApp::StreamingFrame()
-    {
-        ++mFrames;
-        mStreamer.MainThreadUpdate();
-    }
+void ETavsApp::StreamingFrame()
+{
+    ++mFrames;
+    mStreamer.MainThreadUpdate();
+}
 
-    void ETavsApp::Shutdown()
-    {
-        StopFlow();
-        _wiiHomeButton.Shutdown();
-        FauvoHomeButton::SetFrameHooks({});
-        mpDemoHouse.reset();
-        // Nothing may stream into a level that goes.
-        mStreamer.CancelAllLoadingRequest();
-        SetStreamingServices(nullptr);
-        if (mpTuning)
-            _quickdataman.DelRef(mpTuning, kDelRefDefault);
-        mpTuning = nullptr;
-        _globals.Reset();
-        mpMainWindow.reset();
-    }
+void ETavsApp::Shutdown()
+{
+    StopFlow();
+    _wiiHomeButton.Shutdown();
+    FauvoHomeButton::SetFrameHooks({});
+    mpDemoHouse.reset();
+    // Nothing may stream into a level that goes.
+    mStreamer.CancelAllLoadingRequest();
+    SetStreamingServices(nullptr);
+    if (mpTuning)
+        _quickdataman.DelRef(mpTuning, kDelRefDefault);
+    mpTuning = nullptr;
+    _globals.Reset();
+    mpMainWindow.reset();
+}
