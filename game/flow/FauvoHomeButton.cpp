@@ -7,6 +7,7 @@
 #include "engine/core/ERenderServices.h"
 #include "foundation/memory/QZHeap.h"
 #include "platform/gx/GX.h"
+#include "platform/gx/GXBackend.h"
 #include "platform/vi/VI.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/effects/FrameEffects.h"
@@ -71,7 +72,11 @@ FauvoHomeButton::FrameHooks FauvoHomeButton::RendererFrameHooks()
     hooks.wideScreen = [] { return _pGfx && _pGfx->GetWiiWideScreen(); };
     hooks.beginFrame = [] {
         // Each of the menu's frames is a retrace of a scripted run's clock,
-        // as a game frame is.
+        // as a game frame is; its retraces show the frame before only once
+        // the processor has drawn it, or the next frame's end waits for a
+        // swap that never comes.
+        if (VIHostHasFrameClock())
+            GXHostWaitIdle();
         VIHostBeginFrame();
         if (_pRenderServices)
             _pRenderServices->BeginFrame();

@@ -8,12 +8,16 @@
 #include "platform/dvd/DVD.h"
 #include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
+#include "platform/vi/VI.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -72,7 +76,8 @@ void PrintExitReason(OSHostExitReason reason)
 TEST(RestartDeathTest, ARestartStartsTheGameAgainInTheProcessWithItsCode)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::filesystem::path base = std::filesystem::temp_directory_path() / "tavs-restart-test";
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("tavs-restart-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(base / "nand");
     DiscFolder::Write(base / "disc" / "data" / "index.ind", DiscFolder::Pattern(64));
     struct Case
@@ -96,6 +101,9 @@ TEST(RestartDeathTest, ARestartStartsTheGameAgainInTheProcessWithItsCode)
                 DVDHostSetRoot((base / "disc").c_str());
                 NANDHostSetRoot((base / "nand").c_str());
                 OSHostSetExitHandler(PrintExitReason);
+                // The frames step the frame clock, so that no frame is still
+                // waiting for a host-timed retrace when the restart comes.
+                VIHostSetFrameClock(true, false);
                 MakeGame();
                 SetGameMaker(MakeGame, UnmakeGame);
                 if (MainInit(0, nullptr) != 0)
