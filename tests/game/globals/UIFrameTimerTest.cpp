@@ -58,12 +58,9 @@ TEST_F(UIFrameTimer, AFrameGivesItsMillisecondsUnlessItJumps)
         unsigned int most;
     };
     const Case cases[] = {
-        {"a retrace", 1.0f, 1.0167f, 16, 17},
-        {"a tenth", 2.0f, 2.1f, 99, 100},
-        {"half a second", 3.0f, 3.5f, 499, 500},
-        {"0.6 s", 1.0f, 1.6f, 0, 0},
-        {"backwards", 5.0f, 4.99f, 0, 0},
-        {"not a number", 1.0f, std::nanf(""), 0, 0},
+        {"a retrace", 1.0f, 1.0167f, 16, 17},    {"a tenth", 2.0f, 2.1f, 99, 100},
+        {"half a second", 3.0f, 3.5f, 499, 500}, {"0.6 s", 1.0f, 1.6f, 0, 0},
+        {"backwards", 5.0f, 4.99f, 0, 0},        {"not a number", 1.0f, std::nanf(""), 0, 0},
     };
     for (const Case& c : cases)
     {
