@@ -40,8 +40,7 @@ EVec3 Unit(EVec3 v)
 // ---------------------------------------------------------------------------
 // Objects
 
-CUnlockDisplayObject::CUnlockDisplayObject(std::uint32_t modelId, std::uint32_t characterId,
-                                           std::uint32_t animationId)
+CUnlockDisplayObject::CUnlockDisplayObject(std::uint32_t modelId, std::uint32_t characterId, std::uint32_t animationId)
     : m_modelId(modelId), m_characterId(characterId), m_animationId(animationId), m_static(animationId == 0)
 {
 }

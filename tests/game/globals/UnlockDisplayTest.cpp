@@ -4,12 +4,16 @@
 #include "game/globals/UnlockDisplay.h"
 
 #include "engine/formats/graphics/ERModel.h"
+#include "render/context/ERC.h"
+#include "render/window/EWindow.h"
 #include "tests/engine/formats/graphics/ModelFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -30,6 +34,27 @@ public:
 
 private:
     ERModel* mShape;
+};
+
+// What a draw sends, in order.
+class RecordingRC : public ERC
+{
+public:
+    void ZClear(float x0, float y0, float x1, float y1, float z) override
+    {
+        calls.push_back("ZClear " + std::to_string(x0 + y0) + " " + std::to_string(x1 + y1 + z));
+    }
+    void Lights(ELights* lights) override
+    {
+        calls.push_back("Lights " + std::to_string(lights ? lights->numDirLights : -1));
+    }
+    void ProjectionMatrix(const EMat4* m) override
+    {
+        calls.push_back("Projection");
+        last = m;
+    }
+    std::vector<std::string> calls;
+    const EMat4* last = nullptr;
 };
 
 // A box from (-1, -1, 0) to (1, 1, 2), moved by `offset`.
@@ -154,7 +179,9 @@ TEST(UnlockDisplay, TheFramingCameraStandsBackByTheRadiusOfWhatItShows)
     ASSERT_NE(far, nullptr);
     const float radius = std::sqrt(3.0f);
     const float half = 27.5f * std::numbers::pi_v<float> / 180.0f;
-    const auto standBack = [half](float r) { return 1.05f * (r + r * std::sin(std::numbers::pi_v<float> / 2.0f - half) / std::sin(half)); };
+    const auto standBack = [half](float r) {
+        return 1.05f * (r + r * std::sin(std::numbers::pi_v<float> / 2.0f - half) / std::sin(half));
+    };
 
     struct Case
     {
@@ -198,3 +225,36 @@ TEST(UnlockDisplay, TheFramingCameraStandsBackByTheRadiusOfWhatItShows)
 }
 
 } // namespace
+
+TEST(UnlockDisplay, DrawsInItsOwnWindowUnderItsLightsAndGivesTheWindowBack)
+{
+    E3DWindow before;
+    RecordingRC rc;
+    before.Select(&rc);
+    rc.calls.clear();
+
+    CUnlockDisplay display;
+    auto* object = new ShownObject;
+    object->loaded = true;
+    display.AddObject(object);
+    display.SetMode(CUnlockDisplay::kFixed);
+    display.SetDisplayBox(0.1f, 0.2f, 0.5f, 0.6f);
+    display.SetLightCount(1);
+    display.SetLight(0, true, EVec3());
+    Updates(display, 6);
+    display.Draw(&rc);
+
+    const std::vector<std::string> expected = {"Projection", "ZClear 0.000000 3.000000", "Lights 1", "Projection"};
+    EXPECT_EQ(rc.calls, expected);
+    EXPECT_EQ(object->draws, 1);
+    EXPECT_EQ(rc.last, &before.GetProjection()) << "the window drawn in before is selected again";
+    EXPECT_EQ(EWindow::GetCurrent3DWindow(), &before);
+    // The fixed camera looks from (0, 1.205, 1.64) along -y; a light that
+    // follows the view unturned shines the same way.
+    const EVec3 light = display.GetLights().dirLights[0].direction;
+    EXPECT_NEAR(light.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(light.y, -1.0f, 1e-6f);
+    EXPECT_NEAR(light.z, 0.0f, 1e-6f);
+    EXPECT_NEAR(display.GetWindow().GetNearPlane(), 0.2f, 1e-6f);
+    EXPECT_NEAR(display.GetWindow().GetFarPlane(), 4.0f, 1e-6f);
+}
