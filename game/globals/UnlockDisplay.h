@@ -144,6 +144,8 @@ public:
     // object's frame.
     void SetLight(int light, bool followsView, const EVec3& vector);
     void SetLightCount(int count) { m_lights.numDirLights = count; }
+    // The colours of the light set; the draw fills in the directions.
+    ELights& GetLightSet() { return m_lights; }
 
     std::int32_t GetState() const { return m_state; }
     bool IsAllShown() const { return m_allShown; }
