@@ -22,9 +22,16 @@ float ReadClock()
     return _pClockMan->GetSec(gpClock);
 }
 
+// Truncated; a reading that is no number or below zero counts as 0, one
+// past the 32 bits as their top, so the conversion is always defined.
 std::uint32_t Milliseconds(float seconds)
 {
-    return static_cast<std::uint32_t>(seconds * 1000.0f);
+    const double ms = static_cast<double>(seconds) * 1000.0;
+    if (!(ms >= 0.0))
+        return 0;
+    if (ms >= 4294967295.0)
+        return 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(ms);
 }
 
 } // namespace
