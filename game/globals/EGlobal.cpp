@@ -35,6 +35,7 @@
 #include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
 
 #include <new>
 
@@ -581,4 +582,12 @@ void EGlobal::TransformToWorld(const EVec2& screen, EVec3& world) const
 {
     if (const E3DWindow* win = GetWin())
         win->TransformToWorld(screen, world);
+}
+
+void EGlobal::ClearTavCacheUnlessKeepingGame() const
+{
+    if (IsKeepGame())
+        return;
+    if (Neighborhood* town = GetNeighborhood())
+        town->GetTavCache().ClearTavCache();
 }

@@ -260,6 +260,13 @@ public:
     bool GetUseHardwareLight() const { return m_useHardwareLight; }
     bool GetLiveModeFlag(int which) const { return m_liveModeFlags[which] != 0; }
     void SetLiveModeFlag(int which, bool on) { m_liveModeFlags[which] = on; }
+    // Set when a failed save or load sends the player to the main menu with
+    // the game still loaded; cleared when the player chooses the menu.
+    bool IsKeepGame() const { return m_mainMenuEntry != 0; }
+    void SetKeepGame(bool on) { m_mainMenuEntry = on ? 1 : 0; }
+    // Leaving live mode for the main menu: the town's cached person models
+    // go, unless the game is kept loaded to come back to.
+    void ClearTavCacheUnlessKeepingGame() const;
 
     static void SetUIDrawEnable(bool on);
     static void SetUIUpdateEnable(bool on);
