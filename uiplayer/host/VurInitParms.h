@@ -20,16 +20,16 @@ struct VurInitParmsT
     // Word n by its place, as the families that read it name it.
     enum Word
     {
-        kTargetParameter = 0,    // handed to the target, read by nobody below it
-        kHolderSetCapacity = 1,  // the animation target's instance holders
-        kValueSetCapacity = 2,   // the animation target's two value sets
-        kActionQueueLength = 3,  //
-        kIntervalTimers = 4,     //
-        kUnread5 = 5,            //
-        kNewClipsPerPass = 6,    // also the length of the delayed-release list
-        kInputQueueLength = 7,   //
-        kOperandStack = 8,       // the interpreter's operand stack
-        kOtherStacks = 9,        // each of the interpreter's other value stacks
+        kTargetParameter = 0,   // handed to the target, read by nobody below it
+        kHolderSetCapacity = 1, // the animation target's instance holders
+        kValueSetCapacity = 2,  // the animation target's two value sets
+        kActionQueueLength = 3, //
+        kIntervalTimers = 4,    //
+        kUnread5 = 5,           //
+        kNewClipsPerPass = 6,   // also the length of the delayed-release list
+        kInputQueueLength = 7,  //
+        kOperandStack = 8,      // the interpreter's operand stack
+        kOtherStacks = 9,       // each of the interpreter's other value stacks
         kReleaseListCapacity = 10,
         kStringPoolSize = 11,
         kRegisters = 12,

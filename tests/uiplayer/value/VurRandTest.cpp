@@ -15,7 +15,8 @@ struct MultiplierSeeding
 {
     using result_type = std::uint32_t;
     std::uint32_t seed;
-    template <typename It> void generate(It first, It last) const
+    template <typename It>
+    void generate(It first, It last) const
     {
         std::uint32_t word = seed | 1u;
         for (It it = first; it != last; ++it)

@@ -1,0 +1,157 @@
+#include "uiplayer/interp/VurActionInterpreter.h"
+#include "tests/support/VurScriptRun.h"
+#include "uiplayer/memory/VurAllocator.h"
+#include "uiplayer/value/VurRand.h"
+#include "uiplayer/value/VurValueSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+TEST(VurOpcodeTable, HoldsHandlersEmptyEntriesAndInvalidOnesWhereTheBytecodeSays)
+{
+    const std::set<int> empty = {0x08, 0x09, 0x29, 0x31, 0x32, 0x35, 0x36, 0x37, 0x65, 0x8a};
+    std::set<int> invalid;
+    for (int op : {0x01, 0x02, 0x03, 0x16, 0x19, 0x1a, 0x1b, 0x1e, 0x1f, 0x2d, 0x2e, 0x2f, 0x38, 0x39, 0x57, 0x5f,
+                   0x68, 0x82, 0x89, 0x8d, 0x95, 0x97, 0x98, 0x9c, 0xa0})
+        invalid.insert(op);
+    for (int op = 0x6a; op <= 0x6f; ++op)
+        invalid.insert(op);
+    for (int op = 0x77; op <= 0x80; ++op)
+        invalid.insert(op);
+    for (int op = 0x84; op <= 0x86; ++op)
+        invalid.insert(op);
+    for (int op = 0x90; op <= 0x93; ++op)
+        invalid.insert(op);
+    for (int op = 0xa8; op <= 0xad; ++op)
+        invalid.insert(op);
+    ASSERT_EQ(invalid.size(), 54u);
+    int handlers = 0;
+    for (int op = 0; op < VurActionInterpreter::kTableSize; ++op)
+    {
+        const auto entry = VurActionInterpreter::EntryOf(static_cast<std::uint8_t>(op));
+        const auto want = empty.count(op)     ? VurOpcodeEntry::kEmpty
+                          : invalid.count(op) ? VurOpcodeEntry::kInvalid
+                                              : VurOpcodeEntry::kHandler;
+        EXPECT_EQ(static_cast<int>(entry), static_cast<int>(want)) << "opcode " << op;
+        handlers += entry == VurOpcodeEntry::kHandler;
+    }
+    EXPECT_EQ(handlers, 121);
+    EXPECT_EQ(VurActionInterpreter::EntryOf(0xb9), VurOpcodeEntry::kInvalid);
+    EXPECT_EQ(VurActionInterpreter::EntryOf(0xff), VurOpcodeEntry::kInvalid);
+    EXPECT_EQ(VurActionInterpreter::sGlobalTable[0x75], VurActionInterpreter::sGlobalTable[0x76]);
+    EXPECT_EQ(VurActionInterpreter::sGlobalTable[0x00], VurActionInterpreter::sGlobalTable[0x3e]);
+}
+
+class VurExpressions : public ::testing::Test
+{
+protected:
+    VurScriptRun run;
+};
+
+TEST_F(VurExpressions, OpcodeEdgeTable)
+{
+    const struct
+    {
+        const char* lines;
+        const char* value;
+    } cases[] = {
+        {"push 7, 2\ndivide", "float 3.500000"},
+        {"push 6, 3\ndivide", "float 2"},
+        {"push 5, 0\ndivide", "undefined"},
+        {"push 5, 0.0\nmodulo", "undefined"},
+        {"push 7.5, 2\nmodulo", "float 1.500000"},
+        {"push 1, \"2\"\nadd2", "string 12"},
+        {"push \"a\", 2.5\nadd2", "string a2.500000"},
+        {"push 1, true\nadd2", "integer 2"},
+        {"push 1, 2.5\nadd2", "float 3.500000"},
+        {"push 2147483647, 1\nadd", "integer -2147483648"},
+        {"push 3, 1.5\nsubtract", "float 1.500000"},
+        {"push 6, 7\nmultiply", "integer 42"},
+        {"push 1, 65\nbitlshift", "integer 2"},
+        {"push -8, 1\nbitrshift", "integer -4"},
+        {"push 12, 10\nbitand", "integer 8"},
+        {"push 12, 10\nbitxor", "integer 6"},
+        {"push 0\nnot", "boolean true"},
+        {"push 1, 2\nstackswap\npop", "integer 2"},
+        {"pushbyte -3", "integer -3"},
+        {"pushword 40000", "integer -25536"},
+        {"pushdword -70000", "integer -70000"},
+        {"pushnull2", "undefined"},
+        {"push undefined\nrandom", "integer 0"},
+        {"push 1, 0\nbranchiffalse skip\npush 2\nskip:\n", "integer 1"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = run.Evaluate(c.lines);
+        EXPECT_EQ(result.value, c.value) << c.lines << "\n" << result.error;
+        EXPECT_EQ(result.error, "") << c.lines;
+    }
+}
+
+TEST_F(VurExpressions, EmptyHandlerOpcodesChangeNothing)
+{
+    for (int op : {0x08, 0x09, 0x29, 0x31, 0x32, 0x35, 0x36, 0x37, 0x65})
+    {
+        const auto result = run.Evaluate("push 5\nop " + std::to_string(op));
+        EXPECT_EQ(result.value, "integer 5") << op;
+        EXPECT_EQ(result.error, "") << op;
+    }
+    const auto wait = run.Evaluate("push 5\nwait");
+    EXPECT_EQ(wait.value, "integer 5") << wait.error;
+}
+
+TEST_F(VurExpressions, RandomDrawsFromThePlayersTwister)
+{
+    VurResetRand();
+    const std::uint32_t first = VurRand();
+    VurResetRand();
+    const auto result = run.Evaluate("push 1000\nrandom");
+    EXPECT_EQ(result.value, "integer " + std::to_string(first % 1000));
+}
+
+TEST_F(VurExpressions, TraceHandsTheTextToTheHost)
+{
+    const auto result = run.RunActions("push \"hello\"\ntrace\npush 7, 2\ndivide\ntrace\npush 1, 65\nbitlshift\ntrace");
+    EXPECT_EQ(result.traces, (std::vector<std::string>{"hello", "3.500000", "2"}));
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.stackAfter, 0);
+}
+
+TEST_F(VurExpressions, AStreamThatOverrunsAStackOrReadsAnInvalidOpcodeStopsWithAnError)
+{
+    const int liveBefore = gpNonGCPoolManager->GetLiveAllocationCount();
+    std::string pushes;
+    for (int i = 0; i < 500; ++i)
+        pushes += "push " + std::to_string(i) + "\n";
+    const struct
+    {
+        std::string lines;
+        const char* error;
+    } cases[] = {
+        {pushes + "push \"after\"\ntrace", "operand stack full at 384 values"},
+        {"push \"before\"\ntrace\nop 0x02\npush \"after\"\ntrace", "invalid opcode 2 at"},
+        {"add", "opcode 10 needs 2 operands, the stack holds 0"},
+        {"push 1\nbranchalways far\nfar:\n", ""},
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = run.RunActions(c.lines);
+        EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << result.error;
+        for (const auto& line : result.traces)
+            EXPECT_NE(line, "after") << "the stream went on after its error";
+        EXPECT_EQ(result.stackAfter, 0) << "the stream's values are released";
+    }
+    // The player goes on: the next stream runs, and nothing the stopped ones
+    // held stays behind.
+    EXPECT_EQ(run.RunActions("push \"next\"\ntrace").traces, std::vector<std::string>{"next"});
+    VurClearRecycledValues();
+    EXPECT_EQ(gpNonGCPoolManager->GetLiveAllocationCount(), liveBefore);
+}
+
+} // namespace
