@@ -38,6 +38,7 @@ public:
     VurScriptResult RunActions(const std::string& lines);
 
     RecordingVurHost host;
+
 private:
     VurScriptResult Start(const std::string& source, bool bounded);
 

@@ -76,8 +76,8 @@ bool VurActionInterpreter::initialize(const vurhost::VurInitParmsT& parms)
 {
     using P = vurhost::VurInitParmsT;
     const int others = static_cast<int>(parms.Get(P::kOtherStacks));
-    const bool ok = mOperands.Initialize(static_cast<int>(parms.Get(P::kOperandStack))) &&
-                    mThis.Initialize(others) && mTargets.Initialize(others) && mConstruction.Initialize(others);
+    const bool ok = mOperands.Initialize(static_cast<int>(parms.Get(P::kOperandStack))) && mThis.Initialize(others) &&
+                    mTargets.Initialize(others) && mConstruction.Initialize(others);
     shuttingDown = false;
     mFrameBase = 0;
     dictionaryCount = 0;

@@ -13,7 +13,9 @@
 #include "uiplayer/value/VurString.h"
 #include "uiplayer/value/VurValue.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -159,7 +161,8 @@ void PushNumber(Interp& interp, Context& context)
     case vurformat::kOpPushDWord:
         PushInteger(interp, static_cast<std::int32_t>(ReadU32BE(operand)));
         break;
-    default: {
+    default:
+    {
         const std::uint32_t bits = ReadU32BE(operand);
         float value;
         std::memcpy(&value, &bits, sizeof(value));
@@ -192,7 +195,8 @@ void PushGlobal(Interp& interp, Context&)
 }
 
 // Add, Subtract, Multiply: integers wrap, anything else is a float.
-template <typename IntOp, typename FloatOp> void Arithmetic(Interp& interp, Context& context, IntOp intOp, FloatOp floatOp)
+template <typename IntOp, typename FloatOp>
+void Arithmetic(Interp& interp, Context& context, IntOp intOp, FloatOp floatOp)
 {
     if (!Need(interp, context, 2))
         return;
@@ -211,18 +215,21 @@ template <typename IntOp, typename FloatOp> void Arithmetic(Interp& interp, Cont
 
 void Add(Interp& interp, Context& context)
 {
-    Arithmetic(interp, context, [](std::uint32_t x, std::uint32_t y) { return x + y; },
-               [](float x, float y) { return x + y; });
+    Arithmetic(
+        interp, context, [](std::uint32_t x, std::uint32_t y) { return x + y; },
+        [](float x, float y) { return x + y; });
 }
 void Subtract(Interp& interp, Context& context)
 {
-    Arithmetic(interp, context, [](std::uint32_t x, std::uint32_t y) { return x - y; },
-               [](float x, float y) { return x - y; });
+    Arithmetic(
+        interp, context, [](std::uint32_t x, std::uint32_t y) { return x - y; },
+        [](float x, float y) { return x - y; });
 }
 void Multiply(Interp& interp, Context& context)
 {
-    Arithmetic(interp, context, [](std::uint32_t x, std::uint32_t y) { return x * y; },
-               [](float x, float y) { return x * y; });
+    Arithmetic(
+        interp, context, [](std::uint32_t x, std::uint32_t y) { return x * y; },
+        [](float x, float y) { return x * y; });
 }
 
 void Divide(Interp& interp, Context& context)
@@ -284,10 +291,13 @@ void Not(Interp& interp, Context& context)
         PopPush(interp, 1, VurBoolean::Create(interp.stackAt(0)->toBool() ? 0 : 1));
 }
 
-template <typename Op> void Bitwise(Interp& interp, Context& context, Op op)
+template <typename Op>
+void Bitwise(Interp& interp, Context& context, Op op)
 {
     if (!Need(interp, context, 2))
         return;
+    if (Version7Undefined(interp.stackAt(0), interp.stackAt(1)))
+        return PopPush(interp, 2, gpUndefinedValue);
     const auto a = static_cast<std::uint32_t>(interp.stackAt(0)->toInteger());
     const auto b = static_cast<std::uint32_t>(interp.stackAt(1)->toInteger());
     PopPush(interp, 2, VurInteger::Create(static_cast<std::int32_t>(op(b, a))));
@@ -305,15 +315,17 @@ void BitXor(Interp& interp, Context& context)
 {
     Bitwise(interp, context, [](std::uint32_t b, std::uint32_t a) { return b ^ a; });
 }
-// The shift counts modulo 32, as the console's shifter did.
+// The count keeps six bits: 32 to 63 shift everything out (the right shift
+// leaves its sign fill).
 void BitLShift(Interp& interp, Context& context)
 {
-    Bitwise(interp, context, [](std::uint32_t b, std::uint32_t a) { return b << (a & 31u); });
+    Bitwise(interp, context, [](std::uint32_t b, std::uint32_t a) { return (a & 63u) > 31u ? 0u : b << (a & 63u); });
 }
 void BitRShift(Interp& interp, Context& context)
 {
     Bitwise(interp, context, [](std::uint32_t b, std::uint32_t a) {
-        return static_cast<std::uint32_t>(static_cast<std::int32_t>(b) >> (a & 31u));
+        const auto value = static_cast<std::int32_t>(b);
+        return static_cast<std::uint32_t>(value >> ((a & 63u) > 31u ? 31u : (a & 63u)));
     });
 }
 
@@ -336,7 +348,10 @@ void Trace(Interp& interp, Context& context)
     QZStringC text;
     interp.stackAt(0)->toString(text);
     if (gVurFuncs.trace)
-        gVurFuncs.trace("%s\n", text.c_str());
+    {
+        const std::string message = std::string("VurTrace: ") + text.c_str() + "\n";
+        gVurFuncs.trace("%s", message.c_str());
+    }
     interp.stackPop(1);
     interp.releasePoint();
 }
@@ -347,8 +362,7 @@ void Jump(Interp& interp, Context& context, bool taken, const vurformat::Instruc
         return;
     const auto distance = static_cast<std::int32_t>(OperandWord(context, ins));
     const std::int64_t to = static_cast<std::int64_t>(ins.next) + distance;
-    const std::int64_t limit =
-        context.bounded ? context.end : static_cast<std::int64_t>(context.source->image.size());
+    const std::int64_t limit = context.bounded ? context.end : static_cast<std::int64_t>(context.source->image.size());
     if (to < 0 || to > limit)
     {
         interp.abortStream(context, "branch at " + std::to_string(ins.at) + " by " + std::to_string(distance) +
@@ -386,6 +400,382 @@ void BranchIfFalse(Interp& interp, Context& context)
     BranchIf(interp, context, false);
 }
 
+// Integers and floats are never NaN; a string is unless its text reads as a
+// number; undefined only under version 7; every other value is.
+bool IsNaN(VurValue* value)
+{
+    if (value->isInteger() || value->isFloat())
+        return false;
+    if (value->isNone())
+        return VurGetSwfVersion() == 7;
+    if (!value->isString())
+        return true;
+    QZStringC string;
+    value->toString(string);
+    const char* text = string.c_str();
+    const std::size_t length = std::strlen(text);
+    if (length == 0)
+        return true;
+    if (length > 2 && text[0] == '0' && text[1] == 'x')
+    {
+        char* end = nullptr;
+        const int saved = errno;
+        std::strtol(text, &end, 16);
+        errno = saved;
+        return *end != '\0';
+    }
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const char last = text[length - 1];
+    if (!digit(last) && last != '+' && last != '-' && last != '.' && last != 'e')
+        return true;
+    const char first = text[0];
+    if (!digit(first) && first != '.' && first != '+' && first != '-')
+        return true;
+    const bool signedStart = first == '+' || first == '-';
+    bool seenPoint = first == '.';
+    for (std::size_t i = 1; i < length; ++i)
+    {
+        const char c = text[i];
+        if (digit(c))
+            continue;
+        if (c == '.' && !seenPoint)
+        {
+            seenPoint = true;
+            continue;
+        }
+        if (c == 'e' && i != 1 && !(signedStart && i == 2))
+        {
+            if (i + 1 < length)
+            {
+                const char next = text[i + 1];
+                if (next != '+' && next != '-' && !digit(next))
+                    return true;
+                ++i;
+            }
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+std::string TextOf(VurValue* value)
+{
+    QZStringC text;
+    value->toString(text);
+    return text.c_str();
+}
+
+void PushBool(Interp& interp, int n, bool value)
+{
+    PopPush(interp, n, VurBoolean::Create(value ? 1 : 0));
+}
+
+bool Near(float x, float y)
+{
+    return std::fabs(x - y) < 0.001f;
+}
+
+void Equals(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 2))
+        return;
+    VurValue* a = interp.stackAt(0);
+    VurValue* b = interp.stackAt(1);
+    if (Version7Undefined(a, b))
+        return PopPush(interp, 2, gpUndefinedValue);
+    if (a->isInteger() && b->isInteger())
+        return PushBool(interp, 2, b->toInteger() == a->toInteger());
+    PushBool(interp, 2, Near(b->toFloat(), a->toFloat()));
+}
+
+void LessThan(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 2))
+        return;
+    VurValue* a = interp.stackAt(0);
+    VurValue* b = interp.stackAt(1);
+    if (Version7Undefined(a, b))
+        return PopPush(interp, 2, gpUndefinedValue);
+    if (a->isInteger() && b->isInteger())
+        return PushBool(interp, 2, b->toInteger() < a->toInteger());
+    PushBool(interp, 2, b->toFloat() < a->toFloat());
+}
+
+void Greater(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 2))
+        return;
+    VurValue* a = interp.stackAt(0);
+    VurValue* b = interp.stackAt(1);
+    if (Version7Undefined(a, b))
+        return PopPush(interp, 2, gpUndefinedValue);
+    if (a->isString() && b->isString())
+        return PushBool(interp, 2, std::strcmp(TextOf(a).c_str(), TextOf(b).c_str()) < 0);
+    if (a->isFloat() || b->isFloat())
+        return PushBool(interp, 2, b->toFloat() > a->toFloat());
+    PushBool(interp, 2, b->toInteger() > a->toInteger());
+}
+
+void LessThan2(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 2))
+        return;
+    VurValue* a = interp.stackAt(0);
+    VurValue* b = interp.stackAt(1);
+    if (Version7Undefined(a, b))
+        return PopPush(interp, 2, gpUndefinedValue);
+    if (a->isString() && b->isString())
+        return PushBool(interp, 2, std::strcmp(TextOf(b).c_str(), TextOf(a).c_str()) < 0);
+    if (IsNaN(a) || IsNaN(b))
+        return PopPush(interp, 2, gpUndefinedValue);
+    if (a->isFloat() || b->isFloat())
+        return PushBool(interp, 2, b->toFloat() < a->toFloat());
+    PushBool(interp, 2, b->toInteger() < a->toInteger());
+}
+
+void StringEquals(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 2))
+        return;
+    VurValue* a = interp.stackAt(0);
+    VurValue* b = interp.stackAt(1);
+    if (VurGetSwfVersion() == 7 && (a->isNone() || b->isNone()))
+    {
+        if (a->isNone() && b->isNone())
+            return PushBool(interp, 2, true);
+        return PopPush(interp, 2, gpUndefinedValue);
+    }
+    PushBool(interp, 2, TextOf(a) == TextOf(b));
+}
+
+bool IsPrimitive(VurValue* value)
+{
+    return value->isInteger() || value->isFloat() || value->isBoolean() || value->isString();
+}
+
+bool IsNumber(VurValue* value)
+{
+    return value->isInteger() || value->isFloat();
+}
+
+bool HasPoint(VurValue* value)
+{
+    return value->isFloat() || (value->isString() && TextOf(value).find('.') != std::string::npos);
+}
+
+bool Equals2Of(VurValue* a, VurValue* b)
+{
+    if (VurGetSwfVersion() == 7 && (a->isNone() || b->isNone()))
+        return a->isNone() && b->isNone();
+    if (!(IsPrimitive(a) && IsPrimitive(b)) && a->getVtblIndex() != b->getVtblIndex())
+        return a->isNone() && b->isNone();
+    if (a->isNone())
+        return true;
+    if (a->isInteger() && b->isInteger())
+        return a->toInteger() == b->toInteger();
+    if (a->isFloat() && b->isFloat())
+        return a->toFloat() == b->toFloat();
+    if (a->isString() && b->isString())
+        return TextOf(a) == TextOf(b);
+    if ((IsNumber(a) && !IsNaN(b)) || (IsNumber(b) && !IsNaN(a)))
+    {
+        if (a->isInteger())
+            return HasPoint(b) ? Near(a->toFloat(), b->toFloat()) : a->toInteger() == b->toInteger();
+        if (b->isInteger())
+            return HasPoint(a) ? Near(a->toFloat(), b->toFloat()) : a->toInteger() == b->toInteger();
+        return Near(a->toFloat(), b->toFloat());
+    }
+    if (a->isString() && !b->isBoolean())
+        return TextOf(a) == TextOf(b);
+    if ((a->isBoolean() && !b->isString()) || (b->isBoolean() && !a->isString()))
+        return a->toInteger() == b->toInteger();
+    return a == b;
+}
+
+void Equals2(Interp& interp, Context& context)
+{
+    if (Need(interp, context, 2))
+        PushBool(interp, 2, Equals2Of(interp.stackAt(0), interp.stackAt(1)));
+}
+
+bool StrictEqualsOf(VurValue* a, VurValue* b)
+{
+    if (VurGetSwfVersion() == 7 && (a->isNone() || b->isNone()))
+        return a->isNone() && b->isNone();
+    if (!(IsNumber(a) && IsNumber(b)) && a->getVtblIndex() != b->getVtblIndex())
+        return false;
+    if (a->isString())
+    {
+        QZStringC left;
+        QZStringC right;
+        a->toString(left);
+        b->toString(right);
+        return left.EqualNoCase(right);
+    }
+    if (a->isFloat())
+        return Near(a->toFloat(), b->toFloat());
+    if (a->isBoolean() || a->isInteger())
+        return b->isInteger() ? a->toInteger() == b->toInteger()
+                              : Near(static_cast<float>(a->toInteger()), b->toFloat());
+    return a == b;
+}
+
+void StrictEquals(Interp& interp, Context& context)
+{
+    if (Need(interp, context, 2))
+        PushBool(interp, 2, StrictEqualsOf(interp.stackAt(0), interp.stackAt(1)));
+}
+
+template <typename Op>
+void Logic(Interp& interp, Context& context, Op op)
+{
+    if (!Need(interp, context, 2))
+        return;
+    VurValue* a = interp.stackAt(0);
+    VurValue* b = interp.stackAt(1);
+    if (Version7Undefined(a, b))
+        return PopPush(interp, 2, gpUndefinedValue);
+    if (a->isInteger() && b->isInteger())
+        return PushBool(interp, 2, op(a->toInteger() != 0, b->toInteger() != 0));
+    // A NaN float is not equal to 0.0, so it counts as non-zero.
+    PushBool(interp, 2, op(a->toFloat() != 0.0f, b->toFloat() != 0.0f));
+}
+
+void And(Interp& interp, Context& context)
+{
+    Logic(interp, context, [](bool x, bool y) { return x && y; });
+}
+void Or(Interp& interp, Context& context)
+{
+    Logic(interp, context, [](bool x, bool y) { return x || y; });
+}
+
+void StringAdd(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 2))
+        return;
+    const std::string text = TextOf(interp.stackAt(1)) + TextOf(interp.stackAt(0));
+    PopPush(interp, 2, VurString::Create(text.c_str()));
+}
+
+void StringLength(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    QZStringC text;
+    interp.stackAt(0)->toString(text);
+    PopPush(interp, 1, VurInteger::Create(static_cast<std::int32_t>(text.GetLength())));
+}
+
+void SubString(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 3))
+        return;
+    const std::int32_t count = interp.stackAt(0)->toInteger();
+    std::int32_t start = interp.stackAt(1)->toInteger();
+    start = start <= 0 ? 0 : start - 1;
+    QZStringC source;
+    interp.stackAt(2)->toString(source);
+    QZStringC out;
+    if (count < 0)
+        out = source.UTF8_Mid(start);
+    else if (count > 0)
+        out = source.UTF8_Mid(start, count);
+    VurString* result = VurString::Create();
+    result->cpy(&out);
+    PopPush(interp, 3, result);
+}
+
+void AsciiToChar(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    VurValue* a = interp.stackAt(0);
+    if (a->isNone())
+        return PopPush(interp, 1, gpUndefinedValue);
+    QZStringC text(static_cast<unsigned int>(a->toInteger()), 1u);
+    VurString* result = VurString::Create();
+    result->cpy(&text);
+    PopPush(interp, 1, result);
+}
+
+void ToStringOp(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    VurValue* a = interp.stackAt(0);
+    if (a->isString())
+        return;
+    PopPush(interp, 1, VurString::Create(TextOf(a).c_str()));
+}
+
+void ToInteger(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    VurValue* a = interp.stackAt(0);
+    if (VurGetSwfVersion() == 7 && a->isNone())
+        return PopPush(interp, 1, gpUndefinedValue);
+    PopPush(interp, 1, VurInteger::Create(a->toInteger()));
+}
+
+void ToNumber(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    VurValue* a = interp.stackAt(0);
+    if (IsNumber(a))
+        return;
+    if (IsNaN(a) || (VurGetSwfVersion() == 7 && a->isNone()))
+        return PopPush(interp, 1, gpUndefinedValue);
+    if (TextOf(a).find('.') != std::string::npos)
+        return PopPush(interp, 1, VurFloat::Create(a->toFloat()));
+    PopPush(interp, 1, VurInteger::Create(a->toInteger()));
+}
+
+template <int Step>
+void Step1(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    VurValue* a = interp.stackAt(0);
+    if (VurGetSwfVersion() == 7 && a->isNone())
+        return PopPush(interp, 1, gpUndefinedValue);
+    if (a->isInteger())
+    {
+        const auto next = static_cast<std::uint32_t>(a->toInteger()) + static_cast<std::uint32_t>(Step);
+        return PopPush(interp, 1, VurInteger::Create(static_cast<std::int32_t>(next)));
+    }
+    PopPush(interp, 1, VurFloat::Create(a->toFloat() + static_cast<float>(Step)));
+}
+
+void DefineDictionary(Interp& interp, Context& context)
+{
+    vurformat::Instruction ins;
+    if (!ReadOperand(interp, context, ins))
+        return;
+    const auto list = context.source->values->ListValues(ins.operandAt);
+    interp.dictionaryCount = static_cast<std::uint32_t>(list.size());
+    interp.dictionaryValues = list.data();
+}
+
+void PushDictionaryEntry(Interp& interp, Context& context)
+{
+    vurformat::Instruction ins;
+    if (!ReadOperand(interp, context, ins))
+        return;
+    const std::uint8_t* operand = context.source->image.data() + ins.operandAt;
+    const std::uint32_t index = ins.op == vurformat::kOpPushStringDictByte ? operand[0] : ReadU16BE(operand);
+    if (!interp.dictionaryValues || index >= interp.dictionaryCount)
+    {
+        interp.abortStream(context, "dictionary entry " + std::to_string(index) + " past its " +
+                                        std::to_string(interp.dictionaryCount) + " entries");
+        return;
+    }
+    interp.stackPush(interp.dictionaryValues[index]);
+}
+
 constexpr VurActionHandler N = nullptr;
 constexpr VurActionHandler E = Empty;
 constexpr VurActionHandler Y = NotYet;
@@ -395,18 +785,191 @@ constexpr VurActionHandler Y = NotYet;
 // Y marks a handler of this table that the player does not run yet: its
 // stream ends with an error naming the opcode, as an invalid one does.
 const VurActionHandler VurActionInterpreter::sGlobalTable[kTableSize] = {
-    End, N, N, N, Y, Y, Y, Y, E, E, Add, Subtract, Multiply, Divide, Y, Y, // 0x00
-    Y, Y, Not, Y, Y, Y, N, Pop, Y, N, N, N, Y, Y, N, N,                    // 0x10
-    Y, Y, Y, Y, Y, Y, Trace, Y, Y, E, Y, Y, Y, N, N, N,                    // 0x20
-    Random, E, E, Y, Y, E, E, E, N, N, Y, Y, Y, Y, End, Modulo,            // 0x30
-    Y, Y, Y, Y, Y, Y, Y, Add2, Y, Y, Y, Y, PushDuplicate, StackSwap, Y, Y, // 0x40
-    Y, Y, Y, Y, Y, Y, PushThis, N, PushGlobal, Push0, Push1, Y, Y, Y, Y, N, // 0x50
-    BitAnd, BitOr, BitXor, BitLShift, BitRShift, E, Y, Y, N, Y, N, N, N, N, N, N, // 0x60
-    Y, Y, Y, PushTrue, PushFalse, PushNull, PushNull, N, N, N, N, N, N, N, N, N, // 0x70
-    N, Y, N, Y, N, N, N, Y, Y, N, E, Y, Y, N, Y, Y,                            // 0x80
-    N, N, N, N, Y, N, Push, N, N, BranchAlways, Y, Y, N, BranchIfTrue, Y, Y, // 0x90
-    N, PushString, Y, Y, Y, Y, Y, Y, N, N, N, N, N, N, Y, Y,               // 0xa0
-    Y, Y, Y, Y, PushNumber, PushNumber, PushNumber, PushNumber, BranchIfFalse, // 0xb0
+    End,
+    N,
+    N,
+    N,
+    Y,
+    Y,
+    Y,
+    Y,
+    E,
+    E,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Equals,
+    LessThan, // 0x00
+    And,
+    Or,
+    Not,
+    StringEquals,
+    StringLength,
+    SubString,
+    N,
+    Pop,
+    ToInteger,
+    N,
+    N,
+    N,
+    Y,
+    Y,
+    N,
+    N, // 0x10
+    Y,
+    StringAdd,
+    Y,
+    Y,
+    Y,
+    Y,
+    Trace,
+    Y,
+    Y,
+    E,
+    Y,
+    Y,
+    Y,
+    N,
+    N,
+    N, // 0x20
+    Random,
+    E,
+    E,
+    AsciiToChar,
+    Y,
+    E,
+    E,
+    E,
+    N,
+    N,
+    Y,
+    Y,
+    Y,
+    Y,
+    End,
+    Modulo, // 0x30
+    Y,
+    Y,
+    Y,
+    Y,
+    Y,
+    Y,
+    Y,
+    Add2,
+    LessThan2,
+    Equals2,
+    ToNumber,
+    ToStringOp,
+    PushDuplicate,
+    StackSwap,
+    Y,
+    Y, // 0x40
+    Step1<1>,
+    Step1<-1>,
+    Y,
+    Y,
+    Y,
+    Y,
+    PushThis,
+    N,
+    PushGlobal,
+    Push0,
+    Push1,
+    Y,
+    Y,
+    Y,
+    Y,
+    N, // 0x50
+    BitAnd,
+    BitOr,
+    BitXor,
+    BitLShift,
+    BitRShift,
+    E,
+    StrictEquals,
+    Greater,
+    N,
+    Y,
+    N,
+    N,
+    N,
+    N,
+    N,
+    N, // 0x60
+    Y,
+    Y,
+    Y,
+    PushTrue,
+    PushFalse,
+    PushNull,
+    PushNull,
+    N,
+    N,
+    N,
+    N,
+    N,
+    N,
+    N,
+    N,
+    N, // 0x70
+    N,
+    Y,
+    N,
+    Y,
+    N,
+    N,
+    N,
+    Y,
+    DefineDictionary,
+    N,
+    E,
+    Y,
+    Y,
+    N,
+    Y,
+    Y, // 0x80
+    N,
+    N,
+    N,
+    N,
+    Y,
+    N,
+    Push,
+    N,
+    N,
+    BranchAlways,
+    Y,
+    Y,
+    N,
+    BranchIfTrue,
+    Y,
+    Y, // 0x90
+    N,
+    PushString,
+    PushDictionaryEntry,
+    PushDictionaryEntry,
+    Y,
+    Y,
+    Y,
+    Y,
+    N,
+    N,
+    N,
+    N,
+    N,
+    N,
+    Y,
+    Y, // 0xa0
+    Y,
+    Y,
+    Y,
+    Y,
+    PushNumber,
+    PushNumber,
+    PushNumber,
+    PushNumber,
+    BranchIfFalse, // 0xb0
 };
 
 VurOpcodeEntry VurActionInterpreter::EntryOf(std::uint8_t opcode)

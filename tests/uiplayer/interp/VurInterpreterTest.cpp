@@ -1,6 +1,7 @@
-#include "uiplayer/interp/VurActionInterpreter.h"
 #include "tests/support/VurScriptRun.h"
+#include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/memory/VurAllocator.h"
+#include "uiplayer/value/VurConversions.h"
 #include "uiplayer/value/VurRand.h"
 #include "uiplayer/value/VurValueSystem.h"
 
@@ -17,8 +18,8 @@ TEST(VurOpcodeTable, HoldsHandlersEmptyEntriesAndInvalidOnesWhereTheBytecodeSays
 {
     const std::set<int> empty = {0x08, 0x09, 0x29, 0x31, 0x32, 0x35, 0x36, 0x37, 0x65, 0x8a};
     std::set<int> invalid;
-    for (int op : {0x01, 0x02, 0x03, 0x16, 0x19, 0x1a, 0x1b, 0x1e, 0x1f, 0x2d, 0x2e, 0x2f, 0x38, 0x39, 0x57, 0x5f,
-                   0x68, 0x82, 0x89, 0x8d, 0x95, 0x97, 0x98, 0x9c, 0xa0})
+    for (int op : {0x01, 0x02, 0x03, 0x16, 0x19, 0x1a, 0x1b, 0x1e, 0x1f, 0x2d, 0x2e, 0x2f, 0x38,
+                   0x39, 0x57, 0x5f, 0x68, 0x82, 0x89, 0x8d, 0x95, 0x97, 0x98, 0x9c, 0xa0})
         invalid.insert(op);
     for (int op = 0x6a; op <= 0x6f; ++op)
         invalid.insert(op);
@@ -83,6 +84,44 @@ TEST_F(VurExpressions, OpcodeEdgeTable)
         {"pushword 40000", "integer -25536"},
         {"pushdword -70000", "integer -70000"},
         {"pushnull2", "undefined"},
+        {"push 1.0004, 1.0\nequals", "boolean true"},
+        {"push 1.0004, 1.0\nequals2", "boolean false"},
+        {"push 1, \"1.0004\"\nequals2", "boolean true"},
+        {"push 1, \"1\"\nequals2", "boolean true"},
+        {"push true, \"1\"\nequals2", "boolean false"},
+        {"push undefined, undefined\nequals2", "boolean true"},
+        {"push \"ABC\", \"abc\"\nstrictequals", "boolean true"},
+        {"push 1, 1.0005\nstrictequals", "boolean true"},
+        {"push 1, \"1\"\nstrictequals", "boolean false"},
+        {"push \"10\", \"9\"\nlessthan2", "boolean true"},
+        {"push 5, \"x\"\nlessthan2", "undefined"},
+        {"push 5, \"10e+2\"\nlessthan2", "boolean true"},
+        {"push 5, \"1e+2\"\nlessthan2", "undefined"},
+        {"push 5, \"0x10\"\nlessthan2", "boolean true"},
+        {"push 5, \"0xg\"\nlessthan2", "undefined"},
+        {"push 2, 3\nlessthan", "boolean true"},
+        {"push \"b\", \"a\"\ngreater", "boolean true"},
+        {"push 2.5, 2\ngreater", "boolean true"},
+        {"push \"ab\", \"ab\"\nstringequals", "boolean true"},
+        {"push 2, 0\nand", "boolean false"},
+        {"push 0, 0.5\nor", "boolean true"},
+        {"push \"hello\", 2, 3\nsubstring", "string ell"},
+        {"push \"hello\", 0, 2\nsubstring", "string he"},
+        {"push \"hello\", 2, -1\nsubstring", "string ello"},
+        {"push \"hello\", 2, 0\nsubstring", "string "},
+        {"push \"a\", \"b\"\nstringadd", "string ab"},
+        {"push \"hello\"\nstringlength", "integer 5"},
+        {"push 65\nasciitochar", "string A"},
+        {"push \"2.5\"\ntonumber", "float 2.500000"},
+        {"push \"25\"\ntonumber", "integer 25"},
+        {"push \"x\"\ntonumber", "undefined"},
+        {"push 2.7\ntointeger", "integer 2"},
+        {"push 4\ntostring", "string 4"},
+        {"push 4\nincrement", "integer 5"},
+        {"push 1.5\ndecrement", "float 0.500000"},
+        {"push 1, 33\nbitlshift", "integer 0"},
+        {"push -8, 40\nbitrshift", "integer -1"},
+        {"definedictionary \"zero\", \"one\"\npushstringdictbyte 1", "string one"},
         {"push undefined\nrandom", "integer 0"},
         {"push 1, 0\nbranchiffalse skip\npush 2\nskip:\n", "integer 1"},
     };
@@ -92,6 +131,33 @@ TEST_F(VurExpressions, OpcodeEdgeTable)
         EXPECT_EQ(result.value, c.value) << c.lines << "\n" << result.error;
         EXPECT_EQ(result.error, "") << c.lines;
     }
+}
+
+TEST_F(VurExpressions, UnderScriptVersion7AnUndefinedOperandGivesUndefined)
+{
+    const int saved = VurGetSwfVersion();
+    const struct
+    {
+        int version;
+        const char* lines;
+        const char* value;
+    } cases[] = {
+        {7, "push undefined, 1\nadd", "undefined"},
+        {6, "push undefined, 1\nadd", "float 1"},
+        {7, "push undefined, 1\nbitor", "undefined"},
+        {7, "push undefined, undefined\nequals2", "boolean true"},
+        {7, "push undefined, 0\nequals2", "boolean false"},
+        {7, "push undefined, undefined\nstringequals", "boolean true"},
+        {7, "push undefined, \"\"\nstringequals", "undefined"},
+        {6, "push undefined, \"\"\nstringequals", "boolean true"},
+        {7, "push \"a\", undefined\nadd2", "string aundefined"},
+    };
+    for (const auto& c : cases)
+    {
+        VurSetSwfVersion(c.version);
+        EXPECT_EQ(run.Evaluate(c.lines).value, c.value) << c.version << ": " << c.lines;
+    }
+    VurSetSwfVersion(saved);
 }
 
 TEST_F(VurExpressions, EmptyHandlerOpcodesChangeNothing)
@@ -118,7 +184,7 @@ TEST_F(VurExpressions, RandomDrawsFromThePlayersTwister)
 TEST_F(VurExpressions, TraceHandsTheTextToTheHost)
 {
     const auto result = run.RunActions("push \"hello\"\ntrace\npush 7, 2\ndivide\ntrace\npush 1, 65\nbitlshift\ntrace");
-    EXPECT_EQ(result.traces, (std::vector<std::string>{"hello", "3.500000", "2"}));
+    EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: hello", "VurTrace: 3.500000", "VurTrace: 2"}));
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.stackAfter, 0);
 }
@@ -144,12 +210,12 @@ TEST_F(VurExpressions, AStreamThatOverrunsAStackOrReadsAnInvalidOpcodeStopsWithA
         const auto result = run.RunActions(c.lines);
         EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << result.error;
         for (const auto& line : result.traces)
-            EXPECT_NE(line, "after") << "the stream went on after its error";
+            EXPECT_NE(line, "VurTrace: after") << "the stream went on after its error";
         EXPECT_EQ(result.stackAfter, 0) << "the stream's values are released";
     }
     // The player goes on: the next stream runs, and nothing the stopped ones
     // held stays behind.
-    EXPECT_EQ(run.RunActions("push \"next\"\ntrace").traces, std::vector<std::string>{"next"});
+    EXPECT_EQ(run.RunActions("push \"next\"\ntrace").traces, std::vector<std::string>{"VurTrace: next"});
     VurClearRecycledValues();
     EXPECT_EQ(gpNonGCPoolManager->GetLiveAllocationCount(), liveBefore);
 }
