@@ -111,9 +111,6 @@ bool VurActionInterpreter::stackPushNoInc(VurValue* value)
         return true;
     mAborted = true;
     mLastError = "operand stack full at " + std::to_string(mOperands.Capacity()) + " values";
-    // Nobody else holds a value that was handed over without a reference.
-    value->AddRef();
-    value->Release();
     return false;
 }
 
@@ -155,6 +152,7 @@ std::uint32_t VurActionInterpreter::runStream(const VurStreamSource& source, std
     {
         mAborted = false;
         mLastError.clear();
+        mSteps = 0;
         if (!mTargets.Push(target))
         {
             mAborted = true;
@@ -194,6 +192,11 @@ std::uint32_t VurActionInterpreter::runStream(const VurStreamSource& source, std
         if (context.programCounter >= imageSize)
         {
             abortStream(context, "stream runs past the image's end at " + std::to_string(imageSize));
+            break;
+        }
+        if (stepLimit != 0 && ++mSteps > stepLimit)
+        {
+            abortStream(context, "the run passed its limit of " + std::to_string(stepLimit) + " instructions");
             break;
         }
         const std::uint8_t opcode = source.image[context.programCounter];

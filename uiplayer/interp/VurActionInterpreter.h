@@ -125,6 +125,19 @@ public:
     // Releases the queued values when the operand stack is empty.
     void releasePoint();
 
+    // Forgets the installed dictionary, whose values belong to the movie that
+    // defined it (before that movie's values go).
+    void forgetDictionary()
+    {
+        dictionaryCount = 0;
+        dictionaryValues = nullptr;
+    }
+
+    // Most instructions a top-level run may take before it is ended with an
+    // error; 0, the player's own setting, sets no limit. For harnesses that
+    // run streams from outside, where a branch may loop for ever.
+    std::uint64_t stepLimit = 0;
+
     int frameBase() const { return mFrameBase; }
     VurValuePtrStack& targetStack() { return mTargets; }
     bool shuttingDown = false;
@@ -139,6 +152,7 @@ private:
     VurValuePtrStack mTargets;
     VurValuePtrStack mConstruction;
     int mFrameBase = 0;
+    std::uint64_t mSteps = 0;
     bool mAborted = false;
     std::string mLastError;
 };

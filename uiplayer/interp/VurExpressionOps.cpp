@@ -120,7 +120,7 @@ void Push(Interp& interp, Context& context)
 
 void PushInteger(Interp& interp, std::int32_t value)
 {
-    interp.stackPushNoInc(VurInteger::Create(value));
+    interp.stackPush(VurInteger::Create(value));
 }
 
 void Push0(Interp& interp, Context&)
@@ -166,7 +166,7 @@ void PushNumber(Interp& interp, Context& context)
         const std::uint32_t bits = ReadU32BE(operand);
         float value;
         std::memcpy(&value, &bits, sizeof(value));
-        interp.stackPushNoInc(VurFloat::Create(value));
+        interp.stackPush(VurFloat::Create(value));
         break;
     }
     }
@@ -178,12 +178,12 @@ void PushString(Interp& interp, Context& context)
     if (!ReadOperand(interp, context, ins))
         return;
     const auto text = vurformat::TextAt(context.source->image, OperandWord(context, ins));
-    interp.stackPushNoInc(VurString::Create(std::string(text).c_str()));
+    interp.stackPush(VurString::Create(std::string(text).c_str()));
 }
 
 void PushNamed(Interp& interp, const char* name)
 {
-    interp.stackPushNoInc(VurString::Create(name));
+    interp.stackPush(VurString::Create(name));
 }
 void PushThis(Interp& interp, Context&)
 {

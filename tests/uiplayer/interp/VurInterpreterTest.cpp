@@ -220,4 +220,21 @@ TEST_F(VurExpressions, AStreamThatOverrunsAStackOrReadsAnInvalidOpcodeStopsWithA
     EXPECT_EQ(gpNonGCPoolManager->GetLiveAllocationCount(), liveBefore);
 }
 
+TEST_F(VurExpressions, AStepLimitEndsALoopingStreamAndNoneLeavesItRunning)
+{
+    gVurActionInterpreter.stepLimit = 1000;
+    const auto looping = run.RunActions("push \"once\"\ntrace\nloop:\npush 1\nbranchiftrue loop");
+    EXPECT_EQ(looping.error, "the run passed its limit of 1000 instructions");
+    EXPECT_EQ(looping.traces, (std::vector<std::string>{
+                                  "VurTrace: once", "script error: the run passed its limit of 1000 instructions"}));
+    const auto counted = run.RunActions("push 0\nloop:\nincrement\npushduplicate\npush 300\nlessthan\n"
+                                        "branchiftrue loop\ntrace");
+    EXPECT_EQ(counted.error, "the run passed its limit of 1000 instructions");
+    gVurActionInterpreter.stepLimit = 0;
+    EXPECT_EQ(run.RunActions("push 0\nloop:\nincrement\npushduplicate\npush 300\nlessthan\n"
+                             "branchiftrue loop\ntrace")
+                  .traces,
+              std::vector<std::string>{"VurTrace: 300"});
+}
+
 } // namespace
