@@ -5,6 +5,7 @@
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/memory/VurAllocator.h"
+#include "uiplayer/object/VurObject.h"
 #include "uiplayer/value/QZStringC.h"
 #include "uiplayer/value/VurMovieValues.h"
 #include "uiplayer/value/VurSimpleValues.h"
@@ -37,13 +38,27 @@ VurScriptRun::VurScriptRun()
     values.releaseListCapacity = static_cast<std::int32_t>(parms.Get(vurhost::VurInitParmsT::kReleaseListCapacity));
     values.maxLookups = static_cast<std::int32_t>(parms.Get(vurhost::VurInitParmsT::kLookups));
     values.maxRegisters = static_cast<std::int32_t>(parms.Get(vurhost::VurInitParmsT::kRegisters));
-    started = VurAllocatorInitialize() && VurValueInitialize(values) && gVurActionInterpreter.initialize(parms);
+    started = VurAllocatorInitialize() && VurValueInitialize(values) && VurObjectsInitialize() &&
+              gVurActionInterpreter.initialize(parms);
+    if (started)
+    {
+        VurObject* object = VurObject::Create();
+        object->incGCRoot();
+        object->AddRef();
+        target = object;
+    }
     gVurFuncs.trace = TraceLine;
 }
 
 VurScriptRun::~VurScriptRun()
 {
     gVurActionInterpreter.shutdown();
+    if (target)
+    {
+        target->decGCRoot();
+        target->Release();
+    }
+    VurObjectsShutdown();
     VurValueShutdown();
     VurAllocatorShutdown();
 }
@@ -107,7 +122,7 @@ VurScriptResult VurScriptRun::Start(const std::string& source, bool bounded)
     sTraces = &result.traces;
     const auto& first = resolved.Movie().streams.front();
     const int length = bounded ? static_cast<int>(first.end - first.start) : -1;
-    gVurActionInterpreter.runStream(stream, first.start, gpUndefinedValue, length, nullptr);
+    gVurActionInterpreter.runStream(stream, first.start, target, length, nullptr);
     sTraces = nullptr;
     result.error = gVurActionInterpreter.lastError();
     if (bounded && gVurActionInterpreter.stackCount() > 0)
@@ -116,6 +131,7 @@ VurScriptResult VurScriptRun::Start(const std::string& source, bool bounded)
         gVurActionInterpreter.stackPop(1);
     }
     result.stackAfter = gVurActionInterpreter.stackCount();
+    gVurActionInterpreter.forgetDictionary();
     values.Unresolve();
     VurReleaseQueuedValues();
     return result;

@@ -7,6 +7,8 @@
 
 #include "tests/support/RecordingVurHost.h"
 
+class VurValue;
+
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ struct VurScriptResult
 class VurScriptRun
 {
 public:
-    // Starts the player's memory, values and interpreter on the host.
+    // Starts the player's memory, values, objects and interpreter on the host.
     VurScriptRun();
     ~VurScriptRun();
     VurScriptRun(const VurScriptRun&) = delete;
@@ -38,10 +40,11 @@ public:
     VurScriptResult RunActions(const std::string& lines);
 
     RecordingVurHost host;
+    bool started = false;
+    // What the streams run for: a plain object standing in for the clip,
+    // whose members are the frame code's variables.
+    VurValue* target = nullptr;
 
 private:
     VurScriptResult Start(const std::string& source, bool bounded);
-
-public:
-    bool started = false;
 };

@@ -103,6 +103,14 @@ public:
     std::uint32_t runStream(const VurStreamSource& source, std::uint32_t stream, VurValue* target, int length,
                             void* charInst);
 
+    // Splits a path into its owner and leaf (false when it names no owner).
+    bool getContext(VurValue* context, VurValue* override, const char* path, VurValue*& owner, std::string& leaf,
+                    bool& absolute);
+    // Never null: undefined when nothing has the name.
+    VurValue* getVariable(VurValue* context, VurValue* override, const char* name, bool plainName = false);
+    // A null value deletes; false when the path names no object to hold it.
+    bool setVariable(VurValue* context, VurValue* override, const char* name, VurValue* value, bool plainName = false);
+
     // The operand stack's operations; a refused push ends the running stream.
     bool stackPush(VurValue* value);
     bool stackPushNoInc(VurValue* value);

@@ -1,10 +1,12 @@
-// The opcode table and the handlers that compute values: pushes, stack
-// shuffles, arithmetic, branches and the trace. Every operand is read
+// The opcode table and the handlers that compute values and name
+// variables: pushes, stack shuffles, arithmetic, comparisons, strings,
+// branches, the trace and the variable opcodes. Every operand is read
 // through the decoder, which refuses one that does not fit the stream.
 #include "uiplayer/interp/VurActionInterpreter.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "uiplayer/host/VurFuncs.h"
+#include "uiplayer/object/VurObject.h"
 #include "uiplayer/value/QZStringC.h"
 #include "uiplayer/value/VurConversions.h"
 #include "uiplayer/value/VurMovieValues.h"
@@ -776,6 +778,117 @@ void PushDictionaryEntry(Interp& interp, Context& context)
     interp.stackPush(interp.dictionaryValues[index]);
 }
 
+void GetVariable(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    VurValue* a = interp.stackAt(0);
+    if (a->isNone())
+        return;
+    VurValue* found = interp.getVariable(context.target, context.targetOverride, TextOf(a).c_str());
+    PopPush(interp, 1, found);
+}
+
+void SetVariable(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 2))
+        return;
+    interp.setVariable(context.target, context.targetOverride, TextOf(interp.stackAt(1)).c_str(), interp.stackAt(0));
+    interp.stackPop(2);
+    interp.releasePoint();
+}
+
+std::string OperandText(const Context& context, const vurformat::Instruction& ins)
+{
+    return std::string(vurformat::TextAt(context.source->image, OperandWord(context, ins)));
+}
+
+void PushStringGetVar(Interp& interp, Context& context)
+{
+    vurformat::Instruction ins;
+    if (!ReadOperand(interp, context, ins))
+        return;
+    interp.stackPush(interp.getVariable(context.target, context.targetOverride, OperandText(context, ins).c_str()));
+}
+
+void PushStringSetVar(Interp& interp, Context& context)
+{
+    vurformat::Instruction ins;
+    if (!ReadOperand(interp, context, ins) || !Need(interp, context, 1))
+        return;
+    if (interp.stackPush(VurString::Create(OperandText(context, ins).c_str())))
+        SetVariable(interp, context);
+}
+
+void PushZeroSetVar(Interp& interp, Context& context)
+{
+    if (interp.stackPush(VurInteger::Create(0)))
+        SetVariable(interp, context);
+}
+
+void StringDictByteGetVar(Interp& interp, Context& context)
+{
+    vurformat::Instruction ins;
+    if (!ReadOperand(interp, context, ins))
+        return;
+    const std::uint32_t index = context.source->image[ins.operandAt];
+    if (!interp.dictionaryValues || index >= interp.dictionaryCount)
+    {
+        interp.abortStream(context, "dictionary entry " + std::to_string(index) + " past its " +
+                                        std::to_string(interp.dictionaryCount) + " entries");
+        return;
+    }
+    const std::string name = TextOf(interp.dictionaryValues[index]);
+    interp.stackPush(interp.getVariable(context.target, context.targetOverride, name.c_str()));
+}
+
+void Delete2(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    interp.setVariable(context.target, context.targetOverride, TextOf(interp.stackAt(0)).c_str(), nullptr);
+    PopPush(interp, 1, VurInteger::Create(1));
+}
+
+void Delete(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 2))
+        return;
+    VurValue* b = interp.stackAt(1);
+    if (b->GetNativeHashVirtual())
+        interp.setVariable(b, context.targetOverride, TextOf(interp.stackAt(0)).c_str(), nullptr);
+    PopPush(interp, 2, VurInteger::Create(1));
+}
+
+// At top level; a running function's local frame comes with functions.
+void DefineLocal(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 2))
+        return;
+    interp.setVariable(context.target, context.targetOverride, TextOf(interp.stackAt(1)).c_str(), interp.stackAt(0));
+    interp.stackPop(2);
+}
+
+void DefineLocal2(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    const std::string name = TextOf(interp.stackAt(0));
+    if (interp.getVariable(context.target, context.targetOverride, name.c_str())->isNone())
+        interp.setVariable(context.target, context.targetOverride, name.c_str(), gpUndefinedValue);
+    interp.stackPop(1);
+}
+
+void PushThisVariable(Interp& interp, Context& context)
+{
+    interp.stackPush(interp.getVariable(context.target, context.targetOverride, "this"));
+}
+
+void PushGlobalVariable(Interp& interp, Context&)
+{
+    interp.stackPush(gpGlobalGlobalObject ? static_cast<VurValue*>(gpGlobalGlobalObject) : gpUndefinedValue);
+}
+
 constexpr VurActionHandler N = nullptr;
 constexpr VurActionHandler E = Empty;
 constexpr VurActionHandler Y = NotYet;
@@ -784,193 +897,22 @@ constexpr VurActionHandler Y = NotYet;
 
 // Y marks a handler of this table that the player does not run yet: its
 // stream ends with an error naming the opcode, as an invalid one does.
+// clang-format off
 const VurActionHandler VurActionInterpreter::sGlobalTable[kTableSize] = {
-    End,
-    N,
-    N,
-    N,
-    Y,
-    Y,
-    Y,
-    Y,
-    E,
-    E,
-    Add,
-    Subtract,
-    Multiply,
-    Divide,
-    Equals,
-    LessThan, // 0x00
-    And,
-    Or,
-    Not,
-    StringEquals,
-    StringLength,
-    SubString,
-    N,
-    Pop,
-    ToInteger,
-    N,
-    N,
-    N,
-    Y,
-    Y,
-    N,
-    N, // 0x10
-    Y,
-    StringAdd,
-    Y,
-    Y,
-    Y,
-    Y,
-    Trace,
-    Y,
-    Y,
-    E,
-    Y,
-    Y,
-    Y,
-    N,
-    N,
-    N, // 0x20
-    Random,
-    E,
-    E,
-    AsciiToChar,
-    Y,
-    E,
-    E,
-    E,
-    N,
-    N,
-    Y,
-    Y,
-    Y,
-    Y,
-    End,
-    Modulo, // 0x30
-    Y,
-    Y,
-    Y,
-    Y,
-    Y,
-    Y,
-    Y,
-    Add2,
-    LessThan2,
-    Equals2,
-    ToNumber,
-    ToStringOp,
-    PushDuplicate,
-    StackSwap,
-    Y,
-    Y, // 0x40
-    Step1<1>,
-    Step1<-1>,
-    Y,
-    Y,
-    Y,
-    Y,
-    PushThis,
-    N,
-    PushGlobal,
-    Push0,
-    Push1,
-    Y,
-    Y,
-    Y,
-    Y,
-    N, // 0x50
-    BitAnd,
-    BitOr,
-    BitXor,
-    BitLShift,
-    BitRShift,
-    E,
-    StrictEquals,
-    Greater,
-    N,
-    Y,
-    N,
-    N,
-    N,
-    N,
-    N,
-    N, // 0x60
-    Y,
-    Y,
-    Y,
-    PushTrue,
-    PushFalse,
-    PushNull,
-    PushNull,
-    N,
-    N,
-    N,
-    N,
-    N,
-    N,
-    N,
-    N,
-    N, // 0x70
-    N,
-    Y,
-    N,
-    Y,
-    N,
-    N,
-    N,
-    Y,
-    DefineDictionary,
-    N,
-    E,
-    Y,
-    Y,
-    N,
-    Y,
-    Y, // 0x80
-    N,
-    N,
-    N,
-    N,
-    Y,
-    N,
-    Push,
-    N,
-    N,
-    BranchAlways,
-    Y,
-    Y,
-    N,
-    BranchIfTrue,
-    Y,
-    Y, // 0x90
-    N,
-    PushString,
-    PushDictionaryEntry,
-    PushDictionaryEntry,
-    Y,
-    Y,
-    Y,
-    Y,
-    N,
-    N,
-    N,
-    N,
-    N,
-    N,
-    Y,
-    Y, // 0xa0
-    Y,
-    Y,
-    Y,
-    Y,
-    PushNumber,
-    PushNumber,
-    PushNumber,
-    PushNumber,
-    BranchIfFalse, // 0xb0
+    End, N, N, N, Y, Y, Y, Y, E, E, Add, Subtract, Multiply, Divide, Equals, LessThan,                              // 0x00
+    And, Or, Not, StringEquals, StringLength, SubString, N, Pop, ToInteger, N, N, N, GetVariable, SetVariable, N, N, // 0x10
+    Y, StringAdd, Y, Y, Y, Y, Trace, Y, Y, E, Y, Y, Y, N, N, N,                                                    // 0x20
+    Random, E, E, AsciiToChar, Y, E, E, E, N, N, Delete, Delete2, DefineLocal, Y, End, Modulo,                     // 0x30
+    Y, DefineLocal2, Y, Y, Y, Y, Y, Add2, LessThan2, Equals2, ToNumber, ToStringOp, PushDuplicate, StackSwap, Y, Y, // 0x40
+    Step1<1>, Step1<-1>, Y, Y, Y, Y, PushThis, N, PushGlobal, Push0, Push1, Y, Y, Y, Y, N,                         // 0x50
+    BitAnd, BitOr, BitXor, BitLShift, BitRShift, E, StrictEquals, Greater, N, Y, N, N, N, N, N, N,                 // 0x60
+    PushThisVariable, PushGlobalVariable, PushZeroSetVar, PushTrue, PushFalse, PushNull, PushNull, N, N, N, N, N, N, N, N, N, // 0x70
+    N, Y, N, Y, N, N, N, Y, DefineDictionary, N, E, Y, Y, N, Y, Y,                                                 // 0x80
+    N, N, N, N, Y, N, Push, N, N, BranchAlways, Y, Y, N, BranchIfTrue, Y, Y,                                       // 0x90
+    N, PushString, PushDictionaryEntry, PushDictionaryEntry, PushStringGetVar, Y, PushStringSetVar, Y, N, N, N, N, N, N, StringDictByteGetVar, Y, // 0xa0
+    Y, Y, Y, Y, PushNumber, PushNumber, PushNumber, PushNumber, BranchIfFalse,                                     // 0xb0
 };
+// clang-format on
 
 VurOpcodeEntry VurActionInterpreter::EntryOf(std::uint8_t opcode)
 {

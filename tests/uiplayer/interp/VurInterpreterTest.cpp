@@ -203,6 +203,7 @@ TEST_F(VurExpressions, AStreamThatOverrunsAStackOrReadsAnInvalidOpcodeStopsWithA
         {pushes + "push \"after\"\ntrace", "operand stack full at 384 values"},
         {"push \"before\"\ntrace\nop 0x02\npush \"after\"\ntrace", "invalid opcode 2 at"},
         {"add", "opcode 10 needs 2 operands, the stack holds 0"},
+        {"pushzerosetvar", "opcode 114 needs 2 operands, the stack holds 1"},
         {"push 1\nbranchalways far\nfar:\n", ""},
     };
     for (const auto& c : cases)
@@ -218,6 +219,33 @@ TEST_F(VurExpressions, AStreamThatOverrunsAStackOrReadsAnInvalidOpcodeStopsWithA
     EXPECT_EQ(run.RunActions("push \"next\"\ntrace").traces, std::vector<std::string>{"VurTrace: next"});
     VurClearRecycledValues();
     EXPECT_EQ(gpNonGCPoolManager->GetLiveAllocationCount(), liveBefore);
+}
+
+TEST_F(VurExpressions, VariablesAreTheTargetsMembersAndPathsWalkThroughObjects)
+{
+    const struct
+    {
+        const char* lines;
+        std::vector<std::string> traces;
+    } cases[] = {
+        {"push \"x\", 5\nsetvariable\npush \"x\"\ngetvariable\ntrace", {"VurTrace: 5"}},
+        {"push \"y\"\npushstringsetvar \"text\"\npushstringgetvar \"y\"\ntrace", {"VurTrace: text"}},
+        {"push \"n\"\npushzerosetvar\npushstringgetvar \"n\"\ntrace", {"VurTrace: 0"}},
+        {"pushstringgetvar \"never\"\ntrace", {"VurTrace: "}},
+        {"push \"z\", 1\nsetvariable\npush \"z\"\ndelete2\npop\npushstringgetvar \"z\"\ntrace", {"VurTrace: "}},
+        {"push \"v\", 9\ndefinelocal\npush \"v\"\ndefinelocal2\npushstringgetvar \"v\"\ntrace", {"VurTrace: 9"}},
+        {"push \"w\"\ndefinelocal2\npushstringgetvar \"w\"\ntrace", {"VurTrace: "}},
+        {"push undefined\ngetvariable\ntrace", {"VurTrace: "}},
+        {"pushthisvariable\npush \"p\", 4\nsetvariable\npush \"p\"\ngetvariable\ntrace", {"VurTrace: 4"}},
+        {"definedictionary \"k\"\npush \"k\", 8\nsetvariable\nstringdictbytegetvar 0\ntrace", {"VurTrace: 8"}},
+        {"pushstringgetvar \"a.\"\ntrace", {"VurTrace: "}},
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = run.RunActions(c.lines);
+        EXPECT_EQ(result.traces, c.traces) << c.lines;
+        EXPECT_EQ(result.error, "") << c.lines;
+    }
 }
 
 TEST_F(VurExpressions, AStepLimitEndsALoopingStreamAndNoneLeavesItRunning)
