@@ -6,6 +6,7 @@
 
 #include "foundation/io/ByteOrder.h"
 #include "uiplayer/host/VurFuncs.h"
+#include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/object/VurObject.h"
 #include "uiplayer/value/QZStringC.h"
 #include "uiplayer/value/VurConversions.h"
@@ -15,10 +16,12 @@
 #include "uiplayer/value/VurString.h"
 #include "uiplayer/value/VurValue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -889,6 +892,144 @@ void PushGlobalVariable(Interp& interp, Context&)
     interp.stackPush(gpGlobalGlobalObject ? static_cast<VurValue*>(gpGlobalGlobalObject) : gpUndefinedValue);
 }
 
+void GetMember(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 2))
+        return;
+    VurValue* a = interp.stackAt(0);
+    VurValue* b = interp.stackAt(1);
+    if (a->isNone() || b->isNone())
+        return PopPush(interp, 2, gpUndefinedValue);
+    if (b->isExtern())
+    {
+        void* hosted = gVurFuncs.getExternVariable ? gVurFuncs.getExternVariable(TextOf(a).c_str()) : nullptr;
+        return PopPush(interp, 2, hosted ? static_cast<VurValue*>(hosted) : gpUndefinedValue);
+    }
+    PopPush(interp, 2, interp.getVariable(b, nullptr, TextOf(a).c_str(), true));
+}
+
+void SetMember(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 3))
+        return;
+    VurValue* a = interp.stackAt(0);
+    VurValue* b = interp.stackAt(1);
+    VurValue* c = interp.stackAt(2);
+    const std::string name = TextOf(b);
+    if (c->GetNativeHashVirtual() || c->isCIH(false))
+    {
+        interp.setVariable(c, context.targetOverride, name.c_str(), a, true);
+        if (name == "__proto__" && (c->isObject() || c->isCIH(false)))
+            c->SetHasClass(1);
+    }
+    else if (c->isExtern() && gVurFuncs.setExternVariable)
+        gVurFuncs.setExternVariable(name.c_str(), TextOf(a).c_str());
+    interp.stackPop(3);
+    interp.releasePoint();
+}
+
+void PushStringGetMember(Interp& interp, Context& context)
+{
+    vurformat::Instruction ins;
+    if (ReadOperand(interp, context, ins) && interp.stackPush(VurString::Create(OperandText(context, ins).c_str())))
+        GetMember(interp, context);
+}
+
+void PushStringSetMember(Interp& interp, Context& context)
+{
+    vurformat::Instruction ins;
+    if (ReadOperand(interp, context, ins) && interp.stackPush(VurString::Create(OperandText(context, ins).c_str())))
+        SetMember(interp, context);
+}
+
+void StringDictByteGetMember(Interp& interp, Context& context)
+{
+    vurformat::Instruction ins;
+    if (!ReadOperand(interp, context, ins))
+        return;
+    const std::uint32_t index = context.source->image[ins.operandAt];
+    if (!interp.dictionaryValues || index >= interp.dictionaryCount)
+    {
+        interp.abortStream(context, "dictionary entry " + std::to_string(index) + " past its " +
+                                        std::to_string(interp.dictionaryCount) + " entries");
+        return;
+    }
+    if (interp.stackPush(interp.dictionaryValues[index]))
+        GetMember(interp, context);
+}
+
+// The names of an object's members and of those along its __proto__ chain,
+// above an undefined end marker. A chain a script looped back into itself
+// ends where it meets an object already walked.
+void Enumerate(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    VurValue* a = interp.stackAt(0);
+    VurValue* object =
+        a->isString() ? interp.getVariable(context.target, context.targetOverride, TextOf(a).c_str()) : a;
+    object->AddRef();
+    interp.stackPopNoDec();
+    if (!interp.stackPush(gpUndefinedValue))
+    {
+        a->Release();
+        object->Release();
+        return;
+    }
+    std::vector<VurValue*> walked;
+    for (VurValue* at = object; at != nullptr;)
+    {
+        if (std::find(walked.begin(), walked.end(), at) != walked.end())
+            break;
+        walked.push_back(at);
+        auto* table = static_cast<VurNativeHash*>(at->GetNativeHashVirtual());
+        if (!table)
+            break;
+        for (VurHashItem* item = table->GetFirstItem(); item; item = table->GetNextItem(item))
+        {
+            if (item->key.EqualNoCase("__proto__") || item->key.EqualNoCase("prototype"))
+                continue;
+            if (!interp.stackPush(VurString::Create(item->key.c_str())))
+                break;
+        }
+        if (interp.aborted())
+            break;
+        at = table->Get__Proto__();
+    }
+    a->Release();
+    object->Release();
+}
+
+void InitObject(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    const std::int32_t n = interp.stackAt(0)->toInteger();
+    interp.stackPop(1);
+    if (n < 0 || !interp.hasOperands(2 * n))
+    {
+        interp.abortStream(context, "an object of " + std::to_string(n) + " members needs " +
+                                        std::to_string(2 * static_cast<long long>(n)) + " operands, the stack holds " +
+                                        std::to_string(interp.stackCount() - interp.frameBase()));
+        return;
+    }
+    VurObject* object = VurObject::Create();
+    if (!object)
+    {
+        interp.stackSafePop(2 * n);
+        interp.stackPush(gpUndefinedValue);
+        return;
+    }
+    object->AddRef();
+    // The pair nearest the top is set first, so the deepest of a repeated
+    // name wins.
+    for (std::int32_t i = 0; i < n; ++i)
+        object->Hash().Set(QZStringC(TextOf(interp.stackAt(2 * i + 1)).c_str()), interp.stackAt(2 * i));
+    interp.stackSafePop(2 * n);
+    interp.stackPush(object);
+    object->Release();
+}
+
 constexpr VurActionHandler N = nullptr;
 constexpr VurActionHandler E = Empty;
 constexpr VurActionHandler Y = NotYet;
@@ -903,13 +1044,13 @@ const VurActionHandler VurActionInterpreter::sGlobalTable[kTableSize] = {
     And, Or, Not, StringEquals, StringLength, SubString, N, Pop, ToInteger, N, N, N, GetVariable, SetVariable, N, N, // 0x10
     Y, StringAdd, Y, Y, Y, Y, Trace, Y, Y, E, Y, Y, Y, N, N, N,                                                    // 0x20
     Random, E, E, AsciiToChar, Y, E, E, E, N, N, Delete, Delete2, DefineLocal, Y, End, Modulo,                     // 0x30
-    Y, DefineLocal2, Y, Y, Y, Y, Y, Add2, LessThan2, Equals2, ToNumber, ToStringOp, PushDuplicate, StackSwap, Y, Y, // 0x40
-    Step1<1>, Step1<-1>, Y, Y, Y, Y, PushThis, N, PushGlobal, Push0, Push1, Y, Y, Y, Y, N,                         // 0x50
+    Y, DefineLocal2, Y, InitObject, Y, Y, Enumerate, Add2, LessThan2, Equals2, ToNumber, ToStringOp, PushDuplicate, StackSwap, GetMember, SetMember, // 0x40
+    Step1<1>, Step1<-1>, Y, Y, Y, Enumerate, PushThis, N, PushGlobal, Push0, Push1, Y, Y, Y, Y, N,                         // 0x50
     BitAnd, BitOr, BitXor, BitLShift, BitRShift, E, StrictEquals, Greater, N, Y, N, N, N, N, N, N,                 // 0x60
     PushThisVariable, PushGlobalVariable, PushZeroSetVar, PushTrue, PushFalse, PushNull, PushNull, N, N, N, N, N, N, N, N, N, // 0x70
     N, Y, N, Y, N, N, N, Y, DefineDictionary, N, E, Y, Y, N, Y, Y,                                                 // 0x80
     N, N, N, N, Y, N, Push, N, N, BranchAlways, Y, Y, N, BranchIfTrue, Y, Y,                                       // 0x90
-    N, PushString, PushDictionaryEntry, PushDictionaryEntry, PushStringGetVar, Y, PushStringSetVar, Y, N, N, N, N, N, N, StringDictByteGetVar, Y, // 0xa0
+    N, PushString, PushDictionaryEntry, PushDictionaryEntry, PushStringGetVar, PushStringGetMember, PushStringSetVar, PushStringSetMember, N, N, N, N, N, N, StringDictByteGetVar, StringDictByteGetMember, // 0xa0
     Y, Y, Y, Y, PushNumber, PushNumber, PushNumber, PushNumber, BranchIfFalse,                                     // 0xb0
 };
 // clang-format on

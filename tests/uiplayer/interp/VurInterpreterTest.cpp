@@ -248,6 +248,49 @@ TEST_F(VurExpressions, VariablesAreTheTargetsMembersAndPathsWalkThroughObjects)
     }
 }
 
+TEST_F(VurExpressions, ObjectsHoldMembersThatPathsAndMemberOpcodesReach)
+{
+    const struct
+    {
+        const char* lines;
+        std::vector<std::string> traces;
+    } cases[] = {
+        {"push \"o\", \"x\", 1, \"y\", 2, 2\ninitobject\nsetvariable\npushstringgetvar \"o.y\"\ntrace",
+         {"VurTrace: 2"}},
+        {"push \"o\", \"x\", 1, \"x\", 2, 2\ninitobject\nsetvariable\npushstringgetvar \"o.x\"\ntrace",
+         {"VurTrace: 1"}},
+        {"push \"o\", 0\ninitobject\nsetvariable\npush \"o.z\", 5\nsetvariable\n"
+         "pushstringgetvar \"o\"\npushstringgetmember \"z\"\ntrace",
+         {"VurTrace: 5"}},
+        {"push \"o\", 0\ninitobject\nsetvariable\npushstringgetvar \"o\"\npush \"w\", \"six\"\nsetmember\n"
+         "push \"o:w\"\ngetvariable\ntrace",
+         {"VurTrace: six"}},
+        {"push undefined, \"x\"\ngetmember\ntrace", {"VurTrace: "}},
+        {"pushstringgetvar \"nobody.x\"\ntrace", {"VurTrace: "}},
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = run.RunActions(c.lines);
+        EXPECT_EQ(result.traces, c.traces) << c.lines;
+        EXPECT_EQ(result.error, "") << c.lines;
+    }
+}
+
+TEST_F(VurExpressions, EnumerateListsAnObjectsMembersThenItsProtosAboveAnEndMarker)
+{
+    const auto result =
+        run.RunActions("push \"base\", \"b1\", 1, \"b2\", 2, 2\ninitobject\nsetvariable\n"
+                       "push \"o\", \"first\", 1, \"second\", 2, \"third\", 3, 3\ninitobject\nsetvariable\n"
+                       "push \"o.__proto__\"\npushstringgetvar \"base\"\nsetvariable\n"
+                       "push \"o\"\nenumerate\n"
+                       "next:\npushduplicate\npush undefined\nequals2\nbranchiftrue done\ntrace\nbranchalways next\n"
+                       "done:\npop\npush \"end\"\ntrace");
+    EXPECT_EQ(result.error, "");
+    // Pushed in table order, the object's own first, so popped the other way.
+    EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: b2", "VurTrace: b1", "VurTrace: third",
+                                                       "VurTrace: second", "VurTrace: first", "VurTrace: end"}));
+}
+
 TEST_F(VurExpressions, AStepLimitEndsALoopingStreamAndNoneLeavesItRunning)
 {
     gVurActionInterpreter.stepLimit = 1000;
