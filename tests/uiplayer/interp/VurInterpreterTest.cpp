@@ -291,6 +291,19 @@ TEST_F(VurExpressions, EnumerateListsAnObjectsMembersThenItsProtosAboveAnEndMark
                                                        "VurTrace: second", "VurTrace: first", "VurTrace: end"}));
 }
 
+TEST_F(VurExpressions, EnumerateEndsWhereAScriptLoopedTheProtoChain)
+{
+    const auto result = run.RunActions(
+        "push \"a\", \"x\", 1, 1\ninitobject\nsetvariable\npush \"b\", \"y\", 2, 1\ninitobject\nsetvariable\n"
+        "push \"a.__proto__\"\npushstringgetvar \"b\"\nsetvariable\n"
+        "push \"b.__proto__\"\npushstringgetvar \"a\"\nsetvariable\n"
+        "push \"a\"\nenumerate\n"
+        "next:\npushduplicate\npush undefined\nequals2\nbranchiftrue done\ntrace\nbranchalways next\n"
+        "done:\npop");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: y", "VurTrace: x"}));
+}
+
 TEST_F(VurExpressions, AStepLimitEndsALoopingStreamAndNoneLeavesItRunning)
 {
     gVurActionInterpreter.stepLimit = 1000;
