@@ -89,6 +89,7 @@ bool VurActionInterpreter::initialize(const vurhost::VurInitParmsT& parms)
 
 void VurActionInterpreter::shutdown()
 {
+    clearThrownValue();
     mOperands.Shutdown();
     mThis.Shutdown();
     mTargets.Shutdown();
@@ -138,6 +139,21 @@ void VurActionInterpreter::abortStream(LocalContextT& context, const std::string
     context.stop = true;
 }
 
+void VurActionInterpreter::throwValue(VurValue* value)
+{
+    value->AddRef();
+    clearThrownValue();
+    mThrown = value;
+}
+
+void VurActionInterpreter::clearThrownValue()
+{
+    VurValue* thrown = mThrown;
+    mThrown = nullptr;
+    if (thrown)
+        thrown->Release();
+}
+
 void VurActionInterpreter::releasePoint()
 {
     if (mOperands.Count() == 0 && gpValuesToRelease)
@@ -170,7 +186,7 @@ std::uint32_t VurActionInterpreter::runStream(const VurStreamSource& source, std
     const int savedBase = mFrameBase;
     mFrameBase = mOperands.Count();
     const auto imageSize = static_cast<std::uint32_t>(source.image.size());
-    while (!mAborted)
+    while (!mAborted && !mThrown)
     {
         if (context.overrideEnd != 0 && context.overrideEnd == context.programCounter)
         {
@@ -217,7 +233,10 @@ std::uint32_t VurActionInterpreter::runStream(const VurStreamSource& source, std
         const std::string text = "script error: " + mLastError;
         gVurFuncs.trace("%s\n", text.c_str());
     }
-    const int keep = context.bounded && !mAborted ? 1 : 0;
+    // An uncaught throw ends the action silently.
+    if (topLevel)
+        clearThrownValue();
+    const int keep = context.bounded && !mAborted && !mThrown ? 1 : 0;
     if (mOperands.Count() > mFrameBase + keep)
         mOperands.Pop(mOperands.Count() - mFrameBase - keep);
     mFrameBase = savedBase;

@@ -130,6 +130,13 @@ public:
     // The last error's text, empty when the last run ended cleanly.
     const std::string& lastError() const { return mLastError; }
 
+    // A pending throw unwinds every nested run until a Try takes it.
+    void throwValue(VurValue* value);
+    bool hasThrownValue() const { return mThrown != nullptr; }
+    bool doUnwindStack() const { return hasThrownValue(); }
+    VurValue* thrownValue() const { return mThrown; }
+    void clearThrownValue();
+
     // Releases the queued values when the operand stack is empty.
     void releasePoint();
 
@@ -161,6 +168,7 @@ private:
     VurValuePtrStack mConstruction;
     int mFrameBase = 0;
     std::uint64_t mSteps = 0;
+    VurValue* mThrown = nullptr;
     bool mAborted = false;
     std::string mLastError;
 };

@@ -1030,6 +1030,68 @@ void InitObject(Interp& interp, Context& context)
     object->Release();
 }
 
+void Throw(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    interp.throwValue(interp.stackAt(0));
+    interp.stackPop(1);
+}
+
+// The try block, then the catch block when a throw is pending, then the
+// finally block, which rethrows what it set aside unless it threw itself.
+void Try(Interp& interp, Context& context)
+{
+    vurformat::Instruction ins;
+    if (!ReadOperand(interp, context, ins))
+        return;
+    const std::uint8_t* record = context.source->image.data() + ins.operandAt;
+    const std::uint32_t tryLength = ReadU32BE(record + vurformat::kTryLength);
+    const std::uint32_t catchLength = ReadU32BE(record + vurformat::kTryCatchLength);
+    const std::uint32_t finallyLength = ReadU32BE(record + vurformat::kTryFinallyLength);
+    const std::uint8_t flags = record[vurformat::kTryFlags];
+    const std::uint64_t limit = context.bounded ? context.end : context.source->image.size();
+    const std::uint64_t end = std::uint64_t{ins.next} + tryLength + catchLength + finallyLength;
+    if (end > limit || tryLength > 0x7fffffffu || catchLength > 0x7fffffffu || finallyLength > 0x7fffffffu)
+    {
+        interp.abortStream(context, "try at " + std::to_string(ins.at) + " has blocks of " + std::to_string(tryLength) +
+                                        ", " + std::to_string(catchLength) + " and " + std::to_string(finallyLength) +
+                                        " bytes past its stream's end at " + std::to_string(limit));
+        return;
+    }
+    const int count = interp.stackCount();
+    const std::uint32_t catchAt = ins.next + tryLength;
+    const std::uint32_t finallyAt = catchAt + catchLength;
+    interp.runStream(*context.source, ins.next, context.target, static_cast<int>(tryLength), context.charInst);
+    if (!interp.aborted() && interp.hasThrownValue() && (flags & vurformat::kTryHasCatch))
+    {
+        if (flags & vurformat::kTryCatchInRegister)
+        {
+            interp.abortStream(context, "a catch into a register is not run by this player yet");
+            return;
+        }
+        const std::string name(vurformat::TextAt(context.source->image, ReadU32BE(record + vurformat::kTryCatchName)));
+        interp.setVariable(context.target, nullptr, name.c_str(), interp.thrownValue());
+        interp.clearThrownValue();
+        interp.runStream(*context.source, catchAt, context.target, static_cast<int>(catchLength), context.charInst);
+    }
+    if (!interp.aborted() && (flags & vurformat::kTryHasFinally))
+    {
+        VurValue* aside = interp.thrownValue();
+        if (aside)
+            aside->AddRef();
+        interp.clearThrownValue();
+        interp.runStream(*context.source, finallyAt, context.target, static_cast<int>(finallyLength), context.charInst);
+        if (aside && !interp.hasThrownValue() && !interp.aborted())
+            interp.throwValue(aside);
+        if (aside)
+            aside->Release();
+    }
+    if (interp.stackCount() > count)
+        interp.stackPop(interp.stackCount() - count);
+    context.programCounter = static_cast<std::uint32_t>(end);
+}
+
 constexpr VurActionHandler N = nullptr;
 constexpr VurActionHandler E = Empty;
 constexpr VurActionHandler Y = NotYet;
@@ -1042,13 +1104,13 @@ constexpr VurActionHandler Y = NotYet;
 const VurActionHandler VurActionInterpreter::sGlobalTable[kTableSize] = {
     End, N, N, N, Y, Y, Y, Y, E, E, Add, Subtract, Multiply, Divide, Equals, LessThan,                              // 0x00
     And, Or, Not, StringEquals, StringLength, SubString, N, Pop, ToInteger, N, N, N, GetVariable, SetVariable, N, N, // 0x10
-    Y, StringAdd, Y, Y, Y, Y, Trace, Y, Y, E, Y, Y, Y, N, N, N,                                                    // 0x20
+    Y, StringAdd, Y, Y, Y, Y, Trace, Y, Y, E, Throw, Y, Y, N, N, N,                                                    // 0x20
     Random, E, E, AsciiToChar, Y, E, E, E, N, N, Delete, Delete2, DefineLocal, Y, End, Modulo,                     // 0x30
     Y, DefineLocal2, Y, InitObject, Y, Y, Enumerate, Add2, LessThan2, Equals2, ToNumber, ToStringOp, PushDuplicate, StackSwap, GetMember, SetMember, // 0x40
     Step1<1>, Step1<-1>, Y, Y, Y, Enumerate, PushThis, N, PushGlobal, Push0, Push1, Y, Y, Y, Y, N,                         // 0x50
     BitAnd, BitOr, BitXor, BitLShift, BitRShift, E, StrictEquals, Greater, N, Y, N, N, N, N, N, N,                 // 0x60
     PushThisVariable, PushGlobalVariable, PushZeroSetVar, PushTrue, PushFalse, PushNull, PushNull, N, N, N, N, N, N, N, N, N, // 0x70
-    N, Y, N, Y, N, N, N, Y, DefineDictionary, N, E, Y, Y, N, Y, Y,                                                 // 0x80
+    N, Y, N, Y, N, N, N, Y, DefineDictionary, N, E, Y, Y, N, Y, Try,                                                 // 0x80
     N, N, N, N, Y, N, Push, N, N, BranchAlways, Y, Y, N, BranchIfTrue, Y, Y,                                       // 0x90
     N, PushString, PushDictionaryEntry, PushDictionaryEntry, PushStringGetVar, PushStringGetMember, PushStringSetVar, PushStringSetMember, N, N, N, N, N, N, StringDictByteGetVar, StringDictByteGetMember, // 0xa0
     Y, Y, Y, Y, PushNumber, PushNumber, PushNumber, PushNumber, BranchIfFalse,                                     // 0xb0

@@ -304,6 +304,76 @@ TEST_F(VurExpressions, EnumerateEndsWhereAScriptLoopedTheProtoChain)
     EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: y", "VurTrace: x"}));
 }
 
+TEST_F(VurExpressions, TryCatchFinallyWithARethrowFromTheCatch)
+{
+    const auto result = run.RunActions(R"(try {
+  try {
+    push "in try"
+    trace
+    push "boom"
+    throw
+    push "not reached"
+    trace
+  } catch e {
+    push "caught "
+    pushstringgetvar "e"
+    add2
+    trace
+    push "again"
+    throw
+  } finally {
+    push "inner finally"
+    trace
+  }
+  push "not reached either"
+  trace
+} catch outer {
+  push "outer caught "
+  pushstringgetvar "outer"
+  add2
+  trace
+} finally {
+  push "outer finally"
+  trace
+}
+push "after"
+trace
+push "uncaught"
+throw
+push "never"
+trace)");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.traces,
+              (std::vector<std::string>{"VurTrace: in try", "VurTrace: caught boom", "VurTrace: inner finally",
+                                        "VurTrace: outer caught again", "VurTrace: outer finally", "VurTrace: after"}));
+    EXPECT_EQ(result.stackAfter, 0);
+    EXPECT_FALSE(gVurActionInterpreter.hasThrownValue()) << "an uncaught throw ends the action silently";
+}
+
+TEST_F(VurExpressions, AFinallyWithoutACatchRunsAndRethrows)
+{
+    const auto result = run.RunActions(R"(try {
+  try {
+    push 1
+    throw
+  } finally {
+    push "finally"
+    trace
+  }
+  push "skipped"
+  trace
+} catch e {
+  pushstringgetvar "e"
+  trace
+}
+push 5
+push 6
+add
+trace)");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: finally", "VurTrace: 1", "VurTrace: 11"}));
+}
+
 TEST_F(VurExpressions, AStepLimitEndsALoopingStreamAndNoneLeavesItRunning)
 {
     gVurActionInterpreter.stepLimit = 1000;
