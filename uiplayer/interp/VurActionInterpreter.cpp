@@ -175,6 +175,13 @@ std::uint32_t VurActionInterpreter::runStream(const VurStreamSource& source, std
             mLastError = "target stack full at " + std::to_string(mTargets.Capacity()) + " entries";
         }
     }
+    if (!topLevel && mRunDepth >= mTargets.Capacity())
+    {
+        mAborted = true;
+        mLastError = "runs nested past " + std::to_string(mTargets.Capacity()) + " deep";
+        return stream;
+    }
+    ++mRunDepth;
     LocalContextT context;
     context.programCounter = stream;
     context.target = target;
@@ -240,6 +247,7 @@ std::uint32_t VurActionInterpreter::runStream(const VurStreamSource& source, std
     if (mOperands.Count() > mFrameBase + keep)
         mOperands.Pop(mOperands.Count() - mFrameBase - keep);
     mFrameBase = savedBase;
+    --mRunDepth;
     if (topLevel)
         mTargets.Pop(1);
     if ((mOperands.Count() == 0 || (mOperands.Count() == 1 && mOperands.Top() == gpUndefinedValue)) &&

@@ -97,7 +97,9 @@ public:
     bool initialize(const vurhost::VurInitParmsT& parms);
     void shutdown();
 
-    // Runs one stream from `stream` (an image offset). A length of -1 is a
+    // Runs one stream from `stream` (an image offset). Nested runs (try
+    // blocks, calls) go as deep as the other stacks' capacity; one past it
+    // ends the stream with an error. A length of -1 is a
     // top-level stream, one of 0 or more bounds it and leaves one result on
     // the stack. Returns the program counter at exit.
     std::uint32_t runStream(const VurStreamSource& source, std::uint32_t stream, VurValue* target, int length,
@@ -168,6 +170,7 @@ private:
     VurValuePtrStack mConstruction;
     int mFrameBase = 0;
     std::uint64_t mSteps = 0;
+    int mRunDepth = 0;
     VurValue* mThrown = nullptr;
     bool mAborted = false;
     std::string mLastError;

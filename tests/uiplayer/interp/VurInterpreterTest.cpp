@@ -374,6 +374,26 @@ trace)");
     EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: finally", "VurTrace: 1", "VurTrace: 11"}));
 }
 
+TEST_F(VurExpressions, TryBlocksNestedPastTheStacksDepthStopWithAnError)
+{
+    const auto nested = [](int depth) {
+        std::string lines;
+        for (int i = 0; i < depth; ++i)
+            lines += "try {\n";
+        lines += "push \"deep\"\ntrace\n";
+        for (int i = 0; i < depth; ++i)
+            lines += "} finally {\npop\n}\n";
+        return lines + "push \"after\"\ntrace";
+    };
+    const auto within = run.RunActions(nested(100));
+    EXPECT_EQ(within.error, "");
+    EXPECT_EQ(within.traces, (std::vector<std::string>{"VurTrace: deep", "VurTrace: after"}));
+    const auto past = run.RunActions(nested(200));
+    EXPECT_EQ(past.error, "runs nested past 128 deep");
+    EXPECT_EQ(past.stackAfter, 0);
+    EXPECT_EQ(run.RunActions("push \"next\"\ntrace").traces, std::vector<std::string>{"VurTrace: next"});
+}
+
 TEST_F(VurExpressions, AStepLimitEndsALoopingStreamAndNoneLeavesItRunning)
 {
     gVurActionInterpreter.stepLimit = 1000;
