@@ -237,8 +237,8 @@ std::uint32_t VurActionInterpreter::runStream(const VurStreamSource& source, std
 
     if (mAborted && topLevel && gVurFuncs.trace)
     {
-        const std::string text = "script error: " + mLastError;
-        gVurFuncs.trace("%s\n", text.c_str());
+        const std::string text = "script error: " + mLastError + "\n";
+        gVurFuncs.trace("%s", text.c_str());
     }
     // An uncaught throw ends the action silently.
     if (topLevel)
