@@ -1578,8 +1578,10 @@ TEST_F(DemoDayAtItsEnd, TheAmbientScoreStartsItsSoundsByTheHourAndTheRain)
               std::string::npos);
     int crickets = 0;
     int rainfall = 0;
-    for (const auto& [kind, minute] : starts)
+    for (const auto& start : starts)
     {
+        const int kind = start.first;
+        const int minute = start.second;
         crickets += kind == 3;
         rainfall += kind >= 10 && kind <= 13;
         if (kind == 3)
