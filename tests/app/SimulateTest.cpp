@@ -593,6 +593,26 @@ TEST_F(DemoDayHourly, TheHouseholdEatsAndSleepsThroughAGameDay)
         }
     EXPECT_TRUE(walkedThrough) << day.out;
     EXPECT_TRUE(usedBeyond) << day.out;
+    // A single bed holds one sleeper: from midnight to five each of the
+    // three lies in a bed's slot, and no two lie in the same place.
+    for (int hour = 0; hour <= 5; ++hour)
+    {
+        char at[16];
+        std::snprintf(at, sizeof at, "01-02 %02d:30", hour);
+        std::set<std::string> places;
+        for (const auto& [name, reports] : byPerson)
+            for (const Line* report : reports)
+                if (report->time == at)
+                {
+                    EXPECT_TRUE(report->rest.starts_with("Sleep at ")) << name << " at " << at;
+                    places.insert(report->rest.substr(0, report->rest.find(" room")));
+                    EXPECT_NE(day.out.find(std::string(at) + " object " + name + " in objects/bed slot 0\n"),
+                              std::string::npos)
+                        << name << " at " << at << " lies in no bed\n"
+                        << day.out;
+                }
+        EXPECT_EQ(places.size(), 3u) << at << "\n" << day.out;
+    }
 }
 
 // Asleep in bed a person's record is marked sleeping: through the night its
