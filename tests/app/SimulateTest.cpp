@@ -3208,6 +3208,40 @@ TEST_F(HeadlessGame, ADarkLampLeavesNoNoticeAtNight)
     EXPECT_EQ(played.out.find("A lamp is still lit at night."), std::string::npos) << played.out;
 }
 
+// A building houses the workers of its own career: with the harbour's
+// career sent to the newspaper office (its workplace in the careers'
+// database), the carpool still takes Ada and Ben to the works, but the
+// office lets neither in, while the pupil goes in to school as ever.
+TEST_F(HeadlessGame, AWorkerGoesInOnlyAtTheBuildingOfItsCareer)
+{
+    const fs::path content = mDir / "content";
+    fs::copy(TAVS_CONTENT_DIR, content, fs::copy_options::recursive);
+    ASSERT_NO_FATAL_FAILURE(Rewrite(content / "quickdatas" / "TAVSCAREERS.json",
+                                    {{R"("workplace": 2050752577)", R"("workplace": 2050752578)"}}));
+    const fs::path disc = mDir / "disc";
+    const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
+    ASSERT_EQ(built.status, 0) << built.err;
+    // Seed 2: Ben finds his job in the harbour's career on the first day.
+    const Outcome played =
+        Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand", (mDir / "nand").string(), "--trace",
+               "--ticks", "55000", "--seed", "2", "--report-every", "1"},
+              mDir);
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    EXPECT_NE(played.out.find("01-01 12:30 Ben career 1 level 0"), std::string::npos) << played.out;
+    const std::regex work(R"(\d\d-\d\d \d\d:\d\d (\w+) career at work (\d) .*)");
+    std::map<std::string, int> insideReports;
+    std::istringstream in(played.out);
+    for (std::string text; std::getline(in, text);)
+    {
+        std::smatch m;
+        if (std::regex_match(text, m, work) && m[2] == "1")
+            ++insideReports[m[1]];
+    }
+    EXPECT_EQ(insideReports["Ada"], 0) << played.out;
+    EXPECT_EQ(insideReports["Ben"], 0) << played.out;
+    EXPECT_GT(insideReports["Ivy"], 0) << played.out;
+}
+
 // A tav who lives in town and is away from its lot when it should be home
 // is drawn home by the invitation marker made at its lot's entrance, whose
 // one entry walks it there along the town's ways (the works' lane on to the
