@@ -1134,9 +1134,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "0E8F89A4"},
-        {"2", "2D05D6F8"},
-        {"3", "7F9FFFC1"},
+        {"1", "D20C1997"},
+        {"2", "D28E9148"},
+        {"3", "FD2FFA00"},
     };
     for (const auto& day : kDays)
     {
@@ -1694,7 +1694,7 @@ TEST_F(DemoDayAtItsEnd, TheOtherHouseholdHoldsOpportunityRequests)
     EXPECT_TRUE(givers.count("Cleo") || givers.count("Dev")) << day.out;
 }
 
-// Ben finds a job at the computer on the first morning; the second
+// Ben finds a job at the computer on the first day; the second
 // morning the carpools announce the shifts two hours ahead and fetch the
 // workers an hour before, to the lot the workplaces stand on. Inside, each
 // works its shift choosing career actions; the job controller pays the
@@ -1703,13 +1703,13 @@ TEST_F(DemoDayAtItsEnd, TheOtherHouseholdHoldsOpportunityRequests)
 // bring them all home, and the run's checks hold across the shift.
 TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
 {
-    // Seed 2's days: on seed 1's, with the house furnished as the demo has
-    // it, Ben starts his first shift without a boss while Ada has one.
-    const Outcome played = Play({"--ticks", "86400", "--seed", "2", "--report-every", "1"});
+    // Seed 1's days: on seed 2's, with a bed for each of the household, the
+    // pupil starts her first school day without a teacher.
+    const Outcome played = Play({"--ticks", "86400", "--seed", "1", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
     EXPECT_EQ(played.err.find("error"), std::string::npos) << played.err;
-    EXPECT_NE(played.out.find("01-01 09:30 Ben career 1 level 0"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("01-01 12:30 Ben career 1 level 0"), std::string::npos) << played.out;
     EXPECT_NE(played.out.find("01-02 06:30 Ada career 1 level 0 meter 0 boss 0 coworker 0 goal 168 minutes 90 "
                               "carpool notified notices 1 cars 0"),
               std::string::npos)
@@ -3117,14 +3117,14 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 // the player promises them as they come, the day's snacks and reading fulfil
 // some (their points, moodlet and sting), a save keeps the promises, and
 // without it none is promised. The further level is one of logic, offered
-// once the book has taught the first: a book teaches slowly, and seed 5's
+// once the book has taught the first: a book teaches slowly, and seed 1's
 // day and a half leaves Ivy the reading time to reach it (seed 3's does not).
 TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
 {
     static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
     static const std::regex kHeld(
         R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+), lifetime happiness (\d+))");
-    const Outcome promised = Play({"--promise", "--seed", "5", "--ticks", "64800", "--report-every", "0", "--save"});
+    const Outcome promised = Play({"--promise", "--seed", "1", "--ticks", "64800", "--report-every", "0", "--save"});
     ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
     std::smatch wishes;
     ASSERT_TRUE(std::regex_search(promised.out, wishes, kWishes)) << promised.out;
@@ -3319,10 +3319,10 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
     const fs::path disc = mDir / "disc";
     const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
     ASSERT_EQ(built.status, 0) << built.err;
-    // Where the spawner puts the neighbours is drawn: in seed 1's morning
+    // Where the spawner puts the neighbours is drawn: in seed 3's morning
     // both come to the park, near enough for the socials to reach.
     const Outcome played = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "1", "--report-every", "1"},
+                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "3", "--report-every", "1"},
                                  mDir);
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
