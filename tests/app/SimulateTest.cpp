@@ -593,6 +593,26 @@ TEST_F(DemoDayHourly, TheHouseholdEatsAndSleepsThroughAGameDay)
         }
     EXPECT_TRUE(walkedThrough) << day.out;
     EXPECT_TRUE(usedBeyond) << day.out;
+    // A single bed holds one sleeper: from midnight to five each of the
+    // three lies in a bed's slot, and no two lie in the same place.
+    for (int hour = 0; hour <= 5; ++hour)
+    {
+        char at[16];
+        std::snprintf(at, sizeof at, "01-02 %02d:30", hour);
+        std::set<std::string> places;
+        for (const auto& [name, reports] : byPerson)
+            for (const Line* report : reports)
+                if (report->time == at)
+                {
+                    EXPECT_TRUE(report->rest.starts_with("Sleep at ")) << name << " at " << at;
+                    places.insert(report->rest.substr(0, report->rest.find(" room")));
+                    EXPECT_NE(day.out.find(std::string(at) + " object " + name + " in objects/bed slot 0\n"),
+                              std::string::npos)
+                        << name << " at " << at << " lies in no bed\n"
+                        << day.out;
+                }
+        EXPECT_EQ(places.size(), 3u) << at << "\n" << day.out;
+    }
 }
 
 // Asleep in bed a person's record is marked sleeping: through the night its
@@ -761,13 +781,13 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 29's week shows every kind of action this test looks for.
+    // draws. Seed 25's week shows every kind of action this test looks for.
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
-    // (of seeds 1 to 48, since a giver visits the house, only 12, 18, 29 and
-    // 39 hire anyone in a week, and 29 the most).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "29", "--report-every", "0", "--save"});
+    // (of seeds 1 to 32, since each of the household has a bed of its own,
+    // only 5 and 25 hire anyone in a week, and 5 has nobody befriended).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "25", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -1114,9 +1134,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "0E8F89A4"},
-        {"2", "2D05D6F8"},
-        {"3", "7F9FFFC1"},
+        {"1", "D20C1997"},
+        {"2", "D28E9148"},
+        {"3", "FD2FFA00"},
     };
     for (const auto& day : kDays)
     {
@@ -1732,7 +1752,7 @@ TEST_F(DemoDayAtItsEnd, TheOtherHouseholdHoldsOpportunityRequests)
     EXPECT_TRUE(givers.count("Cleo") || givers.count("Dev")) << day.out;
 }
 
-// Ben finds a job at the computer on the first morning; the second
+// Ben finds a job at the computer on the first day; the second
 // morning the carpools announce the shifts two hours ahead and fetch the
 // workers an hour before, to the lot the workplaces stand on. Inside, each
 // works its shift choosing career actions; the job controller pays the
@@ -1741,13 +1761,13 @@ TEST_F(DemoDayAtItsEnd, TheOtherHouseholdHoldsOpportunityRequests)
 // bring them all home, and the run's checks hold across the shift.
 TEST_F(HeadlessGame, TheUnemployedFindAJobAndTheCarpoolsFetchTheWorkers)
 {
-    // Seed 2's days: on seed 1's, with the house furnished as the demo has
-    // it, Ben starts his first shift without a boss while Ada has one.
-    const Outcome played = Play({"--ticks", "86400", "--seed", "2", "--report-every", "1"});
+    // Seed 1's days: on seed 2's, with a bed for each of the household, the
+    // pupil starts her first school day without a teacher.
+    const Outcome played = Play({"--ticks", "86400", "--seed", "1", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
     EXPECT_EQ(played.err.find("error"), std::string::npos) << played.err;
-    EXPECT_NE(played.out.find("01-01 09:30 Ben career 1 level 0"), std::string::npos) << played.out;
+    EXPECT_NE(played.out.find("01-01 12:30 Ben career 1 level 0"), std::string::npos) << played.out;
     EXPECT_NE(played.out.find("01-02 06:30 Ada career 1 level 0 meter 0 boss 0 coworker 0 goal 168 minutes 90 "
                               "carpool notified notices 1 cars 0"),
               std::string::npos)
@@ -3155,14 +3175,14 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 // the player promises them as they come, the day's snacks and reading fulfil
 // some (their points, moodlet and sting), a save keeps the promises, and
 // without it none is promised. The further level is one of logic, offered
-// once the book has taught the first: a book teaches slowly, and seed 5's
+// once the book has taught the first: a book teaches slowly, and seed 1's
 // day and a half leaves Ivy the reading time to reach it (seed 3's does not).
 TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
 {
     static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
     static const std::regex kHeld(
         R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+), lifetime happiness (\d+))");
-    const Outcome promised = Play({"--promise", "--seed", "5", "--ticks", "64800", "--report-every", "0", "--save"});
+    const Outcome promised = Play({"--promise", "--seed", "1", "--ticks", "64800", "--report-every", "0", "--save"});
     ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
     std::smatch wishes;
     ASSERT_TRUE(std::regex_search(promised.out, wishes, kWishes)) << promised.out;
@@ -3246,6 +3266,40 @@ TEST_F(HeadlessGame, ADarkLampLeavesNoNoticeAtNight)
     EXPECT_EQ(played.out.find("A lamp is still lit at night."), std::string::npos) << played.out;
 }
 
+// A building houses the workers of its own career: with the harbour's
+// career sent to the newspaper office (its workplace in the careers'
+// database), the carpool still takes Ada and Ben to the works, but the
+// office lets neither in, while the pupil goes in to school as ever.
+TEST_F(HeadlessGame, AWorkerGoesInOnlyAtTheBuildingOfItsCareer)
+{
+    const fs::path content = mDir / "content";
+    fs::copy(TAVS_CONTENT_DIR, content, fs::copy_options::recursive);
+    ASSERT_NO_FATAL_FAILURE(Rewrite(content / "quickdatas" / "TAVSCAREERS.json",
+                                    {{R"("workplace": 2050752577)", R"("workplace": 2050752578)"}}));
+    const fs::path disc = mDir / "disc";
+    const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
+    ASSERT_EQ(built.status, 0) << built.err;
+    // Seed 2: Ben finds his job in the harbour's career on the first day.
+    const Outcome played =
+        Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand", (mDir / "nand").string(), "--trace",
+               "--ticks", "55000", "--seed", "2", "--report-every", "1"},
+              mDir);
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    EXPECT_NE(played.out.find("01-01 12:30 Ben career 1 level 0"), std::string::npos) << played.out;
+    const std::regex work(R"(\d\d-\d\d \d\d:\d\d (\w+) career at work (\d) .*)");
+    std::map<std::string, int> insideReports;
+    std::istringstream in(played.out);
+    for (std::string text; std::getline(in, text);)
+    {
+        std::smatch m;
+        if (std::regex_match(text, m, work) && m[2] == "1")
+            ++insideReports[m[1]];
+    }
+    EXPECT_EQ(insideReports["Ada"], 0) << played.out;
+    EXPECT_EQ(insideReports["Ben"], 0) << played.out;
+    EXPECT_GT(insideReports["Ivy"], 0) << played.out;
+}
+
 // A tav who lives in town and is away from its lot when it should be home
 // is drawn home by the invitation marker made at its lot's entrance, whose
 // one entry walks it there along the town's ways (the works' lane on to the
@@ -3323,10 +3377,10 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
     const fs::path disc = mDir / "disc";
     const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
     ASSERT_EQ(built.status, 0) << built.err;
-    // Where the spawner puts the neighbours is drawn: in seed 1's morning
+    // Where the spawner puts the neighbours is drawn: in seed 3's morning
     // both come to the park, near enough for the socials to reach.
     const Outcome played = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "1", "--report-every", "1"},
+                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "3", "--report-every", "1"},
                                  mDir);
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
