@@ -19,6 +19,7 @@
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
 #include "foundation/text/QZStdCString.h"
+#include "game/GameHouse.h"
 #include "game/GameTextServices.h"
 #include "game/HeadlessRun.h"
 #include "game/flow/BG.h"
@@ -219,16 +220,7 @@ void DrawLevelMaps(ERC* rc, ERLevel& level)
     WorldLighting* lighting = level.GetWorldLighting();
     if (_globals.GetCurHouse() && lighting)
     {
-        ELights sunMoon;
-        EIDirLight* const bodies[] = {lighting->GetSun(), lighting->GetMoon()};
-        for (EIDirLight* body : bodies)
-        {
-            EDirLight& light = sunMoon.dirLights[sunMoon.numDirLights++];
-            float range = 0.0f;
-            EVec3 position;
-            body->LightingParameters(light.direction, range, position, light.colour);
-        }
-        _ngcRenderer.SetupSunMoon(&sunMoon);
+        GameHouse::SetupSunMoon(*lighting);
         _ngcRenderer.RenderLightMap(rc);
     }
     _ngcRenderer.GetFog().ForceDisable(false);
