@@ -35,6 +35,36 @@ TEST(HBMFiles, ALayoutReadsBackAsWritten)
     EXPECT_EQ(read.buttons[2].result, 2);
 }
 
+// The exact bytes of a one-button layout, so a field in the wrong place or
+// order fails.
+TEST(HBMFiles, ALayoutsBytesAreItsFieldsInOrderBigEndian)
+{
+    HBMLayout layout;
+    layout.backdrop = 0x11223344;
+    layout.buttons = {{-150, 100, 300, 60, 0xC04040FF, 2}};
+    const std::vector<std::uint8_t> expected = {
+        0x48, 0x42, 0x4D, 0x4C, // 'HBML'
+        0x00, 0x01,             // version 1
+        0x00, 0x01,             // one button
+        0x11, 0x22, 0x33, 0x44, // backdrop
+        0xFF, 0x6A,             // x -150
+        0x00, 0x64,             // y 100
+        0x01, 0x2C,             // width 300
+        0x00, 0x3C,             // height 60
+        0xC0, 0x40, 0x40, 0xFF, // colour
+        0x00, 0x00, 0x00, 0x02, // result 2
+    };
+    EXPECT_EQ(HBMWriteLayout(layout), expected);
+    HBMLayout read;
+    std::string error;
+    ASSERT_TRUE(HBMReadLayout(expected.data(), expected.size(), read, error)) << error;
+    ASSERT_EQ(read.buttons.size(), 1u);
+    EXPECT_EQ(read.backdrop, 0x11223344u);
+    EXPECT_EQ(read.buttons[0].x, -150);
+    EXPECT_EQ(read.buttons[0].width, 300);
+    EXPECT_EQ(read.buttons[0].result, 2);
+}
+
 struct BadLayout
 {
     const char* name;
