@@ -16,6 +16,7 @@
 #include "uiplayer/format/VurMovie.h"
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
+#include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/value/StringPool.h"
 #include "uiplayer/value/VurMovieValues.h"
@@ -79,6 +80,7 @@ void RunFirstStream(const vurformat::ResolvedMovie& movie, const VurMovieValues&
     Check(gVurActionInterpreter.stackCount() == 0, "a top-level run leaves no value",
           gVurActionInterpreter.stackCount(), 0);
     gVurActionInterpreter.forgetDictionary();
+    VurScriptFunctionBase::ForgetSource(&source);
 }
 
 // Gives the values back and checks that the pools hold what they held.

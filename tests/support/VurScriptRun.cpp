@@ -4,6 +4,7 @@
 #include "uiplayer/format/VurMovie.h"
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
+#include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/object/VurObject.h"
 #include "uiplayer/value/QZStringC.h"
@@ -123,8 +124,10 @@ VurScriptResult VurScriptRun::Start(const std::string& source, bool bounded)
     const auto& first = resolved.Movie().streams.front();
     const int length = bounded ? static_cast<int>(first.end - first.start) : -1;
     gVurActionInterpreter.runStream(stream, first.start, target, length, nullptr);
-    sTraces = nullptr;
     result.error = gVurActionInterpreter.lastError();
+    if (whileLoaded)
+        whileLoaded();
+    sTraces = nullptr;
     if (bounded && gVurActionInterpreter.stackCount() > 0)
     {
         result.value = Describe(gVurActionInterpreter.stackAt(0));
@@ -132,6 +135,9 @@ VurScriptResult VurScriptRun::Start(const std::string& source, bool bounded)
     }
     result.stackAfter = gVurActionInterpreter.stackCount();
     gVurActionInterpreter.forgetDictionary();
+    // Functions the run defined outlive it in the target's members; the
+    // movie they were read from goes now.
+    VurScriptFunctionBase::ForgetSource(&stream);
     values.Unresolve();
     VurReleaseQueuedValues();
     return result;

@@ -9,6 +9,7 @@
 
 class VurValue;
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     // What the streams run for: a plain object standing in for the clip,
     // whose members are the frame code's variables.
     VurValue* target = nullptr;
+    // Runs after the stream while its movie is still loaded, as the host
+    // calls a movie's functions between frames.
+    std::function<void()> whileLoaded;
 
 private:
     VurScriptResult Start(const std::string& source, bool bounded);

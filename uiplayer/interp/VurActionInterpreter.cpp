@@ -2,7 +2,10 @@
 
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/host/VurInitParms.h"
+#include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/memory/VurAllocator.h"
+#include "uiplayer/object/VurNameLookup.h"
+#include "uiplayer/object/VurNativeArguments.h"
 #include "uiplayer/value/QZStringC.h"
 #include "uiplayer/value/VurMovieValues.h"
 #include "uiplayer/value/VurSimpleValues.h"
@@ -11,6 +14,24 @@
 #include <cstring>
 
 VurActionInterpreter gVurActionInterpreter;
+
+// Defined with the names (VurVariables.cpp).
+VurValue* VurInterpreterReservedName(VurValue* self, VurValue* holder, const char* name);
+
+namespace
+{
+
+VurValue* ReadArgument(int i)
+{
+    return gVurActionInterpreter.stackAt(i);
+}
+
+VurValue* CallForNative(VurValue* thisObject, VurValue* function, int argc, VurValue* const* arguments)
+{
+    return gVurActionInterpreter.callFunctionValue(thisObject, function, argc, arguments);
+}
+
+} // namespace
 
 bool VurValuePtrStack::Initialize(int capacity)
 {
@@ -78,10 +99,22 @@ bool VurActionInterpreter::initialize(const vurhost::VurInitParmsT& parms)
     const int others = static_cast<int>(parms.Get(P::kOtherStacks));
     const bool ok = mOperands.Initialize(static_cast<int>(parms.Get(P::kOperandStack))) && mThis.Initialize(others) &&
                     mTargets.Initialize(others) && mConstruction.Initialize(others);
+    VurScriptFunctionBase::RegisterOps();
+    const bool registers = ok && VurScriptFunctionBase::InitializeStaticData(parms);
     shuttingDown = false;
     mFrameBase = 0;
+    mRunDepth = 0;
+    mCurrentFunction = nullptr;
     dictionaryCount = 0;
     dictionaryValues = nullptr;
+    VurSetStackReader(ReadArgument);
+    VurSetFunctionCaller(CallForNative);
+    VurSetReservedNameResolver(VurInterpreterReservedName);
+    if (!registers)
+    {
+        shutdown();
+        return false;
+    }
     if (!ok)
         shutdown();
     return ok;
@@ -94,7 +127,12 @@ void VurActionInterpreter::shutdown()
     mThis.Shutdown();
     mTargets.Shutdown();
     mConstruction.Shutdown();
+    VurScriptFunctionBase::ShutdownStaticData();
+    VurSetStackReader(nullptr);
+    VurSetFunctionCaller(nullptr);
+    VurSetReservedNameResolver(nullptr);
     mFrameBase = 0;
+    mCurrentFunction = nullptr;
 }
 
 bool VurActionInterpreter::stackPush(VurValue* value)
@@ -128,6 +166,19 @@ bool VurActionInterpreter::stackPushIndirect(VurValue* value)
             return false;
         }
         return stackPush(dictionaryValues[index]);
+    }
+    if (value->isRegister())
+    {
+        const std::uint32_t index = static_cast<VurRegister*>(value)->Index();
+        VurValue* held =
+            index < 0x7fffffffu ? VurScriptFunctionBase::GetRegisterValue(static_cast<int>(index)) : nullptr;
+        if (!held)
+        {
+            mAborted = true;
+            mLastError = "reading " + VurScriptFunctionBase::RegisterRefusal(index);
+            return false;
+        }
+        return stackPush(held);
     }
     return stackPush(value);
 }
@@ -189,6 +240,7 @@ std::uint32_t VurActionInterpreter::runStream(const VurStreamSource& source, std
     context.source = &source;
     context.bounded = length >= 0;
     context.end = context.bounded ? stream + static_cast<std::uint32_t>(length) : 0;
+    context.superValue = getVariable(target, nullptr, "super");
 
     const int savedBase = mFrameBase;
     mFrameBase = mOperands.Count();
@@ -243,8 +295,12 @@ std::uint32_t VurActionInterpreter::runStream(const VurStreamSource& source, std
     // An uncaught throw ends the action silently.
     if (topLevel)
         clearThrownValue();
+    // A bounded run keeps its result, the value on top, where its first
+    // operand was.
     const int keep = context.bounded && !mAborted && !mThrown ? 1 : 0;
-    if (mOperands.Count() > mFrameBase + keep)
+    if (keep && mOperands.Count() > mFrameBase + 1)
+        mOperands.PopAndPush(mOperands.Count() - mFrameBase, mOperands.Top());
+    else if (mOperands.Count() > mFrameBase + keep)
         mOperands.Pop(mOperands.Count() - mFrameBase - keep);
     mFrameBase = savedBase;
     --mRunDepth;
@@ -254,4 +310,139 @@ std::uint32_t VurActionInterpreter::runStream(const VurStreamSource& source, std
         gpValuesToRelease)
         gpValuesToRelease->ReleaseValues();
     return context.programCounter;
+}
+
+int VurActionInterpreter::PrepareForExecution()
+{
+    return VurScriptFunctionBase::PushStaticData();
+}
+
+void VurActionInterpreter::CleanupAfterExecution(int token)
+{
+    clearThrownValue();
+    VurScriptFunctionBase::PopStaticData(token);
+}
+
+void VurActionInterpreter::callFunction(VurValue* thisObject, VurValue* function, int argc, VurValue* superObject)
+{
+    // A count from the stream is outside data: it names no more than the
+    // run's own operands.
+    const int available = mOperands.Count() - mFrameBase;
+    if (argc > available)
+        argc = available;
+    if (argc < 0)
+        argc = 0;
+    const int base = mOperands.Count() - argc;
+    const auto result = [this, argc](VurValue* value) {
+        if (argc > 0)
+            mOperands.PopAndPush(argc, value);
+        else
+            stackPush(value);
+    };
+    if (function && function->isNativeFunction())
+    {
+        const std::uint32_t savedCount = dictionaryCount;
+        VurValue* const* savedValues = dictionaryValues;
+        VurValue* value = static_cast<VurNativeFunction*>(function)->Function()(thisObject, argc);
+        dictionaryCount = savedCount;
+        dictionaryValues = savedValues;
+        if (!mThrown && !mAborted)
+            result(value ? value : gpUndefinedValue);
+    }
+    else if (function && function->isScriptFunction())
+    {
+        auto* f = static_cast<VurScriptFunctionBase*>(function);
+        VurScriptFunctionBase* savedFunction = mCurrentFunction;
+        const std::uint32_t savedCount = dictionaryCount;
+        VurValue* const* savedValues = dictionaryValues;
+        if (!f->IsLive())
+        {
+            mOperands.Pop(argc);
+            stackPush(gpUndefinedValue);
+            f->Detach();
+        }
+        else if (!mTargets.Push(thisObject ? thisObject : gpUndefinedValue))
+        {
+            mAborted = true;
+            mLastError = "calls nested past the target stack's " + std::to_string(mTargets.Capacity()) + " entries";
+        }
+        else
+        {
+            f->AddRef();
+            mCurrentFunction = f;
+            dictionaryCount = f->GetDefinition().dictionaryCount;
+            dictionaryValues = f->GetDefinition().dictionaryValues;
+            _VurScriptFunctionState state;
+            std::string reason;
+            bool ok = f->SetupBeforeExecution(state, thisObject, superObject, reason);
+            const int params = f->GetNumArguments();
+            for (int i = 0; ok && i < params; ++i)
+                ok = f->SetArgument(i < argc ? mOperands.At(i) : gpUndefinedValue, i, reason);
+            mOperands.Pop(argc);
+            if (!ok)
+            {
+                mAborted = true;
+                mLastError = reason;
+            }
+            else
+                runStream(*f->Source(), f->GetByteCodeBase(), f->ScopeClip(), static_cast<int>(f->GetByteCodeSize()),
+                          nullptr);
+            f->CleanupAfterExecution(state);
+            f->Release();
+            mTargets.Pop(1);
+        }
+        mCurrentFunction = savedFunction;
+        dictionaryCount = savedCount;
+        dictionaryValues = savedValues;
+    }
+    else
+    {
+        mOperands.Pop(argc);
+        stackPush(gpUndefinedValue);
+    }
+    if ((mThrown || mAborted) && mOperands.Count() > base)
+        mOperands.Pop(mOperands.Count() - base);
+}
+
+VurValue* VurActionInterpreter::callFunctionValue(VurValue* thisObject, VurValue* function, int argc,
+                                                  VurValue* const* arguments)
+{
+    const bool fromHost = mRunDepth == 0;
+    int token = 0;
+    if (fromHost)
+    {
+        mAborted = false;
+        mLastError.clear();
+        mSteps = 0;
+        token = PrepareForExecution();
+    }
+    const int before = mOperands.Count();
+    const int savedBase = mFrameBase;
+    mFrameBase = before;
+    bool pushed = !mAborted;
+    for (int i = argc - 1; i >= 0 && pushed; --i)
+        pushed = stackPush(arguments && arguments[i] ? arguments[i] : gpUndefinedValue);
+    VurValue* value = gpUndefinedValue;
+    if (pushed)
+    {
+        ++mRunDepth;
+        callFunction(thisObject, function, argc < 0 ? 0 : argc, nullptr);
+        --mRunDepth;
+        if (mOperands.Count() > before)
+            value = mOperands.Top();
+    }
+    value->AddRef();
+    if (mOperands.Count() > before)
+        mOperands.Pop(mOperands.Count() - before);
+    mFrameBase = savedBase;
+    if (fromHost)
+    {
+        if (mAborted && gVurFuncs.trace)
+        {
+            const std::string text = "script error: " + mLastError + "\n";
+            gVurFuncs.trace("%s", text.c_str());
+        }
+        CleanupAfterExecution(token);
+    }
+    return value;
 }

@@ -13,6 +13,7 @@
 
 class VurValue;
 class VurMovieValues;
+class VurScriptFunctionBase;
 namespace vurhost
 {
 struct VurInitParmsT;
@@ -108,10 +109,42 @@ public:
     // Splits a path into its owner and leaf (false when it names no owner).
     bool getContext(VurValue* context, VurValue* override, const char* path, VurValue*& owner, std::string& leaf,
                     bool& absolute);
-    // Never null: undefined when nothing has the name.
-    VurValue* getVariable(VurValue* context, VurValue* override, const char* name, bool plainName = false);
+    // Never null: undefined when nothing has the name. With the scope chain,
+    // a running function's locals and those of the calls it was defined in
+    // come before the owner's members; a plain name is taken whole.
+    VurValue* getVariable(VurValue* context, VurValue* override, const char* name, bool useScopeChain = true,
+                          bool plainName = false);
     // A null value deletes; false when the path names no object to hold it.
-    bool setVariable(VurValue* context, VurValue* override, const char* name, VurValue* value, bool plainName = false);
+    // A local assignment inside a function goes to the call's own frame.
+    bool setVariable(VurValue* context, VurValue* override, const char* name, VurValue* value, bool nonLocal = true,
+                     bool useScopeChain = true, bool plainName = false);
+
+    // Calls a function value with its argc arguments on the operand stack,
+    // the first on top, and leaves exactly one result in their place (none
+    // when a throw is pending or the stream was ended). Anything but a
+    // function gives undefined.
+    void callFunction(VurValue* thisObject, VurValue* function, int argc, VurValue* superObject);
+    // For native code (a native's callback such as a sort's comparator, a
+    // clip's frame or event code started by the host): calls a script or
+    // native function with `arguments` in order, the first at index 0, and
+    // returns its result with one reference the caller gives back; the
+    // undefined value when the call threw or failed. Inside a running
+    // script a throw stays pending and unwinds the script that called the
+    // native; from the host (nothing running) the call is an action of its
+    // own: an error is traced, a throw is dropped, the registers are left
+    // as they were.
+    VurValue* callFunctionValue(VurValue* thisObject, VurValue* function, int argc, VurValue* const* arguments);
+    // Around a run the host starts: set the register block aside, then give
+    // it back and drop a throw nothing caught.
+    int PrepareForExecution();
+    void CleanupAfterExecution(int token);
+
+    // The script function whose body runs, null at top level.
+    VurScriptFunctionBase* currentFunction() const { return mCurrentFunction; }
+    // A running call's local: made in its frame stack.
+    bool setLocal(const char* name, VurValue* value);
+    // Whether a running call's frame holds the name.
+    bool hasLocal(const char* name) const;
 
     // The operand stack's operations; a refused push ends the running stream.
     bool stackPush(VurValue* value);
@@ -157,6 +190,10 @@ public:
 
     int frameBase() const { return mFrameBase; }
     VurValuePtrStack& targetStack() { return mTargets; }
+    VurValuePtrStack& thisStack() { return mThis; }
+    VurValuePtrStack& constructionStack() { return mConstruction; }
+    // How deep runs are nested now (0: nothing runs).
+    int runDepth() const { return mRunDepth; }
     bool shuttingDown = false;
 
     // The dictionary DefineDictionary installed.
@@ -172,6 +209,7 @@ private:
     std::uint64_t mSteps = 0;
     int mRunDepth = 0;
     VurValue* mThrown = nullptr;
+    VurScriptFunctionBase* mCurrentFunction = nullptr;
     bool mAborted = false;
     std::string mLastError;
 };

@@ -6,6 +6,8 @@
 
 #include "foundation/io/ByteOrder.h"
 #include "uiplayer/host/VurFuncs.h"
+#include "uiplayer/interp/VurOpSupport.h"
+#include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/object/VurObject.h"
 #include "uiplayer/value/QZStringC.h"
@@ -23,7 +25,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
+namespace vurops
 {
 
 using Interp = VurActionInterpreter;
@@ -61,6 +63,20 @@ bool Need(Interp& interp, Context& context, int n)
                                     std::to_string(interp.stackCount() - interp.frameBase()));
     return false;
 }
+
+std::string TextOf(VurValue* value)
+{
+    QZStringC text;
+    value->toString(text);
+    return text.c_str();
+}
+
+} // namespace vurops
+
+namespace
+{
+
+using namespace vurops;
 
 bool Version7Undefined(VurValue* a, VurValue* b)
 {
@@ -464,13 +480,6 @@ bool IsNaN(VurValue* value)
     return false;
 }
 
-std::string TextOf(VurValue* value)
-{
-    QZStringC text;
-    value->toString(text);
-    return text.c_str();
-}
-
 void PushBool(Interp& interp, int n, bool value)
 {
     PopPush(interp, n, VurBoolean::Create(value ? 1 : 0));
@@ -863,12 +872,17 @@ void Delete(Interp& interp, Context& context)
     PopPush(interp, 2, VurInteger::Create(1));
 }
 
-// At top level; a running function's local frame comes with functions.
+// Inside a function the name goes to the call's own frame; at top level to
+// the target.
 void DefineLocal(Interp& interp, Context& context)
 {
     if (!Need(interp, context, 2))
         return;
-    interp.setVariable(context.target, context.targetOverride, TextOf(interp.stackAt(1)).c_str(), interp.stackAt(0));
+    const std::string name = TextOf(interp.stackAt(1));
+    if (interp.currentFunction())
+        interp.setLocal(name.c_str(), interp.stackAt(0));
+    else
+        interp.setVariable(context.target, context.targetOverride, name.c_str(), interp.stackAt(0), false);
     interp.stackPop(2);
 }
 
@@ -877,8 +891,13 @@ void DefineLocal2(Interp& interp, Context& context)
     if (!Need(interp, context, 1))
         return;
     const std::string name = TextOf(interp.stackAt(0));
-    if (interp.getVariable(context.target, context.targetOverride, name.c_str())->isNone())
-        interp.setVariable(context.target, context.targetOverride, name.c_str(), gpUndefinedValue);
+    if (interp.currentFunction())
+    {
+        if (!interp.hasLocal(name.c_str()))
+            interp.setLocal(name.c_str(), gpUndefinedValue);
+    }
+    else if (interp.getVariable(context.target, context.targetOverride, name.c_str())->isNone())
+        interp.setVariable(context.target, context.targetOverride, name.c_str(), gpUndefinedValue, false);
     interp.stackPop(1);
 }
 
@@ -905,7 +924,7 @@ void GetMember(Interp& interp, Context& context)
         void* hosted = gVurFuncs.getExternVariable ? gVurFuncs.getExternVariable(TextOf(a).c_str()) : nullptr;
         return PopPush(interp, 2, hosted ? static_cast<VurValue*>(hosted) : gpUndefinedValue);
     }
-    PopPush(interp, 2, interp.getVariable(b, nullptr, TextOf(a).c_str(), true));
+    PopPush(interp, 2, interp.getVariable(b, nullptr, TextOf(a).c_str(), false, true));
 }
 
 void SetMember(Interp& interp, Context& context)
@@ -918,7 +937,7 @@ void SetMember(Interp& interp, Context& context)
     const std::string name = TextOf(b);
     if (c->GetNativeHashVirtual() || c->isCIH(false))
     {
-        interp.setVariable(c, context.targetOverride, name.c_str(), a, true);
+        interp.setVariable(c, context.targetOverride, name.c_str(), a, true, false, true);
         if (name == "__proto__" && (c->isObject() || c->isCIH(false)))
             c->SetHasClass(1);
     }
@@ -1030,6 +1049,44 @@ void InitObject(Interp& interp, Context& context)
     object->Release();
 }
 
+const char* TypeName(VurValue* value)
+{
+    const int type = value->getVtblIndex();
+    if (type == kVurNone || !value->getIsDefined())
+        return "undefined";
+    switch (type)
+    {
+    case kVurInteger:
+    case kVurFloat:
+        return "number";
+    case kVurBoolean:
+        return "boolean";
+    case kVurString:
+        return "string";
+    case kVurNativeFunction:
+    case kVurScriptFunction1:
+    case kVurScriptFunction2:
+    case kVurScriptFunctionByteCodeBlock:
+        return "function";
+    case kVurTypeNone0:
+        return "null";
+    case kVurCIHNone:
+        return "undefined";
+    case kVurCIH:
+        // Sprites and root movies say "movieclip" once the display tree
+        // tells them apart.
+        return "object";
+    default:
+        return VurHashOf(value) || value->isArray() ? "object" : "";
+    }
+}
+
+void TypeOf(Interp& interp, Context& context)
+{
+    if (Need(interp, context, 1))
+        PopPush(interp, 1, VurString::Create(TypeName(interp.stackAt(0))));
+}
+
 void Throw(Interp& interp, Context& context)
 {
     if (!Need(interp, context, 1))
@@ -1067,11 +1124,22 @@ void Try(Interp& interp, Context& context)
     {
         if (flags & vurformat::kTryCatchInRegister)
         {
-            interp.abortStream(context, "a catch into a register is not run by this player yet");
-            return;
+            const int reg = record[vurformat::kTryRegister];
+            if (!VurScriptFunctionBase::SetRegisterValue(reg, interp.thrownValue()))
+            {
+                interp.abortStream(context, "catching into " + VurScriptFunctionBase::RegisterRefusal(reg));
+                return;
+            }
         }
-        const std::string name(vurformat::TextAt(context.source->image, ReadU32BE(record + vurformat::kTryCatchName)));
-        interp.setVariable(context.target, nullptr, name.c_str(), interp.thrownValue());
+        else
+        {
+            const std::string name(
+                vurformat::TextAt(context.source->image, ReadU32BE(record + vurformat::kTryCatchName)));
+            if (interp.currentFunction())
+                interp.setLocal(name.c_str(), interp.thrownValue());
+            else
+                interp.setVariable(context.target, nullptr, name.c_str(), interp.thrownValue());
+        }
         interp.clearThrownValue();
         interp.runStream(*context.source, catchAt, context.target, static_cast<int>(catchLength), context.charInst);
     }
@@ -1105,15 +1173,15 @@ const VurActionHandler VurActionInterpreter::sGlobalTable[kTableSize] = {
     End, N, N, N, Y, Y, Y, Y, E, E, Add, Subtract, Multiply, Divide, Equals, LessThan,                              // 0x00
     And, Or, Not, StringEquals, StringLength, SubString, N, Pop, ToInteger, N, N, N, GetVariable, SetVariable, N, N, // 0x10
     Y, StringAdd, Y, Y, Y, Y, Trace, Y, Y, E, Throw, Y, Y, N, N, N,                                                    // 0x20
-    Random, E, E, AsciiToChar, Y, E, E, E, N, N, Delete, Delete2, DefineLocal, Y, End, Modulo,                     // 0x30
-    Y, DefineLocal2, Y, InitObject, Y, Y, Enumerate, Add2, LessThan2, Equals2, ToNumber, ToStringOp, PushDuplicate, StackSwap, GetMember, SetMember, // 0x40
-    Step1<1>, Step1<-1>, Y, Y, Y, Enumerate, PushThis, N, PushGlobal, Push0, Push1, Y, Y, Y, Y, N,                         // 0x50
+    Random, E, E, AsciiToChar, Y, E, E, E, N, N, Delete, Delete2, DefineLocal, CallFunction, End, Modulo,                     // 0x30
+    Y, DefineLocal2, Y, InitObject, TypeOf, Y, Enumerate, Add2, LessThan2, Equals2, ToNumber, ToStringOp, PushDuplicate, StackSwap, GetMember, SetMember, // 0x40
+    Step1<1>, Step1<-1>, Y, Y, Y, Enumerate, PushThis, N, PushGlobal, Push0, Push1, CallFuncAndPop, CallFuncSetVar, Y, Y, N,                         // 0x50
     BitAnd, BitOr, BitXor, BitLShift, BitRShift, E, StrictEquals, Greater, N, Y, N, N, N, N, N, N,                 // 0x60
     PushThisVariable, PushGlobalVariable, PushZeroSetVar, PushTrue, PushFalse, PushNull, PushNull, N, N, N, N, N, N, N, N, N, // 0x70
-    N, Y, N, Y, N, N, N, Y, DefineDictionary, N, E, Y, Y, N, Y, Try,                                                 // 0x80
-    N, N, N, N, Y, N, Push, N, N, BranchAlways, Y, Y, N, BranchIfTrue, Y, Y,                                       // 0x90
+    N, Y, N, Y, N, N, N, StoreRegister, DefineDictionary, N, E, Y, Y, N, DefineFunction, Try,                                                 // 0x80
+    N, N, N, N, Y, N, Push, N, N, BranchAlways, Y, DefineFunction, N, BranchIfTrue, Y, Y,                                       // 0x90
     N, PushString, PushDictionaryEntry, PushDictionaryEntry, PushStringGetVar, PushStringGetMember, PushStringSetVar, PushStringSetMember, N, N, N, N, N, N, StringDictByteGetVar, StringDictByteGetMember, // 0xa0
-    Y, Y, Y, Y, PushNumber, PushNumber, PushNumber, PushNumber, BranchIfFalse,                                     // 0xb0
+    DictCallFuncPop, DictCallFuncSetVar, Y, Y, PushNumber, PushNumber, PushNumber, PushNumber, BranchIfFalse,                                     // 0xb0
 };
 // clang-format on
 

@@ -8,6 +8,9 @@
 VurGlobal* gpGlobalGlobalObject = nullptr;
 VurGlobalExtensionObject* gpGlobalExtensionObject = nullptr;
 VurValue* gpObjRegistrationFunc = nullptr;
+VurValue* gpObjectPrototype = nullptr;
+VurValue* gpGlobalObjectPrototype = nullptr;
+VurValue* gpGlobalMovieclipPrototype = nullptr;
 
 namespace
 {

@@ -103,6 +103,12 @@ public:
 // rooted for the whole run.
 extern VurGlobal* gpGlobalGlobalObject;
 extern VurGlobalExtensionObject* gpGlobalExtensionObject;
+// The prototype of the "object" constructor, which every function's own
+// prototype chains to (both names point to it), and that of "movieclip";
+// null until the built-in constructors exist.
+extern VurValue* gpObjectPrototype;
+extern VurValue* gpGlobalObjectPrototype;
+extern VurValue* gpGlobalMovieclipPrototype;
 // The shared "registerClass" function of every plain object; null until the
 // class registration exists.
 extern VurValue* gpObjRegistrationFunc;

@@ -11,6 +11,10 @@
 namespace
 {
 
+// The largest entry of the size table (the script functions): the largest
+// value the collected pool keeps in its chunks.
+constexpr std::uint32_t kLargest = 136;
+
 // Both pools of the player on the recording host; every host block is back
 // when the test ends.
 class VurPools : public ::testing::Test
@@ -60,7 +64,7 @@ std::ptrdiff_t Distance(const void* a, const void* b)
 
 TEST_F(VurPools, TheStartUpSizesAndTheCollectedPoolsLimits)
 {
-    EXPECT_EQ(VurValueGC_PoolManager::snMaxAllocation, 68u);
+    EXPECT_EQ(VurValueGC_PoolManager::snMaxAllocation, kLargest);
     EXPECT_EQ(VurValueGC_PoolManager::snMinAllocation, 0u);
     EXPECT_EQ(gpGCPoolManager->GetMinimumBlockSize(), 8u);
     EXPECT_EQ(gpNonGCPoolManager->GetMinimumBlockSize(), 4u);
@@ -71,7 +75,7 @@ TEST_F(VurPools, TheStartUpSizesAndTheCollectedPoolsLimits)
         std::uint32_t size;
         std::uint32_t valid;
     } kCases[] = {{false, 0, 4},     {false, 1, 4}, {false, 4, 4}, {false, 5, 8}, {false, 256, 256},
-                  {false, 257, 260}, {true, 0, 8},  {true, 4, 8},  {true, 9, 12}, {true, 68, 68}};
+                  {false, 257, 260}, {true, 0, 8},  {true, 4, 8},  {true, 9, 12}, {true, kLargest, kLargest}};
     for (const auto& c : kCases)
     {
         const NOLKA_PoolManager& pool = c.collected ? *gpGCPoolManager : *gpNonGCPoolManager;
@@ -113,13 +117,13 @@ TEST_F(VurPools, LargeRequestsGoToTheHostAndTheOutsideWalkFindsThem)
     EXPECT_EQ(gpNonGCPoolManager->GetFirstOutsideAllocation(), nullptr);
     EXPECT_EQ(host.liveAllocations, before);
 
-    // A 68-byte value is pooled, 69 bytes go outside.
-    void* pooled = gpGCPoolManager->AllocateVurValueGC(68);
-    void* outside = gpGCPoolManager->AllocateVurValueGC(69);
+    // A value of the largest entry is pooled, one byte more goes outside.
+    void* pooled = gpGCPoolManager->AllocateVurValueGC(kLargest);
+    void* outside = gpGCPoolManager->AllocateVurValueGC(kLargest + 1);
     EXPECT_EQ(gpGCPoolManager->GetFirstOutsideAllocation(), outside);
     EXPECT_EQ(gpGCPoolManager->GetNextOutsideAllocation(outside), nullptr);
-    EXPECT_TRUE(gpGCPoolManager->DeallocateVurValueGC(pooled, 68));
-    EXPECT_FALSE(gpGCPoolManager->DeallocateVurValueGC(outside, 69));
+    EXPECT_TRUE(gpGCPoolManager->DeallocateVurValueGC(pooled, kLargest));
+    EXPECT_FALSE(gpGCPoolManager->DeallocateVurValueGC(outside, kLargest + 1));
 }
 
 TEST_F(VurPools, AFreedBlockIsTheNextOneOfItsClass)
@@ -179,14 +183,14 @@ TEST_F(VurPools, TheWalkSkipsFreedValuesAndStillReachesTheOnesBehind)
     EXPECT_EQ(gpGCPoolManager->GetFirstVurValue(), nullptr);
     void* a = NewValue(kUnused32); // 32 bytes
     void* b = NewValue(14);        // 44 bytes
-    void* c = NewValue(36);        // 68 bytes
+    void* c = NewValue(36);        // the largest entry
     void* d = NewValue(5);         // 12 bytes
     EXPECT_EQ(Walk(), (std::vector<void*>{a, b, c, d}));
     gpGCPoolManager->DeallocateVurValueGC(b, 44);
     EXPECT_FALSE(_VurValueGC_MemItem::IsAllocated(b));
     EXPECT_EQ(Walk(), (std::vector<void*>{a, c, d}));
     // A value freed while the walk stands on it: the next one is found.
-    gpGCPoolManager->DeallocateVurValueGC(c, 68);
+    gpGCPoolManager->DeallocateVurValueGC(c, kLargest);
     EXPECT_EQ(gpGCPoolManager->GetNextVurValue(c), d);
     gpGCPoolManager->DeallocateVurValueGC(a, 32);
     gpGCPoolManager->DeallocateVurValueGC(d, 12);
@@ -196,13 +200,13 @@ TEST_F(VurPools, TheWalkSkipsFreedValuesAndStillReachesTheOnesBehind)
 TEST_F(VurPools, WithNoLiveValueInAnyChunkTheWalkStartsAtTheLargeOnes)
 {
     void* pooled = NewValue(kUnused32);
-    void* older = gpGCPoolManager->AllocateVurValueGC(100);
-    void* newer = gpGCPoolManager->AllocateVurValueGC(200);
+    void* older = gpGCPoolManager->AllocateVurValueGC(kLargest + 100);
+    void* newer = gpGCPoolManager->AllocateVurValueGC(kLargest + 200);
     EXPECT_EQ(Walk(), (std::vector<void*>{pooled, newer, older}));
     gpGCPoolManager->DeallocateVurValueGC(pooled, 32);
     EXPECT_EQ(gpGCPoolManager->GetFirstVurValue(), newer);
-    gpGCPoolManager->DeallocateVurValueGC(newer, 200);
-    gpGCPoolManager->DeallocateVurValueGC(older, 100);
+    gpGCPoolManager->DeallocateVurValueGC(newer, kLargest + 200);
+    gpGCPoolManager->DeallocateVurValueGC(older, kLargest + 100);
 }
 
 TEST_F(VurPools, TheWalkCrossesChunksNewestFirst)
@@ -254,7 +258,7 @@ TEST(VurPool, AHostWithoutMemoryIsReportedAndNothingIsWrittenThroughNull)
     ASSERT_TRUE(VurAllocatorInitialize());
     host.allocationsLeft = 0;
     EXPECT_EQ(gpNonGCPoolManager->Allocate(300), nullptr);
-    EXPECT_EQ(gpGCPoolManager->AllocateVurValueGC(100), nullptr);
+    EXPECT_EQ(gpGCPoolManager->AllocateVurValueGC(kLargest + 100), nullptr);
     // The first chunk fills, and no second one comes.
     void* last = nullptr;
     for (int k = 0; k < 0x10000 / 256 + 1; ++k)

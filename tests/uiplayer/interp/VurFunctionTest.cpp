@@ -1,0 +1,337 @@
+#include "tests/support/VurScriptRun.h"
+#include "uiplayer/interp/VurActionInterpreter.h"
+#include "uiplayer/interp/VurOpSupport.h"
+#include "uiplayer/interp/VurScriptFunction.h"
+#include "uiplayer/memory/VurAllocator.h"
+#include "uiplayer/object/VurNativeArguments.h"
+#include "uiplayer/object/VurObject.h"
+#include "uiplayer/value/VurSimpleValues.h"
+#include "uiplayer/value/VurValueSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class VurFunctions : public ::testing::Test
+{
+protected:
+    // A native function the scripts reach under `name` on the target.
+    void Native(const char* name, VurNativeFunctionPtr function)
+    {
+        static_cast<VurObject*>(run.target)->Hash().Set(QZStringC(name), VurNativeFunction::Create(function));
+    }
+    VurValue* Member(const char* name)
+    {
+        return static_cast<VurObject*>(run.target)->Hash().Lookup(QZStringC(name));
+    }
+
+    VurScriptRun run;
+};
+
+const char kFactorial[] = R"(definefunction fact (n) {
+  pushstringgetvar "n"
+  push 2
+  lessthan
+  branchiffalse recurse
+  push 1
+  return
+recurse:
+  pushstringgetvar "n"
+  pushstringgetvar "n"
+  push 1
+  subtract
+  push 1, "fact"
+  callfunction
+  multiply
+  return
+}
+push "fact(10) = "
+push 10, 1, "fact"
+callfunction
+add2
+trace)";
+
+TEST_F(VurFunctions, FactorialRecursesThroughItsOwnName)
+{
+    const auto result = run.RunActions(kFactorial);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.traces, std::vector<std::string>{"VurTrace: fact(10) = 3628800"});
+    EXPECT_EQ(result.stackAfter, 0);
+}
+
+TEST_F(VurFunctions, CallsPassArgumentsAndLeaveOneResult)
+{
+    const struct
+    {
+        const char* lines;
+        std::vector<std::string> traces;
+    } cases[] = {
+        // The first argument is on top; extra ones are dropped, missing ones
+        // are undefined.
+        {"definefunction pair (a, b) {\npushstringgetvar \"a\"\npush \"/\"\nadd2\npushstringgetvar \"b\"\nadd2\n"
+         "return\n}\npush \"y\", \"x\", 2, \"pair\"\ncallfunction\ntrace\npush \"z\", \"y\", \"x\", 3, \"pair\"\n"
+         "callfunction\ntrace\npush \"x\", 1, \"pair\"\ncallfunction\ntrace",
+         {"VurTrace: x/y", "VurTrace: x/y", "VurTrace: x/"}},
+        // A body that ends without a return, or with End, gives undefined.
+        {"definefunction none () {\npush 5\n}\npush 0, \"none\"\ncallfunction\ntypeof\ntrace",
+         {"VurTrace: undefined"}},
+        // A local shadows the clip's member of the same name, and stays in
+        // the call.
+        {"push \"v\", \"member\"\nsetvariable\ndefinefunction f () {\npush \"v\", \"local\"\ndefinelocal\n"
+         "pushstringgetvar \"v\"\nreturn\n}\npush 0, \"f\"\ncallfunction\ntrace\npushstringgetvar \"v\"\ntrace",
+         {"VurTrace: local", "VurTrace: member"}},
+        // An assignment without a local goes to the clip.
+        {"definefunction g () {\npush \"w\", 3\nsetvariable\n}\npush 0, \"g\"\ncallfuncandpop\n"
+         "pushstringgetvar \"w\"\ntrace",
+         {"VurTrace: 3"}},
+        // Anonymous functions are pushed; the set-variable form stores the
+        // result.
+        {"push \"anon\"\ndefinefunction \"\" () {\npush 4\nreturn\n}\nsetvariable\npush \"r\", 0, \"anon\"\n"
+         "callfuncsetvar\npushstringgetvar \"r\"\ntrace",
+         {"VurTrace: 4"}},
+        // Calling what is not a function gives undefined.
+        {"push 0, \"nothing\"\ncallfunction\ntypeof\ntrace", {"VurTrace: undefined"}},
+        // A throw inside a function is caught by the caller's try, and the
+        // function leaves no result.
+        {"definefunction thrower () {\npush \"thrown\"\nthrow\n}\ntry {\npush 0, \"thrower\"\ncallfunction\n"
+         "push \"not reached\"\ntrace\n} catch e {\npushstringgetvar \"e\"\ntrace\n}",
+         {"VurTrace: thrown"}},
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = run.RunActions(c.lines);
+        EXPECT_EQ(result.traces, c.traces) << c.lines;
+        EXPECT_EQ(result.error, "") << c.lines;
+        EXPECT_EQ(result.stackAfter, 0) << c.lines;
+    }
+}
+
+TEST_F(VurFunctions, AFunctionDefinedInsideAnotherSeesThatCallsLocalsAfterItReturned)
+{
+    const auto result = run.RunActions(R"(definefunction make (x) {
+  definefunction "" () {
+    pushstringgetvar "x"
+    return
+  }
+  return
+}
+push "seven", 7, 1, "make"
+callfunction
+setvariable
+push "eight", 8, 1, "make"
+callfunction
+setvariable
+push 0, "seven"
+callfunction
+trace
+push 0, "eight"
+callfunction
+trace)");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: 7", "VurTrace: 8"}));
+}
+
+TEST_F(VurFunctions, TheFlagsPreloadThisAndTheGlobalObjectAndParametersTakeTheirRegisters)
+{
+    const auto result = run.RunActions(R"(definefunction2 f (r3 a, b) preload 0x101 count 4 {
+  push r:1
+  pushthisvariable
+  strictequals
+  trace
+  push r:2
+  pushglobalvariable
+  strictequals
+  trace
+  push r:3
+  trace
+  pushstringgetvar "b"
+  trace
+}
+definefunction2 g () preload 0x4 count 2 {
+  push r:1
+  typeof
+  trace
+}
+push "B", "A", 2, "f"
+callfuncandpop
+push 0, "g"
+callfuncandpop)");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: true", "VurTrace: true", "VurTrace: A",
+                                                       "VurTrace: B", "VurTrace: undefined"}));
+}
+
+VurValue* RegisterBase(VurValue*, int)
+{
+    return VurInteger::Create(VurScriptFunctionBase::RegisterFrameBase());
+}
+
+TEST_F(VurFunctions, ANestedCallsRegistersStartAfterTheCallersAndLeaveThemIntact)
+{
+    Native("base", RegisterBase);
+    const auto result = run.RunActions(R"(definefunction2 inner () count 4 {
+  push 99
+  storeregister 1
+  storeregister 2
+  storeregister 3
+  pop
+  push "inner base "
+  push 0, "base"
+  callfunction
+  add2
+  trace
+}
+definefunction2 outer () count 4 {
+  push 10
+  storeregister 1
+  pop
+  push 30
+  storeregister 3
+  pop
+  push "outer base "
+  push 0, "base"
+  callfunction
+  add2
+  trace
+  push 0, "inner"
+  callfuncandpop
+  push r:1
+  trace
+  push r:2
+  typeof
+  trace
+  push r:3
+  trace
+}
+push 0, "outer"
+callfuncandpop
+push "after "
+push 0, "base"
+callfunction
+add2
+trace)");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: outer base 0", "VurTrace: inner base 4",
+                                                       "VurTrace: 10", "VurTrace: undefined", "VurTrace: 30",
+                                                       "VurTrace: after 0"}));
+}
+
+VurValue* FrameCapacity(VurValue*, int)
+{
+    VurFrameStack* frame = VurScriptFunctionBase::spFrameStack;
+    return VurInteger::Create(frame ? frame->Hash().Capacity() : -1);
+}
+
+TEST_F(VurFunctions, AFunctionWhoseLocalsGrewStartsItsNextFrameAtThatCapacity)
+{
+    Native("capacity", FrameCapacity);
+    std::string body = "definefunction many () {\npush \"l0\", 0\ndefinelocal\npush 0, \"capacity\"\ncallfunction\n"
+                       "trace\n";
+    for (int i = 1; i < 10; ++i)
+        body += "push \"l" + std::to_string(i) + "\", " + std::to_string(i) + "\ndefinelocal\n";
+    body += "}\npush 0, \"many\"\ncallfuncandpop\npush 0, \"many\"\ncallfuncandpop";
+    const auto result = run.RunActions(body);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: 4", "VurTrace: 16"}));
+    auto* many = static_cast<VurScriptFunctionBase*>(Member("many"));
+    ASSERT_NE(many, nullptr);
+    EXPECT_EQ(many->FrameSizeHint(), 16);
+}
+
+TEST_F(VurFunctions, RunawayRecursionAndBadRegistersStopTheStreamWithTheNumbers)
+{
+    const int liveBefore = gpNonGCPoolManager->GetLiveAllocationCount();
+    const struct
+    {
+        const char* lines;
+        const char* error;
+    } cases[] = {
+        {"definefunction f () {\npush 0, \"f\"\ncallfunction\n}\npush 0, \"f\"\ncallfunction\npush \"after\"\ntrace",
+         "calls nested past the target stack's 128 entries"},
+        {"definefunction2 f () count 8 {\npush 1\nstoreregister 7\npush 0, \"f\"\ncallfunction\n}\n"
+         "push 0, \"f\"\ncallfunction\npush \"after\"\ntrace",
+         "storing register 7 past the register block's 128 slots (this call's registers start at 128)"},
+        {"push 1\nstoreregister 128\npush \"after\"\ntrace",
+         "storing register 128 past the register block's 128 slots (this call's registers start at 0)"},
+        {"definefunction2 f (r200 a) {\n}\npush 1, 1, \"f\"\ncallfunction\npush \"after\"\ntrace",
+         "parameter 0 names register 200 past the register block's 128 slots (this call's registers start at 0)"},
+        {"try {\npush \"x\"\nthrow\n} catch r:200 {\n}\npush \"after\"\ntrace",
+         "catching into register 200 past the register block's 128 slots (this call's registers start at 0)"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = run.RunActions(c.lines);
+        EXPECT_EQ(result.error, c.error) << c.lines;
+        EXPECT_EQ(result.traces, std::vector<std::string>{"script error: " + std::string(c.error)}) << c.lines;
+        EXPECT_EQ(result.stackAfter, 0);
+        EXPECT_EQ(gVurActionInterpreter.targetStack().Count(), 0);
+        EXPECT_EQ(VurScriptFunctionBase::RegisterFrameBase(), 0);
+        EXPECT_EQ(VurScriptFunctionBase::RegisterFrameCount(), 0);
+    }
+    // The player goes on with the next action.
+    EXPECT_EQ(run.RunActions(kFactorial).traces, std::vector<std::string>{"VurTrace: fact(10) = 3628800"});
+    static_cast<VurObject*>(run.target)->Hash().ClearData();
+    VurReleaseQueuedValues();
+    VurClearRecycledValues();
+    EXPECT_EQ(gpNonGCPoolManager->GetLiveAllocationCount(), liveBefore);
+}
+
+VurValue* CallBack(VurValue*, int argc)
+{
+    VurValue* arguments[] = {VurStackAt(1), VurStackAt(2)};
+    VurValue* result = VurCallFunctionValue(gpUndefinedValue, VurStackAt(0), argc - 1, arguments);
+    result->Release();
+    return result;
+}
+
+TEST_F(VurFunctions, NativeCodeCallsScriptFunctionsWithArgumentsInOrder)
+{
+    Native("callback", CallBack);
+    const auto inside = run.RunActions(R"(definefunction minus (a, b) {
+  pushstringgetvar "a"
+  pushstringgetvar "b"
+  subtract
+  return
+}
+push 3, 10
+pushstringgetvar "minus"
+push 3, "callback"
+callfunction
+trace)");
+    EXPECT_EQ(inside.error, "");
+    EXPECT_EQ(inside.traces, std::vector<std::string>{"VurTrace: 7"});
+
+    // From the host, with nothing running: the result comes back with a
+    // reference, an uncaught throw is dropped.
+    std::vector<std::string> results;
+    run.whileLoaded = [&] {
+        VurValue* argument = VurInteger::Create(21);
+        VurValue* value = VurCallFunctionValue(run.target, Member("twice"), 1, &argument);
+        results.push_back(vurops::TextOf(value));
+        value->Release();
+        value = VurCallFunctionValue(run.target, Member("boom"), 0, nullptr);
+        results.push_back(value->isNone() ? "undefined" : vurops::TextOf(value));
+        value->Release();
+        results.push_back(gVurActionInterpreter.hasThrownValue() ? "pending" : "dropped");
+    };
+    ASSERT_EQ(run.RunActions("definefunction twice (n) {\npushstringgetvar \"n\"\npush 2\nmultiply\nreturn\n}\n"
+                             "definefunction boom () {\npush 1\nthrow\n}")
+                  .error,
+              "");
+    run.whileLoaded = nullptr;
+    EXPECT_EQ(results, (std::vector<std::string>{"42", "undefined", "dropped"}));
+    VurValue* argument = VurInteger::Create(21);
+    VurValue* twice = Member("twice");
+    ASSERT_NE(twice, nullptr);
+    // The run's movie is gone: its functions no longer run.
+    VurValue* detached = VurCallFunctionValue(run.target, twice, 1, &argument);
+    EXPECT_TRUE(detached->isNone());
+    detached->Release();
+    VurReleaseQueuedValues();
+}
+
+} // namespace

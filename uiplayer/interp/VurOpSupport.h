@@ -1,0 +1,32 @@
+// What the opcode handlers share across their files: the operand decoder,
+// the operand-count check and the text of a value, and the handlers that
+// live outside the table's own file.
+#pragma once
+
+#include "uiplayer/interp/VurActionInterpreter.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vurops
+{
+
+// Decodes the instruction whose opcode was just read and moves past it;
+// false, with the stream ended, when its operand does not fit.
+bool ReadOperand(VurActionInterpreter& interp, LocalContextT& context, vurformat::Instruction& out);
+std::uint32_t OperandWord(const LocalContextT& context, const vurformat::Instruction& ins);
+// Whether the top n operands are there; a stream that asks for more than it
+// pushed is ended.
+bool Need(VurActionInterpreter& interp, LocalContextT& context, int n);
+std::string TextOf(VurValue* value);
+
+// Functions and calls.
+void DefineFunction(VurActionInterpreter& interp, LocalContextT& context);
+void CallFunction(VurActionInterpreter& interp, LocalContextT& context);
+void CallFuncAndPop(VurActionInterpreter& interp, LocalContextT& context);
+void CallFuncSetVar(VurActionInterpreter& interp, LocalContextT& context);
+void DictCallFuncPop(VurActionInterpreter& interp, LocalContextT& context);
+void DictCallFuncSetVar(VurActionInterpreter& interp, LocalContextT& context);
+void StoreRegister(VurActionInterpreter& interp, LocalContextT& context);
+
+} // namespace vurops
