@@ -134,6 +134,14 @@ public:
     // own: an error is traced, a throw is dropped, the registers are left
     // as they were.
     VurValue* callFunctionValue(VurValue* thisObject, VurValue* function, int argc, VurValue* const* arguments);
+    // Constructs an object of the class the name resolves to (looked up from
+    // the context), running the constructor with the argc arguments on the
+    // stack when asked; the object carries one reference the caller gives
+    // back. Null, with the arguments popped, when the name names no class.
+    VurValue* _createObject(VurValue* context, VurValue* override, const char* className, int argc,
+                            bool callConstructor);
+    // Ends every running stream with the reason.
+    void abortCalls(const std::string& reason);
     // Around a run the host starts: set the register block aside, then give
     // it back and drop a throw nothing caught.
     int PrepareForExecution();

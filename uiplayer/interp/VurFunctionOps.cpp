@@ -90,7 +90,8 @@ void DefineFunction(Interp& interp, Context& context)
     const bool two = ins.op == vurformat::kOpDefineFunction2;
     const std::uint32_t record = ins.operandAt;
     const vurformat::Block image = context.source->image;
-    const std::uint32_t length = U32(context, record + (two ? vurformat::kFunc2BodyLength : vurformat::kFuncBodyLength));
+    const std::uint32_t length =
+        U32(context, record + (two ? vurformat::kFunc2BodyLength : vurformat::kFuncBodyLength));
     const std::uint64_t limit = context.bounded ? context.end : image.size();
     if (std::uint64_t{ins.next} + length > limit)
     {

@@ -29,4 +29,21 @@ void DictCallFuncPop(VurActionInterpreter& interp, LocalContextT& context);
 void DictCallFuncSetVar(VurActionInterpreter& interp, LocalContextT& context);
 void StoreRegister(VurActionInterpreter& interp, LocalContextT& context);
 
+// Objects, methods and classes.
+void CallMethod(VurActionInterpreter& interp, LocalContextT& context);
+void CallMethodPop(VurActionInterpreter& interp, LocalContextT& context);
+void CallMethodSetVar(VurActionInterpreter& interp, LocalContextT& context);
+void DictCallMethodPop(VurActionInterpreter& interp, LocalContextT& context);
+void DictCallMethodSetVar(VurActionInterpreter& interp, LocalContextT& context);
+void NewObject(VurActionInterpreter& interp, LocalContextT& context);
+void NewMethod(VurActionInterpreter& interp, LocalContextT& context);
+void Extends(VurActionInterpreter& interp, LocalContextT& context);
+void InstanceOf(VurActionInterpreter& interp, LocalContextT& context);
+void CastOp(VurActionInterpreter& interp, LocalContextT& context);
+
 } // namespace vurops
+
+// Whether v is of the class ctor constructs: its prototype on v's chain (for
+// a plain object also among what it implements), or for values without
+// members the same kind of value.
+bool VurIsObjectOfType(VurValue* v, VurValue* ctor);

@@ -206,8 +206,8 @@ bool VurScriptFunctionBase::Preload(int& r, VurValue* value, std::string& reason
     return true;
 }
 
-bool VurScriptFunctionBase::SetupBeforeExecution(_VurScriptFunctionState& state, VurValue* target,
-                                                 VurValue* thisValue, std::string& reason)
+bool VurScriptFunctionBase::SetupBeforeExecution(_VurScriptFunctionState& state, VurValue* target, VurValue* thisValue,
+                                                 std::string& reason)
 {
     state.frameStack = spFrameStack;
     spFrameStack = nullptr;
@@ -250,11 +250,13 @@ bool VurScriptFunctionBase::SetArgument(VurValue* value, int index, std::string&
     const vurformat::Block image = mDefinition.source->image;
     if (type == kVurScriptFunction1)
     {
-        const std::uint32_t name = ReadU32BE(image.data() + mDefinition.params + 4u * static_cast<std::uint32_t>(index));
+        const std::uint32_t name =
+            ReadU32BE(image.data() + mDefinition.params + 4u * static_cast<std::uint32_t>(index));
         VurSetInLocalScope(this, QZStringC(std::string(vurformat::TextAt(image, name)).c_str()), value);
         return true;
     }
-    const std::uint8_t* param = image.data() + mDefinition.params + vurformat::kParamSize * static_cast<std::uint32_t>(index);
+    const std::uint8_t* param =
+        image.data() + mDefinition.params + vurformat::kParamSize * static_cast<std::uint32_t>(index);
     const std::uint32_t reg = ReadU32BE(param + vurformat::kParamRegister);
     if (reg == 0)
     {
@@ -301,8 +303,7 @@ bool VurScriptFunctionBase::InitializeStaticData(const vurhost::VurInitParmsT& p
     const int size = static_cast<int>(parms.Get(vurhost::VurInitParmsT::kRegisters));
     if (size > 0)
     {
-        spRegBlockBase =
-            static_cast<VurValue**>(VurNonGCAlloc(static_cast<std::uint32_t>(size) * sizeof(VurValue*)));
+        spRegBlockBase = static_cast<VurValue**>(VurNonGCAlloc(static_cast<std::uint32_t>(size) * sizeof(VurValue*)));
         if (!spRegBlockBase)
             return false;
         snRegisterBlockSize = size;

@@ -97,8 +97,8 @@ public:
                                                   VurValue* clip);
     static VurScriptFunctionBase* CreateFunction2(VurScriptFunctionBase* parent, const Definition& definition,
                                                   VurValue* clip);
-    static VurScriptFunctionBase* CreateByteCodeBlock(const Definition& definition, const char* name,
-                                                      VurValue* clip, VurScriptFunctionBase* parent);
+    static VurScriptFunctionBase* CreateByteCodeBlock(const Definition& definition, const char* name, VurValue* clip,
+                                                      VurScriptFunctionBase* parent);
     // A new function of the same kind for another clip; null for a block.
     VurScriptFunctionBase* Duplicate(VurValue* clip);
 

@@ -24,10 +24,7 @@ protected:
     {
         static_cast<VurObject*>(run.target)->Hash().Set(QZStringC(name), VurNativeFunction::Create(function));
     }
-    VurValue* Member(const char* name)
-    {
-        return static_cast<VurObject*>(run.target)->Hash().Lookup(QZStringC(name));
-    }
+    VurValue* Member(const char* name) { return static_cast<VurObject*>(run.target)->Hash().Lookup(QZStringC(name)); }
 
     VurScriptRun run;
 };
@@ -77,8 +74,7 @@ TEST_F(VurFunctions, CallsPassArgumentsAndLeaveOneResult)
          "callfunction\ntrace\npush \"x\", 1, \"pair\"\ncallfunction\ntrace",
          {"VurTrace: x/y", "VurTrace: x/y", "VurTrace: x/"}},
         // A body that ends without a return, or with End, gives undefined.
-        {"definefunction none () {\npush 5\n}\npush 0, \"none\"\ncallfunction\ntypeof\ntrace",
-         {"VurTrace: undefined"}},
+        {"definefunction none () {\npush 5\n}\npush 0, \"none\"\ncallfunction\ntypeof\ntrace", {"VurTrace: undefined"}},
         // A local shadows the clip's member of the same name, and stays in
         // the call.
         {"push \"v\", \"member\"\nsetvariable\ndefinefunction f () {\npush \"v\", \"local\"\ndefinelocal\n"
@@ -161,8 +157,8 @@ callfuncandpop
 push 0, "g"
 callfuncandpop)");
     EXPECT_EQ(result.error, "");
-    EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: true", "VurTrace: true", "VurTrace: A",
-                                                       "VurTrace: B", "VurTrace: undefined"}));
+    EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: true", "VurTrace: true", "VurTrace: A", "VurTrace: B",
+                                                       "VurTrace: undefined"}));
 }
 
 VurValue* RegisterBase(VurValue*, int)
@@ -215,9 +211,9 @@ callfunction
 add2
 trace)");
     EXPECT_EQ(result.error, "");
-    EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: outer base 0", "VurTrace: inner base 4",
-                                                       "VurTrace: 10", "VurTrace: undefined", "VurTrace: 30",
-                                                       "VurTrace: after 0"}));
+    EXPECT_EQ(result.traces,
+              (std::vector<std::string>{"VurTrace: outer base 0", "VurTrace: inner base 4", "VurTrace: 10",
+                                        "VurTrace: undefined", "VurTrace: 30", "VurTrace: after 0"}));
 }
 
 VurValue* FrameCapacity(VurValue*, int)
@@ -332,6 +328,117 @@ trace)");
     EXPECT_TRUE(detached->isNone());
     detached->Release();
     VurReleaseQueuedValues();
+}
+
+} // namespace
+
+namespace
+{
+
+// The objects are not named a and b: names match ignoring case.
+// class A { name; hello() } and class B extends A, whose constructor calls
+// super(name) and whose hello overrides A's and calls super.hello().
+const char kClasses[] = R"(definefunction2 A (r2 name) preload 0x1 count 3 {
+  push r:1
+  push "name"
+  push r:2
+  setmember
+}
+pushstringgetvar "A"
+push "prototype"
+getmember
+push "hello"
+definefunction2 "" () preload 0x1 count 2 {
+  push "A says "
+  push r:1
+  push "name"
+  getmember
+  add2
+  return
+}
+setmember
+definefunction2 B (r2 name) preload 0x1 count 3 {
+  push r:2
+  push 1
+  push "super"
+  getvariable
+  push undefined
+  callmethodpop
+}
+pushstringgetvar "B"
+pushstringgetvar "A"
+extends
+pushstringgetvar "B"
+push "prototype"
+getmember
+push "hello"
+definefunction2 "" () preload 0x1 count 2 {
+  push "B then "
+  push 0
+  push "super"
+  getvariable
+  push "hello"
+  callmethod
+  add2
+  return
+}
+setmember
+push "bobj"
+push "bee", 1, "B"
+newobject
+setvariable
+push "aobj"
+push "ay", 1, "A"
+newobject
+setvariable
+)";
+
+TEST_F(VurFunctions, AClassExtendsAnotherOverridesItsMethodAndCallsSuper)
+{
+    const struct
+    {
+        const char* lines;
+        const char* trace;
+    } cases[] = {
+        {"push 0\npushstringgetvar \"bobj\"\npush \"hello\"\ncallmethod\ntrace", "VurTrace: B then A says bee"},
+        {"push 0\npushstringgetvar \"aobj\"\npush \"hello\"\ncallmethod\ntrace", "VurTrace: A says ay"},
+        {"pushstringgetvar \"bobj\"\npushstringgetvar \"A\"\ninstanceof\ntrace", "VurTrace: true"},
+        {"pushstringgetvar \"bobj\"\npushstringgetvar \"B\"\ninstanceof\ntrace", "VurTrace: true"},
+        {"pushstringgetvar \"aobj\"\npushstringgetvar \"B\"\ninstanceof\ntrace", "VurTrace: false"},
+        {"push 1\npushstringgetvar \"A\"\ninstanceof\ntrace", "VurTrace: false"},
+        {"pushstringgetvar \"A\"\npushstringgetvar \"bobj\"\ncastop\npush \"name\"\ngetmember\ntrace", "VurTrace: bee"},
+        {"pushstringgetvar \"B\"\npushstringgetvar \"aobj\"\ncastop\ntypeof\ntrace", "VurTrace: undefined"},
+        {"push \"x\"\ninstanceof\ntypeof\ntrace", "VurTrace: undefined"},
+        // call and apply run a function with the first argument as this.
+        {"push \"o\", \"name\", \"oh\", 1\ninitobject\nsetvariable\npushstringgetvar \"o\"\npush 1\n"
+         "pushstringgetvar \"A\"\npush \"prototype\"\ngetmember\npush \"hello\"\ngetmember\npush \"call\"\n"
+         "callmethod\ntrace",
+         "VurTrace: A says oh"},
+        {"push 0\npushstringgetvar \"nobody\"\npush \"hello\"\ncallmethod\ntypeof\ntrace", "VurTrace: undefined"},
+        {"push \"n\"\npush 0, \"Nowhere\"\nnewobject\nsetvariable\npushstringgetvar \"n\"\ntypeof\ntrace",
+         "VurTrace: undefined"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = run.RunActions(std::string(kClasses) + c.lines);
+        EXPECT_EQ(result.traces, std::vector<std::string>{c.trace}) << c.lines;
+        EXPECT_EQ(result.error, "") << c.lines;
+        EXPECT_EQ(result.stackAfter, 0) << c.lines;
+        EXPECT_EQ(gVurActionInterpreter.thisStack().Count(), 0);
+        EXPECT_EQ(gVurActionInterpreter.constructionStack().Count(), 0);
+    }
+}
+
+TEST_F(VurFunctions, NewMethodConstructsAClassThatIsAMemberOfAnObject)
+{
+    const auto result = run.RunActions(std::string(kClasses) +
+                                       "push \"pkg\", \"Cls\", 0, 1\ninitobject\nsetvariable\n"
+                                       "push \"pkg.Cls\"\npushstringgetvar \"B\"\nsetvariable\n"
+                                       "push \"made\"\npush \"sea\", 1\npushstringgetvar \"pkg\"\npush \"Cls\"\n"
+                                       "newmethod\nsetvariable\npush 0\npushstringgetvar \"made\"\npush \"hello\"\n"
+                                       "callmethod\ntrace");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.traces, std::vector<std::string>{"VurTrace: B then A says sea"});
 }
 
 } // namespace
