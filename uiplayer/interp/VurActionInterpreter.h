@@ -109,6 +109,12 @@ public:
     // Splits a path into its owner and leaf (false when it names no owner).
     bool getContext(VurValue* context, VurValue* override, const char* path, VurValue*& owner, std::string& leaf,
                     bool& absolute);
+    // The object a path names (the context for an empty one), or null when
+    // it names nothing with members.
+    VurValue* getObject(VurValue* context, VurValue* override, const char* path);
+    // A holder or an object gives itself, a text the object its path names;
+    // anything else null.
+    VurValue* valueToObject(VurValue* context, VurValue* override, VurValue* value);
     // Never null: undefined when nothing has the name. With the scope chain,
     // a running function's locals and those of the calls it was defined in
     // come before the owner's members; a plain name is taken whole.
@@ -223,3 +229,6 @@ private:
 };
 
 extern VurActionInterpreter gVurActionInterpreter;
+// The player's millisecond clock, which GetTimer reads; the frame driver
+// advances it.
+extern std::int32_t gnCurTick;

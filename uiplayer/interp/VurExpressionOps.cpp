@@ -1172,14 +1172,14 @@ constexpr VurActionHandler Y = NotYet;
 const VurActionHandler VurActionInterpreter::sGlobalTable[kTableSize] = {
     End, N, N, N, Y, Y, Y, Y, E, E, Add, Subtract, Multiply, Divide, Equals, LessThan,                              // 0x00
     And, Or, Not, StringEquals, StringLength, SubString, N, Pop, ToInteger, N, N, N, GetVariable, SetVariable, N, N, // 0x10
-    Y, StringAdd, Y, Y, Y, Y, Trace, Y, Y, E, Throw, CastOp, Y, N, N, N,                                                    // 0x20
-    Random, E, E, AsciiToChar, Y, E, E, E, N, N, Delete, Delete2, DefineLocal, CallFunction, End, Modulo,                     // 0x30
-    NewObject, DefineLocal2, Y, InitObject, TypeOf, Y, Enumerate, Add2, LessThan2, Equals2, ToNumber, ToStringOp, PushDuplicate, StackSwap, GetMember, SetMember, // 0x40
+    SetTarget2, StringAdd, GetProperty, SetProperty, Y, Y, Trace, Y, Y, E, Throw, CastOp, Y, N, N, N,                                                    // 0x20
+    Random, E, E, AsciiToChar, GetTimer, E, E, E, N, N, Delete, Delete2, DefineLocal, CallFunction, End, Modulo,                     // 0x30
+    NewObject, DefineLocal2, Y, InitObject, TypeOf, TargetPath, Enumerate, Add2, LessThan2, Equals2, ToNumber, ToStringOp, PushDuplicate, StackSwap, GetMember, SetMember, // 0x40
     Step1<1>, Step1<-1>, CallMethod, NewMethod, InstanceOf, Enumerate, PushThis, N, PushGlobal, Push0, Push1, CallFuncAndPop, CallFuncSetVar, CallMethodPop, CallMethodSetVar, N,                         // 0x50
     BitAnd, BitOr, BitXor, BitLShift, BitRShift, E, StrictEquals, Greater, N, Extends, N, N, N, N, N, N,                 // 0x60
     PushThisVariable, PushGlobalVariable, PushZeroSetVar, PushTrue, PushFalse, PushNull, PushNull, N, N, N, N, N, N, N, N, N, // 0x70
-    N, Y, N, Y, N, N, N, StoreRegister, DefineDictionary, N, E, Y, Y, N, DefineFunction, Try,                                                 // 0x80
-    N, N, N, N, Y, N, Push, N, N, BranchAlways, Y, DefineFunction, N, BranchIfTrue, Y, Y,                                       // 0x90
+    N, Y, N, GetUrl, N, N, N, StoreRegister, DefineDictionary, N, E, SetTarget, Y, N, DefineFunction, Try,                                                 // 0x80
+    N, N, N, N, With, N, Push, N, N, BranchAlways, GetUrl2, DefineFunction, N, BranchIfTrue, Y, Y,                                       // 0x90
     N, PushString, PushDictionaryEntry, PushDictionaryEntry, PushStringGetVar, PushStringGetMember, PushStringSetVar, PushStringSetMember, N, N, N, N, N, N, StringDictByteGetVar, StringDictByteGetMember, // 0xa0
     DictCallFuncPop, DictCallFuncSetVar, DictCallMethodPop, DictCallMethodSetVar, PushNumber, PushNumber, PushNumber, PushNumber, BranchIfFalse,                                     // 0xb0
 };

@@ -41,6 +41,17 @@ void Extends(VurActionInterpreter& interp, LocalContextT& context);
 void InstanceOf(VurActionInterpreter& interp, LocalContextT& context);
 void CastOp(VurActionInterpreter& interp, LocalContextT& context);
 
+// Targets, properties, the clock and the host's commands.
+void With(VurActionInterpreter& interp, LocalContextT& context);
+void SetTarget(VurActionInterpreter& interp, LocalContextT& context);
+void SetTarget2(VurActionInterpreter& interp, LocalContextT& context);
+void TargetPath(VurActionInterpreter& interp, LocalContextT& context);
+void GetTimer(VurActionInterpreter& interp, LocalContextT& context);
+void GetProperty(VurActionInterpreter& interp, LocalContextT& context);
+void SetProperty(VurActionInterpreter& interp, LocalContextT& context);
+void GetUrl(VurActionInterpreter& interp, LocalContextT& context);
+void GetUrl2(VurActionInterpreter& interp, LocalContextT& context);
+
 } // namespace vurops
 
 // Whether v is of the class ctor constructs: its prototype on v's chain (for

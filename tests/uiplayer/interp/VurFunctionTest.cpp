@@ -442,3 +442,67 @@ TEST_F(VurFunctions, NewMethodConstructsAClassThatIsAMemberOfAnObject)
 }
 
 } // namespace
+
+namespace
+{
+
+class VurTargets : public ::testing::Test
+{
+protected:
+    VurScriptRun run;
+};
+
+TEST_F(VurTargets, WithAndSetTargetNameTheObjectThatLookupsStartFrom)
+{
+    const char* kObject =
+        "push \"o\", \"x\", \"inner\", 1\ninitobject\nsetvariable\npush \"x\", \"outer\"\nsetvariable\n";
+    const struct
+    {
+        const char* lines;
+        std::vector<std::string> traces;
+    } cases[] = {
+        {"pushstringgetvar \"o\"\nwith {\npushstringgetvar \"x\"\ntrace\n}\npushstringgetvar \"x\"\ntrace",
+         {"VurTrace: inner", "VurTrace: outer"}},
+        // An undefined object skips its whole block.
+        {"push undefined\nwith {\npush \"skipped\"\ntrace\n}\npush \"after\"\ntrace", {"VurTrace: after"}},
+        {"push 5\nwith {\npush \"skipped\"\ntrace\n}\npush \"after\"\ntrace", {"VurTrace: after"}},
+        {"settarget \"o\"\npushstringgetvar \"x\"\ntrace\nsettarget \"\"\npushstringgetvar \"x\"\ntrace",
+         {"VurTrace: inner", "VurTrace: outer"}},
+        {"push \"o\"\nsettarget2\npushstringgetvar \"x\"\ntrace\npush \"\"\nsettarget2\npushstringgetvar \"x\"\ntrace",
+         {"VurTrace: inner", "VurTrace: outer"}},
+        // A name that names nothing leaves no override.
+        {"settarget \"nobody\"\npushstringgetvar \"x\"\ntrace", {"VurTrace: outer"}},
+        // Properties by index: 0 is _x; the empty path is the running target.
+        {"push \"\", 0, 12\nsetproperty\npush \"\", 0\ngetproperty\ntrace\npushstringgetvar \"_x\"\ntrace",
+         {"VurTrace: 12", "VurTrace: 12"}},
+        {"push \"o\", 13, \"named\"\nsetproperty\npush \"o\", 13\ngetproperty\ntrace", {"VurTrace: named"}},
+        {"push \"o\", 22\ngetproperty\ntypeof\ntrace", {"VurTrace: undefined"}},
+        {"push \"o\"\ntargetpath\ntypeof\ntrace\npush \"nobody\"\ntargetpath\ntypeof\ntrace",
+         {"VurTrace: string", "VurTrace: undefined"}},
+        {"gettimer\ntypeof\ntrace", {"VurTrace: number"}},
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = run.RunActions(std::string(kObject) + c.lines);
+        EXPECT_EQ(result.traces, c.traces) << c.lines;
+        EXPECT_EQ(result.error, "") << c.lines;
+        EXPECT_EQ(result.stackAfter, 0) << c.lines;
+    }
+}
+
+TEST_F(VurTargets, FSCommandUrlsGoToTheHostsCommandSlot)
+{
+    run.host.logging = true;
+    run.host.calls.clear();
+    const auto result = run.RunActions("geturl \"FSCommand:quit\" \"now\"\npush \"FSCommand:save\", \"slot1\"\n"
+                                       "geturl2\ngeturl \"menu.vur\" \"_level1\"");
+    run.host.logging = false;
+    EXPECT_EQ(result.error, "");
+    std::vector<std::string> commands;
+    for (const auto& call : run.host.calls)
+        if (call.rfind("14 command", 0) == 0)
+            commands.push_back(call);
+    EXPECT_EQ(commands, (std::vector<std::string>{"14 command \"quit\" \"now\"", "14 command \"save\" \"slot1\""}));
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+// The handlers that name another object as the target of a run's lookups
+// (With, SetTarget, SetTarget2), read and write clip properties by index,
+// name a target's path, read the player's clock and pass commands to the
+// host. Moving clips along their timelines, cloning, dragging and loading
+// other movies belong to the display tree.
+#include "foundation/io/ByteOrder.h"
+#include "uiplayer/host/VurFuncs.h"
+#include "uiplayer/interp/VurOpSupport.h"
+#include "uiplayer/object/VurObject.h"
+#include "uiplayer/value/VurSimpleValues.h"
+#include "uiplayer/value/VurString.h"
+#include "uiplayer/value/VurValue.h"
+
+#include <cstring>
+
+std::int32_t gnCurTick = 0;
+
+namespace
+{
+
+using Interp = VurActionInterpreter;
+using Context = LocalContextT;
+using namespace vurops;
+
+// The member names of the property indexes.
+constexpr const char* gaszPropertyNames[] = {
+    "_x",      "_y",          "_xscale",   "_yscale",       "_currentframe", "_totalframes", "_alpha",   "_visible",
+    "_width",  "_height",     "_rotation", "_target",       "_framesloaded", "_name",        "_droptarget",
+    "_url",    "_highquality", "_focusrect", "_soundbuftime", "_quality",      "_xmouse",      "_ymouse",
+};
+constexpr int kPropertyCount = sizeof(gaszPropertyNames) / sizeof(gaszPropertyNames[0]);
+
+const char* PropertyName(VurValue* index)
+{
+    const std::int32_t i = index->toInteger();
+    return i >= 0 && i < kPropertyCount ? gaszPropertyNames[i] : nullptr;
+}
+
+// The override is replaced by `value` (referenced), or cleared for null.
+void Override(Context& context, VurValue* value, std::uint32_t end)
+{
+    if (value)
+        value->AddRef();
+    VurValue* old = context.targetOverride;
+    context.targetOverride = value;
+    context.overrideEnd = value ? end : 0;
+    if (old)
+        old->Release();
+}
+
+constexpr char kFSCommand[] = "FSCommand:";
+constexpr std::size_t kFSCommandLength = sizeof(kFSCommand) - 1;
+
+bool IsFSCommand(const std::string& url)
+{
+    return url.compare(0, kFSCommandLength, kFSCommand) == 0;
+}
+
+void Command(const std::string& url, const std::string& target)
+{
+    if (gVurFuncs.command)
+        gVurFuncs.command(url.c_str() + kFSCommandLength, target.c_str());
+}
+
+} // namespace
+
+namespace vurops
+{
+
+void With(Interp& interp, Context& context)
+{
+    vurformat::Instruction ins;
+    if (!ReadOperand(interp, context, ins) || !Need(interp, context, 1))
+        return;
+    const std::uint32_t length = OperandWord(context, ins);
+    const std::uint64_t end = std::uint64_t{ins.next} + length;
+    const std::uint64_t limit = context.bounded ? context.end : context.source->image.size();
+    if (end > limit)
+    {
+        interp.abortStream(context, "with at " + std::to_string(ins.at) + " has a block of " + std::to_string(length) +
+                                        " bytes past its stream's end at " + std::to_string(limit));
+        return;
+    }
+    VurValue* a = interp.stackAt(0);
+    VurValue* object = a->isNone() ? nullptr : interp.valueToObject(context.target, nullptr, a);
+    if (!object || length == 0)
+    {
+        // Nothing to look in: the block is skipped.
+        Override(context, nullptr, 0);
+        context.programCounter = static_cast<std::uint32_t>(end);
+    }
+    else
+        Override(context, object, static_cast<std::uint32_t>(end));
+    interp.stackPop(1);
+}
+
+void SetTarget(Interp& interp, Context& context)
+{
+    vurformat::Instruction ins;
+    if (!ReadOperand(interp, context, ins))
+        return;
+    std::string path(vurformat::TextAt(context.source->image, OperandWord(context, ins)));
+    if (path.empty())
+        return Override(context, nullptr, 0);
+    if (path[0] == '.' || path[0] == '/')
+    {
+        // Each leading pair of dots climbs to a parent; plain objects have
+        // none, so the target itself is named.
+        return Override(context, context.target, 0);
+    }
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    Override(context, interp.getObject(context.target, nullptr, path.c_str()), 0);
+}
+
+void SetTarget2(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    const std::string path = TextOf(interp.stackAt(0));
+    if (path.empty())
+        Override(context, nullptr, 0);
+    else
+        Override(context, interp.getObject(context.target, context.targetOverride, path.c_str()), 0);
+    interp.stackPop(1);
+}
+
+void TargetPath(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    VurValue* object = interp.valueToObject(context.target, context.targetOverride, interp.stackAt(0));
+    // A clip's dot-form name comes with the display tree; any other object
+    // has the empty path.
+    interp.stackPopAndPush(1, object ? static_cast<VurValue*>(VurString::Create("")) : gpUndefinedValue);
+}
+
+void GetTimer(Interp& interp, Context&)
+{
+    interp.stackPush(VurInteger::Create(gnCurTick));
+}
+
+void GetProperty(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 2))
+        return;
+    VurValue* object = interp.valueToObject(context.target, context.targetOverride, interp.stackAt(1));
+    const char* name = PropertyName(interp.stackAt(0));
+    VurValue* value =
+        object && name ? interp.getVariable(object, context.targetOverride, name) : gpUndefinedValue;
+    interp.stackPopAndPush(2, value);
+}
+
+void SetProperty(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 3))
+        return;
+    VurValue* object = interp.valueToObject(context.target, context.targetOverride, interp.stackAt(2));
+    const char* name = PropertyName(interp.stackAt(1));
+    if (object && name)
+        interp.setVariable(object, context.targetOverride, name, interp.stackAt(0));
+    interp.stackPop(3);
+}
+
+// Loading a movie or variables from a url waits for the linker; a command
+// goes to the host.
+void GetUrl(Interp& interp, Context& context)
+{
+    vurformat::Instruction ins;
+    if (!ReadOperand(interp, context, ins))
+        return;
+    const std::string url(vurformat::TextAt(context.source->image, OperandWord(context, ins)));
+    const std::string target(
+        vurformat::TextAt(context.source->image, ReadU32BE(context.source->image.data() + ins.operandAt + 4)));
+    if (IsFSCommand(url))
+        Command(url, target);
+}
+
+void GetUrl2(Interp& interp, Context& context)
+{
+    vurformat::Instruction ins;
+    if (!ReadOperand(interp, context, ins) || !Need(interp, context, 2))
+        return;
+    const std::string url = TextOf(interp.stackAt(1));
+    if (IsFSCommand(url))
+        Command(url, TextOf(interp.stackAt(0)));
+    interp.stackPop(2);
+}
+
+} // namespace vurops
+
+VurValue* VurActionInterpreter::getObject(VurValue* context, VurValue* override, const char* path)
+{
+    if (!path || !*path)
+        return context;
+    VurValue* owner = nullptr;
+    std::string leaf;
+    bool absolute = false;
+    if (!getContext(context, override, path, owner, leaf, absolute) || !owner || owner->isNone())
+        return nullptr;
+    if (leaf.empty())
+        return VurHashOf(owner) || owner->isCIH(false) ? owner : nullptr;
+    VurValue* found = owner->findChild(QZStringC(leaf.c_str()), override);
+    return found && (VurHashOf(found) || found->isCIH(false)) ? found : nullptr;
+}
+
+VurValue* VurActionInterpreter::valueToObject(VurValue* context, VurValue* override, VurValue* value)
+{
+    if (value->isCIH(false) || VurHashOf(value))
+        return value;
+    if (value->isString())
+    {
+        QZStringC text;
+        value->toString(text);
+        return getObject(context, override, text.c_str());
+    }
+    return nullptr;
+}
