@@ -15,8 +15,10 @@
 
 VurActionInterpreter gVurActionInterpreter;
 
-// Defined with the names (VurVariables.cpp).
+// Defined with the names (VurVariables.cpp) and the natives (VurNatives.cpp).
 VurValue* VurInterpreterReservedName(VurValue* self, VurValue* holder, const char* name);
+void VurMakeInterpreterNatives();
+void VurDropInterpreterNatives();
 
 namespace
 {
@@ -110,6 +112,7 @@ bool VurActionInterpreter::initialize(const vurhost::VurInitParmsT& parms)
     VurSetStackReader(ReadArgument);
     VurSetFunctionCaller(CallForNative);
     VurSetReservedNameResolver(VurInterpreterReservedName);
+    VurMakeInterpreterNatives();
     if (!registers)
     {
         shutdown();
@@ -128,6 +131,7 @@ void VurActionInterpreter::shutdown()
     mTargets.Shutdown();
     mConstruction.Shutdown();
     VurScriptFunctionBase::ShutdownStaticData();
+    VurDropInterpreterNatives();
     VurSetStackReader(nullptr);
     VurSetFunctionCaller(nullptr);
     VurSetReservedNameResolver(nullptr);

@@ -245,30 +245,47 @@ bool Method(Interp& interp, Context& context)
     if (self->GetHasClass())
     {
         VurValue* top = interp.thisStack().Top();
-        VurValue* pushed = self;
-        if (self == context.superValue)
-            pushed = interp.getVariable(context.target, nullptr, "this");
-        if (!top || (pushed != top && !OnChain(top, pushed)))
+        VurValue* pushed = nullptr;
+        if (!top)
+            pushed = self == context.superValue ? interp.getVariable(context.target, nullptr, "this") : self;
+        else if (self != top && !OnChain(top, self))
+            pushed = self;
+        if (pushed && !interp.thisStack().Push(pushed))
         {
-            if (!interp.thisStack().Push(pushed))
-            {
-                interp.abortStream(context, "method calls nested past the this stack's " +
-                                                std::to_string(interp.thisStack().Capacity()) + " entries");
-            }
-            else
-            {
-                pushedThis = true;
-                if (pushed->getVtblIndex() == kVurObject)
-                    static_cast<VurObject*>(pushed)->setInMainInst(true);
-            }
+            interp.abortStream(context, "method calls nested past the this stack's " +
+                                            std::to_string(interp.thisStack().Capacity()) + " entries");
+        }
+        else if (pushed)
+        {
+            pushedThis = true;
+            if (pushed->getVtblIndex() == kVurObject)
+                static_cast<VurObject*>(pushed)->setInMainInst(true);
         }
     }
     if (!interp.aborted())
     {
-        VurValue* callee = self;
-        if (self == gpGlobalMovieclipPrototype && gpGlobalMovieclipPrototype)
-            callee = interp.targetStack().At(1) ? interp.targetStack().At(1) : self;
-        interp.callFunction(callee, f, argc, superObject);
+        if (self->isMCInParentChain())
+        {
+            // A clip's methods run for the clip that called them.
+            VurValue* callee = self;
+            if (self == gpGlobalMovieclipPrototype && interp.targetStack().At(1))
+                callee = interp.targetStack().At(1);
+            if (self == context.superValue && f->isScriptFunction())
+            {
+                auto* function = static_cast<VurScriptFunctionBase*>(f);
+                VurValue* previous = function->ReplaceScopeClip(context.target);
+                interp.callFunction(callee, f, argc, nullptr);
+                VurValue* during = function->ReplaceScopeClip(previous);
+                if (during)
+                    during->Release();
+                if (previous)
+                    previous->Release();
+            }
+            else
+                interp.callFunction(callee, f, argc, nullptr);
+        }
+        else
+            interp.callFunction(self, f, argc, superObject);
     }
     if (pushedThis)
     {

@@ -71,6 +71,65 @@ std::string TextOf(VurValue* value)
     return text.c_str();
 }
 
+// Integers and floats are never NaN; a string is unless its text reads as a
+// number; undefined only under version 7; every other value is.
+bool IsNaN(VurValue* value)
+{
+    if (value->isInteger() || value->isFloat())
+        return false;
+    if (value->isNone())
+        return VurGetSwfVersion() == 7;
+    if (!value->isString())
+        return true;
+    QZStringC string;
+    value->toString(string);
+    const char* text = string.c_str();
+    const std::size_t length = std::strlen(text);
+    if (length == 0)
+        return true;
+    if (length > 2 && text[0] == '0' && text[1] == 'x')
+    {
+        char* end = nullptr;
+        const int saved = errno;
+        std::strtol(text, &end, 16);
+        errno = saved;
+        return *end != '\0';
+    }
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const char last = text[length - 1];
+    if (!digit(last) && last != '+' && last != '-' && last != '.' && last != 'e')
+        return true;
+    const char first = text[0];
+    if (!digit(first) && first != '.' && first != '+' && first != '-')
+        return true;
+    const bool signedStart = first == '+' || first == '-';
+    bool seenPoint = first == '.';
+    for (std::size_t i = 1; i < length; ++i)
+    {
+        const char c = text[i];
+        if (digit(c))
+            continue;
+        if (c == '.' && !seenPoint)
+        {
+            seenPoint = true;
+            continue;
+        }
+        if (c == 'e' && i != 1 && !(signedStart && i == 2))
+        {
+            if (i + 1 < length)
+            {
+                const char next = text[i + 1];
+                if (next != '+' && next != '-' && !digit(next))
+                    return true;
+                ++i;
+            }
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
 } // namespace vurops
 
 namespace
@@ -419,65 +478,6 @@ void BranchIfTrue(Interp& interp, Context& context)
 void BranchIfFalse(Interp& interp, Context& context)
 {
     BranchIf(interp, context, false);
-}
-
-// Integers and floats are never NaN; a string is unless its text reads as a
-// number; undefined only under version 7; every other value is.
-bool IsNaN(VurValue* value)
-{
-    if (value->isInteger() || value->isFloat())
-        return false;
-    if (value->isNone())
-        return VurGetSwfVersion() == 7;
-    if (!value->isString())
-        return true;
-    QZStringC string;
-    value->toString(string);
-    const char* text = string.c_str();
-    const std::size_t length = std::strlen(text);
-    if (length == 0)
-        return true;
-    if (length > 2 && text[0] == '0' && text[1] == 'x')
-    {
-        char* end = nullptr;
-        const int saved = errno;
-        std::strtol(text, &end, 16);
-        errno = saved;
-        return *end != '\0';
-    }
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const char last = text[length - 1];
-    if (!digit(last) && last != '+' && last != '-' && last != '.' && last != 'e')
-        return true;
-    const char first = text[0];
-    if (!digit(first) && first != '.' && first != '+' && first != '-')
-        return true;
-    const bool signedStart = first == '+' || first == '-';
-    bool seenPoint = first == '.';
-    for (std::size_t i = 1; i < length; ++i)
-    {
-        const char c = text[i];
-        if (digit(c))
-            continue;
-        if (c == '.' && !seenPoint)
-        {
-            seenPoint = true;
-            continue;
-        }
-        if (c == 'e' && i != 1 && !(signedStart && i == 2))
-        {
-            if (i + 1 < length)
-            {
-                const char next = text[i + 1];
-                if (next != '+' && next != '-' && !digit(next))
-                    return true;
-                ++i;
-            }
-            continue;
-        }
-        return true;
-    }
-    return false;
 }
 
 void PushBool(Interp& interp, int n, bool value)

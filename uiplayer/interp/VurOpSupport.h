@@ -19,6 +19,9 @@ std::uint32_t OperandWord(const LocalContextT& context, const vurformat::Instruc
 // pushed is ended.
 bool Need(VurActionInterpreter& interp, LocalContextT& context, int n);
 std::string TextOf(VurValue* value);
+// Integers and floats are never NaN; a string is unless its text reads as a
+// number; undefined only under version 7; every other value is.
+bool IsNaN(VurValue* value);
 
 // Functions and calls.
 void DefineFunction(VurActionInterpreter& interp, LocalContextT& context);

@@ -174,6 +174,15 @@ void VurScriptFunctionBase::Detach()
     Drop(mScopeClip);
 }
 
+VurValue* VurScriptFunctionBase::ReplaceScopeClip(VurValue* clip)
+{
+    VurValue* previous = mScopeClip;
+    mScopeClip = clip;
+    if (mScopeClip)
+        mScopeClip->AddRef();
+    return previous;
+}
+
 VurFrameStack* VurScriptFunctionBase::CreateFrameStack()
 {
     VurFrameStack* frame = VurFrameStack::Create(mParentScope, mFrameSizeHint ? mFrameSizeHint : 4);

@@ -115,8 +115,11 @@ public:
 
     // Whether the clip the function belongs to is still there; a function
     // whose clip or movie went yields undefined from then on.
-    bool IsLive() const { return mDefinition.source != nullptr && mScopeClip != nullptr; }
+    bool IsLive() const { return mDefinition.source != nullptr && mScopeClip != nullptr && !mScopeClip->isNone(); }
     void Detach();
+    // For a call that runs the function on another clip for its duration
+    // (a super call on a clip); gives the previous clip back, referenced.
+    VurValue* ReplaceScopeClip(VurValue* clip);
 
     // Call set-up and clean-up around the body's run; false, with the
     // reason, when a preload does not fit the register block.

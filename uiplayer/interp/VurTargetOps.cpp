@@ -24,9 +24,10 @@ using namespace vurops;
 
 // The member names of the property indexes.
 constexpr const char* gaszPropertyNames[] = {
-    "_x",      "_y",          "_xscale",   "_yscale",       "_currentframe", "_totalframes", "_alpha",   "_visible",
-    "_width",  "_height",     "_rotation", "_target",       "_framesloaded", "_name",        "_droptarget",
-    "_url",    "_highquality", "_focusrect", "_soundbuftime", "_quality",      "_xmouse",      "_ymouse",
+    "_x",          "_y",     "_xscale",      "_yscale",    "_currentframe", "_totalframes",  "_alpha",
+    "_visible",    "_width", "_height",      "_rotation",  "_target",       "_framesloaded", "_name",
+    "_droptarget", "_url",   "_highquality", "_focusrect", "_soundbuftime", "_quality",      "_xmouse",
+    "_ymouse",
 };
 constexpr int kPropertyCount = sizeof(gaszPropertyNames) / sizeof(gaszPropertyNames[0]);
 
@@ -146,8 +147,7 @@ void GetProperty(Interp& interp, Context& context)
         return;
     VurValue* object = interp.valueToObject(context.target, context.targetOverride, interp.stackAt(1));
     const char* name = PropertyName(interp.stackAt(0));
-    VurValue* value =
-        object && name ? interp.getVariable(object, context.targetOverride, name) : gpUndefinedValue;
+    VurValue* value = object && name ? interp.getVariable(object, context.targetOverride, name) : gpUndefinedValue;
     interp.stackPopAndPush(2, value);
 }
 

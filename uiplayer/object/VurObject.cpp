@@ -1,5 +1,6 @@
 #include "uiplayer/object/VurObject.h"
 
+#include "uiplayer/object/VurBuiltIns.h"
 #include "uiplayer/object/VurGC.h"
 #include "uiplayer/value/VurString.h"
 
@@ -250,7 +251,7 @@ bool VurObjectsInitialize()
             gpGlobalExtensionObject->AddRef();
         }
     }
-    if (!gpGlobalGlobalObject || !gpGlobalExtensionObject)
+    if (!gpGlobalGlobalObject || !gpGlobalExtensionObject || !_constructBuiltInObjects())
     {
         VurObjectsShutdown();
         return false;
@@ -260,6 +261,7 @@ bool VurObjectsInitialize()
 
 void VurObjectsShutdown()
 {
+    VurBuiltInsShutdown();
     VurString::CleanNativeFunctions();
     for (VurValue* global :
          {static_cast<VurValue*>(gpGlobalGlobalObject), static_cast<VurValue*>(gpGlobalExtensionObject)})

@@ -285,14 +285,16 @@ TEST_F(Collector, TablesUnderManyStoresUnsetsAndCollectionsAgreeWithAMap)
             ASSERT_EQ(members, model[k].size()) << "step " << step;
         }
     }
-    const std::int32_t globals = 2;
+    // The two global scopes, the nine built-in constructors with their
+    // prototypes and the registration function.
+    const std::int32_t globals = 2 + 9 * 2 + 1;
     for (VurObject* object : objects)
     {
         object->decGCRoot();
         object->Release();
     }
     VurGC::CleanUnreachable();
-    EXPECT_EQ(LiveValues(), globals) << "only the two global scopes outlive their roots";
+    EXPECT_EQ(LiveValues(), globals) << "only the start-up's values outlive their roots";
 }
 
 } // namespace
