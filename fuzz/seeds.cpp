@@ -1984,6 +1984,17 @@ bool MovieSeeds(const std::filesystem::path& folder)
                    "  } finally {\n    stop\n  }\n  definefunction f (a, b) {\n    push \"a\"\n  }\n}\n"},
         {"sprites", "shape 1 bounds 0 0 1 1\nsprite 2\nframe\nlabel \"a\"\nplace 1 1\nevent 1 0 {\n  push 1\n}\n"
                     "frame\nremove 1\nend\nframe\nplace 1 2 name \"s\"\ncolour 0x112233\n"},
+        {"functions", "frame\naction {\n  definefunction f (n) {\n    push \"n\"\n    getvariable\n    push 1\n"
+                      "    subtract\n    pushduplicate\n    branchiffalse done\n    push 1, \"f\"\n    callfunction\n"
+                      "done:\n    return\n  }\n  definefunction2 g (r3 a, b) preload 0x1f5 count 4 {\n"
+                      "    push r:3\n    storeregister 1\n    return\n  }\n  push 4, 1, \"f\"\n  callfunction\n"
+                      "  push 2, \"g\"\n  callfuncandpop\n  pop\n}\n"},
+        {"classes", "frame\naction {\n  definefunction2 A (r2 x) preload 0x1 count 3 {\n    push r:1, \"x\", r:2\n"
+                    "    setmember\n  }\n  definefunction B () {\n    push 0\n    push \"super\"\n"
+                    "    getvariable\n    push undefined\n    callmethodpop\n  }\n  pushstringgetvar \"B\"\n"
+                    "  pushstringgetvar \"A\"\n  extends\n  push \"o\", 0, \"B\"\n  newobject\n  setvariable\n"
+                    "  pushstringgetvar \"o\"\n  pushstringgetvar \"A\"\n  instanceof\n  pop\n"
+                    "  pushstringgetvar \"o\"\n  with {\n    push \"x\"\n    getvariable\n    pop\n  }\n}\n"},
     };
     const std::filesystem::path content = std::filesystem::path(TAVS_CONTENT_DIR) / "flashes";
     std::error_code failed;

@@ -8,7 +8,7 @@
 // memory and value model run on the recording host, which has every block
 // back at the end. A resolved movie's first stream also runs in the
 // interpreter, with a limit on its instructions (a branch may loop), and
-// leaves no value on the operand stack.
+// leaves no value on the operand stack, no target and no register in use.
 #include "fuzz/FuzzOps.h"
 
 #include "foundation/io/ByteOrder.h"
@@ -18,6 +18,7 @@
 #include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/memory/VurAllocator.h"
+#include "uiplayer/object/VurObject.h"
 #include "uiplayer/value/StringPool.h"
 #include "uiplayer/value/VurMovieValues.h"
 #include "uiplayer/value/VurSimpleValues.h"
@@ -69,18 +70,36 @@ void CheckValues(const vurformat::ResolvedMovie& movie, const VurMovieValues& va
     }
 }
 
-// Runs the movie's first stream as a frame's actions.
+// Runs the movie's first stream as a frame's actions, for a plain object as
+// its clip, on objects and an interpreter of its own: whatever the script
+// left in them (functions, classes, members of the global scopes) goes with
+// them.
 void RunFirstStream(const vurformat::ResolvedMovie& movie, const VurMovieValues& values,
                     const std::vector<std::uint8_t>& image)
 {
     if (movie.Movie().streams.empty() || !values.IsResolved())
         return;
+    Check(VurObjectsInitialize(), "the player's objects start");
+    Check(gVurActionInterpreter.initialize(vurhost::VurInitParmsT::HostParms()), "the interpreter starts");
+    gVurActionInterpreter.stepLimit = 4096;
+    VurObject* target = VurObject::Create();
+    target->incGCRoot();
+    target->AddRef();
     const VurStreamSource source{image, &values};
-    gVurActionInterpreter.runStream(source, movie.Movie().streams.front().start, gpUndefinedValue, -1, nullptr);
+    gVurActionInterpreter.runStream(source, movie.Movie().streams.front().start, target, -1, nullptr);
     Check(gVurActionInterpreter.stackCount() == 0, "a top-level run leaves no value",
           gVurActionInterpreter.stackCount(), 0);
+    Check(gVurActionInterpreter.targetStack().Count() == 0, "a top-level run leaves no target",
+          gVurActionInterpreter.targetStack().Count(), 0);
+    Check(VurScriptFunctionBase::RegisterFrameBase() == 0 && VurScriptFunctionBase::RegisterFrameCount() == 0,
+          "a top-level run gives its registers back", VurScriptFunctionBase::RegisterFrameBase(),
+          VurScriptFunctionBase::RegisterFrameCount());
     gVurActionInterpreter.forgetDictionary();
     VurScriptFunctionBase::ForgetSource(&source);
+    target->decGCRoot();
+    target->Release();
+    gVurActionInterpreter.shutdown();
+    VurObjectsShutdown();
 }
 
 // Gives the values back and checks that the pools hold what they held.
@@ -113,8 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RecordingVurHost host;
     host.logging = false;
     Check(VurAllocatorInitialize() && VurValueInitialize(), "the player's memory starts");
-    Check(gVurActionInterpreter.initialize(vurhost::VurInitParmsT::HostParms()), "the interpreter starts");
-    gVurActionInterpreter.stepLimit = 4096;
     const int poolLive = gpNonGCPoolManager->GetLiveAllocationCount();
     VurMovieValues scriptValues;
 

@@ -222,20 +222,20 @@ bool Method(Interp& interp, Context& context)
         }
         else
         {
+            // The count lies on top, the this object below it.
             self = c;
             self->AddRef();
             argc = interp.hasOperands(1) ? interp.stackAt(0)->toInteger() : 0;
-            if (argc > 1 && interp.hasOperands(2) && !interp.stackAt(1)->isNone())
+            interp.stackPop(1);
+            if (argc > 1 && interp.hasOperands(1) && !interp.stackAt(0)->isNone())
             {
-                VurValue* first = interp.stackAt(1);
                 self->Release();
-                self = first;
+                self = interp.stackAt(0);
                 self->AddRef();
                 interp.stackPop(1);
                 --argc;
             }
             // Spreading an array for apply comes with the array class.
-            interp.stackPop(1);
         }
     }
     else

@@ -1,7 +1,7 @@
+#include "uiplayer/object/VurBuiltIns.h"
 #include "tests/support/VurScriptRun.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/interp/VurOpSupport.h"
-#include "uiplayer/object/VurBuiltIns.h"
 #include "uiplayer/object/VurNativeArguments.h"
 #include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/object/VurObject.h"
@@ -46,7 +46,8 @@ TEST_F(VurBuiltIns, TheNineConstructorsStandInTheGlobalObjectWithTheirPrototypes
     }
     EXPECT_EQ(gpObjectPrototype, objectPrototype);
     EXPECT_EQ(gpGlobalObjectPrototype, objectPrototype);
-    EXPECT_EQ(gpGlobalMovieclipPrototype, VurHashOf(gpGlobalGlobalObject->Lookup(QZStringC("movieclip")))->GetPrototype());
+    EXPECT_EQ(gpGlobalMovieclipPrototype,
+              VurHashOf(gpGlobalGlobalObject->Lookup(QZStringC("movieclip")))->GetPrototype());
 }
 
 TEST_F(VurBuiltIns, ScriptsConstructObjectsCallConstructorsAndRegisterClasses)
@@ -87,9 +88,9 @@ TEST_F(VurBuiltIns, ARegistrationWithOneArgumentMakesNoTableAndAnUndefinedClassR
                   .traces,
               std::vector<std::string>{"VurTrace: false"});
     EXPECT_EQ(gpObjRegistrationHash, nullptr);
-    const auto registered = run.RunActions(
-        "push \"K\", \"kk\", 1, 1\ninitobject\nsetvariable\npushstringgetvar \"K\"\npush \"sym\", 2\n"
-        "pushstringgetvar \"Object\"\npush \"registerClass\"\ncallmethod\ntrace");
+    const auto registered =
+        run.RunActions("push \"K\", \"kk\", 1, 1\ninitobject\nsetvariable\npushstringgetvar \"K\"\npush \"sym\", 2\n"
+                       "pushstringgetvar \"Object\"\npush \"registerClass\"\ncallmethod\ntrace");
     EXPECT_EQ(registered.traces, std::vector<std::string>{"VurTrace: true"});
     VurValue* registeredClass = VurRegisteredClass(QZStringC("sym"));
     ASSERT_NE(registeredClass, nullptr);
@@ -117,8 +118,8 @@ TEST_F(VurBuiltIns, AFunctionStoredOnTheObjectPrototypeDoesNotChainBackToIt)
 
 std::string Call(VurNativeFunction* function, std::vector<VurValue*> arguments)
 {
-    VurValue* value = VurCallFunctionValue(gpUndefinedValue, function, static_cast<int>(arguments.size()),
-                                           arguments.data());
+    VurValue* value =
+        VurCallFunctionValue(gpUndefinedValue, function, static_cast<int>(arguments.size()), arguments.data());
     std::string text = value->isNone() ? "undefined" : vurops::TextOf(value);
     value->Release();
     VurReleaseQueuedValues();

@@ -414,6 +414,10 @@ TEST_F(VurFunctions, AClassExtendsAnotherOverridesItsMethodAndCallsSuper)
          "pushstringgetvar \"A\"\npush \"prototype\"\ngetmember\npush \"hello\"\ngetmember\npush \"call\"\n"
          "callmethod\ntrace",
          "VurTrace: A says oh"},
+        {"push \"o\", \"name\", \"oh\", 1\ninitobject\nsetvariable\npushstringgetvar \"o\"\npush 1\n"
+         "pushstringgetvar \"A\"\npush \"prototype\"\ngetmember\npush \"hello\"\ngetmember\npush \"apply\"\n"
+         "callmethod\ntrace",
+         "VurTrace: A says oh"},
         {"push 0\npushstringgetvar \"nobody\"\npush \"hello\"\ncallmethod\ntypeof\ntrace", "VurTrace: undefined"},
         {"push \"n\"\npush 0, \"Nowhere\"\nnewobject\nsetvariable\npushstringgetvar \"n\"\ntypeof\ntrace",
          "VurTrace: undefined"},
