@@ -6,6 +6,7 @@
 
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/interp/VurScriptFunction.h"
+#include "uiplayer/object/VurBuiltIns.h"
 #include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/object/VurObject.h"
 #include "uiplayer/value/QZStringC.h"
@@ -147,6 +148,8 @@ VurValue* VurInterpreterReservedName(VurValue* self, VurValue* /*holder*/, const
         return ResolveThis(self);
     if (std::strcmp(name, "super") == 0)
         return ResolveSuper(self);
+    if (std::strcmp(name, "extern") == 0)
+        return gpExternValue;
     // "_root", "_parent", the levels and the built-in objects are the
     // display tree's and the built-ins' own.
     return nullptr;

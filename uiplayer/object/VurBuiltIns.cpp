@@ -10,6 +10,7 @@
 
 #include <new>
 
+VurValue* gpExternValue = nullptr;
 VurNativeHash* gpObjRegistrationHash = nullptr;
 VurNativeFunction* gpCBsetInterval = nullptr;
 VurNativeFunction* gpCBclearInterval = nullptr;
@@ -30,6 +31,31 @@ namespace
 VurValue* ConstructorCalled(VurValue*, int)
 {
     return gpUndefinedValue;
+}
+
+class VurExtern : public VurValueNoGC
+{
+public:
+    VurExtern() : VurValueNoGC(kVurExtern) { setRefCount(kMaxRefCount); }
+};
+
+bool MakeExtern()
+{
+    VurValueOps ops;
+    ops.counted = false;
+    ops.deleteThis = [](VurValue* self) {
+        static_cast<VurExtern*>(self)->~VurExtern();
+        VurNonGCFree(self, sizeof(VurExtern));
+    };
+    VurRegisterValueOps(kVurExtern, ops);
+    if (!gpExternValue)
+    {
+        void* block = VurNonGCAlloc(sizeof(VurExtern));
+        if (!block)
+            return false;
+        gpExternValue = new (block) VurExtern();
+    }
+    return true;
 }
 
 void ReportRegistrations()
@@ -71,7 +97,7 @@ void VurDropSharedNative(VurNativeFunction*& cell)
 bool _constructBuiltInObjects()
 {
     VurReleaseQueuedValues();
-    if (!gpGlobalGlobalObject)
+    if (!gpGlobalGlobalObject || !MakeExtern())
         return false;
     for (const char* name : kVurBuiltInClassNames)
     {
@@ -120,6 +146,12 @@ void VurBuiltInsShutdown()
     gpObjectPrototype = nullptr;
     gpGlobalObjectPrototype = nullptr;
     gpGlobalMovieclipPrototype = nullptr;
+    if (gpExternValue)
+    {
+        VurReleaseQueuedValues();
+        gpExternValue->DeleteThis();
+        gpExternValue = nullptr;
+    }
 }
 
 VurValue* _gObjRegistrationFunc(VurValue*, int argc)

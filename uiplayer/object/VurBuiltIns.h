@@ -10,6 +10,9 @@ class VurValue;
 class VurNativeFunction;
 class VurNativeHash;
 
+// The value of the name "extern", through whose members scripts reach the
+// host's variables; shared, never counted.
+extern VurValue* gpExternValue;
 // The class registration table (made on the first registration).
 extern VurNativeHash* gpObjRegistrationHash;
 // The global functions' shared values; the interpreter makes them at its

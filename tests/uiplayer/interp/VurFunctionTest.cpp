@@ -494,6 +494,23 @@ TEST_F(VurTargets, WithAndSetTargetNameTheObjectThatLookupsStartFrom)
     }
 }
 
+TEST_F(VurTargets, TheExternObjectsMembersAreTheHostsVariables)
+{
+    run.host.logging = true;
+    run.host.calls.clear();
+    const auto result = run.RunActions("pushstringgetvar \"extern\"\npush \"score\", 12\nsetmember\n"
+                                       "pushstringgetvar \"extern\"\npushstringgetmember \"score\"\ntypeof\ntrace");
+    run.host.logging = false;
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.traces, std::vector<std::string>{"VurTrace: undefined"});
+    std::vector<std::string> externs;
+    for (const auto& call : run.host.calls)
+        if (call.find("ExternVariable") != std::string::npos)
+            externs.push_back(call);
+    EXPECT_EQ(externs,
+              (std::vector<std::string>{"17 setExternVariable \"score\" \"12\"", "18 getExternVariable \"score\""}));
+}
+
 TEST_F(VurTargets, FSCommandUrlsGoToTheHostsCommandSlot)
 {
     run.host.logging = true;
