@@ -6,6 +6,7 @@
 #include "uiplayer/object/VurNativeArguments.h"
 #include "uiplayer/object/VurObject.h"
 #include "uiplayer/value/VurSimpleValues.h"
+#include "uiplayer/value/VurString.h"
 #include "uiplayer/value/VurValueSystem.h"
 
 #include <gtest/gtest.h>
@@ -524,6 +525,49 @@ TEST_F(VurTargets, FSCommandUrlsGoToTheHostsCommandSlot)
         if (call.rfind("14 command", 0) == 0)
             commands.push_back(call);
     EXPECT_EQ(commands, (std::vector<std::string>{"14 command \"quit\" \"now\"", "14 command \"save\" \"slot1\""}));
+}
+
+} // namespace
+
+namespace
+{
+
+// The clip handle runs a clip event's code as a bytecode block, and copies
+// a clip's functions for its duplicates.
+TEST_F(VurFunctions, ABytecodeBlockRunsForItsClipAndACopyRunsForAnother)
+{
+    std::vector<std::string> traces;
+    VurObject* other = VurObject::Create();
+    other->incGCRoot();
+    other->AddRef();
+    other->Hash().Set(QZStringC("who"), VurString::Create("other"));
+    run.whileLoaded = [&] {
+        auto* f = static_cast<VurScriptFunctionBase*>(Member("f"));
+        VurScriptFunctionBase* block =
+            VurScriptFunctionBase::CreateByteCodeBlock(f->GetDefinition(), "onEvent", run.target, nullptr);
+        block->AddRef();
+        EXPECT_EQ(block->GetName(), "onEvent");
+        EXPECT_EQ(block->GetNumArguments(), 0);
+        EXPECT_EQ(block->Duplicate(other), nullptr);
+        VurValue* result = VurCallFunctionValue(run.target, block, 0, nullptr);
+        result->Release();
+        block->Release();
+        VurScriptFunctionBase* copy = f->Duplicate(other);
+        copy->AddRef();
+        EXPECT_EQ(copy->getVtblIndex(), f->getVtblIndex());
+        EXPECT_EQ(copy->GetName(), "f");
+        EXPECT_EQ(VurHashOf(copy)->GetPrototype(), VurHashOf(f)->GetPrototype());
+        result = VurCallFunctionValue(other, copy, 0, nullptr);
+        result->Release();
+        copy->Release();
+    };
+    const auto result = run.RunActions("push \"who\", \"target\"\nsetvariable\n"
+                                       "definefunction f () {\npushstringgetvar \"who\"\ntrace\n}");
+    run.whileLoaded = nullptr;
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: target", "VurTrace: other"}));
+    other->decGCRoot();
+    other->Release();
 }
 
 } // namespace
