@@ -86,7 +86,9 @@ void RunFirstStream(const vurformat::ResolvedMovie& movie, const VurMovieValues&
     target->incGCRoot();
     target->AddRef();
     const VurStreamSource source{image, &values};
+    const int token = gVurActionInterpreter.PrepareForExecution();
     gVurActionInterpreter.runStream(source, movie.Movie().streams.front().start, target, -1, nullptr);
+    gVurActionInterpreter.CleanupAfterExecution(token);
     Check(gVurActionInterpreter.stackCount() == 0, "a top-level run leaves no value",
           gVurActionInterpreter.stackCount(), 0);
     Check(gVurActionInterpreter.targetStack().Count() == 0, "a top-level run leaves no target",

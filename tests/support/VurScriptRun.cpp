@@ -123,7 +123,10 @@ VurScriptResult VurScriptRun::Start(const std::string& source, bool bounded)
     sTraces = &result.traces;
     const auto& first = resolved.Movie().streams.front();
     const int length = bounded ? static_cast<int>(first.end - first.start) : -1;
+    // As the player runs an action: its registers are set aside around it.
+    const int token = gVurActionInterpreter.PrepareForExecution();
     gVurActionInterpreter.runStream(stream, first.start, target, length, nullptr);
+    gVurActionInterpreter.CleanupAfterExecution(token);
     result.error = gVurActionInterpreter.lastError();
     if (whileLoaded)
         whileLoaded();

@@ -252,7 +252,7 @@ TEST_F(VurFunctions, RunawayRecursionAndBadRegistersStopTheStreamWithTheNumbers)
         {"definefunction2 f () count 8 {\npush 1\nstoreregister 7\npush 0, \"f\"\ncallfunction\n}\n"
          "push 0, \"f\"\ncallfunction\npush \"after\"\ntrace",
          "storing register 7 past the register block's 128 slots (this call's registers start at 128)"},
-        {"push 1\nstoreregister 128\npush \"after\"\ntrace",
+        {"push 1\nstoreregister 3\nstoreregister 128\npush \"after\"\ntrace",
          "storing register 128 past the register block's 128 slots (this call's registers start at 0)"},
         {"definefunction2 f (r200 a) {\n}\npush 1, 1, \"f\"\ncallfunction\npush \"after\"\ntrace",
          "parameter 0 names register 200 past the register block's 128 slots (this call's registers start at 0)"},
@@ -420,6 +420,9 @@ TEST_F(VurFunctions, AClassExtendsAnotherOverridesItsMethodAndCallsSuper)
          "callmethod\ntrace",
          "VurTrace: A says oh"},
         {"push 0\npushstringgetvar \"nobody\"\npush \"hello\"\ncallmethod\ntypeof\ntrace", "VurTrace: undefined"},
+        // A string's native methods take the string as this.
+        {"push 0, \"abc\", \"toUpperCase\"\ncallmethod\ntrace", "VurTrace: ABC"},
+        {"push 1, 1, \"xyz\", \"charAt\"\ncallmethod\ntrace", "VurTrace: y"},
         {"push \"n\"\npush 0, \"Nowhere\"\nnewobject\nsetvariable\npushstringgetvar \"n\"\ntypeof\ntrace",
          "VurTrace: undefined"},
     };
