@@ -105,7 +105,6 @@ VurCIH* VurClipTree::LoadLevel(const std::string& source, int level)
 
 void VurClipTree::Tick()
 {
-    VurAnimationTarget::TickNewInsts();
     mTarget->Levels().tick(0, false);
     mTarget->RunActions();
 }

@@ -3,6 +3,7 @@
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
+#include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/object/VurGC.h"
 #include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/object/VurObject.h"
@@ -15,12 +16,15 @@ const char kMaskMaster[] = "#!MASKMASTER!#";
 const char kMaskSlave[] = "#!MASKSLAVE!#";
 
 const VurClipEvent _aClipEvents[17] = {
-    {"onEnterFrame", 0x2, 56},        {"onPress", 0x400, 64},       {"onRelease", 0x800, 65},
-    {"onReleaseOutside", 0x1000, 66}, {"onMouseDown", 0x10, 60},    {"onMouseUp", 0x20, 62},
-    {"onMouseMove", 0x8, 61},         {"onKeyUp", 0x80, 58},        {"onKeyDown", 0x40, 57},
-    {"onLoad", 0x1, 59},              {"onUnload", 0x4, 69},        {"onData", 0x100, 53},
-    {"onRollOver", 0x2000, 68},       {"onRollOut", 0x4000, 67},    {"onDragOver", 0x8000, 55},
-    {"onDragOut", 0x10000, 54},       {"onMouseWheel", 0x80000, 63},
+    {"onEnterFrame", 0x2, 56},     {"onPress", 0x400, 64},
+    {"onRelease", 0x800, 65},      {"onReleaseOutside", 0x1000, 66},
+    {"onMouseDown", 0x10, 60},     {"onMouseUp", 0x20, 62},
+    {"onMouseMove", 0x8, 61},      {"onKeyUp", 0x80, 58},
+    {"onKeyDown", 0x40, 57},       {"onLoad", 0x1, 59},
+    {"onUnload", 0x4, 69},         {"onData", 0x100, 53},
+    {"onRollOver", 0x2000, 68},    {"onRollOut", 0x4000, 67},
+    {"onDragOver", 0x8000, 55},    {"onDragOut", 0x10000, 54},
+    {"onMouseWheel", 0x80000, 63},
 };
 
 namespace
@@ -116,6 +120,12 @@ VurCIH::VurCIH(const VurCharacter* character, VurCIH* parent) : VurValueGC(kVurC
     const bool ticking = kind == kInstButton || kind == kInstSprite || kind == kInstMorph || kind == kInstAnimation ||
                          kind == kInstCustomSprite;
     SetDirtyState(ticking, ticking);
+}
+
+VurCIH::~VurCIH()
+{
+    if (mRotation)
+        VurNonGCFree(mRotation, sizeof(float));
 }
 
 void VurCIH::ReleaseHolder()
@@ -267,13 +277,14 @@ VurFile* VurCIH::OwnerFile() const
 
 // ---------------------------------------------------------------------------
 
-VurCIH* VurCIH::InsertChild(VurCIH* parentForClip, const VurCharacter* character, std::int32_t depth,
-                            const char* name, VurValue* initObject)
+VurCIH* VurCIH::InsertChild(VurCIH* parentForClip, const VurCharacter* character, std::int32_t depth, const char* name,
+                            VurValue* initObject)
 {
     VurDisplayList* list = GetDisplayList();
     if (!list)
         return nullptr;
-    const std::int32_t clipDepth = parentForClip && parentForClip->mInst ? parentForClip->mInst->RenderItem().clipDepth : 0;
+    const std::int32_t clipDepth =
+        parentForClip && parentForClip->mInst ? parentForClip->mInst->RenderItem().clipDepth : 0;
     VurCIH* child = list->placeObject(nullptr, depth, character, name, this, false, clipDepth, nullptr, nullptr,
                                       nullptr, 0, 0.0f, initObject);
     if (child && child->mInst)
@@ -820,8 +831,8 @@ bool VurCIH::queueClipEvents(std::uint32_t flag, const VurInput& input, int with
             handler->incGCRoot();
     }
     const bool back = flag & (vurevent::kRollOut | vurevent::kRollOver | vurevent::kLoad);
-    const bool added = back ? target->AddFunctionBack(this, handler, 0, input)
-                            : target->AddFunctionFront(this, handler, 0, input);
+    const bool added =
+        back ? target->AddFunctionBack(this, handler, 0, input) : target->AddFunctionFront(this, handler, 0, input);
     if (copied)
         handler->Release();
     return added || queued;

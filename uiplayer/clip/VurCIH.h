@@ -83,6 +83,8 @@ public:
     static void RegisterOps();
 
     VurCIH(const VurCharacter* character, VurCIH* parent);
+    // Frees the rotation cell; the name goes with the handle.
+    ~VurCIH();
 
     // Fields.
     const QZStringC& Name() const { return mName; }
@@ -113,6 +115,8 @@ public:
         mPrevious = previous;
         mNext = next;
     }
+    // The last rotation script set, in degrees; null until one is set.
+    const float* Rotation() const { return mRotation; }
     VurCIH* Parent() const { return mParent; }
     void SetParent(VurCIH* parent);
 

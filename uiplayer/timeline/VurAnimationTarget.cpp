@@ -32,7 +32,8 @@ void Trace(const std::string& text)
 
 } // namespace
 
-VurActionQueueC::VurActionQueueC(int slots) : mSlots(static_cast<std::size_t>(std::max(slots, 2))), mCount(std::max(slots, 2))
+VurActionQueueC::VurActionQueueC(int slots)
+    : mSlots(static_cast<std::size_t>(std::max(slots, 2))), mCount(std::max(slots, 2))
 {
 }
 
@@ -355,8 +356,7 @@ void VurAnimationTarget::TickIntervalTimers(float ms)
             continue;
         VurCIH* owner = timer.function ? gVurFunctionCalls.definingHolder(timer.function) : nullptr;
         const bool native = timer.function && timer.function->isNativeFunction();
-        if (!timer.function ||
-            (!native && (!owner || owner->isUndefined() || owner->IsLevelInst())))
+        if (!timer.function || (!native && (!owner || owner->isUndefined() || owner->IsLevelInst())))
         {
             StopTimer(timer);
             continue;
@@ -565,11 +565,11 @@ void VurAnimationTarget::CleanRemList()
             }
             else
             {
+                // The collector leaves holder slots as they are, so a
+                // holder still referenced after the replacement is only
+                // released: deleting it would leave those slots dangling.
                 ReplaceReferences(h, nullptr);
-                if (h->getRefCount() == 1)
-                    h->Release();
-                else
-                    h->ForceDelete();
+                h->Release();
             }
         }
         else

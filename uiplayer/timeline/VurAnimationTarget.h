@@ -31,12 +31,12 @@ struct VurActionPool
 {
     int kind = 0; // 0 empty, 1 action, 2 function call
     VurInput input;
-    std::int32_t guard = 0;             // action: the holder's guard when queued
-    VurValue* context = nullptr;        // call: this (a reference)
-    const VurFile* file = nullptr;      // action: the image the stream lies in
-    std::uint32_t block = 0;            // action: the stream's offset
-    VurValue* function = nullptr;       // call: the function (a reference)
-    VurCIH* holder = nullptr;           // action: the holder (a reference)
+    std::int32_t guard = 0;        // action: the holder's guard when queued
+    VurValue* context = nullptr;   // call: this (a reference)
+    const VurFile* file = nullptr; // action: the image the stream lies in
+    std::uint32_t block = 0;       // action: the stream's offset
+    VurValue* function = nullptr;  // call: the function (a reference)
+    VurCIH* holder = nullptr;      // action: the holder (a reference)
     int argumentCount = 0;
 };
 

@@ -140,7 +140,8 @@ int VurFile::GetIDFromImportFile(int importSlot) const
     VurFile* file = ImportedFile(importSlot);
     if (!file)
         return -1;
-    const std::uint32_t at = U32(mResolved.Movie().root + kRootImports) + kImportSize * static_cast<std::uint32_t>(importSlot);
+    const std::uint32_t at =
+        U32(mResolved.Movie().root + kRootImports) + kImportSize * static_cast<std::uint32_t>(importSlot);
     return file->FindExport(Text(at + kImportSymbol));
 }
 

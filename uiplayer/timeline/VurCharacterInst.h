@@ -37,8 +37,8 @@ struct VurRenderData
     std::uint32_t flags = kVisible;
     std::int32_t clipDepth = 0; // a timeline mask's top depth, 0 for none
     float ratio = 0.0f;
-    VurMatrix maskMatrix;           // the masked clip's ancestors, for a mask
-    VurCIH* maskedItem = nullptr;   // the mask of a clip with has-mask (not counted)
+    VurMatrix maskMatrix;         // the masked clip's ancestors, for a mask
+    VurCIH* maskedItem = nullptr; // the mask of a clip with has-mask (not counted)
 };
 
 // Character types the instances tell apart (the top bits of the type word).

@@ -225,9 +225,7 @@ void VurPseudoDisplayList::ClearList()
 
 // ---------------------------------------------------------------------------
 
-VurDisplayList::VurDisplayList() : mState(new VurDisplayListState())
-{
-}
+VurDisplayList::VurDisplayList() : mState(new VurDisplayListState()) {}
 
 VurDisplayList::~VurDisplayList()
 {
@@ -321,10 +319,10 @@ VurCIH* VurDisplayList::instantiateCharacter(std::int32_t depth, const VurCharac
     return holder;
 }
 
-VurCIH* VurDisplayList::placeObject(VurCIH* holder, std::int32_t depth, const VurCharacter* character,
-                                    const char* name, VurCIH* parent, bool replace, std::int32_t clipDepth,
-                                    const VurCXForm* cxform, const VurMatrix* matrix, const VurFile* clipFile,
-                                    std::uint32_t clipActions, float ratio, VurValue* initObject)
+VurCIH* VurDisplayList::placeObject(VurCIH* holder, std::int32_t depth, const VurCharacter* character, const char* name,
+                                    VurCIH* parent, bool replace, std::int32_t clipDepth, const VurCXForm* cxform,
+                                    const VurMatrix* matrix, const VurFile* clipFile, std::uint32_t clipActions,
+                                    float ratio, VurValue* initObject)
 {
     bool created = false;
     if (!holder)
@@ -416,8 +414,7 @@ VurCIH* VurDisplayList::placeObject(std::uint32_t control, VurCIH* parent)
     matrix.d = file->F32(control + kPlaceMatrix + 12);
     matrix.tx = file->F32(control + kPlaceMatrix + 16);
     matrix.ty = file->F32(control + kPlaceMatrix + 20);
-    const VurCXForm cxform =
-        VurUnpackCXForm(file->U32(control + kPlaceCxform), file->U32(control + kPlaceCxform + 4));
+    const VurCXForm cxform = VurUnpackCXForm(file->U32(control + kPlaceCxform), file->U32(control + kPlaceCxform + 4));
     const std::uint32_t clip = (flags & kPlaceHasClipActions) ? file->U32(control + kPlaceClipActions) : 0;
     const float ratio = file->F32(control + kPlaceRatio);
     const std::string name = (flags & kPlaceHasName) ? std::string(file->Text(control + kPlaceName)) : std::string();
@@ -455,11 +452,11 @@ VurCIH* VurDisplayList::placeObject(const VurPseudoCIH& entry, VurCIH* parent)
     std::string name;
     if (file && (data->flags & vurformat::kPlaceHasName))
         name = std::string(file->Text(entry.control + vurformat::kPlaceName));
-    VurCIH* holder =
-        placeObject(nullptr, entry.depth, data->character, (data->flags & vurformat::kPlaceHasName) ? name.c_str() : nullptr,
-                    parent, true, static_cast<std::int16_t>(data->frameAndClipDepth & 0xffffu),
-                    data->hasCxform ? &data->cxform : nullptr, data->hasMatrix ? &data->matrix : nullptr, file,
-                    data->clipActions, data->ratio, nullptr);
+    VurCIH* holder = placeObject(nullptr, entry.depth, data->character,
+                                 (data->flags & vurformat::kPlaceHasName) ? name.c_str() : nullptr, parent, true,
+                                 static_cast<std::int16_t>(data->frameAndClipDepth & 0xffffu),
+                                 data->hasCxform ? &data->cxform : nullptr, data->hasMatrix ? &data->matrix : nullptr,
+                                 file, data->clipActions, data->ratio, nullptr);
     if (holder)
         holder->SetCreatedOnFrame(static_cast<std::int32_t>(data->frameAndClipDepth >> 16));
     return holder;
@@ -585,7 +582,8 @@ void VurDisplayList::AddToDisplayList(const VurPseudoCIH& entry, VurCIH* parent,
         return;
     VurFile* file = parent ? parent->OwnerFile() : nullptr;
     if (file)
-        VurCharacterAnimation::ExecuteInitActions(*file, parent, static_cast<std::int32_t>(entry.data->character->index));
+        VurCharacterAnimation::ExecuteInitActions(*file, parent,
+                                                  static_cast<std::int32_t>(entry.data->character->index));
     VurCIH* holder = placeObject(entry, parent);
     if (!holder)
         return;
@@ -688,7 +686,8 @@ void VurDisplayList::mergeState(VurPseudoDisplayList& pseudo, VurNativeHash* mem
             addRemaining(s->GetDepth(), true);
             continue;
         }
-        if (!keep)
+        // A sprite that script made is script's to remove, at any depth.
+        if (!keep && !CreatedDynamically(s))
             removeObject(s);
         s = next;
     }

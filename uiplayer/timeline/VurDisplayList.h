@@ -122,8 +122,7 @@ public:
 
 private:
     void AddToDisplayList(const VurPseudoCIH& entry, VurCIH* parent, VurNativeHash* memberTable);
-    void ReplaceDisplayListItem(VurCIH* holder, const VurPseudoCIH& entry, VurCIH* parent,
-                                VurNativeHash* memberTable);
+    void ReplaceDisplayListItem(VurCIH* holder, const VurPseudoCIH& entry, VurCIH* parent, VurNativeHash* memberTable);
 
     VurDisplayListState* mState;
 };
