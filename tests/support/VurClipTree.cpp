@@ -64,7 +64,8 @@ VurClipTree::~VurClipTree()
 namespace
 {
 
-std::shared_ptr<VurFile> Resolve(const std::string& source, std::string& error)
+std::shared_ptr<VurFile> Resolve(const std::string& source, std::string& error,
+                                 const std::vector<std::shared_ptr<VurFile>>& libraries = {})
 {
     tavsdisc::AssembledMovie movie;
     if (!tavsdisc::AssembleMovie(source, movie, error))
@@ -72,15 +73,30 @@ std::shared_ptr<VurFile> Resolve(const std::string& source, std::string& error)
     auto file = std::make_shared<VurFile>();
     if (!file->Resolve(std::move(movie.image), std::move(movie.constants), nullptr, error))
         return nullptr;
-    file->Link(nullptr);
+    file->Link([&libraries](std::string_view name) -> VurFile* {
+        for (const auto& library : libraries)
+        {
+            if (library->name == name)
+                return library.get();
+        }
+        return nullptr;
+    });
     return file;
 }
 
 } // namespace
 
-bool VurClipTree::Load(const std::string& source)
+bool VurClipTree::Load(const std::string& source, const std::vector<std::pair<std::string, std::string>>& libraries)
 {
-    mFile = Resolve(source, error);
+    for (const auto& [name, text] : libraries)
+    {
+        auto library = Resolve(text, error);
+        if (!library)
+            return false;
+        library->name = name;
+        mOthers.push_back(library);
+    }
+    mFile = Resolve(source, error, mOthers);
     if (!mFile)
         return false;
     mRoot = VurCIH::CreateAnimation(mFile, nullptr);

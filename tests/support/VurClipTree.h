@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class VurAnimationTarget;
@@ -24,8 +25,9 @@ public:
     VurClipTree(const VurClipTree&) = delete;
     VurClipTree& operator=(const VurClipTree&) = delete;
 
-    // False, with the reason in error, when the source is refused.
-    bool Load(const std::string& source);
+    // False, with the reason in error, when the source is refused. The
+    // libraries are the movies its imports name, by movie name.
+    bool Load(const std::string& source, const std::vector<std::pair<std::string, std::string>>& libraries = {});
     // Another movie at a level (its root a child of no clip), for unloading.
     VurCIH* LoadLevel(const std::string& source, int level);
     // One frame step: every level ticked, then the queued actions run.
@@ -44,7 +46,7 @@ public:
 
 private:
     std::shared_ptr<VurFile> mFile;
-    std::vector<std::shared_ptr<VurFile>> mOthers;
+    std::vector<std::shared_ptr<VurFile>> mOthers; // libraries and levels
     std::unique_ptr<VurAnimationTarget> mTarget;
     VurCIH* mRoot = nullptr;
     std::vector<std::string> mTraces;

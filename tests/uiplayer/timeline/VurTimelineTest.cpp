@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 
 namespace
 {
@@ -482,6 +483,156 @@ TEST(VurTimeline, AnIntervalOfARemovedClipStopsAtItsNextDueTime)
     EXPECT_TRUE(FakeFunctions::calls.empty());
     EXPECT_EQ(target.Timers()[0].id, 0u);
     clip->Release();
+}
+
+// ---------------------------------------------------------------------------
+
+std::vector<std::string> HostCalls(const std::vector<std::string>& calls, const std::vector<std::string>& slots)
+{
+    std::vector<std::string> out;
+    for (const std::string& call : calls)
+    {
+        for (const std::string& slot : slots)
+        {
+            if (call.rfind(slot + " ", 0) != 0)
+                continue;
+            // The pointers differ from run to run: the name and the first
+            // decimal word (the character or the colour).
+            std::istringstream words(call);
+            std::string word;
+            std::string line;
+            words >> word >> line;
+            while (words >> word)
+            {
+                if (word.find_first_not_of("0123456789") == std::string::npos)
+                {
+                    line += " " + word;
+                    break;
+                }
+            }
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+const char kLibrary[] = R"(movie version 8 stage 640 480 frame 20
+shape 1 bounds 0 0 4 4
+sprite 2
+frame
+place 1 1 name "face"
+end
+export 2 "button"
+frame
+initaction 2 {
+  push "button init"
+  trace
+}
+)";
+
+TEST(VurTimeline, AFileAsksTheHostForUnitsAndTexturesFillsItsImportsAndRunsTheirInitActionsOnce)
+{
+    VurClipTree tree;
+    tree.run.host.logging = true;
+    ASSERT_TRUE(tree.Load(R"(movie version 8 stage 640 480 frame 20
+shape 1 bounds 0 0 10 10
+image 2
+import 3 "lib" "button"
+import 4 "lib" "missing"
+frame
+colour 0x112233
+colour 0x445566
+place 1 3 name "a"
+place 2 3 name "b"
+place 3 4 name "gone"
+)",
+                          {{"lib", kLibrary}}))
+        << tree.error;
+    EXPECT_EQ(
+        HostCalls(tree.run.host.calls, {"23", "25", "26"}),
+        (std::vector<std::string>{"loadRenderingUnit 1", "loadRenderingUnit 1", "loadTexture 2", "bindTexture 2"}));
+    tree.run.host.calls.clear();
+    tree.Tick();
+    // The first background colour of a load wins.
+    EXPECT_EQ(HostCalls(tree.run.host.calls, {"5"}), (std::vector<std::string>{"backgroundColour 1122867"}));
+    EXPECT_EQ(tree.Print(), "0 _level0 #0 f0\n"
+                            "  1 a #2 f0\n"
+                            "    1 face #1\n"
+                            "  2 b #2 f0\n"
+                            "    1 face #1\n"
+                            "  3 gone #none\n"); // a symbol the library does not export
+    EXPECT_EQ(tree.At({1})->OwnerFile()->name, "lib");
+    EXPECT_TRUE(tree.At({3})->IsLevelInst());
+    EXPECT_EQ(Count(tree.Traces(), "VurTrace: button init"), 1);
+
+    tree.run.host.calls.clear();
+    tree.File()->Unresolve();
+    EXPECT_EQ(HostCalls(tree.run.host.calls, {"24", "27"}),
+              (std::vector<std::string>{"releaseRenderingUnit 1", "freeTexture 2"}));
+}
+
+TEST(VurTimeline, ATextBoundToAVariableShowsItAndADollarNameShowsItself)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(R"(movie version 8 stage 640 480 frame 20
+dyntext 1 bounds 0 0 100 20 text "none yet" var "score"
+dyntext 2 bounds 0 0 100 20 var "$literal"
+frame
+place 1 1 name "scoreText"
+place 2 2 name "label"
+)")) << tree.error;
+    tree.Tick();
+    VurCharacterTextInst* score = tree.At({1})->GetDynamicTextInst();
+    EXPECT_STREQ(score->text.c_str(), "none yet");
+    // The variable was made in the clip with the initial text.
+    VurValue* variable = tree.Root()->GetNativeHash()->Lookup("score");
+    ASSERT_NE(variable, nullptr);
+    EXPECT_STREQ(tree.At({2})->GetDynamicTextInst()->text.c_str(), "$literal");
+
+    tree.Root()->GetNativeHash()->Set("score", VurInteger::Create(12));
+    score->state = 0;
+    score->UpdateText(tree.Root());
+    EXPECT_STREQ(score->text.c_str(), "12");
+    EXPECT_EQ(score->state, VurCharacterTextInst::kChanged);
+}
+
+TEST(VurTimeline, AFullNewInstanceListTicksTheNewSpriteAtOnceAndAFullReleaseListCleansFirst)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kActions)) << tree.error;
+    tree.Tick();
+    vurhost::VurInitParmsT small = gVurInitParms;
+    small.words[vurhost::VurInitParmsT::kNewClipsPerPass] = 2;
+    VurAnimationTarget::SetupStaticData(small);
+    tree.Traces().clear();
+
+    VurCIH* clip = tree.At({1});
+    const VurCharacter* sprite = tree.File()->Character(1);
+    VurCIH* made[3];
+    for (int k = 0; k < 3; ++k)
+        made[k] = clip->InsertChild(nullptr, sprite, 0x4000 + k, nullptr, nullptr);
+    EXPECT_EQ(VurAnimationTarget::NewInstCount(), 2);
+    EXPECT_EQ(made[0]->CurrentFrame(), -1);
+    EXPECT_EQ(made[1]->CurrentFrame(), -1);
+    EXPECT_EQ(made[2]->CurrentFrame(), 0);
+    tree.Target().RunActions();
+    EXPECT_EQ(made[0]->CurrentFrame(), 0);
+    EXPECT_EQ(Count(tree.Traces(), "VurTrace: zero"), 3);
+
+    // Removed while something holds them, each waits on the release list;
+    // the third finds it full and cleans it first.
+    for (VurCIH* h : made)
+        h->AddRef();
+    for (int k = 0; k < 3; ++k)
+    {
+        clip->GetDisplayList()->removeObject(made[k]);
+        EXPECT_EQ(VurAnimationTarget::RemListCount(), k < 2 ? k + 1 : 1) << k;
+    }
+    EXPECT_FALSE(made[0]->GetInRemList());
+    EXPECT_TRUE(made[2]->GetInRemList());
+    EXPECT_EQ(made[0]->GetCharacterInst(), nullptr);
+    for (VurCIH* h : made)
+        h->Release();
 }
 
 } // namespace
