@@ -24,6 +24,12 @@ int VurAnimationTarget::sCurrentPlayer = 0;
 namespace
 {
 
+void ReportCurrentTarget()
+{
+    if (VurAnimationTarget* target = VurAnimationTarget::Current())
+        target->RegisterReferences();
+}
+
 void Trace(const std::string& text)
 {
     if (gVurFuncs.trace)
@@ -236,6 +242,8 @@ VurAnimationTarget::VurAnimationTarget(const vurhost::VurInitParmsT& parms)
       mTimers(parms.Get(vurhost::VurInitParmsT::kIntervalTimers))
 {
     sCurrent = this;
+    // The collector reaches the queued, timed and waiting values from here.
+    VurAddGlobalReferenceReporter(ReportCurrentTarget);
 }
 
 VurAnimationTarget::~VurAnimationTarget()
@@ -248,7 +256,10 @@ VurAnimationTarget::~VurAnimationTarget()
     mQueue.ClearActions();
     mLevels.PreDestroy();
     if (sCurrent == this)
+    {
         sCurrent = nullptr;
+        VurRemoveGlobalReferenceReporter(ReportCurrentTarget);
+    }
 }
 
 void VurAnimationTarget::LeaveSets(VurCIH* holder)

@@ -1,5 +1,5 @@
-#include "tests/support/VurClipTree.h"
 #include "uiplayer/clip/VurCIH.h"
+#include "tests/support/VurClipTree.h"
 #include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/timeline/VurCharacterAnimation.h"
 

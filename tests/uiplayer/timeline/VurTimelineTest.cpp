@@ -1,6 +1,7 @@
 #include "tests/support/VurClipTree.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/host/VurInitParms.h"
+#include "uiplayer/object/VurGC.h"
 #include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/object/VurObject.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
@@ -633,6 +634,115 @@ TEST(VurTimeline, AFullNewInstanceListTicksTheNewSpriteAtOnceAndAFullReleaseList
     EXPECT_EQ(made[0]->GetCharacterInst(), nullptr);
     for (VurCIH* h : made)
         h->Release();
+}
+
+// ---------------------------------------------------------------------------
+
+const char kClipActions[] = R"(movie version 8 stage 640 480 frame 20
+sprite 1
+frame
+end
+frame
+action {
+  push "frame"
+  trace
+}
+place 1 1 name "clip"
+event 0x200 0 {
+  push "initialize"
+  trace
+}
+event 0x2 0 {
+  push "enter frame"
+  trace
+}
+event 0x20000 65 {
+  push "key A"
+  trace
+}
+event 0x4 0 {
+  push "unload"
+  trace
+}
+)";
+
+TEST(VurTimeline, ClipActionsRunAtPlacementGoToTheFrontForFramesAndKeysAndRunAtRemoval)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kClipActions)) << tree.error;
+    tree.Tick();
+    // Initialize ran while the clip was placed, before the frame's actions.
+    EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: initialize", "VurTrace: frame"}));
+    VurCIH* clip = tree.At({1});
+    EXPECT_TRUE(clip->HasClipEvent(vurevent::kEnterFrame));
+    EXPECT_FALSE(clip->HasClipEvent(vurevent::kInitialize)); // enabled only for its run
+    auto& input = tree.Target().inputSet;
+    EXPECT_NE(std::find(input.begin(), input.end(), clip), input.end()); // a key event takes input
+
+    tree.Traces().clear();
+    VurActionQueueC& queue = tree.Target().Queue();
+    queue.AddActionBack(tree.File(), tree.File()->Resolved().Movie().streams.front().start, tree.Root(), gNullInput);
+    EXPECT_TRUE(clip->queueClipEvents(vurevent::kEnterFrame, gNullInput, 1));
+    const VurInput keyA{65u << 17, 0};
+    const VurInput keyB{66u << 17, 0};
+    EXPECT_TRUE(clip->queueClipEvents(vurevent::kKeyPress, keyA, 0));
+    EXPECT_FALSE(clip->queueClipEvents(vurevent::kKeyPress, keyB, 0));
+    tree.Target().RunActions();
+    EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: key A", "VurTrace: enter frame", "VurTrace: frame"}));
+
+    tree.Traces().clear();
+    tree.Root()->GetDisplayList()->removeObject(clip);
+    EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: unload"}));
+    EXPECT_EQ(std::find(input.begin(), input.end(), clip), input.end());
+}
+
+TEST(VurTimeline, TheTargetReportsItsReferencesToTheCollectorByName)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kActions)) << tree.error;
+    tree.Tick();
+    FakeFunctions::Install();
+    VurCIH* clip = tree.At({1});
+    VurAnimationTarget& target = tree.Target();
+    VurObject* function = VurObject::Create();
+    FakeFunctions::definers[function] = clip;
+    target.SetInterval(function, 10.0f, clip, {VurInteger::Create(4)});
+    clip->AddRef();
+    tree.Root()->GetDisplayList()->removeObject(clip); // waits on the release list
+    target.AddActionBack(tree.File(), 1, clip, gNullInput);
+    target.AddFunctionBack(clip, function, 0, gNullInput);
+    target.inputSet.push_back(clip);
+
+    static std::vector<std::string> names;
+    names.clear();
+    const auto previous = VurValue::sReferenceRegistrationCb;
+    VurValue::sReferenceRegistrationCb = [](VurValue*, VurValue*&, const char* name, int kind) {
+        names.push_back(std::string(name) + " " + std::to_string(kind));
+    };
+    VurRegisterGlobalReferences(); // the collector's walk of the outside references
+    VurValue::sReferenceRegistrationCb = previous;
+    target.LeaveSets(clip);
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "VurAnimationTarget::inputSet.aElements 0",
+                         "VurDisplayListState::DisplayListItem 2",
+                         "VurAnimationPoolData::action.pCIH 1",
+                         "VurAnimationPoolData::function.pContext 1",
+                         "VurAnimationPoolData::function.pFuncDef 0",
+                         "VurAnimationTarget::maIntervalTimers[i].pCBFunction 0",
+                         "VurAnimationTarget::maIntervalTimers[i].pContext 0",
+                         "VurAnimationTarget::maIntervalTimers[i].pParams 0",
+                         "apDelayedReleaseList[i] 0",
+                     }));
+
+    // A collection keeps what only the target reaches: the timer's function
+    // and the cleared clip the queue holds, whose action is then skipped.
+    VurGC::CleanUnreachable();
+    EXPECT_TRUE(clip->isUndefined());
+    tree.Traces().clear();
+    target.RunActions();
+    EXPECT_TRUE(tree.Traces().empty());
+    EXPECT_EQ(target.Timers()[0].function, function);
+    clip->Release();
 }
 
 } // namespace
