@@ -196,6 +196,8 @@ void VurActionQueueC::RemoveActionFor(VurCIH* holder)
         {
             for (int k = i; k + 1 < mTail; ++k)
                 mSlots[static_cast<std::size_t>(k)] = mSlots[static_cast<std::size_t>(k + 1)];
+            if (mCurrent > i && mCurrent < mTail)
+                --mCurrent;
             mTail = mTail - 1;
             mSlots[static_cast<std::size_t>(mTail)] = VurActionPool{};
         }

@@ -373,7 +373,14 @@ void RunInitAction(VurFile& file, VurCIH* holder, std::uint32_t control)
 
 } // namespace
 
-void ExecuteInitActions(VurFile& file, VurCIH* holder, std::int32_t index)
+namespace
+{
+
+// Files may export what they import; two that export each other's imports
+// would send the search round for ever, so it follows at most this many.
+constexpr int kMaxImportHops = 8;
+
+void ExecuteInitActionsFrom(VurFile& file, VurCIH* holder, std::int32_t index, int hops)
 {
     if (index < 0)
         return;
@@ -382,8 +389,8 @@ void ExecuteInitActions(VurFile& file, VurCIH* holder, std::int32_t index)
     {
         VurFile* imported = file.ImportedFile(slot);
         const int exported = file.GetIDFromImportFile(slot);
-        if (imported && exported >= 0)
-            ExecuteInitActions(*imported, holder, exported);
+        if (imported && exported >= 0 && hops < kMaxImportHops)
+            ExecuteInitActionsFrom(*imported, holder, exported, hops + 1);
         return;
     }
     const VurCharacter* placed = file.Character(index);
@@ -396,6 +403,13 @@ void ExecuteInitActions(VurFile& file, VurCIH* holder, std::int32_t index)
         }
     }
     ExecuteInitAction(file, holder, index);
+}
+
+} // namespace
+
+void ExecuteInitActions(VurFile& file, VurCIH* holder, std::int32_t index)
+{
+    ExecuteInitActionsFrom(file, holder, index, 0);
 }
 
 void ExecuteInitAction(VurFile& file, VurCIH* holder, std::int32_t sprite)

@@ -580,10 +580,11 @@ void VurDisplayList::AddToDisplayList(const VurPseudoCIH& entry, VurCIH* parent,
 {
     if (!entry.data || !entry.data->character)
         return;
+    // The control's index: an imported character's own index is another
+    // file's.
     VurFile* file = parent ? parent->OwnerFile() : nullptr;
-    if (file)
-        VurCharacterAnimation::ExecuteInitActions(*file, parent,
-                                                  static_cast<std::int32_t>(entry.data->character->index));
+    if (file && entry.control)
+        VurCharacterAnimation::ExecuteInitActions(*file, parent, file->S32(entry.control + vurformat::kPlaceCharacter));
     VurCIH* holder = placeObject(entry, parent);
     if (!holder)
         return;

@@ -1,4 +1,5 @@
 #include "tests/support/VurClipTree.h"
+#include "tools/disc/graphics/MovieAssembler.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/object/VurGC.h"
@@ -743,6 +744,32 @@ TEST(VurTimeline, TheTargetReportsItsReferencesToTheCollectorByName)
     EXPECT_TRUE(tree.Traces().empty());
     EXPECT_EQ(target.Timers()[0].function, function);
     clip->Release();
+}
+
+TEST(VurTimeline, TwoFilesExportingEachOthersImportsEndTheInitActionSearch)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kActions)) << tree.error;
+    auto make = [](const char* name, const char* other) {
+        tavsdisc::AssembledMovie movie;
+        std::string error;
+        const std::string source = std::string("movie version 8 stage 640 480 frame 20\nimport 1 \"") + other +
+                                   "\" \"x\"\nexport 1 \"x\"\nframe\n";
+        EXPECT_TRUE(tavsdisc::AssembleMovie(source, movie, error)) << error;
+        auto file = std::make_shared<VurFile>();
+        EXPECT_TRUE(file->Resolve(std::move(movie.image), std::move(movie.constants), nullptr, error)) << error;
+        file->name = name;
+        return file;
+    };
+    auto a = make("a", "b");
+    auto b = make("b", "a");
+    auto find = [&](std::string_view name) -> VurFile* {
+        return name == "a" ? a.get() : name == "b" ? b.get() : nullptr;
+    };
+    a->Link(find);
+    b->Link(find);
+    VurCharacterAnimation::ExecuteInitActions(*a, tree.Root(), 1);
+    EXPECT_EQ(a->Character(1), nullptr);
 }
 
 } // namespace
