@@ -772,4 +772,46 @@ TEST(VurTimeline, TwoFilesExportingEachOthersImportsEndTheInitActionSearch)
     EXPECT_EQ(a->Character(1), nullptr);
 }
 
+VurValue* QueueTheNext(VurValue* self, int)
+{
+    static VurNativeFunction* next = VurNativeFunction::Create([](VurValue*, int) -> VurValue* {
+        gVurFuncs.trace("%s", "queued during the run\n");
+        return nullptr;
+    });
+    VurAnimationTarget::Current()->AddFunctionBack(self, next, 0, gNullInput);
+    return nullptr;
+}
+
+TEST(VurTimeline, FrameCodeSetsItsClipsVariablesAndACallQueuedDuringTheRunRunsInIt)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(R"(movie version 8 stage 640 480 frame 20
+sprite 1
+frame
+action {
+  push "seen", 7
+  setvariable
+}
+end
+frame
+place 1 1 name "clip"
+action {
+  push "clip.fromRoot", 3
+  setvariable
+}
+)")) << tree.error;
+    tree.Tick();
+    VurNativeHash* clip = tree.At({1})->GetNativeHash();
+    ASSERT_NE(clip->Lookup("seen"), nullptr);
+    EXPECT_EQ(clip->Lookup("seen")->toInteger(), 7);
+    // The root's code finds its child by its instance name.
+    ASSERT_NE(clip->Lookup("fromRoot"), nullptr);
+    EXPECT_EQ(clip->Lookup("fromRoot")->toInteger(), 3);
+
+    tree.Traces().clear();
+    tree.Target().AddFunctionBack(tree.Root(), VurNativeFunction::Create(QueueTheNext), 0, gNullInput);
+    tree.Target().RunActions();
+    EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"queued during the run"}));
+}
+
 } // namespace
