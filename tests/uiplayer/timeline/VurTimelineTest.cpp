@@ -774,7 +774,7 @@ TEST(VurTimeline, TwoFilesExportingEachOthersImportsEndTheInitActionSearch)
 
 VurValue* QueueTheNext(VurValue* self, int)
 {
-    static VurNativeFunction* next = VurNativeFunction::Create([](VurValue*, int) -> VurValue* {
+    VurNativeFunction* next = VurNativeFunction::Create([](VurValue*, int) -> VurValue* {
         gVurFuncs.trace("%s", "queued during the run\n");
         return nullptr;
     });
