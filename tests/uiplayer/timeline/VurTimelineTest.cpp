@@ -223,6 +223,12 @@ TEST(VurTimeline, AStepsFrameActionIsSkippedWhenAnEarlierActionMovedItsClipAndAJ
     clip->tick();
     tree.Target().RunActions();
     EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: one"}));
+
+    // A frame's actions run at once, whatever frame the clip is on.
+    tree.Traces().clear();
+    VurMovie::runFrameActions(*tree.File()->Character(1), clip, 0);
+    EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: zero"}));
+    EXPECT_EQ(tree.Target().Queue().GetDequeSize(), 0);
 }
 
 TEST(VurTimeline, AFullQueueHoldsOneLessThanItsSlotsAndTracesTheDroppedEntry)
