@@ -1973,7 +1973,7 @@ Bytes AnimationSeed()
 
 // UI movies, assembled: the content's sources and a table of small ones,
 // each checked, resolved, unresolved and resolved again.
-bool MovieSeeds(const std::filesystem::path& folder)
+bool MovieSeeds(const std::filesystem::path& folder, const std::vector<std::uint8_t>& opBytes)
 {
     std::vector<std::pair<std::string, std::string>> sources = {
         {"empty", "frame\n"},
@@ -2023,7 +2023,7 @@ bool MovieSeeds(const std::filesystem::path& folder)
                 static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)};
         data.insert(data.end(), movie.image.begin(), movie.image.end());
         data.insert(data.end(), movie.constants.begin(), movie.constants.end());
-        ok &= Save(folder, name, fuzzops::Join({0, 1, 2, 3, 2, 1, 1, 2}, data));
+        ok &= Save(folder, name, fuzzops::Join(opBytes, data));
     }
     return ok;
 }
@@ -2260,7 +2260,10 @@ int Run(int argc, char** argv)
     ok &= Stateful(root / "note_tracks", {0, 20, 0, 0, 1, 0});
     ok &= LevelSeeds(root / "level_file");
     ok &= EffectSeeds(root);
-    ok &= MovieSeeds(root / "vur_image");
+    ok &= MovieSeeds(root / "vur_image", {0, 1, 2, 3, 2, 1, 1, 2});
+    // Tick, run, jump the first clip to frame 2, tick, run, 40 ms of timers,
+    // remove the first clip, tick, run, unload.
+    ok &= MovieSeeds(root / "vur_timeline", {0, 2, 1, 0, 2, 0, 2, 3, 40, 4, 0, 0, 2, 5});
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s: %s\n", argv[1], gSaveError.c_str());

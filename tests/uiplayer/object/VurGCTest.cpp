@@ -1,6 +1,7 @@
 #include "uiplayer/object/VurGC.h"
 #include "tests/uiplayer/object/PlayerObjects.h"
 #include "uiplayer/interp/VurScriptFunction.h"
+#include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/value/VurSimpleValues.h"
 
 #include <gtest/gtest.h>
@@ -180,10 +181,11 @@ TEST_F(Collector, EveryCollectedTypeReportsItsReferences)
 {
     const int kCollected[] = {9,  10, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
                               24, 25, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37};
-    const std::set<int> kStillToCome = {12, 14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 28, 31, 32, 33, 37};
+    const std::set<int> kStillToCome = {14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 28, 31, 32, 33, 37};
     // The interpreter installs the frame stack's and the functions' at its
-    // start-up.
+    // start-up, the timeline the clip handle's.
     VurScriptFunctionBase::RegisterOps();
+    VurCIH::RegisterOps();
     for (int type : kCollected)
     {
         const VurValueOps& ops = VurGetValueOps(type);

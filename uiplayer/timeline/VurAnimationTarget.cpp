@@ -1,0 +1,647 @@
+#include "uiplayer/timeline/VurAnimationTarget.h"
+
+#include "uiplayer/clip/VurCIH.h"
+#include "uiplayer/host/VurFuncs.h"
+#include "uiplayer/host/VurInitParms.h"
+#include "uiplayer/interp/VurActionInterpreter.h"
+#include "uiplayer/object/VurGC.h"
+#include "uiplayer/object/VurObject.h"
+#include "uiplayer/timeline/VurCharacterAnimation.h"
+#include "uiplayer/value/VurSimpleValues.h"
+
+#include <algorithm>
+
+const VurInput gNullInput{};
+
+VurAnimationTarget* VurAnimationTarget::sCurrent = nullptr;
+int VurAnimationTarget::sMaxNewMovieClips = 2048;
+std::vector<VurCIH*> VurAnimationTarget::sNewInsts;
+std::vector<VurCIH*> VurAnimationTarget::sDelayedRelease;
+int VurAnimationTarget::sRemCount = 0;
+std::uint32_t VurAnimationTarget::sLastId = 0;
+int VurAnimationTarget::sCurrentPlayer = 0;
+
+namespace
+{
+
+void ReportCurrentTarget()
+{
+    if (VurAnimationTarget* target = VurAnimationTarget::Current())
+        target->RegisterReferences();
+}
+
+void Trace(const std::string& text)
+{
+    if (gVurFuncs.trace)
+        gVurFuncs.trace("%s", (text + "\n").c_str());
+}
+
+} // namespace
+
+VurActionQueueC::VurActionQueueC(int slots)
+    : mSlots(static_cast<std::size_t>(std::max(slots, 2))), mCount(std::max(slots, 2))
+{
+}
+
+VurActionQueueC::~VurActionQueueC()
+{
+    ClearActions();
+}
+
+void VurActionQueueC::Drop(const char* what)
+{
+    // A lost entry is a lost button press: say so.
+    Trace(std::string("action queue full at ") + std::to_string(mCount - 1) + " entries: " + what + " dropped");
+}
+
+bool VurActionQueueC::AddActionBack(const VurFile* file, std::uint32_t block, VurCIH* holder, const VurInput& input)
+{
+    if (Full())
+    {
+        Drop("an action");
+        return false;
+    }
+    VurActionPool& slot = mSlots[static_cast<std::size_t>(mTail)];
+    slot = VurActionPool{};
+    slot.kind = 1;
+    slot.input = input;
+    slot.guard = holder && holder->IsSpriteInstBase() ? holder->GetSpriteInstBase()->actionGuard : 0;
+    slot.file = file;
+    slot.block = block;
+    slot.holder = holder;
+    if (holder)
+        holder->AddRef();
+    mTail = (mTail + 1) % mCount;
+    return true;
+}
+
+bool VurActionQueueC::AddActionFront(const VurFile* file, std::uint32_t block, VurCIH* holder, const VurInput& input)
+{
+    if (Full())
+    {
+        Drop("an action");
+        return false;
+    }
+    mHead = (mHead + mCount - 1) % mCount;
+    VurActionPool& slot = mSlots[static_cast<std::size_t>(mHead)];
+    slot = VurActionPool{};
+    slot.kind = 1;
+    slot.input = input;
+    slot.guard = holder && holder->IsSpriteInstBase() ? holder->GetSpriteInstBase()->actionGuard : 0;
+    slot.file = file;
+    slot.block = block;
+    slot.holder = holder;
+    if (holder)
+        holder->AddRef();
+    return true;
+}
+
+bool VurActionQueueC::AddFunctionBack(VurValue* thisValue, VurValue* function, int count, const VurInput& input)
+{
+    if (Full())
+    {
+        Drop("a function call");
+        return false;
+    }
+    VurActionPool& slot = mSlots[static_cast<std::size_t>(mTail)];
+    slot = VurActionPool{};
+    slot.kind = 2;
+    slot.input = input;
+    slot.context = thisValue;
+    slot.function = function;
+    slot.argumentCount = count;
+    if (thisValue)
+        thisValue->AddRef();
+    if (function)
+        function->AddRef();
+    mTail = (mTail + 1) % mCount;
+    return true;
+}
+
+bool VurActionQueueC::AddFunctionFront(VurValue* thisValue, VurValue* function, int count, const VurInput& input)
+{
+    if (Full())
+    {
+        Drop("a function call");
+        return false;
+    }
+    mHead = (mHead + mCount - 1) % mCount;
+    VurActionPool& slot = mSlots[static_cast<std::size_t>(mHead)];
+    slot = VurActionPool{};
+    slot.kind = 2;
+    slot.input = input;
+    slot.context = thisValue;
+    slot.function = function;
+    slot.argumentCount = count;
+    if (thisValue)
+        thisValue->AddRef();
+    if (function)
+        function->AddRef();
+    return true;
+}
+
+void VurActionQueueC::ReleaseSlot(VurActionPool& slot)
+{
+    VurValue* values[3] = {slot.holder, slot.context, slot.function};
+    slot = VurActionPool{};
+    for (VurValue* value : values)
+    {
+        if (value)
+            value->Release();
+    }
+}
+
+void VurActionQueueC::ClearActions()
+{
+    for (int i = mHead; i != mTail; i = (i + 1) % mCount)
+        ReleaseSlot(mSlots[static_cast<std::size_t>(i)]);
+    mHead = 0;
+    mTail = 0;
+    mCurrent = -1;
+}
+
+int VurActionQueueC::GetDequeSize() const
+{
+    return (mTail - mHead + mCount) % mCount;
+}
+
+VurActionPool* VurActionQueueC::GetDequeLocation(int i)
+{
+    if (i < 0 || i >= GetDequeSize())
+        return nullptr;
+    return &mSlots[static_cast<std::size_t>((mHead + i) % mCount)];
+}
+
+bool VurActionQueueC::IsLastItemOrBeyond(int slot) const
+{
+    // Pending slots run from the head to before the tail, wrap considered.
+    const int offset = (slot - mHead + mCount) % mCount;
+    return offset >= GetDequeSize();
+}
+
+void VurActionQueueC::RemoveActionFor(VurCIH* holder)
+{
+    for (int i = mHead; i != mTail; i = (i + 1) % mCount)
+    {
+        VurActionPool& slot = mSlots[static_cast<std::size_t>(i)];
+        if (slot.kind != 1 || slot.holder != holder || i == mCurrent)
+            continue;
+        VurCIH* taken = slot.holder;
+        slot = VurActionPool{};
+        if (i == mHead)
+        {
+            mHead = (mHead + 1) % mCount;
+        }
+        else if (i < mTail)
+        {
+            for (int k = i; k + 1 < mTail; ++k)
+                mSlots[static_cast<std::size_t>(k)] = mSlots[static_cast<std::size_t>(k + 1)];
+            if (mCurrent > i && mCurrent < mTail)
+                --mCurrent;
+            mTail = mTail - 1;
+            mSlots[static_cast<std::size_t>(mTail)] = VurActionPool{};
+        }
+        else
+        {
+            // In the wrapped part: the slots from the head up to it move up.
+            for (int k = i; k > mHead; --k)
+                mSlots[static_cast<std::size_t>(k)] = mSlots[static_cast<std::size_t>(k - 1)];
+            mSlots[static_cast<std::size_t>(mHead)] = VurActionPool{};
+            if (mCurrent >= mHead && mCurrent < i)
+                ++mCurrent;
+            mHead = (mHead + 1) % mCount;
+        }
+        taken->Release();
+        return;
+    }
+}
+
+void VurActionQueueC::RegisterReferences()
+{
+    auto cb = VurValue::sReferenceRegistrationCb;
+    for (int i = mHead; i != mTail; i = (i + 1) % mCount)
+    {
+        VurActionPool& slot = mSlots[static_cast<std::size_t>(i)];
+        if (slot.kind == 1 && slot.holder)
+        {
+            VurValue* value = slot.holder;
+            cb(nullptr, value, "VurAnimationPoolData::action.pCIH", 1);
+        }
+        else if (slot.kind == 2)
+        {
+            if (slot.context)
+                cb(nullptr, slot.context, "VurAnimationPoolData::function.pContext", 1);
+            if (slot.function)
+                cb(nullptr, slot.function, "VurAnimationPoolData::function.pFuncDef", 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+VurAnimationTarget::VurAnimationTarget(const vurhost::VurInitParmsT& parms)
+    : mQueue(static_cast<int>(parms.Get(vurhost::VurInitParmsT::kActionQueueLength))),
+      mTimers(parms.Get(vurhost::VurInitParmsT::kIntervalTimers))
+{
+    sCurrent = this;
+    // The collector reaches the queued, timed and waiting values from here.
+    VurAddGlobalReferenceReporter(ReportCurrentTarget);
+}
+
+VurAnimationTarget::~VurAnimationTarget()
+{
+    for (VurIntervalTimer& timer : mTimers)
+    {
+        if (timer.id != 0)
+            StopTimer(timer);
+    }
+    mQueue.ClearActions();
+    mLevels.PreDestroy();
+    if (sCurrent == this)
+    {
+        sCurrent = nullptr;
+        VurRemoveGlobalReferenceReporter(ReportCurrentTarget);
+    }
+}
+
+void VurAnimationTarget::LeaveSets(VurCIH* holder)
+{
+    for (auto* set : {&inputSet, &mouseListenerSet, &listenerSet})
+        set->erase(std::remove(set->begin(), set->end(), holder), set->end());
+    if (inputMask == holder)
+        inputMask = nullptr;
+}
+
+void VurAnimationTarget::RunActions()
+{
+    CleanRemList();
+    VurActionQueueC& q = mQueue;
+    for (int i = q.Head(); !q.IsLastItem(i);)
+    {
+        q.SetCurItem(i);
+        VurActionPool slot = q.Slot(i);
+        sCurrentPlayer = static_cast<int>((slot.input.word0 >> 2) & 0xffu);
+        if (slot.kind == 1)
+        {
+            VurCIH* h = slot.holder;
+            const bool qualifies = h && !h->isUndefined() && !h->IsLevelInst() &&
+                                   h->GetCIHState() != VurCIH::kPendingLoad &&
+                                   (slot.guard >= 0 || !h->GetCharacterInst() || -slot.guard == h->CurrentFrame());
+            if (qualifies && slot.file)
+            {
+                VurRunStream(*slot.file, slot.block, h);
+                TickNewInsts();
+            }
+        }
+        else if (slot.kind == 2 && slot.function)
+        {
+            gVurFunctionCalls.call(slot.function, slot.context, 0);
+        }
+        if (gVurActionInterpreter.stackCount() > 0)
+            gVurActionInterpreter.stackPop(1);
+        const int current = q.Current();
+        if (q.IsLastItemOrBeyond(current))
+            break;
+        i = q.GetNextItem(current);
+    }
+    TickNewInsts();
+    q.ClearActions();
+    CleanRemList();
+}
+
+std::uint32_t VurAnimationTarget::SetInterval(VurValue* function, float intervalMs, VurValue* context,
+                                              const std::vector<VurValue*>& params)
+{
+    for (VurIntervalTimer& timer : mTimers)
+    {
+        if (timer.id != 0)
+            continue;
+        timer.id = GenerateId();
+        timer.function = function;
+        if (function)
+            function->AddRef();
+        timer.context = context ? context : gpUndefinedValue;
+        timer.context->AddRef();
+        timer.interval = intervalMs;
+        timer.remaining = intervalMs;
+        for (VurValue* p : params)
+        {
+            p->AddRef();
+            timer.params.push_back(p);
+        }
+        return timer.id;
+    }
+    return 0;
+}
+
+void VurAnimationTarget::ClearInterval(std::uint32_t id)
+{
+    for (VurIntervalTimer& timer : mTimers)
+    {
+        if (timer.id != 0 && timer.id == id)
+            StopTimer(timer);
+    }
+}
+
+void VurAnimationTarget::StopTimer(VurIntervalTimer& timer)
+{
+    VurValue* function = timer.function;
+    VurValue* context = timer.context;
+    std::vector<VurValue*> params;
+    params.swap(timer.params);
+    timer = VurIntervalTimer{};
+    if (function)
+        function->Release();
+    if (context)
+        context->Release();
+    for (VurValue* p : params)
+        p->Release();
+}
+
+void VurAnimationTarget::TickIntervalTimers(float ms)
+{
+    for (VurIntervalTimer& timer : mTimers)
+    {
+        if (timer.id == 0)
+            continue;
+        timer.remaining -= ms;
+        if (timer.remaining >= 0.0f)
+            continue;
+        VurCIH* owner = timer.function ? gVurFunctionCalls.definingHolder(timer.function) : nullptr;
+        const bool native = timer.function && timer.function->isNativeFunction();
+        if (!timer.function || (!native && (!owner || owner->isUndefined() || owner->IsLevelInst())))
+        {
+            StopTimer(timer);
+            continue;
+        }
+        VurValue* self = timer.context && !timer.context->isNone() ? timer.context : owner;
+        if (self)
+            self->AddRef();
+        int pushed = 0;
+        for (VurValue* p : timer.params)
+        {
+            if (gVurActionInterpreter.stackPush(p))
+                ++pushed;
+        }
+        timer.remaining += timer.interval;
+        VurValue* function = timer.function;
+        function->AddRef();
+        gVurFunctionCalls.call(function, self, pushed);
+        function->Release();
+        while (gVurActionInterpreter.stackCount() > 0)
+            gVurActionInterpreter.stackPop(1);
+        if (self)
+            self->Release();
+    }
+}
+
+void VurAnimationTarget::RemoveTimerFunctions(VurCIH* holder)
+{
+    if (!holder || !holder->GetCharacterInst())
+        return;
+    for (VurIntervalTimer& timer : mTimers)
+    {
+        if (timer.id == 0 || !timer.function || timer.function->isNativeFunction())
+            continue;
+        VurCIH* owner = gVurFunctionCalls.definingHolder(timer.function);
+        if (!owner)
+            continue;
+        if (!owner->GetCharacterInst() || owner->GetCharacterInst() == holder->GetCharacterInst())
+            StopTimer(timer);
+    }
+}
+
+void VurAnimationTarget::RegisterReferences()
+{
+    auto cb = VurValue::sReferenceRegistrationCb;
+    if (inputMask)
+    {
+        VurValue* v = inputMask;
+        cb(nullptr, v, "VurAnimationTarget::mpInputMask", 1);
+    }
+    for (VurCIH* h : sNewInsts)
+    {
+        VurValue* v = h;
+        if (v)
+            cb(nullptr, v, "VurAnimationTarget::mapNewInsts", 1);
+    }
+    for (VurCIH* h : listenerSet)
+    {
+        VurValue* v = h;
+        cb(nullptr, v, "VurAnimationTarget::mListenerSet.aElements", 0);
+    }
+    for (VurCIH* h : mouseListenerSet)
+    {
+        VurValue* v = h;
+        cb(nullptr, v, "VurAnimationTarget::mMouseListenerSet.aElements", 0);
+    }
+    for (VurCIH* h : inputSet)
+    {
+        VurValue* v = h;
+        cb(nullptr, v, "VurAnimationTarget::inputSet.aElements", 0);
+    }
+    if (mLevels.State())
+        mLevels.State()->RegisterReferences(nullptr);
+    mQueue.RegisterReferences();
+    for (std::size_t i = 0; i < mTimers.size(); ++i)
+    {
+        VurIntervalTimer& timer = mTimers[i];
+        if (timer.id == 0)
+            continue;
+        if (timer.function)
+            cb(nullptr, timer.function, "VurAnimationTarget::maIntervalTimers[i].pCBFunction", 0);
+        if (timer.context)
+            cb(nullptr, timer.context, "VurAnimationTarget::maIntervalTimers[i].pContext", 0);
+        for (VurValue*& p : timer.params)
+            cb(nullptr, p, "VurAnimationTarget::maIntervalTimers[i].pParams", 0);
+    }
+    for (int k = 0; k < sRemCount; ++k)
+    {
+        VurValue* v = sDelayedRelease[static_cast<std::size_t>(k)];
+        if (v)
+            cb(nullptr, v, "apDelayedReleaseList[i]", 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void VurAnimationTarget::SetupStaticData(const vurhost::VurInitParmsT& parms)
+{
+    sMaxNewMovieClips = static_cast<int>(parms.Get(vurhost::VurInitParmsT::kNewClipsPerPass));
+    sNewInsts.clear();
+    sNewInsts.reserve(static_cast<std::size_t>(sMaxNewMovieClips));
+    sDelayedRelease.assign(static_cast<std::size_t>(sMaxNewMovieClips), nullptr);
+    sRemCount = 0;
+    sLastId = 0;
+}
+
+void VurAnimationTarget::CleanupStaticData()
+{
+    CleanRemList();
+    for (VurCIH* h : sNewInsts)
+    {
+        if (h)
+            h->Release();
+    }
+    sNewInsts.clear();
+    sDelayedRelease.clear();
+    sRemCount = 0;
+}
+
+void VurAnimationTarget::AddNewInst(VurCIH* holder)
+{
+    if (!holder)
+        return;
+    if (static_cast<int>(sNewInsts.size()) >= sMaxNewMovieClips)
+    {
+        // No room until the next pass: the holder gets its first frame now
+        // instead of being written past the list's end.
+        if (holder->IsSpriteInstBase() && holder->CurrentFrame() == -1)
+            holder->tick();
+        return;
+    }
+    holder->AddRef();
+    sNewInsts.push_back(holder);
+}
+
+void VurAnimationTarget::ForgetNewInst(VurCIH* holder)
+{
+    for (VurCIH*& h : sNewInsts)
+    {
+        if (h == holder)
+        {
+            h = nullptr;
+            holder->Release();
+        }
+    }
+}
+
+void VurAnimationTarget::TickNewInsts()
+{
+    // A first frame may place more sprites: they join this pass.
+    for (std::size_t k = 0; k < sNewInsts.size(); ++k)
+    {
+        VurCIH* h = sNewInsts[k];
+        if (!h)
+            continue;
+        if (h->IsSpriteInstBase() && h->CurrentFrame() == -1 && !h->isUndefined())
+            h->tick();
+        sNewInsts[k] = nullptr;
+        h->Release();
+    }
+    sNewInsts.clear();
+}
+
+void VurAnimationTarget::AddToRemList(VurCIH* holder)
+{
+    if (!holder || holder->GetInRemList() || sDelayedRelease.empty())
+        return;
+    if (sRemCount >= sMaxNewMovieClips)
+        CleanRemList();
+    int slot = sRemCount;
+    for (int k = 0; k < sRemCount; ++k)
+    {
+        if (!sDelayedRelease[static_cast<std::size_t>(k)])
+        {
+            slot = k;
+            break;
+        }
+    }
+    if (slot == sRemCount)
+        ++sRemCount;
+    holder->AddRef();
+    holder->SetInRemList(true);
+    sDelayedRelease[static_cast<std::size_t>(slot)] = holder;
+}
+
+void VurAnimationTarget::CleanRemList()
+{
+    for (int k = 0; k < sRemCount; ++k)
+    {
+        VurCIH* h = sDelayedRelease[static_cast<std::size_t>(k)];
+        sDelayedRelease[static_cast<std::size_t>(k)] = nullptr;
+        if (!h)
+            continue;
+        h->SetInRemList(false);
+        if (h->GetCIHState() == VurCIH::kZombie)
+        {
+            h->Release();
+            continue;
+        }
+        if (h->getRefCount() > 1)
+        {
+            h->PreDestroy();
+            h->DestroyGCPointersOwn();
+            if (h->getRefCount() == 1)
+            {
+                h->Release();
+            }
+            else
+            {
+                // The collector leaves holder slots as they are, so a
+                // holder still referenced after the replacement is only
+                // released: deleting it would leave those slots dangling.
+                ReplaceReferences(h, nullptr);
+                h->Release();
+            }
+        }
+        else
+        {
+            h->Release();
+        }
+    }
+    sRemCount = 0;
+}
+
+// ---------------------------------------------------------------------------
+
+std::vector<VurCIH*> VurZombieVector::sZombies;
+int VurZombieVector::sCapacity = 0;
+
+void VurZombieVector::Setup(int capacity)
+{
+    sZombies.clear();
+    sCapacity = capacity;
+}
+
+void VurZombieVector::Cleanup()
+{
+    VurUpdateZombieVector(true);
+    sCapacity = 0;
+}
+
+void VurZombieVector::Push(VurCIH* zombie)
+{
+    sZombies.push_back(zombie);
+}
+
+void VurUpdateZombieVector(bool all)
+{
+    auto& zombies = VurZombieVector::sZombies;
+    for (std::size_t k = 0; k < zombies.size();)
+    {
+        VurCIH* z = zombies[k];
+        if (!all && z->GetZombieCount() > 0)
+        {
+            ++k;
+            continue;
+        }
+        zombies.erase(zombies.begin() + static_cast<std::ptrdiff_t>(k));
+        z->SetCIHState(VurCIH::kRemoved);
+        z->Release();
+    }
+}
+
+void VurTimelineInitialize(const vurhost::VurInitParmsT& parms)
+{
+    VurCIH::RegisterOps();
+    VurAnimationTarget::SetupStaticData(parms);
+    VurZombieVector::Setup(static_cast<int>(parms.Get(vurhost::VurInitParmsT::kZombieCapacity)));
+    gbBackgroundColorSet = false;
+}
+
+void VurTimelineShutdown()
+{
+    VurZombieVector::Cleanup();
+    VurAnimationTarget::CleanupStaticData();
+}

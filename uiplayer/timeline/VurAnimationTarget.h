@@ -1,0 +1,198 @@
+// The animation target's queue of script to run and its deferred work:
+// frame actions, clip events and listener calls wait in a circular queue
+// and run together in `RunActions`; interval timers call their functions as
+// frame steps pass; holders made since the last pass get their first frame,
+// and removed holders are released once no script runs.
+#pragma once
+
+#include "uiplayer/timeline/VurDisplayList.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class VurCIH;
+class VurValue;
+namespace vurhost
+{
+struct VurInitParmsT;
+}
+
+// An input event: two words (kind, device, state and type in the first).
+struct VurInput
+{
+    std::uint32_t word0 = 0;
+    std::uint32_t word1 = 0;
+    bool operator==(const VurInput&) const = default;
+};
+extern const VurInput gNullInput;
+
+struct VurActionPool
+{
+    int kind = 0; // 0 empty, 1 action, 2 function call
+    VurInput input;
+    std::int32_t guard = 0;        // action: the holder's guard when queued
+    VurValue* context = nullptr;   // call: this (a reference)
+    const VurFile* file = nullptr; // action: the image the stream lies in
+    std::uint32_t block = 0;       // action: the stream's offset
+    VurValue* function = nullptr;  // call: the function (a reference)
+    VurCIH* holder = nullptr;      // action: the holder (a reference)
+    int argumentCount = 0;
+};
+
+class VurActionQueueC
+{
+public:
+    explicit VurActionQueueC(int slots);
+    ~VurActionQueueC();
+    VurActionQueueC(const VurActionQueueC&) = delete;
+    VurActionQueueC& operator=(const VurActionQueueC&) = delete;
+
+    // False when the queue is full and the entry was dropped.
+    bool AddActionBack(const VurFile* file, std::uint32_t block, VurCIH* holder, const VurInput& input);
+    bool AddActionFront(const VurFile* file, std::uint32_t block, VurCIH* holder, const VurInput& input);
+    bool AddFunctionBack(VurValue* thisValue, VurValue* function, int argumentCount, const VurInput& input);
+    bool AddFunctionFront(VurValue* thisValue, VurValue* function, int argumentCount, const VurInput& input);
+    void ClearActions();
+    void RemoveActionFor(VurCIH* holder);
+    int GetDequeSize() const;
+    VurActionPool* GetDequeLocation(int i);
+    int Head() const { return mHead; }
+    int Tail() const { return mTail; }
+    int Current() const { return mCurrent; }
+    int Slots() const { return mCount; }
+    VurActionPool& Slot(int i) { return mSlots[i]; }
+    void SetCurItem(int slot) { mCurrent = slot; }
+    int GetNextItem(int slot) const { return (slot + 1) % mCount; }
+    bool IsLastItem(int slot) const { return slot == mTail; }
+    bool IsLastItemOrBeyond(int slot) const;
+    void RegisterReferences();
+
+private:
+    bool Full() const { return (mTail + 1) % mCount == mHead; }
+    void Drop(const char* what);
+    void ReleaseSlot(VurActionPool& slot);
+
+    std::vector<VurActionPool> mSlots;
+    int mHead = 0;
+    int mTail = 0;
+    int mCurrent = -1;
+    int mCount;
+};
+
+struct VurIntervalTimer
+{
+    std::uint32_t id = 0; // 0: free
+    VurValue* function = nullptr;
+    float interval = 0.0f;
+    float remaining = 0.0f;
+    VurValue* context = nullptr; // undefined: the function's defining holder
+    std::vector<VurValue*> params;
+};
+
+class VurAnimationTarget
+{
+public:
+    explicit VurAnimationTarget(const vurhost::VurInitParmsT& parms);
+    ~VurAnimationTarget();
+    VurAnimationTarget(const VurAnimationTarget&) = delete;
+    VurAnimationTarget& operator=(const VurAnimationTarget&) = delete;
+
+    // The target the holders queue on (the last one made).
+    static VurAnimationTarget* Current() { return sCurrent; }
+
+    VurActionQueueC& Queue() { return mQueue; }
+    VurDisplayList& Levels() { return mLevels; }
+
+    bool AddActionBack(const VurFile* file, std::uint32_t block, VurCIH* holder, const VurInput& input)
+    {
+        return mQueue.AddActionBack(file, block, holder, input);
+    }
+    bool AddActionFront(const VurFile* file, std::uint32_t block, VurCIH* holder, const VurInput& input)
+    {
+        return mQueue.AddActionFront(file, block, holder, input);
+    }
+    bool AddFunctionBack(VurValue* thisValue, VurValue* function, int count, const VurInput& input)
+    {
+        return mQueue.AddFunctionBack(thisValue, function, count, input);
+    }
+    bool AddFunctionFront(VurValue* thisValue, VurValue* function, int count, const VurInput& input)
+    {
+        return mQueue.AddFunctionFront(thisValue, function, count, input);
+    }
+
+    void RunActions();
+
+    // A new repeating call; its id, or 0 when every timer is in use.
+    std::uint32_t SetInterval(VurValue* function, float intervalMs, VurValue* context,
+                              const std::vector<VurValue*>& params);
+    void ClearInterval(std::uint32_t id);
+    void TickIntervalTimers(float ms);
+    void RemoveTimerFunctions(VurCIH* holder);
+    const std::vector<VurIntervalTimer>& Timers() const { return mTimers; }
+
+    // The holders listening for input events and mouse events.
+    std::vector<VurCIH*> inputSet;
+    std::vector<VurCIH*> mouseListenerSet;
+    std::vector<VurCIH*> listenerSet;
+    VurCIH* inputMask = nullptr;
+    void LeaveSets(VurCIH* holder);
+
+    void RegisterReferences();
+
+    // Player-wide lists of holders waiting for a new-instance pass or for
+    // their release.
+    static void SetupStaticData(const vurhost::VurInitParmsT& parms);
+    static void CleanupStaticData();
+    static void AddNewInst(VurCIH* holder);
+    static void TickNewInsts();
+    static int NewInstCount() { return static_cast<int>(sNewInsts.size()); }
+    static void ForgetNewInst(VurCIH* holder);
+    static void AddToRemList(VurCIH* holder);
+    static void CleanRemList();
+    static int RemListCount() { return sRemCount; }
+    static int MaxNewMovieClips() { return sMaxNewMovieClips; }
+
+    static std::uint32_t GenerateId() { return ++sLastId; }
+    // The controller of the slot being run.
+    static int sCurrentPlayer;
+
+private:
+    void StopTimer(VurIntervalTimer& timer);
+
+    VurActionQueueC mQueue;
+    VurDisplayList mLevels;
+    std::vector<VurIntervalTimer> mTimers;
+
+    static VurAnimationTarget* sCurrent;
+    static int sMaxNewMovieClips;
+    static std::vector<VurCIH*> sNewInsts;
+    static std::vector<VurCIH*> sDelayedRelease;
+    static int sRemCount;
+    static std::uint32_t sLastId;
+};
+
+// Roots of removed movies kept while functions of their movies live.
+class VurZombieVector
+{
+public:
+    static void Setup(int capacity);
+    static void Cleanup();
+    static bool Exists() { return sCapacity > 0; }
+    static bool Full() { return static_cast<int>(sZombies.size()) >= sCapacity; }
+    // Takes the holder's reference.
+    static void Push(VurCIH* zombie);
+    static const std::vector<VurCIH*>& Zombies() { return sZombies; }
+
+private:
+    static std::vector<VurCIH*> sZombies;
+    static int sCapacity;
+    friend void VurUpdateZombieVector(bool all);
+};
+// Releases the zombies whose movies' functions are gone (all with true).
+void VurUpdateZombieVector(bool all);
+
+// Start-up of the clip families after the interpreter's: the handle's
+// operations, the player-wide lists and the zombie vector.
+void VurTimelineInitialize(const vurhost::VurInitParmsT& parms);
+void VurTimelineShutdown();
