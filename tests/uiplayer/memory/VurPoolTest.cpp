@@ -60,7 +60,7 @@ std::ptrdiff_t Distance(const void* a, const void* b)
 
 TEST_F(VurPools, TheStartUpSizesAndTheCollectedPoolsLimits)
 {
-    EXPECT_EQ(VurValueGC_PoolManager::snMaxAllocation, 68u);
+    EXPECT_EQ(VurValueGC_PoolManager::snMaxAllocation, 96u);
     EXPECT_EQ(VurValueGC_PoolManager::snMinAllocation, 0u);
     EXPECT_EQ(gpGCPoolManager->GetMinimumBlockSize(), 8u);
     EXPECT_EQ(gpNonGCPoolManager->GetMinimumBlockSize(), 4u);
@@ -113,13 +113,14 @@ TEST_F(VurPools, LargeRequestsGoToTheHostAndTheOutsideWalkFindsThem)
     EXPECT_EQ(gpNonGCPoolManager->GetFirstOutsideAllocation(), nullptr);
     EXPECT_EQ(host.liveAllocations, before);
 
-    // A 68-byte value is pooled, 69 bytes go outside.
-    void* pooled = gpGCPoolManager->AllocateVurValueGC(68);
-    void* outside = gpGCPoolManager->AllocateVurValueGC(69);
+    // A 96-byte value (the largest, a text format) is pooled, 97 bytes go
+    // outside.
+    void* pooled = gpGCPoolManager->AllocateVurValueGC(96);
+    void* outside = gpGCPoolManager->AllocateVurValueGC(97);
     EXPECT_EQ(gpGCPoolManager->GetFirstOutsideAllocation(), outside);
     EXPECT_EQ(gpGCPoolManager->GetNextOutsideAllocation(outside), nullptr);
-    EXPECT_TRUE(gpGCPoolManager->DeallocateVurValueGC(pooled, 68));
-    EXPECT_FALSE(gpGCPoolManager->DeallocateVurValueGC(outside, 69));
+    EXPECT_TRUE(gpGCPoolManager->DeallocateVurValueGC(pooled, 96));
+    EXPECT_FALSE(gpGCPoolManager->DeallocateVurValueGC(outside, 97));
 }
 
 TEST_F(VurPools, AFreedBlockIsTheNextOneOfItsClass)
@@ -178,11 +179,11 @@ TEST_F(VurPools, TheWalkSkipsFreedValuesAndStillReachesTheOnesBehind)
 {
     EXPECT_EQ(gpGCPoolManager->GetFirstVurValue(), nullptr);
     void* a = NewValue(kUnused32); // 32 bytes
-    void* b = NewValue(14);        // 44 bytes
+    void* b = NewValue(14);        // 72 bytes
     void* c = NewValue(36);        // 68 bytes
     void* d = NewValue(5);         // 12 bytes
     EXPECT_EQ(Walk(), (std::vector<void*>{a, b, c, d}));
-    gpGCPoolManager->DeallocateVurValueGC(b, 44);
+    gpGCPoolManager->DeallocateVurValueGC(b, 72);
     EXPECT_FALSE(_VurValueGC_MemItem::IsAllocated(b));
     EXPECT_EQ(Walk(), (std::vector<void*>{a, c, d}));
     // A value freed while the walk stands on it: the next one is found.

@@ -1,5 +1,6 @@
 #include "uiplayer/object/VurGC.h"
 #include "tests/uiplayer/object/PlayerObjects.h"
+#include "uiplayer/object/builtin/VurBuiltinObjects.h"
 #include "uiplayer/value/VurSimpleValues.h"
 
 #include <gtest/gtest.h>
@@ -179,7 +180,9 @@ TEST_F(Collector, EveryCollectedTypeReportsItsReferences)
 {
     const int kCollected[] = {9,  10, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
                               24, 25, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37};
-    const std::set<int> kStillToCome = {10, 12, 14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 28, 31, 32, 33, 34, 35, 36, 37};
+    const std::set<int> kStillToCome = {10, 12, 21, 22, 34, 35, 36, 37};
+    // The built-in classes are installed with their objects.
+    ASSERT_TRUE(VurBuiltinObjectsInitialize());
     for (int type : kCollected)
     {
         const VurValueOps& ops = VurGetValueOps(type);
@@ -193,6 +196,7 @@ TEST_F(Collector, EveryCollectedTypeReportsItsReferences)
         EXPECT_NE(ops.destroyGCPointers, nullptr) << type;
         EXPECT_NE(ops.deleteThis, nullptr) << type;
     }
+    VurBuiltinObjectsShutdown();
 }
 
 } // namespace
