@@ -1,6 +1,7 @@
 #include "tests/support/VurScriptRun.h"
 #include "tests/uiplayer/object/builtin/PlayerBuiltins.h"
 #include "uiplayer/object/VurNameLookup.h"
+#include "uiplayer/object/builtin/VurArray.h"
 #include "uiplayer/object/builtin/VurClipAccess.h"
 #include "uiplayer/object/builtin/VurInput.h"
 #include "uiplayer/object/builtin/VurKeyCodes.h"
@@ -314,6 +315,30 @@ TEST_F(BuiltinObjects, AStringObjectAnswersItsStringsMembers)
     object->Release();
     EXPECT_EQ(Shown(Member(gpGlobalStringObject, "length")), "i:0");
     EXPECT_EQ(Shown(Call(gpGlobalStringObject, "fromCharCode", {I(72), I(105)})), "s:Hi");
+}
+
+TEST_F(BuiltinObjects, AStringSplitsIntoAnArray)
+{
+    const struct
+    {
+        const char* text;
+        std::vector<VurValue*> arguments;
+        const char* pieces;
+        int length;
+    } kCases[] = {
+        {"a,b,", {S(",")}, "a:a,b,", 3},
+        {"abc", {S(""), I(2)}, "a:a,b", 2},
+        {"a,b,c", {S(","), I(2)}, "a:a,b", 2},
+        {"a--b", {S("--")}, "a:a,b", 2},
+        {"x,y", {}, "a:x,y", 1},
+    };
+    for (const auto& c : kCases)
+    {
+        VurValue* pieces = Call(S(c.text), "split", c.arguments);
+        EXPECT_EQ(Shown(pieces), c.pieces) << c.text;
+        ASSERT_TRUE(pieces->isArray());
+        EXPECT_EQ(static_cast<VurArray*>(pieces)->Length(), c.length) << c.text;
+    }
 }
 
 TEST_F(BuiltinObjects, TheReservedNamesStandForTheSingleObjects)
