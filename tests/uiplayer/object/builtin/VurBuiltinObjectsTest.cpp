@@ -220,6 +220,24 @@ TEST_F(BuiltinObjects, ListenersAreKeptOnceAndAFullSetTurnsTheNextAway)
         o->Release();
 }
 
+// The animation target reports its sets to the collector: a listener that
+// nothing else holds survives a collection through them.
+TEST_F(BuiltinObjects, AListenerSetKeepsItsMembersThroughACollection)
+{
+    MakeListenerSets(4);
+    VurObject* listener = VurObject::Create();
+    Call(gpGlobalKeyObject, "addListener", {listener});
+    static VurValueSet<VurValue*>* sReported = nullptr;
+    sReported = keys;
+    const VurReferenceReporter reporter = [] { sReported->RegisterReferences(nullptr, "KeyListener"); };
+    VurAddGlobalReferenceReporter(reporter);
+    VurGC::CleanUnreachable();
+    EXPECT_TRUE(keys->has(listener));
+    EXPECT_EQ(listener->getVtblIndex(), kVurObject) << "still a live object";
+    EXPECT_EQ(Shown(Call(gpGlobalKeyObject, "removeListener", {listener})), "b:true");
+    VurRemoveGlobalReferenceReporter(reporter);
+}
+
 // A clip handle without a display tree: its state is what the test says.
 struct FakeClip : VurValueGC
 {
