@@ -2,6 +2,7 @@
 
 #include "uiplayer/object/VurNativeArguments.h"
 #include "uiplayer/object/VurObject.h"
+#include "uiplayer/object/builtin/VurArray.h"
 #include "uiplayer/value/VurSimpleValues.h"
 #include "uiplayer/value/VurString.h"
 
@@ -127,11 +128,27 @@ VurValue* Slice(VurValue* thisValue, int count)
     return NewString(end <= start ? QZStringC() : text.UTF8_Mid(start, end - start));
 }
 
-VurValue* Split(VurValue*, int)
+VurValue* Split(VurValue* thisValue, int count)
 {
-    // The result is an array: the method answers once the array class is
-    // here (VurSplitText cuts the text already).
-    return gpUndefinedValue;
+    VurArray* array = VurArray::Create();
+    if (!array)
+        return gpUndefinedValue;
+    if (count < 1)
+    {
+        if (thisValue)
+            array->set(0, thisValue);
+        return array;
+    }
+    const QZStringC separator = TextOf(VurStackAt(0));
+    const int limit = count >= 2 ? VurStackAt(1)->toInteger() : kVurSplitNoLimit;
+    VurSplitText(
+        StringOf(thisValue), separator, limit,
+        [](void* context, const QZStringC& piece) {
+            auto* pieces = static_cast<VurArray*>(context);
+            pieces->set(pieces->Length(), NewString(piece));
+        },
+        array);
+    return array;
 }
 
 VurValue* Substr(VurValue* thisValue, int count)

@@ -182,11 +182,11 @@ TEST_F(VurPools, TheWalkSkipsFreedValuesAndStillReachesTheOnesBehind)
 {
     EXPECT_EQ(gpGCPoolManager->GetFirstVurValue(), nullptr);
     void* a = NewValue(kUnused32); // 32 bytes
-    void* b = NewValue(14);        // 44 bytes
+    void* b = NewValue(14);        // 72 bytes
     void* c = NewValue(36);        // the largest entry
     void* d = NewValue(5);         // 12 bytes
     EXPECT_EQ(Walk(), (std::vector<void*>{a, b, c, d}));
-    gpGCPoolManager->DeallocateVurValueGC(b, 44);
+    gpGCPoolManager->DeallocateVurValueGC(b, 72);
     EXPECT_FALSE(_VurValueGC_MemItem::IsAllocated(b));
     EXPECT_EQ(Walk(), (std::vector<void*>{a, c, d}));
     // A value freed while the walk stands on it: the next one is found.

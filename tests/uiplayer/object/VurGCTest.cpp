@@ -2,6 +2,7 @@
 #include "tests/uiplayer/object/PlayerObjects.h"
 #include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/clip/VurCIH.h"
+#include "uiplayer/object/builtin/VurBuiltinObjects.h"
 #include "uiplayer/value/VurSimpleValues.h"
 
 #include <gtest/gtest.h>
@@ -181,11 +182,13 @@ TEST_F(Collector, EveryCollectedTypeReportsItsReferences)
 {
     const int kCollected[] = {9,  10, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
                               24, 25, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37};
-    const std::set<int> kStillToCome = {14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 28, 31, 32, 33, 37};
+    const std::set<int> kStillToCome = {21, 22, 37};
     // The interpreter installs the frame stack's and the functions' at its
-    // start-up, the timeline the clip handle's.
+    // start-up, the timeline the clip handle's, the built-in classes come
+    // with their objects.
     VurScriptFunctionBase::RegisterOps();
     VurCIH::RegisterOps();
+    ASSERT_TRUE(VurBuiltinObjectsInitialize());
     for (int type : kCollected)
     {
         const VurValueOps& ops = VurGetValueOps(type);
@@ -199,6 +202,7 @@ TEST_F(Collector, EveryCollectedTypeReportsItsReferences)
         EXPECT_NE(ops.destroyGCPointers, nullptr) << type;
         EXPECT_NE(ops.deleteThis, nullptr) << type;
     }
+    VurBuiltinObjectsShutdown();
 }
 
 } // namespace

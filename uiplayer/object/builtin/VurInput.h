@@ -1,0 +1,66 @@
+// What the Key and Mouse objects read of the input side: the event the
+// interpreter is dispatching and the animation target's listener sets and
+// stick tables. The interpreter and the animation target own these; they
+// fill the two records below when they are the ones being served, and until
+// then Key answers from the null event and the listener methods find no set.
+#pragma once
+
+#include "uiplayer/object/builtin/VurValueSet.h"
+
+#include <cstdint>
+
+class VurValue;
+
+// One queued input: a packed word (presence in bits 0-1, source in bits
+// 2-9, state in bits 10-16, the input code as a signed 15-bit number in bits
+// 17-31) and the event's value.
+struct VurInput
+{
+    std::uint32_t word = 0;
+    std::uint32_t value = 0;
+
+    static VurInput Make(int source, int state, int code, std::uint32_t value = 0)
+    {
+        VurInput input;
+        input.word = 1u | ((static_cast<std::uint32_t>(source) & 0xffu) << 2) |
+                     ((static_cast<std::uint32_t>(state) & 0x7fu) << 10) |
+                     ((static_cast<std::uint32_t>(code) & 0x7fffu) << 17);
+        input.value = value;
+        return input;
+    }
+
+    int Presence() const { return static_cast<int>(word & 3u); }
+    int Source() const { return static_cast<int>((word >> 2) & 0xffu); }
+    int State() const { return static_cast<int>((word >> 10) & 0x7fu); }
+    int Code() const { return static_cast<std::int32_t>(word) >> 17; }
+
+    bool operator==(const VurInput& other) const { return word == other.word && value == other.value; }
+};
+
+// No input.
+inline constexpr VurInput gNullInput{};
+
+// Input codes of the two sticks.
+constexpr int kVurInputLeftStick = 501;
+constexpr int kVurInputRightStick = 502;
+
+// A stick's reading for one source: its first two floats are x and y.
+struct VurStickRecord
+{
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// The event being dispatched; the interpreter sets it around each handler it
+// runs for an input and puts the null event back after.
+extern VurInput gVurCurrentInput;
+
+// The animation target's side, filled by the target being served.
+struct VurInputSide
+{
+    VurValueSet<VurValue*>* keyListeners = nullptr;
+    VurValueSet<VurValue*>* mouseListeners = nullptr;
+    // The left (501) or right (502) stick record of a source; null for none.
+    const VurStickRecord* (*stickRecord)(int source, int code) = nullptr;
+};
+extern VurInputSide gVurInputSide;
