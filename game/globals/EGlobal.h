@@ -14,6 +14,7 @@
 #include "foundation/text/ELocString.h"
 
 #include <cstdint>
+#include <functional>
 
 class BString2;
 class CameraDirector;
@@ -27,6 +28,8 @@ class ESpriteRenderMan;
 class EQTableSet;
 class ETavsCam;
 class EVibrate;
+class Family;
+class ObjectModule;
 class ObjSelector;
 class SpriteSlot;
 class WishesDatabase;
@@ -247,6 +250,38 @@ public:
     std::uint32_t GetPreGameMode() const { return m_preGameMode; }
     void SetPreGameMode(std::uint32_t mode) { m_preGameMode = mode; }
     cXPerson* GetSelectedPerson() const { return m_pSelectedPerson; }
+    // The person becomes the selected one: it takes the highlight, the
+    // player's control and the selection marker, and stops what it was
+    // routing to; the one before gives them back. Null only clears the
+    // selection (and the simulator's global), leaving the person before as
+    // it was.
+    void SetSelectedPerson(cXPerson* person);
+    // The player's switch to another person: the selection, direct control
+    // and the camera follow, and the game runs at the speed the person's
+    // record asks for. Ignored while the camera still travels to the person
+    // before.
+    void SwitchPerson(cXPerson* person);
+    // The next selectable member of the selected person's household; false
+    // when there is none other, or switching is not allowed yet.
+    bool AdvanceSelectedPerson();
+    // The previous selectable person, going back through the households
+    // before the selected person's.
+    bool ReverseSelectedPerson();
+    cXPerson* FindNextSelectablePerson(cXPerson* from, bool flag) const;
+    cXPerson* FindNextInFamily(Family* family, int index, cXPerson* except, bool flag) const;
+    bool SelectPrevInFamily(Family* family, int index);
+    int GetFamilyIndexOfPerson(ObjectModule* module, Family* family, const cXPerson* person) const;
+    bool IsPlayerInSocialMode(int) const { return false; }
+    // What the selection reaches of the parts still to come: the selection
+    // marker of the person's display, the in-game screens, player 0's direct
+    // control. Empty members do nothing.
+    struct SelectionHooks
+    {
+        std::function<void(cXPerson*)> grabMarker;
+        std::function<void()> closeScreens;
+        std::function<void(cXPerson*, const EVec3& at)> handDirectControl;
+    };
+    void SetSelectionHooks(SelectionHooks hooks) { mSelectionHooks = std::move(hooks); }
     // The UI viewer (not owned); the stand-in that reads and draws nothing
     // while none was given.
     VurViewer& GetVurViewer() const;
@@ -484,6 +519,7 @@ private:
     std::uint8_t m_returnToMainMenu = 0;
     std::uint8_t m_introCameraFlag = 0;
     std::uint8_t m_pauseMenuLockout = 0;
+    SelectionHooks mSelectionHooks;
 };
 
 extern EGlobal _globals;
