@@ -249,6 +249,9 @@ public:
     void SetHouseToEnter(int house) { m_houseToEnter = house; }
     std::uint32_t GetPreGameMode() const { return m_preGameMode; }
     void SetPreGameMode(std::uint32_t mode) { m_preGameMode = mode; }
+    // The game mode the game-mode manager entered last; 0 is none.
+    std::uint32_t GetCurGameStateId() const { return m_curGameStateId; }
+    void SetCurGameStateId(std::uint32_t id) { m_curGameStateId = id; }
     cXPerson* GetSelectedPerson() const { return m_pSelectedPerson; }
     // The person becomes the selected one: it takes the highlight, the
     // player's control and the selection marker, and stops what it was

@@ -1,8 +1,8 @@
 // The player's selection: who is selected, how the selection moves from one
 // person to the next, and what the selected person may do with an object
 // while it carries a baby.
-#include "game/globals/EGlobal.h"
 #include "game/globals/PersonSelection.h"
+#include "game/globals/EGlobal.h"
 
 #include "anim/person/core/SAnimator2.h"
 #include "game/save/OptionsRecon.h"
@@ -164,8 +164,8 @@ void EGlobal::SwitchPerson(cXPerson* person)
     // the person stands on.
     const FTilePt tile = person->GetLocation();
     if (mSelectionHooks.handDirectControl)
-        mSelectionHooks.handDirectControl(person, EVec3(static_cast<float>(tile.y) * 0.0625f,
-                                                        static_cast<float>(tile.x) * 0.0625f, 0.0f));
+        mSelectionHooks.handDirectControl(
+            person, EVec3(static_cast<float>(tile.y) * 0.0625f, static_cast<float>(tile.x) * 0.0625f, 0.0f));
     if (m_pCam)
         m_pCam->SwitchPerson();
     if (cSimulator* simulator = GetSimulator())
@@ -309,8 +309,8 @@ void CollectInteractionsForObject(cXObject* object, InteractionList& list, cXPer
     const ObjDefinitionExtension extension = object->GetDef().GetExtension();
     const bool special = extension && extension.SharesInstance();
     const unsigned int guid = object->GetGUID();
-    const bool ownGroupOnly = std::find(std::begin(kOwnGroupKinds), std::end(kOwnGroupKinds), guid) !=
-                            std::end(kOwnGroupKinds);
+    const bool ownGroupOnly =
+        std::find(std::begin(kOwnGroupKinds), std::end(kOwnGroupKinds), guid) != std::end(kOwnGroupKinds);
     auto walk = [&](auto takes) {
         for (cXMTObject* part = parts->GetFirstMultiTileObject(); part; part = part->GetNextMultiTileObject())
         {

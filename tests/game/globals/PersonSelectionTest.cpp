@@ -1,8 +1,8 @@
 // The player's selection over a registry of persons: what a selection takes
 // from the person before, what clearing it leaves, the household stepping
 // and the switch that the camera's travel holds off.
-#include "game/globals/EGlobal.h"
 #include "game/globals/PersonSelection.h"
+#include "game/globals/EGlobal.h"
 
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
