@@ -298,6 +298,23 @@ public:
     bool GetUseHardwareLight() const { return m_useHardwareLight; }
     bool GetLiveModeFlag(int which) const { return m_liveModeFlags[which] != 0; }
     void SetLiveModeFlag(int which, bool on) { m_liveModeFlags[which] = on; }
+    // What the game asks of live mode: save the game and leave the lot,
+    // save only, and, once the lot is left, go to another house rather
+    // than to the main menu.
+    static constexpr int kSaveAndLeave = 0;
+    static constexpr int kSaveOnly = 1;
+    static constexpr int kChangeHouse = 2;
+    bool IsSaveAndLeave() const { return GetLiveModeFlag(kSaveAndLeave); }
+    void SetSaveAndLeave(bool on) { SetLiveModeFlag(kSaveAndLeave, on); }
+    bool IsSaveOnly() const { return GetLiveModeFlag(kSaveOnly); }
+    void SetSaveOnly(bool on) { SetLiveModeFlag(kSaveOnly, on); }
+    bool IsChangeHouse() const { return GetLiveModeFlag(kChangeHouse); }
+    void SetChangeHouse(bool on) { SetLiveModeFlag(kChangeHouse, on); }
+    // 1: live mode goes back to the start behind the loading screen.
+    std::uint8_t GetStartMode() const { return m_liveModeStart; }
+    void SetStartMode(std::uint8_t mode) { m_liveModeStart = mode; }
+    bool IsIntroCameraRunning() const { return m_introCameraFlag != 0; }
+    void SetIntroCameraRunning(bool on) { m_introCameraFlag = on ? 1 : 0; }
     // Set when a failed save or load sends the player to the main menu with
     // the game still loaded; cleared when the player chooses the menu.
     bool IsKeepGame() const { return m_mainMenuEntry != 0; }

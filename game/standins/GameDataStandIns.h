@@ -99,6 +99,9 @@ public:
     // What the UI's notification would tell the player, in order.
     void Notify(const std::string& text) { mNotices.push_back(text); }
     const std::vector<std::string>& GetNotices() const { return mNotices; }
+    // The tutorial windows shown, by text key.
+    void ShowTutorialWindow(const std::string& key) { mTutorials.push_back(key); }
+    const std::vector<std::string>& GetTutorialWindows() const { return mTutorials; }
 
     // Back to a game data that knows no game.
     void Clear();
@@ -109,6 +112,7 @@ private:
     EGameStateMan* mpModes = nullptr;
     std::map<std::string, int> mValues;
     std::vector<std::string> mNotices;
+    std::vector<std::string> mTutorials;
 };
 
 extern GameData _gd;

@@ -158,9 +158,8 @@ TEST_F(InLevel, DialogCodesOpenADialogAndOtherCodesStayPending)
         bool dialogOpen;
         bool keyboard;
     } kCases[] = {
-        {15, true, true, false}, {18, true, true, false}, {20, true, true, false},
-        {22, true, true, true},  {24, true, true, false}, {21, false, false, false},
-        {14, false, false, false}, {34, false, false, false},
+        {15, true, true, false}, {18, true, true, false},   {20, true, true, false},   {22, true, true, true},
+        {24, true, true, false}, {21, false, false, false}, {14, false, false, false}, {34, false, false, false},
     };
     for (const Case& c : kCases)
     {
