@@ -166,8 +166,8 @@ TEST_F(LiveMode, FreeWillFollowsGlobal39ClampedOrTheOptionsWhenMinusOne)
         short global;
         bool options;
         bool on;
-    } kCases[] = {{2, false, true}, {1, false, true}, {0, true, false}, {-5, true, false}, {-1, false, false},
-                  {-1, true, true}};
+    } kCases[] = {{2, false, true},  {1, false, true},   {0, true, false},
+                  {-5, true, false}, {-1, false, false}, {-1, true, true}};
     for (const Case& c : kCases)
     {
         simulator.SetGlobal(39, c.global);
