@@ -543,6 +543,7 @@ bool LiveModeInitState::Step(float dt)
 namespace
 {
 
+// The machine's states return from the machine's own call.
 LiveModeChangeHouseStateMachine* Machine(const StateMachineState& state)
 {
     return static_cast<LiveModeChangeHouseStateMachine*>(state.GetOwner());
@@ -643,7 +644,7 @@ public:
             {
                 Load().ReleaseDataset(mpPending, 1);
                 mpPending = nullptr;
-                OwnerReturnFromState(LiveModeChangeHouseStateMachine::kFailed);
+                Machine(*this)->OwnerReturnFromState(LiveModeChangeHouseStateMachine::kFailed);
             }
             return;
         }
@@ -842,8 +843,8 @@ bool ChangeHouseLoadHouse::Step()
         load.ReleaseDataset(mpPending, 0);
         mpPending = nullptr;
         LiveModeChangeHouseStateMachine* machine = Machine(*this);
-        OwnerReturnFromState(machine->IsSaveFailed() ? LiveModeChangeHouseStateMachine::kFailed
-                                                     : LiveModeChangeHouseStateMachine::kChanged);
+        machine->OwnerReturnFromState(machine->IsSaveFailed() ? LiveModeChangeHouseStateMachine::kFailed
+                                                              : LiveModeChangeHouseStateMachine::kChanged);
         mStage = kStages;
         return false;
     }
