@@ -146,13 +146,24 @@ TEST_F(PersonSelection, WithoutASelectedPersonNoInteractionsAreCollected)
     EXPECT_EQ(list.size(), 0);
 }
 
-TEST_F(PersonSelection, APersonCarryingNothingIsNotHeldToTheBabyInArmsKinds)
+TEST_F(PersonSelection, APersonCarryingABabyIsHeldToTheFifteenKindsButNotAmongPersons)
 {
-    cXPerson* person = AddPerson(1);
+    cXPerson* carrier = AddPerson(1);
     cXObject* lamp = Make(regtest::kLamp);
-    EXPECT_FALSE(HaveInteractionWithBabyInArms(person, lamp)) << "nothing carried";
-    EXPECT_FALSE(IsInteractionValidWithBabyInArms(person, lamp));
-    EXPECT_FALSE(IsInteractionValidWithBabyInArms(person, nullptr));
+    EXPECT_FALSE(HaveInteractionWithBabyInArms(carrier, lamp)) << "nothing carried";
+
+    cXPerson* baby = AddPerson(2);
+    baby->GetNeighbor()->SetNeighborPersonData(Neighbor::kTavTypeIndex, Neighbor::kBaby);
+    ASSERT_TRUE(baby->Place(carrier->GetLocation(), 1, carrier, 0));
+    ASSERT_EQ(carrier->GetContainedObject(0), baby);
+    cXPerson* other = AddPerson(3);
+    EXPECT_TRUE(HaveInteractionWithBabyInArms(carrier, lamp));
+    EXPECT_FALSE(HaveInteractionWithBabyInArms(carrier, baby)) << "the baby itself";
+    EXPECT_FALSE(HaveInteractionWithBabyInArms(carrier, other)) << "another person";
+    EXPECT_FALSE(IsInteractionValidWithBabyInArms(carrier, lamp));
+    InteractionList list;
+    CollectInteractionsForObject(lamp, list, carrier, 4, false);
+    EXPECT_EQ(list.size(), 0);
 }
 
 } // namespace
