@@ -247,4 +247,40 @@ TEST_F(LiveMode, NothingIsDrawnWhileTheCameraIsLockedOrBeforeTheStart)
     EXPECT_TRUE(live->IsLit());
 }
 
+// The game's clock on the first day.
+void SetClock(cSimulator& simulator, int hour, int minute, int second)
+{
+    simulator.SetGlobal(cSimulator::kGlobalYear, 2010);
+    simulator.SetGlobal(cSimulator::kGlobalMonth, 1);
+    simulator.SetGlobal(cSimulator::kGlobalDay, 1);
+    simulator.SetGlobal(cSimulator::kGlobalHour, static_cast<short>(hour));
+    simulator.SetGlobal(cSimulator::kGlobalMinute, static_cast<short>(minute));
+    simulator.SetGlobal(cSimulator::kGlobalSecond, static_cast<short>(second));
+}
+
+TEST_F(LiveMode, TutorialsFollowEachOtherByGameTimeInTheOptionsRecord)
+{
+    const OptionsRecon saved = GetOptionsRecon();
+    GetOptionsRecon().tutorialsPlayed = 0;
+    SetClock(simulator, 8, 0, 0);
+    live->UpdateTutorials();
+    SetClock(simulator, 10, 0, 0);
+    live->UpdateTutorials();
+    EXPECT_FALSE(GetOptionsRecon().GetTutorialPlayed(static_cast<Tutorial>(1))) << "two hours exactly";
+    SetClock(simulator, 10, 0, 1);
+    live->UpdateTutorials();
+    EXPECT_TRUE(GetOptionsRecon().GetTutorialPlayed(static_cast<Tutorial>(1)));
+    EXPECT_TRUE(_gd.GetTutorialWindows().empty()) << "the first is marked without a window";
+
+    GetOptionsRecon().SetTutorialPlayed(static_cast<Tutorial>(5), 1);
+    SetClock(simulator, 10, 9, 0);
+    live->UpdateTutorials();
+    EXPECT_FALSE(GetOptionsRecon().GetTutorialPlayed(static_cast<Tutorial>(4)));
+    SetClock(simulator, 10, 10, 2);
+    live->UpdateTutorials();
+    EXPECT_TRUE(GetOptionsRecon().GetTutorialPlayed(static_cast<Tutorial>(4)));
+    EXPECT_EQ(_gd.GetTutorialWindows(), std::vector<std::string>{"Tutorial_TownView"});
+    GetOptionsRecon() = saved;
+}
+
 } // namespace
