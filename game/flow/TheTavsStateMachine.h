@@ -109,6 +109,13 @@ public:
     static void SetHooks(Hooks hooks);
     static Hooks& GetHooks();
 
+    // The front end's own states (the notices, the start screen, the menus,
+    // the pre-game and create-a-person states) in place of the stand-ins
+    // that pass straight on to the demo house; read by Startup. The UI
+    // screens they hand over to are the front end's services'.
+    static void UseFrontEndStates(bool on);
+    static bool UsesFrontEndStates();
+
     // Whether the drive's status holds the flow: no disc, cover open,
     // wrong disc or a read being retried.
     static bool IsDriveInError(int status);
