@@ -97,8 +97,14 @@ bool FrontEndStandIn::CreateScreen(Screen screen)
     if (screen == Screen::kLogo && !logoScreenAvailable)
         return false;
     mScreens.insert(screen);
+    // A menu built again after a game would otherwise find its choice of
+    // last time not pending: it first tells the flow it shows.
     if (screen == Screen::kMainMenu)
+    {
         mMenuLine = 0;
+        if (!StateMachineFlow::IsFlowRequestPending())
+            Post(Tavs::kCodeMainMenu);
+    }
     if (screen == Screen::kSaveSlotMenu)
         uiValues["MEM_result"] = 1;
     return true;
@@ -123,7 +129,7 @@ void FrontEndStandIn::UpdateScreens()
         }
     }
     // The household is taken as it stands: the player accepts at once.
-    if (HasScreen(Screen::kCreateAFamily) && mOpened.count(Screen::kCreateAFamily) &&
+    if (acceptHousehold && HasScreen(Screen::kCreateAFamily) && mOpened.count(Screen::kCreateAFamily) &&
         !StateMachineFlow::IsFlowRequestPending())
     {
         uiValues["MEM_result"] = 1;

@@ -53,6 +53,8 @@ public:
     bool saveExists = false;
     // The maker-logo screen can be made.
     bool logoScreenAvailable = true;
+    // The create-a-family screen accepts the household once open.
+    bool acceptHousehold = true;
 
     int GetSystemLanguage() override { return systemLanguage; }
     int GetTextLanguage() override { return textLanguage; }

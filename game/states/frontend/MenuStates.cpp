@@ -24,8 +24,8 @@ constexpr float kDefaultScreenHeight = 480.0f;
 
 // The UI sounds the menus play, asked for while the menu loads.
 constexpr const char* kMenuSounds[] = {
-    "UI_BROWSE", "UI_SELECT",        "UI_BACK",           "UI_BROWSE_KBD", "UI_SPEED_1_TO_0",
-    "UI_CANCEL", "UI_PDA_ROTATE",    "UI_WARNING_DIALOG", "UI_OPEN",       "UI_CLOSE",
+    "UI_BROWSE", "UI_SELECT",     "UI_BACK",           "UI_BROWSE_KBD", "UI_SPEED_1_TO_0",
+    "UI_CANCEL", "UI_PDA_ROTATE", "UI_WARNING_DIALOG", "UI_OPEN",       "UI_CLOSE",
 };
 
 } // namespace
@@ -415,7 +415,8 @@ void TheTavsMainMenuState::Update(float)
         services.DeleteScreen(Screen::kSaveSlotMenu);
         break;
     case Tavs::kCodeLoadGame:
-    case Tavs::kCodeLoadGameRefused: {
+    case Tavs::kCodeLoadGameRefused:
+    {
         const bool loaded = static_cast<int>(Flow::GetFlowRequest()) == Tavs::kCodeLoadGame;
         Flow::AcceptFlowRequest();
         services.DeleteScreen(Screen::kSaveSlotMenu);

@@ -148,9 +148,7 @@ void TheTavsNGCHealthWarningState::Shutdown()
 
 // 2: the attachment required.
 
-TheTavsWiiNunchuckRequiredState::TheTavsWiiNunchuckRequiredState() : StateMachineState(Tavs::kNunchuckRequired, -1)
-{
-}
+TheTavsWiiNunchuckRequiredState::TheTavsWiiNunchuckRequiredState() : StateMachineState(Tavs::kNunchuckRequired, -1) {}
 
 TheTavsWiiNunchuckRequiredState::~TheTavsWiiNunchuckRequiredState() = default;
 

@@ -176,7 +176,8 @@ void CreateATavBaseState::UpdateRequests()
     }
     switch (static_cast<int>(Flow::GetFlowRequest()))
     {
-    case Tavs::kCodeGoToGame: {
+    case Tavs::kCodeGoToGame:
+    {
         const int result = services.GetUIValue("MEM_result");
         if (result == 1)
         {

@@ -67,8 +67,8 @@ protected:
     void TearDown() override
     {
         loading->DeleteLoadingScreen();
-        for (StateMachine* machine : {static_cast<StateMachine*>(tavs), static_cast<StateMachine*>(loading),
-                                      static_cast<StateMachine*>(trc)})
+        for (StateMachine* machine :
+             {static_cast<StateMachine*>(tavs), static_cast<StateMachine*>(loading), static_cast<StateMachine*>(trc)})
             machine->Shutdown();
         StateMachineManager::Shutdown();
         delete tavs;
@@ -254,8 +254,8 @@ TEST_F(FrontEnd, AMovieSkipByteLeavesTheLogoScreenInItsFirstUpdate)
         {
             Frame();
             in4 += tavs->GetCurStateId() == Tavs::kQZMovie ? 1 : 0;
-            logosSeen = logosSeen || tavs->GetCurStateId() == Tavs::kLurelLogo ||
-                        tavs->GetCurStateId() == Tavs::kIntroMovie;
+            logosSeen =
+                logosSeen || tavs->GetCurStateId() == Tavs::kLurelLogo || tavs->GetCurStateId() == Tavs::kIntroMovie;
         }
         EXPECT_EQ(in4, c.updatesIn4);
         EXPECT_FALSE(logosSeen) << "the studio logo and intro are left in the update that enters them";
