@@ -23,10 +23,10 @@ namespace GameStandIns
 class FrontEndStandIn : public FrontEndServices
 {
 public:
-    // The remote's buttons the menu reads (WPAD bits).
-    static constexpr std::uint32_t kButtonA = 0x0800;
-    static constexpr std::uint32_t kButtonUp = 0x0008;
-    static constexpr std::uint32_t kButtonDown = 0x0004;
+    // The remote's buttons the menu reads (the engine's bits).
+    static constexpr std::uint32_t kButtonA = 0x0040;
+    static constexpr std::uint32_t kButtonUp = 0x1000;
+    static constexpr std::uint32_t kButtonDown = 0x4000;
 
     // One quad or text the states drew.
     struct Drawn

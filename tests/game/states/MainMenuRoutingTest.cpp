@@ -144,8 +144,8 @@ TEST_F(MainMenuRouting, ANewGameThroughCreateAFamilyEntersTheLevelOnAcceptAndGoe
     services.SetFlag(Flag::kNewGame, true);
     Post(Tavs::kCodeNewGame);
     ASSERT_TRUE(RunUntil(Tavs::kPreGameCreateAFamily, 60));
-    EXPECT_EQ(path, (std::vector<int>{Tavs::kMainMenu, Tavs::kPreGame, Tavs::kPreGameSetup,
-                                      Tavs::kPreGameCreateAFamily}));
+    EXPECT_EQ(path,
+              (std::vector<int>{Tavs::kMainMenu, Tavs::kPreGame, Tavs::kPreGameSetup, Tavs::kPreGameCreateAFamily}));
     EXPECT_EQ(machine.GetCallDepth(), 2);
     EXPECT_EQ(static_cast<int>(StateMachineFlow::GetCurrentState()), Tavs::kCodeCreateAFamily);
     EXPECT_EQ(services.backgroundSteps.front(), Step::kLoadDefaultNeighborhood);
