@@ -14,6 +14,7 @@
 #include "platform/sc/SC.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/context/ERC.h"
+#include "simulation/objects/services/SoundPlayer.h"
 
 namespace GameStandIns
 {
@@ -255,6 +256,12 @@ void GameFrontEnd::SetMusicVolume(float volume)
     FrontEndStandIn::SetMusicVolume(volume);
     if (_pActualAudio)
         _pActualAudio->SetMusicVolume(volume);
+}
+
+void GameFrontEnd::SetSoundGameMode(int mode)
+{
+    FrontEndStandIn::SetSoundGameMode(mode);
+    GetObjectSoundPlayer().SetGameMode(mode);
 }
 
 bool GameFrontEnd::CreateScreen(Screen screen)

@@ -58,6 +58,7 @@ public:
     void PlayMusic(const char* name) override;
     void StopMusic() override;
     void SetMusicVolume(float volume) override;
+    void SetSoundGameMode(int mode) override;
 
     bool CreateScreen(Screen screen) override;
     bool IsScreenDone(Screen screen) override;

@@ -265,6 +265,36 @@ TEST_F(FrontEnd, AMovieSkipByteLeavesTheLogoScreenInItsFirstUpdate)
     _globals.skip_lurel_logo = false;
 }
 
+TEST_F(FrontEnd, WhenTheApplicationSkipsTheStartScreenThePreStartLoadGoesToTheMenusLoad)
+{
+    // The loading screen's machine enters its first state.
+    Frame();
+    for (bool skip : {false, true})
+    {
+        SCOPED_TRACE(skip);
+        services.skipToMainMenu = skip;
+        tavs->Shutdown();
+        tavs->DeleteAllStates();
+        tavs->Startup();
+        tavs->SetNextState(Tavs::kPreStartScreenLoading, 0.0f);
+        Frame();
+        ASSERT_TRUE(LdSc::LoadInProgress());
+        EXPECT_EQ(static_cast<int>(loading->GetMode()), 0);
+        // The system load in the next update, its end in the one after.
+        Frame();
+        Frame();
+        EXPECT_EQ(services.backgroundSteps.back(), FrontEndServices::BackgroundStep::kInitSystemLoad);
+        EXPECT_EQ(tavs->GetCurStateId(), skip ? Tavs::kEnterMainMenu : Tavs::kStartScreen);
+        // The menu's load goes on behind the screen in mode 1; the start
+        // screen's picture has it taken down.
+        EXPECT_EQ(LdSc::LoadInProgress(), skip);
+        if (skip)
+        {
+            EXPECT_EQ(static_cast<int>(loading->GetMode()), 1);
+        }
+    }
+}
+
 TEST_F(FrontEnd, ThePicturesFollowTheLanguageAndTheScreenShape)
 {
     struct Case

@@ -276,3 +276,89 @@ TEST_F(MainMenuRouting, TheStandInMenuPostsTheCodeOfTheChosenLine)
 }
 
 } // namespace
+
+namespace
+{
+
+// Create-a-family with its screen open, as the new game's way brings it.
+class CreateAFamily : public MainMenuRouting
+{
+protected:
+    void SetUp() override
+    {
+        MainMenuRouting::SetUp();
+        services.acceptHousehold = false;
+        services.SetFlag(Flag::kNewGame, true);
+        Post(Tavs::kCodeNewGame);
+        ASSERT_TRUE(RunUntil(Tavs::kPreGameCreateAFamily, 60));
+        state = static_cast<CreateATavBaseState*>(machine.FindStateById(Tavs::kPreGameCreateAFamily));
+        for (int i = 0; i < 10 && state->IsLoading(); ++i)
+            Frame();
+        ASSERT_FALSE(state->IsLoading());
+        Run(30);
+        ASSERT_FALSE(LdSc::LoadInProgress());
+    }
+    CreateATavBaseState* state = nullptr;
+};
+
+TEST_F(CreateAFamily, AQuitRequestCancelsAndWaitsForTheLoadingScreenBeforeReturningToTheMenu)
+{
+    Restart();
+    services.SetFlag(Flag::kQuitRequest, true);
+    Frame();
+    EXPECT_TRUE(state->IsWaitingForFade());
+    EXPECT_FALSE(state->MAKCanceled()) << "not while the loading screen comes up";
+    EXPECT_FALSE(services.GetFlag(Flag::kReturningToMenu));
+    EXPECT_TRUE(LdSc::LoadInProgress()) << "announced in mode 5 at once";
+    EXPECT_EQ(firstMode, 5);
+    // The byte is set once the screen is up, until the menu's own Reset
+    // takes it back.
+    bool returning = false;
+    for (int i = 0; i < 30 && machine.GetCurStateId() != Tavs::kMainMenu; ++i)
+    {
+        Frame();
+        returning = returning || services.GetFlag(Flag::kReturningToMenu);
+    }
+    EXPECT_EQ(machine.GetCurStateId(), Tavs::kMainMenu);
+    EXPECT_TRUE(returning);
+    EXPECT_FALSE(services.GetFlag(Flag::kQuitRequest));
+    EXPECT_EQ(machine.GetCallDepth(), 0);
+}
+
+TEST_F(CreateAFamily, RequestsItCannotTakeStayPending)
+{
+    struct Case
+    {
+        int code;
+        int memResult;
+        bool screenExits;
+    };
+    // A cancel with no screen asking to close, and the save-slot menu's
+    // answers other than 0 and 1.
+    for (const Case& c : {Case{Tavs::kCodeCancel, 1, false}, Case{Tavs::kCodeSaveSlotResult, 2, true},
+                          Case{Tavs::kCodeGoToGame, 2, true}})
+    {
+        SCOPED_TRACE(c.code);
+        services.SetUIValue("MEM_result", c.memResult);
+        if (!c.screenExits)
+            services.DeleteScreen(Screen::kCreateAFamily);
+        Post(c.code);
+        Run(5);
+        EXPECT_TRUE(StateMachineFlow::IsFlowRequestPending());
+        EXPECT_EQ(static_cast<int>(StateMachineFlow::GetFlowRequest()), c.code);
+        EXPECT_EQ(machine.GetCurStateId(), Tavs::kPreGameCreateAFamily);
+        services.CreateScreen(Screen::kCreateAFamily);
+        Post(Tavs::kCodePrepCreateAFamily);
+        Run(1);
+        EXPECT_FALSE(StateMachineFlow::IsFlowRequestPending()) << "3 is always taken";
+    }
+    // A save-slot yes on 7 becomes 10, which accepts the household.
+    services.SetUIValue("MEM_result", 1);
+    Post(Tavs::kCodeSaveSlotResult);
+    Frame();
+    EXPECT_EQ(static_cast<int>(StateMachineFlow::GetCurrentState()), Tavs::kCodeGoToGame);
+    EXPECT_FALSE(services.HasScreen(Screen::kCreateAFamily));
+    ASSERT_TRUE(RunUntil(Tavs::kInLevel, 60));
+}
+
+} // namespace
