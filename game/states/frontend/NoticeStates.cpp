@@ -250,6 +250,7 @@ void TheTavsQZMovieState::Startup()
     if (_globals.skip_startup_movies || _globals.skip_lurel_logo)
     {
         OwnerSetNextState(Tavs::kLurelLogo, 0.0f);
+        SetBlackBackground();
         return;
     }
     EGlobal::SetUIUpdateEnable(true);

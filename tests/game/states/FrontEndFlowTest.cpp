@@ -42,6 +42,12 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        uiUpdate = EGlobal::IsUIUpdateEnabled();
+        uiDraw = EGlobal::IsUIDrawEnabled();
+        preGameMode = _globals.GetPreGameMode();
+        transitionType = _globals.GetTransitionType();
+        skipMovies = _globals.skip_startup_movies;
+        skipLogo = _globals.skip_lurel_logo;
         EWiiController::ResetWPADInfoRequests();
         DVDHostSetDriveStatus(DVD_STATE_END);
         ASSERT_TRUE(_pCtrlMan && _pCtrlMan->Init());
@@ -78,6 +84,12 @@ protected:
         SetFrontEndServices(nullptr);
         TRC::SetWindows(nullptr);
         InputHostSetSource(nullptr);
+        EGlobal::SetUIUpdateEnable(uiUpdate);
+        EGlobal::SetUIDrawEnable(uiDraw);
+        _globals.SetPreGameMode(preGameMode);
+        _globals.SetTransitionType(transitionType);
+        _globals.skip_startup_movies = skipMovies;
+        _globals.skip_lurel_logo = skipLogo;
         EngineTest::TearDown();
     }
 
@@ -113,6 +125,13 @@ protected:
     LdSc* loading = nullptr;
     TRC* trc = nullptr;
     int frames = 0;
+    // The game-wide values the states set, as the test found them.
+    bool uiUpdate = true;
+    bool uiDraw = true;
+    std::uint32_t preGameMode = 0;
+    int transitionType = 0;
+    bool skipMovies = false;
+    bool skipLogo = false;
 };
 
 TEST_F(FrontEnd, TheNoticesLogoAndStartScreenLeadToTheMainMenu)

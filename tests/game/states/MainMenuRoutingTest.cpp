@@ -3,6 +3,7 @@
 // the household a new game plays, and the ways back to the menu.
 #include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/TheTavsStateMachine.h"
+#include "game/globals/EGlobal.h"
 #include "game/standins/FrontEndStandIns.h"
 #include "game/states/pregame/CreateATavStates.h"
 
@@ -26,6 +27,12 @@ class MainMenuRouting : public testing::Test
 protected:
     void SetUp() override
     {
+        uiUpdate = EGlobal::IsUIUpdateEnabled();
+        uiDraw = EGlobal::IsUIDrawEnabled();
+        preGameMode = _globals.GetPreGameMode();
+        transitionType = _globals.GetTransitionType();
+        skipMovies = _globals.skip_startup_movies;
+        skipLogo = _globals.skip_lurel_logo;
         StateMachineFlow::SetFlowRequest(static_cast<StateMachineFlow::eGameState>(0));
         StateMachineFlow::AcceptFlowRequest();
         Tavs::Hooks hooks;
@@ -47,6 +54,12 @@ protected:
         Tavs::UseFrontEndStates(false);
         SetFrontEndServices(nullptr);
         Tavs::SetHooks({});
+        EGlobal::SetUIUpdateEnable(uiUpdate);
+        EGlobal::SetUIDrawEnable(uiDraw);
+        _globals.SetPreGameMode(preGameMode);
+        _globals.SetTransitionType(transitionType);
+        _globals.skip_startup_movies = skipMovies;
+        _globals.skip_lurel_logo = skipLogo;
     }
 
     // One frame; a state entered joins the path, and the first mode a load
@@ -86,6 +99,13 @@ protected:
     bool levelEnds = false;
     std::vector<int> path;
     int firstMode = -1;
+    // The game-wide values the states set, as the test found them.
+    bool uiUpdate = true;
+    bool uiDraw = true;
+    std::uint32_t preGameMode = 0;
+    int transitionType = 0;
+    bool skipMovies = false;
+    bool skipLogo = false;
 };
 
 TEST_F(MainMenuRouting, EachCodeTakesTheLoadingScreenUpInItsModeAndGoesItsWayToTheLevel)
