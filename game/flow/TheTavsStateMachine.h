@@ -3,12 +3,15 @@
 // Screens steer it by posting flow requests; the state that handles a code
 // accepts it. While the disc drive is in error the whole flow stands still.
 //
-// Until the screens and the game's own states are built, the states are
-// stand-ins that follow the flow's transitions: the notices pass straight
-// on, the maker-logo state plays the logo movie, the main menu enters the
-// demo house at once behind the loading screen, and the in-level state
-// plays the demo house as the headless run's live form does, taking the
-// loading screen down once the house plays.
+// The front end's own states (game/states) take the player from the notices
+// through the start screen and the menus into the level when the machine is
+// told to use them; otherwise, as the application runs it until its paced
+// runs can attach the remote's stick, the states are stand-ins that follow
+// the flow's transitions: the notices pass straight on, the maker-logo state
+// plays the logo movie, the main menu enters the demo house at once behind
+// the loading screen. Either way the in-level state plays the demo house as
+// the headless run's live form does, taking the loading screen down once
+// the house plays.
 #pragma once
 
 #include "game/flow/StateMachineFlow.h"
