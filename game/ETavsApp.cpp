@@ -31,6 +31,7 @@
 #include "game/globals/EGlobal.h"
 #include "game/globals/PlayerCheats.h"
 #include "game/globals/VurViewer.h"
+#include "game/standins/GameFrontEnd.h"
 #include "level/lights/WorldLighting.h"
 #include "level/resource/ERLevel.h"
 #include "level/weather/WeatherManager.h"
@@ -515,6 +516,15 @@ void ETavsApp::initContinue()
     hooks.demoHousePlays = [this] { return mpDemoHouse && mpDemoHouse->IsPlaying(); };
     hooks.driveStatus = [] { return _consoleServices.driveStatus ? _consoleServices.driveStatus() : DVD_STATE_END; };
     TheTavsStateMachine::SetHooks(std::move(hooks));
+    GameStandIns::GameFrontEnd::Hooks frontEnd;
+    frontEnd.startLogoMovie = [this] {
+        PlayMovie(EResourceManager::CalcId("logo.thp"), -1, -1);
+        return true;
+    };
+    frontEnd.logoMoviePlaying = [this] { return IsMovieStarting(); };
+    frontEnd.skipToMainMenu = [this] { return mSkipToMainMenu; };
+    mpFrontEnd = std::make_unique<GameStandIns::GameFrontEnd>(std::move(frontEnd));
+    SetFrontEndServices(mpFrontEnd.get());
 
     StateMachineManager::Startup();
     auto* tavs = new TheTavsStateMachine;
@@ -553,6 +563,8 @@ void ETavsApp::StopFlow()
     for (StateMachine* machine : machines)
         delete machine;
     TheTavsStateMachine::SetHooks({});
+    SetFrontEndServices(nullptr);
+    mpFrontEnd.reset();
     mFlowStarted = false;
 }
 

@@ -21,6 +21,10 @@ class ERQuickdata;
 class ERShader;
 class EWindow;
 class HeadlessRun;
+namespace GameStandIns
+{
+class GameFrontEnd;
+}
 
 // The controller command map the game installs on every controller: 80
 // rows of {command, button mask} and the terminator {0x7FFFFFFF, 0}. A
@@ -229,6 +233,8 @@ private:
     bool mFlowStarted = false;
     // The demo house the in-level state plays until the game's own states.
     std::unique_ptr<HeadlessRun> mpDemoHouse;
+    // What the front end's states ask of the game.
+    std::unique_ptr<GameStandIns::GameFrontEnd> mpFrontEnd;
     FlowObserver mFlowObserver = nullptr;
     int mObservedState = -1;
     unsigned long long mFrames = 0;

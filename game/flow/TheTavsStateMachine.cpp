@@ -5,6 +5,11 @@
 #include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/globals/EGlobal.h"
+#include "game/states/FrontEndServices.h"
+#include "game/states/frontend/MenuStates.h"
+#include "game/states/frontend/NoticeStates.h"
+#include "game/states/pregame/CreateATavStates.h"
+#include "game/states/pregame/PreGameStates.h"
 #include "platform/dvd/DVD.h"
 
 #include <utility>
@@ -13,6 +18,7 @@ namespace
 {
 
 TheTavsStateMachine::Hooks sHooks;
+bool sFrontEnd = false;
 
 using Flow = StateMachineFlow;
 using Tavs = TheTavsStateMachine;
@@ -161,10 +167,10 @@ private:
 // 13: the pre-game setup; create-a-family on 6, the level on 9 behind the
 // loading screen; a cancelled create-a-family takes the screen down and goes
 // back to the menu.
-class PreGameSetupState : public StateMachineState
+class PreGameSetupPassState : public StateMachineState
 {
 public:
-    PreGameSetupState() : StateMachineState(Tavs::kPreGameSetup, -1) {}
+    PreGameSetupPassState() : StateMachineState(Tavs::kPreGameSetup, -1) {}
     void Update(float) override
     {
         if (const int returned = OwnerGetReturnVal(); returned != 0)
@@ -216,10 +222,10 @@ public:
 };
 
 // 17: the town map enters the level on any request.
-class NeighborhoodState : public StateMachineState
+class NeighborhoodPassState : public StateMachineState
 {
 public:
-    NeighborhoodState() : StateMachineState(Tavs::kNeighborhood, -1) {}
+    NeighborhoodPassState() : StateMachineState(Tavs::kNeighborhood, -1) {}
     void Update(float) override
     {
         if (!Flow::IsFlowRequestPending())
@@ -309,6 +315,16 @@ public:
 
 } // namespace
 
+void TheTavsStateMachine::UseFrontEndStates(bool on)
+{
+    sFrontEnd = on;
+}
+
+bool TheTavsStateMachine::UsesFrontEndStates()
+{
+    return sFrontEnd;
+}
+
 void TheTavsStateMachine::SetHooks(Hooks hooks)
 {
     sHooks = std::move(hooks);
@@ -333,25 +349,50 @@ TheTavsStateMachine* TheTavsStateMachine::Find()
 void TheTavsStateMachine::Startup()
 {
     StateMachineFlow::Startup();
-    AddState(new PassOnState(kHealthWarning, kNunchuckRequired));
-    AddState(new PassOnState(kNunchuckRequired, kMemCardCheck));
-    AddState(new PassOnState(kMemCardCheck, kQZMovie));
-    AddState(new QZMovieState);
-    AddState(new PassOnState(kLurelLogo, kIntroMovie));
-    AddState(new PassOnState(kIntroMovie, kPreStartScreenLoading));
-    AddState(new PreStartScreenLoadingState);
-    AddState(new PassOnState(kStartScreen, kEnterMainMenu));
-    AddState(new PassOnState(kEnterMainMenu, kMainMenu));
-    AddState(new MainMenuState);
-    AddState(new PassOnState(kPreGame, kPreGameSetup));
-    AddState(new PreGameSetupState);
-    AddState(new NeighborhoodState);
-    AddState(new CreateATavState(kPreGameCreateAFamily));
-    AddState(new InLevelState);
-    AddState(new PassOnState(kNewGame, kInLevel));
-    AddState(new LiveModeFadeState(kLiveModeInit));
-    AddState(new LiveModeFadeState(kLiveModeChangeHouse));
-    AddState(new CreateATavState(kInLevelCreateATav));
+    if (sFrontEnd)
+    {
+        AddState(new TheTavsNGCHealthWarningState);
+        AddState(new TheTavsWiiNunchuckRequiredState);
+        AddState(new TheTavsMemCardCheckState);
+        AddState(new TheTavsQZMovieState);
+        AddState(new TheTavsLurelLogoState);
+        AddState(new TheTavsTavsIntroMovieState);
+        AddState(new TheTavsPreStartScreenLoading);
+        AddState(new TheTavsStartScreenStateMachine);
+        AddState(new TheTavsEnterMainMenuState);
+        AddState(new TheTavsMainMenuState);
+        AddState(new PreGameState);
+        AddState(new PreGameSetupState);
+        AddState(new NeighborhoodState);
+        AddState(new PreGameCreateAFamilyState);
+        AddState(new InLevelState);
+        AddState(new QuovModeNewGameState);
+        AddState(new LiveModeFadeState(kLiveModeInit));
+        AddState(new LiveModeFadeState(kLiveModeChangeHouse));
+        AddState(new InLevelCreateATavState);
+    }
+    else
+    {
+        AddState(new PassOnState(kHealthWarning, kNunchuckRequired));
+        AddState(new PassOnState(kNunchuckRequired, kMemCardCheck));
+        AddState(new PassOnState(kMemCardCheck, kQZMovie));
+        AddState(new QZMovieState);
+        AddState(new PassOnState(kLurelLogo, kIntroMovie));
+        AddState(new PassOnState(kIntroMovie, kPreStartScreenLoading));
+        AddState(new PreStartScreenLoadingState);
+        AddState(new PassOnState(kStartScreen, kEnterMainMenu));
+        AddState(new PassOnState(kEnterMainMenu, kMainMenu));
+        AddState(new MainMenuState);
+        AddState(new PassOnState(kPreGame, kPreGameSetup));
+        AddState(new PreGameSetupPassState);
+        AddState(new NeighborhoodPassState);
+        AddState(new CreateATavState(kPreGameCreateAFamily));
+        AddState(new InLevelState);
+        AddState(new PassOnState(kNewGame, kInLevel));
+        AddState(new LiveModeFadeState(kLiveModeInit));
+        AddState(new LiveModeFadeState(kLiveModeChangeHouse));
+        AddState(new CreateATavState(kInLevelCreateATav));
+    }
     _globals.SetListenFlag(false);
     SetNextState(kHealthWarning, 0.0f);
 }
@@ -365,6 +406,10 @@ void TheTavsStateMachine::Update(float dt)
 {
     if (IsDriveInError(sHooks.driveStatus ? sHooks.driveStatus() : DVD_STATE_END))
         return;
+    // The front end's screens post their codes in the UI's update, before
+    // the flow reads them.
+    if (sFrontEnd)
+        GetFrontEndServices().UpdateScreens();
     StateMachineFlow::Update(dt);
 }
 
