@@ -31,11 +31,14 @@ BGGameData gNoGameData;
 BGGameData* gGameData = nullptr;
 
 // Clears the flag before the step is sent, so that a poll never reports
-// an earlier step's end.
+// an earlier step's end. Without a background thread the step runs at once.
 void Call(void (*exec)())
 {
     _bg.Start();
-    _pBackground->ExecuteRoutine(exec);
+    if (_pBackground)
+        _pBackground->ExecuteRoutine(exec);
+    else
+        exec();
 }
 } // namespace
 
