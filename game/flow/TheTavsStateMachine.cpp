@@ -1,6 +1,7 @@
 #include "game/flow/TheTavsStateMachine.h"
 
 #include "audio/manager/cBoxX.h"
+#include "game/flow/BG.h"
 #include "game/flow/FauvoHomeButton.h"
 #include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/StateMachineManager.h"
@@ -79,9 +80,10 @@ public:
     }
 };
 
-// 7: the pre-start loading behind the loading screen, which goes at once
-// when it ends; the start screen next, or, when the application skips it,
-// the main menu's entry with the loading screen straight up.
+// 7: the pre-start loading: the globals' system load on the background
+// thread behind the loading screen, which goes at once when it ends; the
+// start screen next, or, when the application skips it, the main menu's
+// entry with the loading screen straight up.
 class PreStartScreenLoadingState : public StateMachineState
 {
 public:
@@ -90,9 +92,21 @@ public:
     {
         if (!LdSc::LoadInProgress())
             LdSc::StartingLoad(LoadingMode(0));
+        mStage = 0;
     }
     void Update(float) override
     {
+        if (mStage == 0)
+        {
+            if (sHooks.startSystemLoad)
+                sHooks.startSystemLoad();
+            else
+                BGCall_InitSystemLoad();
+            mStage = 1;
+            return;
+        }
+        if (!(sHooks.systemLoadComplete ? sHooks.systemLoadComplete() : BGCall_IsComplete()))
+            return;
         LdSc::LoadFinishNow();
         const bool skip = sHooks.skipToMainMenu && sHooks.skipToMainMenu();
         if (skip)
@@ -393,6 +407,7 @@ void TheTavsStateMachine::Startup()
         AddState(new LiveModeFadeState(kLiveModeChangeHouse));
         AddState(new CreateATavState(kInLevelCreateATav));
     }
+    _globals.SetupSubstitutionStrings();
     _globals.SetListenFlag(false);
     SetNextState(kHealthWarning, 0.0f);
 }

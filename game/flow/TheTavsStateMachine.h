@@ -108,6 +108,11 @@ public:
         std::function<bool()> skipToMainMenu;
         // Whether movies are skipped.
         std::function<bool()> skipMovies;
+        // The pre-start loading's system load starts, and its poll; empty:
+        // the globals' on the background thread (BGCall_InitSystemLoad and
+        // BGCall_IsComplete).
+        std::function<void()> startSystemLoad;
+        std::function<bool()> systemLoadComplete;
     };
     static void SetHooks(Hooks hooks);
     static Hooks& GetHooks();

@@ -17,6 +17,7 @@
 #include <functional>
 
 class BString2;
+class GameHooks;
 class CameraDirector;
 class CTilePt;
 class E3DWindow;
@@ -87,6 +88,9 @@ public:
     void SetDefaults();
     // Gives back everything but the options record and the screen manager.
     void Reset();
+    // The shell's answers to the town's save and load, which the defaults
+    // install: among them the memory meter's baseline in the town record.
+    static GameHooks& TownRecordHooks();
     // The debug option table; null before the system load and after Reset.
     ECheats* GetCheats() const { return m_pCheats; }
 
