@@ -1114,9 +1114,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "0E8F89A4"},
-        {"2", "2D05D6F8"},
-        {"3", "7F9FFFC1"},
+        {"1", "0F95E4C7"},
+        {"2", "22BFFFDC"},
+        {"3", "F49533D3"},
     };
     for (const auto& day : kDays)
     {
@@ -2150,6 +2150,31 @@ TEST_F(DemoDayHourly, SnacksArePaidAndDinnerIsServedOnTheTable)
     EXPECT_GE(firstHour, 19) << day.out;
     EXPECT_LE(firstHour, 21) << day.out;
     EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
+}
+
+// A snack is eaten seated at the dining table: some hourly report finds a
+// tav of the household in a chair while it has its snack, in the tree's
+// skill (state 5). Whoever sits is eating: a snacker gets up once it has
+// paid, so that no report finds a tav left in a chair doing something else.
+TEST_F(DemoDayHourly, SnacksAreEatenSeatedAndTheEatersGetUpAfter)
+{
+    const Outcome day = Play({"--report-every", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    static const std::regex kSeated(R"((\d\d-\d\d \d\d:\d\d) object (\w+) in objects/chair slot 0)");
+    std::map<std::string, Line> reported;
+    for (const Line& line : ReportLines(day.out))
+        reported[line.time + " " + line.name] = line;
+    int eatingSeated = 0;
+    for (auto it = std::sregex_iterator(day.out.begin(), day.out.end(), kSeated); it != std::sregex_iterator(); ++it)
+    {
+        const std::string key = (*it)[1].str() + " " + (*it)[2].str();
+        ASSERT_TRUE(reported.count(key)) << key;
+        const Line& line = reported.at(key);
+        EXPECT_EQ(line.rest.rfind("Have Snack at ", 0), 0u) << key << " sits doing " << line.rest;
+        if (IsOfTheHousehold(line.name) && line.values.at("state") == 5)
+            ++eatingSeated;
+    }
+    EXPECT_GT(eatingSeated, 0) << day.out;
 }
 
 // "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P[ marked
