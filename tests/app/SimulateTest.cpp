@@ -1837,9 +1837,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 2's day brings the rainy morning with the house furnished as the
-    // demo has it (of seeds 1 to 12, only 2, 4, 7, 9, 10 and 12 do).
-    const std::string kRainySeed = "2";
+    // Seed 3's day brings the rainy morning with the house furnished as the
+    // demo has it (of seeds 1 to 12, only 1, 3, 4, 5 and 11 do).
+    const std::string kRainySeed = "3";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
@@ -3216,13 +3216,13 @@ TEST_F(HeadlessGame, ADarkLampLeavesNoNoticeAtNight)
 // A tav who lives in town and is away from its lot when it should be home
 // is drawn home by the invitation marker made at its lot's entrance, whose
 // one entry walks it there along the town's ways (the works' lane on to the
-// park, the lanes to every lot). Seed 3's story moves two households onto
+// park, the lanes to every lot). Seed 4's story moves two households onto
 // free lots early on the second day while their tavs are out in the park and
 // on the street: they take the marker's way home in the hours a tav should be
 // home, some reach their lot, and nobody who lives out of town sets off.
 TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
 {
-    const Outcome played = Play({"--days", "2", "--seed", "3", "--promise", "--report-every", "1"});
+    const Outcome played = Play({"--days", "2", "--seed", "4", "--promise", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.err.find("tree error"), std::string::npos) << played.err;
     const WeekSummary summary = Summarise(played.out);
