@@ -761,13 +761,14 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 29's week shows every kind of action this test looks for.
+    // draws. Seed 39's week shows every kind of action this test looks for.
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
     // (of seeds 1 to 48, since a giver visits the house, only 12, 18, 29 and
-    // 39 hire anyone in a week, and 29 the most).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "29", "--report-every", "0", "--save"});
+    // 39 hired anyone in a week; since snacks are eaten at the table, of
+    // those only 39 does).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "39", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
