@@ -2155,8 +2155,9 @@ TEST_F(DemoDayHourly, SnacksArePaidAndDinnerIsServedOnTheTable)
 
 // A snack is eaten seated at the dining table: some hourly report finds a
 // tav of the household in a chair while it has its snack, in the tree's
-// skill (state 5). Whoever sits is eating: a snacker gets up once it has
-// paid, so that no report finds a tav left in a chair doing something else.
+// skill (state 5). Whoever sits is eating or resting in the best seat with
+// nothing to do: a sitter gets up to go about anything else, so that no
+// report finds a tav in a chair doing something else.
 TEST_F(DemoDayHourly, SnacksAreEatenSeatedAndTheEatersGetUpAfter)
 {
     const Outcome day = Play({"--report-every", "1"});
@@ -2171,7 +2172,8 @@ TEST_F(DemoDayHourly, SnacksAreEatenSeatedAndTheEatersGetUpAfter)
         const std::string key = (*it)[1].str() + " " + (*it)[2].str();
         ASSERT_TRUE(reported.count(key)) << key;
         const Line& line = reported.at(key);
-        EXPECT_EQ(line.rest.rfind("Have Snack at ", 0), 0u) << key << " sits doing " << line.rest;
+        EXPECT_TRUE(line.rest.starts_with("Have Snack at ") || line.rest.starts_with("nothing at "))
+            << key << " sits doing " << line.rest;
         if (IsOfTheHousehold(line.name) && line.values.at("state") == 5)
             ++eatingSeated;
     }
