@@ -1857,9 +1857,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 2's day brings the rainy morning with the house furnished as the
-    // demo has it (of seeds 1 to 12, only 2, 4, 7, 9, 10 and 12 do).
-    const std::string kRainySeed = "2";
+    // Seed 3's day brings the rainy morning with the house furnished as the
+    // demo has it (of seeds 1 to 12, only 1, 3, 4, 5 and 11 do).
+    const std::string kRainySeed = "3";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
@@ -2170,6 +2170,33 @@ TEST_F(DemoDayHourly, SnacksArePaidAndDinnerIsServedOnTheTable)
     EXPECT_GE(firstHour, 19) << day.out;
     EXPECT_LE(firstHour, 21) << day.out;
     EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
+}
+
+// A snack is eaten seated at the dining table: some hourly report finds a
+// tav of the household in a chair while it has its snack, in the tree's
+// skill (state 5). Whoever sits is eating or resting in the best seat with
+// nothing to do: a sitter gets up to go about anything else, so that no
+// report finds a tav in a chair doing something else.
+TEST_F(DemoDayHourly, SnacksAreEatenSeatedAndTheEatersGetUpAfter)
+{
+    const Outcome day = Play({"--report-every", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    static const std::regex kSeated(R"((\d\d-\d\d \d\d:\d\d) object (\w+) in objects/chair slot 0)");
+    std::map<std::string, Line> reported;
+    for (const Line& line : ReportLines(day.out))
+        reported[line.time + " " + line.name] = line;
+    int eatingSeated = 0;
+    for (auto it = std::sregex_iterator(day.out.begin(), day.out.end(), kSeated); it != std::sregex_iterator(); ++it)
+    {
+        const std::string key = (*it)[1].str() + " " + (*it)[2].str();
+        ASSERT_TRUE(reported.count(key)) << key;
+        const Line& line = reported.at(key);
+        EXPECT_TRUE(line.rest.starts_with("Have Snack at ") || line.rest.starts_with("nothing at "))
+            << key << " sits doing " << line.rest;
+        if (IsOfTheHousehold(line.name) && line.values.at("state") == 5)
+            ++eatingSeated;
+    }
+    EXPECT_GT(eatingSeated, 0) << day.out;
 }
 
 // "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P[ marked
@@ -3245,13 +3272,13 @@ TEST_F(HeadlessGame, AWorkerGoesInOnlyAtTheBuildingOfItsCareer)
 // A tav who lives in town and is away from its lot when it should be home
 // is drawn home by the invitation marker made at its lot's entrance, whose
 // one entry walks it there along the town's ways (the works' lane on to the
-// park, the lanes to every lot). Seed 3's story moves two households onto
+// park, the lanes to every lot). Seed 4's story moves two households onto
 // free lots early on the second day while their tavs are out in the park and
 // on the street: they take the marker's way home in the hours a tav should be
 // home, some reach their lot, and nobody who lives out of town sets off.
 TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
 {
-    const Outcome played = Play({"--days", "2", "--seed", "3", "--promise", "--report-every", "1"});
+    const Outcome played = Play({"--days", "2", "--seed", "4", "--promise", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.err.find("tree error"), std::string::npos) << played.err;
     const WeekSummary summary = Summarise(played.out);
