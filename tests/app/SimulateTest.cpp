@@ -273,12 +273,11 @@ TEST_F(HeadlessGame, ATreeErrorIsToldByItsNameAndItsTreesName)
 
 TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 {
-    // The skills each raise are drawn with the day: on seed 1's, Ivy naps
-    // through the afternoon and learns no logic; seed 4's sends all three to
-    // the shelf.
-    const Outcome day = Play({"--seed", "4"});
+    // The skills each raise are drawn with the day: on seed 3's, two of them
+    // learn no logic; seed 1's sends all three to the shelf.
+    const Outcome day = Play({"--seed", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
-    EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 4"), std::string::npos);
+    EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 1"), std::string::npos);
     EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
     // The displayed lot's shell has its walls, and the camera fades some.
     EXPECT_NE(day.out.find("simulate: walls of lot 1 (house shell): runs/parts by list 3/60 3/24 3/60 3/24 "),
@@ -1134,9 +1133,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "D20C1997"},
-        {"2", "D28E9148"},
-        {"3", "FD2FFA00"},
+        {"1", "90ED905F"},
+        {"2", "13901698"},
+        {"3", "1A1FA752"},
     };
     for (const auto& day : kDays)
     {
@@ -1857,9 +1856,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 3's day brings the rainy morning with the house furnished as the
-    // demo has it (of seeds 1 to 12, only 1, 3, 4, 5 and 11 do).
-    const std::string kRainySeed = "3";
+    // Seed 2's day brings the rainy morning with the house furnished as the
+    // demo has it (of seeds 1 to 12, only 2, 5, 8 and 10 do).
+    const std::string kRainySeed = "2";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
@@ -3346,10 +3345,10 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
     const fs::path disc = mDir / "disc";
     const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
     ASSERT_EQ(built.status, 0) << built.err;
-    // Where the spawner puts the neighbours is drawn: in seed 3's morning
+    // Where the spawner puts the neighbours is drawn: in seed 7's morning
     // both come to the park, near enough for the socials to reach.
     const Outcome played = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "3", "--report-every", "1"},
+                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "7", "--report-every", "1"},
                                  mDir);
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
