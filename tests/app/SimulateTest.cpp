@@ -780,13 +780,14 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 25's week shows every kind of action this test looks for.
+    // draws. Seed 13's week shows every kind of action this test looks for.
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
-    // (of seeds 1 to 32, since each of the household has a bed of its own,
-    // only 5 and 25 hire anyone in a week, and 5 has nobody befriended).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "25", "--report-every", "0", "--save"});
+    // (of seeds 1 to 49, since snacks are eaten at the table, only 2, 5, 13,
+    // 21 and 22 hire anyone in a week, and only 13 and 22 of those also move
+    // the couple in and befriend anyone).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "13", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
