@@ -31,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
@@ -116,6 +117,34 @@ const char* const kSimulateUsage =
 
 HeadlessRun* sRun = nullptr;
 bool sFastRetrace = false;
+bool sTraceFlow = false;
+
+// The program's two singletons, made in this order before the start-up
+// registry runs: the game's application object publishes itself in _pApp,
+// the console engine in _pEngine and registers with the registry. A restart
+// inside the process makes them again; otherwise they live as long as the
+// process (the console is switched off, never unwound).
+std::optional<ETavsApp> sApp;
+std::optional<ENgcEngine> sEngine;
+
+void PrintFlowState(int frame, int state);
+
+void MakeGame()
+{
+    sApp.emplace();
+    sEngine.emplace();
+    if (sRun)
+        sApp->SetHeadlessRun(sRun);
+    // A scripted run traces the flow's states with its frames.
+    if (sTraceFlow)
+        sApp->SetFlowObserver(PrintFlowState);
+}
+
+void UnmakeGame()
+{
+    sEngine.reset();
+    sApp.reset();
+}
 
 void PrintRunLine(const char* line)
 {
@@ -220,13 +249,8 @@ int main(int argc, char** argv)
         std::fputs(usage, stdout);
         return 0;
     }
-    // The program's two singletons, made here and in this order, before the
-    // start-up registry runs: the game's application object publishes
-    // itself in _pApp, the console engine in _pEngine and registers with
-    // the registry. They live as long as the process; the console is
-    // switched off, never unwound.
-    ETavsApp app;
-    ENgcEngine engine;
+    MakeGame();
+    SetGameMaker(MakeGame, UnmakeGame);
 
     // A window needs a display; without one the run is refused before it
     // makes anything.
@@ -301,15 +325,17 @@ int main(int argc, char** argv)
     }
     // Without "simulate" the game's flow runs, from its first notice to the
     // demo house.
-    static HeadlessRun run(runOptions, PrintRunLine, PrintRunError);
+    static std::unique_ptr<HeadlessRun> run;
     if (simulate)
     {
-        sRun = &run;
-        app.SetHeadlessRun(&run);
+        run = std::make_unique<HeadlessRun>(runOptions, PrintRunLine, PrintRunError);
+        sRun = run.get();
+        sApp->SetHeadlessRun(sRun);
     }
     // A scripted run traces the flow's states with its frames.
-    if (!options.inputFile.empty())
-        app.SetFlowObserver(PrintFlowState);
+    sTraceFlow = !options.inputFile.empty();
+    if (sTraceFlow)
+        sApp->SetFlowObserver(PrintFlowState);
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {
         if (madeNand)

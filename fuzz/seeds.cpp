@@ -67,6 +67,7 @@
 #include "tools/disc/graphics/MovieAssembler.h"
 #include "tools/disc/graphics/ShaderWriter.h"
 #include "tools/disc/graphics/TextureWriter.h"
+#include "tools/disc/homemenu/HomeMenuWriter.h"
 #include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
 #include "tools/disc/level/LightingWriter.h"
@@ -2233,6 +2234,8 @@ int Run(int argc, char** argv)
     ok &= Save(root / "movie_header", "silent", MovieSeed(false));
     ok &= Save(root / "movie_header", "sound", MovieSeed(true));
     ok &= Save(root / "movie_picture", "logo", PictureSeed());
+    ok &= Save(root / "home_menu", "layout", tavsdisc::HomeMenuLayout());
+    ok &= Save(root / "home_menu", "icon_texture", tavsdisc::HomeMenuIconTexture());
     ok &= Save(root / "ambient_score", "beach", AmbientScoreSeed());
     for (unsigned char reader = 0; reader < 3; ++reader)
         ok &= Save(root / "bspline_volume", "reader" + std::to_string(reader), BSplineSeed(reader));

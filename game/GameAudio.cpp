@@ -1,10 +1,12 @@
 #include "game/GameAudio.h"
 
 #include "appearance/mak/MakSceneHost.h"
+#include "audio/ambient/AmbientScorePlayer.h"
 #include "audio/front/AudioGameHooks.h"
 #include "audio/front/cSoundPlayer.h"
 #include "audio/manager/AudioGameServices.h"
 #include "engine/core/EApp.h"
+#include "engine/formats/audio/ERAmbientScore.h"
 #include "game/flow/BG.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/globals/ECheats.h"
@@ -18,6 +20,7 @@
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/world/grid/FixedWorld.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -79,11 +82,34 @@ public:
         return GetDebugOptionValue(name, fallback ? 1.0f : 0.0f) != 0.0f;
     }
 
-    // Live mode is the house shown through the player camera; no lot loads
-    // while it is.
-    bool IsLiveModeRunning() override { return PlayerCamera() != nullptr; }
+    // Until live mode has an object of its own, it runs while a house is
+    // set; no lot loads while it does.
+    bool IsLiveModeRunning() override { return _globals.GetCurHouse() != nullptr; }
     bool IsLiveModeLoadingLot() override { return false; }
     bool HasCurrentHouse() override { return _globals.GetCurHouse() != nullptr; }
+    bool GetWorldSize(int& width, int& height) override
+    {
+        const cFixedWorld* world = GetFixedWorld();
+        if (!world)
+            return false;
+        width = world->GetWidth();
+        height = world->GetHeight();
+        return true;
+    }
+    int GetRoomIdFromTile(float x, float y, int level) override
+    {
+        const cFixedWorld* world = GetFixedWorld();
+        return world ? world->GetRoomIdFromPoint(CTilePt(x, y, level)) : 0;
+    }
+    bool HasGameGlobals() override { return GetEORGlobals() != nullptr; }
+    unsigned int GetMilliseconds() override
+    {
+        if (!clock)
+            return AudioGameServices::GetMilliseconds();
+        return static_cast<unsigned int>(static_cast<double>(*clock) * 1000.0);
+    }
+
+    const float* clock = nullptr;
     int GetSelectedPersonId() override
     {
         if (const cXPerson* selected = _globals.GetSelectedPerson())
@@ -146,6 +172,7 @@ public:
 GameAudioServices gServices;
 MakSoundHost gMakHost;
 std::vector<HeardEvent> gHeard;
+std::vector<AmbientStart> gAmbientStarts;
 
 int GameMinute()
 {
@@ -180,6 +207,15 @@ void Watch(unsigned int eventId, const char* name, int source, Audio::cSoundPlay
     heard->lastMinute = minute;
 }
 
+void WatchAmbient(const AmbientScorePlayer& player, const AmbientSoundPlayer& slot)
+{
+    const ERAmbientScore* score = player.GetScore();
+    int index = 0;
+    while (score && index < score->GetSoundCount() && &score->GetSound(index) != slot.GetRecord())
+        ++index;
+    gAmbientStarts.push_back(AmbientStart{GameMinute(), index, slot.GetRecord()->mKind, slot.GetSampleId()});
+}
+
 } // namespace
 
 void Install()
@@ -188,15 +224,22 @@ void Install()
     SetMakSceneHost(&gMakHost);
     Audio::InstallGameHooks();
     Audio::cSoundPlayer::SetWatcher(&Watch);
+    AmbientScorePlayer::SetStartWatcher(&WatchAmbient);
 }
 
 void EnterLiveMode()
 {
     gHeard.clear();
+    gAmbientStarts.clear();
     // Until the game flow runs its states, entering a house takes the step
     // that ends the flow's house load: live mode's sound, resumed.
     if (FrontEnd())
         BGCall_SetGameModeAndResumeSounds();
+}
+
+void SetClock(const float* seconds)
+{
+    gServices.clock = seconds;
 }
 
 void Frame()
@@ -215,6 +258,11 @@ const std::vector<HeardEvent>& GetHeardEvents()
 void ResetHeardEvents()
 {
     gHeard.clear();
+}
+
+const std::vector<AmbientStart>& GetAmbientStarts()
+{
+    return gAmbientStarts;
 }
 
 } // namespace GameAudio

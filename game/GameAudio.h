@@ -15,6 +15,9 @@ namespace GameAudio
 void Install();
 // Live mode starts: the game sound mode becomes live.
 void EnterLiveMode();
+// The clock, in seconds, that the ambient score's selection reads instead
+// of the system clock (a headless run's frame clock); null gives it back.
+void SetClock(const float* seconds);
 // The audio part of a frame: the front end's update, unless a movie is
 // requested or playing.
 void Frame();
@@ -36,5 +39,18 @@ struct HeardEvent
 // The sound events requested since the last reset, in order of first request.
 const std::vector<HeardEvent>& GetHeardEvents();
 void ResetHeardEvents();
+
+// One sound of the ambient score as it started.
+struct AmbientStart
+{
+    // Game time, minutes since midnight of the day; -1 without a simulator.
+    int minute = -1;
+    // The sound's place in its score, its kind and the sample chosen.
+    int sound = 0;
+    int kind = 0;
+    unsigned int sampleId = 0;
+};
+// The ambient sounds started since the house was entered, in order.
+const std::vector<AmbientStart>& GetAmbientStarts();
 
 } // namespace GameAudio

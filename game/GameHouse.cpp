@@ -483,19 +483,22 @@ void BeginDraw(ERC* rc, E3DWindow& window)
     // by its intensity; without a world lighting the renderer keeps the
     // lights it has.
     if (WorldLighting* lighting = level->GetWorldLighting())
-    {
-        ELights sunMoon;
-        EIDirLight* const bodies[] = {lighting->GetSun(), lighting->GetMoon()};
-        for (EIDirLight* body : bodies)
-        {
-            EDirLight& light = sunMoon.dirLights[sunMoon.numDirLights++];
-            float range = 0.0f;
-            EVec3 position;
-            body->LightingParameters(light.direction, range, position, light.colour);
-        }
-        _ngcRenderer.SetupSunMoon(&sunMoon);
-    }
+        SetupSunMoon(*lighting);
     _ngcRenderer.RenderLightMap(rc);
+}
+
+void SetupSunMoon(WorldLighting& lighting)
+{
+    ELights sunMoon;
+    EIDirLight* const bodies[] = {lighting.GetSun(), lighting.GetMoon()};
+    for (EIDirLight* body : bodies)
+    {
+        EDirLight& light = sunMoon.dirLights[sunMoon.numDirLights++];
+        float range = 0.0f;
+        EVec3 position;
+        body->LightingParameters(light.direction, range, position, light.colour);
+    }
+    _ngcRenderer.SetupSunMoon(&sunMoon);
 }
 
 void Draw(ERC* rc)

@@ -12,6 +12,7 @@
 #include <string>
 
 class E3DWindow;
+class WorldLighting;
 class EHouse;
 class ERC;
 class ERLevel;
@@ -59,6 +60,9 @@ void Update(float seconds);
 // The draw step's set-up through `window`: the sun and moon, the light map
 // and the shadow map.
 void BeginDraw(ERC* rc, E3DWindow& window);
+// The renderer's sun and moon lights from the world's lighting: the sun
+// first and the moon second, each its direction and its colour.
+void SetupSunMoon(WorldLighting& lighting);
 // The lot draws (the level asks the weather for its fog and rain on the
 // way).
 void Draw(ERC* rc);

@@ -285,6 +285,27 @@ public:
         const InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
         return manager && manager->GetPlayerInteractor(player, kind) != nullptr;
     }
+    // The town's cache of assembled person models; without a town there is
+    // nothing to keep them in.
+    TavModelQLM6* GetModelFromCacheByGUID(unsigned int guid) override
+    {
+        Neighborhood* town = GetNeighborhood();
+        return town ? town->GetTavCache().GetModelFromCacheByGUID(guid) : nullptr;
+    }
+    bool IsCachedModel(unsigned int guid, const TavModelQLM6* model) override
+    {
+        return model && GetModelFromCacheByGUID(guid) == model;
+    }
+    void ClearOneTavFromCache(unsigned int guid) override
+    {
+        if (Neighborhood* town = GetNeighborhood())
+            town->GetTavCache().ClearOneTavFromCache(guid);
+    }
+    bool OfferModel(unsigned int guid, TavModelQLM6* model) override
+    {
+        Neighborhood* town = GetNeighborhood();
+        return town && town->GetTavCache().OfferModel(guid, model);
+    }
 };
 GameTavDisplayServices gTavDisplay;
 

@@ -59,6 +59,8 @@ std::atomic<int> gLoadState{0}; // 0 running, 1 loaded, -1 failed
 int gLoadHouse = 1;
 bool gLoadedSave = false;
 bool gNewGame = false;
+// The neighbourhood file a new game is read from.
+std::string gNghName = HeadlessRun::kDefaultNghName;
 
 float gClockNow = 0.0f;
 
@@ -133,9 +135,9 @@ void HeadlessRun::LoadOnBackground()
     {
         file->FlushAllData();
         std::string why;
-        if (file->CopyDefaultNghToCache(kDefaultNghName, &why) != 1 || file->LoadFromMemoryCardCache() != 1)
+        if (file->CopyDefaultNghToCache(gNghName.c_str(), &why) != 1 || file->LoadFromMemoryCardCache() != 1)
         {
-            EmitError("simulate: the default neighbourhood %s cannot be read: %s\n", kDefaultNghName,
+            EmitError("simulate: the default neighbourhood %s cannot be read: %s\n", gNghName.c_str(),
                       why.empty() ? "its sections do not unpack" : why.c_str());
             gLoadState = -1;
             return;
@@ -260,6 +262,7 @@ bool HeadlessRun::Step()
         }
         gLoadHouse = mOptions.house;
         gNewGame = mOptions.newGame;
+        gNghName = mOptions.nghName.empty() ? kDefaultNghName : mOptions.nghName;
         gLoadState = 0;
         if (!_pBackground->SendCommand(new ExecuteRoutineBackgroundCmd(&HeadlessRun::LoadOnBackground)))
         {
@@ -383,6 +386,11 @@ bool HeadlessRun::RunStart()
     ReportWalls();
     ReportStreet();
 
+    // The ambient score selects by the run's frame clock, from live mode's
+    // start: a seeded run reports the same sounds at the same game times on
+    // any machine.
+    mFrameClock = 0.0f;
+    GameAudio::SetClock(&mFrameClock);
     EnterLiveMode(mOptions.seed);
     mNotes.NoteWeather();
 
@@ -616,6 +624,7 @@ void HeadlessRun::LeaveLiveMode()
 {
     LotPathSearch::SetClock(nullptr);
     GamePlayer::SetDirectorClock(nullptr);
+    GameAudio::SetClock(nullptr);
 }
 
 bool HeadlessRun::SelectNamedPerson()

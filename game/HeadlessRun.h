@@ -37,6 +37,9 @@ struct HeadlessRunOptions
     bool promise = false;
     // The played household's person the player selects; empty: its first.
     std::string select;
+    // The neighbourhood file on the disc a new game is read from; empty:
+    // the default one.
+    std::string nghName;
     // Every `screensEvery`-th tick is drawn and written into this folder as
     // a picture named by its day and game time; empty: nothing is drawn.
     // Without `canDraw` (no graphics back end) the run goes on undrawn.
@@ -71,6 +74,8 @@ public:
     // background thread, later ones wait for it, and the frame after it runs
     // every tick. True once the run has finished (well or not).
     bool Update();
+    // Whether the house has loaded and its ticks run (a live run's frames).
+    bool IsPlaying() const { return mStage == 3; }
     // 0 when the run loaded, ticked without a tree error and saved as asked.
     int GetExitCode() const { return mExitCode; }
     // The exit code when the console is switched off (its power button, or

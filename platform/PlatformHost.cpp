@@ -4,6 +4,7 @@
 #include "platform/ax/AX.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/GXBackend.h"
+#include "platform/hbm/HBM.h"
 #include "platform/host/AudioSink.h"
 #include "platform/host/InputSource.h"
 #include "platform/mix/MIX.h"
@@ -19,6 +20,7 @@ void PlatformHostReset()
 {
     // Consumers before their producers: the movie player feeds the audio
     // mixer, the mixer feeds the output.
+    HBMHostReset();
     THPHostReset();
     MIXHostReset();
     AXHostReset();
@@ -33,4 +35,22 @@ void PlatformHostReset()
     VIHostReset();
     SCHostReset();
     OSHostReset();
+}
+
+void PlatformHostRestart()
+{
+    const std::shared_ptr<InputSource> input = InputHostSource();
+    AudioSink* output = AIHostSetAudioSink(nullptr);
+    THPHostReset();
+    MIXHostReset();
+    AXHostReset();
+    AIHostReset();
+    WPADHostReset();
+    PADHostReset();
+    DVDHostReset();
+    NANDHostReset();
+    SCHostReset();
+    AIHostSetAudioSink(output);
+    AIHostSetManualClock(VIHostHasFrameClock());
+    InputHostSetSource(input);
 }

@@ -1,5 +1,8 @@
 #include "audio/manager/AudioGameServices.h"
 
+#include "engine/core/EClock.h"
+#include "simulation/town/neighborhood/Globs.h"
+
 namespace
 {
 AudioGameServices gDefaults;
@@ -7,6 +10,16 @@ AudioGameServices* gpServices = &gDefaults;
 } // namespace
 
 AudioGameServices::~AudioGameServices() = default;
+
+unsigned int AudioGameServices::GetMilliseconds()
+{
+    return static_cast<unsigned int>(static_cast<double>(_sysclock.GetSec()) * 1000.0);
+}
+
+WeatherControl* AudioGameServices::GetWeatherManager()
+{
+    return ::GetWeatherManager();
+}
 
 AudioGameServices& GetAudioGameServices()
 {

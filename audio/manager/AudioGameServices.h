@@ -1,13 +1,16 @@
 // What the sound manager asks of the game it plays for: the player camera
 // and interactor that place the listener, the flow state and the person
 // being edited (source data of the create-a-person sounds), the player's
-// volumes, the debug options, whether the frame is drawn, and the state of
-// live mode and of the selection. The game installs its answers at start-up; until then, and
-// when it takes them back, the answers below stand: no camera, no flow
-// state, sound on, every volume at 100 and kept here.
+// volumes, the debug options, whether the frame is drawn, the state of live
+// mode and of the selection, and the rooms of the world. The game installs
+// its answers at start-up; until then, and when it takes them back, the
+// answers below stand: no camera, no flow state, no world, sound on, every
+// volume at 100 and kept here.
 #pragma once
 
 #include "foundation/math/EVector.h"
+
+class WeatherControl;
 
 class AudioGameServices
 {
@@ -53,6 +56,18 @@ public:
     virtual bool IsFrameDrawn() { return true; }
     // The game has a current house.
     virtual bool HasCurrentHouse() { return false; }
+    // The size in tiles of the world of the running house; false without
+    // one. The room id of a tile of it (x, y and level as the tile grid
+    // counts them).
+    virtual bool GetWorldSize(int& /*width*/, int& /*height*/) { return false; }
+    virtual int GetRoomIdFromTile(float /*x*/, float /*y*/, int /*level*/) { return 0; }
+    // The milliseconds the ambient score's once-a-second selection reads:
+    // the system clock's.
+    virtual unsigned int GetMilliseconds();
+    // The weather the ambient sounds hear: the game's weather manager.
+    virtual WeatherControl* GetWeatherManager();
+    // The game's global object exists: ambient sounds are heard only then.
+    virtual bool HasGameGlobals() { return true; }
     // The object id of the selected person; 0 without one.
     virtual int GetSelectedPersonId() { return 0; }
     // The area of the room a person stands in; 100 without a room.

@@ -1,7 +1,7 @@
 #include "audio/manager/cBoxX.h"
 
+#include "audio/ambient/AmbientScorePlayer.h"
 #include "audio/front/cSoundPlayer.h"
-#include "audio/manager/AmbientScorePlayer.h"
 #include "audio/manager/AudioGameServices.h"
 #include "audio/manager/cAudioInfo.h"
 #include "audio/tracks/cHitMan.h"
@@ -316,14 +316,9 @@ bool cBoxX::Play(ERSoundEvent* event, int source, float time, bool flag)
         return true;
     }
     AddToInstanceMap(event, source);
-    int left = 0;
-    int right = 0;
-    int front = 0;
-    int back = 0;
-    GetSoundObjSurroundVols(event, left, right, front, back);
     int volume = 0;
     int pan = 512;
-    ConvertSurroundToVolPan(left, right, front, back, volume, pan);
+    GetSoundObjVolAndPan(event, volume, pan);
     track->SetFlag(flag);
     track->PlayPause(source, volume, pan, time);
     track->SetVolume(volume);
@@ -589,12 +584,17 @@ bool cBoxX::GetSurroundVol(const EVec3& sound, float minRange, float maxRange, i
 bool cBoxX::GetSurroundVol(const AmbientScorePlayer& player, const EVec3& sound, float minRange, float maxRange,
                            int& left, int& right, int& front, int& back, int& overall)
 {
+    left = right = front = back = overall = 0;
+    // A player without listeners hears nothing.
+    if (player.GetListeners().empty())
+        return false;
     minRange = std::max(minRange, 1.0f);
     maxRange = std::max(maxRange, minRange + 1.0f);
-    EVec3 direction = player.GetListenerDirection(0);
+    const AmbientScorePlayer::ListenerInfo& listener = player.GetListeners().front();
+    EVec3 direction = listener.direction;
     direction.Normalize();
-    const bool heard = CalculateSurroundVol(player.GetListenerPosition(0), direction, sound, minRange, maxRange, left,
-                                            right, front, back, overall);
+    const bool heard = CalculateSurroundVol(listener.position, direction, sound, minRange, maxRange, left, right, front,
+                                            back, overall);
     if (heard && SocialPartnerOfSelected() != 0)
         for (int* g : {&left, &right, &front, &back})
             *g = static_cast<int>(static_cast<float>(*g) * g_social_duck);
@@ -658,6 +658,18 @@ bool cBoxX::GetSoundObjSurroundVols(ERSoundEvent* event, int& left, int& right, 
     return true;
 }
 
+void cBoxX::GetSoundObjVolAndPan(ERSoundEvent* event, int& volume, int& pan)
+{
+    int left = 0;
+    int right = 0;
+    int front = 0;
+    int back = 0;
+    GetSoundObjSurroundVols(event, left, right, front, back);
+    volume = 0;
+    pan = 512;
+    ConvertSurroundToVolPan(left, right, front, back, volume, pan);
+}
+
 void cBoxX::ConvertSurroundToVolPan(int left, int right, int /*front*/, int /*back*/, int& volume, int& pan)
 {
     if (left + right == 0)
@@ -699,14 +711,9 @@ void cBoxX::UpdateSoundObjVolAndPan(InstanceMap::iterator first, InstanceMap::it
     cTrack* track = FindTrack(event);
     if (!track)
         return;
-    int left = 0;
-    int right = 0;
-    int front = 0;
-    int back = 0;
-    GetSoundObjSurroundVols(event, left, right, front, back);
     int volume = 0;
     int pan = 512;
-    ConvertSurroundToVolPan(left, right, front, back, volume, pan);
+    GetSoundObjVolAndPan(event, volume, pan);
     if (track->GetControlGroup() == kMusicGroup && mModeManager.IsFadingMusic())
         return;
     track->SetVolume(volume);

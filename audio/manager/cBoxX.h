@@ -117,6 +117,8 @@ public:
                                        int& back);
     static bool GetInstanceSurroundVol(int source, const cTrack* track, int& left, int& right, int& front, int& back);
     bool GetSoundObjSurroundVols(ERSoundEvent* event, int& left, int& right, int& front, int& back);
+    // The summed surround gains of an event's instances as one volume and pan.
+    void GetSoundObjVolAndPan(ERSoundEvent* event, int& volume, int& pan);
     static void ConvertSurroundToVolPan(int left, int right, int front, int back, int& volume, int& pan);
 
     InstanceMap::iterator FindSndobInstancePair(ERSoundEvent* event, int source);

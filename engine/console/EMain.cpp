@@ -1,13 +1,66 @@
 // The program's start-up behind main: memory, console, the start-up
 // registry, the arguments; then the application thread, while the main
-// thread becomes the idle thread.
+// thread becomes the idle thread. A restart inside the process comes back
+// to the main thread, which starts the game again.
 #include "engine/console/ENgcEngine.h"
 #include "engine/core/EApp.h"
 #include "engine/core/EEngine.h"
 #include "foundation/memory/EGlobalManager.h"
+#include "platform/PlatformHost.h"
+#include "platform/os/OS.h"
+
+#include <atomic>
 
 EThread _idleThread;
 void (*_pExitFunc)() = nullptr;
+
+namespace
+{
+
+int sArgc = 0;
+char** sArgv = nullptr;
+void (*sMakeGame)() = nullptr;
+void (*sUnmakeGame)() = nullptr;
+std::atomic<bool> sRestarting{false};
+
+[[noreturn]] void RestartInProcess(std::uint32_t)
+{
+    sRestarting.store(true);
+    if (_pEngine)
+        _pEngine->EndIdle();
+    // The application thread gives its frame up and shuts the game down.
+    if (_pApp && _pApp->IsCallingThread())
+        throw EApp::Restart{};
+    // Any other thread (the event thread carrying out the reset button)
+    // asks the application thread to, and ends: the console starts it
+    // again with the game.
+    if (_pApp)
+        _pApp->RequestRestart();
+    OSExitThread(nullptr);
+}
+
+// On the main thread, once its idle loop has ended.
+void RestartGame()
+{
+    if (_pApp)
+        OSJoinThread(_pApp->GetHandle(), nullptr);
+    EGlobalManager::Shutdown();
+    sUnmakeGame();
+    PlatformHostRestart();
+    ENgcEngine::RestartConsole();
+    sMakeGame();
+    EGlobalManager::Startup();
+    if (_pApp)
+        _pApp->SetArgs(sArgc, sArgv);
+}
+
+} // namespace
+
+void SetGameMaker(void (*make)(), void (*unmake)())
+{
+    sMakeGame = make;
+    sUnmakeGame = unmake;
+}
 
 int MainInit(int argc, char** argv)
 {
@@ -16,8 +69,12 @@ int MainInit(int argc, char** argv)
     if (!ENgcEngine::InitConsole())
         return -1;
     EGlobalManager::Startup();
+    sArgc = argc;
+    sArgv = argv;
     if (_pApp)
         _pApp->SetArgs(argc, argv);
+    if (sMakeGame && sUnmakeGame)
+        OSHostSetRestartHandler(RestartInProcess);
     _idleThread.AttachToCallingThread();
     _idleThread.SetThreadName("Idle");
     return 0;
@@ -25,11 +82,18 @@ int MainInit(int argc, char** argv)
 
 int StartMainThread(int)
 {
-    if (_pApp)
-        _pApp->CreateAndStartAppThread();
-    _idleThread.SetPriority(0);
-    _pEngine->Idle();
-    // Not reached while the console runs: the idle loop never ends.
+    for (;;)
+    {
+        if (_pApp)
+            _pApp->CreateAndStartAppThread();
+        _idleThread.SetPriority(0);
+        _pEngine->Idle();
+        if (!sRestarting.exchange(false))
+            break;
+        RestartGame();
+    }
+    // Not reached while the console runs: the idle loop ends only for a
+    // restart.
     EGlobalManager::Shutdown();
     if (_pExitFunc)
         _pExitFunc();

@@ -4,6 +4,7 @@
 #include "engine/console/input/EControllerManager.h"
 #include "engine/console/storage/EWiiMemoryCard.h"
 #include "engine/console/storage/HDDThread.h"
+#include "engine/core/Background.h"
 #include "engine/core/EConsoleServices.h"
 #include "engine/resource/EResourceTypes.h"
 
@@ -17,6 +18,7 @@
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
 #include "platform/dvd/DVD.h"
+#include "platform/gx/GXBackend.h"
 #include "platform/os/OS.h"
 #include "platform/thp/THPPlayer.h"
 #include "platform/vi/VI.h"
@@ -49,6 +51,7 @@ constexpr OSPriority sEventIdleThreadPriority = 1;
 constexpr std::uint32_t kEventStackSize = 4096;
 constexpr int kErrorMessageLine = 180;
 
+bool sNeedsConsoleInit = true;
 OSThread sEventThread;
 OSThread sEventIdleThread;
 std::atomic<bool> sEventIdleThreadCreated{false};
@@ -299,12 +302,18 @@ void ENgcEngine::PreFrameUpdate()
 {
     // A scripted run's frame is one retrace of time, whatever the host took:
     // the movie moves on by that retrace too, waiting for its decoders
-    // instead of dropping what they have not finished.
+    // instead of dropping what they have not finished. The frame's retraces
+    // show the frame drawn before, once the processor has reached its end.
+    // What the background thread was given ends before the frame, so that a
+    // load is seen finished on the same frame in every run.
     const bool frameClock = VIHostHasFrameClock();
     if (frameClock)
     {
         THPHostSetManualTiming(true);
         THPHostWaitForRetraceSound();
+        GXHostWaitIdle();
+        if (_pBackground)
+            _pBackground->Flush();
     }
     VIHostBeginFrame();
     if (frameClock)
@@ -368,8 +377,7 @@ ProtectedAllocPool* ENgcEngine::GetDLProtectedPool()
 
 int ENgcEngine::InitConsole()
 {
-    static bool sNeedsInit = true;
-    if (!sNeedsInit)
+    if (!sNeedsConsoleInit)
         return 1;
     DVDInit();
     // The index is what the event thread's forced read targets: the read's
@@ -381,11 +389,31 @@ int ENgcEngine::InitConsole()
         return 0;
     }
     s_forceReadOpen.store(true);
-    sNeedsInit = false;
+    sNeedsConsoleInit = false;
     OSCreateThread(&sEventThread, EventThread, nullptr, sEventStack + kEventStackSize, kEventStackSize,
                    sEventThreadPriority, OS_THREAD_ATTR_DETACH);
     OSResumeThread(&sEventThread);
     return 1;
+}
+
+void ENgcEngine::RestartConsole()
+{
+    {
+        OSInterruptGuard guard;
+        if (sRetraceCallbacksSaved)
+        {
+            VISetPostRetraceCallback(sEventOldPostRetrace);
+            VISetPreRetraceCallback(sEventOldPreRetrace);
+        }
+        sEventOldPostRetrace = nullptr;
+        sEventOldPreRetrace = nullptr;
+        sRetraceCallbacksSaved = false;
+    }
+    if (sNeedsConsoleInit || !OSIsThreadTerminated(&sEventThread))
+        return;
+    OSCreateThread(&sEventThread, EventThread, nullptr, sEventStack + kEventStackSize, kEventStackSize,
+                   sEventThreadPriority, OS_THREAD_ATTR_DETACH);
+    OSResumeThread(&sEventThread);
 }
 
 bool ENgcEngine::IsResetting()

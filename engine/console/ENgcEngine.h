@@ -28,6 +28,14 @@ extern void (*_pExitFunc)();
 // Answers 0, or -1 when the console cannot start (the disc has no index).
 int MainInit(int argc, char** argv);
 int StartMainThread(int);
+// How the program makes its application object and console engine (in that
+// order) and unmakes them. Given before MainInit, OSRestart starts the game
+// again inside the process: the application thread's game shuts down and
+// the engine stops its threads, the main thread then shuts the start-up
+// registry down, unmakes both, resets the console libraries (keeping what
+// the host was started with), makes them again and starts the registry and
+// the application thread as at the first start.
+void SetGameMaker(void (*make)(), void (*unmake)());
 
 class ENgcEngine : public EEngine
 {
@@ -71,6 +79,10 @@ public:
     // disc has no index: a host folder will not grow one later, so the
     // program reports it and exits instead of retrying.
     static int InitConsole();
+    // After a restart inside the process: the event thread, when the reset
+    // it carried out ended it, starts again, and the retrace handlers it
+    // swapped out for the shutdown are put back.
+    static void RestartConsole();
     static bool IsResetting();
     // The drive status as the game must see it: while a save forbids
     // resets, the error statuses that would put up the disc screen read as

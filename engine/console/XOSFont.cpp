@@ -127,6 +127,20 @@ void XOSFontDrawChar(const unsigned int* texels, int x, int y)
     }
 }
 
+void XOSFontDrawPixel(int x, int y, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    if (!s_OSFontXfb || s_OSFontXfbWidth <= 0 || x < 0 || y < 0 || x >= s_OSFontXfbWidth)
+        return;
+    const int rows = s_OSFontXfbSize / 2 / s_OSFontXfbWidth;
+    if (y >= rows)
+        return;
+    // Studio-range BT.601, as the video encoder expects.
+    const int luma = (66 * red + 129 * green + 25 * blue + 128) / 256 + 16;
+    const int chroma = (x & 1) == 0 ? (-38 * red - 74 * green + 112 * blue + 128) / 256 + 128
+                                    : (112 * red - 94 * green - 18 * blue + 128) / 256 + 128;
+    s_OSFontXfb[static_cast<long>(y) * s_OSFontXfbWidth + x] = static_cast<std::uint16_t>((luma << 8) | chroma);
+}
+
 void XOSFontGetWordSize(const std::uint16_t* text, int& width, int& count)
 {
     width = 0;

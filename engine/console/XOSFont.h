@@ -14,6 +14,10 @@ void XOSFontClearScreen();
 // One 24 x 24 glyph cell of four-bit texels in 8 x 8 tiles, background
 // included; cells are clipped at the frame buffer's edges.
 void XOSFontDrawChar(const unsigned int* texels, int x, int y);
+// One pixel of colour (red, green, blue) at (x, y); nothing outside the
+// frame buffer. The buffer's pairs of pixels share their chroma, so the
+// pixel's own half carries it: blue difference on even columns, red on odd.
+void XOSFontDrawPixel(int x, int y, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 // Width and units of the word that starts the text (a lone leading blank is
 // a word of its own).
 void XOSFontGetWordSize(const std::uint16_t* text, int& width, int& count);

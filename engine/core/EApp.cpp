@@ -140,13 +140,20 @@ void EApp::Main()
     if (!_pEngine || !_pEngine->Init())
         return;
     SystemInit();
-    SystemUpdate();
-    SystemUpdate();
-    while (!mQuit)
+    try
     {
         SystemUpdate();
-        if (_pBackground && _pBackground->HasCommand())
-            QZ::Thread::ThreadSleep(0);
+        SystemUpdate();
+        while (!mQuit && !mRestartRequested.load())
+        {
+            SystemUpdate();
+            if (_pBackground && _pBackground->HasCommand())
+                QZ::Thread::ThreadSleep(0);
+        }
+    }
+    catch (const Restart&)
+    {
+        // The frame is given up where it stood; the game shuts down below.
     }
     Shutdown();
     _pEngine->ShutdownThreads(true);

@@ -5,6 +5,8 @@
 
 #include "foundation/thread/EThread.h"
 
+#include <atomic>
+
 class EString;
 class ERMovie;
 class QZHeap;
@@ -24,6 +26,13 @@ public:
         kMovieNone = 0,
         kMovieStartRequested = 1,
         kMoviePlaying = 2,
+    };
+
+    // Thrown on the application thread to give up its game where it stands
+    // (a restart inside the process): Main shuts the game down as at the
+    // end of its loop.
+    struct Restart
+    {
     };
 
     EApp();
@@ -67,6 +76,9 @@ public:
     // (ignoring case); the program path for a null prefix; null when none.
     const char* GetArg(const char* prefix) const;
     bool CreateAndStartAppThread();
+    // From another thread: the loop ends after its frame and Main shuts the
+    // game down, as for Restart.
+    void RequestRestart() { mRestartRequested.store(true); }
     void ResetFrameActivity();
     // How often an activity (0 to 3) happened this frame.
     unsigned int GetFrameActivityCount(int activity) const
@@ -81,6 +93,7 @@ public:
 
     const char* GetCommandLine() const { return mCommandLine; }
     int GetArgCount() const { return mArgc; }
+    char** GetArgVector() const { return mpArgv; }
     bool GetQuit() const { return mQuit; }
     OVERALL_GAME_STATE GetGameState() const { return mGameState; }
     OVERALL_GAME_STATE GetMenuOwner() const { return mMenuOwner; }
@@ -105,6 +118,7 @@ private:
     OVERALL_GAME_STATE mMenuOwner = 0;
     EString* mpRootDirectory = nullptr;
     bool mDriveWasInError = false;
+    std::atomic<bool> mRestartRequested{false};
 };
 
 extern EApp* _pApp;

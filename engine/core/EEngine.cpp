@@ -298,7 +298,7 @@ void EEngine::ClearCurrentLevel(ERLevel* level)
 void EEngine::Idle()
 {
     ESleep sleep;
-    for (;;)
+    while (!mIdleEnds.load())
     {
         if (_pRenderServices)
             _pRenderServices->CheckRenderFIFOError();

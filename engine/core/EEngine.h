@@ -8,6 +8,8 @@
 #include "foundation/math/EQuat.h"
 #include "foundation/memory/EGlobalManager.h"
 
+#include <atomic>
+
 class ERLevel;
 
 // Records of the engine's memory reports; only the name and heap number are
@@ -44,8 +46,10 @@ public:
     virtual void ExitMovieMode();
     virtual void PreFrameUpdate();
     virtual void PostFrameUpdate();
-    // The main thread's loop; never returns.
-    [[noreturn]] virtual void Idle();
+    // The main thread's loop; returns only once EndIdle asked it to (the
+    // game restarting inside the process).
+    virtual void Idle();
+    void EndIdle() { mIdleEnds.store(true); }
     virtual void ShutdownThreads(bool all);
     virtual void Reserved11() {}
     virtual unsigned int GetClockCycles() { return 0; }
@@ -85,6 +89,7 @@ public:
 private:
     bool mInitialised = false;
     bool mFramePacingFromMeasuredTime = false;
+    std::atomic<bool> mIdleEnds{false};
     bool mResetAllowed = true;
     EClock mEngineClock;
     EClock mCPUClock;

@@ -6,15 +6,20 @@
 // came, every resolve of the same bytes answers the same values, and once the
 // release list is flushed the pools hold what they held before. The player's
 // memory and value model run on the recording host, which has every block
-// back at the end.
+// back at the end. A resolved movie's first stream also runs in the
+// interpreter, with a limit on its instructions (a branch may loop), and
+// leaves no value on the operand stack.
 #include "fuzz/FuzzOps.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "tests/support/RecordingVurHost.h"
 #include "uiplayer/format/VurMovie.h"
+#include "uiplayer/host/VurInitParms.h"
+#include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/value/StringPool.h"
 #include "uiplayer/value/VurMovieValues.h"
+#include "uiplayer/value/VurSimpleValues.h"
 #include "uiplayer/value/VurString.h"
 #include "uiplayer/value/VurValue.h"
 #include "uiplayer/value/VurValueSystem.h"
@@ -63,6 +68,19 @@ void CheckValues(const vurformat::ResolvedMovie& movie, const VurMovieValues& va
     }
 }
 
+// Runs the movie's first stream as a frame's actions.
+void RunFirstStream(const vurformat::ResolvedMovie& movie, const VurMovieValues& values,
+                    const std::vector<std::uint8_t>& image)
+{
+    if (movie.Movie().streams.empty() || !values.IsResolved())
+        return;
+    const VurStreamSource source{image, &values};
+    gVurActionInterpreter.runStream(source, movie.Movie().streams.front().start, gpUndefinedValue, -1, nullptr);
+    Check(gVurActionInterpreter.stackCount() == 0, "a top-level run leaves no value",
+          gVurActionInterpreter.stackCount(), 0);
+    gVurActionInterpreter.forgetDictionary();
+}
+
 // Gives the values back and checks that the pools hold what they held.
 void UnresolveValues(VurMovieValues& values, int poolLive)
 {
@@ -93,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RecordingVurHost host;
     host.logging = false;
     Check(VurAllocatorInitialize() && VurValueInitialize(), "the player's memory starts");
+    Check(gVurActionInterpreter.initialize(vurhost::VurInitParmsT::HostParms()), "the interpreter starts");
+    gVurActionInterpreter.stepLimit = 4096;
     const int poolLive = gpNonGCPoolManager->GetLiveAllocationCount();
     VurMovieValues scriptValues;
 
@@ -142,7 +162,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Check(!reason.empty() && !scriptValues.IsResolved() && scriptValues.Values().empty(),
                       "a refused movie says why and keeps no value");
             else
+            {
                 CheckValues(movie, scriptValues);
+                RunFirstStream(movie, scriptValues, imageBlock);
+            }
             break;
         }
         case 4:
@@ -173,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     UnresolveValues(scriptValues, poolLive);
     movie.Unresolve();
     Check(imageBlock == image && constBlock == constants, "both blocks are as they came");
+    gVurActionInterpreter.shutdown();
     VurValueShutdown();
     VurAllocatorShutdown();
     Check(host.liveAllocations == 0, "the host has every block back", host.liveAllocations, 0);

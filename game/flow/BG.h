@@ -43,6 +43,9 @@ public:
     virtual int GetMAKMode() { return -1; }
     virtual void SetCreateAFamilyTarget(std::unique_ptr<UI::CreateAFamilyTarget>) {}
     virtual void SetCreateATavTarget(std::unique_ptr<UI::CreateATavTarget>) {}
+    // The screens held, which the frame draws; null: none.
+    virtual UI::CreateAFamilyTarget* GetCreateAFamilyTarget() { return nullptr; }
+    virtual UI::CreateATavTarget* GetCreateATavTarget() { return nullptr; }
 };
 // Null restores none.
 void SetBGGameData(BGGameData* data);

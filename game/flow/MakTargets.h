@@ -4,6 +4,8 @@
 // their screens once the flow shows them.
 #pragma once
 
+class ERC;
+
 namespace UI
 {
 
@@ -12,6 +14,8 @@ class CreateAFamilyTarget
 public:
     virtual ~CreateAFamilyTarget() = default;
     virtual void LoadMainScreen() {}
+    // The screen's scene, under the UI.
+    virtual void Draw(ERC* rc) { (void)rc; }
     // 0x2000 for a woman; 0 while nobody is edited.
     virtual unsigned int GetTargetTavGenderFlags() const { return 0; }
 };
@@ -24,6 +28,7 @@ public:
     // Which person the screen edits.
     unsigned int GetKind() const { return mKind; }
     virtual void LoadScreen() {}
+    virtual void Draw(ERC* rc) { (void)rc; }
     // 0x2000 for a woman; 0 while nobody is edited.
     virtual unsigned int GetGenderFlags() const { return 0; }
 

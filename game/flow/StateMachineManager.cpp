@@ -54,6 +54,18 @@ StateMachine* StateMachineManager::FindMachine(const StateMachine* machine)
     return at == machines.end() ? nullptr : *at;
 }
 
+int StateMachineManager::GetMachineCount()
+{
+    return s_pStateMachineManager ? static_cast<int>(s_pStateMachineManager->mMachines.size()) : 0;
+}
+
+StateMachine* StateMachineManager::GetMachine(int index)
+{
+    if (index < 0 || index >= GetMachineCount())
+        return nullptr;
+    return s_pStateMachineManager->mMachines[static_cast<std::size_t>(index)];
+}
+
 void StateMachineManager::UpdateMachines(float dt)
 {
     if (!s_pStateMachineManager)

@@ -24,6 +24,9 @@ public:
     static void RemoveAllMachines();
     static StateMachine* FindMachineById(int machineId);
     static StateMachine* FindMachine(const StateMachine* machine);
+    // The machines in their order; 0 and null without a manager.
+    static int GetMachineCount();
+    static StateMachine* GetMachine(int index);
 
     static void UpdateMachines(float dt);
     static void DrawMachines(ERC* rc);

@@ -1,5 +1,8 @@
 #include "game/flow/TheTavsStateMachine.h"
 
+#include "audio/manager/cBoxX.h"
+#include "game/flow/FauvoHomeButton.h"
+#include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/globals/EGlobal.h"
 #include "platform/dvd/DVD.h"
@@ -17,6 +20,26 @@ using Tavs = TheTavsStateMachine;
 bool Pending(int code)
 {
     return Flow::IsFlowRequestPending() && Flow::GetFlowRequest() == code;
+}
+
+using LdSc = LoadingScreenStateMachine;
+
+CLoadingScreen::eLoadingScreenMode LoadingMode(int mode)
+{
+    return static_cast<CLoadingScreen::eLoadingScreenMode>(mode);
+}
+
+// A request that tears down or builds a level goes on only behind the
+// loading screen: the first asking announces the load, a later one goes on
+// once the screen is up.
+bool LoadingScreenUp(int mode)
+{
+    if (!LdSc::LoadInProgress())
+    {
+        LdSc::StartingLoad(LoadingMode(mode));
+        return false;
+    }
+    return LdSc::IsFadedIn();
 }
 
 // A state that passes on to the next at once, as the notices and logos do
@@ -50,33 +73,47 @@ public:
     }
 };
 
-// 7: the pre-start loading; the start screen next, or the main menu's entry
-// when the application skips it.
+// 7: the pre-start loading behind the loading screen, which goes at once
+// when it ends; the start screen next, or, when the application skips it,
+// the main menu's entry with the loading screen straight up.
 class PreStartScreenLoadingState : public StateMachineState
 {
 public:
     PreStartScreenLoadingState() : StateMachineState(Tavs::kPreStartScreenLoading, -1) {}
+    void Startup() override
+    {
+        if (!LdSc::LoadInProgress())
+            LdSc::StartingLoad(LoadingMode(0));
+    }
     void Update(float) override
     {
+        LdSc::LoadFinishNow();
         const bool skip = sHooks.skipToMainMenu && sHooks.skipToMainMenu();
+        if (skip)
+        {
+            LdSc::StartingLoad(LoadingMode(1));
+            if (LdSc* loading = LdSc::GetSingleton())
+                loading->CallState(LdSc::kLoadingUpdate);
+        }
         OwnerSetNextState(skip ? Tavs::kEnterMainMenu : Tavs::kStartScreen, 0.0f);
     }
 };
 
 // 10: the main menu. Without its screen, the first time it shows it asks
-// to enter the lot (the demo house), as the menu's enter-lot choice would.
+// to enter the lot (the demo house), as the menu's enter-lot choice would,
+// once the loading screen that brought it is down.
 class MainMenuState : public StateMachineState
 {
 public:
     MainMenuState() : StateMachineState(Tavs::kMainMenu, -1) {}
-    void Startup() override
-    {
-        if (!mShown)
-            Flow::SetFlowRequest(static_cast<Flow::eGameState>(Tavs::kCodeGoToGame));
-        mShown = true;
-    }
+    void Reset() override { LdSc::LoadFinishing(); }
     void Update(float) override
     {
+        if (!mShown && !LdSc::LoadInProgress())
+        {
+            Flow::SetFlowRequest(static_cast<Flow::eGameState>(Tavs::kCodeGoToGame));
+            mShown = true;
+        }
         if (const int returned = OwnerGetReturnVal(); returned != 0)
         {
             OwnerResetReturnVal();
@@ -95,14 +132,20 @@ public:
             break;
         case Tavs::kCodeLoadSlot:
         case Tavs::kCodeNewGame:
+            if (!LoadingScreenUp(static_cast<int>(Flow::GetFlowRequest()) == Tavs::kCodeLoadSlot ? 4 : 3))
+                break;
             Flow::AcceptFlowRequest();
             OwnerCallState(Tavs::kPreGame);
             break;
         case Tavs::kCodeTownMap:
+            if (!LoadingScreenUp(3))
+                break;
             Flow::AcceptFlowRequest();
             OwnerCallState(Tavs::kNeighborhood);
             break;
         case Tavs::kCodeGoToGame:
+            if (!LoadingScreenUp(4))
+                break;
             Flow::AcceptFlowRequest();
             OwnerCallState(Tavs::kNewGame);
             break;
@@ -115,7 +158,9 @@ private:
     bool mShown = false;
 };
 
-// 13: the pre-game setup; create-a-family on 6, the level on 9.
+// 13: the pre-game setup; create-a-family on 6, the level on 9 behind the
+// loading screen; a cancelled create-a-family takes the screen down and goes
+// back to the menu.
 class PreGameSetupState : public StateMachineState
 {
 public:
@@ -128,11 +173,16 @@ public:
             if (returned == 2)
                 Flow::SetFlowRequest(static_cast<Flow::eGameState>(Tavs::kCodeEnterLevel));
             else
+            {
+                LdSc::LoadFinishing();
                 OwnerReturnFromState(1);
+            }
             return;
         }
         if (Pending(Tavs::kCodeEnterLevel))
         {
+            if (!LoadingScreenUp(7))
+                return;
             Flow::AcceptFlowRequest();
             OwnerSetNextState(Tavs::kInLevel, 0.0f);
         }
@@ -182,13 +232,22 @@ public:
 // 14: in the level, the demo house played frame by frame; create-a-person
 // on 8, back to the main menu on 1 or when the house's run ends (a house
 // that cannot be played goes back to the menu rather than leave the game
-// standing).
+// standing). The loading screen that brought the level goes once the
+// house plays.
 class InLevelState : public StateMachineState
 {
 public:
     InLevelState() : StateMachineState(Tavs::kInLevel, -1) {}
+    // Live mode is where the home menu may open until the screens that
+    // allow it exist.
+    void Startup() override
+    {
+        mLoadEnded = false;
+        _wiiHomeButton.Enable();
+    }
     void Shutdown() override
     {
+        _wiiHomeButton.Disable(0, 200);
         if (sHooks.endDemoHouse)
             sHooks.endDemoHouse();
     }
@@ -209,8 +268,19 @@ public:
             return;
         }
         if (!sHooks.playDemoHouse || sHooks.playDemoHouse(dt))
+        {
             OwnerReturnFromState(2);
+            return;
+        }
+        if (!mLoadEnded && (!sHooks.demoHousePlays || sHooks.demoHousePlays()))
+        {
+            LdSc::LoadFinishing();
+            mLoadEnded = true;
+        }
     }
+
+private:
+    bool mLoadEnded = false;
 };
 
 // 19 and 20: live mode's start and house change return at once until built.
@@ -219,6 +289,22 @@ class ReturnState : public StateMachineState
 public:
     explicit ReturnState(int id) : StateMachineState(id, -1) {}
     void Update(float) override { OwnerReturnFromState(1); }
+};
+
+// Live mode's start and its change of house: whatever played before fades
+// out, music and effects alike, as the state begins.
+class LiveModeFadeState : public ReturnState
+{
+public:
+    static constexpr unsigned int kFadeRate = 32;
+    explicit LiveModeFadeState(int id) : ReturnState(id) {}
+    void Reset() override
+    {
+        if (!g_pBoxX)
+            return;
+        g_pBoxX->GetModeManager().FadeOutMusic(kFadeRate);
+        g_pBoxX->GetModeManager().FadeOutSFX(kFadeRate);
+    }
 };
 
 } // namespace
@@ -263,8 +349,8 @@ void TheTavsStateMachine::Startup()
     AddState(new CreateATavState(kPreGameCreateAFamily));
     AddState(new InLevelState);
     AddState(new PassOnState(kNewGame, kInLevel));
-    AddState(new ReturnState(kLiveModeInit));
-    AddState(new ReturnState(kLiveModeChangeHouse));
+    AddState(new LiveModeFadeState(kLiveModeInit));
+    AddState(new LiveModeFadeState(kLiveModeChangeHouse));
     AddState(new CreateATavState(kInLevelCreateATav));
     _globals.SetListenFlag(false);
     SetNextState(kHealthWarning, 0.0f);

@@ -6,8 +6,9 @@
 // Until the screens and the game's own states are built, the states are
 // stand-ins that follow the flow's transitions: the notices pass straight
 // on, the maker-logo state plays the logo movie, the main menu enters the
-// demo house at once, and the in-level state plays the demo house as the
-// headless run's live form does.
+// demo house at once behind the loading screen, and the in-level state
+// plays the demo house as the headless run's live form does, taking the
+// loading screen down once the house plays.
 #pragma once
 
 #include "game/flow/StateMachineFlow.h"
@@ -94,6 +95,8 @@ public:
         std::function<bool()> logoMoviePlaying;
         // One frame of the demo house; true once it ended.
         std::function<bool(float dt)> playDemoHouse;
+        // Whether the demo house has loaded and plays; empty: at once.
+        std::function<bool()> demoHousePlays;
         // The house's run is given up (the state is left).
         std::function<void()> endDemoHouse;
         // The drive's status (DVD_STATE_...).

@@ -1,6 +1,7 @@
 #include "game/globals/EGlobal.h"
 
 #include "game/globals/ECheats.h"
+#include "game/globals/VurViewer.h"
 
 #include "anim/person/core/SAnimator2.h"
 #include "anim/person/core/TavAnimators.h"
@@ -34,6 +35,7 @@
 #include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
 
 #include <new>
 
@@ -485,6 +487,17 @@ void EGlobal::SetUIUpdateEnable(bool on)
     gbUpdateUI = on;
 }
 
+VurViewer& GetVurViewerStandIn()
+{
+    static VurViewer standIn;
+    return standIn;
+}
+
+VurViewer& EGlobal::GetVurViewer() const
+{
+    return m_pVurViewer ? *m_pVurViewer : GetVurViewerStandIn();
+}
+
 bool EGlobal::IsUIUpdateEnabled()
 {
     return gbUpdateUI;
@@ -569,4 +582,12 @@ void EGlobal::TransformToWorld(const EVec2& screen, EVec3& world) const
 {
     if (const E3DWindow* win = GetWin())
         win->TransformToWorld(screen, world);
+}
+
+void EGlobal::ClearTavCacheUnlessKeepingGame() const
+{
+    if (IsKeepGame())
+        return;
+    if (Neighborhood* town = GetNeighborhood())
+        town->GetTavCache().ClearTavCache();
 }

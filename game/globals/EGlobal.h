@@ -247,8 +247,26 @@ public:
     std::uint32_t GetPreGameMode() const { return m_preGameMode; }
     void SetPreGameMode(std::uint32_t mode) { m_preGameMode = mode; }
     cXPerson* GetSelectedPerson() const { return m_pSelectedPerson; }
+    // The UI viewer (not owned); the stand-in that reads and draws nothing
+    // while none was given.
+    VurViewer& GetVurViewer() const;
+    void SetVurViewer(VurViewer* viewer) { m_pVurViewer = viewer; }
+    // The neighbourhood variant of the start neighbourhood's name.
+    std::int32_t GetNeighborhoodVariant() const { return m_neighborhoodVariant; }
+    void SetNeighborhoodVariant(std::int32_t variant) { m_neighborhoodVariant = variant; }
+    // The white-line shader, kept with one reference of its own.
+    void SetWhiteLineShader(ERShader* shader) { m_pWhiteLine = shader; }
+    // The renderer's hardware-light switch; no debug option sets it.
+    bool GetUseHardwareLight() const { return m_useHardwareLight; }
     bool GetLiveModeFlag(int which) const { return m_liveModeFlags[which] != 0; }
     void SetLiveModeFlag(int which, bool on) { m_liveModeFlags[which] = on; }
+    // Set when a failed save or load sends the player to the main menu with
+    // the game still loaded; cleared when the player chooses the menu.
+    bool IsKeepGame() const { return m_mainMenuEntry != 0; }
+    void SetKeepGame(bool on) { m_mainMenuEntry = on ? 1 : 0; }
+    // Leaving live mode for the main menu: the town's cached person models
+    // go, unless the game is kept loaded to come back to.
+    void ClearTavCacheUnlessKeepingGame() const;
 
     static void SetUIDrawEnable(bool on);
     static void SetUIUpdateEnable(bool on);
@@ -407,6 +425,7 @@ private:
     std::int32_t m_neighborhoodVariant = 0;
     void* m_pIntroCamera = nullptr;
     VurViewer* m_pVurViewer = nullptr;
+    bool m_useHardwareLight = false;
     std::uint8_t m_preGameFlags[2] = {};
     cXPerson* m_pSelectedPerson = nullptr;
     EHouse* m_pCurHouse = nullptr;

@@ -288,6 +288,10 @@ void ReportSounds()
              heard.played, heard.refused, clock(heard.firstMinute).c_str(), clock(heard.lastMinute).c_str());
     }
     Emit("simulate: sounds played %d refused %d\n", played, refused);
+    for (const GameAudio::AmbientStart& start : GameAudio::GetAmbientStarts())
+        Emit("simulate: ambient sound %d kind %d sample %08X started at %s\n", start.sound, start.kind, start.sampleId,
+             clock(start.minute).c_str());
+    Emit("simulate: ambient sounds started %d\n", static_cast<int>(GameAudio::GetAmbientStarts().size()));
 }
 
 } // namespace GameReport

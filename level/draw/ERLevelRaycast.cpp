@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -50,6 +52,41 @@ EVec3 TurnDirection(const EVec3& d, const EMat4& m)
     return {d.x * m.m[0][0] + d.y * m.m[1][0] + d.z * m.m[2][0], d.x * m.m[0][1] + d.y * m.m[1][1] + d.z * m.m[2][1],
             d.x * m.m[0][2] + d.y * m.m[1][2] + d.z * m.m[2][2]};
 }
+
+// The inverses of the matrices the casts take into model space, kept by
+// the matrix they invert: the level's instances and their models' scales
+// stand still while people cast down through them every frame. A slot
+// answers only for the very matrix it was made from, so an instance that
+// moves (or another in its slot) is inverted afresh.
+class Inverses
+{
+public:
+    bool Invert(const void* owner, const EMat4& matrix, EMat4& inverse)
+    {
+        Slot& slot = mSlots[(reinterpret_cast<std::uintptr_t>(owner) >> 4) % kSlots];
+        if (!slot.used || std::memcmp(slot.matrix.m, matrix.m, sizeof matrix.m) != 0)
+        {
+            slot.matrix = matrix;
+            slot.invertible = slot.inverse.Invert(matrix);
+            slot.used = true;
+        }
+        inverse = slot.inverse;
+        return slot.invertible;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 61;
+    struct Slot
+    {
+        EMat4 matrix;
+        EMat4 inverse;
+        bool invertible = false;
+        bool used = false;
+    };
+    std::array<Slot, kSlots> mSlots{};
+};
+Inverses gInstanceInverses;
+Inverses gScaleInverses;
 
 bool UsableShell(const ELevelShell& shell)
 {
@@ -111,11 +148,11 @@ bool ERLevel::RaycastIntersection(EInstance* inst, const EVec3& origin, const EV
     EMat4 w;
     inst->GetOrient(w);
     EMat4 toModel;
-    if (!toModel.Invert(w))
+    if (!gInstanceInverses.Invert(inst, w, toModel))
         return false;
     const EMat4* scale = model->GetScaleMatrix();
     EMat4 fromScale;
-    if (scale && !fromScale.Invert(*scale))
+    if (scale && !gScaleInverses.Invert(scale, *scale, fromScale))
         return false;
     // The direction turns with the origin, so that a rotated or scaled
     // instance is cast along the same world ray.

@@ -378,6 +378,11 @@ void GXHostReset()
     p.forcedReadBusy = false;
 }
 
+void GXHostWaitIdle()
+{
+    WaitIdle();
+}
+
 void GXHostForceReadBusy(bool busy)
 {
     Processor& p = Proc();

@@ -346,6 +346,8 @@ enum GXTevKAlphaSel : std::uint32_t
 enum GXTevSwapSel : std::uint32_t
 {
     GX_TEV_SWAP0 = 0,
+    GX_TEV_SWAP1 = 1,
+    GX_TEV_SWAP2 = 2,
     GX_TEV_SWAP3 = 3,
 };
 

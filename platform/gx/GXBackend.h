@@ -61,6 +61,10 @@ void GXHostWriteVertexData(const float* values, std::size_t count);
 // Host: the processor as a fresh start finds it: nothing recorded, no
 // callbacks, no breakpoint, the null back end.
 void GXHostReset();
+// Host: waits until the processor has run everything handed over to it
+// (GXFlush), the callbacks of a breakpoint it passed included; records
+// nothing, unlike GXDrawDone.
+void GXHostWaitIdle();
 // Host: the processor's status reports its FIFO read busy, as a processor
 // stuck in a list would, until turned off (or GXHostReset).
 void GXHostForceReadBusy(bool busy);

@@ -51,6 +51,9 @@ public:
         if (mFrames > 0 && presented >= mFrames)
         {
             OSHostPressPowerButton();
+            // A frame clock's frames end here, not when the switching off
+            // reaches the game.
+            VIHostEndFrames();
             // The retrace must go on: switching off waits for it, and every
             // thread would wait for the interrupts it holds.
             if (retrace)

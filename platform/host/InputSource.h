@@ -26,6 +26,10 @@ public:
     virtual void DisconnectRemote(std::int32_t channel) = 0;
     // One read of pad `channel`; `err` tells a pad that is absent.
     virtual void ReadPad(std::int32_t channel, PADStatus& state) = 0;
+    // The battery level (0 to 4) of remote `channel` at its latest read, or
+    // -1 when the source says nothing of it (the level set by the host
+    // controls stands).
+    virtual std::int32_t RemoteBattery(std::int32_t /*channel*/) { return -1; }
 };
 
 // No controller at all.
@@ -50,7 +54,9 @@ public:
 // lets go of them all.
 //   remote items: A B 1 2 PLUS MINUS HOME UP DOWN LEFT RIGHT C Z
 //                 nunchuk X Y   (the nunchuk attached, its stick at X, Y in -1..1)
+//                 classic       (a classic controller attached instead)
 //                 pointer X Y   (the pointer on the screen at X, Y in -1..1)
+//                 battery N     (the battery's level, 0 to 4; 4 when not given)
 //                 off           (the remote switched off)
 //   pad items:    A B X Y Z L R START UP DOWN LEFT RIGHT
 //                 stick X Y, cstick X Y  (-128..127)
@@ -69,12 +75,14 @@ public:
     bool ReadRemote(std::int32_t channel, KPADStatus& state) override;
     void DisconnectRemote(std::int32_t channel) override;
     void ReadPad(std::int32_t channel, PADStatus& state) override;
+    std::int32_t RemoteBattery(std::int32_t channel) override;
 
     struct RemoteLine
     {
         std::uint32_t frame;
         bool connected; // false: the remote is switched off from then on
         KPADStatus state;
+        std::int32_t battery = 4;
     };
     struct PadLine
     {
@@ -87,7 +95,8 @@ private:
     {
         std::vector<RemoteLine> lines;
         std::uint32_t reads = 0;
-        long cutLine = -2; // the line the program switched off
+        long cutLine = -2;         // the line the program switched off
+        std::int32_t battery = -1; // of the line read last
     };
     struct Pad
     {

@@ -100,15 +100,32 @@ struct Parser
 
     bool Remote(std::uint32_t frame, int channel, std::istringstream& words)
     {
-        ScriptedInputSource::RemoteLine entry{frame, true, {}};
+        ScriptedInputSource::RemoteLine entry{frame, true, {}, 4};
+        bool attached = false;
         std::string item;
         while (words >> item)
         {
             std::uint32_t bit = 0;
+            if ((item == "nunchuk" || item == "classic") && attached)
+                return Fail("a remote holds one attachment: '" + item + "' follows another");
             if (FindButton(kRemoteButtons, item, bit))
                 entry.state.hold |= bit;
+            else if (item == "classic")
+            {
+                entry.state.devType = WPAD_DEV_CLASSIC;
+                attached = true;
+            }
+            else if (item == "battery")
+            {
+                std::string word;
+                long level = 0;
+                if (!(words >> word) || !ParseInt(word, 0, 4, level))
+                    return Fail("'battery' needs a whole number from 0 to 4");
+                entry.battery = static_cast<std::int32_t>(level);
+            }
             else if (item == "nunchuk")
             {
+                attached = true;
                 entry.state.devType = WPAD_DEV_NUNCHUK;
                 if (!TakeFloats(words, item, -1.0f, 1.0f, entry.state.stickX, entry.state.stickY))
                     return false;
@@ -269,10 +286,20 @@ bool ScriptedInputSource::ReadRemote(std::int32_t channel, KPADStatus& state)
     std::lock_guard<std::mutex> lock(mMutex);
     Remote& remote = mRemotes[channel];
     const long line = LineAt(remote.lines, remote.reads++);
+    remote.battery = -1;
     if (line < 0 || line == remote.cutLine || !remote.lines[static_cast<std::size_t>(line)].connected)
         return false;
     state = remote.lines[static_cast<std::size_t>(line)].state;
+    remote.battery = remote.lines[static_cast<std::size_t>(line)].battery;
     return true;
+}
+
+std::int32_t ScriptedInputSource::RemoteBattery(std::int32_t channel)
+{
+    if (channel < 0 || channel >= WPAD_MAX_CONTROLLERS)
+        return -1;
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mRemotes[channel].battery;
 }
 
 void ScriptedInputSource::DisconnectRemote(std::int32_t channel)

@@ -302,9 +302,18 @@ OSPowerCallback OSSetPowerCallback(OSPowerCallback callback);
 
 // The console calls that leave the game. On the host each ends the process
 // with exit code 0 (after the host exit handler, when one is set); none
-// returns.
+// returns. OSRestart keeps its code for OSGetResetCode; with a host restart
+// handler it hands the restart to it instead of ending the process.
 [[noreturn]] void OSShutdownSystem();
 [[noreturn]] void OSRestart(std::uint32_t resetCode);
+// The code of the last OSRestart of this process; 0 on a first start.
+std::uint32_t OSGetResetCode();
+// Host: starts the game again inside the process (the program sets it).
+// It must not return to OSRestart's caller: it ends that thread's part, by
+// unwinding or ending the thread, and has another thread start the game
+// again. Returns the previous handler; null ends the process as before.
+using OSHostRestartHandler = void (*)(std::uint32_t resetCode);
+OSHostRestartHandler OSHostSetRestartHandler(OSHostRestartHandler handler);
 [[noreturn]] void OSReturnToMenu();
 [[noreturn]] void OSReturnToDataManager();
 
@@ -409,6 +418,8 @@ bool OSHostReportEnabled();
 // hear of although the debug print is off: written to stderr, each distinct
 // text once a run, so that a resource asked for every frame does not flood it.
 void OSHostReportFault(const char* text);
-// The console as a fresh start finds it: no exit handler, reports off.
-// Threads, alarms, the button callbacks and the arenas stay as they are.
+// The console as a fresh start finds it: no exit or restart handler, reset
+// code 0, reports off. Threads, alarms, the button callbacks and the arenas
+// stay as they are. A restart inside the process does not call it: what the
+// host set up, the code and a press not yet taken stay.
 void OSHostReset();

@@ -17,6 +17,8 @@ namespace
 std::atomic<OSResetCallback> gResetCallback{nullptr};
 std::atomic<OSPowerCallback> gPowerCallback{nullptr};
 std::atomic<OSHostExitHandler> gExitHandler{nullptr};
+std::atomic<OSHostRestartHandler> gRestartHandler{nullptr};
+std::atomic<std::uint32_t> gResetCode{0};
 
 // Button presses reach the game as the console's would: from an interrupt,
 // that is on the alarm thread with interrupts disabled.
@@ -131,9 +133,22 @@ void OSShutdownSystem()
     EndProcess(OSHostExitReason::PowerOff);
 }
 
-void OSRestart(std::uint32_t)
+void OSRestart(std::uint32_t resetCode)
 {
+    gResetCode.store(resetCode);
+    if (OSHostRestartHandler handler = gRestartHandler.load())
+        handler(resetCode);
     EndProcess(OSHostExitReason::Restart);
+}
+
+std::uint32_t OSGetResetCode()
+{
+    return gResetCode.load();
+}
+
+OSHostRestartHandler OSHostSetRestartHandler(OSHostRestartHandler handler)
+{
+    return gRestartHandler.exchange(handler);
 }
 
 void OSReturnToMenu()
@@ -168,6 +183,8 @@ void OSHostReset()
     // The reset and power callbacks stay: the console's event thread sets
     // them once, and it lives as long as the process.
     gExitHandler.store(nullptr);
+    gRestartHandler.store(nullptr);
+    gResetCode.store(0);
     {
         OSInterruptGuard guard;
         gPowerPending = false;

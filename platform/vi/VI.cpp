@@ -38,8 +38,9 @@ struct VideoState
     // The frame clock of a scripted run: each frame is one retrace of time.
     std::atomic<bool> frameClock{false};
     std::atomic<bool> frameWait{true};
-    OSTime frameDeadline = 0;    // the host time the next frame may start; the game thread's
-    std::uint64_t framesRun = 0; // frames the clock has stepped; the game thread's
+    std::atomic<bool> framesEnded{false}; // no frame of the clock starts any more
+    OSTime frameDeadline = 0;             // the host time the next frame may start; the game thread's
+    std::uint64_t framesRun = 0;          // frames the clock has stepped; the game thread's
 };
 
 VideoState& State()
@@ -98,7 +99,8 @@ void* RetraceThread(void*)
             OSSleepTicks(next - now);
         else
             next = now; // fell behind: do not run a burst of late retraces
-        if (!vi.manual.load())
+        // A frame clock's retraces come with its frames instead.
+        if (!vi.manual.load() && !vi.frameClock.load())
             RunRetrace();
     }
     return nullptr;
@@ -212,8 +214,8 @@ void VIWaitForRetrace()
 {
     VideoState& vi = State();
     VIInit();
-    // Under test the wait is the retrace itself.
-    if (vi.manual.load())
+    // Under test, and under a frame clock, the wait is the retrace itself.
+    if (vi.manual.load() || vi.frameClock.load())
     {
         RunRetrace();
         return;
@@ -271,6 +273,9 @@ namespace
 // One retrace at 60 Hz, in time-base ticks and in audio frames: the audio
 // frames are counted from the clock's start so that no fraction is lost.
 constexpr std::int64_t kFrameTicks = OSMillisecondsToTicks(1000) / 60;
+// The renderer shows a drawn frame no sooner than two retraces after the
+// one before: two a frame let each frame be shown at the next one's start.
+constexpr int kRetracesPerFrame = 2;
 
 std::uint64_t AudioFramesBy(std::uint64_t frames)
 {
@@ -285,12 +290,9 @@ void VIHostSetFrameClock(bool on, bool wait)
     vi.frameWait.store(wait);
     vi.frameDeadline = 0;
     vi.framesRun = 0;
+    vi.framesEnded.store(false);
     vi.frameClock.store(on);
-    // The frames the game hands over are still shown by the retrace
-    // thread: a frame waits for the one before it to be shown, which a
-    // retrace run only at the frame's start would never do. Without the
-    // wait it comes every millisecond.
-    vi.interval.store(on && !wait ? OSMillisecondsToTicks(1) : kFrameTicks);
+    vi.interval.store(kFrameTicks);
     OSHostSetVirtualTime(on);
     AIHostSetManualClock(on);
 }
@@ -316,6 +318,24 @@ void VIHostBeginFrame()
     const std::uint64_t before = AudioFramesBy(vi.framesRun);
     ++vi.framesRun;
     AIHostStepFrames(static_cast<int>(AudioFramesBy(vi.framesRun) - before));
+    // On the game's thread, so that every frame sees the same retraces
+    // (and so the same swaps and vblank counts) however fast the host is.
+    for (int i = 0; i < kRetracesPerFrame; ++i)
+        RunRetrace();
+    // The console is switching off: the frame never starts, so that every
+    // run ends on the same frame however soon the switching off comes.
+    if (vi.framesEnded.load())
+    {
+        OSSemaphore never;
+        OSInitSemaphore(&never, 0);
+        for (;;)
+            OSWaitSemaphore(&never);
+    }
+}
+
+void VIHostEndFrames()
+{
+    State().framesEnded.store(true);
 }
 
 void VIHostReset()
@@ -324,6 +344,7 @@ void VIHostReset()
     if (vi.frameClock.load())
         VIHostSetFrameClock(false, true);
     vi.manual.store(false);
+    vi.framesEnded.store(false);
     const VideoState fresh;
     vi.interval.store(fresh.interval.load());
     vi.preRetrace.store(nullptr);

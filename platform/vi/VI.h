@@ -92,16 +92,23 @@ bool VIHostKeepsNextFrame();
 void VIHostSetManualRetrace(bool manual);
 void VIHostRunRetrace();
 // Host: the frame clock of a scripted run. On, each game frame is exactly
-// one 60 Hz retrace: VIHostBeginFrame (the engine's frame start) advances
-// the virtual time base by one retrace and plays the audio frames of one
-// retrace on the manual audio clock; with `wait` it first waits for the
-// frame's moment on the host clock, without it frames run as fast as the
-// host allows (the retrace thread, which shows the frames, then comes every
-// millisecond). Off, retraces and sound run on their own threads and the
-// time base is the host's. VIHostBeginFrame does nothing then.
+// one 60 Hz retrace of time: VIHostBeginFrame (the engine's frame start)
+// advances the virtual time base by one retrace, plays the audio frames of
+// one retrace on the manual audio clock, then runs two retraces on the
+// caller's thread (the renderer's swap needs two since the last); with
+// `wait` it first waits for the frame's moment on the host clock, without
+// it frames run as fast as the host allows. The retrace thread idles, and
+// VIWaitForRetrace runs a retrace itself. The frame drawn before must have
+// reached its end on the graphics processor first, or its swap waits a
+// frame. Off, retraces and sound run on their own threads and the time base
+// is the host's. VIHostBeginFrame does nothing then.
 void VIHostSetFrameClock(bool on, bool wait);
 bool VIHostHasFrameClock();
 void VIHostBeginFrame();
+// Host: the console switches off after this frame: VIHostBeginFrame runs
+// the next frame's retraces (which may still show the frame drawn last)
+// and then never returns. Cleared by VIHostSetFrameClock.
+void VIHostEndFrames();
 // Video as a fresh start finds it: 60 Hz retraces, no retrace callbacks, the
 // screen black. The retrace thread, once running, keeps running.
 void VIHostReset();

@@ -14,6 +14,7 @@ struct Channel
     bool directConnected = false;
     KPADStatus directState;
     bool wasConnected = false;
+    std::uint8_t lastDevType = WPAD_DEV_CORE;
     std::uint32_t lastHold = 0;
     bool motorOn = false;
     std::uint32_t motorCommands = 0;
@@ -72,6 +73,17 @@ std::int32_t WPADGetInfoAsync(std::int32_t channel, WPADInfo* info, WPADCallback
     return WPAD_ERR_NONE;
 }
 
+std::int32_t WPADProbe(std::int32_t channel, std::uint32_t* type)
+{
+    if (!ValidChannel(channel))
+        return WPAD_ERR_NO_CONTROLLER;
+    std::lock_guard<std::mutex> lock(gMutex);
+    const Channel& c = gChannels[channel];
+    if (type)
+        *type = c.wasConnected ? c.lastDevType : WPAD_DEV_NOT_FOUND;
+    return c.wasConnected ? WPAD_ERR_NONE : WPAD_ERR_NO_CONTROLLER;
+}
+
 void KPADInit() {}
 
 std::int32_t KPADRead(std::int32_t channel, KPADStatus* samples, std::uint32_t length)
@@ -85,15 +97,20 @@ std::int32_t KPADRead(std::int32_t channel, KPADStatus* samples, std::uint32_t l
         Channel& c = gChannels[channel];
         KPADStatus state;
         bool connected = false;
+        std::int32_t battery = -1;
         if (c.direct)
         {
             connected = c.directConnected;
             state = c.directState;
         }
         else if (const std::shared_ptr<InputSource> source = InputHostSource())
+        {
             connected = source->ReadRemote(channel, state);
+            battery = connected ? source->RemoteBattery(channel) : -1;
+        }
         if (connected)
         {
+            c.lastDevType = state.devType;
             KPADStatus sample = state;
             sample.trig = sample.hold & ~c.lastHold;
             sample.release = c.lastHold & ~sample.hold;
@@ -119,6 +136,11 @@ std::int32_t KPADRead(std::int32_t channel, KPADStatus* samples, std::uint32_t l
         {
             *c.infoRequest = c.info;
             c.infoRequest->attach = state.devType == WPAD_DEV_NUNCHUK || state.devType == WPAD_DEV_CLASSIC;
+            if (battery >= 0)
+            {
+                c.infoRequest->battery = static_cast<std::uint8_t>(battery);
+                c.infoRequest->lowBat = battery <= 1;
+            }
             c.infoRequest = nullptr;
             callback = c.infoCallback;
             c.infoCallback = nullptr;

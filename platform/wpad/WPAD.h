@@ -36,6 +36,8 @@ inline constexpr std::int32_t WPAD_ERR_TRANSFER = -3;
 inline constexpr std::uint8_t WPAD_DEV_CORE = 0;
 inline constexpr std::uint8_t WPAD_DEV_NUNCHUK = 1;
 inline constexpr std::uint8_t WPAD_DEV_CLASSIC = 2;
+// What a probe reports for a channel with no remote.
+inline constexpr std::uint8_t WPAD_DEV_NOT_FOUND = 253;
 inline constexpr std::uint8_t WPAD_DEV_NONE = 0xFF;
 
 inline constexpr std::uint32_t WPAD_MOTOR_STOP = 0;
@@ -63,6 +65,13 @@ void WPADControlMotor(std::int32_t channel, std::uint32_t command);
 // channel's next read) with the result, the record filled when it is 0.
 // Answers WPAD_ERR_NONE when the request was taken.
 std::int32_t WPADGetInfoAsync(std::int32_t channel, WPADInfo* info, WPADCallback callback);
+
+// Whether a remote answers on the channel, as of its latest read:
+// WPAD_ERR_NONE with what is attached to it (WPAD_DEV_CORE, _NUNCHUK,
+// _CLASSIC or another number for a device the game does not know) in
+// `type`, or WPAD_ERR_NO_CONTROLLER with WPAD_DEV_NOT_FOUND. Reads nothing
+// of the input source, so a probe costs no scripted frame.
+std::int32_t WPADProbe(std::int32_t channel, std::uint32_t* type);
 
 // One processed sample of a remote.
 struct KPADStatus

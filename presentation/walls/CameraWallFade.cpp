@@ -82,13 +82,30 @@ float CameraWallFade::CalcAlpha(const EIWallPart& part, const TileDataSet* tiles
     return frontFloor != 0 ? 1.0f : 0.0f;
 }
 
+EIWallPart::FadeLot EIWallPart::FadeLot::Active()
+{
+    FadeLot active;
+    WallServices& services = GetWallServices();
+    active.lot = services.GetActiveLot();
+    active.tiles = active.lot ? active.lot->GetTileDataSet().get() : nullptr;
+    active.shellPieces = active.lot && active.tiles && active.lot->GetShell() && services.HasShellModel(active.lot);
+    active.stamp = active.shellPieces ? services.GetShellWallsStamp(active.lot) : 0;
+    return active;
+}
+
 void EIWallPart::DoFadeCollisonForList(CameraWallFade& fade, std::vector<ERoomWall*>& list)
 {
+    const FadeLot active = FadeLot::Active();
     for (ERoomWall* run : list)
-        DoFadeCollisonWallList(fade, run->GetParts());
+        DoFadeCollisonWallList(fade, run->GetParts(), active);
 }
 
 void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWallPart*>& parts)
+{
+    DoFadeCollisonWallList(fade, parts, FadeLot::Active());
+}
+
+void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWallPart*>& parts, const FadeLot& active)
 {
     bool sameStory = true;
     if (!parts.empty())
@@ -101,7 +118,6 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
     bool fadeBare = false;
     if (fade.IsEnabled() && (fade.GetInterestRoomID() != 0 || fade.GetEyeRoomID() != 0) && sameStory)
     {
-        const TileDataSet* activeTiles = ActiveTiles();
         for (EIWallPart* part : parts)
         {
             if (fadeModel && fadeBare)
@@ -114,7 +130,7 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
             // Once one part of a kind has gone down, the run's others of
             // that kind go with it whatever their own alpha.
             bool& fades = part->GetWallModelId() != 0 ? fadeModel : fadeBare;
-            if (!fades && fade.CalcAlpha(*part, activeTiles) <= 0.0f)
+            if (!fades && fade.CalcAlpha(*part, active.tiles) <= 0.0f)
                 fades = true;
         }
     }
@@ -127,14 +143,14 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
     // inside walls): its piece goes down with the part it stands for, or a
     // lowered inside wall would still stand full height in the shell.
     auto shown = [&](const EIWallPart* part) { return part->GetWallModelId() != 0 ? !fadeModel : !fadeBare; };
-    WallServices& services = GetWallServices();
-    LogicalLot* lot = services.GetActiveLot();
-    const TileDataSet* tiles = lot ? lot->GetTileDataSet().get() : nullptr;
-    if (!lot || !tiles || !lot->GetShell() || !services.HasShellModel(lot))
+    if (!active.shellPieces)
         return;
+    WallServices& services = GetWallServices();
+    LogicalLot* lot = active.lot;
+    const TileDataSet* tiles = active.tiles;
     // The parts' shell pieces stay while the shell's stamp and the lot's
     // origin hold, so each frame only writes their flags.
-    const unsigned long long stamp = services.GetShellWallsStamp(lot);
+    const unsigned long long stamp = active.stamp;
     const int originX = tiles->GetOriginX();
     const int originY = tiles->GetOriginY();
     for (EIWallPart* part : parts)

@@ -110,6 +110,18 @@ public:
     // the parts of one run.
     static void DoFadeCollisonForList(CameraWallFade& fade, std::vector<ERoomWall*>& list);
     static void DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWallPart*>& parts);
+    // The active lot as the fade reads it: nothing of it changes while the
+    // fade walks the runs, so a list's runs look it up once between them.
+    struct FadeLot
+    {
+        LogicalLot* lot = nullptr;
+        const TileDataSet* tiles = nullptr;
+        // Whether its shell has a model whose wall pieces follow the parts.
+        bool shellPieces = false;
+        unsigned long long stamp = 0;
+        static FadeLot Active();
+    };
+    static void DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWallPart*>& parts, const FadeLot& active);
 
     void ChangeWallpaper(unsigned int shaderId);
     ERShader* GetWallpaperShader() const;

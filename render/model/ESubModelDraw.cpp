@@ -136,11 +136,17 @@ bool ESubModelDraw::GetCurrent3DView(EVec3& lookPos, EVec3& lookDir)
 
 void ESubModelDraw::ReleaseSubModel(ESubModel& sub)
 {
+    ForgetDownCasts(sub);
     for (int i = 0; i < sub.GetTreeCount(); ++i)
     {
         delete sub.GetTree(i).tree;
         sub.GetTree(i).tree = nullptr;
     }
+}
+
+void ESubModelDraw::ForgetCorners(ESubModel& sub)
+{
+    ForgetDownCasts(sub);
 }
 
 void ESubModelDraw::ReleasePart(ESubModelShader& part)

@@ -25,6 +25,7 @@ public:
                              RaycastLastHit* lastHit) override;
     void ReleasePart(ESubModelShader& part) override;
     void ReleaseSubModel(ESubModel& sub) override;
+    void ForgetCorners(ESubModel& sub) override;
     void ModelMatrices(ERC* rc, const EMat4* m, int n) override;
     void ModelMatrixList(ERC* rc, const EMat4* m, int n) override;
     // The eye and look direction of the last selected camera.

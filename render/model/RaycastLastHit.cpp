@@ -7,9 +7,12 @@
 #include "render/model/EQuadTree.h"
 #include "render/model/ESubModelDraw.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace
@@ -359,6 +362,249 @@ private:
     EQuadTree* const* mBegin = nullptr;
     EQuadTree* const* mEnd = nullptr;
 };
+
+// A full cast straight down at (x, y) tests, leaf by leaf of the trees in key
+// order, the triangles of each leaf's part whose corners do not all lie on
+// one side of the point, and keeps the last nearest hit. The cells name
+// those triangles ahead: each cell lists, in the order the cast would come
+// to them, the (leaf, strip, triangle) whose leaf region and corners' plan
+// box both reach into the cell. A triangle is placed from the cell of the
+// low corner of that overlap to the cell of its high one, and a point's
+// cell is rounded the same way: rounding keeps the order of what it
+// rounds, so every triangle the cast would test at a point is in the
+// point's cell. The cast then tests exactly those, in the same order, with
+// the same arithmetic.
+class DownCasts : public ESubModel::RendererData
+{
+public:
+    // Cells that answer nothing (the cast walks the trees) when the
+    // corners or the regions are not all finite numbers.
+    static std::unique_ptr<DownCasts> Make(ESubModel& sub);
+    bool Usable() const { return mUsable; }
+
+    bool Cast(const EVec3& origin, const EVec3& direction, EVec3& hitPoint, float& distance,
+              RaycastLastHit* lastHit) const;
+
+private:
+    struct Leaf
+    {
+        // Where every node on the way down from the root holds the point.
+        float low[2];
+        float high[2];
+        ESubModelShader* part;
+    };
+    struct Entry
+    {
+        std::uint16_t leaf;
+        std::uint16_t strip;
+        std::uint32_t triangle;
+    };
+    int CellOf(float x, float y) const
+    {
+        const int column = std::min(static_cast<int>((x - mLow[0]) * mScale[0]), mColumns - 1);
+        const int row = std::min(static_cast<int>((y - mLow[1]) * mScale[1]), mRows - 1);
+        return row * mColumns + column;
+    }
+    static bool Holds(const float* low, const float* high, float x, float y)
+    {
+        return x >= low[0] && x <= high[0] && y >= low[1] && y <= high[1];
+    }
+
+    bool mUsable = false;
+    std::vector<Leaf> mLeaves;
+    float mLow[2] = {};
+    float mHigh[2] = {};
+    float mScale[2] = {};
+    int mColumns = 1;
+    int mRows = 1;
+    // Cell c's entries are mEntries[mStarts[c]] up to mEntries[mStarts[c + 1]].
+    std::vector<unsigned int> mStarts;
+    std::vector<Entry> mEntries;
+};
+
+constexpr int kMaxCellsAside = 256;
+constexpr std::size_t kMaxNamed = 0xFFFF;
+
+bool Finite(float v)
+{
+    return std::isfinite(v);
+}
+
+std::unique_ptr<DownCasts> DownCasts::Make(ESubModel& sub)
+{
+    auto made = std::make_unique<DownCasts>();
+    auto unusable = [] { return std::make_unique<DownCasts>(); };
+    // The leaves in the order the trees' point queries give them.
+    const KeyOrderedTrees trees(sub);
+    for (EQuadTree* root : trees)
+    {
+        struct Step
+        {
+            const EQuadTree* node;
+            float low[2];
+            float high[2];
+        };
+        std::vector<Step> stack{{root, {-INFINITY, -INFINITY}, {INFINITY, INFINITY}}};
+        while (!stack.empty())
+        {
+            Step step = stack.back();
+            stack.pop_back();
+            const EBound3& box = step.node->m_actualBounds;
+            if (!Finite(box.min.x) || !Finite(box.min.y) || !Finite(box.max.x) || !Finite(box.max.y))
+                return unusable();
+            step.low[0] = std::max(step.low[0], box.min.x);
+            step.low[1] = std::max(step.low[1], box.min.y);
+            step.high[0] = std::min(step.high[0], box.max.x);
+            step.high[1] = std::min(step.high[1], box.max.y);
+            // A node no point is in hides all below it.
+            if (step.low[0] > step.high[0] || step.low[1] > step.high[1])
+                continue;
+            if (step.node->IsLeaf())
+            {
+                made->mLeaves.push_back(
+                    {{step.low[0], step.low[1]}, {step.high[0], step.high[1]}, step.node->m_shader});
+                continue;
+            }
+            // Children go on the stack last first, so the first comes off first.
+            for (int c = 3; c >= 0; --c)
+                if (const EQuadTree* child = step.node->m_children[c])
+                    stack.push_back({child, {step.low[0], step.low[1]}, {step.high[0], step.high[1]}});
+        }
+    }
+    // Each triangle's cell rectangle, in the cast's order.
+    struct Placed
+    {
+        Entry entry;
+        float low[2];
+        float high[2];
+    };
+    std::vector<Placed> placed;
+    bool any = false;
+    // An entry names its leaf and strip in 16 bits each.
+    if (made->mLeaves.size() > kMaxNamed)
+        return unusable();
+    for (unsigned int l = 0; l < made->mLeaves.size(); ++l)
+    {
+        const Leaf& leaf = made->mLeaves[l];
+        ESubModelShader& part = *leaf.part;
+        if (part.GetStripCount() > static_cast<int>(kMaxNamed))
+            return unusable();
+        for (int s = 0; s < part.GetStripCount(); ++s)
+        {
+            const ESMSStrip& strip = part.GetStrip(s);
+            if (!HasList(strip))
+                continue;
+            const ListCorners corner(part, strip);
+            EVec3 a = corner(0), b = corner(1);
+            if (!Finite(a.x) || !Finite(a.y) || !Finite(b.x) || !Finite(b.y))
+                return unusable();
+            for (unsigned int i = 2; i < strip.listVertexCount; ++i)
+            {
+                const EVec3 c = corner(i);
+                if (!Finite(c.x) || !Finite(c.y))
+                    return unusable();
+                Placed p{{static_cast<std::uint16_t>(l), static_cast<std::uint16_t>(s), i},
+                         {std::max(std::min({a.x, b.x, c.x}), leaf.low[0]),
+                          std::max(std::min({a.y, b.y, c.y}), leaf.low[1])},
+                         {std::min(std::max({a.x, b.x, c.x}), leaf.high[0]),
+                          std::min(std::max({a.y, b.y, c.y}), leaf.high[1])}};
+                a = b;
+                b = c;
+                // No point is in both the leaf's region and the corners' box.
+                if (p.low[0] > p.high[0] || p.low[1] > p.high[1])
+                    continue;
+                for (int k = 0; k < 2; ++k)
+                {
+                    made->mLow[k] = any ? std::min(made->mLow[k], p.low[k]) : p.low[k];
+                    made->mHigh[k] = any ? std::max(made->mHigh[k], p.high[k]) : p.high[k];
+                }
+                any = true;
+                placed.push_back(p);
+            }
+        }
+    }
+    // Twice as many cells as triangles, as square as the extent allows: a
+    // ground's triangle then reaches into a few, and a cell holds little
+    // more than the triangles over its points.
+    const float width = made->mHigh[0] - made->mLow[0];
+    const float depth = made->mHigh[1] - made->mLow[1];
+    const double cells = std::max(1.0, static_cast<double>(placed.size()) * 2.0);
+    const double side = std::sqrt(cells * std::max(width, 1e-3f) / std::max(depth, 1e-3f));
+    made->mColumns = static_cast<int>(std::clamp(side, 1.0, static_cast<double>(kMaxCellsAside)));
+    made->mRows = static_cast<int>(std::clamp(cells / made->mColumns, 1.0, static_cast<double>(kMaxCellsAside)));
+    made->mScale[0] = width > 0.0f ? static_cast<float>(made->mColumns) / width : 0.0f;
+    made->mScale[1] = depth > 0.0f ? static_cast<float>(made->mRows) / depth : 0.0f;
+    const auto count = static_cast<std::size_t>(made->mColumns) * static_cast<std::size_t>(made->mRows);
+    std::vector<unsigned int> starts(count + 1, 0);
+    auto each = [&](const Placed& p, auto&& visit) {
+        const int first = made->CellOf(p.low[0], p.low[1]);
+        const int last = made->CellOf(p.high[0], p.high[1]);
+        for (int row = first / made->mColumns; row <= last / made->mColumns; ++row)
+            for (int column = first % made->mColumns; column <= last % made->mColumns; ++column)
+                visit(static_cast<std::size_t>(row * made->mColumns + column));
+    };
+    for (const Placed& p : placed)
+        each(p, [&](std::size_t cell) { ++starts[cell + 1]; });
+    for (std::size_t k = 1; k <= count; ++k)
+        starts[k] += starts[k - 1];
+    made->mEntries.resize(starts[count]);
+    std::vector<unsigned int> next(starts.begin(), starts.end() - 1);
+    for (const Placed& p : placed)
+        each(p, [&](std::size_t cell) { made->mEntries[next[cell]++] = p.entry; });
+    made->mStarts = std::move(starts);
+    if (!any)
+        made->mLow[0] = made->mLow[1] = INFINITY;
+    made->mUsable = true;
+    return made;
+}
+
+bool DownCasts::Cast(const EVec3& origin, const EVec3& direction, EVec3& hitPoint, float& distance,
+                     RaycastLastHit* lastHit) const
+{
+    const float x = origin.x, y = origin.y;
+    // Outside every triangle's box (or not a number) the cast tests none.
+    if (!Holds(mLow, mHigh, x, y))
+        return false;
+    const auto cell = static_cast<std::size_t>(CellOf(x, y));
+    bool hit = false;
+    const ESubModelShader* lastPart = nullptr;
+    bool partCasts = false;
+    for (unsigned int k = mStarts[cell]; k < mStarts[cell + 1]; ++k)
+    {
+        const Entry& entry = mEntries[k];
+        const Leaf& leaf = mLeaves[entry.leaf];
+        if (!Holds(leaf.low, leaf.high, x, y))
+            continue;
+        ESubModelShader& part = *leaf.part;
+        if (&part != lastPart)
+        {
+            lastPart = &part;
+            partCasts = !ESubModelDraw::NoRayCast(part);
+        }
+        if (!partCasts || static_cast<int>(entry.strip) >= part.GetStripCount())
+            continue;
+        ESMSStrip& strip = part.GetStrip(static_cast<int>(entry.strip));
+        if (entry.triangle >= strip.listVertexCount || !HasList(strip))
+            continue;
+        const ListCorners corner(part, strip);
+        const EVec3 a = corner(entry.triangle - 2), b = corner(entry.triangle - 1), c = corner(entry.triangle);
+        const bool missesPlan = (x < a.x && x < b.x && x < c.x) || (x > a.x && x > b.x && x > c.x) ||
+                                (y < a.y && y < b.y && y < c.y) || (y > a.y && y > b.y && y > c.y);
+        if (missesPlan || !_RayTriIntersection(origin, direction, a, b, c, distance, hitPoint, true))
+            continue;
+        hit = true;
+        RecordTriangle(strip, static_cast<int>(entry.triangle), lastHit);
+        if (lastHit)
+        {
+            lastHit->m_stripIndex = static_cast<int>(entry.strip);
+            lastHit->m_partIndex = part.m_index;
+            lastHit->m_shaderId = part.GetShaderId();
+            lastHit->m_shaderRenderFlags = ESubModelDraw::RenderFlags(part);
+        }
+    }
+    return hit;
+}
+
 } // namespace
 
 bool RaycastIntersection(ESubModel& sub, const EVec3& treeOrigin, const EVec3& origin, const EVec3& direction,
@@ -372,6 +618,16 @@ bool RaycastIntersection(ESubModel& sub, const EVec3& treeOrigin, const EVec3& o
             return true;
     }
     const bool vertical = direction.x == 0.0f && direction.y == 0.0f;
+    // A full cast straight down (the ground under a person, a car or a
+    // dropped object) goes through the submodel's cells.
+    if (vertical && full && !firstHit && treeOrigin.x == origin.x && treeOrigin.y == origin.y)
+    {
+        if (!sub.mpRendererData)
+            sub.mpRendererData = DownCasts::Make(sub);
+        const auto* cells = static_cast<const DownCasts*>(sub.mpRendererData.get());
+        if (cells->Usable())
+            return cells->Cast(origin, direction, hitPoint, distance, lastHit);
+    }
     bool hit = false;
     TArray<ESubModelShader*> candidates;
     const KeyOrderedTrees trees(sub);
@@ -399,4 +655,9 @@ bool RaycastIntersection(ESubModel& sub, const EVec3& treeOrigin, const EVec3& o
         }
     }
     return hit;
+}
+
+void ForgetDownCasts(ESubModel& sub)
+{
+    sub.mpRendererData.reset();
 }

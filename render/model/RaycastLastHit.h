@@ -69,3 +69,6 @@ bool RaycastIntersectionStripLast(ESubModelShader& part, ESMSStrip* strip, const
                                   EVec3& hitPoint, float& distance, RaycastLastHit* lastHit);
 bool RaycastIntersection(ESubModel& sub, const EVec3& treeOrigin, const EVec3& origin, const EVec3& direction,
                          EVec3& hitPoint, float& distance, bool firstHit, bool full, RaycastLastHit* lastHit);
+// The cells a sub-model keeps for full casts straight down (made at its
+// first), let go when its trees or its corners change.
+void ForgetDownCasts(ESubModel& sub);

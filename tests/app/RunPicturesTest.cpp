@@ -470,10 +470,6 @@ TEST(RunPictures, AScriptedFastRunRepeatsFrameForFrame)
 {
     if (picture::Skipped())
         GTEST_SKIP() << "TAVS_NO_GL=1";
-    // Still open: the retrace that swaps the drawn frames in runs on the
-    // host's clock, so how many frames reach the screen, and the game's rate
-    // once it is live, still differ from run to run.
-    GTEST_SKIP() << "a scripted run does not repeat frame for frame yet";
     const fs::path dir = fs::temp_directory_path() / ("tavs-scripted-" + std::to_string(getpid()));
     fs::remove_all(dir);
     std::string discError;
@@ -539,6 +535,100 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
     const std::string first = flow("first");
     EXPECT_NE(first.find(" TAVS 14\n"), std::string::npos) << first;
     EXPECT_EQ(first, flow("second"));
+    fs::remove_all(dir);
+}
+
+// The share of the pixels inside a rectangle whose channels lie within the
+// pictures' tolerance; 0 for pictures of different sizes.
+double SharedPixelsIn(const picture::Image& a, const picture::Image& b, std::uint32_t left, std::uint32_t top,
+                      std::uint32_t right, std::uint32_t bottom)
+{
+    if (a.width != b.width || a.height != b.height || right > a.width || bottom > a.height || left >= right ||
+        top >= bottom)
+        return 0.0;
+    std::size_t matching = 0;
+    for (std::uint32_t y = top; y < bottom; ++y)
+        for (std::uint32_t x = left; x < right; ++x)
+        {
+            const std::size_t p = (std::size_t{y} * a.width + x) * 3;
+            bool within = true;
+            for (std::size_t c = 0; c < 3; ++c)
+                within = within && std::abs(int{a.rgb[p + c]} - int{b.rgb[p + c]}) <= picture::kTolerance;
+            matching += within ? 1 : 0;
+        }
+    return static_cast<double>(matching) / static_cast<double>((right - left) * (bottom - top));
+}
+
+// HOME in live mode opens the home menu over the last game frame: the
+// game stands still while the menu's frames show its three buttons, the
+// pointer over "back to the game", until A chooses it; then the game goes
+// on. The menu's buttons and pointer match the golden's; the frozen frame
+// behind them is left out of the comparison, since a scripted run's frames
+// do not yet repeat from run to run (the camera stands a little apart).
+TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
+{
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    const fs::path dir = fs::temp_directory_path() / ("tavs-home-menu-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    // Live mode from frame 96; HOME at the remote's read 200, the pointer on
+    // the top button, A at read 230 (the menu's frames read the remote too).
+    {
+        std::ofstream script(dir / "home.txt");
+        script << "0 remote0 nunchuk 0 0\n200 remote0 nunchuk 0 0 HOME\n201 remote0 nunchuk 0 0 pointer 0 -0.35\n"
+                  "230 remote0 nunchuk 0 0 pointer 0 -0.35 A\n231 remote0 nunchuk 0 0\n";
+    }
+    const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand",
+                                                 (dir / "nand").string(), "--input", (dir / "home.txt").string(),
+                                                 "--fast", "--frames", "480", "--screens", (dir / "shots").string()},
+                                                dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_NE(run.out.find(" TAVS 14\n"), std::string::npos) << run.out;
+
+    // A menu frame has the pointed-at top button's lighter blue at (320, 120).
+    std::vector<int> menuFrames;
+    picture::Image lastMenu;
+    picture::Image afterMenu;
+    // A busy host shows more of the frames twice: the run goes on well past
+    // the menu.
+    for (int frame = 150; frame < 480; ++frame)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        picture::Image image;
+        std::string error;
+        if (!picture::ReadPng((dir / "shots" / name).string(), image, error))
+            continue;
+        const std::size_t at = (120u * image.width + 320u) * 3u;
+        const bool menu = image.rgb.size() > at + 2 && std::abs(int{image.rgb[at]} - 123) <= 8 &&
+                          std::abs(int{image.rgb[at + 1]} - 165) <= 8 && std::abs(int{image.rgb[at + 2]} - 223) <= 8;
+        if (menu)
+        {
+            menuFrames.push_back(frame);
+            lastMenu = image;
+        }
+        else if (!menuFrames.empty() && afterMenu.rgb.empty())
+            afterMenu = image;
+    }
+    // How many of the menu's thirty frames reach the screen depends on the
+    // host's retraces, as for every frame of a fast run.
+    ASSERT_GE(menuFrames.size(), 5u) << "the menu shows while the player points and chooses";
+    ASSERT_FALSE(afterMenu.rgb.empty()) << "the game goes on after the menu";
+    EXPECT_TRUE(HasDetail(afterMenu));
+    EXPECT_LT(SharedPixels(afterMenu, lastMenu), 0.5);
+    picture::Image golden;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng(std::string(TAVS_GOLDEN_DIR) + "/home-menu.png", golden, error)) << error;
+    // The three buttons, a few pixels inside their edges: back to the game
+    // (with the pointer), the console's menu, reset.
+    const std::uint32_t buttons[][4] = {{134, 114, 506, 177}, {112, 242, 296, 304}, {344, 242, 528, 304}};
+    for (const auto& b : buttons)
+        EXPECT_GE(SharedPixelsIn(lastMenu, golden, b[0], b[1], b[2], b[3]), picture::kShare)
+            << "the button at " << b[0] << ", " << b[1];
     fs::remove_all(dir);
 }
 

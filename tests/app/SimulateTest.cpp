@@ -1563,6 +1563,64 @@ TEST_F(DemoDayAtItsEnd, TheDaysSoundsReachTheSoundManager)
         << day.out;
 }
 
+// The ambient score plays from the house: the report lists each of its
+// sounds as it starts, with the game time. The crickets (kind 3) start only
+// from ten at night to six in the morning, the rain (kinds 10 to 13) only
+// while the evening's rain falls, between the rain effect's making and its
+// removal; the day has both.
+TEST_F(DemoDayAtItsEnd, TheAmbientScoreStartsItsSoundsByTheHourAndTheRain)
+{
+    const Outcome day = Play({"--ticks", "43200", "--report-every", "0"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    const std::regex started(
+        R"(simulate: ambient sound (\d+) kind (\d+) sample ([0-9A-F]{8}) started at (\d\d):(\d\d))");
+    const std::regex rain(R"(simulate: \d\d-\d\d (\d\d):(\d\d) rain effect (made|removed))");
+    std::vector<std::pair<int, int>> spells;
+    std::vector<std::pair<int, int>> starts; // kind, minute of the day
+    std::istringstream in(day.out);
+    for (std::string text; std::getline(in, text);)
+    {
+        std::smatch match;
+        if (std::regex_match(text, match, started))
+            starts.emplace_back(std::stoi(match[2]), std::stoi(match[4]) * 60 + std::stoi(match[5]));
+        else if (std::regex_match(text, match, rain))
+        {
+            const int minute = std::stoi(match[1]) * 60 + std::stoi(match[2]);
+            if (match[3] == "made")
+                spells.emplace_back(minute, 24 * 60);
+            else if (!spells.empty())
+                spells.back().second = minute;
+        }
+    }
+    ASSERT_FALSE(starts.empty()) << day.out;
+    ASSERT_FALSE(spells.empty()) << "the demo day's evening rain";
+    EXPECT_NE(day.out.find("simulate: ambient sounds started " + std::to_string(starts.size()) + "\n"),
+              std::string::npos);
+    int crickets = 0;
+    int rainfall = 0;
+    for (const auto& start : starts)
+    {
+        const int kind = start.first;
+        const int minute = start.second;
+        crickets += kind == 3;
+        rainfall += kind >= 10 && kind <= 13;
+        if (kind == 3)
+        {
+            EXPECT_TRUE(minute >= 22 * 60 || minute < 6 * 60) << "crickets at minute " << minute;
+        }
+        if (kind >= 10 && kind <= 13)
+        {
+            EXPECT_TRUE(std::any_of(spells.begin(), spells.end(),
+                                    [&](const auto& spell) { return minute >= spell.first && minute <= spell.second; }))
+                << "rain at minute " << minute;
+        }
+        // Kinds above 13 are never heard.
+        EXPECT_LE(kind, 13);
+    }
+    EXPECT_GT(crickets, 0) << day.out;
+    EXPECT_GT(rainfall, 0) << day.out;
+}
+
 TEST_F(DemoDayAtItsEnd, TheHouseholdTalksAndTheReportListsEachSocial)
 {
     const Outcome day = Play({"--ticks", "43200", "--report-every", "0"});

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "engine/core/EClock.h"
+#include "engine/formats/audio/ERAmbientScore.h"
 #include "engine/resource/EResourceLoader.h"
+#include "engine/resource/EResourceTypes.h"
 #include "platform/ax/AX.h"
 #include "tests/engine/audio/AudioDisc.h"
+#include "tools/disc/media/AmbientScoreWriter.h"
 
 #include <string>
 
@@ -23,7 +26,8 @@ class SoundDisc : public AudioDisc
 {
 protected:
     // Samples s0..s9 (one-shots of about 0.1 s), "long" (a one-shot of
-    // 2 s) and "loop" (a looping one); streams "songA" and "songB".
+    // 2 s) and "loop" (a looping one); streams "songA" and "songB"; the
+    // ambient score "score1" with one sound, "loop" heard everywhere.
     void SetUp() override
     {
         AudioDisc::SetUp();
@@ -35,11 +39,27 @@ protected:
         tavsdisc::Folder streams{"audiostreams", {}};
         streams.resources.push_back(SoundResource("songA", EncodedTone(200000, kStreamRate, true)));
         streams.resources.push_back(SoundResource("songB", EncodedTone(200000, kStreamRate, true)));
+        // The game's score: the loop, everywhere, all day.
+        tavsdisc::AmbientScoreSource score;
+        score.name = "score1";
+        score.maxSounds = 2;
+        score.thirdByte = 100;
+        tavsdisc::AmbientSoundSource everywhere;
+        // Volume, flags, kind, probability, distance, hours, direction,
+        // spread, speed.
+        everywhere.bytes = {100, 0, 1, 100, 20, 0, 0, 0, 0, 0};
+        everywhere.sampleIds = {Id("loop")};
+        score.sounds.push_back(everywhere);
+        tavsdisc::Folder scores{"ambientscores", {}};
+        scores.resources.push_back(
+            tavsdisc::Resource{tavsdisc::ResourceId("score1"), tavsdisc::AmbientScoreData(score)});
         tavsdisc::Disc disc;
         disc.folders.push_back(std::move(samples));
         disc.folders.push_back(std::move(streams));
+        disc.folders.push_back(std::move(scores));
         AddFolders(disc);
         StartAudio(disc);
+        Start(g_ambientscoreman, "ambientscores");
         mpSavedClock = _pClockMan;
         _pClockMan = &mClock;
     }

@@ -1,11 +1,29 @@
 #include "tests/support/ResourceDisc.h"
 
+#include "engine/console/ENgcEngine.h"
 #include "engine/core/EClock.h"
+#include "engine/core/EGraphics.h"
 #include "engine/formats/data/ERQuickdata.h"
+#include "engine/resource/EResourceManager.h"
 #include "game/ETavsApp.h"
 #include "game/HeadlessRun.h"
+#include "game/flow/StateMachine.h"
+#include "game/flow/StateMachineManager.h"
+#include "game/flow/TheTavsStateMachine.h"
 #include "game/globals/EGlobal.h"
 #include "game/globals/PlayerCheats.h"
+#include "game/globals/VurViewer.h"
+#include "render/console/exec/ENgcRenderSwitches.h"
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/base/tree/cSimulator.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "platform/os/OS.h"
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -105,6 +123,474 @@ TEST_F(GameStart, AHeadlessRunsStreamingRadiusGrowsOnTheRunsFramesWhateverTheHos
         EXPECT_GT(region.GetMemoryFactor(), start) << "the host clock's 30 seconds are not waited out";
         app.SetHeadlessRun(nullptr);
         app.Shutdown();
+    }
+}
+
+struct Restarted
+{
+    std::uint32_t code;
+};
+
+void ThrowRestarted(std::uint32_t code)
+{
+    throw Restarted{code};
+}
+
+// Frames of the reset command, 'H' held and '.' let go, each half a second:
+// the game restarts itself in the first frame that takes the held time past
+// three seconds, and only then.
+TEST(GameReset, TheResetCommandHeldOverThreeSecondsRestartsTheGameToTheMainMenu)
+{
+    struct Case
+    {
+        const char* name;
+        const char* frames;
+        int restartsAt; // -1: never
+    };
+    const Case cases[] = {
+        {"held exactly three seconds", "HHHHHH", -1},
+        {"held past three seconds", "HHHHHHH", 6},
+        {"a frame let go starts the count again", "HHHHH.HHHHHH", -1},
+        {"and the count then runs its three seconds afresh", "HHHHH.HHHHHHH", 12},
+    };
+    const OSHostRestartHandler old = OSHostSetRestartHandler(ThrowRestarted);
+    for (const Case& c : cases)
+    {
+        ETavsApp::UpdateReset(false, 0.5f);
+        int restartedAt = -1;
+        std::uint32_t code = 0;
+        for (int frame = 0; c.frames[frame] != 0 && restartedAt < 0; ++frame)
+        {
+            try
+            {
+                ETavsApp::UpdateReset(c.frames[frame] == 'H', 0.5f);
+            }
+            catch (const Restarted& restarted)
+            {
+                restartedAt = frame;
+                code = restarted.code;
+            }
+        }
+        EXPECT_EQ(restartedAt, c.restartsAt) << c.name;
+        EXPECT_EQ(code, c.restartsAt >= 0 ? ETavsApp::kSelfResetCode : 0u) << c.name;
+    }
+    OSHostSetRestartHandler(old);
+    OSHostReset();
+}
+
+} // namespace
+
+namespace
+{
+
+// The command line as the engine hands it over: a program path and the
+// game's switches, in arguments the engine may rewrite in place.
+class CommandLine
+{
+public:
+    explicit CommandLine(std::vector<std::string> arguments) : mTexts(std::move(arguments))
+    {
+        for (std::string& text : mTexts)
+            mPointers.push_back(text.data());
+    }
+    int Count() const { return static_cast<int>(mPointers.size()); }
+    char** Vector() { return mPointers.data(); }
+
+private:
+    std::vector<std::string> mTexts;
+    std::vector<char*> mPointers;
+};
+
+// The neighbourhood's house count as a loaded neighbourhood would set it,
+// and the command line's settings, put back after each case.
+class CommandLineSettings : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mHouses = NghResFile::s_nNumHouses;
+        mCheat = _globals.add_cheat_item_to_inventory;
+        mVariant = _globals.GetNeighborhoodVariant();
+        ETavsApp::ResetCommandLineSettings();
+        _globals.add_cheat_item_to_inventory = false;
+        _globals.SetNeighborhoodVariant(0);
+    }
+    void TearDown() override
+    {
+        NghResFile::s_nNumHouses = mHouses;
+        _globals.add_cheat_item_to_inventory = mCheat;
+        _globals.SetNeighborhoodVariant(mVariant);
+        ETavsApp::ResetCommandLineSettings();
+    }
+
+private:
+    unsigned mHouses = 1;
+    bool mCheat = false;
+    std::int32_t mVariant = 0;
+};
+
+struct CommandLineCase
+{
+    const char* what;
+    std::vector<std::string> arguments;
+    unsigned houses;
+    int startLot;
+    const char* ngh;
+    int variant;
+    bool cheat;
+};
+
+TEST_F(CommandLineSettings, TheSwitchesSetTheStartLotTheNeighbourhoodAndTheCheatItem)
+{
+    const CommandLineCase cases[] = {
+        {"lot after a space", {"tavs", "-lot 2"}, 3, 2, "DEFAULT.NGH", 0, false},
+        {"lot in the next argument", {"tavs", "-lot", "2"}, 3, 2, "DEFAULT.NGH", 0, false},
+        {"only house 1 before a neighbourhood", {"tavs", "-lot 2"}, 1, 1, "DEFAULT.NGH", 0, false},
+        {"the next argument is the value, not a switch", {"tavs", "-lot", "-c"}, 3, 1, "DEFAULT.NGH", 0, false},
+        {"lot 0", {"tavs", "-lot 0"}, 3, 1, "DEFAULT.NGH", 0, false},
+        {"lot as the last argument", {"tavs", "-lot"}, 3, 1, "DEFAULT.NGH", 0, false},
+        {"lot past the houses", {"tavs", "-LOT", "4"}, 3, 1, "DEFAULT.NGH", 0, false},
+        {"lot past any number", {"tavs", "-lot 99999999999999999999"}, 3, 1, "DEFAULT.NGH", 0, false},
+        {"lot not a number", {"tavs", "-lot two"}, 3, 1, "DEFAULT.NGH", 0, false},
+        {"a word after the value", {"tavs", "-lot 3 9"}, 3, 3, "DEFAULT.NGH", 0, false},
+        {"a switch word only beginning with lot", {"tavs", "-lottery 2"}, 3, 2, "DEFAULT.NGH", 0, false},
+        {"l without lot", {"tavs", "-l 2"}, 3, 1, "DEFAULT.NGH", 0, false},
+        {"ngh in upper case", {"tavs", "-NGH Island03.ngh"}, 3, 1, "Island03.ngh", 20, false},
+        {"ngh in the next argument", {"tavs", "-ngh", "island02.NGH"}, 3, 1, "island02.NGH", 10, false},
+        {"ngh without the extension", {"tavs", "-ngh", "Island03"}, 3, 1, "DEFAULT.NGH", 0, false},
+        {"ngh of four characters", {"tavs", "-ngh .ngh"}, 3, 1, "DEFAULT.NGH", 0, false},
+        {"ngh of 16 characters", {"tavs", "-ngh ABCDEFGHIJKL.ngh"}, 3, 1, "ABCDEFGHIJKL.ng", 0, false},
+        {"another town", {"tavs", "-ngh Town.ngh"}, 3, 1, "Town.ngh", 0, false},
+        {"C consumes nothing", {"tavs", "-C", "-lot 2"}, 3, 2, "DEFAULT.NGH", 0, true},
+        {"an argument without a minus", {"tavs", "lot", "2", "c"}, 3, 1, "DEFAULT.NGH", 0, false},
+        {"an unknown letter", {"tavs", "-x 2", "-nomovies"}, 3, 1, "DEFAULT.NGH", 0, false},
+    };
+    for (const CommandLineCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ETavsApp::ResetCommandLineSettings();
+        _globals.add_cheat_item_to_inventory = false;
+        _globals.SetNeighborhoodVariant(0);
+        NghResFile::s_nNumHouses = c.houses;
+        CommandLine line(c.arguments);
+        ETavsApp app;
+        app.SetArgs(line.Count(), line.Vector());
+        app.PreEngineInit();
+        EXPECT_EQ(ETavsApp::GetStartLot(), c.startLot);
+        EXPECT_STREQ(ETavsApp::GetNghName(), c.ngh);
+        EXPECT_EQ(_globals.GetNeighborhoodVariant(), c.variant);
+        EXPECT_EQ(_globals.add_cheat_item_to_inventory, c.cheat);
+        EXPECT_STREQ(rebootName, "tavs");
+    }
+}
+
+// At start-up only house 1 is known; the lot asked for is taken once the
+// neighbourhood save file knows its houses, and only when it has it.
+TEST_F(CommandLineSettings, ALotBeyondTheFirstHouseIsTakenOnceTheNeighbourhoodHasIt)
+{
+    NghResFile::s_nNumHouses = 1;
+    CommandLine line({"tavs", "-lot", "3"});
+    ETavsApp app;
+    app.SetArgs(line.Count(), line.Vector());
+    app.PreEngineInit();
+    EXPECT_EQ(ETavsApp::GetStartLot(), 1);
+    EXPECT_EQ(ETavsApp::GetRequestedLot(), 3);
+    NghResFile::s_nNumHouses = 2;
+    ETavsApp::CheckRequestedLot();
+    EXPECT_EQ(ETavsApp::GetStartLot(), 1) << "a neighbourhood of two houses has no house 3";
+    NghResFile::s_nNumHouses = 5;
+    ETavsApp::CheckRequestedLot();
+    EXPECT_EQ(ETavsApp::GetStartLot(), 3);
+    EXPECT_EQ(ETavsApp::GetRequestedLot(), 0);
+}
+
+TEST_F(CommandLineSettings, NoArgumentsOrAPathOnlyKeepTheDefaults)
+{
+    {
+        ETavsApp app;
+        app.PreEngineInit();
+        EXPECT_STREQ(rebootName, "");
+    }
+    CommandLine line({"/disc/tavs.elf"});
+    ETavsApp app;
+    app.SetArgs(line.Count(), line.Vector());
+    app.PreEngineInit();
+    EXPECT_STREQ(rebootName, "/disc/tavs.elf");
+    EXPECT_EQ(ETavsApp::GetStartLot(), 1);
+    EXPECT_STREQ(ETavsApp::GetNghName(), "DEFAULT.NGH");
+}
+
+} // namespace
+
+namespace
+{
+
+std::vector<std::string> gFrameTrace;
+// A graphics device with no contexts, whose frame buffer a case may keep.
+EGraphics gKeptFrame;
+
+// A machine after the game's four: where the machines' update, draw and
+// topmost draw fall in the frame.
+class RecordingMachine : public StateMachine
+{
+public:
+    static constexpr int kMachineId = 0x52454344; // 'RECD'
+    RecordingMachine() : StateMachine(0, kMachineId) {}
+    void Update(float) override { gFrameTrace.push_back("machines update"); }
+    void Draw(ERC*) override { gFrameTrace.push_back("machines draw"); }
+    void DrawTopmost(ERC*) override { gFrameTrace.push_back("machines topmost"); }
+};
+
+class RecordingViewer : public VurViewer
+{
+public:
+    void NewReadController(int, bool, int, bool) override { gFrameTrace.push_back("viewer read"); }
+    void UpdateAll() override { gFrameTrace.push_back("viewer update"); }
+    void Draw(ERC*) override { gFrameTrace.push_back("viewer draw"); }
+};
+
+// The game started on a disc with nothing the flow's stand-ins would play,
+// the frame's services recorded.
+class GameFrameOrder : public ResourceDisc
+{
+protected:
+    void SetUp() override
+    {
+        ResourceDisc::SetUp();
+        StartOn(tavsdisc::Disc{{tavsdisc::Folder{"binaries", {MakeResource("binaries", "x", "y")}}}, {}});
+        Start(_quickdataman, "quickdatas");
+        gFrameTrace.clear();
+        _globals.SetVurViewer(&mViewer);
+    }
+    void TearDown() override
+    {
+        _globals.SetVurViewer(nullptr);
+        EGlobal::SetUIUpdateEnable(true);
+        g_backgroundSaveInProgress = false;
+        ETavsApp::SetResetCodeSource(nullptr);
+        ResourceDisc::TearDown();
+    }
+    // Init, then the flow's stand-ins without their movie or demo house.
+    void StartGame(ETavsApp& app)
+    {
+        app.Init();
+        TheTavsStateMachine::Hooks hooks;
+        hooks.skipToMainMenu = [&app] { return app.SkipToMainMenu(); };
+        TheTavsStateMachine::SetHooks(std::move(hooks));
+    }
+    void RecordFrames(ETavsApp& app, bool driveReady)
+    {
+        ETavsApp::FrameHooks hooks;
+        hooks.updateLegalNotice = [](float) { gFrameTrace.push_back("legal notice update"); };
+        hooks.drawLegalNotice = [](ERC*) { gFrameTrace.push_back("legal notice draw"); };
+        hooks.updateUISound = [] { gFrameTrace.push_back("UI sound"); };
+        hooks.updateUIAmbience = [] { gFrameTrace.push_back("UI ambience"); };
+        hooks.updateSoundFrontEnd = [] { gFrameTrace.push_back("sound front end"); };
+        hooks.drawHomeButton = [](ERC*, bool) { gFrameTrace.push_back("home button draw"); };
+        hooks.driveReady = [driveReady] { return driveReady; };
+        app.SetFrameHooks(std::move(hooks));
+        StateMachineManager::AddMachine(&mMachine);
+    }
+
+    RecordingViewer mViewer;
+    RecordingMachine mMachine;
+};
+
+TEST_F(GameFrameOrder, TheFlowsMachinesStartInTheirOrderWithTheRequirementsMonitorDisabled)
+{
+    ETavsApp app;
+    StartGame(app);
+    struct Expected
+    {
+        int machineId;
+        int stateId;
+        bool enabled;
+    };
+    const Expected expected[] = {
+        {0x54415653, 0, true},  // 'TAVS'
+        {0x4D555354, 0, true},  // 'MUST'
+        {0x4C645363, 0, true},  // 'LdSc'
+        {0x54524353, 8, false}, // 'TRCS'
+    };
+    ASSERT_EQ(StateMachineManager::GetMachineCount(), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        const StateMachine* machine = StateMachineManager::GetMachine(i);
+        ASSERT_NE(machine, nullptr);
+        EXPECT_EQ(machine->GetMachineId(), expected[i].machineId) << i;
+        EXPECT_EQ(machine->GetId(), expected[i].stateId) << i;
+        EXPECT_EQ(machine->IsEnabled(), expected[i].enabled) << i;
+    }
+    app.Update();
+    const TheTavsStateMachine* tavs = TheTavsStateMachine::Find();
+    ASSERT_NE(tavs->GetPrevState(), nullptr) << "the notices before the start-up loading were shown";
+    EXPECT_EQ(StateMachineManager::FindMachineById(0x4C645363)->GetCurStateId(), 0) << "no load shown";
+    EXPECT_FALSE(app.SkipToMainMenu());
+    app.Shutdown();
+    EXPECT_EQ(StateMachineManager::GetManager(), nullptr);
+    EXPECT_EQ(app.GetMainWindow(), nullptr);
+}
+
+// Restarted by itself, the game skips the screens before the start-up
+// loading, with the loading screen already up.
+TEST_F(GameFrameOrder, AGameThatRestartedItselfBeginsAtTheLoadingBeforeTheStartScreen)
+{
+    ETavsApp::SetResetCodeSource([] { return ETavsApp::kSelfResetCode; });
+    ETavsApp app;
+    StartGame(app);
+    EXPECT_TRUE(app.SkipToMainMenu());
+    app.Update();
+    const TheTavsStateMachine* tavs = TheTavsStateMachine::Find();
+    EXPECT_EQ(tavs->GetCurStateId(), TheTavsStateMachine::kPreStartScreenLoading);
+    EXPECT_EQ(tavs->GetPrevState(), nullptr) << "no state before it";
+    EXPECT_EQ(StateMachineManager::FindMachineById(0x4C645363)->GetCurStateId(), 1);
+    app.Shutdown();
+}
+
+struct FrameCase
+{
+    const char* what;
+    std::function<void(ETavsApp&)> before;
+    bool driveReady;
+    std::vector<std::string> steps;
+};
+
+TEST_F(GameFrameOrder, AFramesStepsRunInTheGamesOrder)
+{
+    const std::vector<std::string> whole = {
+        "viewer read",     "viewer update",    "machines update",   "legal notice update",
+        "sound front end", "UI sound",         "UI ambience",       "machines draw",
+        "viewer draw",     "machines topmost", "legal notice draw", "home button draw",
+    };
+    auto without = [&whole](std::initializer_list<const char*> gone) {
+        std::vector<std::string> steps;
+        for (const std::string& step : whole)
+            if (std::find(gone.begin(), gone.end(), step) == gone.end())
+                steps.push_back(step);
+        return steps;
+    };
+    const FrameCase cases[] = {
+        {"a plain frame", [](ETavsApp&) {}, true, whole},
+        {"a movie asked for", [](ETavsApp& app) { app.PlayMovie(EResourceManager::CalcId("logo.thp"), -1, -1); }, true,
+         without({"sound front end"})},
+        {"the UI's updates off", [](ETavsApp&) { EGlobal::SetUIUpdateEnable(false); }, true,
+         without({"viewer read", "viewer update"})},
+        {"a save on the background thread", [](ETavsApp&) { g_backgroundSaveInProgress = true; }, true,
+         without({"machines update"})},
+        {"the drive not ready", [](ETavsApp&) {}, false, without({"viewer draw"})},
+        {"a frame that keeps the last one's picture", [](ETavsApp&) { gKeptFrame.SetFrameBufferClearFlag(false); },
+         true, without({"machines draw"})},
+    };
+    for (const FrameCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EGraphics* const graphics = _pGfx;
+        gKeptFrame.SetFrameBufferClearFlag(true);
+        _pGfx = &gKeptFrame;
+        ETavsApp app;
+        StartGame(app);
+        RecordFrames(app, c.driveReady);
+        c.before(app);
+        gFrameTrace.clear();
+        const int frames = aProfile;
+        app.Update();
+        EXPECT_EQ(gFrameTrace, c.steps);
+        EXPECT_EQ(aProfile, frames + 1);
+        app.Shutdown();
+        EGlobal::SetUIUpdateEnable(true);
+        g_backgroundSaveInProgress = false;
+        _pGfx = graphics;
+    }
+}
+
+// The renderer improves the looks of the person being made while the flow
+// has accepted create-a-family or create-a-person, and only then.
+TEST_F(GameFrameOrder, TheMakeOverLooksFollowTheAcceptedFlowCode)
+{
+    ETavsApp app;
+    StartGame(app);
+    const auto before = StateMachineFlow::GetCurrentState();
+    for (const int code : {6, 8, 10, 1, 0})
+    {
+        StateMachineFlow::SetFlowRequest(static_cast<StateMachineFlow::eGameState>(code));
+        StateMachineFlow::AcceptFlowRequest();
+        app.Update();
+        EXPECT_EQ(ImproveMAKVisualsHack != 0, code == 6 || code == 8) << code;
+    }
+    StateMachineFlow::SetFlowRequest(before);
+    StateMachineFlow::AcceptFlowRequest();
+    app.Shutdown();
+}
+
+TEST(GameControllerCommands, TheMapHoldsEightyRowsAndItsTerminator)
+{
+    ASSERT_EQ(g_tavsCtrlNumCommands, 81);
+    EXPECT_EQ(g_tavsCtrlCommands[80].command, 0x7FFFFFFFu);
+    EXPECT_EQ(g_tavsCtrlCommands[80].buttons, 0u);
+    std::map<std::uint32_t, std::vector<std::uint32_t>> rows;
+    for (int i = 0; i < g_tavsCtrlNumCommands - 1; ++i)
+        rows[g_tavsCtrlCommands[i].command].push_back(g_tavsCtrlCommands[i].buttons);
+    EXPECT_EQ(rows[ETavsApp::kResetCommand], std::vector<std::uint32_t>{0x900});
+    EXPECT_EQ(rows[15], (std::vector<std::uint32_t>{0x100000, 0x400000, 0x800000, 0x200000}));
+    EXPECT_EQ(rows[19], std::vector<std::uint32_t>{0x2000000});
+    EXPECT_EQ(rows.size(), 73u) << "every command from 1 to 79 but 14, 34, 35, 49, 61 and 62";
+}
+
+} // namespace
+
+namespace
+{
+
+struct ShaderStepCase
+{
+    const char* what;
+    bool simulator;
+    int mode;
+    int speed;
+    bool paused;
+    float given;
+    float step;
+};
+
+// Without a displayed lot or a storm the shaders keep the clock at 0
+// o'clock in clear weather; only the step follows the game.
+TEST(GameShaderTime, TheShadersStepWithTheFrameAndLiveModesSpeed)
+{
+    const float frame = _dt;
+    struct Restore
+    {
+        float dt;
+        ~Restore()
+        {
+            _dt = dt;
+            Globs::pSimulator = nullptr;
+        }
+    } restore{frame};
+    _dt = 0.05f;
+    const ShaderStepCase cases[] = {
+        {"no simulator, the frame's time", false, 0, 0, false, 0.0f, 0.05f},
+        {"no simulator, a given step", false, 0, 0, false, 0.2f, 0.2f},
+        {"not live mode: the speed does not count", true, 2, cSimulator::kSpeedFast, false, 0.0f, 0.05f},
+        {"live at normal speed", true, cSimulator::kModeLive, cSimulator::kSpeedNormal, false, 0.1f, 0.1f},
+        {"live at the slow speed", true, cSimulator::kModeLive, cSimulator::kSpeedSlow, false, 0.1f, 0.05f},
+        {"live and paused", true, cSimulator::kModeLive, cSimulator::kSpeedNormal, true, 0.1f, 0.0f},
+    };
+    for (const ShaderStepCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cSimulator simulator;
+        Globs::pSimulator = c.simulator ? &simulator : nullptr;
+        simulator.SetFastForwardEnable(true);
+        simulator.SetMode(c.mode);
+        simulator.SetSpeed(c.speed);
+        if (c.paused)
+            simulator.Pause();
+        const ETavsApp::ShaderTime time = ETavsApp::FindShaderTime(c.given);
+        EXPECT_FLOAT_EQ(time.step, c.step);
+        EXPECT_EQ(time.hour, 0);
+        EXPECT_EQ(time.minute, 0);
+        EXPECT_EQ(time.weather, 0);
+        Globs::pSimulator = nullptr;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "tools/disc/level/LevelCompiler.h"
 #include "tools/disc/level/TerrainCompiler.h"
 #include "tools/disc/level/WeatherWriter.h"
+#include "tools/disc/media/AmbientScoreText.h"
 #include "ui/core/LocStringsFormat.h"
 
 #include <fstream>
@@ -339,6 +340,19 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             return false;
         }
         data = MakeResourceData(*FindTypeFormat(folder), WriteWishes(desc));
+    }
+    else if (folder == kAmbientScoreFolder && extension == ".score")
+    {
+        std::string text;
+        if (!ReadText(file, text, error))
+            return false;
+        AmbientScoreSource score;
+        if (!CompileAmbientScoreText(file.stem().string(), text, score, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        data = AmbientScoreData(score);
     }
     else if (folder == "orviktreesets" && extension == ".trees")
     {

@@ -1,6 +1,7 @@
 // tavs-disc: compiles a content folder into a disc folder.
 #include "tools/common/CommandLine.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/homemenu/HomeMenuWriter.h"
 #include "tools/town/TownBuilder.h"
 
 #include <cstdio>
@@ -69,7 +70,8 @@ int Run(int argc, char** argv)
         return 1;
     }
     std::string error;
-    if (!tavsdisc::ReadContent(content, disc, error) || !tavsdisc::WriteDisc(disc, output, error))
+    if (!tavsdisc::ReadContent(content, disc, error) || !tavsdisc::WriteDisc(disc, output, error) ||
+        !tavsdisc::WriteHomeMenu(output, error))
     {
         std::fprintf(stderr, "tavs-disc: %s\n", error.c_str());
         return 1;

@@ -20,6 +20,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace tavsdisc
 {
@@ -334,6 +335,59 @@ bool CompileHutFolder(const std::filesystem::path& content, const std::filesyste
     return true;
 }
 
+// Each data set of the folder holds copies of resources already on the disc,
+// in the order its lines name them.
+bool CompileDatasetFolder(const std::filesystem::path& folderPath, Disc& disc, std::string& error)
+{
+    std::error_code code;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folderPath, code))
+        if (entry.is_regular_file() && entry.path().extension() == ".dataset")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    Folder datasets;
+    datasets.name = kDatasetFolder;
+    for (const std::filesystem::path& file : files)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<DatasetEntry> entries;
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number)
+        {
+            std::istringstream words(line);
+            std::string folderName;
+            std::string name;
+            if (!(words >> folderName) || folderName[0] == '#')
+                continue;
+            if (!(words >> name))
+            {
+                error = file.string() + ": line " + std::to_string(number) + ": FOLDER NAME";
+                return false;
+            }
+            const std::uint32_t id = ResourceId(name);
+            const Resource* found = nullptr;
+            for (const Folder& folder : disc.folders)
+                if (folder.name == folderName)
+                    for (const Resource& resource : folder.resources)
+                        if (resource.id == id)
+                            found = &resource;
+            if (!found)
+            {
+                error = file.string() + ": line " + std::to_string(number) + ": " + folderName + "/" + name +
+                        " is not on the disc";
+                return false;
+            }
+            entries.push_back(DatasetEntry{folderName, id, found->data, {}});
+        }
+        const std::string name = file.stem().string();
+        datasets.resources.push_back(Resource{
+            ResourceId(name), MakeResourceData(*FindTypeFormat(kDatasetFolder), MakeDatasetPayload(name, entries))});
+    }
+    if (!datasets.resources.empty())
+        disc.folders.push_back(std::move(datasets));
+    return true;
+}
+
 } // namespace
 
 bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& error)
@@ -352,12 +406,18 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
     }
     std::sort(folders.begin(), folders.end());
     std::vector<CompanionResource> companions;
+    std::filesystem::path datasetFolder;
     for (const std::filesystem::path& path : folders)
     {
         std::string name = path.filename().string();
         // The neighbourhood is built from the finished disc, not stored in it.
         if (name == kTownFolder)
             continue;
+        if (name == kDatasetFolder)
+        {
+            datasetFolder = path;
+            continue;
+        }
         if (name == kHutFolder)
         {
             if (!CompileHutFolder(content, path, companions, error))
@@ -423,7 +483,7 @@ bool ReadContent(const std::filesystem::path& content, Disc& disc, std::string& 
             found = disc.folders.insert(disc.folders.end(), Folder{companion.folder, {}});
         found->resources.push_back(std::move(companion.resource));
     }
-    return true;
+    return datasetFolder.empty() || CompileDatasetFolder(datasetFolder, disc, error);
 }
 
 } // namespace tavsdisc

@@ -108,6 +108,10 @@ constexpr const char* kTownFolder = "towns";
 // The content folder of the prefab house recipes ("NAME.recipe"), which go
 // to the binaries under the names their shell statements give.
 constexpr const char* kHutFolder = "huts";
+// The content folder of the data sets ("NAME.dataset": one "FOLDER NAME"
+// line a resource of the disc, '#' lines are comments), built from the other
+// folders' compiled resources once they are read.
+constexpr const char* kDatasetFolder = "datasets";
 // The objects of a content folder's object sources, by name: the names
 // recipes place objects by.
 bool ListContentObjectGuids(const std::filesystem::path& content, std::map<std::string, std::uint32_t>& guids,

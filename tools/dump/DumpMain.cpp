@@ -33,6 +33,7 @@
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/data/AnimDump.h"
 #include "tools/dump/data/DemographicTuningDump.h"
+#include "tools/dump/data/HomeMenuDump.h"
 #include "tools/dump/data/HutRecipeDump.h"
 #include "tools/dump/data/LevelDump.h"
 #include "tools/dump/data/LightingDump.h"
@@ -134,6 +135,8 @@ const char* const kUsage =
     "      (content/binaries/WAYPOINTS_BIN.waypoints)\n"
     "  weather FILE     the weather's time-of-day file: the bytes of WEATHER_BIN cut from BINARIES.ARC,\n"
     "      or its text FILE.weather (content/binaries/WEATHER_BIN.weather); every entry's values by name\n"
+    "  homemenu FILE   a file of the home menu's folder DISC/DATA/HomeButton2: a layout archive\n"
+    "      (homeBtn*.arc) with its buttons, or the icon texture (homeBtnIcon.tpl)\n"
     "  thmb|commodities|moodlets|person FILE VERSION   a person's record of that kind at a\n"
     "      save VERSION (226 today): an object type's thumbnail record, a commodity record, a\n"
     "      moodlet record, a person's save record ('PERS', its animator's record first: props,\n"
@@ -821,6 +824,23 @@ int DumpWeather(const std::string& path)
     return DumpSource(path, std::move(bytes), ".weather", compile, weatherdump::DescribeWeatherEffects);
 }
 
+// A file of the home menu's folder: a layout archive or the icon texture.
+int DumpHomeMenu(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    std::string error;
+    std::string out;
+    if (!homemenudump::DescribeHomeMenuFile(bytes, out, error))
+    {
+        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+    }
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
 // A level: its text compiled, a file of either form, or a disc's level.
 int DumpLevel(const std::string& path, const char* name)
 {
@@ -1400,7 +1420,8 @@ int Run(int argc, char** argv)
                   {"traits", 2, 2},     {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
                   {"spawner", 2, 2},    {"appearance", 1, 1},    {"demographics", 1, 1},  {"level", 1, 2},
                   {"effect", 1, 3},     {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1},
-                  {"lighting", 1, 2},   {"vur", 1, 3},           {"soundtrack", 1, 2},    {"optionsblock", 1, 1}};
+                  {"lighting", 1, 2},   {"vur", 1, 3},           {"soundtrack", 1, 2},    {"optionsblock", 1, 1},
+                  {"homemenu", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1456,6 +1477,8 @@ int Run(int argc, char** argv)
         return DumpLevel(argv[2], argc >= 4 ? argv[3] : "Global");
     if (kind == "lots")
         return DumpLots(argv[2]);
+    if (kind == "homemenu")
+        return DumpHomeMenu(argv[2]);
     if (kind == "lighting")
         return DumpLighting(argv[2], argc >= 4 ? argv[3] : lightingformat::kDefaultSequence);
     if (kind == "demographics")

@@ -479,6 +479,7 @@ void ERModel::ForEachVertex(F visit)
     for (int s = 0; s < mSubModels.GetSize(); ++s)
     {
         ESubModel& sub = *mSubModels[s];
+        GetSubModelRenderer().ForgetCorners(sub);
         for (int p = -1; p < sub.GetShaderCount(); ++p)
         {
             ESubModelShader* part = p < 0 ? sub.GetSharedPart() : &sub.GetPart(p);
@@ -544,6 +545,7 @@ void ERModel::ForgetStripPlans()
     for (int s = 0; s < mSubModels.GetSize(); ++s)
     {
         ESubModel& sub = *mSubModels[s];
+        GetSubModelRenderer().ForgetCorners(sub);
         for (int p = -1; p < sub.GetShaderCount(); ++p)
         {
             ESubModelShader* part = p < 0 ? sub.GetSharedPart() : &sub.GetPart(p);

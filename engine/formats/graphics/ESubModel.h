@@ -12,6 +12,8 @@
 #include "foundation/math/EVector.h"
 #include "foundation/memory/QZHeap.h"
 
+#include <memory>
+
 class EDL;
 class EQuadTree;
 class EResource;
@@ -316,8 +318,12 @@ public:
     int GetBrowseSlotCount() const { return mBrowse.GetSize(); }
     int GetUserSlotCount() const { return mUser.GetSize(); }
 
-    // The renderer's own data for this submodel.
-    void* mpRendererData = nullptr;
+    // The renderer's own data for this submodel, freed with it.
+    struct RendererData
+    {
+        virtual ~RendererData() = default;
+    };
+    std::unique_ptr<RendererData> mpRendererData;
 
 private:
     int mNodeIndex = -1;
@@ -355,6 +361,9 @@ public:
     // destroyed.
     virtual void ReleasePart(ESubModelShader&) {}
     virtual void ReleaseSubModel(ESubModel&) {}
+    // Forgets what the renderer keeps of a submodel's corners: they are
+    // about to move.
+    virtual void ForgetCorners(ESubModel&) {}
 
     // A skinned draw's node matrices, directly or held in display lists.
     virtual void ModelMatrices(ERC*, const EMat4*, int) {}

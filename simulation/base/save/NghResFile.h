@@ -64,7 +64,9 @@ public:
     static const char* const s_saveFileName;
     static const char* const s_configFileName;
     static unsigned s_nNumThumbnails;
+    // 1 until a layout is installed.
     static unsigned s_nNumHouses;
+    static unsigned GetNumHouses() { return s_nNumHouses; }
     static unsigned s_nNumModifiableFamilies;
     static unsigned s_nNumTavsPerFamily;
     // The household numbers 1..N the player may fill.

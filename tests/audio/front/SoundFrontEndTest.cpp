@@ -3,9 +3,9 @@
 // audio started: requests wait for their event and start on the lead, the
 // refusals, the pause counts, the volumes kept before sound starts, the
 // disc error's silence and the front end's place in the game's layers.
+#include "audio/ambient/AmbientScorePlayer.h"
 #include "audio/front/AudioGameHooks.h"
 #include "audio/front/cSoundPlayer.h"
-#include "audio/manager/AmbientScorePlayer.h"
 #include "audio/manager/cBoxX.h"
 #include "audio/tracks/cHitMan.h"
 #include "audio/tracks/cTrack.h"
@@ -271,15 +271,16 @@ TEST_F(SoundFrontEnd, LiveModeStartsTheInGameScoreAndTheDiscErrorPausesIt)
     player.SetGameMode(snd::kModeLive);
     const AmbientScorePlayer* score = g_pBoxX->GetAmbientScorePlayer();
     ASSERT_NE(score, nullptr);
-    EXPECT_FALSE(score->IsStarted()) << "no house";
+    EXPECT_NE(score->GetState(), AmbientScorePlayer::kStarted) << "no house";
     player.SetGameMode(snd::kModeLoading);
     EXPECT_FALSE(score->HasScore());
     // From the silence of a disc error the score comes back.
     player.SetGameMode(snd::kModeLive);
     Audio::DiscErrorCallback(true);
     Audio::DiscErrorCallback(false);
-    EXPECT_TRUE(score->IsStarted());
-    EXPECT_EQ(score->GetScoreName(), "score1");
+    EXPECT_EQ(score->GetState(), AmbientScorePlayer::kStarted);
+    EXPECT_EQ(score->GetScore(), g_ambientscoreman.GetRef(AmbientScorePlayer::sm_InGameScoreName));
+    EXPECT_NE(score->GetScore(), nullptr);
 }
 
 TEST_F(SoundFrontEnd, TheGameMakesTheFrontEndThatTheObjectsAndTheConsolePlayThrough)

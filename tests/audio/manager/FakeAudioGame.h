@@ -1,6 +1,7 @@
 // The game as a test sets it up for the sound manager: a camera or none, an
-// interactor or none, the flow state, the edited person, a house or none
-// and the debug option "enable_sound"; installed for the test's life.
+// interactor or none, the flow state, the edited person, a house or none,
+// live mode or none and the debug option "enable_sound"; installed for the
+// test's life.
 #pragma once
 
 #include "audio/manager/AudioGameServices.h"
@@ -35,9 +36,11 @@ public:
     }
 
     bool HasCurrentHouse() override { return house; }
+    bool IsLiveModeRunning() override { return liveMode; }
 
     bool camera = false;
     bool house = false;
+    bool liveMode = false;
     EVec3 eye{0.0f, 0.0f, 0.0f};
     EVec3 target{0.0f, 1.0f, 0.0f};
     EVec3 toEye{0.0f, -1.0f, 0.0f};

@@ -2,8 +2,9 @@
 // stream on the mixer, its clock stepped by hand: the music fades of the
 // mode changes, the loading screen's swap of the effects volume, the effects
 // fade that ends in silence, and the front-end and create-a-person streams.
+#include "audio/ambient/AmbientScorePlayer.h"
+#include "audio/ambient/AmbientSoundPlayer.h"
 #include "audio/front/cSoundPlayer.h"
-#include "audio/manager/AmbientScorePlayer.h"
 #include "audio/manager/cBoxX.h"
 #include "audio/tracks/cHitMan.h"
 #include "engine/console/audio/ENgcAudio.h"
@@ -169,22 +170,60 @@ TEST_F(SoundModes, AnEffectsFadeEndsInSilenceAndStopsEverything)
     ASSERT_EQ(Group(cBoxX::kVoiceGroup), 512);
     ASSERT_EQ(g_pBoxX->GetAmbientScoreVolume(), 0);
     const AmbientScorePlayer* score = g_pBoxX->GetAmbientScorePlayer();
-    ASSERT_TRUE(score->IsStarted());
+    ASSERT_EQ(score->GetState(), AmbientScorePlayer::kStarted);
     Modes().FadeOutSFX(32);
     for (int i = 1; i < 32; ++i)
         Frame();
     EXPECT_TRUE(Modes().IsFadingSFX());
     EXPECT_EQ(Group(cBoxX::kEffectsGroup), 32);
     EXPECT_EQ(Group(cBoxX::kVoiceGroup), 0);
-    EXPECT_TRUE(score->IsStarted());
+    EXPECT_EQ(score->GetState(), AmbientScorePlayer::kStarted);
     Frame();
     EXPECT_FALSE(Modes().IsFadingSFX());
     EXPECT_EQ(Group(cBoxX::kEffectsGroup), 0);
-    EXPECT_FALSE(score->IsStarted()) << "everything stopped";
+    EXPECT_EQ(score->GetState(), AmbientScorePlayer::kStopped) << "everything stopped";
     // The options take the groups back on the next frame.
     Frame();
     EXPECT_EQ(Group(cBoxX::kEffectsGroup), 1024);
     EXPECT_EQ(Group(cBoxX::kVoiceGroup), 512);
+}
+
+// In live mode the manager hands the in-game score the listener of the
+// player camera each frame, and the score starts its sound; the ambient
+// pause holds it and the loading screen ends it.
+TEST_F(SoundModes, LiveModePlaysTheInGameScoreFromTheCamerasListener)
+{
+    mGame.house = true;
+    mGame.camera = true;
+    mGame.liveMode = true;
+    mGame.eye = EVec3{10.0f, 10.0f, 8.0f};
+    mGame.target = EVec3{10.0f, 20.0f, 0.0f};
+    mpPlayer->SetGameMode(snd::kModeLive);
+    const AmbientScorePlayer* score = g_pBoxX->GetAmbientScorePlayer();
+    ASSERT_EQ(score->GetState(), AmbientScorePlayer::kStarted);
+    g_pBoxX->Update(0);
+    ASSERT_EQ(score->GetListenerCount(), 1);
+    EVec3 position;
+    EVec3 direction;
+    cBoxX::GetListenerPosAndDir(position, direction);
+    EXPECT_EQ(score->GetListeners()[0].position, position);
+    EXPECT_EQ(score->GetPlayingCount(), 1) << "the score's one sound, heard everywhere";
+    const AmbientSoundPlayer* slot = score->GetSlot(0);
+    ASSERT_TRUE(slot && slot->IsValid());
+    EXPECT_EQ(slot->GetSampleId(), Id("loop"));
+    g_pBoxX->HandleEvent(cBoxX::kPauseAmbient, 0, 0, nullptr, 0.0f, false);
+    EXPECT_EQ(score->GetState(), AmbientScorePlayer::kPaused);
+    g_pBoxX->HandleEvent(cBoxX::kResumeAmbient, 0, 0, nullptr, 0.0f, false);
+    EXPECT_EQ(score->GetState(), AmbientScorePlayer::kStarted);
+    EXPECT_EQ(score->GetPlayingCount(), 1);
+    mpPlayer->SetGameMode(snd::kModeLoading);
+    EXPECT_EQ(score->GetState(), AmbientScorePlayer::kNone);
+    EXPECT_EQ(score->GetPlayingCount(), 0);
+    // Without live mode the score is not fed.
+    mGame.liveMode = false;
+    mpPlayer->SetGameMode(snd::kModeLive);
+    g_pBoxX->Update(0);
+    EXPECT_EQ(score->GetPlayingCount(), 0);
 }
 
 TEST_F(SoundModes, CreateAPersonAlternatesItsTwoStreamsAtTheirGain)

@@ -1,5 +1,8 @@
 #include "game/flow/TheTavsStateMachine.h"
 
+#include "audio/manager/cBoxX.h"
+#include "game/flow/LoadingScreenStateMachine.h"
+
 #include "platform/dvd/DVD.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +15,8 @@ namespace
 using Tavs = TheTavsStateMachine;
 
 // The machine started with stand-in hooks: the demo house plays until a
-// case ends it, and the drive reports what the case sets.
+// case ends it, and the drive reports what the case sets. The loading
+// screen's machine runs after it, as the application adds them.
 class TavsFlow : public testing::Test
 {
 protected:
@@ -30,12 +34,21 @@ protected:
         hooks.driveStatus = [this] { return drive; };
         Tavs::SetHooks(hooks);
         machine.Startup();
+        loading.Startup();
     }
 
     void TearDown() override
     {
         machine.Shutdown();
+        loading.DeleteLoadingScreen();
+        loading.Shutdown();
         Tavs::SetHooks({});
+    }
+
+    void Frame()
+    {
+        machine.Update(kFrame);
+        loading.Update(kFrame);
     }
 
     // The state after each of `count` updates.
@@ -44,7 +57,7 @@ protected:
         std::vector<int> states;
         for (int i = 0; i < count; ++i)
         {
-            machine.Update(kFrame);
+            Frame();
             states.push_back(machine.GetCurStateId());
         }
         return states;
@@ -53,6 +66,7 @@ protected:
     void Post(int code) { StateMachineFlow::SetFlowRequest(static_cast<StateMachineFlow::eGameState>(code)); }
 
     Tavs machine;
+    LoadingScreenStateMachine loading;
     int houseFrames = 0;
     bool houseEnded = false;
     int drive = DVD_STATE_END;
@@ -62,10 +76,11 @@ TEST_F(TavsFlow, StartsAtTheNoticesAndReachesTheDemoHouseThroughTheMainMenu)
 {
     EXPECT_EQ(machine.GetCurStateId(), -1);
     // The notices and logos pass on in their first update; the pre-start
-    // loading goes on in its update; the main menu enters the lot, and the
+    // loading goes on in its update; the main menu asks to enter the lot,
+    // announces the load, goes on once the loading screen is up, and the
     // new game jumps to the level inside the menu's call.
-    EXPECT_EQ(Run(4),
-              (std::vector<int>{Tavs::kPreStartScreenLoading, Tavs::kMainMenu, Tavs::kInLevel, Tavs::kInLevel}));
+    EXPECT_EQ(Run(5), (std::vector<int>{Tavs::kPreStartScreenLoading, Tavs::kMainMenu, Tavs::kMainMenu, Tavs::kInLevel,
+                                        Tavs::kInLevel}));
     EXPECT_EQ(machine.GetCallDepth(), 1);
     EXPECT_EQ(houseFrames, 2);
     // The start screen is skipped when the application asks.
@@ -73,14 +88,50 @@ TEST_F(TavsFlow, StartsAtTheNoticesAndReachesTheDemoHouseThroughTheMainMenu)
     machine.DeleteAllStates();
     Tavs::GetHooks().skipToMainMenu = [] { return true; };
     machine.Startup();
-    machine.Update(kFrame);
-    machine.Update(kFrame);
+    Frame();
+    Frame();
     EXPECT_EQ(machine.GetPrevState()->GetId(), Tavs::kEnterMainMenu);
+}
+
+TEST_F(TavsFlow, TheLevelIsEnteredBehindTheLoadingScreenWhichGoesOnceTheHousePlays)
+{
+    bool plays = false;
+    Tavs::GetHooks().demoHousePlays = [&plays] { return plays; };
+    Run(1);
+    ASSERT_FALSE(LoadingScreenStateMachine::LoadInProgress()) << "the pre-start loading went at once";
+    Run(1);
+    ASSERT_TRUE(LoadingScreenStateMachine::LoadInProgress());
+    ASSERT_NE(loading.GetLoadingScreen(), nullptr);
+    EXPECT_EQ(static_cast<int>(loading.GetLoadingScreen()->GetMode()), 4);
+    EXPECT_EQ(Run(6).back(), Tavs::kInLevel);
+    EXPECT_EQ(loading.GetCurStateId(), LoadingScreenStateMachine::kLoadingUpdate) << "up while the house loads";
+    plays = true;
+    Run(3);
+    EXPECT_FALSE(LoadingScreenStateMachine::LoadInProgress());
+    EXPECT_EQ(loading.GetLoadingScreen(), nullptr);
+}
+
+TEST_F(TavsFlow, ThePreGameSetupEntersTheLevelOnlyBehindTheLoadingScreen)
+{
+    Run(4);
+    houseEnded = true;
+    Post(Tavs::kCodeNewGame);
+    Run(6);
+    ASSERT_EQ(machine.GetCurStateId(), Tavs::kPreGameSetup);
+    houseEnded = false;
+    LoadingScreenStateMachine::LoadFinishNow();
+    Run(1);
+    ASSERT_FALSE(LoadingScreenStateMachine::LoadInProgress());
+    Post(Tavs::kCodeEnterLevel);
+    EXPECT_EQ(Run(1).back(), Tavs::kPreGameSetup) << "the setup announces the load and waits";
+    ASSERT_NE(loading.GetLoadingScreen(), nullptr);
+    EXPECT_EQ(static_cast<int>(loading.GetLoadingScreen()->GetMode()), 7);
+    EXPECT_EQ(Run(2), (std::vector<int>{Tavs::kPreGameSetup, Tavs::kInLevel}));
 }
 
 TEST_F(TavsFlow, ARequestNoStateAcceptsWaitsForTheFirstThatDoes)
 {
-    Run(3);
+    Run(4);
     // A new game is the main menu's to take; the level leaves it pending.
     Post(Tavs::kCodeNewGame);
     EXPECT_EQ(Run(2), (std::vector<int>{Tavs::kInLevel, Tavs::kInLevel}));
@@ -88,7 +139,8 @@ TEST_F(TavsFlow, ARequestNoStateAcceptsWaitsForTheFirstThatDoes)
     // The house's run ends: back in the menu, which takes the request and
     // calls the pre-game, on to its setup.
     houseEnded = true;
-    EXPECT_EQ(Run(4), (std::vector<int>{Tavs::kInLevel, Tavs::kMainMenu, Tavs::kMainMenu, Tavs::kPreGameSetup}));
+    EXPECT_EQ(Run(5), (std::vector<int>{Tavs::kInLevel, Tavs::kMainMenu, Tavs::kMainMenu, Tavs::kMainMenu,
+                                        Tavs::kPreGameSetup}));
     EXPECT_EQ(machine.GetCallDepth(), 1);
     EXPECT_FALSE(StateMachineFlow::IsFlowRequestPending());
     EXPECT_EQ(StateMachineFlow::GetCurrentState(), Tavs::kCodeNewGame);
@@ -96,7 +148,7 @@ TEST_F(TavsFlow, ARequestNoStateAcceptsWaitsForTheFirstThatDoes)
 
 TEST_F(TavsFlow, TheSameCodeTwiceHasOneEffect)
 {
-    Run(3);
+    Run(4);
     // Accepted in one update, the call is taken in the next.
     Post(Tavs::kCodeCreateATav);
     EXPECT_EQ(Run(2), (std::vector<int>{Tavs::kInLevel, Tavs::kInLevelCreateATav}));
@@ -114,7 +166,7 @@ TEST_F(TavsFlow, TheSameCodeTwiceHasOneEffect)
 
 TEST_F(TavsFlow, ADiscErrorFreezesUpdateAndDraw)
 {
-    Run(3);
+    Run(4);
     const int frames = houseFrames;
     for (int status : {DVD_STATE_NO_DISK, DVD_STATE_COVER_OPEN, DVD_STATE_WRONG_DISK, DVD_STATE_RETRY})
     {
@@ -130,6 +182,26 @@ TEST_F(TavsFlow, ADiscErrorFreezesUpdateAndDraw)
     EXPECT_EQ(Run(2).back(), Tavs::kInLevelCreateATav);
     machine.Draw(nullptr);
     EXPECT_TRUE(StateMachine::IsSceneDrawn());
+}
+
+// Live mode's start and its change of house fade out the music and the
+// effects as each begins, at 32 an update, before they hand back.
+TEST_F(TavsFlow, LiveModesStartAndChangeOfHouseFadeOutMusicAndEffects)
+{
+    Run(4);
+    ASSERT_EQ(machine.GetCurStateId(), Tavs::kInLevel);
+    for (int state : {Tavs::kLiveModeInit, Tavs::kLiveModeChangeHouse})
+    {
+        cBoxX box;
+        ASSERT_TRUE(box.Init());
+        machine.CallState(state);
+        machine.Update(kFrame);
+        EXPECT_TRUE(box.GetModeManager().IsFadingMusic()) << state;
+        EXPECT_TRUE(box.GetModeManager().IsFadingSFX()) << state;
+        Run(1);
+        EXPECT_EQ(machine.GetCurStateId(), Tavs::kInLevel) << state;
+        box.Shutdown();
+    }
 }
 
 } // namespace

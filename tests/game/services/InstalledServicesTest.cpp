@@ -45,6 +45,7 @@
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/services/NeighborhoodServices.h"
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/services/WorldServices.h"
@@ -485,4 +486,33 @@ TEST(GameStreamingOptions, TheDefaultRadiusIsTheGlobalsDebugOption)
     EXPECT_EQ(region.GetStreamingRadius(0.0f, true), 120.0f);
     EXPECT_FLOAT_EQ(region.GetStreamingRadius(0.0f, false), 12.0f);
     EXPECT_EQ(region.GetStreamingRadius(150.0f, true), 150.0f) << "a vehicle keeps its own";
+}
+
+TEST(GameTavCache, PersonDisplaysReachTheTownsCacheWhichDeclinesEveryOffer)
+{
+    GameStartup::InstallSubsystems();
+    TavDisplayServices& services = GetTavDisplayServices();
+    Neighborhood* previous = GetNeighborhood();
+    // Never drawn or deleted by the cache: an offer only names it.
+    int stands = 0;
+    auto* model = reinterpret_cast<TavModelQLM6*>(&stands);
+    for (bool withTown : {false, true})
+    {
+        Neighborhood town;
+        SetNeighborhood(withTown ? &town : nullptr);
+        EXPECT_FALSE(services.OfferModel(7, model)) << "the caller keeps its model; town " << withTown;
+        EXPECT_EQ(services.GetModelFromCacheByGUID(7), nullptr) << withTown;
+        EXPECT_FALSE(services.IsCachedModel(7, model)) << withTown;
+        services.ClearOneTavFromCache(7);
+        EXPECT_EQ(town.GetTavCache().GetNumEntries(), 0) << withTown;
+        // Leaving for the main menu, with the game kept and without.
+        for (bool keep : {true, false})
+        {
+            _globals.SetKeepGame(keep);
+            _globals.ClearTavCacheUnlessKeepingGame();
+            EXPECT_EQ(town.GetTavCache().GetNumEntries(), 0) << withTown << keep;
+        }
+        SetNeighborhood(previous);
+    }
+    EXPECT_FALSE(_globals.IsKeepGame());
 }

@@ -195,6 +195,30 @@ TEST_F(LevelRaycast, ARotatedInstanceIsCastAlongTheSameWorldRay)
     EXPECT_NEAR(hit.z, inSquare.z, 1e-4f);
 }
 
+// A cast takes an instance into model space by the inverse of its matrix
+// as it stands at the cast: raised between two casts, the ground is met at
+// its new height, and put back, at the old.
+TEST_F(LevelRaycast, AnInstanceMovedBetweenCastsIsMetWhereItNowStands)
+{
+    auto* ground = new EIStaticModel;
+    ground->SetModel(Id("ground0"), false, nullptr, nullptr);
+    ground->StoreBounds({{0.0f, 0.0f, -1.0f}, {8.0f, 8.0f, 9.0f}});
+    ASSERT_TRUE(mLevel->AddRaycastInstance(ground));
+    ASSERT_TRUE(mLevel->AppendInstance(Ground(0)));
+    for (const float lift : {0.0f, 3.0f, 0.0f})
+    {
+        EMat4 orient;
+        orient.SetRow(3, EVec3(0.0f, 0.0f, lift), 1.0f);
+        ground->SetOrient(orient);
+        EVec3 hit;
+        float distance = 0.0f;
+        ASSERT_TRUE(mLevel->RaycastLevelIntersection(EVec3(2.0f, 2.0f, 8.0f), EVec3(0.0f, 0.0f, -1.0f), hit, distance,
+                                                     false, nullptr))
+            << lift;
+        EXPECT_FLOAT_EQ(hit.z, lift);
+    }
+}
+
 TEST_F(LevelRaycast, SurfaceKindsOfTheHitPart)
 {
     tavsdisc::ModelDesc desc = submodels::Ground(1, 8.0f);

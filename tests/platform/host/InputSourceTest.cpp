@@ -37,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptErrorCase{"StickOutOfRange", "0 remote0 nunchuk 2 0\n", "'nunchuk' needs two numbers"},
                       ScriptErrorCase{"PadStickNotANumber", "0 pad0 stick x 1\n", "'stick' needs two whole numbers"},
                       ScriptErrorCase{"UnknownController", "0 remote7 A\n", "unknown controller 'remote7'"},
-                      ScriptErrorCase{"BadFrame", "-1 remote0 A\n", "is not a frame number"}),
+                      ScriptErrorCase{"BadFrame", "-1 remote0 A\n", "is not a frame number"},
+                      ScriptErrorCase{"BatteryAboveFour", "0 remote0 battery 5\n", "'battery' needs a whole number"},
+                      ScriptErrorCase{"BatteryWithoutLevel", "0 remote0 battery\n", "'battery' needs a whole number"},
+                      ScriptErrorCase{"TwoAttachments", "0 remote0 nunchuk 0 0 classic\n", "one attachment"}),
     [](const ::testing::TestParamInfo<ScriptErrorCase>& row) { return std::string(row.param.name); });
 
 // The controllers with a script installed as their source, and nothing of
@@ -112,6 +115,44 @@ TEST_F(ScriptedControllers, PadsReadTheirLinesAndNoSourceMeansNoController)
     EXPECT_EQ(pads[1].err, PAD_ERR_NO_CONTROLLER);
     KPADStatus sample;
     EXPECT_EQ(KPADRead(0, &sample, 1), 0);
+}
+
+// The probe answers for the latest read: what is attached, or that no
+// remote answers; a status asked meanwhile carries the line's battery.
+TEST_F(ScriptedControllers, AProbeAndTheStatusFollowTheLineReadLast)
+{
+    Install("0 remote0 classic battery 1\n2 remote0 nunchuk 0 0\n3 remote0 off\n");
+    std::uint32_t type = 0;
+    EXPECT_EQ(WPADProbe(0, &type), WPAD_ERR_NO_CONTROLLER); // nothing read yet
+    EXPECT_EQ(type, WPAD_DEV_NOT_FOUND);
+    Remote(1);
+
+    struct Step
+    {
+        std::int32_t probe;
+        std::uint32_t type;
+        int battery; // -1: no status asked at this read
+    };
+    const Step steps[] = {{WPAD_ERR_NONE, WPAD_DEV_CLASSIC, 1},
+                          {WPAD_ERR_NONE, WPAD_DEV_NUNCHUK, 4},
+                          {WPAD_ERR_NO_CONTROLLER, WPAD_DEV_NOT_FOUND, -1}};
+    for (const Step& step : steps)
+    {
+        WPADInfo info;
+        info.battery = 9;
+        if (step.battery >= 0)
+        {
+            ASSERT_EQ(WPADGetInfoAsync(0, &info, nullptr), WPAD_ERR_NONE);
+        }
+        Remote(1);
+        EXPECT_EQ(WPADProbe(0, &type), step.probe);
+        EXPECT_EQ(type, step.type);
+        if (step.battery >= 0)
+        {
+            EXPECT_EQ(info.battery, step.battery);
+            EXPECT_EQ(info.lowBat != 0, step.battery <= 1);
+        }
+    }
 }
 
 TEST_F(ScriptedControllers, AMalformedScriptLeavesTheSourceAsItWas)

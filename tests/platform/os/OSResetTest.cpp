@@ -92,4 +92,46 @@ TEST(OSResetDeathTest, ShutdownEndsTheProcessWithCodeZeroAfterTheHandler)
         testing::ExitedWithCode(0), "exit reason 0");
 }
 
+struct Restarted
+{
+    std::uint32_t code;
+};
+
+void ThrowRestarted(std::uint32_t code)
+{
+    throw Restarted{code};
+}
+
+// A restart handler takes the restart instead of the process ending, and the
+// code stays for the next start to read; a fresh process has neither.
+TEST(OSReset, ARestartGoesToTheRestartHandlerAndLeavesItsCode)
+{
+    EXPECT_EQ(OSGetResetCode(), 0u);
+    OSHostSetRestartHandler(ThrowRestarted);
+    std::uint32_t taken = 0;
+    try
+    {
+        OSRestart(0xC0000000);
+    }
+    catch (const Restarted& restarted)
+    {
+        taken = restarted.code;
+    }
+    EXPECT_EQ(taken, 0xC0000000u);
+    EXPECT_EQ(OSGetResetCode(), 0xC0000000u);
+    OSHostReset();
+    EXPECT_EQ(OSGetResetCode(), 0u);
+    EXPECT_EQ(OSHostSetRestartHandler(nullptr), nullptr);
+}
+
+TEST(OSResetDeathTest, WithoutARestartHandlerARestartEndsTheProcess)
+{
+    EXPECT_EXIT(
+        {
+            OSHostSetExitHandler(ExitHandler);
+            OSRestart(0);
+        },
+        testing::ExitedWithCode(0), "exit reason 1");
+}
+
 } // namespace

@@ -133,4 +133,26 @@ TEST(VI, TheSinkIsAskedWhetherItKeepsTheFrameItIsHandedNext)
     VIHostSetVideoSink(nullptr);
 }
 
+// A scripted run's frames each see one retrace of time and two retraces run
+// on the frame's own thread, so that which frame a swap falls in never
+// depends on the host; the retrace thread meanwhile runs none of its own.
+TEST(VI, AFrameClocksFramesEachRunTwoRetracesOnTheirOwnThread)
+{
+    VIInit();
+    VIHostSetFrameClock(true, false);
+    // A retrace the thread had begun before the clock came on ends first.
+    OSSleepTicks(OSMillisecondsToTicks(20));
+    const std::uint32_t start = VIGetRetraceCount();
+    const OSTime time = OSGetTime();
+    OSSleepTicks(OSMillisecondsToTicks(50));
+    EXPECT_EQ(VIGetRetraceCount(), start) << "the retrace thread idles";
+    VIHostBeginFrame();
+    VIHostBeginFrame();
+    EXPECT_EQ(VIGetRetraceCount() - start, 4u);
+    EXPECT_EQ(OSGetTime() - time, 2 * (OSMillisecondsToTicks(1000) / 60));
+    VIWaitForRetrace();
+    EXPECT_EQ(VIGetRetraceCount() - start, 5u) << "a wait runs its retrace itself";
+    VIHostSetFrameClock(false, true);
+}
+
 } // namespace

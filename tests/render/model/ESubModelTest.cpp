@@ -694,6 +694,85 @@ TEST_F(SubModelTest, AStraightDownRayHitsTheGroundOnItsCornersAndEdgesOnly)
     }
 }
 
+// A full cast straight down goes through the cells the submodel keeps of
+// its leaves' triangles, and finds at every point what walking its trees
+// finds: the hit, its distance and point, and the record of the triangle,
+// strip and part. The parts' triangles reach out of their leaves and
+// overlap on a quarter grid, sharing corners and edges, so the nearest
+// (and at one distance the last) decides; points lie on corners, edges,
+// leaf borders and outside.
+TEST_F(SubModelTest, AFullCastStraightDownFindsThroughItsCellsWhatTheTreesFind)
+{
+    for (const bool compressed : {false, true})
+    {
+        const float unit = compressed ? 4096.0f : 1.0f;
+        const unsigned int flags = submodels::kListParts | (compressed ? 0x10u : 0u);
+        ModelDesc desc = Ground(2, 8.0f, compressed);
+        unsigned int seed = 11;
+        auto next = [&](unsigned int range) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<float>((seed >> 16) % range);
+        };
+        for (ModelPart& part : desc.subModels[0].parts)
+        {
+            const float x0 = part.bounds[0], y0 = part.bounds[1];
+            part.strips.clear();
+            for (int strip = 0; strip < 2; ++strip)
+            {
+                std::vector<float> corners;
+                for (int i = 0; i < 12; ++i)
+                {
+                    corners.push_back((x0 - 1.0f + next(17) / 4.0f) * unit);
+                    corners.push_back((y0 - 1.0f + next(17) / 4.0f) * unit);
+                    corners.push_back(next(3) * unit);
+                }
+                part.strips.push_back(ListStrip(corners, flags));
+            }
+        }
+        auto model = Load(desc);
+        ESubModel& sub = model->GetSubModel(0);
+        const EVec3 down(0, 0, -1);
+        struct Cast
+        {
+            bool hit = false;
+            float distance = 100.0f;
+            EVec3 point;
+            RaycastLastHit last;
+        };
+        int hits = 0;
+        for (float x = -0.5f; x <= 8.5f; x += 0.125f)
+            for (float y = -0.5f; y <= 8.5f; y += 0.125f)
+            {
+                const EVec3 from(x, y, 10.0f);
+                // Not a full cast: the trees are walked (a fresh record
+                // offers no part to try first).
+                Cast walked;
+                walked.hit = sub.RaycastIntersection(from, from, down, walked.point, walked.distance, false, false,
+                                                     &walked.last);
+                Cast celled;
+                celled.hit =
+                    sub.RaycastIntersection(from, from, down, celled.point, celled.distance, false, true, &celled.last);
+                const std::string at = std::to_string(x) + " " + std::to_string(y) + (compressed ? " compressed" : "");
+                ASSERT_EQ(celled.hit, walked.hit) << at;
+                EXPECT_EQ(celled.distance, walked.distance) << at;
+                if (!walked.hit)
+                    continue;
+                ++hits;
+                EXPECT_EQ(celled.point, walked.point) << at;
+                EXPECT_EQ(celled.last.m_partIndex, walked.last.m_partIndex) << at;
+                EXPECT_EQ(celled.last.m_stripIndex, walked.last.m_stripIndex) << at;
+                EXPECT_EQ(celled.last.m_triangle, walked.last.m_triangle) << at;
+                EXPECT_EQ(celled.last.m_vertexFlags, walked.last.m_vertexFlags) << at;
+                EXPECT_EQ(celled.last.m_shaderId, walked.last.m_shaderId) << at;
+            }
+        EXPECT_GT(hits, 3000) << "the casts should mostly land on the ground";
+        EXPECT_NE(sub.mpRendererData, nullptr);
+        // Whatever moves the corners lets the cells go.
+        model->ForgetStripPlans();
+        EXPECT_EQ(sub.mpRendererData, nullptr);
+    }
+}
+
 TEST_F(SubModelTest, DegenerateTrianglesNeverShareMoreThanThreeCorners)
 {
     ModelDesc desc = Ground(0, 8.0f);

@@ -118,6 +118,42 @@ TEST(ContentWriter, SourcesCompileToResourcesNamedWithoutTheirExtension)
     EXPECT_NE(error.find("bad.shader"), std::string::npos);
 }
 
+// A data set copies resources of folders read after its own: it is built
+// once every other folder is in, and a line naming nothing on the disc is
+// refused with its place.
+TEST(ContentWriter, ADatasetHoldsTheResourcesItsLinesName)
+{
+    DiscFolder folder;
+    std::filesystem::path content = folder.Disc();
+    std::filesystem::create_directories(content / "shaders");
+    std::filesystem::create_directories(content / "datasets");
+    std::ofstream(content / "shaders" / "ONE.shader") << "shader\npass\ntexture none\n";
+    std::ofstream(content / "datasets" / "Set.dataset") << "# the set\n\nshaders ONE\n";
+    tavsdisc::Disc disc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::ReadContent(content, disc, error)) << error;
+    const tavsdisc::Resource* shader = nullptr;
+    const tavsdisc::Resource* set = nullptr;
+    for (const tavsdisc::Folder& f : disc.folders)
+        for (const tavsdisc::Resource& r : f.resources)
+        {
+            if (f.name == "shaders" && r.id == tavsdisc::ResourceId("ONE"))
+                shader = &r;
+            if (f.name == "datasets" && r.id == tavsdisc::ResourceId("Set"))
+                set = &r;
+        }
+    ASSERT_NE(shader, nullptr);
+    ASSERT_NE(set, nullptr);
+    const Bytes payload =
+        tavsdisc::MakeDatasetPayload("Set", {{"shaders", tavsdisc::ResourceId("ONE"), shader->data, {}}});
+    ASSERT_GE(set->data.size(), payload.size());
+    EXPECT_EQ(Bytes(set->data.end() - static_cast<std::ptrdiff_t>(payload.size()), set->data.end()), payload);
+
+    std::ofstream(content / "datasets" / "Set.dataset") << "shaders ONE\nshaders TWO\n";
+    EXPECT_FALSE(tavsdisc::ReadContent(content, disc, error));
+    EXPECT_NE(error.find("Set.dataset: line 2: shaders/TWO is not on the disc"), std::string::npos) << error;
+}
+
 // The disc holds a level's file form, which keeps a light's instance record
 // alone: a level with a light is refused, naming its line, as the light would
 // come back white at the origin. Places without lights compile.

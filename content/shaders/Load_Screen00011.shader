@@ -1,0 +1,6 @@
+# Frame 1 of the loading screen's spinner, blended over the picture.
+shader
+sort 0
+pass
+texture load_screen_spinner01
+passflags 0x48

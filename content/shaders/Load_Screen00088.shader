@@ -1,0 +1,6 @@
+# Frame 8 of the loading screen's spinner, blended over the picture.
+shader
+sort 0
+pass
+texture load_screen_spinner08
+passflags 0x48

@@ -1,0 +1,6 @@
+# Frame 12 of the loading screen's spinner, blended over the picture.
+shader
+sort 0
+pass
+texture load_screen_spinner12
+passflags 0x48

@@ -1,0 +1,27 @@
+// The UI viewer as the game's frame sees it: it reads the controllers for
+// the UI, moves its movies on and draws them. The UI core fills it in; until
+// then the game runs with a stand-in that reads and draws nothing.
+#pragma once
+
+class ERC;
+
+class VurViewer
+{
+public:
+    virtual ~VurViewer() = default;
+
+    virtual void NewReadController(int player, bool wait, int filter, bool allControllers)
+    {
+        (void)player;
+        (void)wait;
+        (void)filter;
+        (void)allControllers;
+    }
+    virtual void UpdateAll() {}
+    virtual void Draw(ERC* rc) { (void)rc; }
+    // The controller read of a controller no player has; -1 reads none.
+    virtual void SetUnmappedControllerRead(int controller) { (void)controller; }
+};
+
+// The viewer the globals answer while the UI core has given none.
+VurViewer& GetVurViewerStandIn();

@@ -1,0 +1,179 @@
+// The one interpreter that runs every action stream of every movie: a stack
+// machine over script values, each instruction dispatched through a table
+// of 185 entries. A stream comes from outside (a movie file), so whatever
+// it asks of the stacks is checked: a push past a stack's capacity, an
+// invalid opcode or an operand outside the image ends the stream with an
+// error traced to the host, and the player goes on.
+#pragma once
+
+#include "uiplayer/format/VurMovie.h"
+
+#include <cstdint>
+#include <string>
+
+class VurValue;
+class VurMovieValues;
+namespace vurhost
+{
+struct VurInitParmsT;
+}
+
+// A value stack of fixed capacity; Push refuses past it.
+class VurValuePtrStack
+{
+public:
+    bool Initialize(int capacity);
+    void Shutdown();
+    // Stores v with a reference; false, with nothing stored, when full.
+    bool Push(VurValue* value);
+    bool PushNoInc(VurValue* value);
+    // The value i places below the top (0 is the top); null past the bottom.
+    VurValue* At(int i) const;
+    VurValue* Top() const { return At(0); }
+    // Releases the n top values when the stack holds n, else does nothing.
+    void Pop(int n);
+    void SafePop(int n)
+    {
+        if (n > 0)
+            Pop(n);
+    }
+    void PopNoDec()
+    {
+        if (mCount > 0)
+            --mCount;
+    }
+    // Replaces the n top values by v (referenced); nothing when fewer than n.
+    void PopAndPush(int n, VurValue* value);
+    int Count() const { return mCount; }
+    int Capacity() const { return mCapacity; }
+
+private:
+    int mCount = 0;
+    int mCapacity = 0;
+    VurValue** mValues = nullptr;
+};
+
+// Where a stream's bytes and its pushed items come from.
+struct VurStreamSource
+{
+    vurformat::Block image;
+    const VurMovieValues* values = nullptr;
+};
+
+struct LocalContextT
+{
+    std::uint32_t programCounter = 0; // offset in the image of the next byte
+    VurValue* target = nullptr;
+    VurValue* targetOverride = nullptr;
+    std::uint32_t overrideEnd = 0;
+    VurValue* superValue = nullptr;
+    bool stop = false;
+    void* charInst = nullptr;
+    // What the run reads from; the end of a bounded stream.
+    const VurStreamSource* source = nullptr;
+    std::uint32_t end = 0;
+    bool bounded = false;
+    std::uint8_t lastOpcode = 0;
+};
+
+class VurActionInterpreter;
+using VurActionHandler = void (*)(VurActionInterpreter& interp, LocalContextT& context);
+
+// The kind of each opcode's entry.
+enum class VurOpcodeEntry : std::uint8_t
+{
+    kInvalid, // no entry: the stream ends with an error
+    kEmpty,   // the shared handler that does nothing
+    kHandler,
+};
+
+class VurActionInterpreter
+{
+public:
+    static constexpr int kTableSize = 185;
+    static const VurActionHandler sGlobalTable[kTableSize];
+    static VurOpcodeEntry EntryOf(std::uint8_t opcode);
+
+    bool initialize(const vurhost::VurInitParmsT& parms);
+    void shutdown();
+
+    // Runs one stream from `stream` (an image offset). Nested runs (try
+    // blocks, calls) go as deep as the other stacks' capacity; one past it
+    // ends the stream with an error. A length of -1 is a
+    // top-level stream, one of 0 or more bounds it and leaves one result on
+    // the stack. Returns the program counter at exit.
+    std::uint32_t runStream(const VurStreamSource& source, std::uint32_t stream, VurValue* target, int length,
+                            void* charInst);
+
+    // Splits a path into its owner and leaf (false when it names no owner).
+    bool getContext(VurValue* context, VurValue* override, const char* path, VurValue*& owner, std::string& leaf,
+                    bool& absolute);
+    // Never null: undefined when nothing has the name.
+    VurValue* getVariable(VurValue* context, VurValue* override, const char* name, bool plainName = false);
+    // A null value deletes; false when the path names no object to hold it.
+    bool setVariable(VurValue* context, VurValue* override, const char* name, VurValue* value, bool plainName = false);
+
+    // The operand stack's operations; a refused push ends the running stream.
+    bool stackPush(VurValue* value);
+    bool stackPushNoInc(VurValue* value);
+    VurValue* stackAt(int i) const { return mOperands.At(i); }
+    void stackPop(int n) { mOperands.Pop(n); }
+    void stackSafePop(int n) { mOperands.SafePop(n); }
+    void stackPopAndPush(int n, VurValue* value) { mOperands.PopAndPush(n, value); }
+    void stackPopNoDec() { mOperands.PopNoDec(); }
+    bool stackPushIndirect(VurValue* value);
+    int stackCount() const { return mOperands.Count(); }
+    // Whether the top n operands are there above the frame base.
+    bool hasOperands(int n) const { return mOperands.Count() - mFrameBase >= n; }
+
+    // The running stream ends with this error, traced to the host.
+    void abortStream(LocalContextT& context, const std::string& reason);
+    bool aborted() const { return mAborted; }
+    // The last error's text, empty when the last run ended cleanly.
+    const std::string& lastError() const { return mLastError; }
+
+    // A pending throw unwinds every nested run until a Try takes it.
+    void throwValue(VurValue* value);
+    bool hasThrownValue() const { return mThrown != nullptr; }
+    bool doUnwindStack() const { return hasThrownValue(); }
+    VurValue* thrownValue() const { return mThrown; }
+    void clearThrownValue();
+
+    // Releases the queued values when the operand stack is empty.
+    void releasePoint();
+
+    // Forgets the installed dictionary, whose values belong to the movie that
+    // defined it (before that movie's values go).
+    void forgetDictionary()
+    {
+        dictionaryCount = 0;
+        dictionaryValues = nullptr;
+    }
+
+    // Most instructions a top-level run may take before it is ended with an
+    // error; 0, the player's own setting, sets no limit. For harnesses that
+    // run streams from outside, where a branch may loop for ever.
+    std::uint64_t stepLimit = 0;
+
+    int frameBase() const { return mFrameBase; }
+    VurValuePtrStack& targetStack() { return mTargets; }
+    bool shuttingDown = false;
+
+    // The dictionary DefineDictionary installed.
+    std::uint32_t dictionaryCount = 0;
+    VurValue* const* dictionaryValues = nullptr;
+
+private:
+    VurValuePtrStack mOperands;
+    VurValuePtrStack mThis;
+    VurValuePtrStack mTargets;
+    VurValuePtrStack mConstruction;
+    int mFrameBase = 0;
+    std::uint64_t mSteps = 0;
+    int mRunDepth = 0;
+    VurValue* mThrown = nullptr;
+    bool mAborted = false;
+    std::string mLastError;
+};
+
+extern VurActionInterpreter gVurActionInterpreter;
