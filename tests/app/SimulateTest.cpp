@@ -959,27 +959,44 @@ void ExpectABelievableWeek(const Outcome& week, int seed)
     // the house asks it for a favour through the request social and does
     // one by the week's end: its name among the grown-up's completed, the
     // giver's request of that name free again (cancelled) and the reward
-    // told in the notice of its completion.
-    static const std::regex kLast(R"(\d\d-\d\d \d\d:\d\d (\S+) opportunities taken \S+ completed (\S+) offers (\S+))");
+    // told in the notice of its completion. A request freed so may be asked
+    // for again before the week ends by the other grown-up, who then holds
+    // it (the giver's request active again): a request still held by its
+    // first taker is never handed to a second.
+    static const std::regex kLast(
+        R"(\d\d-\d\d \d\d:\d\d (\S+) opportunities taken (\S+) completed (\S+) offers (\S+))");
     static const std::regex kAsked(R"(simulate: \d\d-\d\d \d\d:\d\d (Ada|Ben) socialises with (\S+): social 360,.*)");
-    std::map<std::string, std::pair<std::string, std::string>> last;
+    struct Opportunities
+    {
+        std::string taken;
+        std::string completed;
+        std::string offers;
+    };
+    std::map<std::string, Opportunities> last;
     std::set<std::string> asked;
     std::istringstream in(week.out);
     for (std::string text; std::getline(in, text);)
     {
         std::smatch m;
         if (std::regex_match(text, m, kLast))
-            last[m[1]] = {"," + m[2].str(), "," + m[3].str()};
+            last[m[1]] = {"," + m[2].str(), "," + m[3].str(), "," + m[4].str()};
         else if (std::regex_match(text, m, kAsked))
             asked.insert(m[2]);
     }
+    auto holds = [](const std::string& list, int name, const char* status) {
+        return list.find("," + std::to_string(name) + "(" + status) != std::string::npos;
+    };
     bool handedOver = false;
     for (const char* taker : {"Ada", "Ben"})
+    {
+        const char* other = std::string(taker) == "Ada" ? "Ben" : "Ada";
         for (const std::string& giver : asked)
             for (int name = 1; name < 297 && last.count(taker) && last.count(giver); ++name)
-                handedOver = handedOver ||
-                             (last[taker].first.find("," + std::to_string(name) + "(completed)") != std::string::npos &&
-                              last[giver].second.find("," + std::to_string(name) + "(cancelled)") != std::string::npos);
+                handedOver = handedOver || (holds(last[taker].completed, name, "completed") &&
+                                            (holds(last[giver].offers, name, "cancelled") ||
+                                             (holds(last[giver].offers, name, "active") && last.count(other) &&
+                                              holds(last[other].taken, name, "active"))));
+    }
     EXPECT_TRUE(handedOver) << "seed " << seed << ": asked " << asked.size() << " givers" << week.out;
     EXPECT_TRUE(
         std::regex_search(week.out, std::regex(R"(simulate: notification ".*as asked: \d+ for the trouble\.")")))
