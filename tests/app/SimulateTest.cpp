@@ -273,11 +273,11 @@ TEST_F(HeadlessGame, ATreeErrorIsToldByItsNameAndItsTreesName)
 
 TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 {
-    // The skills each raise are drawn with the day: on seed 3's, two of them
-    // learn no logic; seed 1's sends all three to the shelf.
-    const Outcome day = Play({"--seed", "1"});
+    // The skills each raise are drawn with the day: on seed 1's, Ben learns
+    // no logic; seed 3's sends all three to the shelf.
+    const Outcome day = Play({"--seed", "3"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
-    EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 1"), std::string::npos);
+    EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 3"), std::string::npos);
     EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
     // The displayed lot's shell has its walls, and the camera fades some.
     EXPECT_NE(day.out.find("simulate: walls of lot 1 (house shell): runs/parts by list 3/60 3/24 3/60 3/24 "),
@@ -479,10 +479,11 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 // window of the day is a favour a guest offers, with its text. Whether the
 // household is awake in the afternoon depends on the shared random numbers,
 // which the neighbours' opportunity requests and the wishes offered draw
-// from; on the first seed's day it is.
+// from; on the third seed's day it is (the first seed's household naps
+// through the afternoon now that its grown-ups board the morning's car).
 TEST_F(DemoDay, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
 {
-    const Outcome day = Play({"--seed", "1"});
+    const Outcome day = Play({"--seed", "3"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     auto count = [&](const std::string& line) {
         std::size_t n = 0;
@@ -1151,9 +1152,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "90ED905F"},
-        {"2", "13901698"},
-        {"3", "1A1FA752"},
+        {"1", "F5CE9737"},
+        {"2", "16503331"},
+        {"3", "19D1630F"},
     };
     for (const auto& day : kDays)
     {
@@ -1566,7 +1567,10 @@ TEST_F(DemoDayAtItsEnd, TheDaysSoundsReachTheSoundManager)
             if (!set && !bite)
                 continue;
             EXPECT_EQ(match[5], "0") << text;
-            EXPECT_LE(match[6].str(), match[7].str()) << text;
+            // The day runs from 06:30 to 06:30: a time before the start
+            // is the next morning's.
+            auto ofTheDay = [](const std::string& time) { return (time < "06:30" ? "1 " : "0 ") + time; };
+            EXPECT_LE(ofTheDay(match[6].str()), ofTheDay(match[7].str())) << text;
             if (set)
                 television += std::stoi(match[4]);
             if (bite)
@@ -3347,13 +3351,15 @@ TEST_F(HeadlessGame, AWorkerGoesInOnlyAtTheBuildingOfItsCareer)
 // A tav who lives in town and is away from its lot when it should be home
 // is drawn home by the invitation marker made at its lot's entrance, whose
 // one entry walks it there along the town's ways (the works' lane on to the
-// park, the lanes to every lot). Seed 4's story moves two households onto
+// park, the lanes to every lot). Seed 2's story moves two households onto
 // free lots early on the second day while their tavs are out in the park and
 // on the street: they take the marker's way home in the hours a tav should be
-// home, some reach their lot, and nobody who lives out of town sets off.
+// home, some reach their lot, and nobody who lives out of town sets off. (An
+// evening's guest takes the same way over to the played house: seed 4's
+// second evening walks one in under the report.)
 TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
 {
-    const Outcome played = Play({"--days", "2", "--seed", "4", "--promise", "--report-every", "1"});
+    const Outcome played = Play({"--days", "2", "--seed", "2", "--promise", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.err.find("tree error"), std::string::npos) << played.err;
     const WeekSummary summary = Summarise(played.out);
