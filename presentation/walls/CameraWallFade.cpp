@@ -61,25 +61,28 @@ float CameraWallFade::CalcAlpha(const EIWallPart& part, const TileDataSet* tiles
     // A part facing the interest stands whatever lies in front of it.
     if (n.x * dx + n.y * dy >= 0.0f)
         return 1.0f;
-    CTilePt tile;
-    part.GetPoint(tile, false);
-    CTilePt front = tile;
-    if (n.y > 0.5f)
-        front.SetX(front.GetX() + 1);
-    else if (n.y < -0.5f)
-        front.SetX(front.GetX() - 1);
-    if (n.x > 0.5f)
-        front.SetY(front.GetY() + 1);
-    else if (n.x < -0.5f)
-        front.SetY(front.GetY() - 1);
-    unsigned int frontFloor = 0;
-    if (tiles)
+    if (!tiles)
+        return 0.0f;
+    // Which cell lies in front follows only from the part and the layer's
+    // storage, so it is found again only when either changed.
+    const CFloorArray& floor = tiles->GetFloorLayer();
+    EIWallPart::FrontFloorCache& cache = part.GetFrontFloorCache();
+    if (cache.shape != floor.GetShapeStamp())
     {
-        const CFloorArray& floor = tiles->GetFloorLayer();
-        if (!floor.IsOutside(tiles->LocalToWorld(front)))
-            frontFloor = floor.GetValue(front);
+        CTilePt front;
+        part.GetPoint(front, false);
+        if (n.y > 0.5f)
+            front.SetX(front.GetX() + 1);
+        else if (n.y < -0.5f)
+            front.SetX(front.GetX() - 1);
+        if (n.x > 0.5f)
+            front.SetY(front.GetY() + 1);
+        else if (n.x < -0.5f)
+            front.SetY(front.GetY() - 1);
+        cache.cell = floor.IsOutside(tiles->LocalToWorld(front)) ? nullptr : &floor.At(front);
+        cache.shape = floor.GetShapeStamp();
     }
-    return frontFloor != 0 ? 1.0f : 0.0f;
+    return cache.cell && *cache.cell != 0 ? 1.0f : 0.0f;
 }
 
 EIWallPart::FadeLot EIWallPart::FadeLot::Active()
