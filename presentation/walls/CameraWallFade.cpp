@@ -34,21 +34,14 @@ unsigned char LotRoomAt(const EVec3& at, int story)
     return tiles->GetRoomLayer().GetValueWorld(tile);
 }
 
-} // namespace
-
-CameraWallFade::CameraWallFade() = default;
-
-float CameraWallFade::CalcAlpha(const EIWallPart& part)
+// The body of CalcAlpha, here so that a run's walk over its parts takes it
+// in without a call a part.
+inline float PartAlpha(CameraWallFade& fade, const EIWallPart& part, const TileDataSet* tiles)
 {
-    return CalcAlpha(part, ActiveTiles());
-}
-
-float CameraWallFade::CalcAlpha(const EIWallPart& part, const TileDataSet* tiles)
-{
-    if (!m_bEnabled)
+    if (!fade.IsEnabled())
         return 1.0f;
-    if (m_bDirty)
-        Setup();
+    if (fade.IsDirty())
+        fade.Setup();
     if (part.GetWallModelId() != 0 || part.IsFaceCulled())
         return 0.0f;
     const EBound3& bounds = part.GetBounds();
@@ -56,8 +49,9 @@ float CameraWallFade::CalcAlpha(const EIWallPart& part, const TileDataSet* tiles
                        (bounds.min.z + bounds.max.z) * 0.5f);
     EVec3 n;
     part.GetNormal(n);
-    const float dx = m_interest.x - centre.x;
-    const float dy = m_interest.y - centre.y;
+    const EVec3 interest = fade.GetInterest();
+    const float dx = interest.x - centre.x;
+    const float dy = interest.y - centre.y;
     // A part facing the interest stands whatever lies in front of it.
     if (n.x * dx + n.y * dy >= 0.0f)
         return 1.0f;
@@ -83,6 +77,20 @@ float CameraWallFade::CalcAlpha(const EIWallPart& part, const TileDataSet* tiles
         cache.shape = floor.GetShapeStamp();
     }
     return cache.cell && *cache.cell != 0 ? 1.0f : 0.0f;
+}
+
+} // namespace
+
+CameraWallFade::CameraWallFade() = default;
+
+float CameraWallFade::CalcAlpha(const EIWallPart& part, const TileDataSet* tiles)
+{
+    return PartAlpha(*this, part, tiles);
+}
+
+float CameraWallFade::CalcAlpha(const EIWallPart& part)
+{
+    return CalcAlpha(part, ActiveTiles());
 }
 
 EIWallPart::FadeLot EIWallPart::FadeLot::Active()
@@ -133,7 +141,7 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
             // Once one part of a kind has gone down, the run's others of
             // that kind go with it whatever their own alpha.
             bool& fades = part->GetWallModelId() != 0 ? fadeModel : fadeBare;
-            if (!fades && fade.CalcAlpha(*part, active.tiles) <= 0.0f)
+            if (!fades && PartAlpha(fade, *part, active.tiles) <= 0.0f)
                 fades = true;
         }
     }
