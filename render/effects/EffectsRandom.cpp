@@ -50,20 +50,8 @@ std::int32_t Compute32BitRand()
 
 void PreComputeRand32Table()
 {
-    // Compute32BitRand's steps with the index held here: through the global
-    // every step would wait on the table's store before it.
-    int k = gRandIndexk2;
     for (std::int32_t& word : gPrecomputedRand32Table)
-    {
-        k = k > 0 ? k - 1 : kRandTable2Size - 1;
-        int j = k + 3;
-        if (j >= kRandTable2Size)
-            j -= kRandTable2Size;
-        gRandTable2[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(gRandTable2[k]) +
-                                                   static_cast<std::uint32_t>(gRandTable2[j]));
-        word = gRandTable2[k];
-    }
-    gRandIndexk2 = k;
+        word = Compute32BitRand();
     gPrecomputedTableIndex = 0;
 }
 
