@@ -119,8 +119,8 @@ void VurRenderItem::SetIsHiddenByTree(bool hidden)
 
 void VurRenderItem::SetIsMask(bool isMask, const VurMatrix* matrix)
 {
-    const bool sameMatrix = matrix ? (mMaskMatrix && std::memcmp(mMaskMatrix, matrix, sizeof(VurMatrix)) == 0)
-                                   : mMaskMatrix == nullptr;
+    const bool sameMatrix =
+        matrix ? (mMaskMatrix && std::memcmp(mMaskMatrix, matrix, sizeof(VurMatrix)) == 0) : mMaskMatrix == nullptr;
     if (GetIsMask() == isMask && sameMatrix)
         return;
     SetMaskMatrix(isMask ? matrix : nullptr);
@@ -456,8 +456,8 @@ void VurRenderItemDynamicText::FillLayoutRequest(VurAllocateStringParameters& re
     request.boxAlignment = boxAlignment;
     request.multiline = multiline ? 1 : 0;
     request.wordWrap = wordWrap ? 1 : 0;
-    request.colour = mFormat && mFormat->colour != TextFormat::kUnsetColour ? (mFormat->colour | 0xff000000u)
-                                                                            : textColour;
+    request.colour =
+        mFormat && mFormat->colour != TextFormat::kUnsetColour ? (mFormat->colour | 0xff000000u) : textColour;
     request.backgroundColour = (backgroundColour & 0xffffffu) | 0xff000000u;
     request.borderColour = (borderColour & 0xffffffu) | 0xff000000u;
     request.drawsBackground = drawsBackground ? 1 : 0;

@@ -169,9 +169,7 @@ public:
     void PopRenderData(VurRenderingContext& context, int operation, int level) override;
 
 protected:
-    VurRenderItemSprite(VurRenderItemType type, const VurCharacter* c, std::int32_t id) : VurRenderItem(type, c, id)
-    {
-    }
+    VurRenderItemSprite(VurRenderItemType type, const VurCharacter* c, std::int32_t id) : VurRenderItem(type, c, id) {}
     VurRenderItem* MakeSame(std::int32_t id) const override { return new VurRenderItemSprite(Character(), id); }
 };
 

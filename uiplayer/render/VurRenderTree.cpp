@@ -29,8 +29,8 @@ void SyncText(VurCharacterTextInst& inst, VurRenderItemDynamicText& item)
     if (!(inst.text == item.text) || !(inst.state & VurCharacterTextInst::kLaidOut))
     {
         if (!(inst.text == item.text))
-            item.stateFlags = (item.stateFlags & ~VurRenderItemDynamicText::kLaidOut) |
-                              VurRenderItemDynamicText::kChanged;
+            item.stateFlags =
+                (item.stateFlags & ~VurRenderItemDynamicText::kLaidOut) | VurRenderItemDynamicText::kChanged;
         item.text = inst.text;
     }
     item.variable = inst.variable;
@@ -122,8 +122,8 @@ VurRenderItem* VurSyncRenderItem(VurCIH* holder)
     return item;
 }
 
-void VurDecoupleTreeTraversalClipper(VurCIH* holder, std::uint32_t tick, VurRenderingContext& context,
-                                     int operation, int level, VurCIH* last)
+void VurDecoupleTreeTraversalClipper(VurCIH* holder, std::uint32_t tick, VurRenderingContext& context, int operation,
+                                     int level, VurCIH* last)
 {
     for (VurCIH* h = holder; h; h = h->Next())
     {
@@ -135,8 +135,8 @@ void VurDecoupleTreeTraversalClipper(VurCIH* holder, std::uint32_t tick, VurRend
     }
 }
 
-VurCIH* VurDecoupleClippedTreeTraversal(VurCIH* holder, std::uint32_t tick, VurRenderingContext& context,
-                                        int operation, int level)
+VurCIH* VurDecoupleClippedTreeTraversal(VurCIH* holder, std::uint32_t tick, VurRenderingContext& context, int operation,
+                                        int level)
 {
     // Only the layer itself is its mask: the siblings above its clip depth
     // are not clipped by it and are drawn as ever by the main walk.
@@ -151,9 +151,8 @@ void VurDecoupleMaskedTreeTraversal2(VurCIH* holder, std::uint32_t tick, VurRend
 {
     for (VurCIH* h = holder; h; h = h->Next())
     {
-        DrawHolder(h, context, operation, level, [&](VurCIH* child) {
-            VurDecoupleMaskedTreeTraversal2(child, tick, context, operation, level);
-        });
+        DrawHolder(h, context, operation, level,
+                   [&](VurCIH* child) { VurDecoupleMaskedTreeTraversal2(child, tick, context, operation, level); });
     }
 }
 
@@ -175,9 +174,8 @@ void VurDecoupleMaskedTreeTraversal(VurCIH* holder, std::uint32_t tick, VurRende
     // The later children are placed without the mask holder's own place.
     for (VurCIH* h = first->Next(); h; h = h->Next())
     {
-        DrawHolder(h, context, operation, level, [&](VurCIH* child) {
-            VurDecoupleMaskedTreeTraversal2(child, tick, context, operation, level);
-        });
+        DrawHolder(h, context, operation, level,
+                   [&](VurCIH* child) { VurDecoupleMaskedTreeTraversal2(child, tick, context, operation, level); });
     }
 }
 
@@ -266,8 +264,7 @@ void VurRenderItemCustomControl::Render(VurRenderingContext& context, int operat
 
 // ---------------------------------------------------------------------------
 
-VurRenderItem* VurBCRenderTreeManager::Update_CreateItem(const VurCharacter* character, std::int32_t id,
-                                                         std::uint32_t)
+VurRenderItem* VurBCRenderTreeManager::Update_CreateItem(const VurCharacter* character, std::int32_t id, std::uint32_t)
 {
     return VurRenderItem::Manager_CreateItem(character, id);
 }

@@ -32,12 +32,12 @@ void VurDecoupleMaskedTreeTraversal(VurCIH* holder, std::uint32_t tick, VurRende
 void VurDecoupleMaskedTreeTraversal2(VurCIH* holder, std::uint32_t tick, VurRenderingContext& context, int operation,
                                      int level);
 // A clipping layer's own drawing; the last holder it drew.
-VurCIH* VurDecoupleClippedTreeTraversal(VurCIH* holder, std::uint32_t tick, VurRenderingContext& context,
-                                        int operation, int level);
+VurCIH* VurDecoupleClippedTreeTraversal(VurCIH* holder, std::uint32_t tick, VurRenderingContext& context, int operation,
+                                        int level);
 // holder and its following siblings up to last (the end of the list without
 // one), each with its whole subtree.
-void VurDecoupleTreeTraversalClipper(VurCIH* holder, std::uint32_t tick, VurRenderingContext& context,
-                                     int operation, int level, VurCIH* last);
+void VurDecoupleTreeTraversalClipper(VurCIH* holder, std::uint32_t tick, VurRenderingContext& context, int operation,
+                                     int level, VurCIH* last);
 
 // What the instance code tells the render tree when the tree changes: here
 // it makes items, keeps deletion marks and the list of root items.

@@ -1,5 +1,5 @@
-#include "tests/support/RecordingVurHost.h"
 #include "uiplayer/render/VurRenderItem.h"
+#include "tests/support/RecordingVurHost.h"
 #include "uiplayer/render/VurRenderingContext.h"
 #include "uiplayer/timeline/VurCharacterInst.h"
 
@@ -47,8 +47,9 @@ TEST(VurRenderingContext, AppendsAndMatrixPopsReachTheHostAndColourPopsWaitForTh
     context.appendVertexMatrix(&move);
     context.appendVertexMatrix(&scale); // applied first: the move is not scaled
     context.popVertexMatrix();
-    EXPECT_EQ(Sent(host), (std::vector<std::string>{"28 setVertexMatrix 1 0 0 1 0 0", "28 setVertexMatrix 1 0 0 1 3 0",
-                                                    "28 setVertexMatrix 2 0 0 4 3 0", "28 setVertexMatrix 1 0 0 1 0 0"}));
+    EXPECT_EQ(Sent(host),
+              (std::vector<std::string>{"28 setVertexMatrix 1 0 0 1 0 0", "28 setVertexMatrix 1 0 0 1 3 0",
+                                        "28 setVertexMatrix 2 0 0 4 3 0", "28 setVertexMatrix 1 0 0 1 0 0"}));
 
     const VurCXForm half = Colour(0x80ff8000u, 0x00000010u);
     const VurCXForm lift = Colour(0xffffffffu, 0x00f00000u);
@@ -117,9 +118,14 @@ TEST(VurRenderingContext, ABoundingRectGrowsByTheCornersUnderTheMatrix)
 
 TEST(VurRenderItem, EachCharacterTypeGetsItsKindAndAnyOtherNone)
 {
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>> kinds = {
-        {1, kVurItemShape}, {2, kVurItemDynamicText}, {5, kVurItemSprite},    {8, kVurItemMorph},
-        {9, kVurItemAnimation}, {10, kVurItemStaticText}, {3, 0}, {7, 0}};
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> kinds = {{1, kVurItemShape},
+                                                                        {2, kVurItemDynamicText},
+                                                                        {5, kVurItemSprite},
+                                                                        {8, kVurItemMorph},
+                                                                        {9, kVurItemAnimation},
+                                                                        {10, kVurItemStaticText},
+                                                                        {3, 0},
+                                                                        {7, 0}};
     for (const auto& [type, kind] : kinds)
     {
         VurCharacter character;

@@ -1,7 +1,7 @@
+#include "uiplayer/render/VurRenderTree.h"
 #include "tests/support/VurClipTree.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/render/VurRenderItem.h"
-#include "uiplayer/render/VurRenderTree.h"
 #include "uiplayer/render/VurRenderingContext.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
 #include "uiplayer/timeline/VurCharacterAnimation.h"
@@ -165,8 +165,8 @@ TEST_F(VurRenderTree, TheLevelSetPicksTheLevelsDrawnButNotTheClipsBelowThem)
     EXPECT_EQ(Draw(tree), (std::vector<std::string>{"drawRenderingUnit #1 0 0", "drawRenderingUnit #2 0 0",
                                                     "drawRenderingUnit #3 0 0"}));
     // Depths 1 and 2 below level 0 are drawn whatever the set says.
-    EXPECT_EQ(Draw(tree, false, 1u << 0), (std::vector<std::string>{"drawRenderingUnit #1 0 0",
-                                                                     "drawRenderingUnit #2 0 0"}));
+    EXPECT_EQ(Draw(tree, false, 1u << 0),
+              (std::vector<std::string>{"drawRenderingUnit #1 0 0", "drawRenderingUnit #2 0 0"}));
     EXPECT_EQ(Draw(tree, false, 1u << 1), (std::vector<std::string>{"drawRenderingUnit #3 0 0"}));
 }
 
