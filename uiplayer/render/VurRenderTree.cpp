@@ -115,10 +115,10 @@ VurRenderItem* VurSyncRenderItem(VurCIH* holder)
     item->SetIsVisible((data.flags & VurRenderData::kVisible) != 0);
     const bool isMask = (data.flags & VurRenderData::kIsMask) != 0;
     item->SetIsMask(isMask, isMask ? &data.maskMatrix : nullptr);
-    if (auto* morph = dynamic_cast<VurRenderItemMorph*>(item))
-        morph->ratio = data.ratio;
-    if (auto* text = dynamic_cast<VurRenderItemDynamicText*>(item); text && holder->IsDynamicTextInst())
-        SyncText(*holder->GetDynamicTextInst(), *text);
+    if (item->Type() == kVurItemMorph)
+        static_cast<VurRenderItemMorph*>(item)->ratio = data.ratio;
+    else if (item->Type() == kVurItemDynamicText && holder->IsDynamicTextInst())
+        SyncText(*holder->GetDynamicTextInst(), *static_cast<VurRenderItemDynamicText*>(item));
     return item;
 }
 
