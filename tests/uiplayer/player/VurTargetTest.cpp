@@ -1,7 +1,7 @@
+#include "uiplayer/player/VurTarget.h"
 #include "tests/support/VurScriptRun.h"
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
-#include "uiplayer/player/VurTarget.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
 
 #include <gtest/gtest.h>
