@@ -296,3 +296,40 @@ place 2 8 name "e"
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(VurRenderTree, TheManagerListsEachRootItemOnceAtItsStartAndARemovedItemLosesItsMask)
+{
+    VurClipTree tree;
+    VurCIH* root = Loaded(tree, kShapes + std::string("frame\nplace 1 1\nplace 2 5\n"));
+    ASSERT_TRUE(tree.LoadLevel(kShapes + std::string("frame\nplace 1 2\n"), 1));
+    VurCIH* level1 = root->Next();
+    ASSERT_NE(level1, nullptr);
+    VurBCRenderTreeManager manager;
+    // Only holders with neither a parent nor a previous sibling are roots.
+    manager.Update_ItemMoved(tree.At({1}), 0);
+    manager.Update_ItemMoved(level1, 0);
+    manager.Update_ItemInserted(root, 0);
+    manager.Update_SetRootItem(root, 0);
+    manager.Update_SetRootItem(level1, 0);
+    std::vector<VurRenderItem*> roots;
+    for (const auto* node = manager.RootList(); node; node = node->next)
+        roots.push_back(node->item);
+    EXPECT_EQ(roots, (std::vector<VurRenderItem*>{VurSyncRenderItem(root), VurSyncRenderItem(level1)}));
+
+    VurRenderItem* sprite = VurSyncRenderItem(tree.At({2}));
+    const int before = VurRenderItem::sItemsAllocated;
+    sprite->SetHasMask(true, new VurRenderItemShape(nullptr, 0));
+    manager.Update_ItemRemoved(sprite, 0);
+    EXPECT_TRUE(sprite->GetDeletionMark());
+    EXPECT_FALSE(sprite->GetHasMask());
+    EXPECT_EQ(VurRenderItem::sItemsAllocated, before);
+    manager.Update_ItemInserted(tree.At({2}), 0);
+    EXPECT_FALSE(sprite->GetDeletionMark());
+    manager.Render_Shutdown();
+    EXPECT_EQ(manager.RootList(), nullptr);
+}
+
+} // namespace
