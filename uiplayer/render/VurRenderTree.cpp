@@ -24,14 +24,15 @@ VurRenderItem* MakeItem(const VurCharacterInst& inst)
     return VurRenderItem::Manager_CreateItem(inst.Character(), 0);
 }
 
-void SyncText(VurCharacterTextInst& inst, VurRenderItemDynamicText& item)
+// The item lays its text out again only when the text or a layout setting
+// changed since it last looked: the instance's own layout flags are the clip
+// side's.
+void SyncText(const VurCharacterTextInst& inst, VurRenderItemDynamicText& item)
 {
-    if (!(inst.text == item.text) || !(inst.state & VurCharacterTextInst::kLaidOut))
+    if (!(inst.text == item.text))
     {
-        if (!(inst.text == item.text))
-            item.stateFlags =
-                (item.stateFlags & ~VurRenderItemDynamicText::kLaidOut) | VurRenderItemDynamicText::kChanged;
         item.text = inst.text;
+        item.stateFlags = (item.stateFlags & ~VurRenderItemDynamicText::kLaidOut) | VurRenderItemDynamicText::kChanged;
     }
     item.variable = inst.variable;
     if (item.alignment != static_cast<std::int32_t>(inst.alignment) ||
@@ -44,7 +45,6 @@ void SyncText(VurCharacterTextInst& inst, VurRenderItemDynamicText& item)
         item.wordWrap = inst.wordWrap;
         item.stateFlags &= ~VurRenderItemDynamicText::kLaidOut;
     }
-    inst.state |= VurCharacterTextInst::kLaidOut;
 }
 
 bool Descends(VurCIH* h)
