@@ -6,6 +6,7 @@
 #include "uiplayer/value/VurString.h"
 
 VurValue* gpMovieClipPrototype = nullptr;
+void (*gpVurReleaseRenderItem)(VurRenderItem* item) = nullptr;
 
 VurMatrix VurMultMatrix(const VurMatrix& a, const VurMatrix& b)
 {
@@ -19,15 +20,16 @@ VurMatrix VurMultMatrix(const VurMatrix& a, const VurMatrix& b)
     return m;
 }
 
+VurCXForm VurIdentityCXForm()
+{
+    return VurCXForm(&gIdentityCXForm);
+}
+
 VurCXForm VurUnpackCXForm(std::uint32_t multiply, std::uint32_t add)
 {
+    const VurUint32CXForm packed{multiply, add};
     VurCXForm out;
-    for (int k = 0; k < 4; ++k)
-    {
-        const int shift = 24 - 8 * k;
-        out.mul[k] = static_cast<float>((multiply >> shift) & 0xffu) / 255.0f;
-        out.add[k] = static_cast<float>((add >> shift) & 0xffu);
-    }
+    out.VurUint32CXFormCopy(&packed);
     return out;
 }
 
@@ -38,7 +40,15 @@ VurCharacterInst::VurCharacterInst(std::uint32_t kind, const VurCharacter* chara
 
 VurCharacterInst::~VurCharacterInst()
 {
+    SetRenderItem(nullptr);
     DestroyNativeHash();
+}
+
+void VurCharacterInst::SetRenderItem(VurRenderItem* item)
+{
+    if (mItem && mItem != item && gpVurReleaseRenderItem)
+        gpVurReleaseRenderItem(mItem);
+    mItem = item;
 }
 
 VurCharacterInst* VurCharacterInst::CreateCharacterInst(const VurCharacter* character)
