@@ -2,6 +2,7 @@
 #pragma once
 
 #include "interactors/core/Interactor.h"
+#include "tests/support/RecordingInteractorHost.h"
 
 #include <string>
 #include <vector>
@@ -64,19 +65,6 @@ public:
     unsigned int startClient = 0;
     int updates = 0;
     bool same = true;
-};
-
-// The screens above the interactors, remembered.
-class RecordingInteractorHost : public InteractorModule::InteractorHost
-{
-public:
-    void PlaySound(const char* name) override { sounds.emplace_back(name); }
-    void ShowLoadingClock(bool on) override { clock.push_back(on); }
-    bool IsSequenceLots() override { return sequenceLots; }
-
-    std::vector<std::string> sounds;
-    std::vector<bool> clock;
-    bool sequenceLots = false;
 };
 
 } // namespace testsupport
