@@ -33,6 +33,7 @@
 #include "game/standins/WishesStandIns.h"
 #include "interactors/core/InteractorManager.h"
 #include "interactors/pointer/DirectInteractor.h"
+#include "interactors/visual/InteractorVisualizer.h"
 #include "simulation/person/presentation/AnimationLookup.h"
 
 #include "anim/controller/EAnimController.h"
@@ -498,6 +499,7 @@ void InstallSubsystems()
     // autonomy, so that it boards its carpool and chooses its career actions
     // as any other person does.
     InteractorModule::InstallDirectInteractor();
+    InteractorModule::InstallInteractorVisualizer();
     SimServices services = GetSimServices();
     services.house = &gHouseServices;
     services.person = &gPersonSimServices;
