@@ -44,7 +44,8 @@ void CursorMovementTracker::SetCutoffs(int left, int right, int top, int bottom)
 
 void CursorMovementTracker::Centre()
 {
-    centreX_ = static_cast<int>(static_cast<float>(leftCutoff_) + 0.5f * static_cast<float>(rightCutoff_ - leftCutoff_));
+    centreX_ =
+        static_cast<int>(static_cast<float>(leftCutoff_) + 0.5f * static_cast<float>(rightCutoff_ - leftCutoff_));
     centreY_ = static_cast<int>(static_cast<float>(topCutoff_) + 0.5f * static_cast<float>(bottomCutoff_ - topCutoff_));
 }
 
@@ -162,8 +163,7 @@ float CursorMovementTracker::GetTotalBorderInfluence(float x, float y, EVec2* di
 void CursorMovementTracker::UpdateCurrentFuzzyEdgeInfluence(int dx, int dy)
 {
     EVec2 direction;
-    const float total =
-        GetTotalBorderInfluence(static_cast<float>(cursorX_), static_cast<float>(cursorY_), &direction);
+    const float total = GetTotalBorderInfluence(static_cast<float>(cursorX_), static_cast<float>(cursorY_), &direction);
     const EVec2 move = Normalised(static_cast<float>(dx), static_cast<float>(-dy));
     edgeInfluence_ = std::max(0.0f, direction.x * move.x + direction.y * move.y) * total;
 }

@@ -71,8 +71,7 @@ void PointerToMenuInteractor::ResetCursorLimits()
 }
 
 bool PointerToMenuInteractor::CheckForPointerDpadEmulation(const EController& controller, unsigned int count,
-                                                           unsigned int& indexOut, bool reverse,
-                                                           bool outsideGoesToEnd)
+                                                           unsigned int& indexOut, bool reverse, bool outsideGoesToEnd)
 {
     EVec2 pointer;
     controller.GetControllerCursorPosition(&pointer);
@@ -136,8 +135,7 @@ bool PointerToMenuInteractor::DoPointerDpadEmulation(const EVec2& pointer, unsig
 }
 
 PointerToGridInteractor::PointerToGridInteractor(int capacity, const char* selectFunction,
-                                                 GridInteractorResponseHandler* handler,
-                                                 const char* deselectFunction)
+                                                 GridInteractorResponseHandler* handler, const char* deselectFunction)
     : keys_(new MenuItemPosition[static_cast<std::size_t>(std::max(capacity, 0))]()), capacity_(std::max(capacity, 0)),
       selectFunction_(selectFunction), handler_(handler), deselectFunction_(deselectFunction)
 {
@@ -189,7 +187,8 @@ void PointerToGridInteractor::FindKeyByCursorIntersection(const EVec2& position)
         }
         else if (cellWidth_ > 0 && cellHeight_ > 0)
         {
-            if (position.x > left + static_cast<float>(cellWidth_) || position.y > top + static_cast<float>(cellHeight_))
+            if (position.x > left + static_cast<float>(cellWidth_) ||
+                position.y > top + static_cast<float>(cellHeight_))
                 continue;
         }
         if (!found || key.column > found->column || key.row > found->row)

@@ -32,9 +32,8 @@ InteractorResourceSource* gTextures = nullptr;
 template <class Map>
 auto Find(Map& map, unsigned int id)
 {
-    return std::lower_bound(map.begin(), map.end(), id, [](const auto& entry, unsigned int key) {
-        return entry.first < key;
-    });
+    return std::lower_bound(map.begin(), map.end(), id,
+                            [](const auto& entry, unsigned int key) { return entry.first < key; });
 }
 
 // False when the id is already cached.

@@ -39,33 +39,33 @@ namespace
 // Where a preview stands until its tool moves it: far from every lot.
 const EVec3 kPreviewPosition(-1000.0f, -1000.0f, -1000.0f);
 
-#define TAVS_BLUEPRINT_SHADERS "TAVS_FLOOR_GRID", "BLUEPRINTMODE_WALL", "BLUEPRINTMODE_DOOR", \
-    "BLUEPRINTMODE_WINDOW", "BLUEPRINTMODE_DOOR_SWEEP"
+#define TAVS_BLUEPRINT_SHADERS                                                                                         \
+    "TAVS_FLOOR_GRID", "BLUEPRINTMODE_WALL", "BLUEPRINTMODE_DOOR", "BLUEPRINTMODE_WINDOW", "BLUEPRINTMODE_DOOR_SWEEP"
 
 const ToolResources kDirect{false, {}, {}, false, 0, false};
 const ToolResources kPointer{true, {"CURSOR_BEAM"}, {}, false, 0, false};
 const ToolResources kObjectTool{true, {"CURSOR_DIAMOND_SHADOW"}, {TAVS_BLUEPRINT_SHADERS}, true, 0x1000, true};
-const ToolResources kWallTool{true,
-                              {"CURSOR_WALL_BASE_ANCHORED", "CURSOR_WALL_POINTER_UNANCHORED",
-                               "CURSOR_WALL_POINTER_ANCHORED"},
-                              {"WALLCONSTRUCTIONSHD", "SYSTEMDEPTH", "TAVS_WALL_PAPER_SELL",
-                               "PICKET_FENCE_01_PREVIEW", "BUILD_WALL_RED", TAVS_BLUEPRINT_SHADERS},
-                              true,
-                              0x2000,
-                              false};
+const ToolResources kWallTool{
+    true,
+    {"CURSOR_WALL_BASE_ANCHORED", "CURSOR_WALL_POINTER_UNANCHORED", "CURSOR_WALL_POINTER_ANCHORED"},
+    {"WALLCONSTRUCTIONSHD", "SYSTEMDEPTH", "TAVS_WALL_PAPER_SELL", "PICKET_FENCE_01_PREVIEW", "BUILD_WALL_RED",
+     TAVS_BLUEPRINT_SHADERS},
+    true,
+    0x2000,
+    false};
 const ToolResources kWallPainterList{true,
-                                 {"CURSOR_WALLPAINTER_BASE_ANCHORED", "CURSOR_WALLPAINTER_POINTER_UNANCHORED",
-                                  "CURSOR_WALLPAINTER_POINTER_ANCHORED"},
-                                 {"TAVS_WALL_PAPER_SELL", "SYSTEMDEPTH", "LIGHTCONE_GRADIENT_RED"},
-                                 true,
-                                 0x2000,
-                                 true};
+                                     {"CURSOR_WALLPAINTER_BASE_ANCHORED", "CURSOR_WALLPAINTER_POINTER_UNANCHORED",
+                                      "CURSOR_WALLPAINTER_POINTER_ANCHORED"},
+                                     {"TAVS_WALL_PAPER_SELL", "SYSTEMDEPTH", "LIGHTCONE_GRADIENT_RED"},
+                                     true,
+                                     0x2000,
+                                     true};
 const ToolResources kFloorPainterList{true,
-                                  {"CURSOR_FLOORPAINTER_BASE_ANCHORED", "CURSOR_FLOORPAINTER_POINTER_ANCHORED"},
-                                  {"TAVS_FLOOR_SELL", TAVS_BLUEPRINT_SHADERS},
-                                  true,
-                                  0x1000,
-                                  false};
+                                      {"CURSOR_FLOORPAINTER_BASE_ANCHORED", "CURSOR_FLOORPAINTER_POINTER_ANCHORED"},
+                                      {"TAVS_FLOOR_SELL", TAVS_BLUEPRINT_SHADERS},
+                                      true,
+                                      0x1000,
+                                      false};
 const ToolResources kGridOnly{true, {}, {}, true, 0x1000, false};
 
 #undef TAVS_BLUEPRINT_SHADERS

@@ -61,8 +61,7 @@ TEST_F(CursorTrackerTest, AFullStickAcceleratesToItsTopSpeedAndStaysThere)
     for (int frame = 1; frame <= 40; ++frame)
     {
         Step(tracker, EVec2(1.0f, 0.0f));
-        EXPECT_NEAR(tracker.GetSpeed(), std::min(800.0f * static_cast<float>(frame) / 60.0f, 400.0f), 1e-2f)
-            << frame;
+        EXPECT_NEAR(tracker.GetSpeed(), std::min(800.0f * static_cast<float>(frame) / 60.0f, 400.0f), 1e-2f) << frame;
     }
     // At 400 px/s a 60 Hz frame moves 6.67 px, of which whole pixels count.
     const int before = tracker.GetCursorX();
@@ -142,8 +141,8 @@ TEST_F(CursorTrackerTest, TheArrowStaysOnTheScreenTheWideScreenLetsItFurther)
         int y;
         EVec2 arrow;
     } cases[] = {
-        {false, -40, -30, {0.0f, 0.0f}},   {false, 700, 460, {640.0f, 435.0f}}, {false, 305, 216, {305.0f, 216.0f}},
-        {true, -200, 460, {-120.0f, 435.0f}}, {true, 900, -30, {760.0f, 0.0f}},  {true, -100, 10, {-100.0f, 10.0f}},
+        {false, -40, -30, {0.0f, 0.0f}},      {false, 700, 460, {640.0f, 435.0f}}, {false, 305, 216, {305.0f, 216.0f}},
+        {true, -200, 460, {-120.0f, 435.0f}}, {true, 900, -30, {760.0f, 0.0f}},    {true, -100, 10, {-100.0f, 10.0f}},
     };
     for (const auto& c : cases)
     {

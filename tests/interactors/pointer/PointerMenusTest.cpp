@@ -34,7 +34,10 @@ namespace
 class Heard : public GridInteractorResponseHandler
 {
 public:
-    void OnKeyEntered(int column, int row) override { keys.push_back(std::to_string(column) + "," + std::to_string(row)); }
+    void OnKeyEntered(int column, int row) override
+    {
+        keys.push_back(std::to_string(column) + "," + std::to_string(row));
+    }
     std::vector<std::string> keys;
 };
 
