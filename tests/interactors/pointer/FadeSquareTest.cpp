@@ -22,7 +22,7 @@ public:
     EResource* GetRef(unsigned int id) override
     {
         return loaded && id == EResourceManager::CalcId("CURSOR_SQUARE") ? reinterpret_cast<EResource*>(storage)
-                                                                        : nullptr;
+                                                                         : nullptr;
     }
     void DelRefAsync(unsigned int) override { --refs; }
 
