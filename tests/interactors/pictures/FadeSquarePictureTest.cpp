@@ -4,7 +4,9 @@
 #include "interactors/pointer/FadeSquare.h"
 
 #include "engine/formats/graphics/ERModel.h"
+#include "engine/formats/graphics/ERShader.h"
 #include "engine/resource/EResourceTypes.h"
+#include "interactors/visual/InteractorVisualizer.h"
 #include "render/context/ERC.h"
 #include "tests/support/PictureScene.h"
 
@@ -51,6 +53,35 @@ TEST_F(FadeSquarePicture, AFullSquareAndAPulsingOneMatchTheirGolden)
     pulsing.Draw(rc, EVec3(1.0f, 0.9f, 0.5f));
     Execute(rc);
     ExpectGolden("fade-square.png");
+}
+
+// Every model and shader a tool loads when it is made is on the disc.
+TEST_F(FadeSquarePicture, EveryToolsModelsAndShadersLoad)
+{
+    for (InteractorModule::InteractorType slot = 0; slot < 14; ++slot)
+    {
+        const InteractorModule::ToolResources* list = InteractorModule::GetToolResources(slot);
+        if (!list)
+            continue;
+        for (const char* name : list->models)
+        {
+            EResource* model = _modelman.AddRef(name);
+            EXPECT_NE(model, nullptr) << slot << " " << name;
+            if (model)
+                _modelman.DelRef(model, kDelRefDefault);
+        }
+        for (const char* name : list->shaders)
+        {
+            EResource* shader = _shaderman.AddRef(name);
+            EXPECT_NE(shader, nullptr) << slot << " " << name;
+            if (shader)
+                _shaderman.DelRef(shader, kDelRefDefault);
+        }
+    }
+    EResource* green = _shaderman.AddRef("BUILD_WALL_GREEN");
+    EXPECT_NE(green, nullptr);
+    if (green)
+        _shaderman.DelRef(green, kDelRefDefault);
 }
 
 } // namespace
