@@ -30,8 +30,12 @@ public:
         Interactor::Update(dt);
         ++updates;
     }
-    void PreDraw(InteractorModule::InteractorVisualizer&) override {}
-    void Draw(InteractorModule::InteractorVisualizer&) override {}
+    void PreDraw(InteractorModule::InteractorVisualizer&) override { ++preDraws; }
+    void Draw(InteractorModule::InteractorVisualizer&) override
+    {
+        ++draws;
+        drawFlagSeen = GetDrawFlag();
+    }
     bool SameNotify(Callback* callback) const override { return same ? Interactor::SameNotify(callback) : false; }
 
     void OnCommandPressed(InteractorModule::InteractorCommand command, float value) override
@@ -64,6 +68,9 @@ public:
     std::vector<std::string> events;
     unsigned int startClient = 0;
     int updates = 0;
+    int preDraws = 0;
+    int draws = 0;
+    unsigned int drawFlagSeen = 0;
     bool same = true;
 };
 

@@ -1,6 +1,7 @@
 #include "interactors/visual/InteractorResourceSet.h"
 
 #include "engine/resource/EResourceManager.h"
+#include "interactors/core/InteractorManager.h"
 #include "interactors/visual/InteractorVisualizer.h"
 #include "tests/interactors/core/TestInteractor.h"
 
@@ -210,4 +211,48 @@ TEST_F(ResourceSetTest, PlayerEntriesStartUnfiledForEachOfTwoPlayers)
     EXPECT_EQ(visualizer.GetPlayerOrderTableData(2), nullptr);
     visualizer.Shutdown();
     EXPECT_EQ(visualizer.GetPlayerOrderTableData(0), nullptr);
+}
+
+// The manager makes the installed visualizer; the level's callback draws
+// the active interactor of the entry's player, with the entry's draw flag.
+TEST(InteractorVisualizerTest, TheCallbackDrawsTheActiveInteractorOfTheEntrysPlayer)
+{
+    InstallInteractorVisualizer();
+    InteractorManager::SetCreator(kDirectControl,
+                                  [] { return static_cast<Interactor*>(new testsupport::TestInteractor()); });
+    InteractorManager::InteractorParams params{1, 2};
+    InteractorManager& manager = *InteractorManager::GetSingleton();
+    manager.Initialize(params);
+    InteractorVisualizer* visualizer = InteractorManager::GetVisualizer();
+    ASSERT_NE(visualizer, nullptr);
+    EOrderTableData* entry = visualizer->GetPlayerOrderTableData(0);
+    ASSERT_NE(entry, nullptr);
+
+    ELevelDrawData data;
+    EMat4 matrix;
+    data.ForceModelMatrix(&matrix);
+    InteractorVisualizer::InteractorOrderTableCallback(data, entry);
+    EXPECT_EQ(data.GetLastModelMatrix(), &matrix) << "nobody active: the caches stay";
+
+    Interactor::InteractorParams start;
+    start.type = kDirectControl;
+    start.player = 0;
+    ASSERT_TRUE(manager.ChangeActiveInteractor(&start));
+    manager.Update(0.0f);
+    auto& active = *static_cast<testsupport::TestInteractor*>(manager.GetPlayerInteractor(0, kAnyInteractor));
+    visualizer->SetupDrawCallback(nullptr, 0);
+    EXPECT_EQ(active.preDraws, 1);
+    InteractorVisualizer::SetEntryDrawFlag(*entry, 1);
+    InteractorVisualizer::InteractorOrderTableCallback(data, entry);
+    EXPECT_EQ(active.draws, 1);
+    EXPECT_EQ(active.drawFlagSeen, 1u);
+    EXPECT_EQ(data.GetLastModelMatrix(), nullptr) << "the level sets its state again";
+    InteractorVisualizer::SetEntryPlayer(*entry, 1);
+    InteractorVisualizer::InteractorOrderTableCallback(data, entry);
+    EXPECT_EQ(active.draws, 1) << "player 1 has nobody";
+
+    InteractorManager::DestroySingleton();
+    EXPECT_EQ(InteractorManager::GetVisualizer(), nullptr);
+    InteractorManager::SetCreator(kDirectControl, nullptr);
+    InteractorManager::SetVisualizerHooks({});
 }
