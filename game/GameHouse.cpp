@@ -17,6 +17,7 @@
 #include "game/display/GameOverhead.h"
 #include "game/display/GameStreaming.h"
 #include "game/globals/EGlobal.h"
+#include "interactors/core/InteractorManager.h"
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/instances/ELevelHooks.h"
 #include "level/lights/EILight.h"
@@ -160,9 +161,9 @@ public:
 TownLots gTownLots;
 
 // The displayed lot as the level sees it: the lot shows its level through
-// the player's camera; nobody is selected as the level sees it, no
-// interactor runs, and the objects have no display models to cast at, so a
-// ray meets the level's own geometry.
+// the player's camera and the player's interactor; nobody is selected as
+// the level sees it, and the objects have no display models to cast at, so
+// a ray meets the level's own geometry.
 class HouseScene : public ELevelSceneHooks
 {
     static EIFloor* AsFloor(EInstance* instance)
@@ -185,6 +186,20 @@ public:
         out.eye = g_wallFade.GetEye();
         out.interest = g_wallFade.GetInterest();
         out.eyeRoom = g_wallFade.GetEyeRoomID();
+        return true;
+    }
+    // Player 0's interactor cuts the house away above its room and story.
+    bool GetPlayerInteractor(ELevelInteractorView& out) override
+    {
+        InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+        const InteractorModule::Interactor* interactor =
+            manager ? manager->GetPlayerInteractor(0, InteractorModule::kAnyInteractor) : nullptr;
+        if (!interactor)
+            return false;
+        out.room = InteractorModule::GetRoomID(*interactor);
+        out.story = interactor->GetActualStory();
+        out.type = interactor->GetType();
+        out.buildBuy = manager->PlayerInteractorIsBuildAndBuy(0);
         return true;
     }
     // The weather's fog holds for the level's draw; its rain is drawn with

@@ -235,6 +235,14 @@ public:
         if (InteractorModule::InteractorInputManager* input = InteractorModule::InteractorManager::GetInputManager())
             input->SetEnable(on);
     }
+    // Nothing the player was steering keeps going once aboard.
+    void StopPlayerInteractor() override
+    {
+        InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+        if (InteractorModule::Interactor* interactor =
+                manager ? manager->GetPlayerInteractor(0, InteractorModule::kAnyInteractor) : nullptr)
+            interactor->ResetInputState();
+    }
     // A car waiting for its passengers stays loaded wherever the view is.
     void ForceObjectLoading(cXObject* object, bool on) override
     {

@@ -33,6 +33,7 @@
 #include "game/standins/WishesStandIns.h"
 #include "interactors/core/InteractorManager.h"
 #include "interactors/pointer/DirectInteractor.h"
+#include "interactors/visual/InteractorVisualizer.h"
 #include "simulation/person/presentation/AnimationLookup.h"
 
 #include "anim/controller/EAnimController.h"
@@ -157,7 +158,44 @@ GameCollisionServices gCollision;
 EPrimitiveDebugDraw gDebugDraw;
 HeadlessGameServices gGameServices;
 PersonSimServices gPersonSimServices;
-PersonNeighborhoodServices gNeighborhoodServices;
+// Player 0's active interactor, of any type; null without one.
+InteractorModule::Interactor* PlayerInteractor()
+{
+    InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+    return manager ? manager->GetPlayerInteractor(0, InteractorModule::kAnyInteractor) : nullptr;
+}
+
+// A household sent home stands on its ground floor: the player's view
+// goes back to it.
+class GameNeighborhoodServices : public PersonNeighborhoodServices
+{
+public:
+    void OnChangeStory() override
+    {
+        if (InteractorModule::Interactor* interactor = PlayerInteractor())
+            interactor->OnChangeStory(1);
+    }
+};
+
+// The object menus a tree opens and closes are player 0's interactor's.
+class GameGenericCalls : public PersonGenericCalls
+{
+public:
+    bool HasPlayerInteractor() override { return PlayerInteractor() != nullptr; }
+    void StopObjectActionMenu() override
+    {
+        if (InteractorModule::Interactor* interactor = PlayerInteractor())
+            interactor->StopObjectActionMenu();
+    }
+    void ExecuteObjectActionMenu(cXObject* object) override
+    {
+        if (InteractorModule::Interactor* interactor = PlayerInteractor())
+            interactor->ExecuteObjectActionMenu(object, true);
+    }
+};
+
+GameNeighborhoodServices gNeighborhoodServices;
+GameGenericCalls gGenericCalls;
 GameObjectWorldServices gObjectWorld;
 ObjectClassDataServices gObjectClassData;
 // User-made persons carry the appearance records.
@@ -427,7 +465,7 @@ void InstallSubsystems()
     SetTransportationServices(&gTransportation);
     // The careers' text tokens and the traits' names.
     SetObjectShellServices(&gCareerTexts);
-    InstallPersonGenericCalls();
+    SetGenericCallServices(&gGenericCalls);
     SetPersonTownServices(&gTownPersons);
     Simulation::SetCommodityServices(&gCommodityServices);
     Simulation::SetMoodServices(&gMoodServices);
@@ -461,6 +499,7 @@ void InstallSubsystems()
     // autonomy, so that it boards its carpool and chooses its career actions
     // as any other person does.
     InteractorModule::InstallDirectInteractor();
+    InteractorModule::InstallInteractorVisualizer();
     SimServices services = GetSimServices();
     services.house = &gHouseServices;
     services.person = &gPersonSimServices;

@@ -3,6 +3,7 @@
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
 #include "game/globals/EGlobal.h"
+#include "interactors/core/InteractorManager.h"
 #include "level/instances/EInstance.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
@@ -94,6 +95,17 @@ public:
     {
         if (ObjectModule* registry = ObjectModule::Get())
             registry->KillObject(static_cast<short>(id));
+    }
+    // Walls show on the story the interactor stands at, whatever its tool.
+    bool GetInteractorStory(int& story) override
+    {
+        InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+        const InteractorModule::Interactor* interactor =
+            manager ? manager->GetPlayerInteractor(0, InteractorModule::kAnyInteractor) : nullptr;
+        if (!interactor)
+            return false;
+        story = InteractorModule::GetStoryFromHeight(*interactor);
+        return true;
     }
     bool GetInterestFadeScene(InterestFadeScene& scene) override
     {

@@ -5,6 +5,7 @@
 #include "interactors/core/InteractorHost.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
+#include "render/window/EFadeVolumes.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/world/grid/FixedWorld.h"
@@ -26,6 +27,13 @@ CTilePt TileOf(const Interactor& interactor)
 {
     const EVec3 at = interactor.GetPosition();
     return CTilePt(at.y, at.x, interactor.GetActualStory());
+}
+
+// The layout finds lots by tile order: world y first.
+EVec3 TileOrder(const Interactor& interactor)
+{
+    const EVec3 at = interactor.GetPosition();
+    return EVec3(at.y, at.x, at.z);
 }
 
 EVec2 Rotate(const EVec2& v, float radians)
@@ -65,6 +73,8 @@ BluePrintGrid* Interactor::s_pBPG = nullptr;
 void Interactor::Update(float)
 {
     previousPosition_ = position_;
+    // Whatever the tool, the view-blocking instances fade as it asks.
+    g_pyramidFade.SetInterestFade(static_cast<PyramidFade::InterestFadeType>(interestFade_));
 }
 
 void Interactor::GetInteractorInfo(InteractorInfo& info) const
@@ -190,6 +200,12 @@ float GetElevatedHeightOfStory(const Interactor& interactor)
     return layout ? layout->GetElevatedHeightOfStory(TileOf(interactor)) : 0.0f;
 }
 
+float GetInsideElevatedHeightOfStory(const Interactor& interactor)
+{
+    const LotsLayout* layout = GetTownLayout();
+    return layout ? layout->GetInsideElevatedHeightOfStory(TileOf(interactor)) : 0.0f;
+}
+
 float GetLotElevation(const Interactor& interactor)
 {
     const LotsLayout* layout = GetTownLayout();
@@ -199,13 +215,13 @@ float GetLotElevation(const Interactor& interactor)
 int GetStoryFromHeight(const Interactor& interactor)
 {
     const LotsLayout* layout = GetTownLayout();
-    return layout ? layout->GetStoryFromHeight(interactor.GetPosition()) : 0;
+    return layout ? layout->GetStoryFromHeight(TileOrder(interactor)) : 0;
 }
 
 int GetInsideStoryFromHeight(const Interactor& interactor)
 {
     const LotsLayout* layout = GetTownLayout();
-    return layout ? layout->GetInsideStoryFromHeight(interactor.GetPosition()) : 0;
+    return layout ? layout->GetInsideStoryFromHeight(TileOrder(interactor)) : 0;
 }
 
 int GetRoomID(const Interactor& interactor)

@@ -127,6 +127,10 @@ public:
     float GetPointerX() const { return pointerX_; }
     float GetPointerY() const { return pointerY_; }
     void SetActualStory(int story) { actualStory_ = story; }
+    // The field itself: an order-table entry points at it across frames.
+    const EVec3* GetPositionField() const { return &position_; }
+    unsigned int GetDrawFlag() const { return drawFlag_; }
+    void SetDrawFlag(unsigned int flag) { drawFlag_ = flag; }
     void SetBaseCursorState(int state) { baseCursorState_ = state; }
     int GetBaseCursorState() const { return baseCursorState_; }
     void SetBaseCursorStateAndHighlight(int state, int highlight);
@@ -170,6 +174,7 @@ private:
 // An interactor's position and story against the town layout; 0 without one.
 float GetHeightFromGroundOfStory(const Interactor& interactor);
 float GetElevatedHeightOfStory(const Interactor& interactor);
+float GetInsideElevatedHeightOfStory(const Interactor& interactor);
 float GetLotElevation(const Interactor& interactor);
 int GetStoryFromHeight(const Interactor& interactor);
 int GetInsideStoryFromHeight(const Interactor& interactor);

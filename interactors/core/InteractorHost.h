@@ -23,6 +23,37 @@ public:
     virtual bool IsSequenceLots() { return false; }
     virtual bool IsSecondPlayerEnabled() { return false; }
     virtual bool IsAuthorMode() { return false; }
+    // A debug option of the globals by its name.
+    virtual bool IsDebugOptionOn(const char* name)
+    {
+        (void)name;
+        return false;
+    }
+    // The display: its wide-screen mode and how far that widens each side.
+    virtual bool IsWideScreen() { return false; }
+    virtual int GetWideScreenOffset() { return 0; }
+    // The on-screen cursor's position, and its alpha to the screens' state.
+    virtual void SetCursorPosition(int x, int y)
+    {
+        (void)x;
+        (void)y;
+    }
+    virtual void UpdateCursorAlpha() {}
+    // The UI player: a d-pad press queued, a movie function called with
+    // up to two text arguments (null for none).
+    virtual void QueueMenuPress(bool up, int argument)
+    {
+        (void)up;
+        (void)argument;
+    }
+    virtual void CallMovieFunction(const char* name, const char* first, const char* second)
+    {
+        (void)name;
+        (void)first;
+        (void)second;
+    }
+    // A short buzz of the remote, when the options allow it.
+    virtual void RumbleMenuStep() {}
     // The control mode player `player` last left: 1 for the pointer.
     virtual int GetPointerMode(int player)
     {

@@ -32,6 +32,8 @@ bool InteractorManager::sbLoadingIconActivated = false;
 bool InteractorManager::sbNewLotActivated = false;
 QTimer InteractorManager::s_lotPauseTimer;
 InteractorManager::Creator InteractorManager::s_creators[kSlotCount] = {};
+InteractorManager::HoldsObject InteractorManager::s_holdsObject = nullptr;
+InteractorManager::VisualizerHooks InteractorManager::s_visualizerHooks;
 
 InteractorManager* InteractorManager::GetSingleton()
 {
@@ -68,6 +70,10 @@ void InteractorManager::Initialize(InteractorParams& params)
     mParams = params;
     delete s_pInputManager;
     s_pInputManager = new InteractorInputManager(params.playerCount);
+    // The new interactors build their resource sets on the new visualizer.
+    if (s_visualizerHooks.destroy && s_pVisualizer)
+        s_visualizerHooks.destroy(s_pVisualizer);
+    s_pVisualizer = s_visualizerHooks.create ? s_visualizerHooks.create() : nullptr;
     CreatePlayerInteractorSets();
     const auto players = static_cast<std::size_t>(params.playerCount);
     mActive.assign(players, ActiveInteractor{});
@@ -86,6 +92,9 @@ void InteractorManager::Shutdown()
     if (!mInitialized)
         return;
     DestroyPlayerInteractorSets();
+    if (s_visualizerHooks.destroy && s_pVisualizer)
+        s_visualizerHooks.destroy(s_pVisualizer);
+    s_pVisualizer = nullptr;
     delete s_pInputManager;
     s_pInputManager = nullptr;
     for (auto& entry : mPending)
@@ -305,6 +314,21 @@ bool InteractorManager::PlayerInteractorIsBuildAndBuy(int player) const
     default:
         return false;
     }
+}
+
+bool InteractorManager::IsPlayerUsingObject(int player) const
+{
+    switch (GetPlayerInteractorType(player))
+    {
+    case kGrabManipulator:
+    case kPlaceManipulator:
+    case kHutPlaceManipulator:
+        break;
+    default:
+        return false;
+    }
+    const Interactor* tool = GetPlayerInteractor(player, kAnyInteractor);
+    return tool && s_holdsObject && s_holdsObject(*tool);
 }
 
 bool InteractorManager::IsValidPlayerId(int player) const

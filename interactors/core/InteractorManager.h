@@ -42,6 +42,18 @@ public:
     static InteractorInputManager* GetInputManager() { return s_pInputManager; }
     static InteractorVisualizer* GetVisualizer() { return s_pVisualizer; }
     static void SetCreator(InteractorType slot, Creator creator);
+    // Whether an object tool (grab, place, hut) has an object in hand; the
+    // object tools install it, and without it nobody holds anything.
+    using HoldsObject = bool (*)(const Interactor& tool);
+    static void SetHoldsObject(HoldsObject query) { s_holdsObject = query; }
+    // How the visualizer is made (and initialised) and ended (shut down and
+    // deleted); its family installs them, and without them nothing draws.
+    struct VisualizerHooks
+    {
+        InteractorVisualizer* (*create)() = nullptr;
+        void (*destroy)(InteractorVisualizer*) = nullptr;
+    };
+    static void SetVisualizerHooks(const VisualizerHooks& hooks) { s_visualizerHooks = hooks; }
 
     void Initialize(InteractorParams& params);
     void Shutdown();
@@ -58,6 +70,7 @@ public:
     Interactor* GetPlayerInteractor(int player, InteractorType type) const;
     const InteractorInfo& GetPlayerInteractorInfo(int player) const;
     bool PlayerInteractorIsBuildAndBuy(int player) const;
+    bool IsPlayerUsingObject(int player) const;
     bool IsValidPlayerId(int player) const;
     bool IsInitialized() const { return mInitialized; }
     // The interactor of a slot of the player's set, active or not.
@@ -89,6 +102,8 @@ private:
     static bool sbNewLotActivated;
     static QTimer s_lotPauseTimer;
     static Creator s_creators[kSlotCount];
+    static HoldsObject s_holdsObject;
+    static VisualizerHooks s_visualizerHooks;
 };
 
 // The flow starts the module when a house is entered and ends it when the

@@ -1,6 +1,7 @@
 #include "interactors/pointer/DirectInteractor.h"
 
 #include "interactors/core/InteractorManager.h"
+#include "interactors/visual/InteractorVisualizer.h"
 #include "simulation/base/common/KnownCast.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/person/cXPerson.h"
@@ -44,6 +45,11 @@ void DirectInteractor::Update(float dt)
     Interactor::Update(dt);
     position_ = GetPosition();
     actualStory_ = GetActualStory();
+}
+
+void DirectInteractor::PreDraw(InteractorVisualizer& visualizer)
+{
+    visualizer.FilePlayerEntry(*this, GetPositionField());
 }
 
 EVec3 DirectInteractor::GetPosition() const

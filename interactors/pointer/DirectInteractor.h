@@ -21,7 +21,9 @@ public:
     void Update(float dt) override;
     // Nothing is picked while nobody steers: no highlight is touched.
     void UpdateObjectHighlights(EIObjectMan*) override {}
-    void PreDraw(InteractorVisualizer&) override {}
+    // Drawn through the player's entry; its selection marker comes with the
+    // pointer cursors.
+    void PreDraw(InteractorVisualizer& visualizer) override;
     void Draw(InteractorVisualizer&) override {}
 
     // The selected tav, asked afresh: the camera reads it between updates.

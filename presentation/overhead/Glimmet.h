@@ -37,6 +37,8 @@ public:
     float m_bobRange[2] = {-0.03f, 0.03f};
     float m_baseHeight = 0.62f;
     float m_ambientFactor = 0.8f;
+    // How bright the ground squares of the pointer light their colour.
+    float m_lightScale = 1.0f;
     float m_bobHalfPeriod = 0.5f;
     float m_spinSpeed = 3.0f;
     float m_zoomScale = 2.25f;

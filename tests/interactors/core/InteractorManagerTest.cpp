@@ -192,6 +192,28 @@ TEST_F(InteractorManagerTest, BuildAndBuySlots)
     EXPECT_FALSE(manager().PlayerInteractorIsBuildAndBuy(0));
 }
 
+// Only the object tools hold an object, and only while their query says so.
+TEST_F(InteractorManagerTest, UsingAnObjectNeedsAnObjectToolThatHoldsOne)
+{
+    static bool holding = true;
+    InteractorManager::SetCreator(kPlaceManipulator, &Make<kPlaceManipulator>);
+    Start(1, 2);
+    EXPECT_TRUE(Change(kPlaceManipulator));
+    manager().Update(0.0f);
+    EXPECT_FALSE(manager().IsPlayerUsingObject(0)) << "nobody answers for the tools yet";
+    InteractorManager::SetHoldsObject([](const Interactor&) { return holding; });
+    EXPECT_TRUE(manager().IsPlayerUsingObject(0));
+    holding = false;
+    EXPECT_FALSE(manager().IsPlayerUsingObject(0));
+    holding = true;
+    EXPECT_TRUE(Change(kWallManipulator));
+    manager().Update(0.0f);
+    EXPECT_FALSE(manager().IsPlayerUsingObject(0)) << "the wall tool places no object";
+    EXPECT_FALSE(manager().IsPlayerUsingObject(3));
+    InteractorManager::SetHoldsObject(nullptr);
+    InteractorManager::SetCreator(kPlaceManipulator, nullptr);
+}
+
 TEST_F(InteractorManagerTest, ShutdownStopsAndDestroysEverySlot)
 {
     ASSERT_TRUE(Change(kDirectControl));

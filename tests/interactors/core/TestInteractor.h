@@ -2,6 +2,7 @@
 #pragma once
 
 #include "interactors/core/Interactor.h"
+#include "tests/support/RecordingInteractorHost.h"
 
 #include <string>
 #include <vector>
@@ -29,8 +30,12 @@ public:
         Interactor::Update(dt);
         ++updates;
     }
-    void PreDraw(InteractorModule::InteractorVisualizer&) override {}
-    void Draw(InteractorModule::InteractorVisualizer&) override {}
+    void PreDraw(InteractorModule::InteractorVisualizer&) override { ++preDraws; }
+    void Draw(InteractorModule::InteractorVisualizer&) override
+    {
+        ++draws;
+        drawFlagSeen = GetDrawFlag();
+    }
     bool SameNotify(Callback* callback) const override { return same ? Interactor::SameNotify(callback) : false; }
 
     void OnCommandPressed(InteractorModule::InteractorCommand command, float value) override
@@ -63,20 +68,10 @@ public:
     std::vector<std::string> events;
     unsigned int startClient = 0;
     int updates = 0;
+    int preDraws = 0;
+    int draws = 0;
+    unsigned int drawFlagSeen = 0;
     bool same = true;
-};
-
-// The screens above the interactors, remembered.
-class RecordingInteractorHost : public InteractorModule::InteractorHost
-{
-public:
-    void PlaySound(const char* name) override { sounds.emplace_back(name); }
-    void ShowLoadingClock(bool on) override { clock.push_back(on); }
-    bool IsSequenceLots() override { return sequenceLots; }
-
-    std::vector<std::string> sounds;
-    std::vector<bool> clock;
-    bool sequenceLots = false;
 };
 
 } // namespace testsupport

@@ -1,0 +1,7 @@
+# Blueprint mode's doors.
+shader
+sort 0
+colour0 0.9 0.9 0.4 1
+pass
+texture none
+passflags 0x48

@@ -1,0 +1,7 @@
+# The wallpaper tool's preview of wallpaper being sold.
+shader
+sort 0
+colour0 1 0.3 0.3 1
+pass
+texture none
+passflags 0x48
