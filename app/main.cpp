@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,7 +128,7 @@ bool sTraceFlow = false;
 std::optional<ETavsApp> sApp;
 std::optional<ENgcEngine> sEngine;
 
-void PrintFlowState(int frame, int state);
+void PrintFlowState(int frame, int state, int loadingState);
 
 void MakeGame()
 {
@@ -151,9 +152,46 @@ void PrintRunLine(const char* line)
     std::fputs(line, stdout);
 }
 
-void PrintFlowState(int frame, int state)
+// The flow's states by the names the game gives them, so that a run's trace
+// reads as the road it took.
+const char* FlowStateName(int state)
 {
-    std::printf("flow %d TAVS %d\n", frame, state);
+    static const char* const kNames[] = {"?",
+                                         "health warning",
+                                         "nunchuk required",
+                                         "save check",
+                                         "logo movie",
+                                         "maker logo",
+                                         "intro movie",
+                                         "pre-start loading",
+                                         "start screen",
+                                         "enter main menu",
+                                         "main menu",
+                                         "pre-game",
+                                         "create a family",
+                                         "pre-game setup",
+                                         "in level",
+                                         "create a tav",
+                                         "?",
+                                         "neighbourhood",
+                                         "new game",
+                                         "live mode start",
+                                         "change of house"};
+    return state >= 0 && state < static_cast<int>(std::size(kNames)) ? kNames[state] : "?";
+}
+
+const char* LoadingStateName(int state)
+{
+    static const char* const kNames[] = {"down", "loading", "iris in", "iris out"};
+    if (state < 0)
+        return "absent";
+    return state < static_cast<int>(std::size(kNames)) ? kNames[state] : "?";
+}
+
+void PrintFlowState(int frame, int state, int loadingState)
+{
+    std::printf("flow %d TAVS %d %s, loading screen %s\n", frame, state, FlowStateName(state),
+                LoadingStateName(loadingState));
 }
 
 void PrintRunError(const char* line)
