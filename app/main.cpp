@@ -16,6 +16,7 @@
 #include "platform/host/AudioSink.h"
 #include "platform/host/HostConfig.h"
 #include "platform/host/SdlWindowSink.h"
+#include "platform/host/WindowInputSource.h"
 #include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
 #include "platform/pad/PAD.h"
@@ -329,6 +330,14 @@ int main(int argc, char** argv)
     host.fast = options.fast || simulate;
     sFastRetrace = host.fast;
     host.window = sWindow.get();
+    // Without a script the window's keyboard and mouse are the remote, its
+    // nunchuk attached.
+    if (sWindow && options.inputFile.empty())
+    {
+        auto remote = std::make_shared<WindowInputSource>();
+        sWindow->SetInput(remote);
+        host.windowInput = remote;
+    }
     // The graphics processor draws with OpenGL when pictures are asked for
     // and there is a context to be had; without one the program runs on and
     // says so once. Every frame sends the processor its copy, so a run that

@@ -7,8 +7,11 @@
 
 #include "platform/host/VideoSink.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+
+class WindowInputSource;
 
 class SdlWindowSink : public VideoSink
 {
@@ -24,6 +27,17 @@ public:
 
     // Frames the window thread has shown.
     std::uint32_t FramesShown() const;
+
+    // The remote the window's keyboard and mouse hold from now on; null:
+    // they hold none.
+    void SetInput(std::shared_ptr<WindowInputSource> input);
+    // The remote button a key (an SDL key code) stands for; 0 for none.
+    //   Enter, Space: A      Backspace, B: B     arrows: the pad
+    //   1, 2: 1, 2           + (=), -: PLUS, MINUS
+    //   Escape, H: HOME      C, Z: the nunchuk's C and Z
+    // The mouse points, its left and right buttons are A and B; W, A, S
+    // and D push the nunchuk's stick.
+    static std::uint32_t RemoteButtonOfKey(int key);
 
     struct State;
 
