@@ -25,8 +25,10 @@
 #include "render/ENgcRenderServices.h"
 #include "ui/core/Localization.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -200,6 +202,33 @@ void PrintRunError(const char* line)
     std::fputs(line, stderr);
 }
 
+// The WAV file of --audio wav:FILE, when the run wrote one.
+std::string sWavPath;
+
+// How long the run's WAV plays and its loudest sample, read back from the
+// closed file: a silent run reads peak 0.
+void PrintWavSummary()
+{
+    if (sWavPath.empty())
+        return;
+    std::FILE* file = std::fopen(sWavPath.c_str(), "rb");
+    if (!file)
+        return;
+    std::fseek(file, 44, SEEK_SET);
+    long samples = 0;
+    int peak = 0;
+    unsigned char pair[2];
+    while (std::fread(pair, 1, 2, file) == 2)
+    {
+        const int value = static_cast<std::int16_t>(pair[0] | (pair[1] << 8));
+        peak = std::max(peak, std::abs(value));
+        ++samples;
+    }
+    std::fclose(file);
+    std::printf("tavs: the sound in %s lasts %.2f s, peak %d of 32767\n", sWavPath.c_str(),
+                static_cast<double>(samples) / 2.0 / static_cast<double>(AI_SAMPLE_RATE), peak);
+}
+
 void PrintRunStatistics(OSHostExitReason)
 {
     HostCloseAudioOutput();
@@ -244,6 +273,7 @@ void PrintRunStatistics(OSHostExitReason)
     for (int channel = 0; channel < 4; ++channel)
         rumbling = rumbling || WPADHostIsMotorOn(channel) || PADHostIsMotorOn(channel);
     std::printf("tavs: controller motors %s\n", rumbling ? "still on" : "off");
+    PrintWavSummary();
 }
 
 // The frame's words of every controller that has data: raw, down, pressed,
@@ -324,6 +354,8 @@ int main(int argc, char** argv)
     }
     host.inputFile = options.inputFile;
     host.audio = options.audio;
+    if (options.audio.rfind("wav:", 0) == 0)
+        sWavPath = options.audio.substr(4);
     host.frames = options.frames;
     host.screensFolder = options.screensFolder;
     host.screensEvery = options.screensEvery;
