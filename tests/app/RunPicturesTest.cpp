@@ -304,6 +304,87 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
     fs::remove_all(dir);
 }
 
+// The player's road from power-on: the script's presses take the game
+// through the health warning, the attachment screen, the logo movie, the
+// start-up load, the start screen, the main menu's load and the menu into
+// a new game (state 18 on a fresh flash folder), then into the level, where
+// live mode plays once the loading screen is gone. States 3, 5 and 6 are
+// left in their first update, so no frame ends in them. The warning, the
+// start screen and the menu match their goldens, and a second run takes the
+// same road frame for frame, drawn or not.
+TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-road-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    auto play = [&](const char* name, bool drawn) {
+        fs::create_directories(dir / name / "nand");
+        std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
+                                         "--disc",
+                                         disc.string(),
+                                         "--nand",
+                                         (dir / name / "nand").string(),
+                                         "--input",
+                                         TAVS_ROAD_SCRIPT,
+                                         "--fast",
+                                         "--frames",
+                                         std::to_string(kRoadLiveMode + 30),
+                                         "--audio",
+                                         "none"};
+        if (drawn)
+            args.insert(args.end(), {"--screens", (dir / name / "shots").string(), "--screens-every", "10"});
+        const runtest::Outcome run = runtest::Spawn(args, dir / name);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        std::string lines;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("flow ", 0) == 0)
+                lines += line + "\n";
+        return lines;
+    };
+    const std::string trace = play("first", true);
+    std::vector<int> states;
+    const std::regex line("flow (\\d+) TAVS (\\d+) [^,]*, loading screen (\\w+( \\w+)?)\n");
+    std::string lastLoading;
+    for (auto it = std::sregex_iterator(trace.begin(), trace.end(), line); it != std::sregex_iterator(); ++it)
+    {
+        const int state = std::stoi((*it)[2].str());
+        if (states.empty() || states.back() != state)
+            states.push_back(state);
+        lastLoading = (*it)[3].str();
+    }
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 18, 14})) << trace;
+    EXPECT_EQ(lastLoading, "down") << trace;
+    EXPECT_NE(trace.find("flow " + std::to_string(kRoadLiveMode) + " TAVS 14 in level, loading screen down\n"),
+              std::string::npos)
+        << trace;
+    // Undrawn, the same road on the same frames.
+    EXPECT_EQ(play("second", false), trace);
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+    // The warning's first page, the start screen before its press-start
+    // line, and the main menu's screen.
+    const std::pair<int, const char*> screens[] = {
+        {40, "road-health-warning.png"}, {kRoadStartScreen + 68, "road-start-screen.png"}, {410, "road-main-menu.png"}};
+    for (const auto& [frame, golden] : screens)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        picture::Image image;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((dir / "first" / "shots" / name).string(), image, error)) << name << error;
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
+            << golden << ": " << report;
+    }
+    fs::remove_all(dir);
+}
+
 // The share of a picture's pixels that are pure black: nothing drawn there.
 double BlackShare(const picture::Image& image)
 {
