@@ -225,7 +225,7 @@ void PrintWavSummary()
         ++samples;
     }
     std::fclose(file);
-    std::printf("tavs: the sound in %s lasts %.2f s, peak %d of 32767\n", sWavPath.c_str(),
+    std::printf("tavs: the WAV lasts %.2f s, peak %d of 32767\n",
                 static_cast<double>(samples) / 2.0 / static_cast<double>(AI_SAMPLE_RATE), peak);
 }
 
@@ -324,6 +324,7 @@ int main(int argc, char** argv)
     // A window needs a display; without one the run is refused before it
     // makes anything.
     static std::unique_ptr<SdlWindowSink> sWindow;
+    static std::shared_ptr<WindowInputSource> sWindowRemote;
     if (options.window)
     {
         const char* x11 = std::getenv("DISPLAY");
@@ -333,7 +334,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tavs: --window needs a display, and there is none\n");
             return 2;
         }
-        sWindow = SdlWindowSink::Open("tavs", 640, 480, OSHostPressPowerButton, error);
+        // Without a script the window's keyboard and mouse are the remote,
+        // its nunchuk attached.
+        if (options.inputFile.empty())
+            sWindowRemote = std::make_shared<WindowInputSource>();
+        sWindow = SdlWindowSink::Open("tavs", 640, 480, OSHostPressPowerButton, error, sWindowRemote);
         if (!sWindow)
         {
             std::fprintf(stderr, "tavs: --window: %s\n", error.c_str());
@@ -362,14 +367,7 @@ int main(int argc, char** argv)
     host.fast = options.fast || simulate;
     sFastRetrace = host.fast;
     host.window = sWindow.get();
-    // Without a script the window's keyboard and mouse are the remote, its
-    // nunchuk attached.
-    if (sWindow && options.inputFile.empty())
-    {
-        auto remote = std::make_shared<WindowInputSource>();
-        sWindow->SetInput(remote);
-        host.windowInput = remote;
-    }
+    host.windowInput = sWindowRemote;
     // The graphics processor draws with OpenGL when pictures are asked for
     // and there is a context to be had; without one the program runs on and
     // says so once. Every frame sends the processor its copy, so a run that

@@ -138,12 +138,6 @@ std::uint32_t SdlWindowSink::RemoteButtonOfKey(int key)
     }
 }
 
-void SdlWindowSink::SetInput(std::shared_ptr<WindowInputSource> input)
-{
-    std::lock_guard lock(mState->mutex);
-    mState->input = std::move(input);
-}
-
 void SdlWindowSink::State::Run(std::uint32_t windowWidth, std::uint32_t windowHeight, const std::string& title,
                                std::promise<std::string>& opened)
 {
@@ -177,10 +171,8 @@ void SdlWindowSink::State::Run(std::uint32_t windowWidth, std::uint32_t windowHe
         std::uint32_t width = 0;
         std::uint32_t height = 0;
         bool show = false;
-        std::shared_ptr<WindowInputSource> remote;
         {
             std::unique_lock lock(mutex);
-            remote = input;
             // Events are looked at a few times a frame even when no frame
             // comes.
             wake.wait_for(lock, std::chrono::milliseconds(8), [&] { return fresh || stop; });
@@ -203,8 +195,8 @@ void SdlWindowSink::State::Run(std::uint32_t windowWidth, std::uint32_t windowHe
                 closed = true;
                 onClose();
             }
-            if (remote)
-                TakeInput(window, event, *remote);
+            if (input)
+                TakeInput(window, event, *input);
         }
         if (!show)
             continue;
@@ -235,10 +227,13 @@ void SdlWindowSink::State::Run(std::uint32_t windowWidth, std::uint32_t windowHe
 }
 
 std::unique_ptr<SdlWindowSink> SdlWindowSink::Open(const char* title, std::uint32_t width, std::uint32_t height,
-                                                   CloseHandler onClose, std::string& error)
+                                                   CloseHandler onClose, std::string& error,
+                                                   std::shared_ptr<WindowInputSource> input)
 {
     auto state = std::make_unique<State>();
     state->onClose = onClose;
+    // Set before the thread starts, which alone reads it after.
+    state->input = std::move(input);
     std::promise<std::string> opened;
     std::future<std::string> reason = opened.get_future();
     State* raw = state.get();

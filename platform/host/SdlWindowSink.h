@@ -19,8 +19,11 @@ public:
     using CloseHandler = void (*)();
     // A window of the given size; null, with SDL's reason, when there is no
     // video to be had (no display).
+    // `input`, when given, is the remote the window's keyboard and mouse
+    // hold from the window's first event.
     static std::unique_ptr<SdlWindowSink> Open(const char* title, std::uint32_t width, std::uint32_t height,
-                                               CloseHandler onClose, std::string& error);
+                                               CloseHandler onClose, std::string& error,
+                                               std::shared_ptr<WindowInputSource> input = nullptr);
     ~SdlWindowSink() override;
 
     void Present(const void* frameBuffer, std::uint32_t width, std::uint32_t height, std::uint32_t frame) override;
@@ -28,9 +31,6 @@ public:
     // Frames the window thread has shown.
     std::uint32_t FramesShown() const;
 
-    // The remote the window's keyboard and mouse hold from now on; null:
-    // they hold none.
-    void SetInput(std::shared_ptr<WindowInputSource> input);
     // The remote button a key (an SDL key code) stands for; 0 for none.
     //   Enter, Space: A      Backspace, B: B     arrows: the pad
     //   1, 2: 1, 2           + (=), -: PLUS, MINUS

@@ -103,14 +103,13 @@ TEST(SdlWindowSink, ItsKeysAndMouseAreTheRemoteWithItsNunchuk)
     WPADHostReset();
     PADHostReset();
     std::string error;
-    std::unique_ptr<SdlWindowSink> sink = SdlWindowSink::Open("test", 64, 48, nullptr, error);
-    ASSERT_NE(sink, nullptr) << error;
     auto remote = std::make_shared<WindowInputSource>();
-    sink->SetInput(remote);
+    std::unique_ptr<SdlWindowSink> sink = SdlWindowSink::Open("test", 64, 48, nullptr, error, remote);
+    ASSERT_NE(sink, nullptr) << error;
     InputHostSetSource(remote);
     KPADStatus sample;
     auto read = [&sample] { return KPADRead(0, &sample, 1) == 1; };
-    auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+    auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); };
     auto key = [](Uint32 type, SDL_Keycode code) {
         SDL_Event event{};
         event.type = type;
