@@ -43,21 +43,34 @@ test: build
 RUN_TARGETS := tavs tavs-disc
 
 # The demo disc is compiled from content/ before every run; the flash
-# storage (saves) lives beside it in the build folder. Then one game day of
-# the demo house runs headless, from the disc's default neighbourhood (its
-# own flash folder starts empty, so no earlier save is continued), drawing
-# the house every three game hours into $(BUILD)/screens. Its report is the
+# storage (saves) lives beside it in the build folder. The game plays as a
+# player would, from the script content/run-input.txt: the health warning,
+# the attachment screen, the logo movie, the start screen and the main menu
+# into the demo house, then live mode as the tavs choose. It prints a line a
+# flow state entered, draws every 30th frame into $(BUILD)/screens and writes
+# its sound into $(BUILD)/run.wav, whose length and peak it prints last.
+# Then one game day of the demo house runs headless, from the disc's default
+# neighbourhood (its own flash folder starts empty, so no earlier save is
+# continued), drawing the house every three game hours into $(BUILD)/screens. Its report is the
 # player's page of the day (a few lines a tav, then how fast it ran, where
 # the pictures are and the checksum): it goes into $(DAY) and on the
 # terminal. `tavs simulate --trace` adds the developer's trace.
 DAY := $(BUILD)/day.txt
+RUN := $(BUILD)/run.txt
+# Live mode comes at frame 441 of the script; a minute of game time follows.
+RUN_FRAMES := 2250
 run: configure
 	@echo "make run: building $(RUN_TARGETS) (a few minutes the first time)"
 	@if [ -t 1 ]; then quiet=; else quiet=--quiet; fi; \
 	  cmake --build --preset $(PRESET) -j $(JOBS) --target $(RUN_TARGETS) -- $$quiet
 	./$(BUILD)/tools/disc/tavs-disc content $(BUILD)/disc
 	mkdir -p $(BUILD)/nand
-	./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --frames 300 $(ARGS)
+	@echo "make run: the game from power-on into live mode (about half a minute)"
+	@./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --fast --input content/run-input.txt \
+	  --frames $(RUN_FRAMES) --screens $(BUILD)/screens --screens-every 30 --audio wav:$(BUILD)/run.wav $(ARGS) \
+	  > $(RUN); status=$$?; grep -v '^input ' $(RUN); \
+	  echo "make run: the run's lines, with the remote's words of every frame, are also in $(RUN)"; \
+	  [ $$status = 0 ] || exit $$status
 	rm -rf $(BUILD)/nand-simulate && mkdir -p $(BUILD)/nand-simulate
 	@echo "make run: one game day of the demo house (about half a minute)"
 	@./$(BUILD)/app/tavs simulate --disc $(BUILD)/disc --nand $(BUILD)/nand-simulate --ticks 43200 \

@@ -16,6 +16,7 @@
 #include "platform/host/AudioSink.h"
 #include "platform/host/HostConfig.h"
 #include "platform/host/SdlWindowSink.h"
+#include "platform/host/WindowInputSource.h"
 #include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
 #include "platform/pad/PAD.h"
@@ -24,12 +25,15 @@
 #include "render/ENgcRenderServices.h"
 #include "ui/core/Localization.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -127,7 +131,7 @@ bool sTraceFlow = false;
 std::optional<ETavsApp> sApp;
 std::optional<ENgcEngine> sEngine;
 
-void PrintFlowState(int frame, int state);
+void PrintFlowState(int frame, int state, int loadingState);
 
 void MakeGame()
 {
@@ -151,14 +155,78 @@ void PrintRunLine(const char* line)
     std::fputs(line, stdout);
 }
 
-void PrintFlowState(int frame, int state)
+// The flow's states by the names the game gives them, so that a run's trace
+// reads as the road it took.
+const char* FlowStateName(int state)
 {
-    std::printf("flow %d TAVS %d\n", frame, state);
+    static const char* const kNames[] = {"?",
+                                         "health warning",
+                                         "nunchuk required",
+                                         "save check",
+                                         "logo movie",
+                                         "maker logo",
+                                         "intro movie",
+                                         "pre-start loading",
+                                         "start screen",
+                                         "enter main menu",
+                                         "main menu",
+                                         "pre-game",
+                                         "create a family",
+                                         "pre-game setup",
+                                         "in level",
+                                         "create a tav",
+                                         "?",
+                                         "neighbourhood",
+                                         "new game",
+                                         "live mode start",
+                                         "change of house"};
+    return state >= 0 && state < static_cast<int>(std::size(kNames)) ? kNames[state] : "?";
+}
+
+const char* LoadingStateName(int state)
+{
+    static const char* const kNames[] = {"down", "loading", "iris in", "iris out"};
+    if (state < 0)
+        return "absent";
+    return state < static_cast<int>(std::size(kNames)) ? kNames[state] : "?";
+}
+
+void PrintFlowState(int frame, int state, int loadingState)
+{
+    std::printf("flow %d TAVS %d %s, loading screen %s\n", frame, state, FlowStateName(state),
+                LoadingStateName(loadingState));
 }
 
 void PrintRunError(const char* line)
 {
     std::fputs(line, stderr);
+}
+
+// The WAV file of --audio wav:FILE, when the run wrote one.
+std::string sWavPath;
+
+// How long the run's WAV plays and its loudest sample, read back from the
+// closed file: a silent run reads peak 0.
+void PrintWavSummary()
+{
+    if (sWavPath.empty())
+        return;
+    std::FILE* file = std::fopen(sWavPath.c_str(), "rb");
+    if (!file)
+        return;
+    std::fseek(file, 44, SEEK_SET);
+    long samples = 0;
+    int peak = 0;
+    unsigned char pair[2];
+    while (std::fread(pair, 1, 2, file) == 2)
+    {
+        const int value = static_cast<std::int16_t>(pair[0] | (pair[1] << 8));
+        peak = std::max(peak, std::abs(value));
+        ++samples;
+    }
+    std::fclose(file);
+    std::printf("tavs: the WAV lasts %.2f s, peak %d of 32767\n",
+                static_cast<double>(samples) / 2.0 / static_cast<double>(AI_SAMPLE_RATE), peak);
 }
 
 void PrintRunStatistics(OSHostExitReason)
@@ -205,6 +273,7 @@ void PrintRunStatistics(OSHostExitReason)
     for (int channel = 0; channel < 4; ++channel)
         rumbling = rumbling || WPADHostIsMotorOn(channel) || PADHostIsMotorOn(channel);
     std::printf("tavs: controller motors %s\n", rumbling ? "still on" : "off");
+    PrintWavSummary();
 }
 
 // The frame's words of every controller that has data: raw, down, pressed,
@@ -255,6 +324,7 @@ int main(int argc, char** argv)
     // A window needs a display; without one the run is refused before it
     // makes anything.
     static std::unique_ptr<SdlWindowSink> sWindow;
+    static std::shared_ptr<WindowInputSource> sWindowRemote;
     if (options.window)
     {
         const char* x11 = std::getenv("DISPLAY");
@@ -264,7 +334,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "tavs: --window needs a display, and there is none\n");
             return 2;
         }
-        sWindow = SdlWindowSink::Open("tavs", 640, 480, OSHostPressPowerButton, error);
+        // Without a script the window's keyboard and mouse are the remote,
+        // its nunchuk attached.
+        if (options.inputFile.empty())
+            sWindowRemote = std::make_shared<WindowInputSource>();
+        sWindow = SdlWindowSink::Open("tavs", 640, 480, OSHostPressPowerButton, error, sWindowRemote);
         if (!sWindow)
         {
             std::fprintf(stderr, "tavs: --window: %s\n", error.c_str());
@@ -285,12 +359,15 @@ int main(int argc, char** argv)
     }
     host.inputFile = options.inputFile;
     host.audio = options.audio;
+    if (options.audio.rfind("wav:", 0) == 0)
+        sWavPath = options.audio.substr(4);
     host.frames = options.frames;
     host.screensFolder = options.screensFolder;
     host.screensEvery = options.screensEvery;
     host.fast = options.fast || simulate;
     sFastRetrace = host.fast;
     host.window = sWindow.get();
+    host.windowInput = sWindowRemote;
     // The graphics processor draws with OpenGL when pictures are asked for
     // and there is a context to be had; without one the program runs on and
     // says so once. Every frame sends the processor its copy, so a run that

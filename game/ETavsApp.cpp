@@ -510,6 +510,9 @@ void ETavsApp::InitManagerArcOffsets2()
 void ETavsApp::initContinue()
 {
     LoadSimulatorGlobs();
+    // The played game goes the player's way from the first notice; the
+    // flow's pass-on states stay for the cases that want the house at once.
+    TheTavsStateMachine::UseFrontEndStates(true);
     TheTavsStateMachine::Hooks hooks;
     hooks.skipMovies = [] { return _globals.skip_startup_movies; };
     hooks.skipToMainMenu = [this] { return mSkipToMainMenu; };
@@ -583,6 +586,7 @@ void ETavsApp::StopFlow()
     for (StateMachine* machine : machines)
         delete machine;
     TheTavsStateMachine::SetHooks({});
+    TheTavsStateMachine::UseFrontEndStates(false);
     SetFrontEndServices(nullptr);
     mpFrontEnd.reset();
     StateMachineFlow::ResetFlowRequest();
@@ -644,11 +648,14 @@ void ETavsApp::Update()
     UpdateShaders(0.0f);
     UpdateDraw();
     UpdateReset();
-    if (const TheTavsStateMachine* tavs = TheTavsStateMachine::Find();
-        tavs && mFlowObserver && tavs->GetCurStateId() != mObservedState)
+    const TheTavsStateMachine* tavs = TheTavsStateMachine::Find();
+    const StateMachine* loading = StateMachineManager::FindMachineById(kLoadingScreenMachineId);
+    const int loadingState = loading ? loading->GetCurStateId() : -1;
+    if (tavs && mFlowObserver && (tavs->GetCurStateId() != mObservedState || loadingState != mObservedLoading))
     {
         mObservedState = tavs->GetCurStateId();
-        mFlowObserver(_framecount, mObservedState);
+        mObservedLoading = loadingState;
+        mFlowObserver(_framecount, mObservedState, mObservedLoading);
     }
 }
 

@@ -149,9 +149,10 @@ public:
         // The region manager's timer starts again on the clock just chosen.
         mRegion.RestartGrowthTimer();
     }
-    // Called with each state the flow's top machine enters, and the frame
-    // (a scripted run's trace); null: none.
-    using FlowObserver = void (*)(int frame, int state);
+    // Called with the frame each time the flow's top machine enters a state
+    // or the loading screen's machine changes its own (-1 without one): a
+    // scripted run's trace; null: none.
+    using FlowObserver = void (*)(int frame, int state, int loadingState);
     void SetFlowObserver(FlowObserver observer) { mFlowObserver = observer; }
 
     // Player 0's presses of this frame go to the player cheats' capture.
@@ -234,6 +235,7 @@ private:
     std::unique_ptr<GameStandIns::GameFrontEnd> mpFrontEnd;
     FlowObserver mFlowObserver = nullptr;
     int mObservedState = -1;
+    int mObservedLoading = -2;
     unsigned long long mFrames = 0;
     GameStreamingServices mStreamingServices;
     StreamerMgr mStreamer;

@@ -107,6 +107,8 @@ bool HostStart(const HostConfig& config, std::string& error)
             return false;
         input = std::move(script);
     }
+    else
+        input = config.windowInput;
     if (!HostSetAudioOutput(config.audio, error))
         return false;
     // A scripted run repeats frame for frame: its frames step a virtual

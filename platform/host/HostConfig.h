@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+class InputSource;
 class VideoSink;
 
 struct HostConfig
@@ -20,6 +21,9 @@ struct HostConfig
     // A window the presented frames go to besides the screens (--window);
     // null: none. Not owned; it lives as long as the process.
     VideoSink* window = nullptr;
+    // The controllers of a run without a script: the window's keyboard and
+    // mouse; null: none.
+    std::shared_ptr<InputSource> windowInput;
 };
 
 // Points the console libraries at the configuration: disc and flash

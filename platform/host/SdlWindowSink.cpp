@@ -1,6 +1,8 @@
 #include "platform/host/SdlWindowSink.h"
 
+#include "platform/host/WindowInputSource.h"
 #include "platform/vi/VI.h"
+#include "platform/wpad/WPAD.h"
 
 #include <SDL.h>
 
@@ -8,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,11 +28,115 @@ struct SdlWindowSink::State
     bool stop = false;
     std::atomic<std::uint32_t> shown{0};
     CloseHandler onClose = nullptr;
+    std::shared_ptr<WindowInputSource> input;
     std::thread thread;
 
     void Run(std::uint32_t windowWidth, std::uint32_t windowHeight, const std::string& title,
              std::promise<std::string>& opened);
 };
+
+namespace
+{
+
+// The nunchuk's stick on W, A, S and D: which of them are down.
+struct StickKeys
+{
+    bool up = false;
+    bool down = false;
+    bool left = false;
+    bool right = false;
+};
+
+// The keyboard and the mouse as the remote and its nunchuk: the mouse points
+// and its buttons are A and B; the keys are in RemoteButtonOfKey, the stick
+// on W, A, S and D.
+void TakeInput(SDL_Window* window, const SDL_Event& event, WindowInputSource& remote)
+{
+    static StickKeys stick;
+    switch (event.type)
+    {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    {
+        const bool down = event.type == SDL_KEYDOWN;
+        const SDL_Keycode key = event.key.keysym.sym;
+        if (key == SDLK_w || key == SDLK_a || key == SDLK_s || key == SDLK_d)
+        {
+            (key == SDLK_w ? stick.up : key == SDLK_s ? stick.down : key == SDLK_a ? stick.left : stick.right) = down;
+            remote.SetStick((stick.right ? 1.0f : 0.0f) - (stick.left ? 1.0f : 0.0f),
+                            (stick.up ? 1.0f : 0.0f) - (stick.down ? 1.0f : 0.0f));
+        }
+        else if (const std::uint32_t button = SdlWindowSink::RemoteButtonOfKey(key); button != 0)
+            remote.SetButton(button, down);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)
+            remote.SetButton(event.button.button == SDL_BUTTON_LEFT ? WPAD_BUTTON_A : WPAD_BUTTON_B,
+                             event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_MOUSEMOTION:
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        if (width > 0 && height > 0)
+            remote.SetPointer(2.0f * static_cast<float>(event.motion.x) / static_cast<float>(width) - 1.0f,
+                              2.0f * static_cast<float>(event.motion.y) / static_cast<float>(height) - 1.0f, true);
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE)
+            remote.SetPointer(0.0f, 0.0f, false);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+std::uint32_t SdlWindowSink::RemoteButtonOfKey(int key)
+{
+    switch (key)
+    {
+    case SDLK_RETURN:
+    case SDLK_SPACE:
+        return WPAD_BUTTON_A;
+    case SDLK_BACKSPACE:
+    case SDLK_b:
+        return WPAD_BUTTON_B;
+    case SDLK_UP:
+        return WPAD_BUTTON_UP;
+    case SDLK_DOWN:
+        return WPAD_BUTTON_DOWN;
+    case SDLK_LEFT:
+        return WPAD_BUTTON_LEFT;
+    case SDLK_RIGHT:
+        return WPAD_BUTTON_RIGHT;
+    case SDLK_1:
+        return WPAD_BUTTON_1;
+    case SDLK_2:
+        return WPAD_BUTTON_2;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+        return WPAD_BUTTON_PLUS;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        return WPAD_BUTTON_MINUS;
+    case SDLK_ESCAPE:
+    case SDLK_h:
+        return WPAD_BUTTON_HOME;
+    case SDLK_c:
+        return WPAD_BUTTON_C;
+    case SDLK_z:
+        return WPAD_BUTTON_Z;
+    default:
+        return 0;
+    }
+}
 
 void SdlWindowSink::State::Run(std::uint32_t windowWidth, std::uint32_t windowHeight, const std::string& title,
                                std::promise<std::string>& opened)
@@ -88,6 +195,8 @@ void SdlWindowSink::State::Run(std::uint32_t windowWidth, std::uint32_t windowHe
                 closed = true;
                 onClose();
             }
+            if (input)
+                TakeInput(window, event, *input);
         }
         if (!show)
             continue;
@@ -118,10 +227,13 @@ void SdlWindowSink::State::Run(std::uint32_t windowWidth, std::uint32_t windowHe
 }
 
 std::unique_ptr<SdlWindowSink> SdlWindowSink::Open(const char* title, std::uint32_t width, std::uint32_t height,
-                                                   CloseHandler onClose, std::string& error)
+                                                   CloseHandler onClose, std::string& error,
+                                                   std::shared_ptr<WindowInputSource> input)
 {
     auto state = std::make_unique<State>();
     state->onClose = onClose;
+    // Set before the thread starts, which alone reads it after.
+    state->input = std::move(input);
     std::promise<std::string> opened;
     std::future<std::string> reason = opened.get_future();
     State* raw = state.get();

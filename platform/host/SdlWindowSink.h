@@ -7,8 +7,11 @@
 
 #include "platform/host/VideoSink.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+
+class WindowInputSource;
 
 class SdlWindowSink : public VideoSink
 {
@@ -16,14 +19,25 @@ public:
     using CloseHandler = void (*)();
     // A window of the given size; null, with SDL's reason, when there is no
     // video to be had (no display).
+    // `input`, when given, is the remote the window's keyboard and mouse
+    // hold from the window's first event.
     static std::unique_ptr<SdlWindowSink> Open(const char* title, std::uint32_t width, std::uint32_t height,
-                                               CloseHandler onClose, std::string& error);
+                                               CloseHandler onClose, std::string& error,
+                                               std::shared_ptr<WindowInputSource> input = nullptr);
     ~SdlWindowSink() override;
 
     void Present(const void* frameBuffer, std::uint32_t width, std::uint32_t height, std::uint32_t frame) override;
 
     // Frames the window thread has shown.
     std::uint32_t FramesShown() const;
+
+    // The remote button a key (an SDL key code) stands for; 0 for none.
+    //   Enter, Space: A      Backspace, B: B     arrows: the pad
+    //   1, 2: 1, 2           + (=), -: PLUS, MINUS
+    //   Escape, H: HOME      C, Z: the nunchuk's C and Z
+    // The mouse points, its left and right buttons are A and B; W, A, S
+    // and D push the nunchuk's stick.
+    static std::uint32_t RemoteButtonOfKey(int key);
 
     struct State;
 

@@ -62,6 +62,25 @@ bool HasDetail(const picture::Image& image)
     return differing * 10 >= image.rgb.size() / 3;
 }
 
+// The player's road into the demo house (the run's input script): the frames
+// on which its screens come up. The logo movie plays from the first, the
+// start screen from the second; the last is the first frame of live mode,
+// the loading screen gone.
+constexpr int kRoadLogoMovie = 138;
+constexpr int kRoadStartScreen = 232;
+constexpr int kRoadInLevel = 433;
+constexpr int kRoadLiveMode = 441;
+
+// The road's script with `more` (lines of later frames) after it, written
+// into `dir`.
+fs::path RoadScript(const fs::path& dir, const std::string& more)
+{
+    const fs::path path = dir / "road.txt";
+    std::ofstream script(path);
+    script << runtest::ReadFile(TAVS_ROAD_SCRIPT) << more;
+    return path;
+}
+
 TEST(RunPictures, TheLogoMovieMatchesItsGoldenAndTheGameFollowsItAtThirtyFramesASecond)
 {
     if (picture::Skipped())
@@ -72,17 +91,19 @@ TEST(RunPictures, TheLogoMovieMatchesItsGoldenAndTheGameFollowsItAtThirtyFramesA
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    // The road through the notices to the logo movie, at the display's pace.
     const runtest::Outcome run =
-        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--frames",
-                        "120", "--screens", (dir / "shots").string()},
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        TAVS_ROAD_SCRIPT, "--frames", "300", "--screens", (dir / "shots").string()},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
+    ASSERT_NE(run.out.find("flow " + std::to_string(kRoadLogoMovie) + " TAVS 4 "), std::string::npos) << run.out;
     // Two retraces a frame at 60 Hz: the frame cycle never reports more than
     // 30 a second. How close to 30 a run comes depends on the host's load (a
     // sanitizer build on a busy machine shows fewer), so the rate is only
     // bounded here; a quiet run shows 30.
     std::smatch rate;
-    ASSERT_TRUE(std::regex_search(run.out, rate, std::regex("tavs: 120 frames, .*frame rate (\\d+) a second")))
+    ASSERT_TRUE(std::regex_search(run.out, rate, std::regex("tavs: 300 frames, .*frame rate (\\d+) a second")))
         << run.out;
     EXPECT_GE(std::stoi(rate[1].str()), 1) << run.out;
     EXPECT_LE(std::stoi(rate[1].str()), 30) << run.out;
@@ -90,14 +111,14 @@ TEST(RunPictures, TheLogoMovieMatchesItsGoldenAndTheGameFollowsItAtThirtyFramesA
     // The movie's last third holds one picture (movie frames 24 to 35 of 36
     // at 24 a second). Which shown frames fall in it depends on how fast the
     // host decodes (a sanitizer build is slower), so the frame of the run
-    // that is nearest the logo's golden stands for the movie; frame 100
-    // comes after the movie, when the game shows the island.
+    // that is nearest the logo's golden stands for the movie; frame 290
+    // comes after the movie, when the game shows its start screen.
     picture::Image logo;
     std::string error;
     ASSERT_TRUE(picture::ReadPng(std::string(TAVS_GOLDEN_DIR) + "/run-frame-000036.png", logo, error)) << error;
     picture::Image nearest;
     double best = -1.0;
-    for (int frame = 20; frame <= 90; ++frame)
+    for (int frame = kRoadLogoMovie; frame < kRoadStartScreen; ++frame)
     {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06d.png", frame);
@@ -114,11 +135,10 @@ TEST(RunPictures, TheLogoMovieMatchesItsGoldenAndTheGameFollowsItAtThirtyFramesA
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(nearest, std::string(TAVS_GOLDEN_DIR) + "/run-frame-000036.png", report))
         << report;
-    // Frame 100 shows the game through the start-up camera's flight, whose
-    // point depends on how many frames the movie took on this host: it is
-    // the world, not the logo, and not one flat colour.
+    // Frame 290 shows the start screen: not the logo, and not one flat
+    // colour.
     picture::Image after;
-    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-000100.png").string(), after, error)) << error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-000290.png").string(), after, error)) << error;
     EXPECT_LT(SharedPixels(after, logo), 0.5);
     EXPECT_TRUE(HasDetail(after));
     fs::remove_all(dir);
@@ -284,6 +304,87 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
     fs::remove_all(dir);
 }
 
+// The player's road from power-on: the script's presses take the game
+// through the health warning, the attachment screen, the logo movie, the
+// start-up load, the start screen, the main menu's load and the menu into
+// a new game (state 18 on a fresh flash folder), then into the level, where
+// live mode plays once the loading screen is gone. States 3, 5 and 6 are
+// left in their first update, so no frame ends in them. The warning, the
+// start screen and the menu match their goldens, and a second run takes the
+// same road frame for frame, drawn or not.
+TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-road-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    auto play = [&](const char* name, bool drawn) {
+        fs::create_directories(dir / name / "nand");
+        std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
+                                         "--disc",
+                                         disc.string(),
+                                         "--nand",
+                                         (dir / name / "nand").string(),
+                                         "--input",
+                                         TAVS_ROAD_SCRIPT,
+                                         "--fast",
+                                         "--frames",
+                                         std::to_string(kRoadLiveMode + 30),
+                                         "--audio",
+                                         "none"};
+        if (drawn)
+            args.insert(args.end(), {"--screens", (dir / name / "shots").string(), "--screens-every", "10"});
+        const runtest::Outcome run = runtest::Spawn(args, dir / name);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        std::string lines;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("flow ", 0) == 0)
+                lines += line + "\n";
+        return lines;
+    };
+    const std::string trace = play("first", true);
+    std::vector<int> states;
+    const std::regex line("flow (\\d+) TAVS (\\d+) [^,]*, loading screen (\\w+( \\w+)?)\n");
+    std::string lastLoading;
+    for (auto it = std::sregex_iterator(trace.begin(), trace.end(), line); it != std::sregex_iterator(); ++it)
+    {
+        const int state = std::stoi((*it)[2].str());
+        if (states.empty() || states.back() != state)
+            states.push_back(state);
+        lastLoading = (*it)[3].str();
+    }
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 18, 14})) << trace;
+    EXPECT_EQ(lastLoading, "down") << trace;
+    EXPECT_NE(trace.find("flow " + std::to_string(kRoadLiveMode) + " TAVS 14 in level, loading screen down\n"),
+              std::string::npos)
+        << trace;
+    // Undrawn, the same road on the same frames.
+    EXPECT_EQ(play("second", false), trace);
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+    // The warning's first page, the start screen before its press-start
+    // line, and the main menu's screen.
+    const std::pair<int, const char*> screens[] = {
+        {40, "road-health-warning.png"}, {kRoadStartScreen + 68, "road-start-screen.png"}, {410, "road-main-menu.png"}};
+    for (const auto& [frame, golden] : screens)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        picture::Image image;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((dir / "first" / "shots" / name).string(), image, error)) << name << error;
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
+            << golden << ": " << report;
+    }
+    fs::remove_all(dir);
+}
+
 // The share of a picture's pixels that are pure black: nothing drawn there.
 double BlackShare(const picture::Image& image)
 {
@@ -293,14 +394,13 @@ double BlackShare(const picture::Image& image)
     return image.rgb.empty() ? 1.0 : static_cast<double>(black) / static_cast<double>(image.rgb.size() / 3);
 }
 
-// Without the movie the game enters the demo house at once and plays it
-// live: the start-up camera flies in toward the selected tav over the
-// island. The run ends well with or without a graphics context; the
-// pictures it writes are of the world, each from further along the flight.
-// A paced run's frames vary with the machine, so they are not compared with
-// goldens; but every one of them shows sky wherever nothing nearer stands
-// (the flight looks out to the horizon), and the tav the camera follows
-// into the house is never hidden behind its walls for more than a second.
+// Down the player's road the game enters the demo house and plays it live:
+// the start-up camera flies in toward the selected tav over the island. The
+// run ends well with or without a graphics context; the pictures it writes
+// in live mode are of the world, each from further along the flight, and
+// every one of them shows sky wherever nothing nearer stands (the flight
+// looks out to the horizon), and the tav the camera follows into the house
+// is never hidden behind its walls for more than a second.
 TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-house-live-" + std::to_string(getpid()));
@@ -309,34 +409,42 @@ TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    const runtest::Outcome run =
-        runtest::Spawn({TAVS_PROGRAM_TAVS, "-nomovies", "--disc", disc.string(), "--nand", (dir / "nand").string(),
-                        "--frames", "900", "--screens", (dir / "shots").string(), "--screens-every", "30"},
-                       dir);
+    // Live mode from its first frame for 900 frames, a picture every 30th.
+    const int frames = kRoadLiveMode + 900;
+    const runtest::Outcome run = runtest::Spawn(
+        {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input", TAVS_ROAD_SCRIPT,
+         "--fast", "--frames", std::to_string(frames), "--screens", (dir / "shots").string(), "--screens-every", "30"},
+        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     if (picture::Skipped())
     {
         fs::remove_all(dir);
         GTEST_SKIP() << "TAVS_NO_GL=1";
     }
-    // The first frame is shown while the house loads; the later two are of
-    // the world, the second from elsewhere than the first.
-    EXPECT_TRUE(fs::exists(dir / "shots" / "frame-000000.png"));
-    EXPECT_FALSE(fs::exists(dir / "shots" / "frame-000900.png"));
+    auto shot = [](int frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        return std::string(name);
+    };
+    // The first live pictures are of the world, the later from elsewhere
+    // than the earlier.
+    const int first = (kRoadLiveMode + 29) / 30 * 30;
+    EXPECT_FALSE(fs::exists(dir / "shots" / shot(frames)));
     std::vector<picture::Image> shots;
-    for (const char* name : {"frame-000300.png", "frame-000600.png"})
+    for (const int frame : {first + 270, first + 570})
     {
         picture::Image image;
         std::string error;
-        ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), image, error)) << name << ": " << error;
-        EXPECT_TRUE(HasDetail(image)) << name;
+        ASSERT_TRUE(picture::ReadPng((dir / "shots" / shot(frame)).string(), image, error)) << frame << ": " << error;
+        EXPECT_TRUE(HasDetail(image)) << frame;
         shots.push_back(image);
     }
     EXPECT_LT(SharedPixels(shots[1], shots[0]), 0.95);
 
-    // Frame 0 is the black of the house loading; the world follows.
+    // Behind the loading screen the house was black; once it is gone the
+    // world shows.
     int pictures = 0;
-    for (int frame = 30; frame < 900; frame += 30)
+    for (int frame = first; frame < frames; frame += 30)
     {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06d.png", frame);
@@ -346,7 +454,7 @@ TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
         EXPECT_LE(BlackShare(image), 0.01) << name;
         ++pictures;
     }
-    EXPECT_EQ(pictures, 29);
+    EXPECT_EQ(pictures, 30);
     // At 30 frames a second, one second is 30 frames.
     std::smatch sight;
     ASSERT_TRUE(std::regex_search(
@@ -522,7 +630,7 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
         fs::create_directories(dir / name / "nand");
         const runtest::Outcome run =
             runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
-                            "--input", TAVS_INPUT_SCRIPT, "--fast", "--frames", "120"},
+                            "--input", TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30)},
                            dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -533,7 +641,7 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
         return lines;
     };
     const std::string first = flow("first");
-    EXPECT_NE(first.find(" TAVS 14\n"), std::string::npos) << first;
+    EXPECT_NE(first.find(" TAVS 14 in level, loading screen down\n"), std::string::npos) << first;
     EXPECT_EQ(first, flow("second"));
     fs::remove_all(dir);
 }
@@ -575,19 +683,23 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    // Live mode from frame 96; HOME at the remote's read 200, the pointer on
-    // the top button, A at read 230 (the menu's frames read the remote too).
-    {
-        std::ofstream script(dir / "home.txt");
-        script << "0 remote0 nunchuk 0 0\n200 remote0 nunchuk 0 0 HOME\n201 remote0 nunchuk 0 0 pointer 0 -0.35\n"
-                  "230 remote0 nunchuk 0 0 pointer 0 -0.35 A\n231 remote0 nunchuk 0 0\n";
-    }
-    const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand",
-                                                 (dir / "nand").string(), "--input", (dir / "home.txt").string(),
-                                                 "--fast", "--frames", "480", "--screens", (dir / "shots").string()},
-                                                dir);
+    // Down the road into the level; 104 frames later HOME at the remote's
+    // read, the pointer on the top button, A 30 reads on (the menu's frames
+    // read the remote too).
+    const int home = kRoadInLevel + 104;
+    std::ostringstream more;
+    more << home << " remote0 nunchuk 0 0 HOME\n"
+         << home + 1 << " remote0 nunchuk 0 0 pointer 0 -0.35\n"
+         << home + 30 << " remote0 nunchuk 0 0 pointer 0 -0.35 A\n"
+         << home + 31 << " remote0 nunchuk 0 0\n";
+    const int frames = home + 280;
+    const runtest::Outcome run =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        RoadScript(dir, more.str()).string(), "--fast", "--frames", std::to_string(frames), "--screens",
+                        (dir / "shots").string()},
+                       dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    ASSERT_NE(run.out.find(" TAVS 14\n"), std::string::npos) << run.out;
+    ASSERT_NE(run.out.find("flow " + std::to_string(kRoadInLevel) + " TAVS 14 "), std::string::npos) << run.out;
 
     // A menu frame has the pointed-at top button's lighter blue at (320, 120).
     std::vector<int> menuFrames;
@@ -595,7 +707,7 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     picture::Image afterMenu;
     // A busy host shows more of the frames twice: the run goes on well past
     // the menu.
-    for (int frame = 150; frame < 480; ++frame)
+    for (int frame = home - 50; frame < frames; ++frame)
     {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06d.png", frame);

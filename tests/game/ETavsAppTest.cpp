@@ -6,6 +6,7 @@
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/input/EControllerManager.h"
 #include "engine/console/storage/ENgcDvdError.h"
+#include "engine/core/Background.h"
 #include "engine/core/EClock.h"
 #include "engine/core/EGraphics.h"
 #include "engine/formats/data/ERQuickdata.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/os/OS.h"
 #include <string>
@@ -514,9 +516,16 @@ protected:
         Start(_quickdataman, "quickdatas");
         gFrameTrace.clear();
         _globals.SetVurViewer(&mViewer);
+        // The start-up loading sends its steps to the background thread,
+        // which an engine shut down by an earlier case has taken away: one
+        // that takes none of them stands in.
+        mKeptBackground = _pBackground;
+        mBackground.emplace();
     }
     void TearDown() override
     {
+        mBackground.reset();
+        _pBackground = mKeptBackground;
         _globals.SetVurViewer(nullptr);
         EGlobal::SetUIUpdateEnable(true);
         g_backgroundSaveInProgress = false;
@@ -547,6 +556,8 @@ protected:
 
     RecordingViewer mViewer;
     RecordingMachine mMachine;
+    BackgroundImpl* mKeptBackground = nullptr;
+    std::optional<BackgroundImpl> mBackground;
 };
 
 TEST_F(GameFrameOrder, TheFlowsMachinesStartInTheirOrderWithTheRequirementsMonitorDisabled)
@@ -576,7 +587,7 @@ TEST_F(GameFrameOrder, TheFlowsMachinesStartInTheirOrderWithTheRequirementsMonit
     }
     app.Update();
     const TheTavsStateMachine* tavs = TheTavsStateMachine::Find();
-    ASSERT_NE(tavs->GetPrevState(), nullptr) << "the notices before the start-up loading were shown";
+    EXPECT_EQ(tavs->GetCurStateId(), TheTavsStateMachine::kHealthWarning) << "the game begins at its first notice";
     EXPECT_EQ(StateMachineManager::FindMachineById(0x4C645363)->GetCurStateId(), 0) << "no load shown";
     EXPECT_FALSE(app.SkipToMainMenu());
     app.Shutdown();
