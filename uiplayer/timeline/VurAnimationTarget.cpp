@@ -1,6 +1,7 @@
 #include "uiplayer/timeline/VurAnimationTarget.h"
 
 #include "uiplayer/clip/VurCIH.h"
+#include "uiplayer/clip/VurScriptLinks.h"
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
@@ -638,10 +639,12 @@ void VurTimelineInitialize(const vurhost::VurInitParmsT& parms)
     VurAnimationTarget::SetupStaticData(parms);
     VurZombieVector::Setup(static_cast<int>(parms.Get(vurhost::VurInitParmsT::kZombieCapacity)));
     gbBackgroundColorSet = false;
+    VurLinkScriptsAndClips();
 }
 
 void VurTimelineShutdown()
 {
+    VurUnlinkScriptsAndClips();
     VurZombieVector::Cleanup();
     VurAnimationTarget::CleanupStaticData();
 }

@@ -1,0 +1,151 @@
+// What the clips and the script families ask of each other, installed at the
+// timeline's start-up: clip code calls functions through the interpreter,
+// script functions hold the root movie they were defined in, and the
+// built-in objects read clip state and colour through the handles.
+#include "uiplayer/clip/VurScriptLinks.h"
+
+#include "uiplayer/clip/VurCIH.h"
+#include "uiplayer/interp/VurActionInterpreter.h"
+#include "uiplayer/interp/VurScriptFunction.h"
+#include "uiplayer/object/VurObject.h"
+#include "uiplayer/object/builtin/VurClipAccess.h"
+#include "uiplayer/timeline/VurDisplayList.h"
+
+#include <vector>
+
+namespace
+{
+
+VurCIH* AsHolder(VurValue* value)
+{
+    return value && value->getVtblIndex() == kVurCIH && value->getIsDefined() ? static_cast<VurCIH*>(value) : nullptr;
+}
+
+// The operands are the call's arguments, argument 0 on top; the result
+// takes their place.
+void InterpreterCall(VurValue* function, VurValue* thisValue, int count)
+{
+    VurActionInterpreter& interp = gVurActionInterpreter;
+    if (count < 0)
+        count = 0;
+    if (count > interp.stackCount())
+        count = interp.stackCount();
+    std::vector<VurValue*> arguments(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        arguments[static_cast<std::size_t>(i)] = interp.stackAt(i);
+        arguments[static_cast<std::size_t>(i)]->AddRef();
+    }
+    interp.stackSafePop(count);
+    VurValue* result = interp.callFunctionValue(thisValue ? thisValue : gpUndefinedValue, function, count,
+                                                arguments.data());
+    interp.stackPush(result);
+    result->Release();
+    for (VurValue* argument : arguments)
+        argument->Release();
+}
+
+VurCIH* DefiningHolder(VurValue* function)
+{
+    if (!function || !function->isScriptFunction())
+        return nullptr;
+    return AsHolder(static_cast<VurScriptFunctionBase*>(function)->ScopeClip());
+}
+
+// The copy runs for the clip but keeps the movie of its definition alive.
+VurValue* DuplicateFor(VurValue* function, VurCIH* clip)
+{
+    if (!function || !function->isScriptFunction())
+    {
+        if (function)
+            function->AddRef();
+        return function;
+    }
+    auto* source = static_cast<VurScriptFunctionBase*>(function);
+    VurScriptFunctionBase* copy = source->Duplicate(clip);
+    if (!copy)
+    {
+        function->AddRef();
+        return function;
+    }
+    copy->AddRef();
+    copy->RebindRoot(source->ScopeClip());
+    return copy;
+}
+
+// The root movie of a clip, or the movie at level 0 for a scope that is no
+// clip.
+VurValue* TakeRoot(VurValue* clip)
+{
+    VurCIH* root = nullptr;
+    if (VurCIH* holder = AsHolder(clip))
+        root = holder->GetRootAnimation();
+    else if (VurAnimationTarget* target = VurAnimationTarget::Current())
+    {
+        VurCIH* first = target->Levels().State() ? target->Levels().State()->First() : nullptr;
+        if (first && first->GetDepth() == 0)
+            root = first;
+    }
+    if (!root)
+        return nullptr;
+    root->AddRef();
+    root->IncZombieCount();
+    return root;
+}
+
+void GiveRoot(VurValue* root)
+{
+    if (VurCIH* holder = AsHolder(root))
+    {
+        holder->DecZombieCount();
+        holder->Release();
+    }
+}
+
+int ClipState(VurValue* holder)
+{
+    VurCIH* h = AsHolder(holder);
+    return h ? h->GetCIHState() : 0;
+}
+
+bool TakesColour(VurValue* holder)
+{
+    VurCIH* h = AsHolder(holder);
+    return h && h->GetCharacterInst() && (h->IsSpriteInstBase() || h->IsSpriteInst() || h->IsDynamicTextInst());
+}
+
+VurCXForm* ColourWritable(VurValue* holder)
+{
+    VurCIH* h = AsHolder(holder);
+    return h && h->GetCharacterInst() ? &h->GetColorMatrixWritable() : nullptr;
+}
+
+const VurCXForm* ColourConst(VurValue* holder)
+{
+    VurCIH* h = AsHolder(holder);
+    return h && h->GetCharacterInst() ? &h->GetCharacterInst()->RenderItem().cxform : nullptr;
+}
+
+void MarkChanged(VurValue* holder)
+{
+    if (VurCIH* h = AsHolder(holder))
+        h->SetASChanged(true);
+}
+
+} // namespace
+
+void VurLinkScriptsAndClips()
+{
+    gVurFunctionCalls = VurFunctionCalls{InterpreterCall, DefiningHolder, DuplicateFor};
+    VurScriptFunctionBase::SetRootHooks({TakeRoot, GiveRoot});
+    gVurClipAccess = VurClipAccess{ClipState, TakesColour, ColourWritable, ColourConst, MarkChanged};
+    gpMovieClipPrototype = gpGlobalMovieclipPrototype;
+}
+
+void VurUnlinkScriptsAndClips()
+{
+    VurDefaultFunctionCalls();
+    VurScriptFunctionBase::SetRootHooks({});
+    gVurClipAccess = VurClipAccess{};
+    gpMovieClipPrototype = nullptr;
+}
