@@ -5,6 +5,7 @@
 #include "uiplayer/clip/VurScriptLinks.h"
 
 #include "uiplayer/clip/VurCIH.h"
+#include "uiplayer/clip/VurClipOps.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/object/VurObject.h"
@@ -37,8 +38,8 @@ void InterpreterCall(VurValue* function, VurValue* thisValue, int count)
         arguments[static_cast<std::size_t>(i)]->AddRef();
     }
     interp.stackSafePop(count);
-    VurValue* result = interp.callFunctionValue(thisValue ? thisValue : gpUndefinedValue, function, count,
-                                                arguments.data());
+    VurValue* result =
+        interp.callFunctionValue(thisValue ? thisValue : gpUndefinedValue, function, count, arguments.data());
     interp.stackPush(result);
     result->Release();
     for (VurValue* argument : arguments)
@@ -140,6 +141,7 @@ void VurLinkScriptsAndClips()
     VurScriptFunctionBase::SetRootHooks({TakeRoot, GiveRoot});
     gVurClipAccess = VurClipAccess{ClipState, TakesColour, ColourWritable, ColourConst, MarkChanged};
     gpMovieClipPrototype = gpGlobalMovieclipPrototype;
+    VurInstallClipOps();
 }
 
 void VurUnlinkScriptsAndClips()
@@ -148,4 +150,5 @@ void VurUnlinkScriptsAndClips()
     VurScriptFunctionBase::SetRootHooks({});
     gVurClipAccess = VurClipAccess{};
     gpMovieClipPrototype = nullptr;
+    VurRemoveClipOps();
 }

@@ -94,6 +94,11 @@ public:
     static constexpr int kTableSize = 185;
     static const VurActionHandler sGlobalTable[kTableSize];
     static VurOpcodeEntry EntryOf(std::uint8_t opcode);
+    // The handlers of the opcodes that act on clips and timelines come with
+    // the display tree, which installs them at its start-up (null puts one
+    // back); until then such an opcode ends its stream with an error.
+    static void SetClipHandler(std::uint8_t opcode, VurActionHandler handler);
+    static VurActionHandler ClipHandler(std::uint8_t opcode);
 
     bool initialize(const vurhost::VurInitParmsT& parms);
     void shutdown();

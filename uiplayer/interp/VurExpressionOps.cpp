@@ -150,8 +150,12 @@ void PopPush(Interp& interp, int n, VurValue* result)
 
 void Empty(Interp&, Context&) {}
 
+VurActionHandler sClipHandlers[VurActionInterpreter::kTableSize] = {};
+
 void NotYet(Interp& interp, Context& context)
 {
+    if (VurActionHandler handler = sClipHandlers[context.lastOpcode])
+        return handler(interp, context);
     interp.abortStream(context, "opcode " + std::to_string(context.lastOpcode) + " is not run by this player yet");
 }
 
@@ -1258,6 +1262,17 @@ const VurActionHandler VurActionInterpreter::sGlobalTable[kTableSize] = {
     DictCallFuncPop, DictCallFuncSetVar, DictCallMethodPop, DictCallMethodSetVar, PushNumber, PushNumber, PushNumber, PushNumber, BranchIfFalse,                                     // 0xb0
 };
 // clang-format on
+
+void VurActionInterpreter::SetClipHandler(std::uint8_t opcode, VurActionHandler handler)
+{
+    if (opcode < kTableSize && sGlobalTable[opcode] == Y)
+        sClipHandlers[opcode] = handler;
+}
+
+VurActionHandler VurActionInterpreter::ClipHandler(std::uint8_t opcode)
+{
+    return opcode < kTableSize ? sClipHandlers[opcode] : nullptr;
+}
 
 VurOpcodeEntry VurActionInterpreter::EntryOf(std::uint8_t opcode)
 {

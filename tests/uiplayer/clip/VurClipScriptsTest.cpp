@@ -96,3 +96,75 @@ TEST(VurClipScripts, AnInitActionMakesAClassAndFrameCodeReachesKeyAndMath)
 }
 
 } // namespace
+
+// A root of two frames over a sprite of four ("clip" at depth 1, its
+// third frame labelled "last"); the root's first frame runs the lines.
+std::string ClipMovie(const std::string& lines)
+{
+    return R"(movie version 8 stage 640 480 frame 20
+shape 1 bounds 0 0 10 10
+sprite 2
+frame
+frame
+frame
+label "last"
+frame
+end
+frame
+place 1 2 name "clip"
+action {
+)" + lines +
+           R"(
+}
+frame
+)";
+}
+
+TEST(VurClipScripts, TheClipOpcodesPlayStopJumpCloneAndRemove)
+{
+    const struct
+    {
+        const char* what;
+        const char* lines;
+        int ticks;
+        const char* tree;
+    } cases[] = {
+        {"stop ends the root's play and the clip plays on", "stop", 3, "1 clip #2 f2\n"},
+        {"a told stop still stops the running clip", "settarget \"clip\"\nstop\nsettarget \"\"", 3, "1 clip #2 f2\n"},
+        {"a told jump stops the clip there", "stop\nsettarget \"clip\"\ngotoframe 3\nsettarget \"\"", 3,
+         "1 clip #2 f3\n"},
+        {"a label names its frame", "stop\nsettarget \"clip\"\ngotolabel \"last\"\nsettarget \"\"", 3,
+         "1 clip #2 f2\n"},
+        {"a label path with play", "stop\npush \"clip:last\"\ngotoframe2 1", 2, "1 clip #2 f3\n"},
+        {"a float frame names none", "stop\nsettarget \"clip\"\npush 3.0\ngotoframe2 0\nsettarget \"\"", 1,
+         "1 clip #2 f0\n"},
+        {"an integer frame jumps", "stop\nsettarget \"clip\"\npush 3\ngotoframe2 0\nsettarget \"\"", 3,
+         "1 clip #2 f3\n"},
+        {"a clone lands at its depth beside its source", "stop\npush \"clip\", \"copy\", 5\nclonesprite", 1,
+         "1 clip #2 f0\n5 copy #2 f0\n"},
+        {"a clone is removed, a timeline clip is not",
+         "stop\npush \"clip\", \"copy\", 5\nclonesprite\npush \"copy\"\nremovesprite\npush \"clip\"\nremovesprite", 1,
+         "1 clip #2 f0\n"},
+    };
+    for (const auto& c : cases)
+    {
+        VurClipTree tree;
+        ASSERT_TRUE(tree.Load(ClipMovie(c.lines))) << tree.error;
+        for (int i = 0; i < c.ticks; ++i)
+            tree.Tick();
+        std::string shown;
+        const std::string all = tree.Print();
+        // Only the root's children.
+        for (std::size_t at = 0; at < all.size();)
+        {
+            const std::size_t end = all.find('\n', at);
+            const std::string line = all.substr(at, end - at + 1);
+            if (line.rfind("  ", 0) == 0 && line.rfind("    ", 0) != 0)
+                shown += line.substr(2);
+            at = end + 1;
+        }
+        EXPECT_EQ(shown, c.tree) << c.what << "\n" << all;
+        for (const std::string& line : tree.Traces())
+            ADD_FAILURE() << c.what << ": " << line;
+    }
+}
