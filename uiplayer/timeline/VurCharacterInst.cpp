@@ -21,13 +21,13 @@ VurMatrix VurMultMatrix(const VurMatrix& a, const VurMatrix& b)
 
 VurCXForm VurUnpackCXForm(std::uint32_t multiply, std::uint32_t add)
 {
+    // Red, green, blue, alpha from the top byte down, to alpha first.
+    const auto alphaFirst = [](std::uint32_t rgba) { return rgba >> 8 | rgba << 24; };
+    const std::uint32_t scale = alphaFirst(multiply);
+    const std::uint32_t translate = alphaFirst(add);
     VurCXForm out;
-    for (int k = 0; k < 4; ++k)
-    {
-        const int shift = 24 - 8 * k;
-        out.mul[k] = static_cast<float>((multiply >> shift) & 0xffu) / 255.0f;
-        out.add[k] = static_cast<float>((add >> shift) & 0xffu);
-    }
+    out.scale.CopyFromUint32ARGB(&scale);
+    out.translate.CopyFromUint32ARGB(&translate);
     return out;
 }
 

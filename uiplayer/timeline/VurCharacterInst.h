@@ -32,7 +32,7 @@ struct VurRenderData
 
     const VurCharacter* character = nullptr;
     VurMatrix matrix;
-    VurCXForm cxform;
+    VurCXForm cxform = VurCXForm(&gIdentityCXForm);
     std::int16_t depth = 0;
     std::uint32_t flags = kVisible;
     std::int32_t clipDepth = 0; // a timeline mask's top depth, 0 for none

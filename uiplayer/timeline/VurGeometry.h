@@ -2,6 +2,8 @@
 // rectangles.
 #pragma once
 
+#include "uiplayer/object/builtin/VurCXForm.h"
+
 #include <cstdint>
 
 // {a, b, c, d, tx, ty}: x' = a x + c y + tx, y' = b x + d y + ty.
@@ -17,15 +19,8 @@ struct VurMatrix
 // a after b: b is applied first.
 VurMatrix VurMultMatrix(const VurMatrix& a, const VurMatrix& b);
 
-// Multiply, then add, per channel red, green, blue, alpha (0-255 scale for
-// the add, 1.0 for an unchanged multiply).
-struct VurCXForm
-{
-    float mul[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    float add[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-};
 // A place record's packed pair: each word one byte a channel, red highest;
-// the multiply's bytes count 255 as 1.0.
+// the colour transform is the built-in objects' own, which scripts change.
 VurCXForm VurUnpackCXForm(std::uint32_t multiply, std::uint32_t add);
 
 struct VurRect

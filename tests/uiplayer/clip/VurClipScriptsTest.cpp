@@ -168,3 +168,44 @@ TEST(VurClipScripts, TheClipOpcodesPlayStopJumpCloneAndRemove)
             ADD_FAILURE() << c.what << ": " << line;
     }
 }
+
+const char kColouredClip[] = R"(movie version 8 stage 640 480 frame 20
+sprite 1
+frame
+end
+frame
+place 1 1 name "clip" cxform 0xff000080 0x00102030
+action {
+  push "c", "clip", 1, "Color"
+  newobject
+  setvariable
+  push 0
+  pushstringgetvar "c"
+  push "getRGB"
+  callmethod
+  trace
+  push 0xa0b0c0, 1
+  pushstringgetvar "c"
+  push "setRGB"
+  callmethod
+  pop
+}
+)";
+
+TEST(VurClipScripts, AColourObjectReadsAndWritesItsClipsPlacedColourTransform)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kColouredClip)) << tree.error;
+    tree.Tick();
+    EXPECT_EQ(tree.Traces(), std::vector<std::string>{"VurTrace: 4128"});
+    VurCIH* clip = tree.At({1});
+    ASSERT_NE(clip, nullptr);
+    const VurCXForm& colour = clip->GetCharacterInst()->RenderItem().cxform;
+    // setRGB clears the colour multipliers; the placed alpha stays.
+    EXPECT_EQ(colour.scale.GetValue(kVurRed), 0u);
+    EXPECT_EQ(colour.scale.GetValue(kVurAlpha), 0x80u);
+    EXPECT_EQ(colour.translate.GetValue(kVurRed), 0xa0u);
+    EXPECT_EQ(colour.translate.GetValue(kVurBlue), 0xc0u);
+    EXPECT_EQ(colour.translate.GetValue(kVurAlpha), 0x30u);
+    EXPECT_TRUE(clip->IsASChanged());
+}
