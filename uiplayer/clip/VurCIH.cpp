@@ -79,6 +79,12 @@ void VurCIH::RegisterOps()
     ops.garbageCollected = true;
     ops.containsNativeHash = true;
     ops.getNativeHash = [](VurValue* self) -> void* { return static_cast<VurCIH*>(self)->GetNativeHash(); };
+    ops.objectMemberLookup = [](VurValue*, VurValue* receiver, const QZStringC* name) {
+        return VurCIH::MemberLookup(receiver, name);
+    };
+    ops.objectMemberSet = [](VurValue*, VurValue* receiver, const QZStringC* name, VurValue* value) {
+        return VurCIH::MemberSet(receiver, name, value);
+    };
     ops.getHasClass = [](const VurValue* self) { return static_cast<const VurCIH*>(self)->GetHasClassFlag() ? 1 : 0; };
     ops.setHasClass = [](VurValue* self, int on) { static_cast<VurCIH*>(self)->SetHasClassFlag(on); };
     ops.registerReferences = [](VurValue* self) { static_cast<VurCIH*>(self)->RegisterReferencesOwn(); };

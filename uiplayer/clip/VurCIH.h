@@ -197,6 +197,19 @@ public:
     bool SubRollOver();
     bool queueClipEvents(std::uint32_t flag, const VurInput& input, int withMembers);
 
+    // Script members: the display properties, the clip's read-only members
+    // and global functions, its name and its event handlers. Lookup gives
+    // null and Set false where the member table answers instead.
+    static VurValue* MemberLookup(VurValue* value, const QZStringC* name);
+    static bool MemberSet(VurValue* value, const QZStringC* name, VurValue* newValue);
+    // Properties by number: 0 x, 1 y, 2 and 3 the scales, 4 width, 5
+    // height, 6 rotation, 7 alpha, 8 to 10 the colour offsets, 11 visible.
+    float GetProceduralProperty(int property) const;
+    void SetProceduralProperty(int property, float value, bool scriptChanged);
+    // The path scripts name the clip by: dotted from its level, or slashed
+    // ("/" for level 0 itself); a clip without a name is named for its depth.
+    QZStringC GetName(bool dotted);
+
     // Collector hooks.
     void RegisterReferencesOwn();
     void DestroyGCPointersOwn();

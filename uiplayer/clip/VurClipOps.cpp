@@ -21,7 +21,7 @@ using Interp = VurActionInterpreter;
 using Context = LocalContextT;
 using namespace vurops;
 
-VurCIH* Holder(VurValue* value)
+VurCIH* OpHolder(VurValue* value)
 {
     return value && value->getVtblIndex() == kVurCIH && value->getIsDefined() ? static_cast<VurCIH*>(value) : nullptr;
 }
@@ -29,9 +29,9 @@ VurCIH* Holder(VurValue* value)
 // The override when it is a clip, else the target.
 VurCIH* ClipOf(const Context& context)
 {
-    if (VurCIH* over = Holder(context.targetOverride))
+    if (VurCIH* over = OpHolder(context.targetOverride))
         return over;
-    return Holder(context.target);
+    return OpHolder(context.target);
 }
 
 bool Plays(const VurCIH* h)
@@ -49,7 +49,7 @@ void JumpAndStop(VurCIH* h, std::int32_t frame)
 
 void Play(Interp&, Context& context)
 {
-    VurCIH* target = Holder(context.target);
+    VurCIH* target = OpHolder(context.target);
     if (!context.target || context.target->isNone() || (target && target->IsLevelInst()))
         return;
     VurCIH* clip = ClipOf(context);
@@ -60,7 +60,7 @@ void Play(Interp&, Context& context)
 // Stop acts on the clip that runs the script, whatever it tells.
 void Stop(Interp&, Context& context)
 {
-    VurCIH* target = Holder(context.target);
+    VurCIH* target = OpHolder(context.target);
     if (!target || target->IsLevelInst() || !Plays(target))
         return;
     target->SetIsPlaying(false);
@@ -69,7 +69,7 @@ void Stop(Interp&, Context& context)
 template <int Step>
 void StepFrame(Interp&, Context& context)
 {
-    VurCIH* target = Holder(context.target);
+    VurCIH* target = OpHolder(context.target);
     if (Plays(target))
         JumpAndStop(target, target->CurrentFrame() + Step);
 }
@@ -118,7 +118,7 @@ std::int32_t FrameFrom(Interp& interp, Context& context, VurValue* a, VurCIH*& o
     bool absolute = false;
     if (!interp.getContext(context.target, context.targetOverride, TextOf(a).c_str(), found, leaf, absolute))
         return -1;
-    owner = Holder(found);
+    owner = OpHolder(found);
     const VurCharacter* movie = MovieOf(owner);
     return movie ? VurMovie::labelToFrame(*movie, leaf.c_str()) : -1;
 }
@@ -149,7 +149,7 @@ void CallFrame(Interp& interp, Context& context)
     const std::int32_t frame = FrameFrom(interp, context, a, owner);
     interp.stackPop(1);
     a->Release();
-    VurCIH* target = owner ? owner : Holder(context.target);
+    VurCIH* target = owner ? owner : OpHolder(context.target);
     const VurCharacter* movie = MovieOf(target);
     if (frame != -1 && movie)
         VurMovie::runFrameActions(*movie, target, frame);
@@ -161,7 +161,7 @@ void CloneSprite(Interp& interp, Context& context)
         return;
     const std::int32_t depth = interp.stackAt(0)->toInteger();
     const std::string name = TextOf(interp.stackAt(1));
-    VurCIH* source = Holder(interp.valueToObject(context.target, context.targetOverride, interp.stackAt(2)));
+    VurCIH* source = OpHolder(interp.valueToObject(context.target, context.targetOverride, interp.stackAt(2)));
     if (source && source->Parent() && source->GetCharacterInst())
         VurCloneClip(source, name.c_str(), depth, nullptr);
     interp.stackPop(3);
@@ -172,7 +172,7 @@ void RemoveSprite(Interp& interp, Context& context)
     if (!Need(interp, context, 1))
         return;
     VurValue* a = interp.stackAt(0);
-    VurCIH* h = a->isNone() ? nullptr : Holder(interp.valueToObject(context.target, context.targetOverride, a));
+    VurCIH* h = a->isNone() ? nullptr : OpHolder(interp.valueToObject(context.target, context.targetOverride, a));
     if (h && h->Parent() && h->GetCharacterInst() &&
         (h->GetCharacterInst()->RenderItem().flags & VurRenderData::kCreatedDynamic))
     {

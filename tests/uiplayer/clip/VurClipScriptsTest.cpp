@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -208,4 +211,139 @@ TEST(VurClipScripts, AColourObjectReadsAndWritesItsClipsPlacedColourTransform)
     EXPECT_EQ(colour.translate.GetValue(kVurBlue), 0xc0u);
     EXPECT_EQ(colour.translate.GetValue(kVurAlpha), 0x30u);
     EXPECT_TRUE(clip->IsASChanged());
+}
+
+// "box" holds a 10 by 10 shape; "field" is a text whose bounds start 2 left
+// and 3 above its origin.
+std::string PropertyMovie(const std::string& lines)
+{
+    return R"(movie version 8 stage 640 480 frame 20
+shape 1 bounds 0 0 10 10
+sprite 2
+frame
+place 1 1
+end
+font 3 "Demo Sans" glyphs 1 1
+dyntext 4 bounds -2 -3 100 20 font 3 size 12 text "Hi"
+frame
+place 1 2 name "box" matrix 1 0 0 1 0 0
+place 2 4 name "field" matrix 1 0 0 1 30 40
+action {
+)" + lines +
+           R"(
+}
+)";
+}
+
+std::string SetThenTrace(const std::string& member, const std::string& value, const std::string& read)
+{
+    return "push \"" + member + "\", " + value + "\nsetvariable\npush \"" + read + "\"\ngetvariable\ntrace";
+}
+
+TEST(VurClipScripts, DisplayPropertiesKeepTheirArithmetic)
+{
+    const struct
+    {
+        std::string lines;
+        std::vector<std::string> traced;
+    } cases[] = {
+        {SetThenTrace("box._rotation", "270", "box._rotation"), {"-90"}},
+        {SetThenTrace("box._rotation", "600", "box._rotation"), {"-120"}},
+        {SetThenTrace("box._rotation", "-270", "box._rotation"), {"-270"}},
+        {SetThenTrace("box._alpha", "150", "box._alpha"), {"100"}},
+        {SetThenTrace("box._alpha", "-5", "box._alpha"), {"0"}},
+        {SetThenTrace("box._xscale", "50", "box._xscale"), {"50"}},
+        {SetThenTrace("box._xscale", "200", "box._width"), {"20"}},
+        {SetThenTrace("box._width", "0", "box._xscale"), {"1.132257"}},
+        {SetThenTrace("box._visible", "0.4", "box._visible"), {"false"}},
+        {SetThenTrace("box._visible", "0.6", "box._visible"), {"true"}},
+        {"push \"field._x\"\ngetvariable\ntrace", {"28"}},
+        {SetThenTrace("field._x", "10", "field._x"), {"10"}},
+        {"push \"box._totalframes\"\ngetvariable\npush \"box._framesloaded\"\ngetvariable\nequals2\ntrace", {"true"}},
+        {"push \"box._name\", \"crate\"\nsetvariable\npush \"crate._name\"\ngetvariable\ntrace\n"
+         "push \"box\"\ngetvariable\ntypeof\ntrace",
+         {"crate", "undefined"}},
+        {"push \"box._target\"\ngetvariable\ntrace\npush \"box._url\"\ngetvariable\ntrace", {"/box", "_level0.box"}},
+    };
+    for (const auto& c : cases)
+    {
+        VurClipTree tree;
+        ASSERT_TRUE(tree.Load(PropertyMovie(c.lines))) << tree.error;
+        tree.Tick();
+        std::vector<std::string> expected;
+        for (const std::string& t : c.traced)
+            expected.push_back("VurTrace: " + t);
+        EXPECT_EQ(tree.Traces(), expected) << c.lines;
+    }
+}
+
+TEST(VurClipScripts, AQuarterTurnKeepsItsScalesFinite)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(PropertyMovie("push \"box._rotation\", 90\nsetvariable\npush \"box._xscale\", 50\n"
+                                        "setvariable\npush \"box._yscale\"\ngetvariable\ntrace\n"
+                                        "push \"box._rotation\"\ngetvariable\ntrace")))
+        << tree.error;
+    tree.Tick();
+    EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: 100", "VurTrace: 90"}));
+    const VurMatrix& m = tree.At({1})->GetPositionMatrixConst();
+    for (float v : {m.a, m.b, m.c, m.d})
+        EXPECT_TRUE(std::isfinite(v));
+    EXPECT_NEAR(m.b, 0.5f, 1e-5f);
+    EXPECT_NEAR(m.c, -1.0f, 1e-5f);
+}
+
+const char kHandlers[] = R"(movie version 8 stage 640 480 frame 20
+sprite 1
+frame
+action {
+  push "onUnload"
+  definefunction "" () {
+    push "this"
+    getvariable
+    push "_name"
+    getmember
+    push " unloaded"
+    add2
+    trace
+  }
+  setvariable
+}
+end
+frame
+place 1 1 name "clip"
+action {
+  push "clip.onPress"
+  definefunction "" () {
+  }
+  setvariable
+}
+frame
+action {
+  push "clip.onPress", undefined
+  setvariable
+}
+frame
+remove 1
+)";
+
+TEST(VurClipScripts, StoredHandlersRegisterTheirEventsAndAnInputHandlerJoinsTheInputSet)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kHandlers)) << tree.error;
+    tree.Tick();
+    VurCIH* clip = tree.At({1});
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->HasEventMember(vurevent::kPress));
+    EXPECT_TRUE(clip->HasEventMember(vurevent::kUnload));
+    const auto& set = tree.Target().inputSet;
+    EXPECT_NE(std::find(set.begin(), set.end(), clip), set.end());
+    tree.Tick();
+    EXPECT_FALSE(clip->HasEventMember(vurevent::kPress));
+    EXPECT_EQ(std::find(set.begin(), set.end(), clip), set.end());
+    EXPECT_TRUE(tree.Traces().empty());
+    tree.Tick();
+    // Called at once as the clip goes (the queued call runs after it).
+    ASSERT_FALSE(tree.Traces().empty());
+    EXPECT_EQ(tree.Traces().front(), "VurTrace: clip unloaded");
 }

@@ -1,0 +1,466 @@
+// The members a clip answers itself before its member table: the display
+// properties with their matrix and colour arithmetic, the read-only members,
+// the global functions reached through a clip, renaming, and the event
+// handlers whose storing registers the clip for its events.
+#include "uiplayer/clip/VurCIH.h"
+
+#include "uiplayer/format/VurLayout.h"
+#include "uiplayer/memory/VurAllocator.h"
+#include "uiplayer/object/VurBuiltIns.h"
+#include "uiplayer/object/VurMemberIndex.h"
+#include "uiplayer/object/VurNativeHash.h"
+#include "uiplayer/object/VurObject.h"
+#include "uiplayer/object/builtin/VurNativeResults.h"
+#include "uiplayer/timeline/VurAnimationTarget.h"
+#include "uiplayer/timeline/VurCharacterAnimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace
+{
+
+constexpr float kTiny = 0.0001f;
+// The x scale a zero width gives: the float 0x3F90EDCF, not 1.
+constexpr float kWidthScaleFloor = 1.1322573f;
+constexpr float kDegrees = 57.29578f;
+constexpr float kRadians = 0.0174533f;
+
+enum Member
+{
+    kX = 1,
+    kY = 2,
+    kXScale = 3,
+    kYScale = 4,
+    kCurrentFrame = 5,
+    kTotalFrames = 6,
+    kAlpha = 7,
+    kVisible = 8,
+    kWidth = 9,
+    kHeight = 10,
+    kRotation = 11,
+    kTarget = 12,
+    kFramesLoaded = 13,
+    kName = 14,
+    kUrl = 16,
+    kSetInterval = 24,
+    kBoolean = 29,
+    kFirstEvent = 200,
+    kLastEvent = 218,
+};
+
+// By member code - 200; 0 stores an ordinary member.
+constexpr std::uint32_t kEventFlags[] = {
+    0x100, 0x10000, 0x8000, 0x2, 0x40, 0x80, 0, 0x1, 0x10, 0x8, 0x20, 0x400, 0x800, 0x1000, 0x4000, 0x2000, 0, 0x4, 0,
+};
+constexpr std::uint32_t kPlainEvents = 0x1 | 0x2 | 0x4 | 0x100;
+
+bool Unrotated(const VurMatrix& m)
+{
+    return std::fabs(m.b) < kTiny && std::fabs(m.c) < kTiny;
+}
+
+// The x scale along the matrix's first column. Where a is not 0 this is
+// a / (a / len); a quarter turn (a of 0) still has its length.
+float XLength(const VurMatrix& m)
+{
+    if (m.b == 0.0f && m.c == 0.0f)
+        return m.a;
+    return std::sqrt(m.a * m.a + m.b * m.b);
+}
+
+// d / cos, with cos = a / len; where a is 0 the determinant over the
+// first column's length gives the same value for an unskewed matrix.
+float YLength(const VurMatrix& m)
+{
+    if (m.b == 0.0f && m.c == 0.0f)
+        return m.d;
+    const float len = std::sqrt(m.a * m.a + m.b * m.b);
+    if (m.a != 0.0f)
+        return m.d * len / m.a;
+    return len > 0.0f ? (m.a * m.d - m.b * m.c) / len : 0.0f;
+}
+
+VurNativeFunction* GlobalFunction(int code)
+{
+    VurNativeFunction* const cells[] = {gpCBsetInterval, gpCBclearInterval, gpCBisNaN,
+                                        gpCBunescape,    gpCBescape,        gpCBboolean};
+    return cells[code - kSetInterval];
+}
+
+VurCIH* MemberHolder(VurValue* value)
+{
+    return value && value->getVtblIndex() == kVurCIH && value->getIsDefined() ? static_cast<VurCIH*>(value) : nullptr;
+}
+
+float TextInsetX(const VurCIH* h)
+{
+    const VurCharacterInst* inst = h->GetCharacterInst();
+    const VurCharacter* c = inst ? inst->Character() : nullptr;
+    if (!h->IsDynamicTextInst() || !c || !c->file)
+        return 0.0f;
+    return c->file->F32(c->at + vurformat::kTextBounds);
+}
+
+float TextInsetY(const VurCIH* h)
+{
+    const VurCharacterInst* inst = h->GetCharacterInst();
+    const VurCharacter* c = inst ? inst->Character() : nullptr;
+    if (!h->IsDynamicTextInst() || !c || !c->file)
+        return 0.0f;
+    return c->file->F32(c->at + vurformat::kTextBounds + 4);
+}
+
+std::int32_t FrameCountOf(const VurCIH* h)
+{
+    const VurCharacter* movie = h->IsSpriteInstBase() ? h->GetSpriteInstBase()->Character() : nullptr;
+    return movie ? VurMovie::FrameCount(*movie) : 0;
+}
+
+void JoinInputSet(VurCIH* h)
+{
+    VurAnimationTarget* target = VurAnimationTarget::Current();
+    if (!target || std::find(target->inputSet.begin(), target->inputSet.end(), h) != target->inputSet.end())
+        return;
+    target->inputSet.push_back(h);
+}
+
+void LeaveInputSet(VurCIH* h)
+{
+    VurAnimationTarget* target = VurAnimationTarget::Current();
+    if (!target)
+        return;
+    auto& set = target->inputSet;
+    set.erase(std::remove(set.begin(), set.end(), h), set.end());
+}
+
+} // namespace
+
+float VurCIH::GetProceduralProperty(int property) const
+{
+    if (!mInst)
+        return -1.0f;
+    const VurMatrix& m = GetPositionMatrixConst();
+    const VurCXForm& colour = mInst->RenderItem().cxform;
+    VurRect bounds{};
+    switch (property)
+    {
+    case 0:
+        return m.tx;
+    case 1:
+        return m.ty;
+    case 2:
+        return Unrotated(m) ? 100.0f * m.a : 100.0f * XLength(m);
+    case 3:
+        return Unrotated(m) ? 100.0f * m.d : 100.0f * YLength(m);
+    case 4:
+        GetBoundingRect(bounds);
+        return std::max(0.0f, bounds.xMax - bounds.xMin);
+    case 5:
+        GetBoundingRect(bounds);
+        return std::max(0.0f, bounds.yMax - bounds.yMin);
+    case 6:
+        if (mRotation)
+            return *mRotation;
+        if (Unrotated(m))
+            return 0.0f;
+        return std::atan2(m.b, m.a) * kDegrees;
+    case 7:
+        return static_cast<float>(colour.scale.GetValue(kVurAlpha)) * 100.0f / 255.0f;
+    case 8:
+        return static_cast<float>(colour.translate.GetValue(kVurRed));
+    case 9:
+        return static_cast<float>(colour.translate.GetValue(kVurGreen));
+    case 10:
+        return static_cast<float>(colour.translate.GetValue(kVurBlue));
+    case 11:
+        return IsVisible() ? 1.0f : 0.0f;
+    default:
+        return -1.0f;
+    }
+}
+
+void VurCIH::SetProceduralProperty(int property, float v, bool scriptChanged)
+{
+    if (!mInst || property < 0 || property > 11)
+        return;
+    if (property != 11)
+        SetASChanged(scriptChanged);
+    VurRenderData& item = mInst->GetRenderItemWritable();
+    VurMatrix& m = item.matrix;
+    switch (property)
+    {
+    case 0:
+        m.tx = v;
+        break;
+    case 1:
+        m.ty = v;
+        break;
+    case 2:
+    case 3:
+    {
+        float s = v / 100.0f;
+        if (s == 0.0f)
+            s = kTiny;
+        if (Unrotated(m))
+        {
+            (property == 2 ? m.a : m.d) = s;
+            break;
+        }
+        const float len = std::sqrt(m.a * m.a + m.b * m.b);
+        if (len == 0.0f)
+            break;
+        if (property == 2)
+        {
+            m.a = s * m.a / len;
+            m.b = s * m.b / len;
+        }
+        else
+        {
+            const float a = m.a;
+            m.d = s * a / len;
+            m.c = -s * m.b / len;
+        }
+        break;
+    }
+    case 4:
+    case 5:
+    {
+        if (v < 0.0f)
+            break;
+        if (v == 0.0f)
+            v = kTiny;
+        const float current = GetProceduralProperty(property);
+        if (current == 0.0f)
+            break;
+        const float f = std::max(v / current, kTiny);
+        if (Unrotated(m))
+        {
+            const float along = property == 4 ? m.a : m.d;
+            SetProceduralProperty(property == 4 ? 2 : 3, std::max(100.0f * along * f, kWidthScaleFloor), true);
+        }
+        else if (property == 4)
+        {
+            m.a *= f;
+            m.b *= f;
+        }
+        else
+        {
+            m.c *= f;
+            m.d *= f;
+        }
+        break;
+    }
+    case 6:
+    {
+        if (v > 180.0f || v < -180.0f)
+        {
+            v = std::fmod(v, 360.0f);
+            if (v > 180.0f)
+                v -= 360.0f;
+        }
+        if (!mRotation)
+        {
+            mRotation = static_cast<float*>(VurNonGCAlloc(sizeof(float)));
+            if (!mRotation)
+                break;
+        }
+        *mRotation = v;
+        const float sx = XLength(m);
+        const float sy = YLength(m);
+        const float theta = v * kRadians;
+        m.a = sx * std::cos(theta);
+        m.b = sx * std::sin(theta);
+        m.c = -sy * std::sin(theta);
+        m.d = sy * std::cos(theta);
+        break;
+    }
+    case 7:
+    {
+        const float scaled = v >= 0.0f ? std::min(255.0f * v / 100.0f, 255.0f) : 0.0f;
+        item.cxform.scale.SetValue(kVurAlpha, static_cast<int>(scaled));
+        break;
+    }
+    case 8:
+    case 9:
+    case 10:
+        item.cxform.translate.SetValuef(property == 8 ? kVurRed : (property == 9 ? kVurGreen : kVurBlue), v);
+        break;
+    case 11:
+        if (v > 0.5f)
+            item.flags |= VurRenderData::kVisible;
+        else
+            item.flags &= ~VurRenderData::kVisible;
+        break;
+    }
+}
+
+QZStringC VurCIH::GetName(bool dotted)
+{
+    if (!mParent)
+    {
+        if (!dotted && GetDepth() == 0)
+            return QZStringC("/");
+        return QZStringC(("_level" + std::to_string(GetDepth())).c_str());
+    }
+    if (mName.IsEmpty())
+    {
+        mName = ("instance" + std::to_string(GetDepth())).c_str();
+        if (VurCharacterInst* inst = mParent->mInst)
+        {
+            if (VurNativeHash* table = inst->NativeHash(true))
+                table->Set(mName, this);
+        }
+    }
+    QZStringC path = mParent->GetName(dotted);
+    if (!dotted && !mParent->mParent && mParent->GetDepth() == 0)
+        path = QZStringC("");
+    path += dotted ? "." : "/";
+    path += mName;
+    return path;
+}
+
+VurValue* VurCIH::MemberLookup(VurValue* value, const QZStringC* name)
+{
+    if (!value || !name)
+        return nullptr;
+    if (value->getVtblIndex() == kVurCIHNone || (value->getVtblIndex() == kVurCIH && !value->getIsDefined()))
+        return gpUndefinedValue;
+    VurCIH* h = MemberHolder(value);
+    if (!h)
+        return nullptr;
+    const int code = SpriteMembersIndex.Lookup(name->c_str());
+    switch (code)
+    {
+    case kX:
+        return VurNewFloat(h->GetProceduralProperty(0) + TextInsetX(h));
+    case kY:
+        return VurNewFloat(h->GetProceduralProperty(1) + TextInsetY(h));
+    case kXScale:
+        return VurNewFloat(h->GetProceduralProperty(2));
+    case kYScale:
+        return VurNewFloat(h->GetProceduralProperty(3));
+    case kWidth:
+        return VurNewFloat(h->GetProceduralProperty(4));
+    case kHeight:
+        return VurNewFloat(h->GetProceduralProperty(5));
+    case kRotation:
+        return VurNewFloat(h->GetProceduralProperty(6));
+    case kAlpha:
+        return VurNewFloat(h->GetProceduralProperty(7));
+    case kVisible:
+        return VurNewBoolean(h->GetProceduralProperty(11) == 1.0f);
+    case kCurrentFrame:
+        return VurNewFloat(static_cast<float>(h->CurrentFrame() + 1));
+    case kTotalFrames:
+    case kFramesLoaded:
+        return VurNewFloat(static_cast<float>(FrameCountOf(h)));
+    case kTarget:
+        return VurNewString(h->GetName(false));
+    case kUrl:
+        return VurNewString(h->GetName(true));
+    case kName:
+        return VurNewString(h->Name());
+    default:
+        break;
+    }
+    if (code >= kSetInterval && code <= kBoolean)
+        return GlobalFunction(code);
+    // The methods come with the clip methods; everything else, the event
+    // names included, is the member table's.
+    return nullptr;
+}
+
+bool VurCIH::MemberSet(VurValue* value, const QZStringC* name, VurValue* newValue)
+{
+    VurCIH* h = MemberHolder(value);
+    if (!h || !name || !h->mInst)
+        return false;
+    const bool takes = h->IsSpriteInstBase() || h->IsSpriteInst() || h->IsButtonInst() || h->IsDynamicTextInst() ||
+                       h->IsLevelInst();
+    if (!takes)
+        return false;
+    const int code = SpriteMembersIndex.Lookup(name->c_str());
+    if (code == 0)
+        return false;
+    const bool undefined = !newValue || newValue->isNone() || !newValue->getIsDefined();
+    switch (code)
+    {
+    case kX:
+    case kY:
+        if (undefined)
+            return false;
+        h->SetProceduralProperty(code == kX ? 0 : 1, newValue->toFloat() + (h->IsDynamicTextInst() ? 2.0f : 0.0f),
+                                 true);
+        return true;
+    case kXScale:
+    case kYScale:
+    case kAlpha:
+    case kVisible:
+    case kWidth:
+    case kHeight:
+    case kRotation:
+    {
+        if (undefined)
+            return false;
+        const int property = code == kXScale   ? 2
+                             : code == kYScale ? 3
+                             : code == kAlpha  ? 7
+                             : code == kVisible ? 11
+                             : code == kWidth   ? 4
+                             : code == kHeight  ? 5
+                                                : 6;
+        h->SetProceduralProperty(property, newValue->toFloat(), true);
+        return true;
+    }
+    case kName:
+    {
+        if (undefined)
+            return false;
+        QZStringC text;
+        newValue->toString(text);
+        VurNativeHash* parentTable = h->mParent && h->mParent->mInst ? h->mParent->mInst->NativeHash(true) : nullptr;
+        if (parentTable)
+        {
+            h->AddRef();
+            parentTable->Unset(h->mName);
+            h->mName = text;
+            parentTable->Set(h->mName, h);
+            h->Release();
+        }
+        else
+            h->mName = text;
+        return true;
+    }
+    default:
+        break;
+    }
+    if (code < kFirstEvent || code > kLastEvent)
+        return false;
+    const std::uint32_t flag = kEventFlags[code - kFirstEvent];
+    if (flag == 0 || h->IsDynamicTextInst())
+        return false;
+    VurNativeHash* table = h->mInst->NativeHash(true);
+    if (!table)
+        return false;
+    const bool clears = !newValue || newValue->isNone();
+    if (newValue)
+        table->Set(*name, newValue);
+    else
+        table->Unset(*name);
+    if (clears)
+    {
+        h->RemoveEventHandler(flag);
+        if (!(flag & kPlainEvents) && (h->Kind() == kInstSprite || h->Kind() == kInstCustomSprite) &&
+            !h->HasEvent(vurevent::kInputMask))
+            LeaveInputSet(h);
+        return true;
+    }
+    h->SetEventHandler(flag);
+    if (flag == vurevent::kEnterFrame)
+        h->SetDirtyState(true, true);
+    if (!(flag & kPlainEvents) && h->IsSpriteInstBase())
+        JoinInputSet(h);
+    return true;
+}
