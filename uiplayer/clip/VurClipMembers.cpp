@@ -377,8 +377,8 @@ bool VurCIH::MemberSet(VurValue* value, const QZStringC* name, VurValue* newValu
     VurCIH* h = MemberHolder(value);
     if (!h || !name || !h->mInst)
         return false;
-    const bool takes = h->IsSpriteInstBase() || h->IsSpriteInst() || h->IsButtonInst() || h->IsDynamicTextInst() ||
-                       h->IsLevelInst();
+    const bool takes =
+        h->IsSpriteInstBase() || h->IsSpriteInst() || h->IsButtonInst() || h->IsDynamicTextInst() || h->IsLevelInst();
     if (!takes)
         return false;
     const int code = SpriteMembersIndex.Lookup(name->c_str());
@@ -404,9 +404,9 @@ bool VurCIH::MemberSet(VurValue* value, const QZStringC* name, VurValue* newValu
     {
         if (undefined)
             return false;
-        const int property = code == kXScale   ? 2
-                             : code == kYScale ? 3
-                             : code == kAlpha  ? 7
+        const int property = code == kXScale    ? 2
+                             : code == kYScale  ? 3
+                             : code == kAlpha   ? 7
                              : code == kVisible ? 11
                              : code == kWidth   ? 4
                              : code == kHeight  ? 5

@@ -8,8 +8,11 @@
 #include "uiplayer/clip/VurClipOps.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/interp/VurScriptFunction.h"
+#include "uiplayer/object/VurBuiltIns.h"
+#include "uiplayer/object/VurNativeArguments.h"
 #include "uiplayer/object/VurObject.h"
 #include "uiplayer/object/builtin/VurClipAccess.h"
+#include "uiplayer/object/builtin/VurNativeResults.h"
 #include "uiplayer/timeline/VurDisplayList.h"
 
 #include <vector>
@@ -133,6 +136,49 @@ void MarkChanged(VurValue* holder)
         h->SetASChanged(true);
 }
 
+// setInterval(function, ms, extras...) or (object, method name, ms,
+// extras...): the id of the timer taken, undefined when none is free.
+VurValue* SetIntervalNative(VurValue*, int argc)
+{
+    VurValue* first = argc >= 1 ? VurStackAt(0) : nullptr;
+    if (!first || first->isNone())
+        return gpUndefinedValue;
+    VurAnimationTarget* target = VurAnimationTarget::Current();
+    VurValue* function = first;
+    VurValue* self = nullptr;
+    int intervalAt = 1;
+    if (!first->isScriptFunction() && !first->isNativeFunction())
+    {
+        self = first;
+        QZStringC name;
+        if (argc >= 2)
+            VurStackAt(1)->toString(name);
+        function = first->findChild(name, nullptr);
+        intervalAt = 2;
+    }
+    const float interval = argc > intervalAt ? VurStackAt(intervalAt)->toFloat() : 0.0f;
+    std::vector<VurValue*> extras;
+    for (int i = intervalAt + 1; i < argc; ++i)
+        extras.push_back(VurStackAt(i));
+    const std::uint32_t id = target ? target->SetInterval(function, interval, self, extras) : 0;
+    if (id == 0)
+    {
+        // A call that finds every timer taken still uses an id up.
+        VurAnimationTarget::GenerateId();
+        return gpUndefinedValue;
+    }
+    return VurNewInteger(static_cast<std::int32_t>(id));
+}
+
+VurValue* ClearIntervalNative(VurValue*, int argc)
+{
+    VurValue* id = argc >= 1 ? VurStackAt(0) : nullptr;
+    VurAnimationTarget* target = VurAnimationTarget::Current();
+    if (id && !id->isNone() && target)
+        target->ClearInterval(static_cast<std::uint32_t>(id->toInteger()));
+    return gpUndefinedValue;
+}
+
 } // namespace
 
 void VurLinkScriptsAndClips()
@@ -142,6 +188,8 @@ void VurLinkScriptsAndClips()
     gVurClipAccess = VurClipAccess{ClipState, TakesColour, ColourWritable, ColourConst, MarkChanged};
     gpMovieClipPrototype = gpGlobalMovieclipPrototype;
     VurInstallClipOps();
+    VurMakeSharedNative(gpCBsetInterval, SetIntervalNative);
+    VurMakeSharedNative(gpCBclearInterval, ClearIntervalNative);
 }
 
 void VurUnlinkScriptsAndClips()
@@ -151,4 +199,6 @@ void VurUnlinkScriptsAndClips()
     gVurClipAccess = VurClipAccess{};
     gpMovieClipPrototype = nullptr;
     VurRemoveClipOps();
+    VurDropSharedNative(gpCBsetInterval);
+    VurDropSharedNative(gpCBclearInterval);
 }

@@ -347,3 +347,48 @@ TEST(VurClipScripts, StoredHandlersRegisterTheirEventsAndAnInputHandlerJoinsTheI
     ASSERT_FALSE(tree.Traces().empty());
     EXPECT_EQ(tree.Traces().front(), "VurTrace: clip unloaded");
 }
+
+const char kInterval[] = R"(movie version 8 stage 640 480 frame 20
+frame
+action {
+  definefunction beat (n) {
+    push "beat "
+    pushstringgetvar "n"
+    add2
+    trace
+  }
+  push "id", 7, 100
+  pushstringgetvar "beat"
+  push 3, "setInterval"
+  callfunction
+  setvariable
+  push "id"
+  getvariable
+  typeof
+  trace
+}
+frame
+action {
+  stop
+  pushstringgetvar "id"
+  push 1, "clearInterval"
+  callfunction
+  pop
+}
+)";
+
+TEST(VurClipScripts, AnIntervalCallsItsFunctionWithItsArgumentUntilCleared)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kInterval)) << tree.error;
+    tree.Tick();
+    EXPECT_EQ(tree.Traces(), std::vector<std::string>{"VurTrace: number"});
+    tree.Traces().clear();
+    tree.Target().TickIntervalTimers(60.0f);
+    EXPECT_TRUE(tree.Traces().empty());
+    tree.Target().TickIntervalTimers(60.0f);
+    EXPECT_EQ(tree.Traces(), std::vector<std::string>{"VurTrace: beat 7"});
+    tree.Tick();
+    tree.Target().TickIntervalTimers(250.0f);
+    EXPECT_EQ(tree.Traces(), std::vector<std::string>{"VurTrace: beat 7"});
+}
