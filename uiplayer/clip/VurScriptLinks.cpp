@@ -15,6 +15,8 @@
 #include "uiplayer/object/builtin/VurNativeResults.h"
 #include "uiplayer/timeline/VurDisplayList.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -179,6 +181,33 @@ VurValue* ClearIntervalNative(VurValue*, int argc)
     return gpUndefinedValue;
 }
 
+VurCIH* LevelAt(int depth)
+{
+    VurAnimationTarget* target = VurAnimationTarget::Current();
+    VurDisplayListState* levels = target ? target->Levels().State() : nullptr;
+    for (VurCIH* h = levels ? levels->First() : nullptr; h; h = h->Next())
+    {
+        if (h->GetDepth() == depth)
+            return h;
+    }
+    return nullptr;
+}
+
+VurValue* DisplayTreeName(VurValue* self, const char* name)
+{
+    VurCIH* h = AsHolder(self);
+    if (std::strcmp(name, "_root") == 0)
+    {
+        VurCIH* root = h ? h->GetRootAnimation() : LevelAt(0);
+        return root;
+    }
+    if (std::strcmp(name, "_parent") == 0)
+        return h ? h->Parent() : nullptr;
+    if (std::strncmp(name, "_level", 6) == 0)
+        return LevelAt(std::atoi(name + 6));
+    return nullptr;
+}
+
 } // namespace
 
 void VurLinkScriptsAndClips()
@@ -188,6 +217,7 @@ void VurLinkScriptsAndClips()
     gVurClipAccess = VurClipAccess{ClipState, TakesColour, ColourWritable, ColourConst, MarkChanged};
     gpMovieClipPrototype = gpGlobalMovieclipPrototype;
     VurInstallClipOps();
+    VurSetDisplayTreeNames(DisplayTreeName);
     VurMakeSharedNative(gpCBsetInterval, SetIntervalNative);
     VurMakeSharedNative(gpCBclearInterval, ClearIntervalNative);
 }
@@ -199,6 +229,7 @@ void VurUnlinkScriptsAndClips()
     gVurClipAccess = VurClipAccess{};
     gpMovieClipPrototype = nullptr;
     VurRemoveClipOps();
+    VurSetDisplayTreeNames(nullptr);
     VurDropSharedNative(gpCBsetInterval);
     VurDropSharedNative(gpCBclearInterval);
 }

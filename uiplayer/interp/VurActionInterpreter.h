@@ -237,3 +237,9 @@ extern VurActionInterpreter gVurActionInterpreter;
 // The player's millisecond clock, which GetTimer reads; the frame driver
 // advances it.
 extern std::int32_t gnCurTick;
+
+// How the interpreter names clips of the display tree: "_root", "_parent"
+// and "_level0" to "_level24" seen from self, null for none. The display
+// tree installs it at its start-up.
+using VurDisplayTreeNames = VurValue* (*)(VurValue* self, const char* name);
+void VurSetDisplayTreeNames(VurDisplayTreeNames resolver);

@@ -143,6 +143,16 @@ VurValue* ResolveSuper(VurValue* self)
 
 } // namespace
 
+namespace
+{
+VurDisplayTreeNames sDisplayTreeNames = nullptr;
+}
+
+void VurSetDisplayTreeNames(VurDisplayTreeNames resolver)
+{
+    sDisplayTreeNames = resolver;
+}
+
 VurValue* VurInterpreterReservedName(VurValue* self, VurValue* /*holder*/, const char* name)
 {
     if (std::strcmp(name, "this") == 0)
@@ -151,8 +161,10 @@ VurValue* VurInterpreterReservedName(VurValue* self, VurValue* /*holder*/, const
         return ResolveSuper(self);
     if (std::strcmp(name, "extern") == 0)
         return gpExternValue;
+    if (VurValue* builtin = VurBuiltinObjectNamed(name))
+        return builtin;
     // "_root", "_parent" and the levels are the display tree's own.
-    return VurBuiltinObjectNamed(name);
+    return sDisplayTreeNames ? sDisplayTreeNames(self, name) : nullptr;
 }
 
 bool VurActionInterpreter::getContext(VurValue* context, VurValue* override, const char* path, VurValue*& owner,

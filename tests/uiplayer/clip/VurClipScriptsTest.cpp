@@ -392,3 +392,41 @@ TEST(VurClipScripts, AnIntervalCallsItsFunctionWithItsArgumentUntilCleared)
     tree.Target().TickIntervalTimers(250.0f);
     EXPECT_EQ(tree.Traces(), std::vector<std::string>{"VurTrace: beat 7"});
 }
+
+const char kTreeNames[] = R"(movie version 8 stage 640 480 frame 20
+sprite 1
+frame
+action {
+  push "_root._name"
+  getvariable
+  trace
+  push "_parent._name"
+  getvariable
+  trace
+  push "_level0.clip._name"
+  getvariable
+  trace
+  push "_root.clip.inner._name"
+  getvariable
+  trace
+  push "_level3"
+  getvariable
+  typeof
+  trace
+}
+end
+sprite 2
+frame
+end
+frame
+place 1 1 name "clip"
+)";
+
+TEST(VurClipScripts, TheRootTheParentLevelsAndDotPathsNameClipsOfTheTree)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kTreeNames)) << tree.error;
+    tree.Tick();
+    EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: _level0", "VurTrace: _level0", "VurTrace: clip",
+                                                       "VurTrace: ", "VurTrace: undefined"}));
+}
