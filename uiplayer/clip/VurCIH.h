@@ -202,6 +202,8 @@ public:
     // null and Set false where the member table answers instead.
     static VurValue* MemberLookup(VurValue* value, const QZStringC* name);
     static bool MemberSet(VurValue* value, const QZStringC* name, VurValue* newValue);
+    // Drops the cached method values, at the timeline's shutdown.
+    static void CleanNativeFunctions();
     // Properties by number: 0 x, 1 y, 2 and 3 the scales, 4 width, 5
     // height, 6 rotation, 7 alpha, 8 to 10 the colour offsets, 11 visible.
     float GetProceduralProperty(int property) const;

@@ -4,6 +4,10 @@
 // handlers whose storing registers the clip for its events.
 #include "uiplayer/clip/VurCIH.h"
 
+#include "uiplayer/clip/VurClipOps.h"
+#include "uiplayer/object/VurNativeArguments.h"
+#include "uiplayer/timeline/VurDisplayList.h"
+
 #include "uiplayer/format/VurLayout.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/object/VurBuiltIns.h"
@@ -135,7 +139,166 @@ void LeaveInputSet(VurCIH* h)
     set.erase(std::remove(set.begin(), set.end(), h), set.end());
 }
 
+// Script depths sit above the timeline's.
+constexpr std::int32_t kScriptDepthOffset = 16384;
+
+enum Method
+{
+    kDuplicateMovieClip = 101,
+    kGotoAndPlay = 103,
+    kGotoAndStop = 104,
+    kPlay = 107,
+    kPrevFrame = 108,
+    kRemoveMovieClip = 109,
+    kStop = 110,
+    kNextFrame = 113,
+    kGetDepth = 115,
+    kRemoveTextField = 119,
+};
+
+VurNativeFunction* psMethod_duplicateMovieClip = nullptr;
+VurNativeFunction* psMethod_gotoAndPlay = nullptr;
+VurNativeFunction* psMethod_gotoAndStop = nullptr;
+VurNativeFunction* psMethod_play = nullptr;
+VurNativeFunction* psMethod_prevFrame = nullptr;
+VurNativeFunction* psMethod_removeMovieClip = nullptr;
+VurNativeFunction* psMethod_removeTextField = nullptr;
+VurNativeFunction* psMethod_stop = nullptr;
+VurNativeFunction* psMethod_nextFrame = nullptr;
+VurNativeFunction* psMethod_getDepth = nullptr;
+
+bool Timeline(const VurCIH* h)
+{
+    return h && h->GetCharacterInst() && h->IsSpriteInstBase();
+}
+
+VurValue* GotoAndX(VurValue* self, int argc, bool play)
+{
+    VurCIH* h = MemberHolder(self);
+    if (argc < 1 || !h || h->IsLevelInst() || !Timeline(h))
+        return gpUndefinedValue;
+    VurValue* a = VurStackAt(0);
+    std::int32_t frame = 0;
+    if (a->isString())
+    {
+        QZStringC label;
+        a->toString(label);
+        frame = VurMovie::labelToFrame(*h->GetSpriteInstBase()->Character(), label.c_str()) + 1;
+    }
+    else
+        frame = a->toInteger();
+    if (frame < 1)
+        return gpUndefinedValue;
+    h->jumpToFrame(frame - 1);
+    h->SetIsPlaying(play);
+    return gpUndefinedValue;
+}
+
+VurValue* GotoAndPlay(VurValue* self, int argc)
+{
+    return GotoAndX(self, argc, true);
+}
+
+VurValue* GotoAndStop(VurValue* self, int argc)
+{
+    return GotoAndX(self, argc, false);
+}
+
+VurValue* PlayMethod(VurValue* self, int)
+{
+    if (VurCIH* h = MemberHolder(self); Timeline(h))
+        h->SetIsPlaying(true);
+    return gpUndefinedValue;
+}
+
+VurValue* StopMethod(VurValue* self, int)
+{
+    if (VurCIH* h = MemberHolder(self); Timeline(h))
+        h->SetIsPlaying(false);
+    return gpUndefinedValue;
+}
+
+template <int Step>
+VurValue* StepMethod(VurValue* self, int)
+{
+    if (VurCIH* h = MemberHolder(self); Timeline(h))
+    {
+        h->jumpToFrame(h->CurrentFrame() + Step);
+        h->SetIsPlaying(false);
+    }
+    return gpUndefinedValue;
+}
+
+VurValue* GetDepthMethod(VurValue* self, int)
+{
+    VurCIH* h = MemberHolder(self);
+    return h ? VurNewInteger(h->GetDepth() - kScriptDepthOffset) : gpUndefinedValue;
+}
+
+VurValue* RemoveMovieClipMethod(VurValue* self, int)
+{
+    VurCIH* h = MemberHolder(self);
+    if (h && h->Parent() && h->GetCharacterInst() &&
+        (h->GetCharacterInst()->RenderItem().flags & VurRenderData::kCreatedDynamic))
+    {
+        if (VurDisplayList* list = h->Parent()->GetDisplayList())
+            list->removeClonedObject(h);
+    }
+    return gpUndefinedValue;
+}
+
+VurValue* DuplicateMovieClipMethod(VurValue* self, int argc)
+{
+    VurCIH* h = MemberHolder(self);
+    if (!h || argc < 2)
+        return gpUndefinedValue;
+    QZStringC name;
+    VurStackAt(0)->toString(name);
+    const std::int32_t depth = VurStackAt(1)->toInteger() + kScriptDepthOffset;
+    VurValue* init = argc >= 3 ? VurStackAt(2) : nullptr;
+    VurCIH* copy = VurCloneClip(h, name.c_str(), depth, init && !init->isNone() ? init : nullptr);
+    return copy ? static_cast<VurValue*>(copy) : gpUndefinedValue;
+}
+
+VurValue* Method(int code)
+{
+    switch (code)
+    {
+    case kDuplicateMovieClip:
+        return VurCachedMethod(psMethod_duplicateMovieClip, DuplicateMovieClipMethod);
+    case kGotoAndPlay:
+        return VurCachedMethod(psMethod_gotoAndPlay, GotoAndPlay);
+    case kGotoAndStop:
+        return VurCachedMethod(psMethod_gotoAndStop, GotoAndStop);
+    case kPlay:
+        return VurCachedMethod(psMethod_play, PlayMethod);
+    case kPrevFrame:
+        return VurCachedMethod(psMethod_prevFrame, StepMethod<-1>);
+    case kRemoveMovieClip:
+        return VurCachedMethod(psMethod_removeMovieClip, RemoveMovieClipMethod);
+    case kRemoveTextField:
+        return VurCachedMethod(psMethod_removeTextField, RemoveMovieClipMethod);
+    case kStop:
+        return VurCachedMethod(psMethod_stop, StopMethod);
+    case kNextFrame:
+        return VurCachedMethod(psMethod_nextFrame, StepMethod<1>);
+    case kGetDepth:
+        return VurCachedMethod(psMethod_getDepth, GetDepthMethod);
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
+
+void VurCIH::CleanNativeFunctions()
+{
+    for (VurNativeFunction** cell :
+         {&psMethod_duplicateMovieClip, &psMethod_gotoAndPlay, &psMethod_gotoAndStop, &psMethod_play,
+          &psMethod_prevFrame, &psMethod_removeMovieClip, &psMethod_removeTextField, &psMethod_stop,
+          &psMethod_nextFrame, &psMethod_getDepth})
+        VurCleanMethod(*cell);
+}
 
 float VurCIH::GetProceduralProperty(int property) const
 {
@@ -367,9 +530,9 @@ VurValue* VurCIH::MemberLookup(VurValue* value, const QZStringC* name)
     }
     if (code >= kSetInterval && code <= kBoolean)
         return GlobalFunction(code);
-    // The methods come with the clip methods; everything else, the event
-    // names included, is the member table's.
-    return nullptr;
+    // The methods not made yet and everything else, the event names
+    // included, are the member table's.
+    return Method(code);
 }
 
 bool VurCIH::MemberSet(VurValue* value, const QZStringC* name, VurValue* newValue)

@@ -232,4 +232,5 @@ void VurUnlinkScriptsAndClips()
     VurSetDisplayTreeNames(nullptr);
     VurDropSharedNative(gpCBsetInterval);
     VurDropSharedNative(gpCBclearInterval);
+    VurCIH::CleanNativeFunctions();
 }

@@ -430,3 +430,51 @@ TEST(VurClipScripts, TheRootTheParentLevelsAndDotPathsNameClipsOfTheTree)
     EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: _level0", "VurTrace: _level0", "VurTrace: clip",
                                                        "VurTrace: ", "VurTrace: undefined"}));
 }
+
+TEST(VurClipScripts, ClipMethodsMoveTimelinesAndReportScriptDepths)
+{
+    const auto call = [](const std::string& clip, const std::string& method, const std::string& arguments, int count) {
+        return (arguments.empty() ? "push " : "push " + arguments + ", ") + std::to_string(count) + "\npush \"" + clip +
+               "\"\ngetvariable\npush \"" + method + "\"\ncallmethod\n";
+    };
+    const struct
+    {
+        std::string lines;
+        int ticks;
+        const char* tree;
+        std::vector<std::string> traced;
+    } cases[] = {
+        {"stop\n" + call("clip", "gotoAndStop", "\"last\"", 1) + "pop", 2, "1 clip #2 f2\n", {}},
+        {"stop\n" + call("clip", "gotoAndPlay", "2", 1) + "pop", 3, "1 clip #2 f3\n", {}},
+        {"stop\n" + call("clip", "gotoAndStop", "\"nowhere\"", 1) + "pop", 1, "1 clip #2 f0\n", {}},
+        {"stop\n" + call("clip", "stop", "", 0) + "pop\n" + call("clip", "nextFrame", "", 0) + "pop",
+         3,
+         "1 clip #2 f1\n",
+         {}},
+        {"stop\n" + call("clip", "duplicateMovieClip", "3, \"copy\"", 2) + "pop\n" + call("copy", "getDepth", "", 0) +
+             "trace\n" + call("clip", "getDepth", "", 0) + "trace\n" + call("copy", "removeMovieClip", "", 0) +
+             "pop\n" + call("clip", "removeMovieClip", "", 0) + "pop",
+         1,
+         "1 clip #2 f0\n",
+         {"VurTrace: 3", "VurTrace: -16383"}},
+    };
+    for (const auto& c : cases)
+    {
+        VurClipTree tree;
+        ASSERT_TRUE(tree.Load(ClipMovie(c.lines))) << tree.error;
+        for (int i = 0; i < c.ticks; ++i)
+            tree.Tick();
+        std::string shown;
+        const std::string all = tree.Print();
+        for (std::size_t at = 0; at < all.size();)
+        {
+            const std::size_t end = all.find('\n', at);
+            const std::string line = all.substr(at, end - at + 1);
+            if (line.rfind("  ", 0) == 0 && line.rfind("    ", 0) != 0)
+                shown += line.substr(2);
+            at = end + 1;
+        }
+        EXPECT_EQ(shown, c.tree) << c.lines << "\n" << all;
+        EXPECT_EQ(tree.Traces(), c.traced) << c.lines;
+    }
+}
