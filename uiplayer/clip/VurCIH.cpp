@@ -793,7 +793,7 @@ bool VurCIH::queueClipEvents(std::uint32_t flag, const VurInput& input, int with
                 queued = target->AddActionFront(file, stream, this, gNullInput) || queued;
             else if (flag == vurevent::kKeyPress)
             {
-                if ((input.word0 >> 17) == file->U32(at + vurformat::kEventKey))
+                if ((input.word >> 17) == file->U32(at + vurformat::kEventKey))
                     queued = target->AddActionFront(file, stream, this, input) || queued;
             }
             else

@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-const VurInput gNullInput{};
-
 VurAnimationTarget* VurAnimationTarget::sCurrent = nullptr;
 int VurAnimationTarget::sMaxNewMovieClips = 2048;
 std::vector<VurCIH*> VurAnimationTarget::sNewInsts;
@@ -281,7 +279,9 @@ void VurAnimationTarget::RunActions()
     {
         q.SetCurItem(i);
         VurActionPool slot = q.Slot(i);
-        sCurrentPlayer = static_cast<int>((slot.input.word0 >> 2) & 0xffu);
+        sCurrentPlayer = static_cast<int>((slot.input.word >> 2) & 0xffu);
+        // Key and Mouse answer from the event being dispatched.
+        gVurCurrentInput = slot.input;
         if (slot.kind == 1)
         {
             VurCIH* h = slot.holder;
@@ -298,6 +298,7 @@ void VurAnimationTarget::RunActions()
         {
             gVurFunctionCalls.call(slot.function, slot.context, 0);
         }
+        gVurCurrentInput = gNullInput;
         if (gVurActionInterpreter.stackCount() > 0)
             gVurActionInterpreter.stackPop(1);
         const int current = q.Current();

@@ -5,6 +5,7 @@
 // and removed holders are released once no script runs.
 #pragma once
 
+#include "uiplayer/object/builtin/VurInput.h"
 #include "uiplayer/timeline/VurDisplayList.h"
 
 #include <cstdint>
@@ -17,15 +18,6 @@ namespace vurhost
 {
 struct VurInitParmsT;
 }
-
-// An input event: two words (kind, device, state and type in the first).
-struct VurInput
-{
-    std::uint32_t word0 = 0;
-    std::uint32_t word1 = 0;
-    bool operator==(const VurInput&) const = default;
-};
-extern const VurInput gNullInput;
 
 struct VurActionPool
 {

@@ -2,6 +2,7 @@
 // classes made by init actions and the built-in objects in frame code.
 #include "tests/support/VurClipTree.h"
 #include "uiplayer/clip/VurCIH.h"
+#include "uiplayer/object/VurNativeHash.h"
 
 #include <gtest/gtest.h>
 
@@ -477,4 +478,33 @@ TEST(VurClipScripts, ClipMethodsMoveTimelinesAndReportScriptDepths)
         EXPECT_EQ(shown, c.tree) << c.lines << "\n" << all;
         EXPECT_EQ(tree.Traces(), c.traced) << c.lines;
     }
+}
+
+const char kKeyHandler[] = R"(movie version 8 stage 640 480 frame 20
+frame
+action {
+  definefunction pressed () {
+    push 0
+    pushstringgetvar "Key"
+    push "getCode"
+    callmethod
+    trace
+  }
+  stop
+}
+)";
+
+TEST(VurClipScripts, AQueuedHandlerSeesItsInputThroughKeyAndTheNextSeesNone)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kKeyHandler)) << tree.error;
+    tree.Tick();
+    VurValue* pressed = tree.Root()->GetNativeHash()->Lookup(QZStringC("pressed"));
+    ASSERT_NE(pressed, nullptr);
+    // Button code 14 is up (38); a lower-case letter reads as its capital.
+    tree.Target().AddFunctionBack(tree.Root(), pressed, 0, VurInput::Make(1, 1, 14));
+    tree.Target().AddFunctionBack(tree.Root(), pressed, 0, VurInput::Make(1, 1, 'a'));
+    tree.Target().RunActions();
+    EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: 38", "VurTrace: 65"}));
+    EXPECT_EQ(gVurCurrentInput, gNullInput);
 }
