@@ -9,6 +9,7 @@
 #include "uiplayer/timeline/VurDisplayList.h"
 
 #include "uiplayer/format/VurLayout.h"
+#include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/object/VurBuiltIns.h"
 #include "uiplayer/object/VurMemberIndex.h"
@@ -19,6 +20,7 @@
 #include "uiplayer/timeline/VurCharacterAnimation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -154,6 +156,8 @@ enum Method
     kNextFrame = 113,
     kGetDepth = 115,
     kRemoveTextField = 119,
+    kLoadMovie = 105,
+    kUnloadMovie = 121,
 };
 
 VurNativeFunction* psMethod_duplicateMovieClip = nullptr;
@@ -166,6 +170,8 @@ VurNativeFunction* psMethod_removeTextField = nullptr;
 VurNativeFunction* psMethod_stop = nullptr;
 VurNativeFunction* psMethod_nextFrame = nullptr;
 VurNativeFunction* psMethod_getDepth = nullptr;
+VurNativeFunction* psMethod_loadMovie = nullptr;
+VurNativeFunction* psMethod_unloadMovie = nullptr;
 
 bool Timeline(const VurCIH* h)
 {
@@ -260,6 +266,51 @@ VurValue* DuplicateMovieClipMethod(VurValue* self, int argc)
     return copy ? static_cast<VurValue*>(copy) : gpUndefinedValue;
 }
 
+bool EndsWithMovieSuffix(const std::string& text)
+{
+    if (text.size() < 4)
+        return false;
+    std::string tail = text.substr(text.size() - 4);
+    for (char& ch : tail)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return tail == ".swf";
+}
+
+void LoadInto(VurCIH* h, const std::string& name)
+{
+    if (gVurMovieLoader)
+        gVurMovieLoader(name.c_str(), h->GetName(true).c_str());
+}
+
+VurValue* LoadMovieMethod(VurValue* self, int argc)
+{
+    VurCIH* h = MemberHolder(self);
+    if (!h || argc < 1)
+        return gpUndefinedValue;
+    QZStringC text;
+    VurStackAt(0)->toString(text);
+    const std::string url = text.c_str();
+    if (!url.empty() && !EndsWithMovieSuffix(url))
+        return gpUndefinedValue;
+    const std::string name = url.empty() ? url : url.substr(0, url.size() - 4);
+    if (!VurIsMovieBaseName(name))
+    {
+        // Script text is no file name: only a movie's base name is passed on.
+        if (gVurFuncs.trace)
+            gVurFuncs.trace("%s", ("loadMovie refused \"" + url + "\": not a movie name\n").c_str());
+        return gpUndefinedValue;
+    }
+    LoadInto(h, name);
+    return gpUndefinedValue;
+}
+
+VurValue* UnloadMovieMethod(VurValue* self, int)
+{
+    if (VurCIH* h = MemberHolder(self))
+        LoadInto(h, "");
+    return gpUndefinedValue;
+}
+
 VurValue* Method(int code)
 {
     switch (code)
@@ -284,6 +335,10 @@ VurValue* Method(int code)
         return VurCachedMethod(psMethod_nextFrame, StepMethod<1>);
     case kGetDepth:
         return VurCachedMethod(psMethod_getDepth, GetDepthMethod);
+    case kLoadMovie:
+        return VurCachedMethod(psMethod_loadMovie, LoadMovieMethod);
+    case kUnloadMovie:
+        return VurCachedMethod(psMethod_unloadMovie, UnloadMovieMethod);
     default:
         return nullptr;
     }
@@ -291,12 +346,24 @@ VurValue* Method(int code)
 
 } // namespace
 
+VurMovieLoader gVurMovieLoader = nullptr;
+
+bool VurIsMovieBaseName(const std::string& name)
+{
+    if (name.empty())
+        return true;
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos || name.find(':') != std::string::npos)
+        return false;
+    return true;
+}
+
 void VurCIH::CleanNativeFunctions()
 {
     for (VurNativeFunction** cell :
          {&psMethod_duplicateMovieClip, &psMethod_gotoAndPlay, &psMethod_gotoAndStop, &psMethod_play,
           &psMethod_prevFrame, &psMethod_removeMovieClip, &psMethod_removeTextField, &psMethod_stop,
-          &psMethod_nextFrame, &psMethod_getDepth})
+          &psMethod_nextFrame, &psMethod_getDepth, &psMethod_loadMovie, &psMethod_unloadMovie})
         VurCleanMethod(*cell);
 }
 

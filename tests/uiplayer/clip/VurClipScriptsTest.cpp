@@ -508,3 +508,40 @@ TEST(VurClipScripts, AQueuedHandlerSeesItsInputThroughKeyAndTheNextSeesNone)
     EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: 38", "VurTrace: 65"}));
     EXPECT_EQ(gVurCurrentInput, gNullInput);
 }
+
+struct MovieLoads
+{
+    static inline std::vector<std::string> loads;
+    static void Record(const char* name, const char* target) { loads.push_back(std::string(name) + " -> " + target); }
+};
+
+TEST(VurClipScripts, LoadMovieHandsTheHostOnlyAMoviesBaseName)
+{
+    const struct
+    {
+        const char* url;
+        std::vector<std::string> loads;
+        bool traced;
+    } cases[] = {
+        {"menu.SWF", {"menu -> _level0.clip"}, false},
+        {"menu.swf", {"menu -> _level0.clip"}, false},
+        {"menu.png", {}, false},
+        {"", {" -> _level0.clip"}, false},
+        {"../x.swf", {}, true},
+        {"a/b.swf", {}, true},
+        {"c:\\\\x.swf", {}, true},
+    };
+    for (const auto& c : cases)
+    {
+        VurClipTree tree;
+        MovieLoads::loads.clear();
+        gVurMovieLoader = MovieLoads::Record;
+        ASSERT_TRUE(tree.Load(ClipMovie(std::string("stop\npush \"") + c.url +
+                                        "\", 1\npush \"clip\"\ngetvariable\npush \"loadMovie\"\ncallmethod\npop")))
+            << tree.error;
+        tree.Tick();
+        gVurMovieLoader = nullptr;
+        EXPECT_EQ(MovieLoads::loads, c.loads) << c.url;
+        EXPECT_EQ(tree.Traces().size(), c.traced ? 1u : 0u) << c.url;
+    }
+}
