@@ -497,6 +497,7 @@ int VurCIH::tick()
     int result = 0;
     sprite->actionGuard = 0;
     const bool first = sprite->currentFrame == -1;
+    const bool firstTick = (sprite->flags & VurCharacterSpriteInstBase::kNotStarted) != 0;
     if (movie && (first || (sprite->flags & VurCharacterSpriteInstBase::kPlaying)))
     {
         const std::int32_t count = VurMovie::FrameCount(*movie);
@@ -518,8 +519,19 @@ int VurCIH::tick()
             result = 1;
         }
     }
+    // A new clip hears its load, not an enter frame, on its first tick.
+    if ((!firstTick || IsAnimationInst()) && HasEvent(vurevent::kEnterFrame))
+        queueClipEvents(vurevent::kEnterFrame, gNullInput, 1);
+    if (firstTick)
+    {
+        if (HasEvent(vurevent::kLoad))
+            queueClipEvents(vurevent::kLoad, gNullInput, 1);
+        sprite->flags &= ~VurCharacterSpriteInstBase::kNotStarted;
+    }
     if (mInst == sprite && sprite->displayList.State())
         result |= sprite->displayList.tick(0, false);
+    if (HasEvent(vurevent::kEnterFrame))
+        result = 1;
     Release();
     return result;
 }

@@ -545,3 +545,64 @@ TEST(VurClipScripts, LoadMovieHandsTheHostOnlyAMoviesBaseName)
         EXPECT_EQ(tree.Traces().size(), c.traced ? 1u : 0u) << c.url;
     }
 }
+
+const char kEnterFrame[] = R"(movie version 8 stage 640 480 frame 20
+sprite 1
+frame
+action {
+  push "onEnterFrame"
+  definefunction "" () {
+    push "enter"
+    trace
+  }
+  setvariable
+  push "onLoad"
+  definefunction "" () {
+    push "load"
+    trace
+  }
+  setvariable
+}
+end
+frame
+place 1 1 name "clip"
+)";
+
+TEST(VurClipScripts, AnEnterFrameHandlerStoredByScriptRunsOnTheFollowingFrames)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kEnterFrame)) << tree.error;
+    tree.Tick();
+    const std::size_t first = tree.Traces().size();
+    tree.Tick();
+    tree.Tick();
+    std::vector<std::string> later(tree.Traces().begin() + static_cast<long>(first), tree.Traces().end());
+    EXPECT_EQ(later, (std::vector<std::string>{"VurTrace: enter", "VurTrace: enter"})) << first;
+}
+
+const char kClipEvents[] = R"(movie version 8 stage 640 480 frame 20
+sprite 1
+frame
+end
+frame
+place 1 1 name "clip"
+event 0x1 0 {
+  push "load"
+  trace
+}
+event 0x2 0 {
+  push "enter"
+  trace
+}
+)";
+
+TEST(VurClipScripts, ANewClipsFirstTickFiresItsLoadAndTheNextItsEnterFrame)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kClipEvents)) << tree.error;
+    tree.Tick();
+    EXPECT_EQ(tree.Traces(), std::vector<std::string>{"VurTrace: load"});
+    tree.Traces().clear();
+    tree.Tick();
+    EXPECT_EQ(tree.Traces(), std::vector<std::string>{"VurTrace: enter"});
+}
