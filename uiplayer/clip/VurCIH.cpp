@@ -498,6 +498,21 @@ int VurCIH::tick()
     sprite->actionGuard = 0;
     const bool first = sprite->currentFrame == -1;
     const bool firstTick = (sprite->flags & VurCharacterSpriteInstBase::kNotStarted) != 0;
+    // A timeline clip of a registered class is bound before its first
+    // frame; the binding ticks that frame itself, ahead of the constructor.
+    static VurCIH* sAssociating = nullptr;
+    if (firstTick && sAssociating != this && !(mInst->RenderItem().flags & VurRenderData::kCreatedDynamic))
+    {
+        VurCIH* outer = sAssociating;
+        sAssociating = this;
+        AssociateInstToClass();
+        sAssociating = outer;
+        if (!(sprite->flags & VurCharacterSpriteInstBase::kNotStarted))
+        {
+            Release();
+            return 1;
+        }
+    }
     if (movie && (first || (sprite->flags & VurCharacterSpriteInstBase::kPlaying)))
     {
         const std::int32_t count = VurMovie::FrameCount(*movie);

@@ -212,6 +212,9 @@ public:
     // null and Set false where the member table answers instead.
     static VurValue* MemberLookup(VurValue* value, const QZStringC* name);
     static bool MemberSet(VurValue* value, const QZStringC* name, VurValue* newValue);
+    // Binds a timeline-placed sprite to the class registered for its
+    // symbol and runs the constructor on it, after its first frame.
+    void AssociateInstToClass();
     // Drops the cached method values, at the timeline's shutdown.
     static void CleanNativeFunctions();
     // Properties by number: 0 x, 1 y, 2 and 3 the scales, 4 width, 5

@@ -10,6 +10,8 @@
 
 #include "uiplayer/format/VurLayout.h"
 #include "uiplayer/host/VurFuncs.h"
+#include "uiplayer/interp/VurActionInterpreter.h"
+#include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/object/VurBuiltIns.h"
 #include "uiplayer/object/VurMemberIndex.h"
@@ -693,4 +695,62 @@ bool VurCIH::MemberSet(VurValue* value, const QZStringC* name, VurValue* newValu
     if (!(flag & kPlainEvents) && h->IsSpriteInstBase())
         JoinInputSet(h);
     return true;
+}
+
+void VurCIH::AssociateInstToClass()
+{
+    if (!mInst || !IsSpriteInstBase() || (mInst->RenderItem().flags & VurRenderData::kCreatedDynamic))
+        return;
+    VurNativeHash* table = mInst->NativeHash(true);
+    if (!table)
+        return;
+    if (VurPrototype* fresh = VurPrototype::Create())
+        table->SetPrototype(fresh);
+    VurNativeHash* movieclip =
+        gpGlobalGlobalObject ? VurHashOf(gpGlobalGlobalObject->Lookup(QZStringC("movieclip"))) : nullptr;
+    if (movieclip && movieclip->GetPrototype())
+        table->Set__Proto__(movieclip->GetPrototype());
+    VurFile* file = OwnerFile();
+    const std::int32_t index = file ? file->UnmapCharacter(mInst->Character()) : -1;
+    if (index < 0 || !file->IsResolved() || !gpObjRegistrationHash)
+        return;
+    const std::uint32_t root = file->Resolved().Movie().root;
+    const std::int32_t exports = file->S32(root + vurformat::kRootExportCount);
+    for (std::int32_t e = 0; e < exports; ++e)
+    {
+        const std::uint32_t at =
+            file->U32(root + vurformat::kRootExports) + vurformat::kExportSize * static_cast<std::uint32_t>(e);
+        if (file->S32(at + vurformat::kExportCharacter) != index)
+            continue;
+        VurValue* ctor = VurRegisteredClass(QZStringC(std::string(file->Text(at + vurformat::kExportName)).c_str()));
+        if (!ctor || ctor->isNone())
+            return;
+        VurNativeHash* ctorTable = VurHashOf(ctor);
+        if (ctorTable && ctorTable->GetPrototype() && ctorTable->GetPrototype()->getIsDefined())
+            table->Set__Proto__(ctorTable->GetPrototype());
+        // The constructor sees the clip's first frame in place.
+        tick();
+        SetHasClassFlag(1);
+        VurActionInterpreter& interp = gVurActionInterpreter;
+        ctor->AddRef();
+        const int token = interp.PrepareForExecution();
+        const bool onTargets = interp.targetStack().Push(this);
+        const bool onConstruction = onTargets && interp.constructionStack().Push(this);
+        SetInCtor(true);
+        if (onConstruction)
+        {
+            VurValue* result = interp.callFunctionValue(this, ctor, 0, nullptr);
+            result->Release();
+        }
+        SetInCtor(false);
+        if (onConstruction)
+            interp.constructionStack().Pop(1);
+        if (onTargets)
+            interp.targetStack().Pop(1);
+        VurScriptFunctionBase::PopStaticData(token);
+        ctor->Release();
+        if (FindAndSetEvents())
+            JoinInputSet(this);
+        return;
+    }
 }

@@ -606,3 +606,58 @@ TEST(VurClipScripts, ANewClipsFirstTickFiresItsLoadAndTheNextItsEnterFrame)
     tree.Tick();
     EXPECT_EQ(tree.Traces(), std::vector<std::string>{"VurTrace: enter"});
 }
+
+const char kRegisteredClass[] = R"(movie version 8 stage 640 480 frame 20
+shape 1 bounds 0 0 10 10
+sprite 2
+frame
+place 1 1 name "part"
+end
+export 2 "widget"
+frame
+initaction 2 {
+  push "_global"
+  getvariable
+  push "W"
+  definefunction "" () {
+    push "this"
+    getvariable
+    push "_name"
+    getmember
+    push " sees "
+    add2
+    push "this"
+    getvariable
+    push "part"
+    getmember
+    push "_name"
+    getmember
+    add2
+    trace
+  }
+  setmember
+  push "W"
+  getvariable
+  push "widget", 2
+  pushstringgetvar "Object"
+  push "registerClass"
+  callmethod
+  pop
+}
+place 1 2 name "gadget"
+action {
+  push "gadget"
+  getvariable
+  pushstringgetvar "W"
+  instanceof
+  trace
+}
+)";
+
+TEST(VurClipScripts, ARegisteredClassConstructsItsTimelineClipAfterTheClipsFirstFrame)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kRegisteredClass)) << tree.error;
+    tree.Tick();
+    EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: gadget sees part", "VurTrace: true"}));
+}
