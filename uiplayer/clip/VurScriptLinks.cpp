@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -208,6 +209,12 @@ VurValue* DisplayTreeName(VurValue* self, const char* name)
     return nullptr;
 }
 
+std::string ClipPath(VurValue* clip)
+{
+    VurCIH* h = AsHolder(clip);
+    return h ? std::string(h->GetName(true).c_str()) : std::string();
+}
+
 } // namespace
 
 void VurLinkScriptsAndClips()
@@ -218,6 +225,7 @@ void VurLinkScriptsAndClips()
     gpMovieClipPrototype = gpGlobalMovieclipPrototype;
     VurInstallClipOps();
     VurSetDisplayTreeNames(DisplayTreeName);
+    VurSetClipPathNamer(ClipPath);
     VurMakeSharedNative(gpCBsetInterval, SetIntervalNative);
     VurMakeSharedNative(gpCBclearInterval, ClearIntervalNative);
 }
@@ -230,6 +238,7 @@ void VurUnlinkScriptsAndClips()
     gpMovieClipPrototype = nullptr;
     VurRemoveClipOps();
     VurSetDisplayTreeNames(nullptr);
+    VurSetClipPathNamer(nullptr);
     VurDropSharedNative(gpCBsetInterval);
     VurDropSharedNative(gpCBclearInterval);
     VurCIH::CleanNativeFunctions();

@@ -243,3 +243,6 @@ extern std::int32_t gnCurTick;
 // tree installs it at its start-up.
 using VurDisplayTreeNames = VurValue* (*)(VurValue* self, const char* name);
 void VurSetDisplayTreeNames(VurDisplayTreeNames resolver);
+// The dot-form path of a clip, for TargetPath; installed with the names.
+using VurClipPathNamer = std::string (*)(VurValue* clip);
+void VurSetClipPathNamer(VurClipPathNamer namer);

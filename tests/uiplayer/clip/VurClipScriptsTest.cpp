@@ -661,3 +661,42 @@ TEST(VurClipScripts, ARegisteredClassConstructsItsTimelineClipAfterTheClipsFirst
     tree.Tick();
     EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: gadget sees part", "VurTrace: true"}));
 }
+
+TEST(VurClipScripts, TargetPathNamesAClipByItsDottedPathAndNamesAnUnnamedOneForItsDepth)
+{
+    const char movie[] = R"(movie version 8 stage 640 480 frame 20
+sprite 1
+frame
+end
+frame
+place 1 1 name "clip"
+place 5 1
+action {
+  push "clip"
+  getvariable
+  targetpath
+  trace
+  push "instance5"
+  getvariable
+  typeof
+  trace
+  push "_level0"
+  getvariable
+  push "_target"
+  getmember
+  trace
+}
+)";
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(movie)) << tree.error;
+    tree.Tick();
+    ASSERT_EQ(tree.Traces().size(), 3u);
+    EXPECT_EQ(tree.Traces()[0], "VurTrace: _level0.clip");
+    EXPECT_EQ(tree.Traces()[2], "VurTrace: /");
+    VurCIH* unnamed = tree.At({5});
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_EQ(std::string(unnamed->GetName(true).c_str()), "_level0.instance5");
+    // The name made is kept and reaches the clip from then on.
+    EXPECT_EQ(std::string(unnamed->Name().c_str()), "instance5");
+    EXPECT_EQ(tree.Root()->GetNativeHash()->Lookup(QZStringC("instance5")), unnamed);
+}
