@@ -489,12 +489,14 @@ void VurCIH::SetIsPlaying(bool playing)
 
 int VurCIH::tick()
 {
-    if (!IsSpriteInstBase())
+    // A clean subtree is skipped until something marks it again.
+    if (!IsDirty())
         return 0;
+    if (!IsSpriteInstBase())
+        return 1;
     AddRef();
     VurCharacterSpriteInstBase* sprite = GetSpriteInstBase();
     const VurCharacter* movie = sprite->Character();
-    int result = 0;
     sprite->actionGuard = 0;
     const bool first = sprite->currentFrame == -1;
     const bool firstTick = (sprite->flags & VurCharacterSpriteInstBase::kNotStarted) != 0;
@@ -526,12 +528,10 @@ int VurCIH::tick()
             VurMovie::queueFrameActions(*movie, this, next);
             sprite->lastQueuedFrame = next;
             sprite->actionGuard = next;
-            result = 1;
         }
         else if (count > 1)
         {
             jumpToFrame(0);
-            result = 1;
         }
     }
     // A new clip hears its load, not an enter frame, on its first tick.
@@ -543,12 +543,17 @@ int VurCIH::tick()
             queueClipEvents(vurevent::kLoad, gNullInput, 1);
         sprite->flags &= ~VurCharacterSpriteInstBase::kNotStarted;
     }
+    int children = 0;
     if (mInst == sprite && sprite->displayList.State())
-        result |= sprite->displayList.tick(0, false);
-    if (HasEvent(vurevent::kEnterFrame))
-        result = 1;
+        children = sprite->displayList.tick(0, false);
+    bool dirty = true;
+    const bool playing = (sprite->flags & VurCharacterSpriteInstBase::kPlaying) != 0;
+    if (!HasEvent(vurevent::kEnterFrame) && (!playing || !movie || VurMovie::FrameCount(*movie) <= 1))
+        dirty = children != 0;
+    if (mInst == sprite)
+        SetFlag(kDirty, dirty);
     Release();
-    return result;
+    return dirty ? 1 : 0;
 }
 
 void VurCIH::jumpToFrame(std::int32_t frame)

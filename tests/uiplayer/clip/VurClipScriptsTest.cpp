@@ -700,3 +700,34 @@ action {
     EXPECT_EQ(std::string(unnamed->Name().c_str()), "instance5");
     EXPECT_EQ(tree.Root()->GetNativeHash()->Lookup(QZStringC("instance5")), unnamed);
 }
+
+TEST(VurClipScripts, AOneFrameClipIsCleanAfterItsFirstTickAndAPlayingOneStaysDirty)
+{
+    const char movie[] = R"(movie version 8 stage 640 480 frame 20
+sprite 1
+frame
+end
+sprite 2
+frame
+frame
+end
+frame
+place 1 1 name "still"
+place 2 2 name "running"
+)";
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(movie)) << tree.error;
+    tree.Tick();
+    VurCIH* still = tree.At({1});
+    VurCIH* running = tree.At({2});
+    ASSERT_NE(still, nullptr);
+    ASSERT_NE(running, nullptr);
+    EXPECT_FALSE(still->IsDirty());
+    EXPECT_EQ(still->tick(), 0);
+    EXPECT_TRUE(running->IsDirty());
+    tree.Tick();
+    EXPECT_EQ(running->CurrentFrame(), 1);
+    // Playing again marks it, and its parents, for the next pass.
+    still->SetIsPlaying(true);
+    EXPECT_TRUE(still->IsDirty());
+}
