@@ -160,6 +160,7 @@ enum Method
     kRemoveTextField = 119,
     kLoadMovie = 105,
     kUnloadMovie = 121,
+    kStartDrag = 126,
 };
 
 VurNativeFunction* psMethod_duplicateMovieClip = nullptr;
@@ -174,6 +175,7 @@ VurNativeFunction* psMethod_nextFrame = nullptr;
 VurNativeFunction* psMethod_getDepth = nullptr;
 VurNativeFunction* psMethod_loadMovie = nullptr;
 VurNativeFunction* psMethod_unloadMovie = nullptr;
+VurNativeFunction* psMethod_startDrag = nullptr;
 
 bool Timeline(const VurCIH* h)
 {
@@ -313,6 +315,26 @@ VurValue* UnloadMovieMethod(VurValue* self, int)
     return gpUndefinedValue;
 }
 
+VurValue* StartDragMethod(VurValue* self, int argc)
+{
+    VurCIH* h = MemberHolder(self);
+    VurAnimationTarget* target = VurAnimationTarget::Current();
+    if (!h || !target)
+        return gpUndefinedValue;
+    const int player = VurAnimationTarget::sCurrentPlayer;
+    VurAnimationTarget::DragRecord* drag = target->SetDragMC(h, player);
+    if (!drag)
+        return gpUndefinedValue;
+    VurSetDragOffsets(*drag, *target, player, h, argc == 0 || VurStackAt(0)->toInteger() == 0);
+    if (argc >= 2)
+    {
+        drag->bounds[0] = VurStackAt(1)->toFloat();
+        for (int k = 1; k < 4; ++k)
+            drag->bounds[k] = argc > k + 1 ? VurStackAt(k + 1)->toFloat() : 0.0f;
+    }
+    return gpUndefinedValue;
+}
+
 VurValue* Method(int code)
 {
     switch (code)
@@ -337,6 +359,8 @@ VurValue* Method(int code)
         return VurCachedMethod(psMethod_nextFrame, StepMethod<1>);
     case kGetDepth:
         return VurCachedMethod(psMethod_getDepth, GetDepthMethod);
+    case kStartDrag:
+        return VurCachedMethod(psMethod_startDrag, StartDragMethod);
     case kLoadMovie:
         return VurCachedMethod(psMethod_loadMovie, LoadMovieMethod);
     case kUnloadMovie:
@@ -365,7 +389,7 @@ void VurCIH::CleanNativeFunctions()
     for (VurNativeFunction** cell :
          {&psMethod_duplicateMovieClip, &psMethod_gotoAndPlay, &psMethod_gotoAndStop, &psMethod_play,
           &psMethod_prevFrame, &psMethod_removeMovieClip, &psMethod_removeTextField, &psMethod_stop,
-          &psMethod_nextFrame, &psMethod_getDepth, &psMethod_loadMovie, &psMethod_unloadMovie})
+          &psMethod_nextFrame, &psMethod_getDepth, &psMethod_loadMovie, &psMethod_unloadMovie, &psMethod_startDrag})
         VurCleanMethod(*cell);
 }
 

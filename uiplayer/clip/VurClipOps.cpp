@@ -182,7 +182,62 @@ void RemoveSprite(Interp& interp, Context& context)
     interp.stackPop(1);
 }
 
+void StartDragMovie(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 3))
+        return;
+    VurValue* a = interp.stackAt(0);
+    VurValue* clip = a;
+    if (a->isString())
+    {
+        VurValue* owner = nullptr;
+        std::string leaf;
+        bool absolute = false;
+        clip =
+            interp.getContext(context.target, context.targetOverride, TextOf(a).c_str(), owner, leaf, absolute) && owner
+                ? interp.getVariable(owner, context.targetOverride, leaf.c_str())
+                : gpUndefinedValue;
+    }
+    const bool constrain = interp.stackAt(2)->isInteger();
+    if (constrain && !Need(interp, context, 7))
+        return;
+    VurAnimationTarget* target = VurAnimationTarget::Current();
+    const int player = VurAnimationTarget::sCurrentPlayer;
+    VurAnimationTarget::DragRecord* drag = target ? target->SetDragMC(clip, player) : nullptr;
+    if (drag)
+        VurSetDragOffsets(*drag, *target, player, clip, !interp.stackAt(1)->isInteger());
+    if (drag && constrain)
+    {
+        drag->bounds[0] = interp.stackAt(6)->toFloat();
+        drag->bounds[1] = interp.stackAt(5)->toFloat();
+        drag->bounds[2] = interp.stackAt(4)->toFloat();
+        drag->bounds[3] = interp.stackAt(3)->toFloat();
+    }
+    interp.stackPop(constrain ? 7 : 3);
+}
+
+void StopDragMovie(Interp&, Context&)
+{
+    VurAnimationTarget* target = VurAnimationTarget::Current();
+    const int player = VurAnimationTarget::sCurrentPlayer;
+    const VurAnimationTarget::DragRecord* drag = target ? target->GetDragPos(player) : nullptr;
+    if (drag && drag->clip)
+        target->SetDragMC(nullptr, player);
+}
+
 } // namespace
+
+void VurSetDragOffsets(VurAnimationTarget::DragRecord& drag, const VurAnimationTarget& target, int player,
+                       VurValue* clip, bool keepGrab)
+{
+    if (!keepGrab)
+        return;
+    VurCIH* h = OpHolder(clip);
+    const float tx = h && h->GetCharacterInst() ? h->GetPositionMatrixConst().tx : 0.0f;
+    const float ty = h && h->GetCharacterInst() ? h->GetPositionMatrixConst().ty : 0.0f;
+    drag.offset[0] = target.GetXMousePos(player) - tx;
+    drag.offset[1] = target.GetYMousePos(player) - ty;
+}
 
 VurCIH* VurCloneClip(VurCIH* source, const char* name, std::int32_t depth, VurValue* initObject)
 {
@@ -209,6 +264,8 @@ void VurInstallClipOps()
     VurActionInterpreter::SetClipHandler(0x07, Stop);
     VurActionInterpreter::SetClipHandler(0x24, CloneSprite);
     VurActionInterpreter::SetClipHandler(0x25, RemoveSprite);
+    VurActionInterpreter::SetClipHandler(0x27, StartDragMovie);
+    VurActionInterpreter::SetClipHandler(0x28, StopDragMovie);
     VurActionInterpreter::SetClipHandler(0x81, GotoFrame);
     VurActionInterpreter::SetClipHandler(0x8c, GotoLabel);
     VurActionInterpreter::SetClipHandler(0x9e, CallFrame);
@@ -217,6 +274,6 @@ void VurInstallClipOps()
 
 void VurRemoveClipOps()
 {
-    for (std::uint8_t opcode : {0x04, 0x05, 0x06, 0x07, 0x24, 0x25, 0x81, 0x8c, 0x9e, 0x9f})
+    for (std::uint8_t opcode : {0x04, 0x05, 0x06, 0x07, 0x24, 0x25, 0x27, 0x28, 0x81, 0x8c, 0x9e, 0x9f})
         VurActionInterpreter::SetClipHandler(opcode, nullptr);
 }

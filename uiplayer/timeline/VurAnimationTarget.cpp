@@ -254,6 +254,8 @@ VurAnimationTarget::~VurAnimationTarget()
         if (timer.id != 0)
             StopTimer(timer);
     }
+    for (std::size_t c = 0; c < mDrags.size(); ++c)
+        SetDragMC(nullptr, static_cast<int>(c));
     mQueue.ClearActions();
     mLevels.PreDestroy();
     if (sCurrent == this)
@@ -269,6 +271,54 @@ void VurAnimationTarget::LeaveSets(VurCIH* holder)
         set->erase(std::remove(set->begin(), set->end(), holder), set->end());
     if (inputMask == holder)
         inputMask = nullptr;
+}
+
+VurAnimationTarget::DragRecord* VurAnimationTarget::SetDragMC(VurValue* clip, int controller)
+{
+    if (controller < 0 || controller > 255)
+        return nullptr;
+    if (mDrags.size() <= static_cast<std::size_t>(controller))
+        mDrags.resize(static_cast<std::size_t>(controller) + 1);
+    DragRecord& drag = mDrags[static_cast<std::size_t>(controller)];
+    if (clip)
+        clip->AddRef();
+    // The clip dragged before is let go, not leaked.
+    VurValue* before = drag.clip;
+    drag = DragRecord{};
+    drag.clip = clip;
+    if (before)
+        before->Release();
+    return &drag;
+}
+
+const VurAnimationTarget::DragRecord* VurAnimationTarget::GetDragPos(int controller) const
+{
+    return controller >= 0 && static_cast<std::size_t>(controller) < mDrags.size()
+               ? &mDrags[static_cast<std::size_t>(controller)]
+               : nullptr;
+}
+
+float VurAnimationTarget::GetXMousePos(int controller) const
+{
+    return controller >= 0 && static_cast<std::size_t>(controller) < mPointers.size()
+               ? mPointers[static_cast<std::size_t>(controller)].first
+               : 0.0f;
+}
+
+float VurAnimationTarget::GetYMousePos(int controller) const
+{
+    return controller >= 0 && static_cast<std::size_t>(controller) < mPointers.size()
+               ? mPointers[static_cast<std::size_t>(controller)].second
+               : 0.0f;
+}
+
+void VurAnimationTarget::SetMousePos(int controller, float x, float y)
+{
+    if (controller < 0 || controller > 255)
+        return;
+    if (mPointers.size() <= static_cast<std::size_t>(controller))
+        mPointers.resize(static_cast<std::size_t>(controller) + 1);
+    mPointers[static_cast<std::size_t>(controller)] = {x, y};
 }
 
 void VurAnimationTarget::RunActions()
@@ -441,6 +491,11 @@ void VurAnimationTarget::RegisterReferences()
     {
         VurValue* v = h;
         cb(nullptr, v, "VurAnimationTarget::inputSet.aElements", 0);
+    }
+    for (DragRecord& drag : mDrags)
+    {
+        if (drag.clip)
+            cb(nullptr, drag.clip, "VurAnimationTarget::mDragMC", 0);
     }
     if (mLevels.State())
         mLevels.State()->RegisterReferences(nullptr);

@@ -731,3 +731,46 @@ place 2 2 name "running"
     still->SetIsPlaying(true);
     EXPECT_TRUE(still->IsDirty());
 }
+
+TEST(VurClipScripts, ADragTakesOneClipAControllerAtATimeWithItsGrabAndBounds)
+{
+    const char movie[] = R"(movie version 8 stage 640 480 frame 20
+sprite 1
+frame
+end
+frame
+place 1 1 name "a" matrix 1 0 0 1 10 20
+place 2 1 name "b"
+)";
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(movie)) << tree.error;
+    tree.Tick();
+    VurCIH* a = tree.At({1});
+    VurCIH* b = tree.At({2});
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const auto held = a->getRefCount();
+    tree.Target().SetMousePos(0, 50.0f, 60.0f);
+    // The opcode, its grab kept (the lock flag is no integer), in bounds.
+    EXPECT_EQ(tree.run.RunActions("push 1, 2, 300, 400, 1, false, \"_level0.a\"\nstartdrag").error, "");
+    const VurAnimationTarget::DragRecord* drag = tree.Target().GetDragPos(0);
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->clip, a);
+    EXPECT_EQ(drag->offset[0], 40.0f);
+    EXPECT_EQ(drag->offset[1], 40.0f);
+    EXPECT_EQ(drag->bounds[0], 1.0f);
+    EXPECT_EQ(drag->bounds[1], 2.0f);
+    EXPECT_EQ(drag->bounds[2], 300.0f);
+    EXPECT_EQ(drag->bounds[3], 400.0f);
+    EXPECT_EQ(a->getRefCount(), held + 1);
+    // The method on another clip lets the first one go, unconstrained.
+    EXPECT_EQ(tree.run.RunActions("push 0\npush \"_level0.b\"\ngetvariable\npush \"startDrag\"\ncallmethod\npop").error,
+              "");
+    drag = tree.Target().GetDragPos(0);
+    EXPECT_EQ(drag->clip, b);
+    EXPECT_EQ(a->getRefCount(), held);
+    EXPECT_EQ(drag->offset[0], 50.0f);
+    EXPECT_EQ(drag->bounds[0], -9999.0f);
+    EXPECT_EQ(tree.run.RunActions("stopdrag").error, "");
+    EXPECT_EQ(tree.Target().GetDragPos(0)->clip, nullptr);
+}
