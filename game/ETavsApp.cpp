@@ -1,5 +1,6 @@
 #include "game/ETavsApp.h"
 
+#include "anim/data/ERAnim.h"
 #include "audio/front/cSoundPlayer.h"
 #include "engine/console/ENgcEngine.h"
 #include "engine/console/input/EController.h"
@@ -20,17 +21,21 @@
 #include "foundation/text/Printf.h"
 #include "foundation/text/QZStdCString.h"
 #include "game/GameHouse.h"
+#include "game/GameStartup.h"
 #include "game/GameTextServices.h"
 #include "game/HeadlessRun.h"
 #include "game/flow/BG.h"
 #include "game/flow/FauvoHomeButton.h"
 #include "game/flow/MUStateMachine.h"
 #include "game/flow/MakTargets.h"
+#include "game/flow/StartupPanes.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/flow/TheTavsStateMachine.h"
 #include "game/globals/EGlobal.h"
 #include "game/globals/PlayerCheats.h"
 #include "game/globals/VurViewer.h"
+#include "game/standins/GameFrontEnd.h"
+#include "game/save/UIGameDataSection.h"
 #include "level/lights/WorldLighting.h"
 #include "level/resource/ERLevel.h"
 #include "level/weather/WeatherManager.h"
@@ -431,11 +436,15 @@ void ETavsApp::Init()
     // was made, before the game's clock was in place.
     mRegion.RestartGrowthTimer();
     mSkipToMainMenu = (s_resetCodeSource ? s_resetCodeSource() : OSGetResetCode()) == kSelfResetCode;
+    // A game restarted by the reset command while it is still held counts
+    // its three seconds afresh.
+    gRebootTimer = 0.0f;
     ERModel::InitializeWhatShouldBeMetaData();
     InitManagerArcOffsets1();
-    // The texts of the game's language (the first: the UI's own language
-    // choice comes with the loading screen's).
-    GetGameTextServices().LoadLanguage(0);
+    // The console's language becomes the game's; the texts are read in the
+    // language it saved.
+    LanguageSel::SetLanguage(GetDefaultLanguage());
+    GetGameTextServices().LoadLanguage(NGCGetLanguage());
     // The level resources are made ready with the game's services, when
     // the game is first entered.
     InitManagerArcOffsets2();
@@ -459,8 +468,15 @@ void ETavsApp::Init()
     _globals.LoadIntroRequirements(static_cast<Languages>(GetDefaultLanguage()));
     if (_pCtrlMan)
         _pCtrlMan->MapControllerCommands(g_tavsCtrlCommands, g_tavsCtrlNumCommands);
+    // A save file made here has no section of the UI's yet; one a game
+    // restarted inside the process left behind keeps its own.
     if (!GetNghResFile())
-        SetNghResFile(new NghResFile);
+    {
+        auto* file = new NghResFile;
+        SetNghResFile(file);
+        GetUIGameDataSection().Register(*file);
+    }
+    GetUIGameDataSection().AllocateLoadBuffers();
     // The save file knows how many houses the neighbourhood has.
     CheckRequestedLot();
     _globals.SetBackgroundColor(0.0f, 0.0f, 0.0f);
@@ -472,6 +488,9 @@ void ETavsApp::Init()
         FauvoHomeButton::SetFrameHooks(FauvoHomeButton::RendererFrameHooks());
         if (_wiiHomeButton.Init() == 0)
             _wiiHomeButton.Disable(0, 200);
+        // The system load, at the pre-start loading, takes the animations
+        // and note tracks in the kinds the animation layer makes.
+        InstallAnimResourceFactories();
         CLoadingScreen::LoadResources();
         initContinue();
     }
@@ -508,6 +527,8 @@ void ETavsApp::initContinue()
             options.canDraw = true;
             options.house = GetStartLot();
             options.nghName = GetNghName();
+            // The pre-start loading made the system load.
+            options.systemLoaded = true;
             mpDemoHouse = std::make_unique<HeadlessRun>(options, DropLine, TellLine);
         }
         return mpDemoHouse->Update();
@@ -515,6 +536,15 @@ void ETavsApp::initContinue()
     hooks.demoHousePlays = [this] { return mpDemoHouse && mpDemoHouse->IsPlaying(); };
     hooks.driveStatus = [] { return _consoleServices.driveStatus ? _consoleServices.driveStatus() : DVD_STATE_END; };
     TheTavsStateMachine::SetHooks(std::move(hooks));
+    GameStandIns::GameFrontEnd::Hooks frontEnd;
+    frontEnd.startLogoMovie = [this] {
+        PlayMovie(EResourceManager::CalcId("logo.thp"), -1, -1);
+        return true;
+    };
+    frontEnd.logoMoviePlaying = [this] { return IsMovieStarting(); };
+    frontEnd.skipToMainMenu = [this] { return mSkipToMainMenu; };
+    mpFrontEnd = std::make_unique<GameStandIns::GameFrontEnd>(std::move(frontEnd));
+    SetFrontEndServices(mpFrontEnd.get());
 
     StateMachineManager::Startup();
     auto* tavs = new TheTavsStateMachine;
@@ -553,6 +583,9 @@ void ETavsApp::StopFlow()
     for (StateMachine* machine : machines)
         delete machine;
     TheTavsStateMachine::SetHooks({});
+    SetFrontEndServices(nullptr);
+    mpFrontEnd.reset();
+    StateMachineFlow::ResetFlowRequest();
     mFlowStarted = false;
 }
 
@@ -773,12 +806,11 @@ void ETavsApp::UpdateReset()
 {
     if (!_pCtrlMan)
         return;
-    bool held = false;
-    auto holds = [](const EController* c) {
-        return c && (c->GetBtnDownMask(kNoFilter) & kResetCommandMask) == kResetCommandMask;
-    };
-    for (int i = 0; i < EControllerManager::kMaxControllers && !held; ++i)
-        held = holds(_pCtrlMan->GetController(i)) || holds(ENgcControllerManager::_ngcCtrlPads[i]);
+    // The remote's 2 and plus show in the button word only in the frame
+    // they go down, so the command is asked of the buttons held instead:
+    // otherwise no player could hold it for a moment, let alone seconds.
+    const bool held = _pCtrlMan->GetCmdResultAllCtrl(kResetCommand, &EController::GetBtnHeldMask,
+                                                     &EController::GetBtnHeldMask, false, nullptr, kNoFilter);
     UpdateReset(held, _dt);
 }
 
@@ -807,7 +839,14 @@ void ETavsApp::Shutdown()
     StopFlow();
     _wiiHomeButton.Shutdown();
     FauvoHomeButton::SetFrameHooks({});
-    mpDemoHouse.reset();
+    // The demo house's game goes with its services, before the globals let
+    // go of its lot: a restart finds no game left of it.
+    if (mpDemoHouse)
+    {
+        mpDemoHouse.reset();
+        HeadlessRun::LeaveLiveMode();
+        GameStartup::StopServices();
+    }
     // Nothing may stream into a level that goes.
     mStreamer.CancelAllLoadingRequest();
     SetStreamingServices(nullptr);

@@ -21,6 +21,10 @@ class ERQuickdata;
 class ERShader;
 class EWindow;
 class HeadlessRun;
+namespace GameStandIns
+{
+class GameFrontEnd;
+}
 
 // The controller command map the game installs on every controller: 80
 // rows of {command, button mask} and the terminator {0x7FFFFFFF, 0}. A
@@ -153,13 +157,10 @@ public:
     // Player 0's presses of this frame go to the player cheats' capture.
     static void UpdateCheats();
 
-    // The reset command's buttons (its row of g_tavsCtrlCommands), held
-    // together on any controller.
-    static constexpr std::uint32_t kResetCommandMask = 0x900;
     // The reset command held for more than three seconds of frames restarts
     // the game (OSRestart with kSelfResetCode); a frame without it starts
-    // the count again. UpdateReset() reads the controllers and the frame
-    // time.
+    // the count again. UpdateReset() reads the command (2 and plus on a
+    // remote) from the buttons held on any controller, and the frame time.
     static void UpdateReset(bool held, float dt);
 
     // The streamer's frame, which the headless run's frame runs: a repeatable
@@ -229,6 +230,8 @@ private:
     bool mFlowStarted = false;
     // The demo house the in-level state plays until the game's own states.
     std::unique_ptr<HeadlessRun> mpDemoHouse;
+    // What the front end's states ask of the game.
+    std::unique_ptr<GameStandIns::GameFrontEnd> mpFrontEnd;
     FlowObserver mFlowObserver = nullptr;
     int mObservedState = -1;
     unsigned long long mFrames = 0;

@@ -235,6 +235,12 @@ bool HeadlessRun::Step()
         // of the house to enter, each on the background thread.
         GameStartup::PrepareGame(nullptr);
         _globals.SetHouseToEnter(mOptions.house);
+        if (mOptions.systemLoaded)
+        {
+            BGCall_SetDefaults();
+            mStage = 5;
+            return false;
+        }
         BGCall_InitSystemLoad();
         mStage = 4;
         return false;

@@ -50,6 +50,9 @@ struct HeadlessRunOptions
     // ticks and draws the island into the engine's frame, until the console
     // is switched off; the closing reports never come.
     bool live = false;
+    // The globals' system load has run already (the flow's pre-start
+    // loading did it): the run starts from their defaults.
+    bool systemLoaded = false;
     int screenWidth = 640;
     int screenHeight = 480;
 };

@@ -136,6 +136,11 @@ void ENgcRenderServices::ForceDisableFog(bool disable)
     _ngcRenderer.GetFog().ForceDisable(disable);
 }
 
+void ENgcRenderServices::ReleaseFrameWait()
+{
+    ENgcRenderer::ReleaseCopyWait();
+}
+
 void ENgcRenderServices::DrawDone()
 {
     if (mInitialised)

@@ -42,6 +42,7 @@ public:
     void ForceDisableFullSceneAA(bool disable) override;
     void ForceDisableFog(bool disable) override;
     void DrawDone() override;
+    void ReleaseFrameWait() override;
     void SetGPMetric(int perf0, int perf1) override;
     void ClearGPMetric() override;
     int GetWidescreenOffset() override;

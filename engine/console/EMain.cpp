@@ -5,6 +5,7 @@
 #include "engine/console/ENgcEngine.h"
 #include "engine/core/EApp.h"
 #include "engine/core/EEngine.h"
+#include "engine/core/ERenderServices.h"
 #include "foundation/memory/EGlobalManager.h"
 #include "platform/PlatformHost.h"
 #include "platform/os/OS.h"
@@ -36,6 +37,8 @@ std::atomic<bool> sRestarting{false};
     // again with the game.
     if (_pApp)
         _pApp->RequestRestart();
+    if (_pRenderServices)
+        _pRenderServices->ReleaseFrameWait();
     OSExitThread(nullptr);
 }
 

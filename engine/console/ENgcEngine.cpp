@@ -404,6 +404,9 @@ void ENgcEngine::RestartConsole()
         {
             VISetPostRetraceCallback(sEventOldPostRetrace);
             VISetPreRetraceCallback(sEventOldPreRetrace);
+            // The screen the reset's preparation blacked out is the new
+            // start's again, whose video is set up already.
+            VISetBlack(false);
         }
         sEventOldPostRetrace = nullptr;
         sEventOldPreRetrace = nullptr;

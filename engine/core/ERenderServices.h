@@ -49,6 +49,12 @@ public:
     virtual void ForceDisableFullSceneAA(bool disable) { (void)disable; }
     virtual void ForceDisableFog(bool disable) { (void)disable; }
 
+    // A restart asked from another thread: the frame the application thread
+    // ends may wait for its predecessor to reach the screen, which the
+    // reset's preparation (the system taking the retraces) keeps from it.
+    // The wait is let go so that the thread comes to its frame's end.
+    virtual void ReleaseFrameWait() {}
+
     // The graphics processor's performance counters.
     virtual void DrawDone() {}
     virtual void SetGPMetric(int perf0, int perf1)

@@ -6,16 +6,6 @@
 #include <cmath>
 #include <utility>
 
-EMat4& EMat4::Id()
-{
-    for (int r = 0; r < 4; ++r)
-    {
-        for (int c = 0; c < 4; ++c)
-            m[r][c] = r == c ? 1.0f : 0.0f;
-    }
-    return *this;
-}
-
 EMat4& EMat4::Translate(const EVec3& v)
 {
     Id();

@@ -25,8 +25,15 @@ public:
         m[r][3] = w;
     }
 
-    // Builders; each overwrites the whole matrix.
-    EMat4& Id();
+    // Builders; each overwrites the whole matrix. The identity is inline:
+    // every matrix made starts as one.
+    EMat4& Id()
+    {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                m[r][c] = r == c ? 1.0f : 0.0f;
+        return *this;
+    }
     EMat4& Translate(const EVec3& v);
     EMat4& Scale(const EVec3& v);
     EMat4& RotateX(float angle);

@@ -6,6 +6,7 @@
 #include "game/flow/BackgroundCommands.h"
 #include "game/flow/MakTargets.h"
 #include "game/globals/EGlobal.h"
+#include "platform/os/OS.h"
 #include "presentation/house/EHouse.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/objects/services/ObjectShellServices.h"
@@ -21,6 +22,7 @@ BG _bg;
 namespace
 {
 constexpr unsigned int kPollSleepMs = 16;
+constexpr int kVirtualWaitMs = 60000;
 constexpr int kLiveSoundMode = 1;
 // "MAK_mode" 5 edits a household; 0 to 4 a person, of the kind the
 // screen's argument names.
@@ -31,11 +33,14 @@ BGGameData gNoGameData;
 BGGameData* gGameData = nullptr;
 
 // Clears the flag before the step is sent, so that a poll never reports
-// an earlier step's end.
+// an earlier step's end. Without a background thread the step runs at once.
 void Call(void (*exec)())
 {
     _bg.Start();
-    _pBackground->ExecuteRoutine(exec);
+    if (_pBackground)
+        _pBackground->ExecuteRoutine(exec);
+    else
+        exec();
 }
 } // namespace
 
@@ -60,6 +65,12 @@ bool BG::IsComplete() const
 {
     ESleep sleep;
     sleep.Sleep(kPollSleepMs);
+    // A scripted run's frames keep their own clock, not the host's: there a
+    // poll waits for the step to end (for as long as a step may take), so
+    // that it ends in the same frame however busy the host is.
+    if (OSHostIsVirtualTime())
+        for (int waited = 0; waited < kVirtualWaitMs && !s_bBGComplete.load(std::memory_order_acquire); ++waited)
+            OSSleepTicks(OSMillisecondsToTicks(1));
     return s_bBGComplete.load(std::memory_order_acquire);
 }
 

@@ -98,3 +98,9 @@ void EMemoryMeterWin::DoStream(ReconBuffer* buffer, int version)
     if (buffer->IsReading() && !buffer->Failed())
         mBaseline = std::bit_cast<float>(bits);
 }
+
+EMemoryMeterWin& GetGameMemoryMeter()
+{
+    static EMemoryMeterWin meter;
+    return meter;
+}

@@ -66,3 +66,7 @@ private:
     float mExtraRatio = 0.0f;
     [[maybe_unused]] int mReserved[2] = {};
 };
+
+// The game data's meter, the one build mode shows: the town record keeps
+// its baseline.
+EMemoryMeterWin& GetGameMemoryMeter();

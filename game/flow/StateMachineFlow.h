@@ -28,6 +28,9 @@ public:
     }
     // The last accepted code.
     static eGameState GetCurrentState() { return m_stateCurrent; }
+    // Back to no code at all, as at start: a game restarted inside the
+    // process would otherwise find its first request taken already.
+    static void ResetFlowRequest() { m_stateRequest = m_stateCurrent = m_stateLast = {}; }
 
 private:
     static eGameState m_stateRequest;

@@ -1,10 +1,16 @@
 #include "game/flow/TheTavsStateMachine.h"
 
 #include "audio/manager/cBoxX.h"
+#include "game/flow/BG.h"
 #include "game/flow/FauvoHomeButton.h"
 #include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/globals/EGlobal.h"
+#include "game/states/FrontEndServices.h"
+#include "game/states/frontend/MenuStates.h"
+#include "game/states/frontend/NoticeStates.h"
+#include "game/states/pregame/CreateATavStates.h"
+#include "game/states/pregame/PreGameStates.h"
 #include "platform/dvd/DVD.h"
 
 #include <utility>
@@ -13,6 +19,7 @@ namespace
 {
 
 TheTavsStateMachine::Hooks sHooks;
+bool sFrontEnd = false;
 
 using Flow = StateMachineFlow;
 using Tavs = TheTavsStateMachine;
@@ -73,9 +80,10 @@ public:
     }
 };
 
-// 7: the pre-start loading behind the loading screen, which goes at once
-// when it ends; the start screen next, or, when the application skips it,
-// the main menu's entry with the loading screen straight up.
+// 7: the pre-start loading: the globals' system load on the background
+// thread behind the loading screen, which goes at once when it ends; the
+// start screen next, or, when the application skips it, the main menu's
+// entry with the loading screen straight up.
 class PreStartScreenLoadingState : public StateMachineState
 {
 public:
@@ -84,9 +92,21 @@ public:
     {
         if (!LdSc::LoadInProgress())
             LdSc::StartingLoad(LoadingMode(0));
+        mStage = 0;
     }
     void Update(float) override
     {
+        if (mStage == 0)
+        {
+            if (sHooks.startSystemLoad)
+                sHooks.startSystemLoad();
+            else
+                BGCall_InitSystemLoad();
+            mStage = 1;
+            return;
+        }
+        if (!(sHooks.systemLoadComplete ? sHooks.systemLoadComplete() : BGCall_IsComplete()))
+            return;
         LdSc::LoadFinishNow();
         const bool skip = sHooks.skipToMainMenu && sHooks.skipToMainMenu();
         if (skip)
@@ -161,10 +181,10 @@ private:
 // 13: the pre-game setup; create-a-family on 6, the level on 9 behind the
 // loading screen; a cancelled create-a-family takes the screen down and goes
 // back to the menu.
-class PreGameSetupState : public StateMachineState
+class PreGameSetupPassState : public StateMachineState
 {
 public:
-    PreGameSetupState() : StateMachineState(Tavs::kPreGameSetup, -1) {}
+    PreGameSetupPassState() : StateMachineState(Tavs::kPreGameSetup, -1) {}
     void Update(float) override
     {
         if (const int returned = OwnerGetReturnVal(); returned != 0)
@@ -216,10 +236,10 @@ public:
 };
 
 // 17: the town map enters the level on any request.
-class NeighborhoodState : public StateMachineState
+class NeighborhoodPassState : public StateMachineState
 {
 public:
-    NeighborhoodState() : StateMachineState(Tavs::kNeighborhood, -1) {}
+    NeighborhoodPassState() : StateMachineState(Tavs::kNeighborhood, -1) {}
     void Update(float) override
     {
         if (!Flow::IsFlowRequestPending())
@@ -309,6 +329,16 @@ public:
 
 } // namespace
 
+void TheTavsStateMachine::UseFrontEndStates(bool on)
+{
+    sFrontEnd = on;
+}
+
+bool TheTavsStateMachine::UsesFrontEndStates()
+{
+    return sFrontEnd;
+}
+
 void TheTavsStateMachine::SetHooks(Hooks hooks)
 {
     sHooks = std::move(hooks);
@@ -333,25 +363,51 @@ TheTavsStateMachine* TheTavsStateMachine::Find()
 void TheTavsStateMachine::Startup()
 {
     StateMachineFlow::Startup();
-    AddState(new PassOnState(kHealthWarning, kNunchuckRequired));
-    AddState(new PassOnState(kNunchuckRequired, kMemCardCheck));
-    AddState(new PassOnState(kMemCardCheck, kQZMovie));
-    AddState(new QZMovieState);
-    AddState(new PassOnState(kLurelLogo, kIntroMovie));
-    AddState(new PassOnState(kIntroMovie, kPreStartScreenLoading));
-    AddState(new PreStartScreenLoadingState);
-    AddState(new PassOnState(kStartScreen, kEnterMainMenu));
-    AddState(new PassOnState(kEnterMainMenu, kMainMenu));
-    AddState(new MainMenuState);
-    AddState(new PassOnState(kPreGame, kPreGameSetup));
-    AddState(new PreGameSetupState);
-    AddState(new NeighborhoodState);
-    AddState(new CreateATavState(kPreGameCreateAFamily));
-    AddState(new InLevelState);
-    AddState(new PassOnState(kNewGame, kInLevel));
-    AddState(new LiveModeFadeState(kLiveModeInit));
-    AddState(new LiveModeFadeState(kLiveModeChangeHouse));
-    AddState(new CreateATavState(kInLevelCreateATav));
+    if (sFrontEnd)
+    {
+        AddState(new TheTavsNGCHealthWarningState);
+        AddState(new TheTavsWiiNunchuckRequiredState);
+        AddState(new TheTavsMemCardCheckState);
+        AddState(new TheTavsQZMovieState);
+        AddState(new TheTavsLurelLogoState);
+        AddState(new TheTavsTavsIntroMovieState);
+        AddState(new TheTavsPreStartScreenLoading);
+        AddState(new TheTavsStartScreenStateMachine);
+        AddState(new TheTavsEnterMainMenuState);
+        AddState(new TheTavsMainMenuState);
+        AddState(new PreGameState);
+        AddState(new PreGameSetupState);
+        AddState(new NeighborhoodState);
+        AddState(new PreGameCreateAFamilyState);
+        AddState(new InLevelState);
+        AddState(new QuovModeNewGameState);
+        AddState(new LiveModeFadeState(kLiveModeInit));
+        AddState(new LiveModeFadeState(kLiveModeChangeHouse));
+        AddState(new InLevelCreateATavState);
+    }
+    else
+    {
+        AddState(new PassOnState(kHealthWarning, kNunchuckRequired));
+        AddState(new PassOnState(kNunchuckRequired, kMemCardCheck));
+        AddState(new PassOnState(kMemCardCheck, kQZMovie));
+        AddState(new QZMovieState);
+        AddState(new PassOnState(kLurelLogo, kIntroMovie));
+        AddState(new PassOnState(kIntroMovie, kPreStartScreenLoading));
+        AddState(new PreStartScreenLoadingState);
+        AddState(new PassOnState(kStartScreen, kEnterMainMenu));
+        AddState(new PassOnState(kEnterMainMenu, kMainMenu));
+        AddState(new MainMenuState);
+        AddState(new PassOnState(kPreGame, kPreGameSetup));
+        AddState(new PreGameSetupPassState);
+        AddState(new NeighborhoodPassState);
+        AddState(new CreateATavState(kPreGameCreateAFamily));
+        AddState(new InLevelState);
+        AddState(new PassOnState(kNewGame, kInLevel));
+        AddState(new LiveModeFadeState(kLiveModeInit));
+        AddState(new LiveModeFadeState(kLiveModeChangeHouse));
+        AddState(new CreateATavState(kInLevelCreateATav));
+    }
+    _globals.SetupSubstitutionStrings();
     _globals.SetListenFlag(false);
     SetNextState(kHealthWarning, 0.0f);
 }
@@ -365,6 +421,10 @@ void TheTavsStateMachine::Update(float dt)
 {
     if (IsDriveInError(sHooks.driveStatus ? sHooks.driveStatus() : DVD_STATE_END))
         return;
+    // The front end's screens post their codes in the UI's update, before
+    // the flow reads them.
+    if (sFrontEnd)
+        GetFrontEndServices().UpdateScreens();
     StateMachineFlow::Update(dt);
 }
 

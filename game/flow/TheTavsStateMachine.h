@@ -3,12 +3,15 @@
 // Screens steer it by posting flow requests; the state that handles a code
 // accepts it. While the disc drive is in error the whole flow stands still.
 //
-// Until the screens and the game's own states are built, the states are
-// stand-ins that follow the flow's transitions: the notices pass straight
-// on, the maker-logo state plays the logo movie, the main menu enters the
-// demo house at once behind the loading screen, and the in-level state
-// plays the demo house as the headless run's live form does, taking the
-// loading screen down once the house plays.
+// The front end's own states (game/states) take the player from the notices
+// through the start screen and the menus into the level when the machine is
+// told to use them; otherwise, as the application runs it until its paced
+// runs can attach the remote's stick, the states are stand-ins that follow
+// the flow's transitions: the notices pass straight on, the maker-logo state
+// plays the logo movie, the main menu enters the demo house at once behind
+// the loading screen. Either way the in-level state plays the demo house as
+// the headless run's live form does, taking the loading screen down once
+// the house plays.
 #pragma once
 
 #include "game/flow/StateMachineFlow.h"
@@ -105,9 +108,21 @@ public:
         std::function<bool()> skipToMainMenu;
         // Whether movies are skipped.
         std::function<bool()> skipMovies;
+        // The pre-start loading's system load starts, and its poll; empty:
+        // the globals' on the background thread (BGCall_InitSystemLoad and
+        // BGCall_IsComplete).
+        std::function<void()> startSystemLoad;
+        std::function<bool()> systemLoadComplete;
     };
     static void SetHooks(Hooks hooks);
     static Hooks& GetHooks();
+
+    // The front end's own states (the notices, the start screen, the menus,
+    // the pre-game and create-a-person states) in place of the stand-ins
+    // that pass straight on to the demo house; read by Startup. The UI
+    // screens they hand over to are the front end's services'.
+    static void UseFrontEndStates(bool on);
+    static bool UsesFrontEndStates();
 
     // Whether the drive's status holds the flow: no disc, cover open,
     // wrong disc or a read being retried.

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -335,16 +337,30 @@ bool FindOption(const char* name, CheatType& type, void*& variable)
         variable = row->GetVariable();
         return variable != nullptr;
     }
-    bool found = false;
-    ForEachRowDef(_globals, [&](const RowDef& row) {
-        if (std::strncmp(row.name, name, ECheatLookup::kNameSize - 1) != 0)
+    // The rows stand over the globals and statics for the program's life,
+    // so they are indexed by name once: the headless game asks for some
+    // options every tick of every tav. Names compare as the table's do, on
+    // their first kNameSize - 1 characters, the first row of a name winning.
+    constexpr std::size_t kCompared = ECheatLookup::kNameSize - 1;
+    struct Bound
+    {
+        CheatType type;
+        void* variable;
+    };
+    static const std::unordered_map<std::string_view, Bound> rows = [] {
+        std::unordered_map<std::string_view, Bound> index;
+        ForEachRowDef(_globals, [&](const RowDef& row) {
+            index.emplace(std::string_view(row.name, strnlen(row.name, kCompared)), Bound{row.type, row.variable});
             return true;
-        type = row.type;
-        variable = row.variable;
-        found = true;
+        });
+        return index;
+    }();
+    const auto row = rows.find(std::string_view(name, strnlen(name, kCompared)));
+    if (row == rows.end())
         return false;
-    });
-    return found;
+    type = row->second.type;
+    variable = row->second.variable;
+    return true;
 }
 
 std::atomic<bool> sRefusalTold{false};

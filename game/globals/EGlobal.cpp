@@ -1,5 +1,6 @@
 #include "game/globals/EGlobal.h"
 
+#include "game/flow/EMemoryMeterWin.h"
 #include "game/globals/ECheats.h"
 #include "game/globals/VurViewer.h"
 
@@ -96,11 +97,23 @@ void DeleteOwned(T*& field)
 // without author or editor modes until the debug options say otherwise.
 class GlobalsGameHooks : public GameHooks
 {
+public:
+    // The town record's game-flow value is the game data's memory meter's
+    // baseline.
+    void StreamGameFlowValue(ReconBuffer* stream, int version) override
+    {
+        GetGameMemoryMeter().DoStream(stream, version);
+    }
 };
 
 GlobalsGameHooks gGameHooks;
 
 } // namespace
+
+GameHooks& EGlobal::TownRecordHooks()
+{
+    return gGameHooks;
+}
 
 void EGlobal::LoadIntroRequirements(Languages)
 {

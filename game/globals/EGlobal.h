@@ -14,8 +14,10 @@
 #include "foundation/text/ELocString.h"
 
 #include <cstdint>
+#include <functional>
 
 class BString2;
+class GameHooks;
 class CameraDirector;
 class CTilePt;
 class E3DWindow;
@@ -27,6 +29,8 @@ class ESpriteRenderMan;
 class EQTableSet;
 class ETavsCam;
 class EVibrate;
+class Family;
+class ObjectModule;
 class ObjSelector;
 class SpriteSlot;
 class WishesDatabase;
@@ -84,6 +88,9 @@ public:
     void SetDefaults();
     // Gives back everything but the options record and the screen manager.
     void Reset();
+    // The shell's answers to the town's save and load, which the defaults
+    // install: among them the memory meter's baseline in the town record.
+    static GameHooks& TownRecordHooks();
     // The debug option table; null before the system load and after Reset.
     ECheats* GetCheats() const { return m_pCheats; }
 
@@ -246,7 +253,42 @@ public:
     void SetHouseToEnter(int house) { m_houseToEnter = house; }
     std::uint32_t GetPreGameMode() const { return m_preGameMode; }
     void SetPreGameMode(std::uint32_t mode) { m_preGameMode = mode; }
+    // The game mode the game-mode manager entered last; 0 is none.
+    std::uint32_t GetCurGameStateId() const { return m_curGameStateId; }
+    void SetCurGameStateId(std::uint32_t id) { m_curGameStateId = id; }
     cXPerson* GetSelectedPerson() const { return m_pSelectedPerson; }
+    // The person becomes the selected one: it takes the highlight, the
+    // player's control and the selection marker, and stops what it was
+    // routing to; the one before gives them back. Null only clears the
+    // selection (and the simulator's global), leaving the person before as
+    // it was.
+    void SetSelectedPerson(cXPerson* person);
+    // The player's switch to another person: the selection, direct control
+    // and the camera follow, and the game runs at the speed the person's
+    // record asks for. Ignored while the camera still travels to the person
+    // before.
+    void SwitchPerson(cXPerson* person);
+    // The next selectable member of the selected person's household; false
+    // when there is none other, or switching is not allowed yet.
+    bool AdvanceSelectedPerson();
+    // The previous selectable person, going back through the households
+    // before the selected person's.
+    bool ReverseSelectedPerson();
+    cXPerson* FindNextSelectablePerson(cXPerson* from, bool flag) const;
+    cXPerson* FindNextInFamily(Family* family, int index, cXPerson* except, bool flag) const;
+    bool SelectPrevInFamily(Family* family, int index);
+    int GetFamilyIndexOfPerson(ObjectModule* module, Family* family, const cXPerson* person) const;
+    bool IsPlayerInSocialMode(int) const { return false; }
+    // What the selection reaches of the parts still to come: the selection
+    // marker of the person's display, the in-game screens, player 0's direct
+    // control. Empty members do nothing.
+    struct SelectionHooks
+    {
+        std::function<void(cXPerson*)> grabMarker;
+        std::function<void()> closeScreens;
+        std::function<void(cXPerson*, const EVec3& at)> handDirectControl;
+    };
+    void SetSelectionHooks(SelectionHooks hooks) { mSelectionHooks = std::move(hooks); }
     // The UI viewer (not owned); the stand-in that reads and draws nothing
     // while none was given.
     VurViewer& GetVurViewer() const;
@@ -260,6 +302,23 @@ public:
     bool GetUseHardwareLight() const { return m_useHardwareLight; }
     bool GetLiveModeFlag(int which) const { return m_liveModeFlags[which] != 0; }
     void SetLiveModeFlag(int which, bool on) { m_liveModeFlags[which] = on; }
+    // What the game asks of live mode: save the game and leave the lot,
+    // save only, and, once the lot is left, go to another house rather
+    // than to the main menu.
+    static constexpr int kSaveAndLeave = 0;
+    static constexpr int kSaveOnly = 1;
+    static constexpr int kChangeHouse = 2;
+    bool IsSaveAndLeave() const { return GetLiveModeFlag(kSaveAndLeave); }
+    void SetSaveAndLeave(bool on) { SetLiveModeFlag(kSaveAndLeave, on); }
+    bool IsSaveOnly() const { return GetLiveModeFlag(kSaveOnly); }
+    void SetSaveOnly(bool on) { SetLiveModeFlag(kSaveOnly, on); }
+    bool IsChangeHouse() const { return GetLiveModeFlag(kChangeHouse); }
+    void SetChangeHouse(bool on) { SetLiveModeFlag(kChangeHouse, on); }
+    // 1: live mode goes back to the start behind the loading screen.
+    std::uint8_t GetStartMode() const { return m_liveModeStart; }
+    void SetStartMode(std::uint8_t mode) { m_liveModeStart = mode; }
+    bool IsIntroCameraRunning() const { return m_introCameraFlag != 0; }
+    void SetIntroCameraRunning(bool on) { m_introCameraFlag = on ? 1 : 0; }
     // Set when a failed save or load sends the player to the main menu with
     // the game still loaded; cleared when the player chooses the menu.
     bool IsKeepGame() const { return m_mainMenuEntry != 0; }
@@ -484,6 +543,7 @@ private:
     std::uint8_t m_returnToMainMenu = 0;
     std::uint8_t m_introCameraFlag = 0;
     std::uint8_t m_pauseMenuLockout = 0;
+    SelectionHooks mSelectionHooks;
 };
 
 extern EGlobal _globals;

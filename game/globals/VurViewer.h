@@ -21,6 +21,10 @@ public:
     virtual void Draw(ERC* rc) { (void)rc; }
     // The controller read of a controller no player has; -1 reads none.
     virtual void SetUnmappedControllerRead(int controller) { (void)controller; }
+    // The UI player's button filters.
+    virtual void SetUseButtonFilters(bool on) { (void)on; }
+    // Calls a function of the UI's movie by name.
+    virtual void NewCallFunction(const char* name) { (void)name; }
 };
 
 // The viewer the globals answer while the UI core has given none.

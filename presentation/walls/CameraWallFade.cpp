@@ -34,21 +34,14 @@ unsigned char LotRoomAt(const EVec3& at, int story)
     return tiles->GetRoomLayer().GetValueWorld(tile);
 }
 
-} // namespace
-
-CameraWallFade::CameraWallFade() = default;
-
-float CameraWallFade::CalcAlpha(const EIWallPart& part)
+// The body of CalcAlpha, here so that a run's walk over its parts takes it
+// in without a call a part.
+inline float PartAlpha(CameraWallFade& fade, const EIWallPart& part, const TileDataSet* tiles)
 {
-    return CalcAlpha(part, ActiveTiles());
-}
-
-float CameraWallFade::CalcAlpha(const EIWallPart& part, const TileDataSet* tiles)
-{
-    if (!m_bEnabled)
+    if (!fade.IsEnabled())
         return 1.0f;
-    if (m_bDirty)
-        Setup();
+    if (fade.IsDirty())
+        fade.Setup();
     if (part.GetWallModelId() != 0 || part.IsFaceCulled())
         return 0.0f;
     const EBound3& bounds = part.GetBounds();
@@ -56,30 +49,48 @@ float CameraWallFade::CalcAlpha(const EIWallPart& part, const TileDataSet* tiles
                        (bounds.min.z + bounds.max.z) * 0.5f);
     EVec3 n;
     part.GetNormal(n);
-    const float dx = m_interest.x - centre.x;
-    const float dy = m_interest.y - centre.y;
+    const EVec3 interest = fade.GetInterest();
+    const float dx = interest.x - centre.x;
+    const float dy = interest.y - centre.y;
     // A part facing the interest stands whatever lies in front of it.
     if (n.x * dx + n.y * dy >= 0.0f)
         return 1.0f;
-    CTilePt tile;
-    part.GetPoint(tile, false);
-    CTilePt front = tile;
-    if (n.y > 0.5f)
-        front.SetX(front.GetX() + 1);
-    else if (n.y < -0.5f)
-        front.SetX(front.GetX() - 1);
-    if (n.x > 0.5f)
-        front.SetY(front.GetY() + 1);
-    else if (n.x < -0.5f)
-        front.SetY(front.GetY() - 1);
-    unsigned int frontFloor = 0;
-    if (tiles)
+    if (!tiles)
+        return 0.0f;
+    // Which cell lies in front follows only from the part and the layer's
+    // storage, so it is found again only when either changed.
+    const CFloorArray& floor = tiles->GetFloorLayer();
+    EIWallPart::FrontFloorCache& cache = part.GetFrontFloorCache();
+    if (cache.shape != floor.GetShapeStamp())
     {
-        const CFloorArray& floor = tiles->GetFloorLayer();
-        if (!floor.IsOutside(tiles->LocalToWorld(front)))
-            frontFloor = floor.GetValue(front);
+        CTilePt front;
+        part.GetPoint(front, false);
+        if (n.y > 0.5f)
+            front.SetX(front.GetX() + 1);
+        else if (n.y < -0.5f)
+            front.SetX(front.GetX() - 1);
+        if (n.x > 0.5f)
+            front.SetY(front.GetY() + 1);
+        else if (n.x < -0.5f)
+            front.SetY(front.GetY() - 1);
+        cache.cell = floor.IsOutside(tiles->LocalToWorld(front)) ? nullptr : &floor.At(front);
+        cache.shape = floor.GetShapeStamp();
     }
-    return frontFloor != 0 ? 1.0f : 0.0f;
+    return cache.cell && *cache.cell != 0 ? 1.0f : 0.0f;
+}
+
+} // namespace
+
+CameraWallFade::CameraWallFade() = default;
+
+float CameraWallFade::CalcAlpha(const EIWallPart& part, const TileDataSet* tiles)
+{
+    return PartAlpha(*this, part, tiles);
+}
+
+float CameraWallFade::CalcAlpha(const EIWallPart& part)
+{
+    return CalcAlpha(part, ActiveTiles());
 }
 
 EIWallPart::FadeLot EIWallPart::FadeLot::Active()
@@ -130,7 +141,7 @@ void EIWallPart::DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWall
             // Once one part of a kind has gone down, the run's others of
             // that kind go with it whatever their own alpha.
             bool& fades = part->GetWallModelId() != 0 ? fadeModel : fadeBare;
-            if (!fades && fade.CalcAlpha(*part, active.tiles) <= 0.0f)
+            if (!fades && PartAlpha(fade, *part, active.tiles) <= 0.0f)
                 fades = true;
         }
     }

@@ -282,6 +282,7 @@ void EIWallPart::SetOrient(const EMat4& m)
     m_planeDist = centre.x * m_normal.x + centre.y * m_normal.y;
     m_endA = Transform(m_localEndA, m);
     m_endB = Transform(m_localEndB, m);
+    m_frontFloor = FrontFloorCache{};
     EIStaticModel::SetOrient(m);
 }
 

@@ -123,6 +123,17 @@ public:
     };
     static void DoFadeCollisonWallList(CameraWallFade& fade, std::vector<EIWallPart*>& parts, const FadeLot& active);
 
+    // The floor cell in front of the part's face as the wall fade last
+    // found it, under the shape stamp of the floor layer it looked in (null:
+    // the tile lies off the layer). A cell's value is read through it each
+    // time, so a changed floor needs no telling; a new normal drops it.
+    struct FrontFloorCache
+    {
+        unsigned long long shape = 0;
+        const unsigned char* cell = nullptr;
+    };
+    FrontFloorCache& GetFrontFloorCache() const { return m_frontFloor; }
+
     void ChangeWallpaper(unsigned int shaderId);
     ERShader* GetWallpaperShader() const;
 
@@ -179,6 +190,7 @@ protected:
         unsigned char* flag = nullptr;
     };
     ShellPieceCache m_shellPiece;
+    mutable FrontFloorCache m_frontFloor;
 };
 
 extern ETypeInfo* gpTypeInfo_EIWallPart;

@@ -632,6 +632,63 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     fs::remove_all(dir);
 }
 
+// A scripted run restarts the game inside the process and goes on to its
+// frame count: 2 and plus held over three seconds restart it where a game
+// restarted by itself begins, at the loading before the start screen; the
+// home menu's reset restarts it from the beginning, as the console's reset
+// button does. The trace's frames count from 1 again with the new start.
+TEST(RunPictures, AScriptedRunRestartsTheGameInTheProcessAndGoesOnToItsFrameCount)
+{
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    const fs::path dir = fs::temp_directory_path() / ("tavs-restart-run-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        const char* restartedFlow; // the trace's lines from the restart on
+    };
+    // Live mode from frame 97; the menu's pointer on the reset button.
+    const Case cases[] = {
+        {"reset command", "0 remote0 nunchuk 0 0\n300 remote0 nunchuk 0 0 2 PLUS\n420 remote0 nunchuk 0 0\n",
+         "flow 1 TAVS 7\nflow [0-9]+ TAVS 10\nflow [0-9]+ TAVS 14\n$"},
+        {"home menu's reset",
+         "0 remote0 nunchuk 0 0\n200 remote0 nunchuk 0 0 HOME\n201 remote0 nunchuk 0 0 pointer 0.36 0.22\n"
+         "230 remote0 nunchuk 0 0 pointer 0.36 0.22 A\n231 remote0 nunchuk 0 0\n",
+         "flow 1 TAVS 4\nflow [0-9]+ TAVS 7\nflow [0-9]+ TAVS 10\nflow [0-9]+ TAVS 14\n$"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "nand");
+        {
+            std::ofstream script(dir / "script.txt");
+            script << c.script;
+        }
+        const runtest::Outcome run =
+            runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                            (dir / "script.txt").string(), "--fast", "--frames", "600"},
+                           dir);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        std::string flow;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("flow ", 0) == 0)
+                flow += line + "\n";
+        const std::size_t live = flow.find(" TAVS 14\n");
+        ASSERT_NE(live, std::string::npos) << flow;
+        const std::string restarted = flow.substr(live + 9);
+        EXPECT_TRUE(std::regex_match(restarted, std::regex(c.restartedFlow))) << flow;
+        EXPECT_NE(run.out.find("tavs: 600 frames,"), std::string::npos) << run.out;
+    }
+    fs::remove_all(dir);
+}
+
 // A fast run's retrace comes every millisecond: its frame rate is the
 // frames' own pace, not a television's 60 over the retraces a frame took
 // (which read 0). Without an OpenGL context (EGL finds no vendor library)

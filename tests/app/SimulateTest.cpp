@@ -273,12 +273,11 @@ TEST_F(HeadlessGame, ATreeErrorIsToldByItsNameAndItsTreesName)
 
 TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 {
-    // The skills each raise are drawn with the day: on seed 1's, Ivy naps
-    // through the afternoon and learns no logic; seed 4's sends all three to
-    // the shelf.
-    const Outcome day = Play({"--seed", "4"});
+    // The skills each raise are drawn with the day: on seed 1's, Ben learns
+    // no logic; seed 3's sends all three to the shelf.
+    const Outcome day = Play({"--seed", "3"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
-    EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 4"), std::string::npos);
+    EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 3"), std::string::npos);
     EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
     // The displayed lot's shell has its walls, and the camera fades some.
     EXPECT_NE(day.out.find("simulate: walls of lot 1 (house shell): runs/parts by list 3/60 3/24 3/60 3/24 "),
@@ -480,10 +479,11 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 // window of the day is a favour a guest offers, with its text. Whether the
 // household is awake in the afternoon depends on the shared random numbers,
 // which the neighbours' opportunity requests and the wishes offered draw
-// from; on the first seed's day it is.
+// from; on the third seed's day it is (the first seed's household naps
+// through the afternoon now that its grown-ups board the morning's car).
 TEST_F(DemoDay, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
 {
-    const Outcome day = Play({"--seed", "1"});
+    const Outcome day = Play({"--seed", "3"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     auto count = [&](const std::string& line) {
         std::size_t n = 0;
@@ -781,13 +781,14 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 25's week shows every kind of action this test looks for.
+    // draws. Seed 13's week shows every kind of action this test looks for.
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
-    // (of seeds 1 to 32, since each of the household has a bed of its own,
-    // only 5 and 25 hire anyone in a week, and 5 has nobody befriended).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "25", "--report-every", "0", "--save"});
+    // (of seeds 1 to 49, since snacks are eaten at the table, only 2, 5, 13,
+    // 21 and 22 hire anyone in a week, and only 13 and 22 of those also move
+    // the couple in and befriend anyone).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "13", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -959,27 +960,44 @@ void ExpectABelievableWeek(const Outcome& week, int seed)
     // the house asks it for a favour through the request social and does
     // one by the week's end: its name among the grown-up's completed, the
     // giver's request of that name free again (cancelled) and the reward
-    // told in the notice of its completion.
-    static const std::regex kLast(R"(\d\d-\d\d \d\d:\d\d (\S+) opportunities taken \S+ completed (\S+) offers (\S+))");
+    // told in the notice of its completion. A request freed so may be asked
+    // for again before the week ends by the other grown-up, who then holds
+    // it (the giver's request active again): a request still held by its
+    // first taker is never handed to a second.
+    static const std::regex kLast(
+        R"(\d\d-\d\d \d\d:\d\d (\S+) opportunities taken (\S+) completed (\S+) offers (\S+))");
     static const std::regex kAsked(R"(simulate: \d\d-\d\d \d\d:\d\d (Ada|Ben) socialises with (\S+): social 360,.*)");
-    std::map<std::string, std::pair<std::string, std::string>> last;
+    struct Opportunities
+    {
+        std::string taken;
+        std::string completed;
+        std::string offers;
+    };
+    std::map<std::string, Opportunities> last;
     std::set<std::string> asked;
     std::istringstream in(week.out);
     for (std::string text; std::getline(in, text);)
     {
         std::smatch m;
         if (std::regex_match(text, m, kLast))
-            last[m[1]] = {"," + m[2].str(), "," + m[3].str()};
+            last[m[1]] = {"," + m[2].str(), "," + m[3].str(), "," + m[4].str()};
         else if (std::regex_match(text, m, kAsked))
             asked.insert(m[2]);
     }
+    auto holds = [](const std::string& list, int name, const char* status) {
+        return list.find("," + std::to_string(name) + "(" + status) != std::string::npos;
+    };
     bool handedOver = false;
     for (const char* taker : {"Ada", "Ben"})
+    {
+        const char* other = std::string(taker) == "Ada" ? "Ben" : "Ada";
         for (const std::string& giver : asked)
             for (int name = 1; name < 297 && last.count(taker) && last.count(giver); ++name)
-                handedOver = handedOver ||
-                             (last[taker].first.find("," + std::to_string(name) + "(completed)") != std::string::npos &&
-                              last[giver].second.find("," + std::to_string(name) + "(cancelled)") != std::string::npos);
+                handedOver = handedOver || (holds(last[taker].completed, name, "completed") &&
+                                            (holds(last[giver].offers, name, "cancelled") ||
+                                             (holds(last[giver].offers, name, "active") && last.count(other) &&
+                                              holds(last[other].taken, name, "active"))));
+    }
     EXPECT_TRUE(handedOver) << "seed " << seed << ": asked " << asked.size() << " givers" << week.out;
     EXPECT_TRUE(
         std::regex_search(week.out, std::regex(R"(simulate: notification ".*as asked: \d+ for the trouble\.")")))
@@ -1134,9 +1152,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "D20C1997"},
-        {"2", "D28E9148"},
-        {"3", "FD2FFA00"},
+        {"1", "F5CE9737"},
+        {"2", "16503331"},
+        {"3", "19D1630F"},
     };
     for (const auto& day : kDays)
     {
@@ -1549,7 +1567,10 @@ TEST_F(DemoDayAtItsEnd, TheDaysSoundsReachTheSoundManager)
             if (!set && !bite)
                 continue;
             EXPECT_EQ(match[5], "0") << text;
-            EXPECT_LE(match[6].str(), match[7].str()) << text;
+            // The day runs from 06:30 to 06:30: a time before the start
+            // is the next morning's.
+            auto ofTheDay = [](const std::string& time) { return (time < "06:30" ? "1 " : "0 ") + time; };
+            EXPECT_LE(ofTheDay(match[6].str()), ofTheDay(match[7].str())) << text;
             if (set)
                 television += std::stoi(match[4]);
             if (bite)
@@ -1916,7 +1937,7 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
     // Seed 2's day brings the rainy morning with the house furnished as the
-    // demo has it (of seeds 1 to 12, only 2, 4, 7, 9, 10 and 12 do).
+    // demo has it (of seeds 1 to 12, only 2, 5, 8 and 10 do).
     const std::string kRainySeed = "2";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
@@ -2228,6 +2249,33 @@ TEST_F(DemoDayHourly, SnacksArePaidAndDinnerIsServedOnTheTable)
     EXPECT_GE(firstHour, 19) << day.out;
     EXPECT_LE(firstHour, 21) << day.out;
     EXPECT_EQ(std::stoi(plateHours[1].substr(6, 2)), firstHour + 1) << day.out;
+}
+
+// A snack is eaten seated at the dining table: some hourly report finds a
+// tav of the household in a chair while it has its snack, in the tree's
+// skill (state 5). Whoever sits is eating or resting in the best seat with
+// nothing to do: a sitter gets up to go about anything else, so that no
+// report finds a tav in a chair doing something else.
+TEST_F(DemoDayHourly, SnacksAreEatenSeatedAndTheEatersGetUpAfter)
+{
+    const Outcome day = Play({"--report-every", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    static const std::regex kSeated(R"((\d\d-\d\d \d\d:\d\d) object (\w+) in objects/chair slot 0)");
+    std::map<std::string, Line> reported;
+    for (const Line& line : ReportLines(day.out))
+        reported[line.time + " " + line.name] = line;
+    int eatingSeated = 0;
+    for (auto it = std::sregex_iterator(day.out.begin(), day.out.end(), kSeated); it != std::sregex_iterator(); ++it)
+    {
+        const std::string key = (*it)[1].str() + " " + (*it)[2].str();
+        ASSERT_TRUE(reported.count(key)) << key;
+        const Line& line = reported.at(key);
+        EXPECT_TRUE(line.rest.starts_with("Have Snack at ") || line.rest.starts_with("nothing at "))
+            << key << " sits doing " << line.rest;
+        if (IsOfTheHousehold(line.name) && line.values.at("state") == 5)
+            ++eatingSeated;
+    }
+    EXPECT_GT(eatingSeated, 0) << day.out;
 }
 
 // "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P[ marked
@@ -3303,13 +3351,15 @@ TEST_F(HeadlessGame, AWorkerGoesInOnlyAtTheBuildingOfItsCareer)
 // A tav who lives in town and is away from its lot when it should be home
 // is drawn home by the invitation marker made at its lot's entrance, whose
 // one entry walks it there along the town's ways (the works' lane on to the
-// park, the lanes to every lot). Seed 3's story moves two households onto
+// park, the lanes to every lot). Seed 2's story moves two households onto
 // free lots early on the second day while their tavs are out in the park and
 // on the street: they take the marker's way home in the hours a tav should be
-// home, some reach their lot, and nobody who lives out of town sets off.
+// home, some reach their lot, and nobody who lives out of town sets off. (An
+// evening's guest takes the same way over to the played house: seed 4's
+// second evening walks one in under the report.)
 TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
 {
-    const Outcome played = Play({"--days", "2", "--seed", "3", "--promise", "--report-every", "1"});
+    const Outcome played = Play({"--days", "2", "--seed", "2", "--promise", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.err.find("tree error"), std::string::npos) << played.err;
     const WeekSummary summary = Summarise(played.out);
@@ -3377,10 +3427,10 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
     const fs::path disc = mDir / "disc";
     const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
     ASSERT_EQ(built.status, 0) << built.err;
-    // Where the spawner puts the neighbours is drawn: in seed 3's morning
+    // Where the spawner puts the neighbours is drawn: in seed 7's morning
     // both come to the park, near enough for the socials to reach.
     const Outcome played = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "3", "--report-every", "1"},
+                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "7", "--report-every", "1"},
                                  mDir);
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;

@@ -1,11 +1,17 @@
 #include "tests/support/ResourceDisc.h"
 
+#include "platform/host/InputSource.h"
+#include "platform/wpad/WPAD.h"
+
 #include "engine/console/ENgcEngine.h"
+#include "engine/console/input/EControllerManager.h"
+#include "engine/console/storage/ENgcDvdError.h"
 #include "engine/core/EClock.h"
 #include "engine/core/EGraphics.h"
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
 #include "game/ETavsApp.h"
+#include "game/GameTextServices.h"
 #include "game/HeadlessRun.h"
 #include "game/flow/StateMachine.h"
 #include "game/flow/StateMachineManager.h"
@@ -13,6 +19,8 @@
 #include "game/globals/EGlobal.h"
 #include "game/globals/PlayerCheats.h"
 #include "game/globals/VurViewer.h"
+#include "game/save/UIGameDataSection.h"
+#include "platform/sc/SC.h"
 #include "render/console/exec/ENgcRenderSwitches.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -20,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "platform/os/OS.h"
 #include <string>
@@ -86,6 +95,93 @@ TEST_F(GameStart, DiscWithoutTuningTablesStartsWithout)
     app.Init();
     EXPECT_EQ(app.GetTuning(), nullptr);
     app.Shutdown();
+}
+
+// The texts the start-up reads, by language.
+class RecordingTexts : public GameTextServices
+{
+public:
+    void LoadLanguage(int language) override { loaded.push_back(language); }
+    std::vector<int> loaded;
+};
+
+// The console's language becomes the game's at start-up: the quick data
+// and the platform take it, and the texts are read in it.
+TEST_F(GameStart, InitTakesTheConsoleLanguageAndReadsTheTextsInIt)
+{
+    StartOn(tavsdisc::Disc{{tavsdisc::Folder{"binaries", {MakeResource("binaries", "x", "y")}}}, {}});
+    Start(_quickdataman, "quickdatas");
+    struct Case
+    {
+        std::uint8_t console;
+        int game;
+    };
+    for (const Case c : {Case{SC_LANG_ENGLISH, 0}, Case{SC_LANG_FRENCH, 2}, Case{SC_LANG_SPANISH, 5}})
+    {
+        ASSERT_TRUE(SCHostSetLanguage(c.console));
+        SelectedLanguage = -1;
+        RecordingTexts texts;
+        SetGameTextServices(&texts);
+        ETavsApp app;
+        app.Init();
+        EXPECT_EQ(texts.loaded, std::vector<int>{c.game}) << int{c.console};
+        EXPECT_EQ(_quickdataman.GetCurrentLanguage(), c.game) << int{c.console};
+        EXPECT_EQ(NGCGetLanguage(), c.game) << int{c.console};
+        app.Shutdown();
+        SetGameTextServices(nullptr);
+    }
+    SelectedLanguage = -1;
+    _quickdataman.SetCurrentLanguage(0);
+}
+
+// The UI's section of the save file, recorded.
+class RecordingUISection : public UIGameDataSection
+{
+public:
+    void Load(NghResFile::SectionID id, const NghResFile::SaveRecord&) override { loads.push_back(id); }
+    void AllocateLoadBuffers() override { ++allocations; }
+    std::vector<NghResFile::SectionID> loads;
+    int allocations = 0;
+};
+
+// The save file the start-up makes carries the UI's section, registered
+// once; a start that finds the file (a game restarted inside the process)
+// registers nothing again. Either way the section's load buffers are made.
+TEST_F(GameStart, InitRegistersTheUISectionWithTheSaveFileItMakes)
+{
+    StartOn(tavsdisc::Disc{{tavsdisc::Folder{"binaries", {MakeResource("binaries", "x", "y")}}}, {}});
+    Start(_quickdataman, "quickdatas");
+    delete GetNghResFile();
+    SetNghResFile(nullptr);
+    RecordingUISection section;
+    SetUIGameDataSection(&section);
+    {
+        ETavsApp app;
+        app.Init();
+        app.Shutdown();
+    }
+    NghResFile* file = GetNghResFile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(section.IsRegistered());
+    NghResFile::RegistryNode node;
+    ASSERT_TRUE(file->FindNodeInRegistry(0x55697878u, node)) << "'Uixx'";
+    NghResFile::SaveRecord record;
+    file->SectionSaveViaRegistry(UIGameDataSection::kRegistryId, 3, record);
+    EXPECT_EQ(record.data, nullptr) << "the section writes nothing";
+    file->SectionLoadViaRegistry(UIGameDataSection::kRegistryId, 3, record);
+    EXPECT_EQ(section.loads, std::vector<NghResFile::SectionID>{3});
+    EXPECT_EQ(section.allocations, 1);
+    {
+        ETavsApp app;
+        app.Init();
+        app.Shutdown();
+    }
+    EXPECT_EQ(GetNghResFile(), file);
+    EXPECT_TRUE(section.IsRegistered());
+    EXPECT_EQ(section.allocations, 2);
+    SetUIGameDataSection(nullptr);
+    delete GetNghResFile();
+    SetNghResFile(nullptr);
 }
 
 // The region manager is made with the application, when only the host's
@@ -174,6 +270,63 @@ TEST(GameReset, TheResetCommandHeldOverThreeSecondsRestartsTheGameToTheMainMenu)
         EXPECT_EQ(restartedAt, c.restartsAt) << c.name;
         EXPECT_EQ(code, c.restartsAt >= 0 ? ETavsApp::kSelfResetCode : 0u) << c.name;
     }
+    OSHostSetRestartHandler(old);
+    OSHostReset();
+}
+
+class GameResetFromTheRemote : public EngineTest
+{
+};
+
+// The reset command is 2 and plus on the remote, which its button word
+// shows only in the frame they go down: held in a script frame after frame,
+// as a player holds them, they restart the game once three seconds of
+// frames have passed; a frame with one of them let go starts again.
+TEST_F(GameResetFromTheRemote, TwoAndPlusHeldOverThreeSecondsRestartTheGame)
+{
+    ASSERT_TRUE(_pCtrlMan && _pCtrlMan->Init());
+    struct Case
+    {
+        const char* name;
+        const char* script;
+        int restartsAt; // -1: not within 12 frames
+    };
+    const Case cases[] = {
+        {"held", "0 remote0 2 PLUS\n", 6},
+        {"held with the nunchuk's buttons too", "0 remote0 nunchuk 0 0 2 PLUS C Z\n", 6},
+        {"plus alone", "0 remote0 PLUS\n", -1},
+        {"2 let go for a frame", "0 remote0 2 PLUS\n4 remote0 PLUS\n5 remote0 2 PLUS\n", 11},
+    };
+    const OSHostRestartHandler old = OSHostSetRestartHandler(ThrowRestarted);
+    ETavsApp app;
+    _pCtrlMan->MapControllerCommands(g_tavsCtrlCommands, g_tavsCtrlNumCommands);
+    _dt = 0.5f;
+    for (const Case& c : cases)
+    {
+        auto source = std::make_shared<ScriptedInputSource>();
+        std::string error;
+        ASSERT_TRUE(source->Parse(c.script, error)) << error;
+        InputHostSetSource(source);
+        ETavsApp::UpdateReset(false, 0.0f);
+        int restartedAt = -1;
+        for (int frame = 0; frame < 12 && restartedAt < 0; ++frame)
+        {
+            _pCtrlMan->Update();
+            try
+            {
+                app.UpdateReset();
+            }
+            catch (const Restarted& restarted)
+            {
+                restartedAt = frame;
+                EXPECT_EQ(restarted.code, ETavsApp::kSelfResetCode) << c.name;
+            }
+        }
+        EXPECT_EQ(restartedAt, c.restartsAt) << c.name;
+        WPADHostReset();
+    }
+    InputHostSetSource(nullptr);
+    _pCtrlMan->MapControllerCommands(nullptr, 0);
     OSHostSetRestartHandler(old);
     OSHostReset();
 }

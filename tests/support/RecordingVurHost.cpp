@@ -36,6 +36,30 @@ void* Handle(int slot)
     return &handles[slot];
 }
 
+// One rendering unit a character index, so that a drawing log names the
+// shape it draws ("#3").
+char sUnits[1024];
+
+std::string Unit(const void* p)
+{
+    const auto* c = static_cast<const char*>(p);
+    if (c >= sUnits && c < sUnits + sizeof(sUnits))
+        return "#" + std::to_string(c - sUnits);
+    return Pointer(p);
+}
+
+std::string Floats(const float* values, int count)
+{
+    std::string out;
+    for (int k = 0; k < count; ++k)
+    {
+        char buffer[32];
+        std::snprintf(buffer, sizeof(buffer), "%s%g", k ? " " : "", static_cast<double>(values[k]));
+        out += buffer;
+    }
+    return out;
+}
+
 void* Allocate(unsigned int size)
 {
     if (RecordingVurHost* host = RecordingVurHost::Current(); host && host->allocationsLeft >= 0)
@@ -135,17 +159,17 @@ RecordingVurHost::RecordingVurHost() : mSaved(gVurFuncs)
     };
     gVurFuncs.loadRenderingUnit = [](void* hostData, int character) -> void* {
         Log(26, "loadRenderingUnit " + Pointer(hostData) + " " + std::to_string(character));
-        return Handle(26);
+        return &sUnits[static_cast<unsigned int>(character) % sizeof(sUnits)];
     };
     gVurFuncs.releaseRenderingUnit = [](void* unit, int character) -> void {
         Log(27, "releaseRenderingUnit " + Pointer(unit) + " " + std::to_string(character));
     };
-    gVurFuncs.setVertexMatrix = [](const float* matrix) -> void { Log(28, "setVertexMatrix " + Pointer(matrix)); };
+    gVurFuncs.setVertexMatrix = [](const float* matrix) -> void { Log(28, "setVertexMatrix " + Floats(matrix, 6)); };
     gVurFuncs.setColourTransform = [](const float* transform) -> void {
-        Log(29, "setColourTransform " + Pointer(transform));
+        Log(29, "setColourTransform " + Floats(transform, 8));
     };
     gVurFuncs.drawRenderingUnit = [](void* unit, int mask, int value) -> void {
-        Log(30, "drawRenderingUnit " + Pointer(unit) + " " + std::to_string(mask) + " " + std::to_string(value));
+        Log(30, "drawRenderingUnit " + Unit(unit) + " " + std::to_string(mask) + " " + std::to_string(value));
     };
     gVurFuncs.customControlRender = [](void* control) -> void { Log(31, "customControlRender " + Pointer(control)); };
     gVurFuncs.customControlProcess = [](void* holder, void* control) -> void {

@@ -1,6 +1,8 @@
 // A UI player host for tests: while one lives, every slot of the player's
 // host record is filled with an entry that logs its call ("slot name args")
-// and answers something plain; allocations are counted while they live. The
+// and answers something plain (a shape's rendering unit told apart by its
+// character index, which the drawing log prints as "#3"; matrices and colour
+// transforms logged by value); allocations are counted while they live. The
 // record the test found is put back when the host goes.
 #pragma once
 

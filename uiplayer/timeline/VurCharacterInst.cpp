@@ -6,6 +6,7 @@
 #include "uiplayer/value/VurString.h"
 
 VurValue* gpMovieClipPrototype = nullptr;
+void (*gpVurReleaseRenderItem)(VurRenderItem* item) = nullptr;
 
 VurMatrix VurMultMatrix(const VurMatrix& a, const VurMatrix& b)
 {
@@ -19,15 +20,16 @@ VurMatrix VurMultMatrix(const VurMatrix& a, const VurMatrix& b)
     return m;
 }
 
+VurCXForm VurIdentityCXForm()
+{
+    return VurCXForm(&gIdentityCXForm);
+}
+
 VurCXForm VurUnpackCXForm(std::uint32_t multiply, std::uint32_t add)
 {
-    // Red, green, blue, alpha from the top byte down, to alpha first.
-    const auto alphaFirst = [](std::uint32_t rgba) { return rgba >> 8 | rgba << 24; };
-    const std::uint32_t scale = alphaFirst(multiply);
-    const std::uint32_t translate = alphaFirst(add);
+    const VurUint32CXForm packed{multiply, add};
     VurCXForm out;
-    out.scale.CopyFromUint32ARGB(&scale);
-    out.translate.CopyFromUint32ARGB(&translate);
+    out.VurUint32CXFormCopy(&packed);
     return out;
 }
 
@@ -38,7 +40,15 @@ VurCharacterInst::VurCharacterInst(std::uint32_t kind, const VurCharacter* chara
 
 VurCharacterInst::~VurCharacterInst()
 {
+    SetRenderItem(nullptr);
     DestroyNativeHash();
+}
+
+void VurCharacterInst::SetRenderItem(VurRenderItem* item)
+{
+    if (mItem && mItem != item && gpVurReleaseRenderItem)
+        gpVurReleaseRenderItem(mItem);
+    mItem = item;
 }
 
 VurCharacterInst* VurCharacterInst::CreateCharacterInst(const VurCharacter* character)

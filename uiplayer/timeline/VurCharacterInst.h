@@ -13,6 +13,11 @@
 class VurCIH;
 class VurFile;
 class VurNativeHash;
+class VurRenderItem;
+
+// The render side's release of the item an instance owns, filled when the
+// render side starts; the instance code never looks inside an item.
+extern void (*gpVurReleaseRenderItem)(VurRenderItem* item);
 
 // One entry of a movie's character table: the record lies in `file`'s image.
 struct VurCharacter
@@ -32,7 +37,7 @@ struct VurRenderData
 
     const VurCharacter* character = nullptr;
     VurMatrix matrix;
-    VurCXForm cxform = VurCXForm(&gIdentityCXForm);
+    VurCXForm cxform = VurIdentityCXForm();
     std::int16_t depth = 0;
     std::uint32_t flags = kVisible;
     std::int32_t clipDepth = 0; // a timeline mask's top depth, 0 for none
@@ -73,6 +78,10 @@ public:
     VurRenderData& GetRenderItemWritable() { return mRender; }
     const VurRenderData& RenderItem() const { return mRender; }
     void SetClipDepth(std::int32_t depth) { mRender.clipDepth = depth; }
+    // The drawable side the render tree keeps for this instance, null until
+    // it is first drawn; it goes with the instance.
+    VurRenderItem* GetRenderItem() const { return mItem; }
+    void SetRenderItem(VurRenderItem* item);
     void CopyRenderDataFrom(const VurCharacterInst& other);
     // Also takes the other's member table.
     void MoveRenderDataFrom(VurCharacterInst& other);
@@ -87,6 +96,7 @@ protected:
     std::uint32_t mKind;
     VurRenderData mRender;
     VurNativeHash* mHash = nullptr;
+    VurRenderItem* mItem = nullptr;
 };
 
 class VurCharacterLevelInst : public VurCharacterInst

@@ -673,7 +673,7 @@ void VurDisplayList::mergeState(VurPseudoDisplayList& pseudo, VurNativeHash* mem
                     }
                     else if (!s->IsASChanged() && inst)
                     {
-                        s->GetColorMatrixWritable() = data->hasCxform ? data->cxform : gIdentityCXForm;
+                        s->GetColorMatrixWritable() = data->hasCxform ? data->cxform : VurIdentityCXForm();
                         if (data->flags & vurformat::kPlaceHasMatrix)
                             s->GetPositionMatrixWritable() = data->matrix;
                     }

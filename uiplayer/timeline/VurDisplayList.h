@@ -49,7 +49,7 @@ struct VurPseudoData
     bool hasMatrix = false;
     VurMatrix matrix;
     bool hasCxform = false;
-    VurCXForm cxform;
+    VurCXForm cxform = VurIdentityCXForm();
     std::uint32_t clipActions = 0; // offset in the owner's image, 0 for none
     float ratio = 0.0f;
     std::uint32_t flags = 0;

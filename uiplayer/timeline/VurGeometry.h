@@ -2,25 +2,21 @@
 // rectangles.
 #pragma once
 
-#include "uiplayer/object/builtin/VurCXForm.h"
-
 #include <cstdint>
 
-// {a, b, c, d, tx, ty}: x' = a x + c y + tx, y' = b x + d y + ty.
-struct VurMatrix
-{
-    float a = 1.0f;
-    float b = 0.0f;
-    float c = 0.0f;
-    float d = 1.0f;
-    float tx = 0.0f;
-    float ty = 0.0f;
-};
+// The matrix and the colour transform are the render side's own (the
+// built-in objects' toolkit), so that a clip's place and its drawing share
+// one type of each.
+#include "uiplayer/object/builtin/VurMath.h"
+
 // a after b: b is applied first.
 VurMatrix VurMultMatrix(const VurMatrix& a, const VurMatrix& b);
 
-// A place record's packed pair: each word one byte a channel, red highest;
-// the colour transform is the built-in objects' own, which scripts change.
+// Multiply all by 255, add nothing: what a place without a colour transform
+// gets.
+VurCXForm VurIdentityCXForm();
+// A place record's packed pair, each word alpha, red, green, blue from the
+// top byte down (a multiply of 255 standing for 1.0).
 VurCXForm VurUnpackCXForm(std::uint32_t multiply, std::uint32_t add);
 
 struct VurRect

@@ -357,6 +357,11 @@ void SAnimator2::handleIdleAnimation()
     }
     AnimRef anim;
     anim.id = StdAnim(mPerson, index);
+    // An idle state without an animation of its own (a sitter's, where the
+    // tables give none) plays nothing. Naming nothing would also unname the
+    // skill the tree still plays, which then never ends.
+    if (anim.id == 0)
+        return;
     SetSkillName(anim);
     EACTrack* track = nullptr;
     if (turning)

@@ -63,6 +63,7 @@ void EController::ResetControllerData(bool valid)
     std::memset(d.change, 0, sizeof(d.change));
     d.pointer = EVec2(0.0f, 0.0f);
     d.up = valid ? 0u : 0xFFFFFFFFu;
+    d.held = 0;
 }
 
 void EController::UpdateButtonData(std::uint32_t raw)
@@ -76,6 +77,12 @@ void EController::UpdateButtonData(std::uint32_t raw)
     d.up |= ~raw;
     d.released |= releasedEdges;
     d.pressed |= pressedEdges;
+    d.held |= raw;
+}
+
+void EController::UpdateHeldData(std::uint32_t held)
+{
+    mSystem.held |= held;
 }
 
 void EController::UpdateStickData(int stick, int axis, float value)
@@ -141,6 +148,11 @@ std::uint32_t EController::HiddenMask(std::uint32_t filter) const
     if (filter == kNoFilter)
         return 0;
     return GetFilterMask(filter);
+}
+
+std::uint32_t EController::GetBtnHeldMask(std::uint32_t filter) const
+{
+    return mApp.held & ~HiddenMask(filter);
 }
 
 std::uint32_t EController::GetBtnDownMask(std::uint32_t filter) const

@@ -62,6 +62,10 @@ struct EControllerData
     float prevChange[2][2] = {};
     EVec2 pointer;
     bool oneShotLatch = false;
+    // Every button held at the read, those that the button word counts only
+    // in the frame they go down among them: what a player holding a
+    // combination for seconds is doing.
+    std::uint32_t held = 0;
 };
 
 // A game command bound to a button combination; a command may have several.
@@ -125,6 +129,8 @@ public:
     std::uint32_t GetBtnPressedMask(std::uint32_t filter) const;
     std::uint32_t GetBtnReleasedMask(std::uint32_t filter) const;
     std::uint32_t GetBtnRepeatMask(std::uint32_t filter) const;
+    // The buttons held, whether or not the button word still shows them.
+    std::uint32_t GetBtnHeldMask(std::uint32_t filter) const;
     bool GetBtnDownAny(std::uint32_t buttons, std::uint32_t filter);
     bool GetBtnPressedAny(std::uint32_t buttons, std::uint32_t filter);
     bool GetBtnReleasedAny(std::uint32_t buttons, std::uint32_t filter);
@@ -169,6 +175,8 @@ public:
     void ClearAppData(bool valid);
     void ResetControllerData(bool valid);
     void UpdateButtonData(std::uint32_t raw);
+    // Buttons held beyond the button word (the remote's press-only ones).
+    void UpdateHeldData(std::uint32_t held);
     void UpdateStickData(int stick, int axis, float value);
     void UpdateCursorData(float x, float y);
 

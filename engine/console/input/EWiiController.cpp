@@ -57,6 +57,13 @@ std::uint32_t EWiiController::GetButtons(const KPADStatus& status)
     return bits;
 }
 
+std::uint32_t EWiiController::GetHeldButtons(const KPADStatus& status)
+{
+    KPADStatus held = status;
+    held.trig = status.hold;
+    return GetButtons(held);
+}
+
 float EWiiController::GetStick(const KPADStatus& status, int stick, int axis)
 {
     if (stick != 0 || status.devType != WPAD_DEV_NUNCHUK)
@@ -73,6 +80,7 @@ void EWiiController::Update(const KPADStatus& status)
         mStatusFlags |= kCtrlConnected | kCtrlValid | kCtrlReady;
         ResetControllerData(true);
         UpdateButtonData(GetButtons(status));
+        UpdateHeldData(GetHeldButtons(status));
         UpdateStickData(0, 0, GetStick(status, 0, 0));
         UpdateStickData(0, 1, GetStick(status, 0, 1));
         UpdateStickData(1, 0, 0.0f);

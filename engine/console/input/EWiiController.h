@@ -46,6 +46,9 @@ public:
     void Update(const KPADStatus& status);
 
     static std::uint32_t GetButtons(const KPADStatus& status);
+    // The button word as if every button were read from the held word: 1,
+    // A, minus, 2 and plus stay set for as long as they are held.
+    static std::uint32_t GetHeldButtons(const KPADStatus& status);
     static float GetStick(const KPADStatus& status, int stick, int axis);
 
     const EWPADInfo& GetWPADInfo() const { return mInfo; }

@@ -66,6 +66,14 @@ void ENgcRenderer::ResetFrameCycle()
     OSRestoreInterrupts(enabled);
 }
 
+void ENgcRenderer::ReleaseCopyWait()
+{
+    bool enabled = OSDisableInterrupts();
+    if (s_copyMutex.GetCount() == 0)
+        s_copyMutex.Release();
+    OSRestoreInterrupts(enabled);
+}
+
 void ENgcRenderer::QueueBeginFrame(int field)
 {
     ENgcRendCommand command;

@@ -310,6 +310,8 @@ public:
     // Host: the frame cycle as a fresh start finds it (no frame waiting, the
     // copy mutex free, no swap yet); for tests.
     static void ResetFrameCycle();
+    // A frame end waiting for the previous frame's copy goes on.
+    static void ReleaseCopyWait();
 
     // Direct operations.
     ENgcRenderStateCache& GetRenderStateCache() { return mCache; }

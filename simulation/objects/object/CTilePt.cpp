@@ -4,11 +4,6 @@
 
 namespace
 {
-short Fit(long long value)
-{
-    return value < -32768 || value > 32767 ? 0 : static_cast<short>(value);
-}
-
 long long Truncate(float value)
 {
     // Beyond the range of the integer the coordinate fails the 16-bit check
@@ -23,8 +18,6 @@ CTilePt CTilePt::sDirections[kDirectionCount + 1] = {
     CTilePt(0, -1, 0), CTilePt(0, 1, 0),  CTilePt(-1, 0, 0), CTilePt(1, 0, 0), CTilePt(-1, -1, 0),
     CTilePt(1, 1, 0),  CTilePt(1, -1, 0), CTilePt(-1, 1, 0), CTilePt(0, 0, 0),
 };
-
-CTilePt::CTilePt(int x, int y, int level) : mX(Fit(x)), mY(Fit(y)), mLevel(Fit(level)) {}
 
 CTilePt::CTilePt(float x, float y, int level) : mX(Fit(Truncate(x))), mY(Fit(Truncate(y))), mLevel(Fit(level)) {}
 

@@ -27,8 +27,9 @@ public:
     static constexpr int kDirectionCount = 8;
 
     CTilePt() = default;
-    // A coordinate that does not fit in 16 signed bits becomes 0.
-    CTilePt(int x, int y, int level);
+    // A coordinate that does not fit in 16 signed bits becomes 0. Inline:
+    // the grid walks make tiles by the million.
+    CTilePt(int x, int y, int level) : mX(Fit(x)), mY(Fit(y)), mLevel(Fit(level)) {}
     // Truncated toward zero, then the same 16-bit check.
     CTilePt(float x, float y, int level);
     // The integer tiles of a grid point.
@@ -85,6 +86,8 @@ public:
     static CTilePt sDirections[kDirectionCount + 1];
 
 private:
+    static short Fit(long long value) { return value < -32768 || value > 32767 ? 0 : static_cast<short>(value); }
+
     short mX = 0;
     short mY = 0;
     short mLevel = 0;

@@ -198,6 +198,8 @@ public:
     void KillOutOfWorldObject(short id, bool part);
     void AddToKillQueue(short id, bool keepFlag);
     void KillQueueFlush();
+    // The queued kills are forgotten, not done.
+    void ClearKillQueue() { mKillQueue.clear(); }
     void KillAllObjects();
     bool IsKillingAllObjects() const { return mKillingAll; }
     // Every object goes as the registry is destroyed.

@@ -243,6 +243,17 @@ int FBA::TryFindBestAction(StackElem* element, XPrimParam* param)
         return TreeTav::kPrimError;
     if (mPerson->GetPendingAction())
         return TreeTav::kPrimFalse;
+    // An interaction waiting for the idle person that its next idle will
+    // run (a car's call to get in, met as the person wakes) is its next
+    // action: a choice of its own would be put at the head, ahead of it,
+    // however long it ran. One the idle would not run (outranked) does not
+    // hold autonomy up, or the person would wait for it for ever.
+    if (const ActionQueue& queue = mPerson->GetQueue(); queue.Count() > 0)
+    {
+        const Interaction& next = queue.Peek(0);
+        if (next.GetPriority() > mPerson->GetPersonData(cXPerson::kRunningPriorityEntry) || next.GetContinuation())
+            return TreeTav::kPrimFalse;
+    }
     if (!GetSpawnerManager().IsTavSpawned(mPerson) || mPerson->IsBaby())
         return TreeTav::kPrimWait;
     if (element && element->primitiveState == 0)

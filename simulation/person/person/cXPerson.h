@@ -362,6 +362,8 @@ public:
     static constexpr int kRouteResultStandFailed = 6;
     // Person data of the machine.
     static constexpr int kIdleStateEntry = 0;
+    // The idle state of a person seated in a chair.
+    static constexpr short kIdleSitting = 1;
     static constexpr int kGoalFacingEntry = 18;
     static constexpr int kRouteEntry19 = 19;
     static constexpr int kRouteEntry20 = 20;

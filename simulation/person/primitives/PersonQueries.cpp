@@ -596,6 +596,11 @@ bool cXPerson::DoTeleport()
     if (mpNeighbor)
         mpNeighbor->SetIsSleeping(false);
     Place(tile, 1, nullptr, 0);
+    // Put down on a tile, a sitter is out of its chair and stands: still
+    // counted as sitting, its next route would look for a chair to get up
+    // from and fail for good.
+    if (mPersonData[kIdleStateEntry] == kIdleSitting)
+        mPersonData[kIdleStateEntry] = 0;
     SetTeleportOnNextInteraction(true);
     return true;
 }

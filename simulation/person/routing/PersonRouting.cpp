@@ -45,7 +45,7 @@ Queue<cXPerson*, 24>& RoutingQueue()
 
 bool IsSitting(const cXPerson* person)
 {
-    return person->GetPersonData(cXPerson::kIdleStateEntry) == 1;
+    return person->GetPersonData(cXPerson::kIdleStateEntry) == cXPerson::kIdleSitting;
 }
 
 } // namespace

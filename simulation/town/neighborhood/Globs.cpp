@@ -2,6 +2,7 @@
 
 #include "platform/os/OS.h"
 #include "simulation/base/save/NghResFile.h"
+#include "simulation/base/save/ReconBuffer.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/IsoHelpers.h"
 #include "simulation/base/tree/SimRand.h"
@@ -114,6 +115,14 @@ T* Manager(GameManager which)
 } // namespace
 
 GameHooks::~GameHooks() = default;
+
+void GameHooks::StreamGameFlowValue(ReconBuffer* stream, int)
+{
+    int flow = GetGameFlowValue();
+    stream->Recon32(&flow);
+    if (stream->IsReading() && !stream->Failed())
+        SetGameFlowValue(flow);
+}
 
 void SetGameHooks(GameSubsystem subsystem, GameHooks* hooks)
 {

@@ -124,6 +124,9 @@ public:
     // The game-flow value kept in the town record.
     virtual int GetGameFlowValue() { return 0; }
     virtual void SetGameFlowValue(int) {}
+    // Its 32 bits in the record of `version` (225 on): by default the value
+    // above, written or read back.
+    virtual void StreamGameFlowValue(ReconBuffer* stream, int version);
     // The neighbour id of the player's primary person; 0 for none.
     virtual short GetPrimaryPersonNeighborId() { return 0; }
 };

@@ -191,12 +191,7 @@ void Neighborhood::DoStream(ReconBuffer* stream, int version)
         stream->ReconBool(&mCheckRelationshipConsistency);
     }
     if (version >= 225)
-    {
-        int flow = Shell().GetGameFlowValue();
-        stream->Recon32(&flow);
-        if (reading && !stream->Failed())
-            Shell().SetGameFlowValue(flow);
-    }
+        Shell().StreamGameFlowValue(stream, version);
     if (version >= 226)
         StreamManager(GameSubsystem::kLife, GameManager::kTownProgression, stream, version);
 }

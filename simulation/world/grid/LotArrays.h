@@ -9,10 +9,18 @@
 #include "simulation/objects/object/CTilePt.h"
 #include "simulation/objects/placement/WorldGrid.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
 class ReconBuffer;
+
+// The next layer storage stamp; 0 is never handed out.
+inline unsigned long long NextLayerShapeStamp()
+{
+    static std::atomic<unsigned long long> next{0};
+    return ++next;
+}
 
 template <typename T>
 class cArray : public c2DArray<T>
@@ -34,9 +42,15 @@ public:
     int GetXSize() const { return mXSize; }
     int GetYSize() const { return mYSize; }
     int GetZSize() const { return mLevelCount; }
+    // Unique among all layers ever made, and renewed whenever a level's
+    // cells may have moved or the level count changed (sizing, a read, a
+    // copy), never by writing cells: the address of a cell found under one
+    // stamp is that cell while the stamp holds.
+    unsigned long long GetShapeStamp() const { return mShapeStamp; }
     // Cuts the list or appends zero-filled levels.
     void SetZSize(int levels)
     {
+        mShapeStamp = NextLayerShapeStamp();
         if (levels < 0)
             levels = 0;
         mLevels.resize(static_cast<size_t>(levels));
@@ -77,6 +91,7 @@ public:
     // takes any shape.
     void DoStream(ReconBuffer* buffer, bool anyShape = false)
     {
+        mShapeStamp = NextLayerShapeStamp();
         int levels = mLevelCount;
         buffer->ReconInt(&levels);
         if (buffer->Failed())
@@ -109,6 +124,7 @@ public:
     // or cell size is not the layer's is an error and is left empty.
     int ReadFromDisk(iResFile* file, int type, int baseId, ResConvertCallback callback = nullptr)
     {
+        mShapeStamp = NextLayerShapeStamp();
         for (int l = 0; l < mLevelCount; ++l)
         {
             auto& level = mLevels[static_cast<size_t>(l)];
@@ -137,6 +153,7 @@ public:
         SetZSize(other.mLevelCount);
         for (int l = 0; l < mLevelCount; ++l)
             Level(l).CopyFrom(&other.Level(l));
+        mShapeStamp = NextLayerShapeStamp();
     }
 
 protected:
@@ -144,6 +161,7 @@ protected:
     int mXSize;
     int mYSize;
     int mLevelCount = 0;
+    unsigned long long mShapeStamp = 0;
 };
 
 template <typename T>

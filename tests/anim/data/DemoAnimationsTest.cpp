@@ -161,6 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
         Action{"a_idle_long_stretch", {kLArm, kRArm}, Needs::kMoves, 90.0f},
         Action{"a2o_chair_sit", {kSpine, kLThigh, kRThigh, kLCalf, kRCalf}, Needs::kMoves, 3.0f},
         Action{"a2o_chair_sit", {kLThigh, kRThigh}, Needs::kPosed, 80.0f},
+        Action{"a2o_chair_stand", {kSpine, kLThigh, kRThigh, kLCalf, kRCalf}, Needs::kMoves, 3.0f},
+        Action{"a2o_chair_eat", {kRArm, kRForearm}, Needs::kMoves, 20.0f},
+        Action{"a2o_chair_eat", {kLThigh, kRThigh}, Needs::kPosed, 80.0f},
+        Action{"c2o_chair_eat", {kLThigh, kRThigh}, Needs::kPosed, 80.0f},
         Action{"a2o_fridge_eat", {kRArm, kRForearm}, Needs::kMoves, 20.0f},
         Action{"a2o_fridge_eat", {kLThigh, kRThigh, kLCalf, kRCalf}, Needs::kRests, 5.0f},
         Action{"a2o_tv_watch", {kHead}, Needs::kMoves, 3.0f},
@@ -190,6 +194,7 @@ TEST(DemoAnimations, AChildSitsAndLiesAsHighAsAnAdult)
         float height;
     } kPairs[] = {
         {"a2o_chair_sit", "c2o_chair_sit", 0.5f},
+        {"a2o_chair_eat", "c2o_chair_eat", 0.5f},
         {"a2o_bed_sleep_loop", "c2o_bed_sleep_loop", 0.45f},
     };
     for (const auto& pair : kPairs)

@@ -3,7 +3,10 @@
 #include "engine/console/storage/ENgcDvdError.h"
 #include "engine/formats/data/ERQuickdata.h"
 #include "game/flow/StartupPanes.h"
+#include "game/globals/EGlobal.h"
 #include "simulation/base/save/ReconBuffer.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,39 @@ TEST(MemoryMeterRecord, FromVersion225TheBaselineIsStreamedAsItsFourBytes)
         back.DoStream(&reader, 226);
         EXPECT_FLOAT_EQ(back.GetBaseline(), 0.75f);
     }
+}
+
+// The town record's value of the game data is the game's memory meter's
+// baseline: written with the record from version 225 on, and read back
+// into the meter.
+TEST(MemoryMeterRecord, TheTownRecordCarriesTheGameMetersBaseline)
+{
+    SetGameHooks(GameSubsystem::kGame, &EGlobal::TownRecordHooks());
+    EMemoryMeterWin& meter = GetGameMemoryMeter();
+    meter.SetBaseline(0.75f);
+    Neighborhood town;
+    auto write = [&](int version) {
+        std::vector<unsigned char> bytes(1 << 16, 0xEE);
+        ReconBuffer writer(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kWrite);
+        town.DoStream(&writer, version);
+        EXPECT_FALSE(writer.Failed());
+        bytes.resize(static_cast<std::size_t>(writer.GetPosition()));
+        return bytes;
+    };
+    std::vector<unsigned char> at225 = write(225);
+    const std::vector<unsigned char> at224 = write(224);
+    ASSERT_EQ(at225.size(), at224.size() + 4u);
+    EXPECT_EQ(std::vector<unsigned char>(at225.end() - 4, at225.end()),
+              (std::vector<unsigned char>{0x00, 0x00, 0x40, 0x3F}));
+
+    meter.SetBaseline(0.0f);
+    Neighborhood read;
+    ReconBuffer reader(at225.data(), static_cast<int>(at225.size()), ReconBuffer::kRead);
+    read.DoStream(&reader, 225);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_FLOAT_EQ(meter.GetBaseline(), 0.75f);
+    meter.SetBaseline(0.0f);
+    SetGameHooks(GameSubsystem::kGame, nullptr);
 }
 
 TEST(MemoryMeterRecord, ARecordBefore225LeavesTheBaselineAsItWas)

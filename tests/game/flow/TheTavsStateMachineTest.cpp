@@ -4,6 +4,7 @@
 #include "game/flow/LoadingScreenStateMachine.h"
 
 #include "platform/dvd/DVD.h"
+#include "simulation/objects/services/SubstitutionTokens.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ protected:
             return houseEnded;
         };
         hooks.driveStatus = [this] { return drive; };
+        hooks.startSystemLoad = [this] { ++systemLoads; };
+        hooks.systemLoadComplete = [this] { return systemLoaded; };
         Tavs::SetHooks(hooks);
         machine.Startup();
         loading.Startup();
@@ -63,12 +66,18 @@ protected:
         return states;
     }
 
+    // The notices, the pre-start loading's system load and its end, the
+    // main menu twice and the level.
+    void ReachTheLevel() { Run(5); }
+
     void Post(int code) { StateMachineFlow::SetFlowRequest(static_cast<StateMachineFlow::eGameState>(code)); }
 
     Tavs machine;
     LoadingScreenStateMachine loading;
     int houseFrames = 0;
     bool houseEnded = false;
+    int systemLoads = 0;
+    bool systemLoaded = true;
     int drive = DVD_STATE_END;
 };
 
@@ -76,11 +85,13 @@ TEST_F(TavsFlow, StartsAtTheNoticesAndReachesTheDemoHouseThroughTheMainMenu)
 {
     EXPECT_EQ(machine.GetCurStateId(), -1);
     // The notices and logos pass on in their first update; the pre-start
-    // loading goes on in its update; the main menu asks to enter the lot,
-    // announces the load, goes on once the loading screen is up, and the
-    // new game jumps to the level inside the menu's call.
-    EXPECT_EQ(Run(5), (std::vector<int>{Tavs::kPreStartScreenLoading, Tavs::kMainMenu, Tavs::kMainMenu, Tavs::kInLevel,
-                                        Tavs::kInLevel}));
+    // loading starts the system load in its first update and goes on once
+    // the load is complete; the main menu asks to enter the lot, announces
+    // the load, goes on once the loading screen is up, and the new game
+    // jumps to the level inside the menu's call.
+    EXPECT_EQ(Run(6), (std::vector<int>{Tavs::kPreStartScreenLoading, Tavs::kPreStartScreenLoading, Tavs::kMainMenu,
+                                        Tavs::kMainMenu, Tavs::kInLevel, Tavs::kInLevel}));
+    EXPECT_EQ(systemLoads, 1);
     EXPECT_EQ(machine.GetCallDepth(), 1);
     EXPECT_EQ(houseFrames, 2);
     // The start screen is skipped when the application asks.
@@ -88,16 +99,51 @@ TEST_F(TavsFlow, StartsAtTheNoticesAndReachesTheDemoHouseThroughTheMainMenu)
     machine.DeleteAllStates();
     Tavs::GetHooks().skipToMainMenu = [] { return true; };
     machine.Startup();
-    Frame();
-    Frame();
+    Run(3);
     EXPECT_EQ(machine.GetPrevState()->GetId(), Tavs::kEnterMainMenu);
+}
+
+// The texts' substitution words are in place from the flow's start, before
+// the system load or any game's defaults.
+TEST(TavsFlowStart, SetsUpTheSubstitutionWords)
+{
+    const unsigned short* hour = _sHoursLookup;
+    _sHoursLookup = nullptr;
+    _sButton3NGC = nullptr;
+    Tavs machine;
+    machine.Startup();
+    EXPECT_EQ(_sHoursLookup, hour);
+    EXPECT_NE(_sButton3NGC, nullptr);
+    machine.Shutdown();
+}
+
+// The pre-start loading waits behind the loading screen for as long as the
+// system load runs, polling it once an update; the screen goes at once when
+// the load is complete.
+TEST_F(TavsFlow, ThePreStartLoadingWaitsForTheSystemLoadBehindTheLoadingScreen)
+{
+    systemLoaded = false;
+    // As in the game, where the logo plays first, the loading screen's
+    // machine waits for a load before the flow reaches the loading.
+    loading.Update(kFrame);
+    EXPECT_EQ(Run(4), std::vector<int>(4, Tavs::kPreStartScreenLoading));
+    EXPECT_EQ(systemLoads, 1) << "one system load, polled";
+    EXPECT_TRUE(LoadingScreenStateMachine::LoadInProgress());
+    ASSERT_NE(loading.GetLoadingScreen(), nullptr);
+    EXPECT_EQ(static_cast<int>(loading.GetLoadingScreen()->GetMode()), 0);
+    systemLoaded = true;
+    Run(1);
+    EXPECT_EQ(loading.GetLoadingScreen(), nullptr) << "taken down at once";
+    EXPECT_EQ(Run(1).back(), Tavs::kMainMenu) << "through the start screen and the menu's entry";
+    EXPECT_EQ(machine.GetPrevState()->GetId(), Tavs::kEnterMainMenu);
+    EXPECT_EQ(systemLoads, 1);
 }
 
 TEST_F(TavsFlow, TheLevelIsEnteredBehindTheLoadingScreenWhichGoesOnceTheHousePlays)
 {
     bool plays = false;
     Tavs::GetHooks().demoHousePlays = [&plays] { return plays; };
-    Run(1);
+    Run(2);
     ASSERT_FALSE(LoadingScreenStateMachine::LoadInProgress()) << "the pre-start loading went at once";
     Run(1);
     ASSERT_TRUE(LoadingScreenStateMachine::LoadInProgress());
@@ -113,7 +159,7 @@ TEST_F(TavsFlow, TheLevelIsEnteredBehindTheLoadingScreenWhichGoesOnceTheHousePla
 
 TEST_F(TavsFlow, ThePreGameSetupEntersTheLevelOnlyBehindTheLoadingScreen)
 {
-    Run(4);
+    ReachTheLevel();
     houseEnded = true;
     Post(Tavs::kCodeNewGame);
     Run(6);
@@ -131,7 +177,7 @@ TEST_F(TavsFlow, ThePreGameSetupEntersTheLevelOnlyBehindTheLoadingScreen)
 
 TEST_F(TavsFlow, ARequestNoStateAcceptsWaitsForTheFirstThatDoes)
 {
-    Run(4);
+    ReachTheLevel();
     // A new game is the main menu's to take; the level leaves it pending.
     Post(Tavs::kCodeNewGame);
     EXPECT_EQ(Run(2), (std::vector<int>{Tavs::kInLevel, Tavs::kInLevel}));
@@ -148,7 +194,7 @@ TEST_F(TavsFlow, ARequestNoStateAcceptsWaitsForTheFirstThatDoes)
 
 TEST_F(TavsFlow, TheSameCodeTwiceHasOneEffect)
 {
-    Run(4);
+    ReachTheLevel();
     // Accepted in one update, the call is taken in the next.
     Post(Tavs::kCodeCreateATav);
     EXPECT_EQ(Run(2), (std::vector<int>{Tavs::kInLevel, Tavs::kInLevelCreateATav}));
@@ -166,7 +212,7 @@ TEST_F(TavsFlow, TheSameCodeTwiceHasOneEffect)
 
 TEST_F(TavsFlow, ADiscErrorFreezesUpdateAndDraw)
 {
-    Run(4);
+    ReachTheLevel();
     const int frames = houseFrames;
     for (int status : {DVD_STATE_NO_DISK, DVD_STATE_COVER_OPEN, DVD_STATE_WRONG_DISK, DVD_STATE_RETRY})
     {
@@ -188,7 +234,7 @@ TEST_F(TavsFlow, ADiscErrorFreezesUpdateAndDraw)
 // effects as each begins, at 32 an update, before they hand back.
 TEST_F(TavsFlow, LiveModesStartAndChangeOfHouseFadeOutMusicAndEffects)
 {
-    Run(4);
+    ReachTheLevel();
     ASSERT_EQ(machine.GetCurStateId(), Tavs::kInLevel);
     for (int state : {Tavs::kLiveModeInit, Tavs::kLiveModeChangeHouse})
     {

@@ -327,4 +327,46 @@ TEST(DebugOptionsByName, ReadAndSetTheGlobalsVariables)
     EXPECT_EQ(_globals.GetCheats(), nullptr);
 }
 
+// Before the game's table exists every row answers by name, bound to the
+// variable the table binds it to: the globals' own or a static.
+TEST(DebugOptionsByName, EveryRowIsFoundBeforeTheTableAsTheTableBindsIt)
+{
+    NandFolder nand;
+    ASSERT_EQ(_globals.GetCheats(), nullptr);
+    EGlobal own;
+    ECheats table;
+    table.Init(own);
+    ASSERT_EQ(table.GetCount(), ECheats::kRowCount);
+    int checked = 0;
+    for (const auto& [hash, row] : table.GetRows())
+    {
+        auto* at = static_cast<unsigned char*>(row->GetVariable());
+        auto* base = reinterpret_cast<unsigned char*>(&own);
+        void* expected = at >= base && at < base + sizeof(EGlobal)
+                             ? reinterpret_cast<unsigned char*>(&_globals) + (at - base)
+                             : row->GetVariable();
+        if (row->GetType() == kCheatTypeBool)
+        {
+            bool& flag = *static_cast<bool*>(expected);
+            const bool before = flag;
+            EXPECT_TRUE(SetDebugOption(row->GetName(), !before)) << row->GetName();
+            EXPECT_EQ(flag, !before) << row->GetName();
+            EXPECT_EQ(IsDebugOptionOn(row->GetName()), !before) << row->GetName();
+            flag = before;
+            ++checked;
+        }
+        else if (row->GetType() == kCheatTypeFloat)
+        {
+            float& value = *static_cast<float*>(expected);
+            const float before = value;
+            value = 12.5f;
+            EXPECT_EQ(GetDebugOptionValue(row->GetName(), -1.0f), 12.5f) << row->GetName();
+            value = before;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 90);
+    table.EmptyLookupList();
+}
+
 } // namespace

@@ -195,6 +195,62 @@ TEST_F(WallFade, ACollisionOnlyWallGoesDownOnlyWithTheInterestBehindItAndNoFloor
     }
 }
 
+// The fade keeps where each part's front cell lies; whatever moves that
+// cell (the layer's storage copied, its levels made anew, the part turned)
+// must be followed, as a cell written in place is.
+TEST_F(WallFade, ACollisionOnlyWallFindsItsFrontFloorAgainWhenTheLayerOrThePartChanges)
+{
+    EIWallPart* outer = Part(2, 1, kWallNorth);
+    ASSERT_TRUE(outer->IsCollisionWallOnly());
+    std::vector<EIWallPart*> run{outer};
+    CFloorArray& floor = lot->GetTileDataSet()->GetFloorLayer();
+    auto downWithInterestBehind = [&] {
+        EVec3 n;
+        outer->GetNormal(n);
+        g_wallFade.Enable(true);
+        g_wallFade.SetInterestRoomID(1);
+        g_wallFade.SetStoryToDisplay(1);
+        g_wallFade.SetInterest(Centre(*outer) - n * 3.0f);
+        EIWallPart::DoFadeCollisonWallList(g_wallFade, run);
+        return outer->IsDown();
+    };
+    // The one neighbour whose floor holds the wall up.
+    auto frontCell = [&] {
+        std::vector<CTilePt> holding;
+        for (int x = 1; x <= 3; ++x)
+            for (int y = 0; y <= 2; ++y)
+            {
+                floor.Clear(0);
+                floor.At(x, y, 0) = 1;
+                if (!downWithInterestBehind())
+                    holding.push_back(CTilePt(x, y, 1));
+            }
+        floor.Clear(0);
+        EXPECT_EQ(holding.size(), 1u);
+        return holding.empty() ? CTilePt(-1, -1, 1) : holding.front();
+    };
+    const CTilePt front = frontCell();
+    ASSERT_NE(front, CTilePt(2, 1, 1));
+    EXPECT_TRUE(downWithInterestBehind());
+
+    CFloorArray floored(floor.GetXSize(), floor.GetYSize(), floor.GetOriginX(), floor.GetOriginY(), floor.GetZSize());
+    floored.Clear(1);
+    floor.CopyFrom(floored);
+    EXPECT_FALSE(downWithInterestBehind()) << "copied from a floored layer";
+    const int levels = floor.GetZSize();
+    floor.SetZSize(0);
+    floor.SetZSize(levels);
+    EXPECT_TRUE(downWithInterestBehind()) << "levels made anew, without floors";
+
+    // Turned about its corner the part faces the other way: its front cell
+    // is the one across its own tile.
+    EMat4 orient;
+    outer->GetOrient(orient);
+    orient.PreRotateZ(3.14159265f);
+    outer->SetOrient(orient);
+    EXPECT_EQ(frontCell(), CTilePt(2 * 2 - front.GetX(), 2 * 1 - front.GetY(), 1)) << "turned";
+}
+
 TEST_F(WallFade, OneForceFadeOffPartTakesItsRunDownAndHidesTheShellsWalls)
 {
     std::vector<EIWallPart*> run{Part(1, 1, kWallNorth), Part(2, 1, kWallNorth), Part(3, 1, kWallNorth)};

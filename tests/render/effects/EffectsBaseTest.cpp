@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -60,6 +61,30 @@ TEST(EffectsRandom, TableRepeatsAfter128DrawsAndSameSeedRepeats)
     PreComputeRand32Table();
     for (std::int32_t word : first)
         ASSERT_EQ(Rand2(), word);
+}
+
+// A table is the next 128 lagged draws, from wherever the generator stood,
+// and leaves the generator where those draws would.
+TEST(EffectsRandom, ATableHoldsTheNextLaggedDrawsFromAnyIndex)
+{
+    for (const int drawnBefore : {0, 1, 19, 20, 37})
+    {
+        SetSeed2(4321);
+        for (int i = 0; i < drawnBefore; ++i)
+            Compute32BitRand();
+        std::int32_t table2[kRandTable2Size];
+        std::copy(std::begin(gRandTable2), std::end(gRandTable2), table2);
+        const std::int32_t index = gRandIndexk2;
+        std::int32_t expected[kPreComputedTableSize + 1];
+        for (std::int32_t& word : expected)
+            word = Compute32BitRand();
+        std::copy(std::begin(table2), std::end(table2), gRandTable2);
+        gRandIndexk2 = index;
+        PreComputeRand32Table();
+        for (int i = 0; i < kPreComputedTableSize; ++i)
+            ASSERT_EQ(gPrecomputedRand32Table[i], expected[i]) << drawnBefore << " drawn before, word " << i;
+        EXPECT_EQ(Compute32BitRand(), expected[kPreComputedTableSize]) << drawnBefore << " drawn before";
+    }
 }
 
 TEST(EffectsRandom, UnitFloatsFromTheLow23Bits)

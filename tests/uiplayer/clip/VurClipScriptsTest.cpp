@@ -178,7 +178,7 @@ sprite 1
 frame
 end
 frame
-place 1 1 name "clip" cxform 0xff000080 0x00102030
+place 1 1 name "clip" cxform 0x80ff0000 0x30001020
 action {
   push "c", "clip", 1, "Color"
   newobject
@@ -205,7 +205,8 @@ TEST(VurClipScripts, AColourObjectReadsAndWritesItsClipsPlacedColourTransform)
     VurCIH* clip = tree.At({1});
     ASSERT_NE(clip, nullptr);
     const VurCXForm& colour = clip->GetCharacterInst()->RenderItem().cxform;
-    // setRGB clears the colour multipliers; the placed alpha stays.
+    // The place record packs alpha, red, green, blue from the top byte;
+    // setRGB clears the colour multipliers and the placed alphas stay.
     EXPECT_EQ(colour.scale.GetValue(kVurRed), 0u);
     EXPECT_EQ(colour.scale.GetValue(kVurAlpha), 0x80u);
     EXPECT_EQ(colour.translate.GetValue(kVurRed), 0xa0u);

@@ -81,6 +81,27 @@ TEST_F(AnimatePrimitive, WithoutADisplayTheSkillEndsOnItsTimerAtItsLastNote)
     EXPECT_LT(elapsedAtEnd, 1.0f + 0.1f + 1e-4f);
 }
 
+// The idle handler may run while a tree's skill plays (the state machine
+// finds no executing main track as the skill's track completes). For the
+// special idle states these tables give no idle: the handler plays nothing
+// and leaves the skill named, so the skill still ends.
+TEST_F(AnimatePrimitive, AnIdleStateWithoutAnIdleLeavesThePlayingSkillToEnd)
+{
+    for (const short idleState : {1, 2})
+    {
+        person->SetPersonData(cXPerson::kIdleStateEntry, idleState);
+        Show();
+        Preload("sit");
+        Animate sit;
+        sit.index = 3;
+        ASSERT_EQ(Tick(sit), 2) << "idle state " << idleState;
+        animator->handleIdleAnimation();
+        EXPECT_EQ(animator->GetSkillAnim(), Id("sit")) << "idle state " << idleState;
+        EXPECT_EQ(RunToEnd(sit).back(), 1) << "idle state " << idleState;
+        EXPECT_FALSE(animator->GetSkillPlaying()) << "idle state " << idleState;
+    }
+}
+
 // Its notes would never arrive: it plays without them rather than holding
 // the person's timed skills still for ever.
 TEST_F(AnimatePrimitive, AnAnimationWhoseNoteTrackIsMissingPlaysWithoutNotes)

@@ -76,6 +76,29 @@ TEST_F(Controllers, RemoteHeldAIsDownOneFrameAndHeldBRepeats)
     EXPECT_TRUE(remote->IsStable());
 }
 
+// 2 and plus held for seconds: the button word shows them in their first
+// frame only, the held word for as long as the script holds them, and
+// neither once they are let go or the remote is gone.
+TEST_F(Controllers, RemoteButtonsHeldStayHeldWhileTheButtonWordShowsOnlyTheirPress)
+{
+    std::string error;
+    ASSERT_TRUE(Script("0 remote0\n1 remote0 2 PLUS B\n5 remote0 B\n6 remote0 2 PLUS\n8 remote0 off\n", error))
+        << error;
+    EController* remote = _pCtrlMan->GetController(0);
+    constexpr std::uint32_t kTwoPlus = kBtn2 | kBtnStartPlus;
+    std::string down;
+    std::string held;
+    for (int frame = 0; frame < 9; ++frame)
+    {
+        _pCtrlMan->Update();
+        down += (remote->GetBtnDownMask(kNoFilter) & kTwoPlus) == kTwoPlus ? 'D' : '.';
+        held += (remote->GetBtnHeldMask(kNoFilter) & kTwoPlus) == kTwoPlus ? 'H' : '.';
+    }
+    EXPECT_EQ(down, ".D....D..");
+    EXPECT_EQ(held, ".HHHH.HH.");
+    EXPECT_FALSE(remote->IsStable()) << "switched off at frame 8";
+}
+
 TEST_F(Controllers, ASecondRemoteIsDisconnectedInTheFrameItsDataArrive)
 {
     std::string error;

@@ -36,7 +36,7 @@ TEST(ObjectDump, ListsTheDemoObjects)
           "  string set 128: \"Dining Chair\" \"A plain wooden chair.\"\n",
           "  localised string set 128: \"Sit\"\n",
           "  definition 128: GUID 0x10C4A001 type 0 price 80 attributes 0/0 array 0 footprint 0x0000 flags 0x0000\n",
-          "    fields [14] 128 [40] 128 [56] 2 [148] 1\n",
+          "    fields [14] 128 [40] 128 [56] 2 [148] 84\n",
           "  catalogue entry 128: \"Dining Chair\" \"A plain wooden chair.\" \"Chair\"\n",
           "  float constants 1: FunctionalScoreDistanceAttenuation=3\n",
           "  definition 128: GUID 0x7FD96B54 type 2 ",

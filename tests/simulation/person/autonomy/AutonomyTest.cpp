@@ -63,6 +63,32 @@ TEST_F(Autonomy, ABabyOrAnUnspawnedPersonWaits)
         << "person data 17 keeps autonomy away";
 }
 
+// Nothing runs, but an interaction waits in the queue (a carpool's call to
+// get in, met as the person wakes). One that the next idle would run is left
+// to run next instead of being overtaken by a choice of autonomy's; one that
+// it would not run (no higher priority than the idle's) holds nothing up.
+TEST_F(Autonomy, AnInteractionWaitingInTheQueueIsNotOvertaken)
+{
+    const struct
+    {
+        int priority;
+        bool chosen;
+    } kCases[] = {{50, false}, {1, false}, {0, true}};
+    const cXObject* fridge = AddObject(kFridge, 2, 2);
+    cXObject* desk = AddObject(kDesk, 6, 6);
+    for (const auto& c : kCases)
+    {
+        cXPerson* person = AddPerson();
+        Commodities(person).SetCommodity(Simulation::kMotiveHunger, -100.0f);
+        Interaction waiting(person, desk, 3, c.priority);
+        ASSERT_TRUE(person->AddAction(&waiting, false));
+        ASSERT_TRUE(person->IsIdle());
+        EXPECT_EQ(Choose(person), c.chosen ? fridge->GetID() : 0) << "priority " << c.priority;
+        ASSERT_GE(person->GetQueue().Count(), 1);
+        EXPECT_EQ(person->GetQueue().Peek(person->GetQueue().Count() - 1).GetObject(), desk) << c.priority;
+    }
+}
+
 TEST_F(Autonomy, TheGosubPrimitiveNeedsAnObjectAndItsEntry)
 {
     cXObject* fridge = AddObject(kFridge, 2, 2);

@@ -156,6 +156,20 @@ TEST_F(PersonQueries, ATeleportGoesToAGoodTileNearTheTarget)
     EXPECT_EQ(person->GetLocation().y >> 4, 5);
 }
 
+// A sitter put down elsewhere stands there: its next route walks off
+// instead of looking for the chair it no longer sits in.
+TEST_F(PersonQueries, ATeleportedSitterStandsWhereItLands)
+{
+    cXPerson* person = AddPerson(3);
+    person->SetData(kFieldPlacementFlags, 0x3);
+    person->SetData(4, 1);
+    person->SetPersonData(cXPerson::kIdleStateEntry, cXPerson::kIdleSitting);
+    ASSERT_TRUE(person->Teleport(EVec3(5.0f, 6.0f, 0.0f), false, false, false, false, nullptr, false));
+    EXPECT_EQ(person->GetLocation().x >> 4, 5);
+    EXPECT_EQ(person->GetPersonData(cXPerson::kIdleStateEntry), 0);
+    EXPECT_TRUE(person->IsIdling());
+}
+
 TEST_F(PersonQueries, ATeleportWhereNobodyCanStandFailsAndLeavesThePerson)
 {
     cXPerson* person = AddPerson(3);

@@ -1,0 +1,78 @@
+// The front end's services as the running game gives them: the console's
+// language and screen, the remotes, the shader and data-set managers, the
+// flow's background steps, the music and the renderer, beside the stand-in
+// screens and game data of FrontEndStandIn. The maker-logo screen plays
+// the logo movie and is done when it ends.
+#pragma once
+
+#include "game/standins/FrontEndStandIns.h"
+
+#include <functional>
+#include <map>
+
+class ERShader;
+
+namespace GameStandIns
+{
+
+class GameFrontEnd : public FrontEndStandIn
+{
+public:
+    // The logo movie starts (false when none plays) and whether it still
+    // plays; the application's skip of the start screen.
+    struct Hooks
+    {
+        std::function<bool()> startLogoMovie;
+        std::function<bool()> logoMoviePlaying;
+        std::function<bool()> skipToMainMenu;
+    };
+    explicit GameFrontEnd(Hooks hooks);
+    ~GameFrontEnd() override;
+
+    int GetSystemLanguage() override;
+    bool IsWideScreen() override;
+    float GetWideScreenXOffset() override;
+    bool IsButtonDown(int player, std::uint32_t mask) override;
+    bool IsCommandPressedOnAny(unsigned int command) override;
+    void MapPlayerToController(int player, int controller) override;
+    void UnmapPlayer(int player) override;
+    void StopAllVibration() override;
+
+    unsigned int AddPictureRef(const char* name, bool sync) override;
+    bool IsPictureLoaded(unsigned int id) override;
+    void ReleasePicture(unsigned int id) override;
+    void DrawQuad(ERC* rc, unsigned int picture, const EVec2& from, const EVec2& to, const EVec4& colour) override;
+    void DrawText(ERC* rc, const char* key, const EVec2& at, float size, const EVec4& colour) override;
+    void SetOrthoProjection(ERC* rc, bool on) override;
+
+    bool IsDataSetKnown(const char* name) override;
+    void RequestDataSet(const char* name) override;
+    bool IsDataSetLoaded(const char* name) override;
+    void ReleaseDataSet(const char* name) override;
+    void PreloadDataSet(const char* name) override;
+    void FreeUnreferencedResources() override;
+
+    void StartBackground(BackgroundStep step) override;
+    bool IsBackgroundComplete() override;
+
+    void PlayMusic(const char* name) override;
+    void StopMusic() override;
+    void SetMusicVolume(float volume) override;
+    void SetSoundGameMode(int mode) override;
+
+    bool CreateScreen(Screen screen) override;
+    bool IsScreenDone(Screen screen) override;
+
+    bool SkipToMainMenu() override { return mHooks.skipToMainMenu && mHooks.skipToMainMenu(); }
+    void UpdateScreens() override;
+
+private:
+    Hooks mHooks;
+    // The pictures taken at once, by id, with the references held.
+    std::map<unsigned int, ERShader*> mSyncPictures;
+    // A load was asked of the loader since the frame's last wait for it.
+    bool mAsyncAsked = false;
+    bool mOrtho = false;
+};
+
+} // namespace GameStandIns

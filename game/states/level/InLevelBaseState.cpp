@@ -1,0 +1,225 @@
+#include "game/states/level/InLevelBaseState.h"
+
+#include "game/ETavsApp.h"
+#include "game/flow/LoadingScreenStateMachine.h"
+#include "game/globals/EGlobal.h"
+#include "game/states/level/EGameStateMan.h"
+#include "interactors/core/InteractorManager.h"
+#include "level/weather/WeatherManager.h"
+#include "presentation/house/EHouse.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/services/SoundPlayer.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/world/traffic/TrafficManager.h"
+
+namespace
+{
+
+constexpr const char* kAnalogNavigation = "DisableAnalogNavigation";
+// The loading screen create-a-person comes up behind.
+constexpr int kCreateATavLoading = 4;
+
+InteractorModule::Interactor* PlayerInteractor()
+{
+    InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+    return manager ? manager->GetPlayerInteractor(0, InteractorModule::kAnyInteractor) : nullptr;
+}
+
+bool StreamerIdle()
+{
+    ETavsApp* app = ETavsApp::Get();
+    return !app || !app->GetStreamerMgr().IsWorking();
+}
+
+} // namespace
+
+InLevelBaseState::InLevelBaseState(int id, EGameStateMan& modes) : StateMachineFlow(id, kMachineId), mModes(modes) {}
+
+void InLevelBaseState::Reset()
+{
+    mPausedByDialog = false;
+    mPauseToRelease = false;
+    mValue = 0;
+    mResource = 0;
+    mCreateATavStep = 0;
+    _gd.SetInLevel(true);
+    _gd.dialogOpen = false;
+}
+
+void InLevelBaseState::Shutdown()
+{
+    _gd.hud.reset();
+    DeleteOpenDialog();
+    mValue = 0;
+    mResource = 0;
+    _gd.SetInLevel(false);
+}
+
+void InLevelBaseState::Draw(ERC* rc)
+{
+    if (_gd.worldVisible)
+        mModes.Draw(rc);
+}
+
+void InLevelBaseState::HandleFlowToIngameDialog()
+{
+    AcceptFlowRequest();
+    if (InteractorModule::Interactor* interactor = PlayerInteractor())
+        interactor->ResetInputState();
+    _gd.SetUIValue(kAnalogNavigation, 0);
+}
+
+void InLevelBaseState::HandleExitToMainMenu()
+{
+    _gd.hud.reset();
+    _gd.saveSlotMenu.reset();
+    DeleteOpenDialog();
+    _gd.quitRequest = true;
+}
+
+void InLevelBaseState::Update(float)
+{
+    mModes.Update();
+    if (_gd.quitFinished)
+    {
+        _gd.quitFinished = false;
+        OwnerReturnFromState(2);
+        if (ETavsApp* app = ETavsApp::Get())
+            app->SetGameState(0);
+    }
+    if (OwnerGetReturnVal() != 0)
+        OwnerResetReturnVal();
+    if (!IsFlowRequestPending())
+        return;
+    const int code = static_cast<int>(GetFlowRequest());
+    switch (code)
+    {
+    case kCodeExitToMainMenu:
+        AcceptFlowRequest();
+        _globals.SetKeepGame(false);
+        HandleExitToMainMenu();
+        _gd.SetUIValue(kAnalogNavigation, 0);
+        break;
+    case kCodeCreateATav:
+        UpdateCreateATav();
+        break;
+    case kCodeResume:
+        Resume();
+        break;
+    case kCodeNamingKeyboard:
+        HandleFlowToIngameDialog();
+        DeleteOpenDialog();
+        mpOpenDialog = std::make_unique<GameStandIns::InGameScreen>("KBXTarget");
+        _gd.dialogOpen = true;
+        break;
+    case kCodeCloseSaveSlot:
+        AcceptFlowRequest();
+        _gd.saveSlotMenu.reset();
+        _gd.secondScreen.reset();
+        break;
+    case kCodeSaveSlotMenu:
+        AcceptFlowRequest();
+        if (!_gd.saveSlotMenu)
+            _gd.saveSlotMenu = std::make_unique<GameStandIns::InGameScreen>("M2MTarget");
+        _gd.dialogOpen = true;
+        break;
+    case kCodeBuildBuyOpened:
+        AcceptFlowRequest();
+        if (InteractorModule::Interactor* interactor = PlayerInteractor())
+            interactor->ResetInputState();
+        if (const InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance())
+            mSavedInteractorType = manager->GetPlayerInteractorType(0);
+        mSavedGameTime = GameTime::Now();
+        if (WeatherManager* weather = WeatherManager::Get())
+            weather->Suspend();
+        break;
+    default:
+        if (code >= kCodeFirstDialog && code <= kCodeLastDialog)
+        {
+            HandleFlowToIngameDialog();
+            _gd.dialogOpen = true;
+        }
+        // Any other code waits for a state that answers it.
+        break;
+    }
+}
+
+void InLevelBaseState::UpdateCreateATav()
+{
+    if (mCreateATavStep == 0)
+    {
+        LoadingScreenStateMachine::StartingLoad(static_cast<CLoadingScreen::eLoadingScreenMode>(kCreateATavLoading));
+        _gd.worldVisible = false;
+        mPausedByDialog = false;
+        mPauseToRelease = false;
+        _gd.hud.reset();
+        DeleteOpenDialog();
+        if (cSimulator* simulator = GetSimulator())
+            simulator->IncPause();
+        mCreateATavStep = 1;
+    }
+    // The 2-D dialog screen shuts down at once: there is none yet.
+    else if (mCreateATavStep == 1)
+        mCreateATavStep = 2;
+    else if (mCreateATavStep == 2)
+    {
+        if (LoadingScreenStateMachine::IsFadedIn())
+        {
+            TrafficManager::GetInstance().DestroyTraffic();
+            if (ETavsApp* app = ETavsApp::Get())
+                app->GetStreamerMgr().CancelAllLoadingRequest();
+            mCreateATavStep = 3;
+        }
+    }
+    else if (mCreateATavStep == 3 && StreamerIdle())
+    {
+        mCreateATavStep = 0;
+        if (EHouse* house = _globals.GetCurHouse())
+            house->Cleanup();
+        AcceptFlowRequest();
+        OwnerCallState(kCreateATavState);
+    }
+    _gd.SetUIValue(kAnalogNavigation, 0);
+}
+
+void InLevelBaseState::Resume()
+{
+    AcceptFlowRequest();
+    mValue = 0;
+    mResource = 0;
+    DeleteOpenDialog();
+    _gd.dialogOpen = false;
+    if (mPausedByDialog)
+    {
+        mPausedByDialog = false;
+        if (mPauseToRelease)
+        {
+            if (cSimulator* simulator = GetSimulator())
+                simulator->ReleasePause();
+            if (cSoundPlayer* player = GetSoundPlayer())
+                player->PlayBySource("UI_SPEED_0_TO_1", 0, 0, false);
+            mPauseToRelease = false;
+        }
+    }
+    if (InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+        manager && !PlayerInteractor())
+    {
+        InteractorModule::Interactor::InteractorParams params;
+        params.player = 0;
+        params.type = mSavedInteractorType >= 0 && mSavedInteractorType <= kLastRestoredInteractor
+                          ? static_cast<InteractorModule::InteractorType>(mSavedInteractorType)
+                          : static_cast<InteractorModule::InteractorType>(0);
+        manager->ChangeActiveInteractor(&params);
+    }
+    _gd.saveSlotMenu.reset();
+    if (!_gd.hud)
+        _gd.hud = std::make_unique<GameStandIns::HUDScreen>();
+    _gd.SetUIValue(kAnalogNavigation, 1);
+    if (_gd.h2d && _gd.h2d->startFire)
+    {
+        _gd.h2d->startFire = false;
+        _gd.h2d->StartFire();
+    }
+    if (WeatherManager* weather = WeatherManager::Get())
+        weather->Resume(GameTime::Now());
+}

@@ -1,0 +1,83 @@
+// The flow's state of a game in progress (state 14): each update runs the
+// game mode, then answers the requests the in-game screens post: close the
+// dialogs and resume, create-a-person, back to the main menu, the save-slot
+// menu, the naming keyboard, the build/buy screen opened.
+#pragma once
+
+#include "game/flow/StateMachineFlow.h"
+#include "game/standins/GameDataStandIns.h"
+#include "simulation/base/tree/GameTime.h"
+
+#include <memory>
+
+class EGameStateMan;
+
+class InLevelBaseState : public StateMachineFlow
+{
+public:
+    static constexpr int kMachineId = static_cast<int>(0x46494E4C); // 'FINL'
+
+    // The flow's codes the state answers.
+    enum Code : int
+    {
+        kCodeExitToMainMenu = 1,
+        kCodeCreateATav = 8,
+        kCodeResume = 10,
+        kCodeResumeAfterFlag = 13,
+        kCodeFirstDialog = 15,
+        kCodeLastDialog = 20,
+        kCodeNamingKeyboard = 22,
+        kCodeCloseSaveSlot = 23,
+        kCodeSaveSlotMenu = 24,
+        kCodeBuildBuyOpened = 33,
+    };
+    // The create-a-person state it calls.
+    static constexpr int kCreateATavState = 15;
+    // The interactor types a closed dialog may bring back; a build/buy
+    // tool's comes back as the first.
+    static constexpr int kLastRestoredInteractor = 2;
+
+    InLevelBaseState(int id, EGameStateMan& modes);
+
+    void Shutdown() override;
+    void Reset() override;
+    void Update(float dt) override;
+    void Draw(ERC* rc) override;
+
+    void HandleFlowToIngameDialog();
+    void HandleExitToMainMenu();
+
+    int GetSavedInteractorType() const { return mSavedInteractorType; }
+    GameTime GetSavedGameTime() const { return mSavedGameTime; }
+    bool HasOpenDialog() const { return mpOpenDialog != nullptr; }
+    // The step create-a-person has reached.
+    int GetCreateATavStep() const { return mCreateATavStep; }
+    // A dialog that paused the game: the pause is released when it closes.
+    void SetPausedByDialog(bool paused, bool release)
+    {
+        mPausedByDialog = paused;
+        mPauseToRelease = release;
+    }
+
+private:
+    void UpdateCreateATav();
+    void Resume();
+    void DeleteOpenDialog() { mpOpenDialog.reset(); }
+
+    EGameStateMan& mModes;
+    int mSavedInteractorType = 0;
+    GameTime mSavedGameTime;
+    std::unique_ptr<GameStandIns::InGameScreen> mpOpenDialog;
+    int mValue = 0;
+    unsigned int mResource = 0;
+    bool mPausedByDialog = false;
+    bool mPauseToRelease = false;
+    int mCreateATavStep = 0;
+};
+
+// State 14.
+class InLevelStoryState : public InLevelBaseState
+{
+public:
+    using InLevelBaseState::InLevelBaseState;
+};

@@ -1,0 +1,48 @@
+#include "uiplayer/player/VurTarget.h"
+#include "tests/support/VurScriptRun.h"
+#include "uiplayer/host/VurInitParms.h"
+#include "uiplayer/interp/VurActionInterpreter.h"
+#include "uiplayer/timeline/VurAnimationTarget.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(VurTarget, TakesItsCapacitiesFromTheStartUpWordsAndGivesTheCurrentTargetBackWhenItGoes)
+{
+    VurScriptRun run;
+    vurhost::VurInitParmsT parms;
+    parms.words[vurhost::VurInitParmsT::kIntervalTimers] = 3;
+    parms.words[vurhost::VurInitParmsT::kInputQueueLength] = 5;
+    parms.words[vurhost::VurInitParmsT::kActionQueueLength] = 7;
+    VurTimelineInitialize(parms);
+    {
+        VurTarget outer(parms);
+        EXPECT_EQ(gpDefualtTarget, &outer);
+        EXPECT_EQ(outer.Params().intervalTimers, 3u);
+        EXPECT_EQ(outer.Params().inputQueueLength, 5u);
+        EXPECT_EQ(outer.Params().actionQueueLength, 7u);
+        EXPECT_EQ(outer.Params().holderSetCapacity, 512u);
+        ASSERT_NE(outer.AnimationTarget(), nullptr);
+        EXPECT_EQ(outer.AnimationTarget()->Timers().size(), 3u);
+        gpCurrentTargetRuv = &outer;
+
+        auto* inner = new VurTarget(parms);
+        EXPECT_EQ(gpDefualtTarget, &outer);
+        inner->Shutdown();
+        EXPECT_EQ(inner->AnimationTarget(), nullptr);
+        EXPECT_EQ(inner->RenderTreeManager(), nullptr);
+        EXPECT_FALSE(gVurActionInterpreter.shuttingDown);
+        EXPECT_EQ(gpCurrentTargetRuv, &outer);
+        EXPECT_EQ(gpCurrentTargetRender, &outer);
+        delete inner; // a second shutdown does nothing
+
+        outer.Shutdown();
+        EXPECT_EQ(gpCurrentTargetRuv, nullptr);
+    }
+    EXPECT_EQ(gpDefualtTarget, nullptr);
+    VurTimelineShutdown();
+}
+
+} // namespace
