@@ -85,7 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(gVurActionInterpreter.initialize(parms), "the interpreter starts");
     gVurActionInterpreter.stepLimit = 4096;
     VurTimelineInitialize(parms);
-    VurDefaultFunctionCalls();
     {
         auto file = std::make_shared<VurFile>();
         std::string reason;

@@ -47,7 +47,6 @@ VurClipTree::VurClipTree()
     mTarget = std::make_unique<VurAnimationTarget>(gVurInitParms);
     sTraces = &mTraces;
     gVurFuncs.trace = TraceLine;
-    VurDefaultFunctionCalls();
 }
 
 VurClipTree::~VurClipTree()

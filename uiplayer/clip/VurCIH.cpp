@@ -79,6 +79,12 @@ void VurCIH::RegisterOps()
     ops.garbageCollected = true;
     ops.containsNativeHash = true;
     ops.getNativeHash = [](VurValue* self) -> void* { return static_cast<VurCIH*>(self)->GetNativeHash(); };
+    ops.objectMemberLookup = [](VurValue*, VurValue* receiver, const QZStringC* name) {
+        return VurCIH::MemberLookup(receiver, name);
+    };
+    ops.objectMemberSet = [](VurValue*, VurValue* receiver, const QZStringC* name, VurValue* value) {
+        return VurCIH::MemberSet(receiver, name, value);
+    };
     ops.getHasClass = [](const VurValue* self) { return static_cast<const VurCIH*>(self)->GetHasClassFlag() ? 1 : 0; };
     ops.setHasClass = [](VurValue* self, int on) { static_cast<VurCIH*>(self)->SetHasClassFlag(on); };
     ops.registerReferences = [](VurValue* self) { static_cast<VurCIH*>(self)->RegisterReferencesOwn(); };
@@ -483,14 +489,32 @@ void VurCIH::SetIsPlaying(bool playing)
 
 int VurCIH::tick()
 {
-    if (!IsSpriteInstBase())
+    // A clean subtree is skipped until something marks it again.
+    if (!IsDirty())
         return 0;
+    if (!IsSpriteInstBase())
+        return 1;
     AddRef();
     VurCharacterSpriteInstBase* sprite = GetSpriteInstBase();
     const VurCharacter* movie = sprite->Character();
-    int result = 0;
     sprite->actionGuard = 0;
     const bool first = sprite->currentFrame == -1;
+    const bool firstTick = (sprite->flags & VurCharacterSpriteInstBase::kNotStarted) != 0;
+    // A timeline clip of a registered class is bound before its first
+    // frame; the binding ticks that frame itself, ahead of the constructor.
+    static VurCIH* sAssociating = nullptr;
+    if (firstTick && sAssociating != this && !(mInst->RenderItem().flags & VurRenderData::kCreatedDynamic))
+    {
+        VurCIH* outer = sAssociating;
+        sAssociating = this;
+        AssociateInstToClass();
+        sAssociating = outer;
+        if (!(sprite->flags & VurCharacterSpriteInstBase::kNotStarted))
+        {
+            Release();
+            return 1;
+        }
+    }
     if (movie && (first || (sprite->flags & VurCharacterSpriteInstBase::kPlaying)))
     {
         const std::int32_t count = VurMovie::FrameCount(*movie);
@@ -504,18 +528,32 @@ int VurCIH::tick()
             VurMovie::queueFrameActions(*movie, this, next);
             sprite->lastQueuedFrame = next;
             sprite->actionGuard = next;
-            result = 1;
         }
         else if (count > 1)
         {
             jumpToFrame(0);
-            result = 1;
         }
     }
+    // A new clip hears its load, not an enter frame, on its first tick.
+    if ((!firstTick || IsAnimationInst()) && HasEvent(vurevent::kEnterFrame))
+        queueClipEvents(vurevent::kEnterFrame, gNullInput, 1);
+    if (firstTick)
+    {
+        if (HasEvent(vurevent::kLoad))
+            queueClipEvents(vurevent::kLoad, gNullInput, 1);
+        sprite->flags &= ~VurCharacterSpriteInstBase::kNotStarted;
+    }
+    int children = 0;
     if (mInst == sprite && sprite->displayList.State())
-        result |= sprite->displayList.tick(0, false);
+        children = sprite->displayList.tick(0, false);
+    bool dirty = true;
+    const bool playing = (sprite->flags & VurCharacterSpriteInstBase::kPlaying) != 0;
+    if (!HasEvent(vurevent::kEnterFrame) && (!playing || !movie || VurMovie::FrameCount(*movie) <= 1))
+        dirty = children != 0;
+    if (mInst == sprite)
+        SetFlag(kDirty, dirty);
     Release();
-    return result;
+    return dirty ? 1 : 0;
 }
 
 void VurCIH::jumpToFrame(std::int32_t frame)
@@ -787,7 +825,7 @@ bool VurCIH::queueClipEvents(std::uint32_t flag, const VurInput& input, int with
                 queued = target->AddActionFront(file, stream, this, gNullInput) || queued;
             else if (flag == vurevent::kKeyPress)
             {
-                if ((input.word0 >> 17) == file->U32(at + vurformat::kEventKey))
+                if ((input.word >> 17) == file->U32(at + vurformat::kEventKey))
                     queued = target->AddActionFront(file, stream, this, input) || queued;
             }
             else

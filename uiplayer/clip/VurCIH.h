@@ -11,6 +11,7 @@
 #include "uiplayer/value/VurValue.h"
 
 #include <cstdint>
+#include <string>
 
 class VurNativeHash;
 
@@ -29,6 +30,15 @@ struct VurFunctionCalls
 };
 extern VurFunctionCalls gVurFunctionCalls;
 void VurDefaultFunctionCalls();
+
+// Where loadMovie and unloadMovie send a movie's base name (empty to
+// unload) and the dotted path of the clip it goes into; nothing is loaded
+// while it is null.
+using VurMovieLoader = void (*)(const char* name, const char* target);
+extern VurMovieLoader gVurMovieLoader;
+// Whether script text names a movie by its base name alone: no folder
+// separator, drive or "..", so a script can reach no other file.
+bool VurIsMovieBaseName(const std::string& name);
 
 struct VurClipEvent
 {
@@ -196,6 +206,24 @@ public:
     bool AddRollOver();
     bool SubRollOver();
     bool queueClipEvents(std::uint32_t flag, const VurInput& input, int withMembers);
+
+    // Script members: the display properties, the clip's read-only members
+    // and global functions, its name and its event handlers. Lookup gives
+    // null and Set false where the member table answers instead.
+    static VurValue* MemberLookup(VurValue* value, const QZStringC* name);
+    static bool MemberSet(VurValue* value, const QZStringC* name, VurValue* newValue);
+    // Binds a timeline-placed sprite to the class registered for its
+    // symbol and runs the constructor on it, after its first frame.
+    void AssociateInstToClass();
+    // Drops the cached method values, at the timeline's shutdown.
+    static void CleanNativeFunctions();
+    // Properties by number: 0 x, 1 y, 2 and 3 the scales, 4 width, 5
+    // height, 6 rotation, 7 alpha, 8 to 10 the colour offsets, 11 visible.
+    float GetProceduralProperty(int property) const;
+    void SetProceduralProperty(int property, float value, bool scriptChanged);
+    // The path scripts name the clip by: dotted from its level, or slashed
+    // ("/" for level 0 itself); a clip without a name is named for its depth.
+    QZStringC GetName(bool dotted);
 
     // Collector hooks.
     void RegisterReferencesOwn();

@@ -6,6 +6,7 @@
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/object/VurNameLookup.h"
 #include "uiplayer/object/VurNativeArguments.h"
+#include "uiplayer/object/builtin/VurArray.h"
 #include "uiplayer/value/QZStringC.h"
 #include "uiplayer/value/VurMovieValues.h"
 #include "uiplayer/value/VurSimpleValues.h"
@@ -31,6 +32,26 @@ VurValue* ReadArgument(int i)
 VurValue* CallForNative(VurValue* thisObject, VurValue* function, int argc, VurValue* const* arguments)
 {
     return gVurActionInterpreter.callFunctionValue(thisObject, function, argc, arguments);
+}
+
+// A sort's comparison runs apart from the script that sorts: its own
+// registers, its function's clip as this, a as the first argument.
+int CompareForSort(VurValue* function, VurValue* a, VurValue* b)
+{
+    VurValue* self = gpUndefinedValue;
+    if (function->isScriptFunction())
+    {
+        VurValue* clip = static_cast<VurScriptFunctionBase*>(function)->ScopeClip();
+        if (clip)
+            self = clip;
+    }
+    const int token = gVurActionInterpreter.PrepareForExecution();
+    VurValue* const arguments[2] = {a, b};
+    VurValue* result = gVurActionInterpreter.callFunctionValue(self, function, 2, arguments);
+    const int order = result->toInteger();
+    result->Release();
+    VurScriptFunctionBase::PopStaticData(token);
+    return order;
 }
 
 } // namespace
@@ -111,6 +132,7 @@ bool VurActionInterpreter::initialize(const vurhost::VurInitParmsT& parms)
     dictionaryValues = nullptr;
     VurSetStackReader(ReadArgument);
     VurSetFunctionCaller(CallForNative);
+    VurSetSortCompareCaller(CompareForSort);
     VurSetReservedNameResolver(VurInterpreterReservedName);
     VurMakeInterpreterNatives();
     if (!registers)
@@ -134,6 +156,7 @@ void VurActionInterpreter::shutdown()
     VurDropInterpreterNatives();
     VurSetStackReader(nullptr);
     VurSetFunctionCaller(nullptr);
+    VurSetSortCompareCaller(nullptr);
     VurSetReservedNameResolver(nullptr);
     mFrameBase = 0;
     mCurrentFunction = nullptr;

@@ -94,6 +94,11 @@ public:
     static constexpr int kTableSize = 185;
     static const VurActionHandler sGlobalTable[kTableSize];
     static VurOpcodeEntry EntryOf(std::uint8_t opcode);
+    // The handlers of the opcodes that act on clips and timelines come with
+    // the display tree, which installs them at its start-up (null puts one
+    // back); until then such an opcode ends its stream with an error.
+    static void SetClipHandler(std::uint8_t opcode, VurActionHandler handler);
+    static VurActionHandler ClipHandler(std::uint8_t opcode);
 
     bool initialize(const vurhost::VurInitParmsT& parms);
     void shutdown();
@@ -232,3 +237,12 @@ extern VurActionInterpreter gVurActionInterpreter;
 // The player's millisecond clock, which GetTimer reads; the frame driver
 // advances it.
 extern std::int32_t gnCurTick;
+
+// How the interpreter names clips of the display tree: "_root", "_parent"
+// and "_level0" to "_level24" seen from self, null for none. The display
+// tree installs it at its start-up.
+using VurDisplayTreeNames = VurValue* (*)(VurValue* self, const char* name);
+void VurSetDisplayTreeNames(VurDisplayTreeNames resolver);
+// The dot-form path of a clip, for TargetPath; installed with the names.
+using VurClipPathNamer = std::string (*)(VurValue* clip);
+void VurSetClipPathNamer(VurClipPathNamer namer);

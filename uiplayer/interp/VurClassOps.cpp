@@ -4,9 +4,17 @@
 #include "uiplayer/interp/VurOpSupport.h"
 #include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/object/VurObject.h"
+#include "uiplayer/object/builtin/TextFormat.h"
+#include "uiplayer/object/builtin/VurArray.h"
+#include "uiplayer/object/builtin/VurBuiltinObjects.h"
+#include "uiplayer/object/builtin/VurScriptColour.h"
+#include "uiplayer/object/builtin/VurTextFormat.h"
+#include "uiplayer/object/builtin/VurXml.h"
 #include "uiplayer/value/VurSimpleValues.h"
+#include "uiplayer/value/VurString.h"
 #include "uiplayer/value/VurValue.h"
 
+#include <cmath>
 #include <strings.h>
 
 namespace
@@ -43,6 +51,77 @@ VurValue* EnsurePrototype(VurValue* function)
     return table->GetPrototype();
 }
 
+// The object a constructor of this class name starts from; the arguments
+// stay on the stack for the constructor's call.
+VurObject* MakeByClassName(Interp& interp, VurValue* context, const char* className, int argc, VurValue*& ctor)
+{
+    const auto is = [className](const char* name) { return strcasecmp(className, name) == 0; };
+    const auto argument = [&interp, argc](int i) { return i < argc ? interp.stackAt(i) : nullptr; };
+    const auto integer = [&argument](int i, int otherwise) {
+        VurValue* v = argument(i);
+        return v ? v->toInteger() : otherwise;
+    };
+    if (is("Array"))
+    {
+        VurArray* array = VurArray::Create();
+        if (!array)
+            return nullptr;
+        VurValue* only = argument(0);
+        const bool sized = argc == 1 && ((only->isInteger() && only->toInteger() >= 0) ||
+                                         (only->isFloat() && std::fmod(only->toFloat(), 1.0f) == 0.0f));
+        if (sized)
+        {
+            const std::int32_t length = only->toInteger();
+            if (length > 0)
+                array->set(length - 1, gpUndefinedValue);
+        }
+        else
+        {
+            for (int i = argc - 1; i >= 0; --i)
+                array->set(i, interp.stackAt(i));
+        }
+        return array;
+    }
+    if (is("String"))
+    {
+        VurString* text = VurString::Create(argc == 1 ? TextOf(argument(0)).c_str() : "");
+        if (!text)
+            return nullptr;
+        text->AddRef();
+        VurStringObject* object = VurStringObject::Create(text);
+        text->Release();
+        if (gpGlobalGlobalObject)
+        {
+            if (VurValue* strings = gpGlobalGlobalObject->Lookup(QZStringC("string")))
+                ctor = strings;
+        }
+        return object;
+    }
+    if (is("TextFormat"))
+    {
+        VurValue* size = argument(1);
+        const TextFormat format(argument(0) ? argument(0) : gpUndefinedValue, size ? size->toFloat() : -1.0f,
+                                static_cast<std::uint32_t>(integer(2, -1)), integer(3, -1), integer(4, -1),
+                                integer(5, -1), integer(6, 0), integer(7, 0),
+                                argument(8) ? argument(8) : gpUndefinedValue, integer(9, -1), integer(10, -1),
+                                integer(11, -1), integer(12, -1));
+        return VurTextFormat::Create(&format);
+    }
+    if (is("Color"))
+    {
+        VurValue* target = argument(0) ? argument(0) : gpUndefinedValue;
+        if (target->isString())
+            target = interp.getObject(context, nullptr, TextOf(target).c_str());
+        return VurScriptColour::Create(target ? target : gpUndefinedValue);
+    }
+    if (is("XML"))
+        return VurXml::Create(argc == 1 ? argument(0) : nullptr);
+    if (is("Error"))
+        return argc >= 1 ? VurError::Create(TextOf(argument(0)).c_str()) : VurError::Create();
+    // Date and MovieClip objects have no class of their own here yet.
+    return VurObject::Create();
+}
+
 } // namespace
 
 bool VurIsObjectOfType(VurValue* v, VurValue* ctor)
@@ -75,10 +154,7 @@ VurValue* VurActionInterpreter::_createObject(VurValue* context, VurValue* overr
         stackSafePop(argc);
         return nullptr;
     }
-    // The built-in classes (Array, String, Date, TextFormat, Color,
-    // MovieClip, XML, Error) make their own kinds of object as they come;
-    // until then an object of such a name is a plain one.
-    VurObject* object = VurObject::Create();
+    VurObject* object = MakeByClassName(*this, context, className, argc, ctor);
     if (!object)
     {
         stackSafePop(argc);
@@ -103,6 +179,13 @@ VurValue* VurActionInterpreter::_createObject(VurValue* context, VurValue* overr
     object->setInMainInst(true);
     if (prototype)
         object->Hash().Set__Proto__(prototype);
+    if (ctor->isObject() || ctor->isScriptFunction())
+    {
+        VurNativeHash* table = VurHashOf(ctor);
+        VurValue* list = table ? table->Lookup(QZStringC("__INTERFACES__")) : nullptr;
+        if (list && list->isArray() && static_cast<VurArray*>(list)->Length() > 0)
+            object->SetImplementedObjects(static_cast<VurArray*>(list), static_cast<VurArray*>(list)->Length());
+    }
     if (callConstructor)
     {
         const bool onTargets = targetStack().Push(object);
@@ -235,7 +318,17 @@ bool Method(Interp& interp, Context& context)
                 interp.stackPop(1);
                 --argc;
             }
-            // Spreading an array for apply comes with the array class.
+        }
+        if (NameIs(name, "apply") && interp.hasOperands(1) && interp.stackAt(0)->isArray())
+        {
+            auto* spread = static_cast<VurArray*>(interp.stackAt(0));
+            spread->AddRef();
+            interp.stackPop(1);
+            const std::int32_t length = spread->Length();
+            for (std::int32_t i = length - 1; i >= 0 && !interp.aborted(); --i)
+                interp.stackPush(spread->get(i));
+            argc += length - 1;
+            spread->Release();
         }
     }
     else

@@ -10,6 +10,7 @@
 #include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/object/VurObject.h"
+#include "uiplayer/object/builtin/VurArray.h"
 #include "uiplayer/value/QZStringC.h"
 #include "uiplayer/value/VurConversions.h"
 #include "uiplayer/value/VurMovieValues.h"
@@ -149,8 +150,12 @@ void PopPush(Interp& interp, int n, VurValue* result)
 
 void Empty(Interp&, Context&) {}
 
+VurActionHandler sClipHandlers[VurActionInterpreter::kTableSize] = {};
+
 void NotYet(Interp& interp, Context& context)
 {
+    if (VurActionHandler handler = sClipHandlers[context.lastOpcode])
+        return handler(interp, context);
     interp.abortStream(context, "opcode " + std::to_string(context.lastOpcode) + " is not run by this player yet");
 }
 
@@ -919,6 +924,8 @@ void GetMember(Interp& interp, Context& context)
     VurValue* b = interp.stackAt(1);
     if (a->isNone() || b->isNone())
         return PopPush(interp, 2, gpUndefinedValue);
+    if (b->isArray() && (a->isInteger() || a->isFloat()))
+        return PopPush(interp, 2, static_cast<VurArray*>(b)->get(a->toInteger()));
     if (b->isExtern())
     {
         void* hosted = gVurFuncs.getExternVariable ? gVurFuncs.getExternVariable(TextOf(a).c_str()) : nullptr;
@@ -935,7 +942,9 @@ void SetMember(Interp& interp, Context& context)
     VurValue* b = interp.stackAt(1);
     VurValue* c = interp.stackAt(2);
     const std::string name = TextOf(b);
-    if (c->GetNativeHashVirtual() || c->isCIH(false))
+    if (c->isArray() && (b->isInteger() || b->isFloat()))
+        static_cast<VurArray*>(c)->set(b->toInteger(), a);
+    else if (c->GetNativeHashVirtual() || c->isCIH(false))
     {
         interp.setVariable(c, context.targetOverride, name.c_str(), a, true, false, true);
         if (name == "__proto__" && (c->isObject() || c->isCIH(false)))
@@ -1047,6 +1056,75 @@ void InitObject(Interp& interp, Context& context)
     interp.stackSafePop(2 * n);
     interp.stackPush(object);
     object->Release();
+}
+
+// The value on top becomes element 0.
+void InitArray(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 1))
+        return;
+    const std::int32_t n = interp.stackAt(0)->toInteger();
+    interp.stackPop(1);
+    if (n < 0 || !interp.hasOperands(n))
+    {
+        interp.abortStream(context, "an array of " + std::to_string(n) +
+                                        " elements needs as many operands, the stack holds " +
+                                        std::to_string(interp.stackCount() - interp.frameBase()));
+        return;
+    }
+    VurArray* array = VurArray::Create();
+    if (!array)
+    {
+        interp.stackSafePop(n);
+        interp.stackPush(gpUndefinedValue);
+        return;
+    }
+    array->AddRef();
+    for (std::int32_t i = n - 1; i >= 0; --i)
+        array->set(i, interp.stackAt(i));
+    interp.stackSafePop(n);
+    interp.stackPushNoInc(array);
+}
+
+// Each interface's prototype goes in the class's list, made where the
+// interface has none yet.
+void ImplementsOp(Interp& interp, Context& context)
+{
+    if (!Need(interp, context, 2))
+        return;
+    VurValue* a = interp.stackAt(0);
+    const std::int32_t n = interp.stackAt(1)->toInteger();
+    if (n < 0 || !interp.hasOperands(n + 2))
+    {
+        interp.abortStream(context, "a class implementing " + std::to_string(n) +
+                                        " interfaces needs as many operands above two, the stack holds " +
+                                        std::to_string(interp.stackCount() - interp.frameBase()));
+        return;
+    }
+    if ((a->isScriptFunction() || a->isNativeFunction()) && VurHashOf(a))
+    {
+        VurArray* list = VurArray::Create();
+        if (list)
+        {
+            list->AddRef();
+            for (std::int32_t i = 0; i < n; ++i)
+            {
+                VurNativeHash* table = VurHashOf(interp.stackAt(2 + i));
+                if (!table)
+                    continue;
+                if (!table->GetPrototype())
+                {
+                    if (VurPrototype* made = VurPrototype::Create())
+                        table->SetPrototype(made);
+                }
+                if (VurValue* prototype = table->GetPrototype())
+                    list->set(i, prototype);
+            }
+            VurHashOf(a)->Set(QZStringC("__INTERFACES__"), list);
+            list->Release();
+        }
+    }
+    interp.stackPop(n + 2);
 }
 
 const char* TypeName(VurValue* value)
@@ -1172,9 +1250,9 @@ constexpr VurActionHandler Y = NotYet;
 const VurActionHandler VurActionInterpreter::sGlobalTable[kTableSize] = {
     End, N, N, N, Y, Y, Y, Y, E, E, Add, Subtract, Multiply, Divide, Equals, LessThan,                              // 0x00
     And, Or, Not, StringEquals, StringLength, SubString, N, Pop, ToInteger, N, N, N, GetVariable, SetVariable, N, N, // 0x10
-    SetTarget2, StringAdd, GetProperty, SetProperty, Y, Y, Trace, Y, Y, E, Throw, CastOp, Y, N, N, N,                                                    // 0x20
+    SetTarget2, StringAdd, GetProperty, SetProperty, Y, Y, Trace, Y, Y, E, Throw, CastOp, ImplementsOp, N, N, N,                                                    // 0x20
     Random, E, E, AsciiToChar, GetTimer, E, E, E, N, N, Delete, Delete2, DefineLocal, CallFunction, End, Modulo,                     // 0x30
-    NewObject, DefineLocal2, Y, InitObject, TypeOf, TargetPath, Enumerate, Add2, LessThan2, Equals2, ToNumber, ToStringOp, PushDuplicate, StackSwap, GetMember, SetMember, // 0x40
+    NewObject, DefineLocal2, InitArray, InitObject, TypeOf, TargetPath, Enumerate, Add2, LessThan2, Equals2, ToNumber, ToStringOp, PushDuplicate, StackSwap, GetMember, SetMember, // 0x40
     Step1<1>, Step1<-1>, CallMethod, NewMethod, InstanceOf, Enumerate, PushThis, N, PushGlobal, Push0, Push1, CallFuncAndPop, CallFuncSetVar, CallMethodPop, CallMethodSetVar, N,                         // 0x50
     BitAnd, BitOr, BitXor, BitLShift, BitRShift, E, StrictEquals, Greater, N, Extends, N, N, N, N, N, N,                 // 0x60
     PushThisVariable, PushGlobalVariable, PushZeroSetVar, PushTrue, PushFalse, PushNull, PushNull, N, N, N, N, N, N, N, N, N, // 0x70
@@ -1184,6 +1262,17 @@ const VurActionHandler VurActionInterpreter::sGlobalTable[kTableSize] = {
     DictCallFuncPop, DictCallFuncSetVar, DictCallMethodPop, DictCallMethodSetVar, PushNumber, PushNumber, PushNumber, PushNumber, BranchIfFalse,                                     // 0xb0
 };
 // clang-format on
+
+void VurActionInterpreter::SetClipHandler(std::uint8_t opcode, VurActionHandler handler)
+{
+    if (opcode < kTableSize && sGlobalTable[opcode] == Y)
+        sClipHandlers[opcode] = handler;
+}
+
+VurActionHandler VurActionInterpreter::ClipHandler(std::uint8_t opcode)
+{
+    return opcode < kTableSize ? sClipHandlers[opcode] : nullptr;
+}
 
 VurOpcodeEntry VurActionInterpreter::EntryOf(std::uint8_t opcode)
 {

@@ -5,6 +5,7 @@
 #include "foundation/io/ByteOrder.h"
 #include "uiplayer/interp/VurOpSupport.h"
 #include "uiplayer/interp/VurScriptFunction.h"
+#include "uiplayer/object/builtin/VurArray.h"
 #include "uiplayer/value/VurSimpleValues.h"
 #include "uiplayer/value/VurValue.h"
 
@@ -47,6 +48,8 @@ bool Call(Interp& interp, Context& context)
     VurValue* f = interp.stackAt(0);
     const std::int32_t argc = interp.stackAt(1)->toInteger();
     VurValue* owner = nullptr;
+    if (f->isArray())
+        f = static_cast<VurArray*>(f)->get(0);
     if (f->isString())
     {
         std::string leaf;

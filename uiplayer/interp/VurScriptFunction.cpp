@@ -115,11 +115,34 @@ VurScriptFunctionBase::VurScriptFunctionBase(const Definition& definition, const
     Bind(clip);
 }
 
+VurScriptFunctionBase::RootHooks VurScriptFunctionBase::sRootHooks;
+
+void VurScriptFunctionBase::SetRootHooks(const RootHooks& hooks)
+{
+    sRootHooks = hooks;
+}
+
 void VurScriptFunctionBase::Bind(VurValue* clip)
 {
     mScopeClip = clip;
     if (mScopeClip)
         mScopeClip->AddRef();
+    mRootAnimation = sRootHooks.take ? sRootHooks.take(clip) : nullptr;
+}
+
+void VurScriptFunctionBase::GiveRoot()
+{
+    VurValue* root = mRootAnimation;
+    mRootAnimation = nullptr;
+    if (root && sRootHooks.give)
+        sRootHooks.give(root);
+}
+
+void VurScriptFunctionBase::RebindRoot(VurValue* clip)
+{
+    VurValue* root = sRootHooks.take ? sRootHooks.take(clip) : nullptr;
+    GiveRoot();
+    mRootAnimation = root;
 }
 
 VurScriptFunctionBase* VurScriptFunctionBase::CreateFunction1(VurScriptFunctionBase* parent,
@@ -172,6 +195,7 @@ void VurScriptFunctionBase::Detach()
     mDefinition.dictionaryCount = 0;
     mDefinition.dictionaryValues = nullptr;
     Drop(mScopeClip);
+    GiveRoot();
 }
 
 VurValue* VurScriptFunctionBase::ReplaceScopeClip(VurValue* clip)
@@ -416,11 +440,13 @@ void VurScriptFunctionBase::RegisterOps()
         Report(self, parent, "ParentScope", 0);
         function->mParentScope = static_cast<VurFrameStack*>(parent);
         Report(self, function->mScopeClip, "CIH", 1);
+        Report(self, function->mRootAnimation, "ParentAnim", 1);
     };
     ops.destroyGCPointers = [](VurValue* self) {
         auto* function = static_cast<VurScriptFunctionBase*>(self);
         Drop(function->mParentScope);
         Drop(function->mScopeClip);
+        function->GiveRoot();
         function->Hash().DestroyGCPointers();
     };
     ops.deleteThis = VurDeleteGC<VurScriptFunctionBase>;

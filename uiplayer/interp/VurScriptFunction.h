@@ -152,6 +152,21 @@ public:
     // Detaches every function read from `source`, whose movie is going.
     static void ForgetSource(const VurStreamSource* source);
 
+    // How a function holds the root movie of the clip it is defined in, so
+    // that an unloaded movie waits while its functions live: `take` gives
+    // the root (referenced, its function count raised) for a clip, `give`
+    // undoes that. The display tree installs them; without them a function
+    // holds no root.
+    struct RootHooks
+    {
+        VurValue* (*take)(VurValue* clip) = nullptr;
+        void (*give)(VurValue* root) = nullptr;
+    };
+    static void SetRootHooks(const RootHooks& hooks);
+    VurValue* RootAnimation() const { return mRootAnimation; }
+    // Gives up the root held and takes the one of the clip given.
+    void RebindRoot(VurValue* clip);
+
     static void RegisterOps();
 
 private:
@@ -160,12 +175,16 @@ private:
     static bool Preload(int& r, VurValue* value, std::string& reason);
     VurFrameStack* LocalFrame();
 
+    void GiveRoot();
+
     VurValue* mScopeClip = nullptr;
+    VurValue* mRootAnimation = nullptr;
     VurFrameStack* mParentScope = nullptr;
     std::uint16_t mFrameSizeHint = 0;
     Definition mDefinition;
     QZStringC mBlockName;
 
+    static RootHooks sRootHooks;
     static VurValue** spRegBlockBase;
     static int snRegisterBlockSize;
     static int snRegBlockCurrentFrameBase;

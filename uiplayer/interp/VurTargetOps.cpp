@@ -126,14 +126,19 @@ void SetTarget2(Interp& interp, Context& context)
     interp.stackPop(1);
 }
 
+VurClipPathNamer sClipPath = nullptr;
+
 void TargetPath(Interp& interp, Context& context)
 {
     if (!Need(interp, context, 1))
         return;
     VurValue* object = interp.valueToObject(context.target, context.targetOverride, interp.stackAt(0));
-    // A clip's dot-form name comes with the display tree; any other object
-    // has the empty path.
-    interp.stackPopAndPush(1, object ? static_cast<VurValue*>(VurString::Create("")) : gpUndefinedValue);
+    // A clip's dot-form name is the display tree's; any other object has
+    // the empty path.
+    std::string path;
+    if (object && sClipPath && object->isCIH(false))
+        path = sClipPath(object);
+    interp.stackPopAndPush(1, object ? static_cast<VurValue*>(VurString::Create(path.c_str())) : gpUndefinedValue);
 }
 
 void GetTimer(Interp& interp, Context&)
@@ -215,4 +220,9 @@ VurValue* VurActionInterpreter::valueToObject(VurValue* context, VurValue* overr
         return getObject(context, override, text.c_str());
     }
     return nullptr;
+}
+
+void VurSetClipPathNamer(VurClipPathNamer namer)
+{
+    vurops::sClipPath = namer;
 }

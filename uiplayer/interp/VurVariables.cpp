@@ -9,6 +9,7 @@
 #include "uiplayer/object/VurBuiltIns.h"
 #include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/object/VurObject.h"
+#include "uiplayer/object/builtin/VurBuiltinObjects.h"
 #include "uiplayer/value/QZStringC.h"
 #include "uiplayer/value/VurSimpleValues.h"
 #include "uiplayer/value/VurValue.h"
@@ -142,6 +143,16 @@ VurValue* ResolveSuper(VurValue* self)
 
 } // namespace
 
+namespace
+{
+VurDisplayTreeNames sDisplayTreeNames = nullptr;
+}
+
+void VurSetDisplayTreeNames(VurDisplayTreeNames resolver)
+{
+    sDisplayTreeNames = resolver;
+}
+
 VurValue* VurInterpreterReservedName(VurValue* self, VurValue* /*holder*/, const char* name)
 {
     if (std::strcmp(name, "this") == 0)
@@ -150,9 +161,10 @@ VurValue* VurInterpreterReservedName(VurValue* self, VurValue* /*holder*/, const
         return ResolveSuper(self);
     if (std::strcmp(name, "extern") == 0)
         return gpExternValue;
-    // "_root", "_parent", the levels and the built-in objects are the
-    // display tree's and the built-ins' own.
-    return nullptr;
+    if (VurValue* builtin = VurBuiltinObjectNamed(name))
+        return builtin;
+    // "_root", "_parent" and the levels are the display tree's own.
+    return sDisplayTreeNames ? sDisplayTreeNames(self, name) : nullptr;
 }
 
 bool VurActionInterpreter::getContext(VurValue* context, VurValue* override, const char* path, VurValue*& owner,

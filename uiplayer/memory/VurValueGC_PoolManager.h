@@ -23,7 +23,7 @@ inline constexpr std::uint32_t VurValueSizesByVType[39] = {
     0,  4,  0,  8,  12,  12,  12,  12, 12, 64, // 0-9
     56, 8,  64, 32, 72,  56,  56,  56, 64, 56, // 10-19
     56, 32, 32, 56, 72,  72,  72,  32, 96, 16, // 20-29
-    56, 56, 72, 64, 136, 136, 136, 40, 0,      // 30-38
+    56, 56, 72, 64, 144, 144, 144, 40, 0,      // 30-38
 };
 // The value's size by its type; an extension object (code 29) carries its
 // own size in its third word.

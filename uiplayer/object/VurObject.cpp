@@ -2,6 +2,9 @@
 
 #include "uiplayer/object/VurBuiltIns.h"
 #include "uiplayer/object/VurGC.h"
+#include "uiplayer/object/builtin/VurArray.h"
+#include "uiplayer/object/builtin/VurBuiltinObjects.h"
+#include "uiplayer/object/builtin/VurMath.h"
 #include "uiplayer/value/VurString.h"
 
 #include <cstring>
@@ -15,6 +18,10 @@ VurValue* gpGlobalMovieclipPrototype = nullptr;
 
 namespace
 {
+
+// Deep enough for the nesting of any menu's clips.
+constexpr std::uint16_t kClipStackEntries = 128;
+constexpr const char* kInterfacesKey = "__INTERFACEs__";
 
 bool NameIs(const QZStringC* name, const char* text)
 {
@@ -73,8 +80,33 @@ bool VurObject::DoesImplementObject(const VurValue* v) const
         if (p == v)
             return true;
     }
-    // The interface list arrives with the array class.
+    int count = 0;
+    VurArray* list = GetImplementedObjects(&count);
+    for (int i = 0; list && i < count; ++i)
+    {
+        if (list->GetAt(i) == v)
+            return true;
+    }
     return false;
+}
+
+void VurObject::SetImplementedObjects(VurArray* list, int count)
+{
+    count = count < 0 ? 0 : (count > 255 ? 255 : count);
+    if (list)
+        Hash().Set(QZStringC(kInterfacesKey), list);
+    mFlags = (mFlags & 0x00ffffffu) | static_cast<std::uint32_t>(count) << 24;
+}
+
+VurArray* VurObject::GetImplementedObjects(int* count) const
+{
+    const int n = InterfaceCount();
+    if (count)
+        *count = n;
+    if (n == 0)
+        return nullptr;
+    VurValue* list = const_cast<VurObject*>(this)->Hash().Lookup(QZStringC(kInterfacesKey));
+    return list && list->isArray() ? static_cast<VurArray*>(list) : nullptr;
 }
 
 VurValueOps VurObject::ObjectOps()
@@ -233,6 +265,13 @@ bool VurObjectsInitialize()
         return VurString::objectMemberLookup(receiver, name);
     };
     VurRegisterValueOps(kVurString, stringOps);
+    // Math, Key, Mouse, Stage and the global string come before the global
+    // objects, the transform stack that clips draw through with them.
+    if (!VurBuiltinObjectsInitialize() || !VurMath::ClipStackInit(kClipStackEntries))
+    {
+        VurObjectsShutdown();
+        return false;
+    }
     if (!gpGlobalGlobalObject)
     {
         gpGlobalGlobalObject = VurGlobal::Create();
@@ -274,5 +313,7 @@ void VurObjectsShutdown()
     }
     gpGlobalGlobalObject = nullptr;
     gpGlobalExtensionObject = nullptr;
+    VurBuiltinObjectsShutdown();
+    VurMath::ClipStackShutdown();
     VurGC::CleanAll();
 }

@@ -5,6 +5,8 @@
 
 #include "uiplayer/object/VurValueWithHash.h"
 
+class VurArray;
+
 class VurObject : public VurValueWithHash
 {
 public:
@@ -22,8 +24,12 @@ public:
     int InterfaceCount() const { return static_cast<int>(mFlags >> 24); }
     std::uint32_t Flags() const { return mFlags; }
 
-    // Whether v is on this object's `__proto__` chain.
+    // Whether v is on this object's `__proto__` chain or among the
+    // prototypes of the interfaces it implements.
     bool DoesImplementObject(const VurValue* v) const;
+    // The interface list lives in the member table; its count in the flags.
+    void SetImplementedObjects(VurArray* list, int count);
+    VurArray* GetImplementedObjects(int* count) const;
 
     // The operations of a class built on the plain object.
     static VurValueOps ObjectOps();

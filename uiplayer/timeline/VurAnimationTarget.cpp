@@ -1,6 +1,7 @@
 #include "uiplayer/timeline/VurAnimationTarget.h"
 
 #include "uiplayer/clip/VurCIH.h"
+#include "uiplayer/clip/VurScriptLinks.h"
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
@@ -10,8 +11,6 @@
 #include "uiplayer/value/VurSimpleValues.h"
 
 #include <algorithm>
-
-const VurInput gNullInput{};
 
 VurAnimationTarget* VurAnimationTarget::sCurrent = nullptr;
 int VurAnimationTarget::sMaxNewMovieClips = 2048;
@@ -255,6 +254,8 @@ VurAnimationTarget::~VurAnimationTarget()
         if (timer.id != 0)
             StopTimer(timer);
     }
+    for (std::size_t c = 0; c < mDrags.size(); ++c)
+        SetDragMC(nullptr, static_cast<int>(c));
     mQueue.ClearActions();
     mLevels.PreDestroy();
     if (sCurrent == this)
@@ -272,6 +273,54 @@ void VurAnimationTarget::LeaveSets(VurCIH* holder)
         inputMask = nullptr;
 }
 
+VurAnimationTarget::DragRecord* VurAnimationTarget::SetDragMC(VurValue* clip, int controller)
+{
+    if (controller < 0 || controller > 255)
+        return nullptr;
+    if (mDrags.size() <= static_cast<std::size_t>(controller))
+        mDrags.resize(static_cast<std::size_t>(controller) + 1);
+    DragRecord& drag = mDrags[static_cast<std::size_t>(controller)];
+    if (clip)
+        clip->AddRef();
+    // The clip dragged before is let go, not leaked.
+    VurValue* before = drag.clip;
+    drag = DragRecord{};
+    drag.clip = clip;
+    if (before)
+        before->Release();
+    return &drag;
+}
+
+const VurAnimationTarget::DragRecord* VurAnimationTarget::GetDragPos(int controller) const
+{
+    return controller >= 0 && static_cast<std::size_t>(controller) < mDrags.size()
+               ? &mDrags[static_cast<std::size_t>(controller)]
+               : nullptr;
+}
+
+float VurAnimationTarget::GetXMousePos(int controller) const
+{
+    return controller >= 0 && static_cast<std::size_t>(controller) < mPointers.size()
+               ? mPointers[static_cast<std::size_t>(controller)].first
+               : 0.0f;
+}
+
+float VurAnimationTarget::GetYMousePos(int controller) const
+{
+    return controller >= 0 && static_cast<std::size_t>(controller) < mPointers.size()
+               ? mPointers[static_cast<std::size_t>(controller)].second
+               : 0.0f;
+}
+
+void VurAnimationTarget::SetMousePos(int controller, float x, float y)
+{
+    if (controller < 0 || controller > 255)
+        return;
+    if (mPointers.size() <= static_cast<std::size_t>(controller))
+        mPointers.resize(static_cast<std::size_t>(controller) + 1);
+    mPointers[static_cast<std::size_t>(controller)] = {x, y};
+}
+
 void VurAnimationTarget::RunActions()
 {
     CleanRemList();
@@ -280,7 +329,9 @@ void VurAnimationTarget::RunActions()
     {
         q.SetCurItem(i);
         VurActionPool slot = q.Slot(i);
-        sCurrentPlayer = static_cast<int>((slot.input.word0 >> 2) & 0xffu);
+        sCurrentPlayer = static_cast<int>((slot.input.word >> 2) & 0xffu);
+        // Key and Mouse answer from the event being dispatched.
+        gVurCurrentInput = slot.input;
         if (slot.kind == 1)
         {
             VurCIH* h = slot.holder;
@@ -297,6 +348,7 @@ void VurAnimationTarget::RunActions()
         {
             gVurFunctionCalls.call(slot.function, slot.context, 0);
         }
+        gVurCurrentInput = gNullInput;
         if (gVurActionInterpreter.stackCount() > 0)
             gVurActionInterpreter.stackPop(1);
         const int current = q.Current();
@@ -439,6 +491,11 @@ void VurAnimationTarget::RegisterReferences()
     {
         VurValue* v = h;
         cb(nullptr, v, "VurAnimationTarget::inputSet.aElements", 0);
+    }
+    for (DragRecord& drag : mDrags)
+    {
+        if (drag.clip)
+            cb(nullptr, drag.clip, "VurAnimationTarget::mDragMC", 0);
     }
     if (mLevels.State())
         mLevels.State()->RegisterReferences(nullptr);
@@ -638,10 +695,12 @@ void VurTimelineInitialize(const vurhost::VurInitParmsT& parms)
     VurAnimationTarget::SetupStaticData(parms);
     VurZombieVector::Setup(static_cast<int>(parms.Get(vurhost::VurInitParmsT::kZombieCapacity)));
     gbBackgroundColorSet = false;
+    VurLinkScriptsAndClips();
 }
 
 void VurTimelineShutdown()
 {
+    VurUnlinkScriptsAndClips();
     VurZombieVector::Cleanup();
     VurAnimationTarget::CleanupStaticData();
 }

@@ -5,10 +5,12 @@
 // and removed holders are released once no script runs.
 #pragma once
 
+#include "uiplayer/object/builtin/VurInput.h"
 #include "uiplayer/timeline/VurDisplayList.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class VurCIH;
@@ -17,15 +19,6 @@ namespace vurhost
 {
 struct VurInitParmsT;
 }
-
-// An input event: two words (kind, device, state and type in the first).
-struct VurInput
-{
-    std::uint32_t word0 = 0;
-    std::uint32_t word1 = 0;
-    bool operator==(const VurInput&) const = default;
-};
-extern const VurInput gNullInput;
 
 struct VurActionPool
 {
@@ -123,6 +116,23 @@ public:
 
     void RunActions();
 
+    // What a controller drags: the clip (a reference), the bounds left, top,
+    // right, bottom (-9999 for none) and the pointer's offset from the clip.
+    struct DragRecord
+    {
+        VurValue* clip = nullptr;
+        float bounds[4] = {-9999.0f, -9999.0f, -9999.0f, -9999.0f};
+        float offset[2] = {0.0f, 0.0f};
+    };
+    // The clip a controller drags, replacing (and giving up) the one it
+    // dragged before; null stops the drag. The record starts unconstrained.
+    DragRecord* SetDragMC(VurValue* clip, int controller);
+    const DragRecord* GetDragPos(int controller) const;
+    // The controller's pointer, in stage units; 0 until the host moves it.
+    float GetXMousePos(int controller) const;
+    float GetYMousePos(int controller) const;
+    void SetMousePos(int controller, float x, float y);
+
     // A new repeating call; its id, or 0 when every timer is in use.
     std::uint32_t SetInterval(VurValue* function, float intervalMs, VurValue* context,
                               const std::vector<VurValue*>& params);
@@ -161,6 +171,8 @@ private:
     void StopTimer(VurIntervalTimer& timer);
 
     VurActionQueueC mQueue;
+    std::vector<DragRecord> mDrags;
+    std::vector<std::pair<float, float>> mPointers;
     VurDisplayList mLevels;
     std::vector<VurIntervalTimer> mTimers;
 

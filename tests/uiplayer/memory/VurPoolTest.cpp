@@ -13,7 +13,7 @@ namespace
 
 // The largest entry of the size table (the script functions): the largest
 // value the collected pool keeps in its chunks.
-constexpr std::uint32_t kLargest = 136;
+constexpr std::uint32_t kLargest = 144;
 
 // Both pools of the player on the recording host; every host block is back
 // when the test ends.

@@ -1,7 +1,7 @@
 #include "uiplayer/object/VurGC.h"
 #include "tests/uiplayer/object/PlayerObjects.h"
-#include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/clip/VurCIH.h"
+#include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/object/builtin/VurBuiltinObjects.h"
 #include "uiplayer/value/VurSimpleValues.h"
 
@@ -291,9 +291,9 @@ TEST_F(Collector, TablesUnderManyStoresUnsetsAndCollectionsAgreeWithAMap)
             ASSERT_EQ(members, model[k].size()) << "step " << step;
         }
     }
-    // The two global scopes, the nine built-in constructors with their
-    // prototypes and the registration function.
-    const std::int32_t globals = 2 + 9 * 2 + 1;
+    // The two global scopes, Math, Key, Mouse and Stage, the nine built-in
+    // constructors with their prototypes and the registration function.
+    const std::int32_t globals = 2 + 4 + 9 * 2 + 1;
     for (VurObject* object : objects)
     {
         object->decGCRoot();
