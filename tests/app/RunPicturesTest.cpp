@@ -69,7 +69,7 @@ bool HasDetail(const picture::Image& image)
 constexpr int kRoadLogoMovie = 138;
 constexpr int kRoadStartScreen = 232;
 constexpr int kRoadInLevel = 433;
-constexpr int kRoadLiveMode = 441;
+constexpr int kRoadLiveMode = 440;
 
 // The road's script with `more` (lines of later frames) after it, written
 // into `dir`.
@@ -748,7 +748,8 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
 // frame count: 2 and plus held over three seconds restart it where a game
 // restarted by itself begins, at the loading before the start screen; the
 // home menu's reset restarts it from the beginning, as the console's reset
-// button does. The trace's frames count from 1 again with the new start.
+// button does. The trace's frames count from 1 again with the new start,
+// while the script's frames go on counting the remote's reads.
 TEST(RunPictures, AScriptedRunRestartsTheGameInTheProcessAndGoesOnToItsFrameCount)
 {
     if (picture::Skipped())
@@ -758,20 +759,42 @@ TEST(RunPictures, AScriptedRunRestartsTheGameInTheProcessAndGoesOnToItsFrameCoun
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    std::string road;
+    {
+        std::ifstream in(TAVS_ROAD_SCRIPT);
+        road.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // After the restart the player presses A every second until live mode:
+    // each screen takes the first press it allows.
+    auto pressesFrom = [](int first, int last) {
+        std::string lines;
+        for (int frame = first; frame < last; frame += 30)
+            lines += std::to_string(frame) + " remote0 nunchuk 0 0 A\n" + std::to_string(frame + 2) +
+                     " remote0 nunchuk 0 0\n";
+        return lines;
+    };
     struct Case
     {
         const char* name;
-        const char* script;
-        const char* restartedFlow; // the trace's lines from the restart on
+        std::string script;
+        int frames;
+        std::vector<int> restartedStates; // the flow states from the restart on
     };
-    // Live mode from frame 97; the menu's pointer on the reset button.
+    const int home = kRoadInLevel + 104;
     const Case cases[] = {
-        {"reset command", "0 remote0 nunchuk 0 0\n300 remote0 nunchuk 0 0 2 PLUS\n420 remote0 nunchuk 0 0\n",
-         "flow 1 TAVS 7\nflow [0-9]+ TAVS 10\nflow [0-9]+ TAVS 14\n$"},
+        {"reset command",
+         road + std::to_string(kRoadLiveMode + 60) + " remote0 nunchuk 0 0 2 PLUS\n" +
+             std::to_string(kRoadLiveMode + 180) + " remote0 nunchuk 0 0\n" +
+             pressesFrom(kRoadLiveMode + 210, kRoadLiveMode + 510),
+         kRoadLiveMode + 600,
+         {7, 9, 10, 18, 14}},
         {"home menu's reset",
-         "0 remote0 nunchuk 0 0\n200 remote0 nunchuk 0 0 HOME\n201 remote0 nunchuk 0 0 pointer 0.36 0.22\n"
-         "230 remote0 nunchuk 0 0 pointer 0.36 0.22 A\n231 remote0 nunchuk 0 0\n",
-         "flow 1 TAVS 4\nflow [0-9]+ TAVS 7\nflow [0-9]+ TAVS 10\nflow [0-9]+ TAVS 14\n$"},
+         road + std::to_string(home) + " remote0 nunchuk 0 0 HOME\n" + std::to_string(home + 1) +
+             " remote0 nunchuk 0 0 pointer 0.36 0.22\n" + std::to_string(home + 30) +
+             " remote0 nunchuk 0 0 pointer 0.36 0.22 A\n" + std::to_string(home + 31) + " remote0 nunchuk 0 0\n" +
+             pressesFrom(home + 60, home + 1000),
+         home + 1100,
+         {1, 2, 4, 7, 8, 9, 10, 18, 14}},
     };
     for (const Case& c : cases)
     {
@@ -782,21 +805,38 @@ TEST(RunPictures, AScriptedRunRestartsTheGameInTheProcessAndGoesOnToItsFrameCoun
             std::ofstream script(dir / "script.txt");
             script << c.script;
         }
+        const std::string frames = std::to_string(c.frames);
         const runtest::Outcome run =
             runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                            (dir / "script.txt").string(), "--fast", "--frames", "600"},
+                            (dir / "script.txt").string(), "--fast", "--frames", frames},
                            dir);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
+        // The states each start entered, in order, read from the trace's
+        // lines ("flow FRAME TAVS ID name, loading screen ..."); a frame
+        // lower than the line before begins the restarted game.
+        std::vector<std::vector<int>> starts(1);
         std::string flow;
         std::istringstream in(run.out);
+        int lastFrame = 0;
         for (std::string line; std::getline(in, line);)
-            if (line.rfind("flow ", 0) == 0)
-                flow += line + "\n";
-        const std::size_t live = flow.find(" TAVS 14\n");
-        ASSERT_NE(live, std::string::npos) << flow;
-        const std::string restarted = flow.substr(live + 9);
-        EXPECT_TRUE(std::regex_match(restarted, std::regex(c.restartedFlow))) << flow;
-        EXPECT_NE(run.out.find("tavs: 600 frames,"), std::string::npos) << run.out;
+        {
+            int frame = 0;
+            int state = 0;
+            if (std::sscanf(line.c_str(), "flow %d TAVS %d", &frame, &state) != 2)
+                continue;
+            flow += line + "\n";
+            if (frame < lastFrame)
+                starts.emplace_back();
+            lastFrame = frame;
+            if (starts.back().empty() || starts.back().back() != state)
+                starts.back().push_back(state);
+        }
+        ASSERT_EQ(starts.size(), 2u) << flow;
+        ASSERT_FALSE(starts[0].empty()) << flow;
+        EXPECT_EQ(starts[0].back(), 14) << flow;
+        EXPECT_EQ(starts[1], c.restartedStates) << flow;
+        EXPECT_NE(flow.rfind(" TAVS 14 in level, loading screen down\n"), std::string::npos) << flow;
+        EXPECT_NE(run.out.find("tavs: " + frames + " frames,"), std::string::npos) << run.out;
     }
     fs::remove_all(dir);
 }
