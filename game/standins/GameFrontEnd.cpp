@@ -216,7 +216,11 @@ void GameFrontEnd::StartBackground(BackgroundStep step)
         BGCall_InitSystemLoad();
         break;
     case BackgroundStep::kSetDefaults:
-        BGCall_SetDefaults();
+        // The demo house's own start sets the globals' defaults behind the
+        // loading screen; set here as well, before the menu, they leave the
+        // played house's camera facing a wall with nobody in view (cause
+        // not yet found), so the house's start keeps them for now.
+        FrontEndStandIn::StartBackground(step);
         break;
     case BackgroundStep::kLoadDefaultNeighborhood:
         BGCall_LoadDefaultNeighborhood();
