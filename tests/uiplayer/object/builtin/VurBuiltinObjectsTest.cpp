@@ -1,5 +1,6 @@
 #include "tests/support/VurScriptRun.h"
 #include "tests/uiplayer/object/builtin/PlayerBuiltins.h"
+#include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/object/VurNameLookup.h"
 #include "uiplayer/object/builtin/VurArray.h"
 #include "uiplayer/object/builtin/VurClipAccess.h"
@@ -243,6 +244,9 @@ struct FakeClip : VurValueGC
 {
     FakeClip() : VurValueGC(kVurCIH, CIH_ONLY) { setRefCount(1); }
     int state = 0;
+    // Released as a clip handle is, which reads the handle's own fields:
+    // room for them, zeroed.
+    unsigned char room[sizeof(VurCIH)] = {};
 };
 
 TEST_F(BuiltinObjects, AClipBeingRemovedIsNoListener)
