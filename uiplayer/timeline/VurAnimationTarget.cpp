@@ -42,8 +42,20 @@ void ReportCurrentTargetHolders()
 // Reports a slot typed as a holder. What a replacement puts there instead
 // is kept when it is a clip; anything else (the undefined value, the empty
 // handle) leaves the slot empty, for these slots mean no clip by null.
-void ReportHolderSlot(VurCIH*& slot, const char* name, int kind)
+void ReportHolderSlot(VurCIH*& slot, const char* name, int kind, bool counted = true)
 {
+    if (!counted && gpRefernceValue)
+    {
+        // A slot that holds no reference moves none: in a replacement pass
+        // it follows the replaced holder by itself.
+        if (slot == gpRefernceValue)
+        {
+            VurValue* next = gpRefernceValueReplace;
+            slot =
+                next && next->getVtblIndex() == kVurCIH && next->getIsDefined() ? static_cast<VurCIH*>(next) : nullptr;
+        }
+        return;
+    }
     VurValue* value = slot;
     VurValue::sReferenceRegistrationCb(nullptr, value, name, kind);
     if (value == slot)
@@ -58,12 +70,13 @@ void ReportHolderSlot(VurCIH*& slot, const char* name, int kind)
         value->Release();
 }
 
+// The sets and the mask hold their holders without a reference.
 void ReportHolderSet(std::vector<VurCIH*>& set, const char* name, int kind)
 {
     for (VurCIH*& h : set)
     {
         if (h)
-            ReportHolderSlot(h, name, kind);
+            ReportHolderSlot(h, name, kind, false);
     }
     set.erase(std::remove(set.begin(), set.end(), nullptr), set.end());
 }
@@ -538,7 +551,7 @@ void VurAnimationTarget::RegisterReferences()
 {
     auto cb = VurValue::sReferenceRegistrationCb;
     if (inputMask)
-        ReportHolderSlot(inputMask, "VurAnimationTarget::mpInputMask", 1);
+        ReportHolderSlot(inputMask, "VurAnimationTarget::mpInputMask", 1, false);
     for (VurCIH*& h : sNewInsts)
     {
         if (h)
@@ -578,7 +591,7 @@ void VurAnimationTarget::RegisterReferences()
 void VurAnimationTarget::RemoveCIHReferences()
 {
     if (inputMask)
-        ReportHolderSlot(inputMask, "VurAnimationTarget::mpInputMask", 1);
+        ReportHolderSlot(inputMask, "VurAnimationTarget::mpInputMask", 1, false);
     for (VurCIH*& h : sNewInsts)
     {
         if (h)
@@ -602,8 +615,12 @@ void VurAnimationTarget::RemoveCIHReferences()
             VurValue::sReferenceRegistrationCb(nullptr, p, "IntervalTimerParam", 0);
             if (p == before)
                 continue;
-            // The parameter's new value gives way to undefined.
-            if (p)
+            // The parameter's new value gives way to undefined. A holder
+            // put in place of a holder is counted only by the pass's closing
+            // sum, so the slot is taken out of that sum rather than released.
+            if (p && p == gpRefernceValueReplace && before->isCIH(true) && gVurHolderReplacement.emptyHolder)
+                ++pnRefCount;
+            else if (p)
                 p->Release();
             p = gpUndefinedValue;
         }
