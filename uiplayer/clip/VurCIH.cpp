@@ -117,14 +117,13 @@ void VurCIH::CreateEmptyHandle()
         gpUndefinedCIH = VurCreateGC<VurCIH>(NoneTag{});
 }
 
-void VurCIH::DestroyEmptyHandle()
+void VurCIH::ForgetEmptyHandle()
 {
-    if (!gpUndefinedCIH)
-        return;
-    VurCIH* none = gpUndefinedCIH;
+    // Slots all over the heap may still hold it, so the collector's final
+    // pass frees it with everything else rather than this.
+    if (gpUndefinedCIH)
+        gpUndefinedCIH->setGCRoot(0);
     gpUndefinedCIH = nullptr;
-    none->setGCRoot(0);
-    VurDeleteGC<VurCIH>(none);
 }
 
 VurCIH* VurCIH::Create(const VurCharacter* character, VurCIH* parent)

@@ -91,10 +91,11 @@ public:
     // a level).
     static VurCIH* CreateAnimation(std::shared_ptr<VurFile> file, VurCIH* parent);
     static void RegisterOps();
-    // The shared empty handle, `gpUndefinedCIH`, made and freed with the
-    // timeline.
+    // The shared empty handle, `gpUndefinedCIH`: made at the timeline's
+    // start-up, forgotten at its shutdown and freed by the collector's
+    // clean-all pass that follows.
     static void CreateEmptyHandle();
-    static void DestroyEmptyHandle();
+    static void ForgetEmptyHandle();
 
     VurCIH(const VurCharacter* character, VurCIH* parent);
     // The handle that stands for no clip (type 37): no instance, no parent.

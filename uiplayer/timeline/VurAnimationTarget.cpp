@@ -837,5 +837,5 @@ void VurTimelineShutdown()
     VurZombieVector::Cleanup();
     VurAnimationTarget::CleanupStaticData();
     gVurHolderReplacement = VurHolderReplacement{};
-    VurCIH::DestroyEmptyHandle();
+    VurCIH::ForgetEmptyHandle();
 }
