@@ -97,6 +97,33 @@ void VurCIH::RegisterOps()
         VurDeleteGC<VurCIH>(self);
     };
     VurRegisterValueOps(kVurCIH, ops);
+
+    // The empty handle is shared and never counted; only shutdown frees it.
+    VurValueOps none = ops;
+    none.counted = false;
+    none.release = nullptr;
+    none.preDestroy = nullptr;
+    none.deleteThis = VurDeleteGC<VurCIH>;
+    VurRegisterValueOps(kVurCIHNone, none);
+}
+
+VurCIH* gpUndefinedCIH = nullptr;
+VurCancelLoad gVurCancelLoad = nullptr;
+VurUnloadCallback gVurUnloadCallback = nullptr;
+
+void VurCIH::CreateEmptyHandle()
+{
+    if (!gpUndefinedCIH)
+        gpUndefinedCIH = VurCreateGC<VurCIH>(NoneTag{});
+}
+
+void VurCIH::ForgetEmptyHandle()
+{
+    // Slots all over the heap may still hold it, so the collector's final
+    // pass frees it with everything else rather than this.
+    if (gpUndefinedCIH)
+        gpUndefinedCIH->setGCRoot(0);
+    gpUndefinedCIH = nullptr;
 }
 
 VurCIH* VurCIH::Create(const VurCharacter* character, VurCIH* parent)
@@ -126,6 +153,14 @@ VurCIH::VurCIH(const VurCharacter* character, VurCIH* parent) : VurValueGC(kVurC
     const bool ticking = kind == kInstButton || kind == kInstSprite || kind == kInstMorph || kind == kInstAnimation ||
                          kind == kInstCustomSprite;
     SetDirtyState(ticking, ticking);
+}
+
+VurCIH::VurCIH(NoneTag) : VurValueGC(kVurCIHNone, CIH_ONLY)
+{
+    mName = "EmptyCIH";
+    setIsDefined(true);
+    setRefCount(kMaxRefCount);
+    incGCRoot();
 }
 
 VurCIH::~VurCIH()
@@ -345,6 +380,8 @@ void VurCIH::SetCharacterInst(VurCharacterInst* inst, bool moveRenderData)
 
 void VurCIH::Remove(bool keepInstance)
 {
+    if (gVurCancelLoad)
+        gVurCancelLoad(this);
     if (VurAnimationTarget* target = VurAnimationTarget::Current())
         target->Queue().RemoveActionFor(this);
     ClearCIH(keepInstance);
@@ -426,6 +463,7 @@ void VurCIH::ClearCIH(bool keepInstance)
                     SetCIHState(kZombie);
                     if (file)
                         file->state = VurFile::kStateUnloaded;
+                    TellUnloaded(0, file);
                     VurPartialGarbageCollection();
                     return;
                 }
@@ -433,6 +471,7 @@ void VurCIH::ClearCIH(bool keepInstance)
             else
             {
                 SetCIHState(kRemoved);
+                TellUnloaded(1, file);
             }
         }
     }
@@ -451,6 +490,12 @@ void VurCIH::ClearCIH(bool keepInstance)
     DeleteInstance(old);
     SetFlag(kASChanged | kHasClass, false);
     vurhost::NotifyInstanceCleared(this);
+}
+
+void VurCIH::TellUnloaded(int kind, const VurFile* file) const
+{
+    if (gVurUnloadCallback)
+        gVurUnloadCallback(kind, 0, mName.c_str(), file ? file->name.c_str() : "");
 }
 
 void VurCIH::ForceCleanNativeHash()
@@ -885,6 +930,9 @@ void VurCIH::RegisterReferencesOwn()
     {
         VurValue* slot = mParent;
         cb(this, slot, "Parent", 1);
+        // A replacement gives a holder for a slot of this kind.
+        if (slot != mParent)
+            mParent = slot && slot->isCIH(true) ? static_cast<VurCIH*>(slot) : nullptr;
     }
     if (mInst)
         mInst->RegisterReferences(this);

@@ -91,8 +91,18 @@ public:
     // a level).
     static VurCIH* CreateAnimation(std::shared_ptr<VurFile> file, VurCIH* parent);
     static void RegisterOps();
+    // The shared empty handle, `gpUndefinedCIH`: made at the timeline's
+    // start-up, forgotten at its shutdown and freed by the collector's
+    // clean-all pass that follows.
+    static void CreateEmptyHandle();
+    static void ForgetEmptyHandle();
 
     VurCIH(const VurCharacter* character, VurCIH* parent);
+    // The handle that stands for no clip (type 37): no instance, no parent.
+    struct NoneTag
+    {
+    };
+    explicit VurCIH(NoneTag);
     // Frees the rotation cell; the name goes with the handle.
     ~VurCIH();
 
@@ -145,6 +155,8 @@ public:
     bool IsStaticTextInst() const { return Kind() == kInstStaticText; }
     bool IsDynamicTextInst() const { return Kind() == kInstDynamicText; }
     bool IsMorphInst() const { return Kind() == kInstMorph; }
+    // The handle that stands for no clip, `gpUndefinedCIH`.
+    bool IsNone() const { return getVtblIndex() == kVurCIHNone; }
     VurNativeHash* GetNativeHash() const { return mInst ? mInst->NativeHash(false) : nullptr; }
     std::int16_t GetDepth() const { return mInst ? mInst->RenderItem().depth : 0; }
     void SetDepth(std::int32_t depth);
@@ -232,6 +244,7 @@ public:
 private:
     void SetFlag(std::uint32_t bit, bool on) { mFlags = on ? mFlags | bit : mFlags & ~bit; }
     void ReleaseHolder();
+    void TellUnloaded(int kind, const VurFile* file) const;
     void DeleteInstance(VurCharacterInst* inst);
 
     QZStringC mName;
@@ -243,6 +256,21 @@ private:
     VurCharacterInst* mInst = nullptr;
     float* mRotation = nullptr;
 };
+
+// The one handle that stands for no clip: type 37, never counted, rooted,
+// named "EmptyCIH". Made by the timeline's start-up, null outside it.
+extern VurCIH* gpUndefinedCIH;
+
+// Where a removed clip's pending movie load is cancelled (the linker's, once
+// there is one); nothing happens while it is null.
+using VurCancelLoad = void (*)(VurCIH* holder);
+extern VurCancelLoad gVurCancelLoad;
+
+// The host's word on an unloaded movie's root: kind 0 when it became a
+// zombie, 1 when it was removed for want of zombie room; then 0, the clip's
+// name and the movie's file name. Optional: nothing is called while null.
+using VurUnloadCallback = void (*)(int kind, int zero, const char* clip, const char* file);
+extern VurUnloadCallback gVurUnloadCallback;
 
 // The member names that link a mask and the clip it masks.
 extern const char kMaskMaster[];

@@ -115,7 +115,11 @@ public:
 
     // Whether the clip the function belongs to is still there; a function
     // whose clip or movie went yields undefined from then on.
-    bool IsLive() const { return mDefinition.source != nullptr && mScopeClip != nullptr && !mScopeClip->isNone(); }
+    bool IsLive() const
+    {
+        return mDefinition.source != nullptr && mScopeClip != nullptr && !mScopeClip->isNone() &&
+               mScopeClip->getVtblIndex() != kVurCIHNone;
+    }
     void Detach();
     // For a call that runs the function on another clip for its duration
     // (a super call on a clip); gives the previous clip back, referenced.
@@ -164,6 +168,8 @@ public:
     };
     static void SetRootHooks(const RootHooks& hooks);
     VurValue* RootAnimation() const { return mRootAnimation; }
+    // The slot through which the function holds its count on its root.
+    VurValue** RootAnimationSlot() { return &mRootAnimation; }
     // Gives up the root held and takes the one of the clip given.
     void RebindRoot(VurValue* clip);
 

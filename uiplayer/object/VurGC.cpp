@@ -9,6 +9,7 @@ bool gbGarbageCollectThisFrame = false;
 VurValue* gpRefernceValue = nullptr;
 VurValue* gpRefernceValueReplace = nullptr;
 int pnRefCount = 0;
+VurHolderReplacement gVurHolderReplacement;
 
 namespace
 {
@@ -31,24 +32,74 @@ bool IsHolder(const VurValue* value)
     return value->getVtblIndex() == kVurCIH || value->getVtblIndex() == kVurCIHNone;
 }
 
-void ReplacementCb(VurValue* /*owner*/, VurValue*& slot, const char* /*name*/, int kind)
+bool IsDefinedHolder(const VurValue* value)
+{
+    return value && value->getVtblIndex() == kVurCIH && value->getIsDefined();
+}
+
+// What a slot holding the holder being replaced gets instead. A script
+// function's slots never take a plain value: its calls look its clip up
+// through them. The zombie count a function holds on its root moves with the
+// slot that holds it, so that the function's release gives it back once to
+// whichever holder then stands there.
+VurValue* HolderSlotValue(VurValue* owner, VurValue*& slot, VurValue* cur, int kind, bool& counted)
+{
+    const VurHolderReplacement& hooks = gVurHolderReplacement;
+    VurValue* replacement = gpRefernceValueReplace;
+    counted = false;
+    if (owner && owner->isScriptFunction())
+    {
+        const bool ownedByCur = hooks.owningHolder && hooks.owningHolder(owner) == cur;
+        VurValue* next = hooks.emptyHolder;
+        if (replacement)
+        {
+            const bool zombie = hooks.state && hooks.state(cur) == 1;
+            if (!ownedByCur || zombie)
+                return cur;
+            if (IsDefinedHolder(replacement))
+                next = replacement;
+        }
+        const bool holdsCount = hooks.zombieSlot && hooks.zombieSlot(owner) == &slot;
+        if (holdsCount && hooks.moveZombieCount)
+            hooks.moveZombieCount(cur, next);
+        return next;
+    }
+    if (!replacement)
+        return kind == 1 ? hooks.emptyHolder : gpUndefinedValue;
+    if (kind == 1 && !IsDefinedHolder(replacement))
+        return hooks.emptyHolder;
+    counted = true;
+    return replacement;
+}
+
+void ReplacementCb(VurValue* owner, VurValue*& slot, const char* /*name*/, int kind)
 {
     VurValue* cur = slot;
     if (cur != gpRefernceValue || kind == 2)
         return;
-    // Movie-clip holders take the rows of their own class, which comes with
-    // the display tree; until then their slots stay as they are.
-    if (IsHolder(cur))
-        return;
-    if (gpRefernceValueReplace)
+    VurValue* next = nullptr;
+    bool counted = false;
+    if (IsHolder(cur) && gVurHolderReplacement.emptyHolder)
     {
-        gpRefernceValueReplace->AddRef();
-        slot = gpRefernceValueReplace;
+        next = HolderSlotValue(owner, slot, cur, kind, counted);
+        if (next == cur)
+            return;
     }
     else
     {
-        slot = gpUndefinedValue;
+        next = gpRefernceValueReplace ? gpRefernceValueReplace : gpUndefinedValue;
     }
+    if (counted)
+    {
+        // Counted once, by the pass's closing sum, so that a holder taking
+        // over a slot gains one reference for it and not two.
+        --pnRefCount;
+    }
+    else if (next)
+    {
+        next->AddRef();
+    }
+    slot = next;
     cur->Release();
 }
 
@@ -181,6 +232,8 @@ void ReplaceReferences(VurValue* old, VurValue* replacement)
     const VurValue::ReferenceCallback previous = VurValue::sReferenceRegistrationCb;
     VurValue::sReferenceRegistrationCb = ReplacementCb;
 
+    if (gVurHolderReplacement.reportTargetHolders)
+        gVurHolderReplacement.reportTargetHolders();
     VurRegisterGlobalReferences();
     if (old->getRefCount() > 1)
     {

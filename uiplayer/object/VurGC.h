@@ -23,6 +23,27 @@ public:
 // null, to the undefined value), moving the counts with them.
 void ReplaceReferences(VurValue* old, VurValue* replacement);
 
+// What the replacement pass needs of movie-clip holders, whose class lives
+// above the collector; the clip family fills it at start-up and empties it
+// at shutdown. While it is empty a holder slot is replaced like any other.
+struct VurHolderReplacement
+{
+    // The handle that stands for no clip.
+    VurValue* emptyHolder = nullptr;
+    // The holder a script function was defined in, null for other values.
+    VurValue* (*owningHolder)(VurValue* function) = nullptr;
+    int (*state)(const VurValue* holder) = nullptr;
+    // The slot of a script function that holds one zombie count on the
+    // holder in it; null for other values.
+    VurValue** (*zombieSlot)(VurValue* function) = nullptr;
+    // Moves one zombie count from one holder to another (either may be one
+    // that holds none, such as the empty handle).
+    void (*moveZombieCount)(VurValue* from, VurValue* to) = nullptr;
+    // Reports the holder references of the current animation target.
+    void (*reportTargetHolders)() = nullptr;
+};
+extern VurHolderReplacement gVurHolderReplacement;
+
 // The per-frame request: the player's update collects when it is set.
 extern bool gbGarbageCollectThisFrame;
 void VurPartialGarbageCollection();

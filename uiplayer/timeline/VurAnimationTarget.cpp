@@ -5,12 +5,15 @@
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
+#include "uiplayer/interp/VurScriptFunction.h"
+#include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/object/VurGC.h"
 #include "uiplayer/object/VurObject.h"
 #include "uiplayer/timeline/VurCharacterAnimation.h"
 #include "uiplayer/value/VurSimpleValues.h"
 
 #include <algorithm>
+#include <cstring>
 
 VurAnimationTarget* VurAnimationTarget::sCurrent = nullptr;
 int VurAnimationTarget::sMaxNewMovieClips = 2048;
@@ -18,6 +21,7 @@ std::vector<VurCIH*> VurAnimationTarget::sNewInsts;
 std::vector<VurCIH*> VurAnimationTarget::sDelayedRelease;
 int VurAnimationTarget::sRemCount = 0;
 std::uint32_t VurAnimationTarget::sLastId = 0;
+void* VurAnimationTarget::sapCIHMatrixHelper = nullptr;
 int VurAnimationTarget::sCurrentPlayer = 0;
 
 namespace
@@ -27,6 +31,54 @@ void ReportCurrentTarget()
 {
     if (VurAnimationTarget* target = VurAnimationTarget::Current())
         target->RegisterReferences();
+}
+
+void ReportCurrentTargetHolders()
+{
+    if (VurAnimationTarget* target = VurAnimationTarget::Current())
+        target->RemoveCIHReferences();
+}
+
+// Reports a slot typed as a holder. What a replacement puts there instead
+// is kept when it is a clip; anything else (the undefined value, the empty
+// handle) leaves the slot empty, for these slots mean no clip by null.
+void ReportHolderSlot(VurCIH*& slot, const char* name, int kind, bool counted = true)
+{
+    if (!counted && gpRefernceValue)
+    {
+        // A slot that holds no reference moves none: in a replacement pass
+        // it follows the replaced holder by itself.
+        if (slot == gpRefernceValue)
+        {
+            VurValue* next = gpRefernceValueReplace;
+            slot =
+                next && next->getVtblIndex() == kVurCIH && next->getIsDefined() ? static_cast<VurCIH*>(next) : nullptr;
+        }
+        return;
+    }
+    VurValue* value = slot;
+    VurValue::sReferenceRegistrationCb(nullptr, value, name, kind);
+    if (value == slot)
+        return;
+    if (value && value->getVtblIndex() == kVurCIH)
+    {
+        slot = static_cast<VurCIH*>(value);
+        return;
+    }
+    slot = nullptr;
+    if (value)
+        value->Release();
+}
+
+// The sets and the mask hold their holders without a reference.
+void ReportHolderSet(std::vector<VurCIH*>& set, const char* name, int kind)
+{
+    for (VurCIH*& h : set)
+    {
+        if (h)
+            ReportHolderSlot(h, name, kind, false);
+    }
+    set.erase(std::remove(set.begin(), set.end(), nullptr), set.end());
 }
 
 void Trace(const std::string& text)
@@ -223,8 +275,7 @@ void VurActionQueueC::RegisterReferences()
         VurActionPool& slot = mSlots[static_cast<std::size_t>(i)];
         if (slot.kind == 1 && slot.holder)
         {
-            VurValue* value = slot.holder;
-            cb(nullptr, value, "VurAnimationPoolData::action.pCIH", 1);
+            ReportHolderSlot(slot.holder, "VurAnimationPoolData::action.pCIH", 1);
         }
         else if (slot.kind == 2)
         {
@@ -265,8 +316,24 @@ VurAnimationTarget::~VurAnimationTarget()
     }
 }
 
+VurCIH* VurAnimationTarget::GetTopHolder(int controller) const
+{
+    return controller >= 0 && controller < 4 ? mTop[controller] : nullptr;
+}
+
+void VurAnimationTarget::SetTopHolder(int controller, VurCIH* holder)
+{
+    if (controller >= 0 && controller < 4)
+        mTop[controller] = holder;
+}
+
 void VurAnimationTarget::LeaveSets(VurCIH* holder)
 {
+    for (VurCIH*& top : mTop)
+    {
+        if (top == holder)
+            top = nullptr;
+    }
     for (auto* set : {&inputSet, &mouseListenerSet, &listenerSet})
         set->erase(std::remove(set->begin(), set->end(), holder), set->end());
     if (inputMask == holder)
@@ -335,7 +402,7 @@ void VurAnimationTarget::RunActions()
         if (slot.kind == 1)
         {
             VurCIH* h = slot.holder;
-            const bool qualifies = h && !h->isUndefined() && !h->IsLevelInst() &&
+            const bool qualifies = h && !h->isUndefined() && !h->IsNone() && !h->IsLevelInst() &&
                                    h->GetCIHState() != VurCIH::kPendingLoad &&
                                    (slot.guard >= 0 || !h->GetCharacterInst() || -slot.guard == h->CurrentFrame());
             if (qualifies && slot.file)
@@ -346,7 +413,24 @@ void VurAnimationTarget::RunActions()
         }
         else if (slot.kind == 2 && slot.function)
         {
-            gVurFunctionCalls.call(slot.function, slot.context, 0);
+            // A pointer event hands its handler the event's type, and with
+            // room for two arguments the clip under the pointer first.
+            int pushed = 0;
+            const int state = slot.input.State();
+            if (slot.input.Presence() == 1 && slot.input.Source() == 1 && slot.argumentCount > 0 && (state & 7) != 0)
+            {
+                if (slot.argumentCount > 1)
+                {
+                    VurCIH* top = GetTopHolder(static_cast<int>(slot.input.value));
+                    VurValue* topValue = top ? static_cast<VurValue*>(top) : gpUndefinedValue;
+                    pushed += gVurActionInterpreter.stackPush(topValue) ? 1 : 0;
+                }
+                const int type = slot.input.Code();
+                pushed += gVurActionInterpreter.stackPush(VurInteger::Create(state == 4 ? -type : type)) ? 1 : 0;
+            }
+            // Called with what was pushed: a call must not take operands it
+            // was not given.
+            gVurFunctionCalls.call(slot.function, slot.context, pushed);
         }
         gVurCurrentInput = gNullInput;
         if (gVurActionInterpreter.stackCount() > 0)
@@ -467,31 +551,15 @@ void VurAnimationTarget::RegisterReferences()
 {
     auto cb = VurValue::sReferenceRegistrationCb;
     if (inputMask)
+        ReportHolderSlot(inputMask, "VurAnimationTarget::mpInputMask", 1, false);
+    for (VurCIH*& h : sNewInsts)
     {
-        VurValue* v = inputMask;
-        cb(nullptr, v, "VurAnimationTarget::mpInputMask", 1);
+        if (h)
+            ReportHolderSlot(h, "VurAnimationTarget::mapNewInsts", 1);
     }
-    for (VurCIH* h : sNewInsts)
-    {
-        VurValue* v = h;
-        if (v)
-            cb(nullptr, v, "VurAnimationTarget::mapNewInsts", 1);
-    }
-    for (VurCIH* h : listenerSet)
-    {
-        VurValue* v = h;
-        cb(nullptr, v, "VurAnimationTarget::mListenerSet.aElements", 0);
-    }
-    for (VurCIH* h : mouseListenerSet)
-    {
-        VurValue* v = h;
-        cb(nullptr, v, "VurAnimationTarget::mMouseListenerSet.aElements", 0);
-    }
-    for (VurCIH* h : inputSet)
-    {
-        VurValue* v = h;
-        cb(nullptr, v, "VurAnimationTarget::inputSet.aElements", 0);
-    }
+    ReportHolderSet(listenerSet, "VurAnimationTarget::mListenerSet.aElements", 0);
+    ReportHolderSet(mouseListenerSet, "VurAnimationTarget::mMouseListenerSet.aElements", 0);
+    ReportHolderSet(inputSet, "VurAnimationTarget::inputSet.aElements", 0);
     for (DragRecord& drag : mDrags)
     {
         if (drag.clip)
@@ -514,9 +582,48 @@ void VurAnimationTarget::RegisterReferences()
     }
     for (int k = 0; k < sRemCount; ++k)
     {
-        VurValue* v = sDelayedRelease[static_cast<std::size_t>(k)];
-        if (v)
-            cb(nullptr, v, "apDelayedReleaseList[i]", 0);
+        VurCIH*& h = sDelayedRelease[static_cast<std::size_t>(k)];
+        if (h)
+            ReportHolderSlot(h, "apDelayedReleaseList[i]", 0);
+    }
+}
+
+void VurAnimationTarget::RemoveCIHReferences()
+{
+    if (inputMask)
+        ReportHolderSlot(inputMask, "VurAnimationTarget::mpInputMask", 1, false);
+    for (VurCIH*& h : sNewInsts)
+    {
+        if (h)
+            ReportHolderSlot(h, "mapNewInsts Element", 1);
+    }
+    ReportHolderSet(listenerSet, "mListenerSet Element", 1);
+    ReportHolderSet(mouseListenerSet, "mMouseListenerSet Element", 1);
+    ReportHolderSet(inputSet, "inputSet Element", 1);
+    for (VurIntervalTimer& timer : mTimers)
+    {
+        if (timer.id == 0)
+            continue;
+        // The function and the context hold the holder, not the timer.
+        if (timer.function)
+            timer.function->RegisterReferences();
+        if (timer.context)
+            timer.context->RegisterReferences();
+        for (VurValue*& p : timer.params)
+        {
+            VurValue* before = p;
+            VurValue::sReferenceRegistrationCb(nullptr, p, "IntervalTimerParam", 0);
+            if (p == before)
+                continue;
+            // The parameter's new value gives way to undefined. A holder
+            // put in place of a holder is counted only by the pass's closing
+            // sum, so the slot is taken out of that sum rather than released.
+            if (p && p == gpRefernceValueReplace && before->isCIH(true) && gVurHolderReplacement.emptyHolder)
+                ++pnRefCount;
+            else if (p)
+                p->Release();
+            p = gpUndefinedValue;
+        }
     }
 }
 
@@ -530,6 +637,10 @@ void VurAnimationTarget::SetupStaticData(const vurhost::VurInitParmsT& parms)
     sDelayedRelease.assign(static_cast<std::size_t>(sMaxNewMovieClips), nullptr);
     sRemCount = 0;
     sLastId = 0;
+    if (!sapCIHMatrixHelper)
+        sapCIHMatrixHelper = VurNonGCAlloc(kCIHMatrixHelperSize);
+    if (sapCIHMatrixHelper)
+        std::memset(sapCIHMatrixHelper, 0, kCIHMatrixHelperSize);
 }
 
 void VurAnimationTarget::CleanupStaticData()
@@ -543,6 +654,9 @@ void VurAnimationTarget::CleanupStaticData()
     sNewInsts.clear();
     sDelayedRelease.clear();
     sRemCount = 0;
+    if (sapCIHMatrixHelper)
+        VurNonGCFree(sapCIHMatrixHelper, kCIHMatrixHelperSize);
+    sapCIHMatrixHelper = nullptr;
 }
 
 void VurAnimationTarget::AddNewInst(VurCIH* holder)
@@ -635,9 +749,9 @@ void VurAnimationTarget::CleanRemList()
             }
             else
             {
-                // The collector leaves holder slots as they are, so a
-                // holder still referenced after the replacement is only
-                // released: deleting it would leave those slots dangling.
+                // Slots nobody reports may still hold the holder after the
+                // replacement, so it is only released: deleting it would
+                // leave them dangling.
                 ReplaceReferences(h, nullptr);
                 h->Release();
             }
@@ -692,6 +806,25 @@ void VurUpdateZombieVector(bool all)
 void VurTimelineInitialize(const vurhost::VurInitParmsT& parms)
 {
     VurCIH::RegisterOps();
+    VurCIH::CreateEmptyHandle();
+    gVurHolderReplacement.emptyHolder = gpUndefinedCIH;
+    gVurHolderReplacement.owningHolder = [](VurValue* function) -> VurValue* {
+        return gVurFunctionCalls.definingHolder(function);
+    };
+    gVurHolderReplacement.state = [](const VurValue* holder) {
+        return holder->getVtblIndex() == kVurCIH ? static_cast<const VurCIH*>(holder)->GetCIHState() : 0;
+    };
+    gVurHolderReplacement.zombieSlot = [](VurValue* function) -> VurValue** {
+        return function->isScriptFunction() ? static_cast<VurScriptFunctionBase*>(function)->RootAnimationSlot()
+                                            : nullptr;
+    };
+    gVurHolderReplacement.moveZombieCount = [](VurValue* from, VurValue* to) {
+        if (to && to->getVtblIndex() == kVurCIH && to->getIsDefined())
+            static_cast<VurCIH*>(to)->IncZombieCount();
+        if (from && from->getVtblIndex() == kVurCIH)
+            static_cast<VurCIH*>(from)->DecZombieCount();
+    };
+    gVurHolderReplacement.reportTargetHolders = ReportCurrentTargetHolders;
     VurAnimationTarget::SetupStaticData(parms);
     VurZombieVector::Setup(static_cast<int>(parms.Get(vurhost::VurInitParmsT::kZombieCapacity)));
     gbBackgroundColorSet = false;
@@ -703,4 +836,6 @@ void VurTimelineShutdown()
     VurUnlinkScriptsAndClips();
     VurZombieVector::Cleanup();
     VurAnimationTarget::CleanupStaticData();
+    gVurHolderReplacement = VurHolderReplacement{};
+    VurCIH::ForgetEmptyHandle();
 }

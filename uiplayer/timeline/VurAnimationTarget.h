@@ -148,7 +148,15 @@ public:
     VurCIH* inputMask = nullptr;
     void LeaveSets(VurCIH* holder);
 
+    // The top-most pointer-sensitive holder under a controller's pointer
+    // (0 to 3), null for none; not counted, and dropped when it leaves.
+    VurCIH* GetTopHolder(int controller) const;
+    void SetTopHolder(int controller, VurCIH* holder);
+
     void RegisterReferences();
+    // The holder references for a replacement pass: the mask, the new
+    // instances, the three sets and what the timers reach.
+    void RemoveCIHReferences();
 
     // Player-wide lists of holders waiting for a new-instance pass or for
     // their release.
@@ -162,6 +170,10 @@ public:
     static void CleanRemList();
     static int RemListCount() { return sRemCount; }
     static int MaxNewMovieClips() { return sMaxNewMovieClips; }
+    // The holders' matrix scratch: 80 zeroed bytes while the lists are set
+    // up, null otherwise.
+    static void* CIHMatrixHelper() { return sapCIHMatrixHelper; }
+    static constexpr std::uint32_t kCIHMatrixHelperSize = 80;
 
     static std::uint32_t GenerateId() { return ++sLastId; }
     // The controller of the slot being run.
@@ -175,6 +187,7 @@ private:
     std::vector<std::pair<float, float>> mPointers;
     VurDisplayList mLevels;
     std::vector<VurIntervalTimer> mTimers;
+    VurCIH* mTop[4] = {};
 
     static VurAnimationTarget* sCurrent;
     static int sMaxNewMovieClips;
@@ -182,6 +195,7 @@ private:
     static std::vector<VurCIH*> sDelayedRelease;
     static int sRemCount;
     static std::uint32_t sLastId;
+    static void* sapCIHMatrixHelper;
 };
 
 // Roots of removed movies kept while functions of their movies live.

@@ -2,12 +2,14 @@
 #include "tools/disc/graphics/MovieAssembler.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/host/VurInitParms.h"
+#include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/object/VurGC.h"
 #include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/object/VurObject.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
 #include "uiplayer/timeline/VurCharacterAnimation.h"
 #include "uiplayer/value/VurSimpleValues.h"
+#include "uiplayer/value/VurValueSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -818,6 +820,322 @@ action {
     tree.Target().AddFunctionBack(tree.Root(), VurNativeFunction::Create(QueueTheNext), 0, gNullInput);
     tree.Target().RunActions();
     EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"queued during the run"}));
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(VurTimeline, TheEmptyHandleIsOneUncountedRootedClipAndTheMatrixScratchIsZeroed)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kActions)) << tree.error;
+    tree.Tick();
+    ASSERT_NE(gpUndefinedCIH, nullptr);
+    EXPECT_EQ(gpUndefinedCIH->getVtblIndex(), kVurCIHNone);
+    EXPECT_TRUE(gpUndefinedCIH->IsNone());
+    EXPECT_FALSE(tree.At({1})->IsNone());
+    EXPECT_TRUE(gpUndefinedCIH->isCIH(false));
+    EXPECT_STREQ(gpUndefinedCIH->Name().c_str(), "EmptyCIH");
+    EXPECT_EQ(gpUndefinedCIH->GetCharacterInst(), nullptr);
+    gpUndefinedCIH->AddRef();
+    gpUndefinedCIH->Release();
+    gpUndefinedCIH->Release();
+    EXPECT_EQ(gpUndefinedCIH->getRefCount(), VurValue::kMaxRefCount);
+    VurCIH* before = gpUndefinedCIH;
+    VurGC::CleanUnreachable();
+    EXPECT_EQ(gpUndefinedCIH, before);
+    EXPECT_EQ(gpUndefinedCIH->getVtblIndex(), kVurCIHNone);
+
+    auto* scratch = static_cast<const unsigned char*>(VurAnimationTarget::CIHMatrixHelper());
+    ASSERT_NE(scratch, nullptr);
+    EXPECT_TRUE(std::all_of(scratch, scratch + VurAnimationTarget::kCIHMatrixHelperSize,
+                            [](unsigned char b) { return b == 0; }));
+}
+
+// A slot the test reports to the replacement pass, with its owner and kind.
+struct ReportedSlot
+{
+    static inline VurValue* slot = nullptr;
+    static inline VurValue* owner = nullptr;
+    static inline int kind = 0;
+    static void Report() { VurValue::sReferenceRegistrationCb(owner, slot, "test slot", kind); }
+};
+
+TEST(VurTimeline, ReplacingAClipWritesTheEmptyHandleOrTheReplacementByTheSlotsKindAndOwner)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kActions)) << tree.error;
+    tree.Tick();
+    // A clip nothing else refers to, so that the test's slot is the only one
+    // the pass finds.
+    VurCIH* cur = VurCIH::Create(nullptr, nullptr);
+    cur->AddRef();
+    VurCIH* neighbour = tree.At({2});
+    VurObject* object = VurObject::Create();
+    object->AddRef();
+    VurScriptFunctionBase* ofCur = VurScriptFunctionBase::CreateFunction1(nullptr, {}, neighbour);
+    VurScriptFunctionBase* ofNeighbour = VurScriptFunctionBase::CreateFunction1(nullptr, {}, neighbour);
+    ofCur->AddRef();
+    ofNeighbour->AddRef();
+    FakeFunctions::Install();
+    FakeFunctions::definers[ofCur] = cur;
+    FakeFunctions::definers[ofNeighbour] = neighbour;
+
+    enum Expect
+    {
+        kEmpty,
+        kUndefined,
+        kReplacement,
+        kUnchanged
+    };
+    struct Case
+    {
+        const char* what;
+        VurValue* owner;
+        int kind;
+        VurValue* replacement;
+        int state;
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"no replacement, holder slot", nullptr, 1, nullptr, 0, kEmpty},
+        {"no replacement, plain slot", nullptr, 0, nullptr, 0, kUndefined},
+        {"no replacement, in a function", ofNeighbour, 0, nullptr, 0, kEmpty},
+        {"a clip for a plain slot", object, 0, neighbour, 0, kReplacement},
+        {"an object for a plain slot", nullptr, 0, object, 0, kReplacement},
+        {"an object for a holder slot", nullptr, 1, object, 0, kEmpty},
+        {"a clip in the clip's own function", ofCur, 0, neighbour, 0, kReplacement},
+        {"an object in the clip's own function", ofCur, 0, object, 0, kEmpty},
+        {"a clip in another clip's function", ofNeighbour, 0, neighbour, 0, kUnchanged},
+        {"a clip in a zombie's own function", ofCur, 0, neighbour, 1, kUnchanged},
+    };
+    VurAddGlobalReferenceReporter(ReportedSlot::Report);
+    for (const Case& c : cases)
+    {
+        cur->AddRef();
+        ReportedSlot::slot = cur;
+        ReportedSlot::owner = c.owner;
+        ReportedSlot::kind = c.kind;
+        cur->SetCIHState(c.state);
+        const std::uint32_t curCount = cur->getRefCount();
+        const std::uint32_t replacementCount = c.replacement ? c.replacement->getRefCount() : 0;
+        ReplaceReferences(cur, c.replacement);
+        cur->SetCIHState(0);
+        VurValue* const expected[] = {gpUndefinedCIH, gpUndefinedValue, c.replacement, cur};
+        EXPECT_EQ(ReportedSlot::slot, expected[c.expect]) << c.what;
+        // One reference moves with the slot, no more.
+        const bool moved = c.expect != kUnchanged;
+        EXPECT_EQ(cur->getRefCount(), curCount - (moved ? 1 : 0)) << c.what;
+        if (c.replacement)
+        {
+            EXPECT_EQ(c.replacement->getRefCount(), replacementCount + (c.expect == kReplacement ? 1 : 0)) << c.what;
+        }
+        ReportedSlot::slot->Release();
+    }
+    VurRemoveGlobalReferenceReporter(ReportedSlot::Report);
+    ReportedSlot::slot = nullptr;
+    ReportedSlot::owner = nullptr;
+    for (VurValue* v :
+         {static_cast<VurValue*>(object), static_cast<VurValue*>(ofCur), static_cast<VurValue*>(ofNeighbour)})
+        v->Release();
+    cur->setGCRoot(0);
+    cur->Release();
+}
+
+TEST(VurTimeline, AFunctionsZombieCountLeavesWithTheSlotThatHoldsItAndIsGivenBackOnce)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kActions)) << tree.error;
+    VurCIH* level = tree.LoadLevel(kLoadedMovie, 1);
+    ASSERT_NE(level, nullptr) << tree.error;
+    tree.Tick();
+    VurCIH* spare = tree.At({2});
+    // Defined on the loaded root itself: both its clip and its root slot
+    // hold the level, and only the root slot holds the zombie count.
+    VurScriptFunctionBase* f = VurScriptFunctionBase::CreateFunction1(nullptr, {}, level);
+    f->AddRef();
+    ASSERT_EQ(level->GetZombieCount(), 1);
+
+    // A replacing clip takes the clip slot; the root slot, now of a
+    // function of another clip, keeps the level and its count.
+    level->AddRef();
+    ReplaceReferences(level, spare);
+    EXPECT_EQ(f->ScopeClip(), spare);
+    EXPECT_EQ(f->RootAnimation(), level);
+    EXPECT_EQ(level->GetZombieCount(), 1);
+
+    VurScriptFunctionBase* g = VurScriptFunctionBase::CreateFunction1(nullptr, {}, level);
+    g->AddRef();
+    ASSERT_EQ(level->GetZombieCount(), 2);
+    ReplaceReferences(level, nullptr);
+    EXPECT_EQ(g->ScopeClip(), gpUndefinedCIH);
+    EXPECT_EQ(g->RootAnimation(), gpUndefinedCIH);
+    EXPECT_EQ(f->RootAnimation(), gpUndefinedCIH);
+    EXPECT_EQ(level->GetZombieCount(), 0);
+    // Their release gives back nothing more.
+    f->Release();
+    g->Release();
+    VurReleaseQueuedValues();
+    EXPECT_EQ(level->GetZombieCount(), 0);
+    EXPECT_EQ(gpUndefinedCIH->GetZombieCount(), 0);
+    level->Release();
+}
+
+TEST(VurTimeline, TheTargetsHolderSlotsFollowAReplacedClipAndTheSetsMoveNoCounts)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kActions)) << tree.error;
+    tree.Tick();
+    FakeFunctions::Install();
+    // Two clips only the target and the test refer to.
+    VurCIH* clip = VurCIH::Create(nullptr, nullptr);
+    VurCIH* other = VurCIH::Create(nullptr, nullptr);
+    clip->AddRef();
+    other->AddRef();
+    VurAnimationTarget& target = tree.Target();
+    VurObject* function = VurObject::Create();
+    target.SetInterval(function, 10.0f, gpUndefinedValue, {clip, VurInteger::Create(4)});
+    target.inputSet.push_back(clip);
+    target.listenerSet.push_back(clip);
+    target.inputMask = clip;
+    VurAnimationTarget::AddNewInst(clip);
+    target.AddActionBack(tree.File(), 1, clip, gNullInput);
+    const std::uint32_t clipCount = clip->getRefCount();
+    const std::uint32_t otherCount = other->getRefCount();
+
+    // With a clip in its place the sets and the mask follow it; the
+    // counted slots (timer parameter, new instance, queued action) move
+    // their references, and the parameter then gives way to undefined.
+    ReplaceReferences(clip, other);
+    EXPECT_EQ(target.inputSet, (std::vector<VurCIH*>{other}));
+    EXPECT_EQ(target.listenerSet, (std::vector<VurCIH*>{other}));
+    EXPECT_EQ(target.inputMask, other);
+    EXPECT_EQ(target.Timers()[0].params[0], gpUndefinedValue);
+    EXPECT_EQ(target.Timers()[0].params[1]->toInteger(), 4);
+    EXPECT_EQ(target.Queue().GetDequeLocation(0)->holder, other);
+    EXPECT_EQ(clip->getRefCount(), clipCount - 3);
+    EXPECT_EQ(other->getRefCount(), otherCount + 2);
+
+    // Without one they let it go.
+    ReplaceReferences(other, nullptr);
+    EXPECT_TRUE(target.inputSet.empty());
+    EXPECT_TRUE(target.listenerSet.empty());
+    EXPECT_EQ(target.inputMask, nullptr);
+    EXPECT_EQ(target.Queue().GetDequeLocation(0)->holder, nullptr);
+    EXPECT_EQ(other->getRefCount(), otherCount);
+    target.RunActions(); // the emptied action slot runs nothing
+    target.ClearInterval(target.Timers()[0].id);
+    for (VurCIH* h : {clip, other})
+    {
+        h->setGCRoot(0);
+        h->Release();
+    }
+}
+
+struct PointerCall
+{
+    static inline std::vector<std::string> args;
+    static void Call(VurValue*, VurValue*, int count)
+    {
+        std::string line = std::to_string(count) + ":";
+        for (int i = 0; i < count; ++i)
+        {
+            VurValue* a = gVurActionInterpreter.stackAt(i);
+            line += a->isCIH(true) ? " " + std::string(static_cast<VurCIH*>(a)->Name().c_str())
+                                   : " " + std::to_string(a->toInteger());
+        }
+        args.push_back(line);
+        gVurActionInterpreter.stackSafePop(count);
+        gVurActionInterpreter.stackPush(gpUndefinedValue);
+    }
+};
+
+TEST(VurTimeline, AQueuedPointerHandlerGetsTheEventTypeAndTheClipUnderThePointer)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kActions)) << tree.error;
+    tree.Tick();
+    FakeFunctions::Install();
+    gVurFunctionCalls.call = PointerCall::Call;
+    VurAnimationTarget& target = tree.Target();
+    target.SetTopHolder(2, tree.At({2}));
+    VurObject* handler = VurObject::Create();
+    handler->AddRef();
+    struct Case
+    {
+        int device;
+        int state;
+        int count;
+        const char* args;
+    };
+    const Case cases[] = {
+        {1, 1, 2, "2: 7 neighbour"},  // type first, then the clip
+        {1, 4, 2, "2: -7 neighbour"}, // the wheel's negative direction
+        {1, 3, 1, "1: 7"},
+        {1, 1, 0, "0:"},
+        {1, 0, 2, "0:"}, // a down state carries nothing
+        {1, 8, 2, "0:"}, // nor one whose low three bits are clear
+        {3, 1, 2, "0:"}, // a key or button
+    };
+    for (const Case& c : cases)
+    {
+        PointerCall::args.clear();
+        target.AddFunctionBack(tree.At({1}), handler, c.count, VurInput::Make(c.device, c.state, 7, 2));
+        target.RunActions();
+        EXPECT_EQ(PointerCall::args, (std::vector<std::string>{c.args}))
+            << c.device << " " << c.state << " " << c.count;
+        EXPECT_EQ(gVurActionInterpreter.stackCount(), 0);
+    }
+    // With nothing under the pointer the clip argument is undefined; a
+    // removed clip leaves the pointer.
+    target.SetTopHolder(2, nullptr);
+    PointerCall::args.clear();
+    target.AddFunctionBack(tree.At({1}), handler, 2, VurInput::Make(1, 1, 7, 2));
+    target.RunActions();
+    EXPECT_EQ(PointerCall::args, (std::vector<std::string>{"2: 7 0"}));
+    target.SetTopHolder(1, tree.At({2}));
+    tree.Root()->GetDisplayList()->removeObject(tree.At({2}));
+    EXPECT_EQ(target.GetTopHolder(1), nullptr);
+    handler->Release();
+}
+
+struct Unloads
+{
+    static inline std::vector<std::string> lines;
+    static void Record(int kind, int zero, const char* clip, const char* file)
+    {
+        lines.push_back(std::to_string(kind) + " " + std::to_string(zero) + " " + clip + " " + file);
+    }
+    static void Cancel(VurCIH* holder) { lines.push_back(std::string("cancel ") + holder->Name().c_str()); }
+};
+
+TEST(VurTimeline, RemovingALoadedRootCancelsItsLoadAndTellsTheHostWhetherItStaysAZombie)
+{
+    for (const int capacity : {4, 0})
+    {
+        VurClipTree tree;
+        ASSERT_TRUE(tree.Load(kActions)) << tree.error;
+        VurCIH* level = tree.LoadLevel(kLoadedMovie, 1);
+        ASSERT_NE(level, nullptr) << tree.error;
+        level->OwnerFile()->name = "loaded";
+        tree.Tick();
+        VurZombieVector::Setup(capacity);
+        Unloads::lines.clear();
+        gVurUnloadCallback = Unloads::Record;
+        gVurCancelLoad = Unloads::Cancel;
+        level->IncZombieCount();
+        level->AddRef();
+        tree.Target().Levels().removeObject(level);
+        // Its children go with the cleared display list, each cancelling its
+        // own pending load.
+        const std::vector<std::string> zombie = {"cancel _level1", "cancel box", "0 0 _level1 loaded"};
+        const std::vector<std::string> removed = {"cancel _level1", "1 0 _level1 loaded"};
+        EXPECT_EQ(Unloads::lines, capacity ? zombie : removed) << capacity;
+        EXPECT_EQ(level->GetCIHState(), capacity ? VurCIH::kZombie : VurCIH::kRemoved);
+        gVurUnloadCallback = nullptr;
+        gVurCancelLoad = nullptr;
+        level->DecZombieCount();
+        level->Release();
+    }
 }
 
 } // namespace
