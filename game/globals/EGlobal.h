@@ -341,6 +341,9 @@ public:
     ERShader* GetWhiteLineShader() const { return m_pWhiteLine; }
     ERShader* GetBlackLineShader() const { return m_pBlackLine; }
     ERFont* GetUIFont() const { return m_pUIFont; }
+    // Null until the game's defaults are set.
+    ERFont* GetGameFont() const { return m_pGameFont; }
+    void SetGameFont(ERFont* font) { m_pGameFont = font; }
 
     // The debug options' variables, in the order of the option table, each
     // under its option's name (blanks become underscores). The game reads

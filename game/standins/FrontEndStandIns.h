@@ -70,6 +70,14 @@ public:
     // The picture of an id; empty for none.
     std::string PictureName(unsigned int id) const;
     int GetPictureRefs(const std::string& name) const;
+    ERFont* AddGameFontRef() override
+    {
+        ++gameFontRefs;
+        return gameFont;
+    }
+    ERFont* gameFont = nullptr;
+    int gameFontRefs = 0;
+
     // What was drawn since the last clear.
     std::vector<Drawn> drawn;
 

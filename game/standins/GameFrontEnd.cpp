@@ -174,6 +174,11 @@ void GameFrontEnd::SetOrthoProjection(ERC*, bool on)
         SetOrthoProjectionMode(on);
 }
 
+ERFont* GameFrontEnd::AddGameFontRef()
+{
+    return static_cast<ERFont*>(_fontman.AddRef(GetGameFontID()));
+}
+
 bool GameFrontEnd::IsDataSetKnown(const char* name)
 {
     return _datasetman.IsValid(EResourceManager::CalcId(name, true));

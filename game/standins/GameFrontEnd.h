@@ -44,6 +44,7 @@ public:
     void DrawQuad(ERC* rc, unsigned int picture, const EVec2& from, const EVec2& to, const EVec4& colour) override;
     void DrawText(ERC* rc, const char* key, const EVec2& at, float size, const EVec4& colour) override;
     void SetOrthoProjection(ERC* rc, bool on) override;
+    ERFont* AddGameFontRef() override;
 
     bool IsDataSetKnown(const char* name) override;
     void RequestDataSet(const char* name) override;

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class ERC;
+class ERFont;
 
 class FrontEndServices
 {
@@ -92,6 +93,9 @@ public:
     {
     }
     virtual void SetOrthoProjection(ERC* /*rc*/, bool /*on*/) {}
+    // The game font with one reference taken for the caller, which keeps
+    // it; null when the disc has none.
+    virtual ERFont* AddGameFontRef() { return nullptr; }
 
     // Data sets by name. Loaded answers true when none could be loaded, so
     // that every wait passes, as the data-set manager does with loading off.

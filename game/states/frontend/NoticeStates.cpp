@@ -30,6 +30,17 @@ void DrawBlack(ERC* rc)
     Services().DrawQuad(rc, 0, EVec2(0.0f, 0.0f), EVec2(1.0f, 1.0f), EVec4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
+// The notices' panes write in the game font. Before the game's defaults
+// are set the globals hold none, and the screen takes its own reference;
+// it stays taken, since every pane shown later may still write with it.
+void SetPanesDefaultFont()
+{
+    ERFont* font = _globals.GetGameFont();
+    if (!font)
+        font = Services().AddGameFontRef();
+    Wrapper::SetDefaultFont(font);
+}
+
 void SetBlackBackground()
 {
     _globals.SetBackgroundColor(0.0f, 0.0f, 0.0f);
@@ -79,6 +90,7 @@ std::string TheTavsNGCHealthWarningState::PictureName(bool pageB, bool wide, int
 void TheTavsNGCHealthWarningState::Startup()
 {
     mpPane = std::make_unique<BackgroundPane>();
+    SetPanesDefaultFont();
     FrontEndServices& services = Services();
     const bool wide = services.IsWideScreen();
     const int language = services.GetSystemLanguage();
@@ -163,6 +175,7 @@ void TheTavsWiiNunchuckRequiredState::Startup()
 {
     TRCStateMachine::Monitor(true, 0);
     mpPane = std::make_unique<BackgroundPane>();
+    SetPanesDefaultFont();
     FrontEndServices& services = Services();
     mPicture = services.AddPictureRef(PictureName(services.IsWideScreen(), services.GetTextLanguage()).c_str(), true);
     mpPane->SetBackgroundShader(mPicture);

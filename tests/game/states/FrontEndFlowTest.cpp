@@ -14,6 +14,7 @@
 #include "game/states/frontend/NoticeStates.h"
 
 #include "engine/console/input/EControllerManager.h"
+#include "engine/formats/graphics/ERFont.h"
 #include "platform/dvd/DVD.h"
 #include "platform/host/InputSource.h"
 
@@ -340,6 +341,44 @@ TEST_F(FrontEnd, ThePicturesFollowTheLanguageAndTheScreenShape)
         EXPECT_EQ(TheTavsNGCHealthWarningState::PictureName(false, c.wide, c.language), c.pageA);
         EXPECT_EQ(TheTavsWiiNunchuckRequiredState::PictureName(c.wide, c.language), c.attachment);
     }
+}
+
+TEST_F(FrontEnd, TheNoticesWriteInTheGameFontTakingItWhenTheGlobalsHaveNone)
+{
+    ERFont taken;
+    ERFont held;
+    services.gameFont = &taken;
+    ERFont* const before = Wrapper::GetDefaultFont();
+    {
+        // Before the game's defaults: each screen takes its own reference.
+        TheTavsNGCHealthWarningState warning;
+        Wrapper::SetDefaultFont(nullptr);
+        warning.Startup();
+        EXPECT_EQ(Wrapper::GetDefaultFont(), &taken);
+        EXPECT_EQ(services.gameFontRefs, 1);
+        warning.Shutdown();
+        TheTavsWiiNunchuckRequiredState attachment;
+        Wrapper::SetDefaultFont(nullptr);
+        attachment.Startup();
+        EXPECT_EQ(Wrapper::GetDefaultFont(), &taken);
+        EXPECT_EQ(services.gameFontRefs, 2);
+        attachment.Shutdown();
+    }
+    {
+        // With the globals' font no reference is taken.
+        _globals.SetGameFont(&held);
+        TheTavsNGCHealthWarningState warning;
+        warning.Startup();
+        EXPECT_EQ(Wrapper::GetDefaultFont(), &held);
+        warning.Shutdown();
+        TheTavsWiiNunchuckRequiredState attachment;
+        attachment.Startup();
+        EXPECT_EQ(Wrapper::GetDefaultFont(), &held);
+        attachment.Shutdown();
+        EXPECT_EQ(services.gameFontRefs, 2);
+        _globals.SetGameFont(nullptr);
+    }
+    Wrapper::SetDefaultFont(before);
 }
 
 } // namespace
