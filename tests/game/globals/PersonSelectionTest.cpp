@@ -140,7 +140,7 @@ TEST_F(PersonSelection, ASwitchWhileTheCameraTravelsIsIgnored)
 TEST_F(PersonSelection, WithoutASelectedPersonNoInteractionsAreCollected)
 {
     InteractionList list;
-    CollectInteractionsForObject(Make(regtest::kLamp), list, 4);
+    CollectInteractionsForObject(Add(regtest::kLamp), list, 4);
     EXPECT_EQ(list.size(), 0);
     CollectInteractionsForObject(nullptr, list, AddPerson(1), 4, false);
     EXPECT_EQ(list.size(), 0);
@@ -149,7 +149,7 @@ TEST_F(PersonSelection, WithoutASelectedPersonNoInteractionsAreCollected)
 TEST_F(PersonSelection, APersonCarryingABabyIsHeldToTheFifteenKindsButNotAmongPersons)
 {
     cXPerson* carrier = AddPerson(1);
-    cXObject* lamp = Make(regtest::kLamp);
+    cXObject* lamp = Add(regtest::kLamp);
     EXPECT_FALSE(HaveInteractionWithBabyInArms(carrier, lamp)) << "nothing carried";
 
     cXPerson* baby = AddPerson(2);

@@ -1,5 +1,6 @@
 #include "interactors/pointer/FadeSquare.h"
 
+#include "engine/formats/graphics/ERModel.h"
 #include "engine/resource/EResourceManager.h"
 #include "interactors/visual/InteractorResourceSet.h"
 
@@ -21,14 +22,13 @@ public:
     }
     EResource* GetRef(unsigned int id) override
     {
-        return loaded && id == EResourceManager::CalcId("CURSOR_SQUARE") ? reinterpret_cast<EResource*>(storage)
-                                                                         : nullptr;
+        return loaded && id == EResourceManager::CalcId("CURSOR_SQUARE") ? &model : nullptr;
     }
     void DelRefAsync(unsigned int) override { --refs; }
 
     int refs = 0;
     bool loaded = false;
-    alignas(16) char storage[64] = {};
+    ERModel model;
 };
 
 class FadeSquareTest : public testing::Test

@@ -1,5 +1,8 @@
 #include "interactors/visual/InteractorResourceSet.h"
 
+#include "engine/formats/graphics/ERModel.h"
+#include "engine/formats/graphics/ERShader.h"
+#include "engine/formats/graphics/ERTexture.h"
 #include "engine/resource/EResourceManager.h"
 #include "interactors/core/InteractorManager.h"
 #include "interactors/visual/InteractorVisualizer.h"
@@ -19,7 +22,9 @@ namespace
 
 // A resource manager that counts the references each id holds; an id
 // answers at once when it is loaded, else its load stays pending until the
-// test loads it.
+// test loads it; the resources are real objects of the kind the set casts
+// them to.
+template <class Resource>
 class Ledger : public InteractorResourceSource
 {
 public:
@@ -29,11 +34,7 @@ public:
         ++asked;
         return GetRef(id);
     }
-    EResource* GetRef(unsigned int id) override
-    {
-        // Never read through: the set only keeps and hands back the address.
-        return loaded.contains(id) ? reinterpret_cast<EResource*>(&storage[id % 16]) : nullptr;
-    }
+    EResource* GetRef(unsigned int id) override { return loaded.contains(id) ? &storage[id % 16] : nullptr; }
     void DelRefAsync(unsigned int id) override
     {
         --refs[id];
@@ -51,7 +52,7 @@ public:
     std::set<unsigned int> loaded;
     int asked = 0;
     int dropped = 0;
-    alignas(16) char storage[16][64] = {};
+    Resource storage[16];
 };
 
 } // namespace
@@ -62,9 +63,9 @@ protected:
     void SetUp() override { InteractorResourceSource::SetSources(&models, &shaders, &textures); }
     void TearDown() override { InteractorResourceSource::SetSources(nullptr, nullptr, nullptr); }
 
-    Ledger models;
-    Ledger shaders;
-    Ledger textures;
+    Ledger<ERModel> models;
+    Ledger<ERShader> shaders;
+    Ledger<ERTexture> textures;
 };
 
 TEST_F(ResourceSetTest, ACachedIdTakesOneReferenceAPendingOneIsListedAgain)
