@@ -23,7 +23,7 @@
 #include "platform/vi/VI.h"
 #include "platform/wpad/WPAD.h"
 #include "render/ENgcRenderServices.h"
-#include "ui/core/Localization.h"
+#include "ui/core/text/Localization.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -20,7 +20,7 @@
 #include "tools/disc/level/TerrainCompiler.h"
 #include "tools/disc/level/WeatherWriter.h"
 #include "tools/disc/media/AmbientScoreText.h"
-#include "ui/core/LocStringsFormat.h"
+#include "ui/core/text/LocStringsFormat.h"
 
 #include <fstream>
 #include <iterator>

@@ -60,8 +60,8 @@
 #include "tools/dump/records/town/ThumbnailRecordDump.h"
 #include "tools/dump/records/town/WorldDump.h"
 #include "tools/lot/LotText.h"
-#include "ui/core/LocStringTable.h"
-#include "ui/core/LocStringsFormat.h"
+#include "ui/core/text/LocStringTable.h"
+#include "ui/core/text/LocStringsFormat.h"
 
 #include <cstdio>
 #include <cstdlib>

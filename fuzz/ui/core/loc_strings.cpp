@@ -8,7 +8,7 @@
 
 #include "foundation/io/ByteOrder.h"
 #include "tools/disc/gamedata/LocStringsWriter.h"
-#include "ui/core/LocStringTable.h"
+#include "ui/core/text/LocStringTable.h"
 
 #include <cstdint>
 #include <vector>

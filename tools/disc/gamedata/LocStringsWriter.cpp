@@ -2,7 +2,7 @@
 
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"
-#include "ui/core/LocStringsFormat.h"
+#include "ui/core/text/LocStringsFormat.h"
 
 #include <cctype>
 #include <sstream>

@@ -1,5 +1,5 @@
-#include "ui/core/LocStringTable.h"
-#include "ui/core/LocStringsFormat.h"
+#include "ui/core/text/LocStringTable.h"
+#include "ui/core/text/LocStringsFormat.h"
 
 #include "tools/disc/gamedata/LocStringsWriter.h"
 

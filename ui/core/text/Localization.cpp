@@ -1,10 +1,10 @@
-#include "ui/core/Localization.h"
+#include "ui/core/text/Localization.h"
 
 #include "engine/formats/data/ERBinary.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/text/Printf.h"
 #include "game/GameTextServices.h"
-#include "ui/core/LocStringsFormat.h"
+#include "ui/core/text/LocStringsFormat.h"
 
 namespace localization
 {

@@ -2,7 +2,7 @@
 // the texts' names (the resource ids of those names).
 #pragma once
 
-#include "ui/core/LocStringTable.h"
+#include "ui/core/text/LocStringTable.h"
 
 namespace localization
 {
