@@ -33,7 +33,7 @@ public:
 protected:
     // A pointer to member of any single-inheritance class fits here (two
     // words on this compiler); the translators assert it for their type.
-    static constexpr std::size_t kMemberSize = sizeof(void (CBFunctorBase::*)());
+    static constexpr std::size_t kMemberSize = sizeof(void(CBFunctorBase::*)());
 
     CBFunctorBase(void* callee, const void* member, std::size_t size) : mCallee(callee)
     {
@@ -64,7 +64,8 @@ private:
     Thunk mThunk = nullptr;
 };
 
-template <class P1> class CBFunctor1 : public CBFunctorBase
+template <class P1>
+class CBFunctor1 : public CBFunctorBase
 {
 public:
     using Thunk = void (*)(const CBFunctorBase&, P1);
@@ -82,7 +83,8 @@ private:
     Thunk mThunk = nullptr;
 };
 
-template <class P1, class P2> class CBFunctor2 : public CBFunctorBase
+template <class P1, class P2>
+class CBFunctor2 : public CBFunctorBase
 {
 public:
     using Thunk = void (*)(const CBFunctorBase&, P1, P2);
@@ -100,7 +102,8 @@ private:
     Thunk mThunk = nullptr;
 };
 
-template <class P1, class P2, class P3> class CBFunctor3 : public CBFunctorBase
+template <class P1, class P2, class P3>
+class CBFunctor3 : public CBFunctorBase
 {
 public:
     using Thunk = void (*)(const CBFunctorBase&, P1, P2, P3);
@@ -118,7 +121,8 @@ private:
     Thunk mThunk = nullptr;
 };
 
-template <class P1, class RT> class CBFunctor1wRet : public CBFunctorBase
+template <class P1, class RT>
+class CBFunctor1wRet : public CBFunctorBase
 {
 public:
     using Thunk = RT (*)(const CBFunctorBase&, P1);
@@ -138,7 +142,8 @@ private:
 
 namespace cbfunctor_detail
 {
-template <class MemFunc> MemFunc LoadMember(const CBFunctorBase& functor)
+template <class MemFunc>
+MemFunc LoadMember(const CBFunctorBase& functor)
 {
     MemFunc member;
     std::memcpy(&member, functor.GetMemFunc(), sizeof(MemFunc));
@@ -148,14 +153,13 @@ template <class MemFunc> MemFunc LoadMember(const CBFunctorBase& functor)
 
 // The translators add no field: each is its functor with the thunk that
 // knows the callee's class, so it is copied into a plain functor whole.
-template <class Callee, class MemFunc> class CBMemberTranslator0 : public CBFunctor0
+template <class Callee, class MemFunc>
+class CBMemberTranslator0 : public CBFunctor0
 {
     static_assert(sizeof(MemFunc) <= kMemberSize, "the member pointer fits the functor");
 
 public:
-    CBMemberTranslator0(Callee& callee, const MemFunc& member) : CBFunctor0(Thunk, &callee, &member, sizeof(MemFunc))
-    {
-    }
+    CBMemberTranslator0(Callee& callee, const MemFunc& member) : CBFunctor0(Thunk, &callee, &member, sizeof(MemFunc)) {}
     static void Thunk(const CBFunctorBase& functor)
     {
         Callee* callee = static_cast<Callee*>(functor.GetCallee());
@@ -163,7 +167,8 @@ public:
     }
 };
 
-template <class P1, class Callee, class MemFunc> class CBMemberTranslator1 : public CBFunctor1<P1>
+template <class P1, class Callee, class MemFunc>
+class CBMemberTranslator1 : public CBFunctor1<P1>
 {
     static_assert(sizeof(MemFunc) <= CBFunctorBase::kMemberSize, "the member pointer fits the functor");
 
@@ -179,7 +184,8 @@ public:
     }
 };
 
-template <class P1, class P2, class Callee, class MemFunc> class CBMemberTranslator2 : public CBFunctor2<P1, P2>
+template <class P1, class P2, class Callee, class MemFunc>
+class CBMemberTranslator2 : public CBFunctor2<P1, P2>
 {
     static_assert(sizeof(MemFunc) <= CBFunctorBase::kMemberSize, "the member pointer fits the functor");
 
@@ -231,8 +237,8 @@ public:
 
 // makeFunctor(&functor, object, &Class::Member): the functor's type picks the
 // translator; the result is copied into a functor of that type.
-template <class Callee, class MemFunc> CBMemberTranslator0<Callee, MemFunc> makeFunctor(CBFunctor0*, Callee& callee,
-                                                                                       const MemFunc& member)
+template <class Callee, class MemFunc>
+CBMemberTranslator0<Callee, MemFunc> makeFunctor(CBFunctor0*, Callee& callee, const MemFunc& member)
 {
     return CBMemberTranslator0<Callee, MemFunc>(callee, member);
 }
@@ -251,14 +257,14 @@ CBMemberTranslator2<P1, P2, Callee, MemFunc> makeFunctor(CBFunctor2<P1, P2>*, Ca
 
 template <class P1, class P2, class P3, class Callee, class MemFunc>
 CBMemberTranslator3<P1, P2, P3, Callee, MemFunc> makeFunctor(CBFunctor3<P1, P2, P3>*, Callee& callee,
-                                                            const MemFunc& member)
+                                                             const MemFunc& member)
 {
     return CBMemberTranslator3<P1, P2, P3, Callee, MemFunc>(callee, member);
 }
 
 template <class P1, class RT, class Callee, class MemFunc>
 CBMemberTranslator1wRet<P1, RT, Callee, MemFunc> makeFunctor(CBFunctor1wRet<P1, RT>*, Callee& callee,
-                                                            const MemFunc& member)
+                                                             const MemFunc& member)
 {
     return CBMemberTranslator1wRet<P1, RT, Callee, MemFunc>(callee, member);
 }

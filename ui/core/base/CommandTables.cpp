@@ -10,7 +10,8 @@ SetVariableCommandTable* sSetTable = nullptr;
 GetLocalizableCommandTable* sLocTable = nullptr;
 } // namespace
 
-template <class Functor> bool CommandTable<Functor>::InstallCommand(const char* name, Functor& functor)
+template <class Functor>
+bool CommandTable<Functor>::InstallCommand(const char* name, Functor& functor)
 {
     if (!name || mList.IsFull())
         return false;
@@ -24,7 +25,8 @@ template <class Functor> bool CommandTable<Functor>::InstallCommand(const char* 
     return true;
 }
 
-template <class Functor> bool CommandTable<Functor>::UnInstallCommand(const char* name)
+template <class Functor>
+bool CommandTable<Functor>::UnInstallCommand(const char* name)
 {
     if (!name)
         return false;
@@ -37,7 +39,8 @@ template <class Functor> bool CommandTable<Functor>::UnInstallCommand(const char
     return false;
 }
 
-template <class Functor> bool CommandTable<Functor>::UnInstallAllCommands(Functor& functor)
+template <class Functor>
+bool CommandTable<Functor>::UnInstallAllCommands(Functor& functor)
 {
     bool removed = false;
     for (Record* r = mList.Head(); r;)

@@ -9,7 +9,8 @@
 #include "ui/core/base/CBFunctor.h"
 #include "ui/core/base/UIRecordList.h"
 
-template <class Functor> struct CommandTableRecord
+template <class Functor>
+struct CommandTableRecord
 {
     CommandTableRecord* prev = nullptr;
     CommandTableRecord* next = nullptr;
@@ -23,7 +24,8 @@ template <class Functor> struct CommandTableRecord
     }
 };
 
-template <class Functor> class CommandTable
+template <class Functor>
+class CommandTable
 {
 public:
     using Record = CommandTableRecord<Functor>;

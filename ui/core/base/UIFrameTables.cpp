@@ -10,8 +10,8 @@ UIUpdateTable* sUpdateTable = nullptr;
 UIDrawTable* sDrawTable = nullptr;
 UIUserDrawCBTable* sUserDrawTable = nullptr;
 
-
-template <class Record, class Functor> bool Holds(const UIRecordList<Record>& list, const Functor& functor)
+template <class Record, class Functor>
+bool Holds(const UIRecordList<Record>& list, const Functor& functor)
 {
     for (const Record* r = list.Head(); r; r = r->next)
         if (r->functor == &functor)
@@ -36,7 +36,8 @@ bool InsertOrdered(UIRecordList<Record>& list, int priority, Functor& functor, c
     return true;
 }
 
-template <class Record, class Functor> bool RemoveFunctor(UIRecordList<Record>& list, const Functor& functor)
+template <class Record, class Functor>
+bool RemoveFunctor(UIRecordList<Record>& list, const Functor& functor)
 {
     for (Record* r = list.Head(); r; r = r->next)
         if (r->functor == &functor)
@@ -47,7 +48,8 @@ template <class Record, class Functor> bool RemoveFunctor(UIRecordList<Record>& 
     return false;
 }
 
-template <class Record, class Call> void Walk(const UIRecordList<Record>& list, bool preFlash, int split, Call call)
+template <class Record, class Call>
+void Walk(const UIRecordList<Record>& list, bool preFlash, int split, Call call)
 {
     for (Record* r = list.Head(); r;)
     {
@@ -81,7 +83,8 @@ void UIUpdateTable::Shutdown()
 
 bool UIUpdateTable::InstallEntry(int priority, UIUpdateFunctor& functor, const char* owner)
 {
-    return InsertOrdered(mList, priority, functor, owner, [priority](const Record& r) { return r.priority > priority; });
+    return InsertOrdered(mList, priority, functor, owner,
+                         [priority](const Record& r) { return r.priority > priority; });
 }
 
 bool UIUpdateTable::UnInstallEntry(UIUpdateFunctor& functor)
@@ -114,7 +117,8 @@ void UIDrawTable::Shutdown()
 
 bool UIDrawTable::InstallEntry(int priority, UIDrawFunctor& functor, const char* owner)
 {
-    return InsertOrdered(mList, priority, functor, owner, [priority](const Record& r) { return r.priority < priority; });
+    return InsertOrdered(mList, priority, functor, owner,
+                         [priority](const Record& r) { return r.priority < priority; });
 }
 
 bool UIDrawTable::UnInstallEntry(UIDrawFunctor& functor)

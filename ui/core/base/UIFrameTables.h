@@ -23,7 +23,8 @@ using UIUpdateFunctor = CBFunctor0;
 using UIDrawFunctor = CBFunctor1<ERC*>;
 using UIUserDrawFunctor = CBFunctor2<ERC*, structDrawCBparams*>;
 
-template <class Functor> struct UIPriorityRecord
+template <class Functor>
+struct UIPriorityRecord
 {
     static constexpr int kFreePriority = 75;
 

@@ -31,10 +31,9 @@ struct DefaultSound
     const char* sound;
 };
 constexpr DefaultSound kDefaultSounds[] = {
-    {"DEF_Open", "UI_DEFAULT_OPEN"},         {"DEF_Close", "UI_DEFAULT_CLOSE"},
-    {"DEF_Click", "UI_DEFAULT_CLICK"},       {"DEF_Highlight", "UI_DEFAULT_HIGHLIGHT"},
-    {"DEF_Random", "UI_DEFAULT_RANDOM"},     {"DEF_Remove", "UI_DEFAULT_REMOVE"},
-    {"DEF_Scroll", "UI_DEFAULT_SCROLL"},     {"DEF_Error", "UI_DEFAULT_ERROR"},
+    {"DEF_Open", "UI_DEFAULT_OPEN"},           {"DEF_Close", "UI_DEFAULT_CLOSE"},   {"DEF_Click", "UI_DEFAULT_CLICK"},
+    {"DEF_Highlight", "UI_DEFAULT_HIGHLIGHT"}, {"DEF_Random", "UI_DEFAULT_RANDOM"}, {"DEF_Remove", "UI_DEFAULT_REMOVE"},
+    {"DEF_Scroll", "UI_DEFAULT_SCROLL"},       {"DEF_Error", "UI_DEFAULT_ERROR"},
 };
 
 void SetAnalogNavigation(int value)
@@ -416,8 +415,7 @@ void UIObjectBase::PlayRandomMusic(const unsigned int* ids, unsigned int count)
     if (count > 1)
     {
         const OSTime ticks = OSGetTime();
-        const double fraction =
-            static_cast<double>(ticks % OS_TIMER_CLOCK) / static_cast<double>(OS_TIMER_CLOCK);
+        const double fraction = static_cast<double>(ticks % OS_TIMER_CLOCK) / static_cast<double>(OS_TIMER_CLOCK);
         std::srand(static_cast<unsigned int>(fraction * 256.0));
         index = static_cast<unsigned int>(std::rand()) % count;
     }

@@ -14,7 +14,8 @@ inline bool SameUIName(const char* a, const char* b)
     return a == b || (a && b && std::strcmp(a, b) == 0);
 }
 
-template <class Record> class UIRecordList
+template <class Record>
+class UIRecordList
 {
 public:
     explicit UIRecordList(int count) : mCount(count), mRecords(std::make_unique<Record[]>(count))

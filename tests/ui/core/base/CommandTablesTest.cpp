@@ -12,7 +12,8 @@ namespace
 
 using uitest::TestScreen;
 
-template <class Table> std::vector<std::string> Names(const Table& table)
+template <class Table>
+std::vector<std::string> Names(const Table& table)
 {
     std::vector<std::string> names;
     for (auto* r = table.GetHead(); r; r = r->next)

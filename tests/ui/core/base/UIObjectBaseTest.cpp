@@ -45,8 +45,8 @@ TEST(UIObjectBaseControl, EachKindPushesItsFilterAndPausesOnlyWithASimulator)
     const std::set<int> all = AllCommandsBut({});
     const std::set<int> inGame = AllCommandsBut({25, 49, 50});
     const std::vector<Case> cases = {
-        {1, true, all, 1, 1},     {2, true, all, 2, 0},     {3, true, inGame, 3, 1},
-        {4, true, inGame, 4, 0},  {1, false, all, 2, 0},    {3, false, inGame, 4, 0},
+        {1, true, all, 1, 1},    {2, true, all, 2, 0},  {3, true, inGame, 3, 1},
+        {4, true, inGame, 4, 0}, {1, false, all, 2, 0}, {3, false, inGame, 4, 0},
     };
     for (const Case& c : cases)
     {
