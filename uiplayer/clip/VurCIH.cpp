@@ -718,21 +718,23 @@ void VurCIH::GetBoundingRect(const VurMatrix& matrix, VurRect& rect) const
     const VurCharacter* c = mInst->Character();
     if (!c || !c->file)
         return;
-    std::uint32_t bounds = 0;
-    if (c->type == vurformat::kCharShape)
-        bounds = c->at + vurformat::kShapeBounds;
-    else if (c->type == vurformat::kCharStaticText)
-        bounds = c->at + vurformat::kStaticBounds;
-    else if (c->type == vurformat::kCharDynamicText)
-        bounds = c->at + vurformat::kTextBounds;
-    if (!bounds)
-        return;
-    const float x0 = c->file->F32(bounds);
-    const float y0 = c->file->F32(bounds + 4);
-    const float x1 = c->file->F32(bounds + 8);
-    const float y1 = c->file->F32(bounds + 12);
-    const float xs[2] = {x0, x1};
-    const float ys[2] = {y0, y1};
+    VurRect box{};
+    if (IsDynamicTextInst())
+        // A field's box is its own: scripts size it and layouts grow it.
+        box = GetDynamicTextInst()->box;
+    else
+    {
+        std::uint32_t bounds = 0;
+        if (c->type == vurformat::kCharShape)
+            bounds = c->at + vurformat::kShapeBounds;
+        else if (c->type == vurformat::kCharStaticText)
+            bounds = c->at + vurformat::kStaticBounds;
+        if (!bounds)
+            return;
+        box = {c->file->F32(bounds), c->file->F32(bounds + 4), c->file->F32(bounds + 8), c->file->F32(bounds + 12)};
+    }
+    const float xs[2] = {box.xMin, box.xMax};
+    const float ys[2] = {box.yMin, box.yMax};
     for (float x : xs)
     {
         for (float y : ys)

@@ -224,6 +224,11 @@ public:
     // null and Set false where the member table answers instead.
     static VurValue* MemberLookup(VurValue* value, const QZStringC* name);
     static bool MemberSet(VurValue* value, const QZStringC* name, VurValue* newValue);
+    // The layout step of a dynamic text field: the text read again from its
+    // variable (in the nearest clip from root up), then, when the layout is
+    // stale, one host request (none for an empty text) whose box, measures
+    // and autoSize move are kept.
+    static void EnsureStringAllocated(VurCIH* field, VurCIH* root);
     // Binds a timeline-placed sprite to the class registered for its
     // symbol and runs the constructor on it, after its first frame.
     void AssociateInstToClass();

@@ -5,6 +5,7 @@
 #include "uiplayer/clip/VurCIH.h"
 
 #include "uiplayer/clip/VurClipOps.h"
+#include "uiplayer/clip/VurTextField.h"
 #include "uiplayer/object/VurNativeArguments.h"
 #include "uiplayer/timeline/VurDisplayList.h"
 
@@ -102,22 +103,22 @@ VurCIH* MemberHolder(VurValue* value)
     return value && value->getVtblIndex() == kVurCIH && value->getIsDefined() ? static_cast<VurCIH*>(value) : nullptr;
 }
 
-float TextInsetX(const VurCIH* h)
+// A field's text box starts off its origin; scripts place the box.
+float TextInsetX(VurCIH* h)
 {
-    const VurCharacterInst* inst = h->GetCharacterInst();
-    const VurCharacter* c = inst ? inst->Character() : nullptr;
-    if (!h->IsDynamicTextInst() || !c || !c->file)
+    if (!h->IsDynamicTextInst())
         return 0.0f;
-    return c->file->F32(c->at + vurformat::kTextBounds);
+    const VurCharacterTextInst& field = *h->GetDynamicTextInst();
+    // A box that grows right or from its centre moves as it is laid out.
+    if ((field.boxAlignment == VurCharacterTextInst::kRight || field.boxAlignment == VurCharacterTextInst::kCentre) &&
+        (field.state & VurCharacterTextInst::kPending))
+        VurCIH::EnsureStringAllocated(h, h->Parent());
+    return field.box.xMin;
 }
 
 float TextInsetY(const VurCIH* h)
 {
-    const VurCharacterInst* inst = h->GetCharacterInst();
-    const VurCharacter* c = inst ? inst->Character() : nullptr;
-    if (!h->IsDynamicTextInst() || !c || !c->file)
-        return 0.0f;
-    return c->file->F32(c->at + vurformat::kTextBounds + 4);
+    return h->IsDynamicTextInst() ? h->GetDynamicTextInst()->box.yMin : 0.0f;
 }
 
 std::int32_t FrameCountOf(const VurCIH* h)
@@ -161,6 +162,10 @@ enum Method
     kLoadMovie = 105,
     kUnloadMovie = 121,
     kStartDrag = 126,
+    kCreateTextField = 114,
+    kGetNewTextFormat = 123,
+    kGetTextFormat = 124,
+    kSetTextFormat = 125,
 };
 
 VurNativeFunction* psMethod_duplicateMovieClip = nullptr;
@@ -176,6 +181,10 @@ VurNativeFunction* psMethod_getDepth = nullptr;
 VurNativeFunction* psMethod_loadMovie = nullptr;
 VurNativeFunction* psMethod_unloadMovie = nullptr;
 VurNativeFunction* psMethod_startDrag = nullptr;
+VurNativeFunction* psMethod_createTextField = nullptr;
+VurNativeFunction* psMethod_getNewTextFormat = nullptr;
+VurNativeFunction* psMethod_getTextFormat = nullptr;
+VurNativeFunction* psMethod_setTextFormat = nullptr;
 
 bool Timeline(const VurCIH* h)
 {
@@ -365,6 +374,14 @@ VurValue* Method(int code)
         return VurCachedMethod(psMethod_loadMovie, LoadMovieMethod);
     case kUnloadMovie:
         return VurCachedMethod(psMethod_unloadMovie, UnloadMovieMethod);
+    case kCreateTextField:
+        return VurCachedMethod(psMethod_createTextField, vurtext::CreateTextField);
+    case kGetNewTextFormat:
+        return VurCachedMethod(psMethod_getNewTextFormat, vurtext::GetNewTextFormat);
+    case kGetTextFormat:
+        return VurCachedMethod(psMethod_getTextFormat, vurtext::GetTextFormat);
+    case kSetTextFormat:
+        return VurCachedMethod(psMethod_setTextFormat, vurtext::SetTextFormat);
     default:
         return nullptr;
     }
@@ -389,7 +406,8 @@ void VurCIH::CleanNativeFunctions()
     for (VurNativeFunction** cell :
          {&psMethod_duplicateMovieClip, &psMethod_gotoAndPlay, &psMethod_gotoAndStop, &psMethod_play,
           &psMethod_prevFrame, &psMethod_removeMovieClip, &psMethod_removeTextField, &psMethod_stop,
-          &psMethod_nextFrame, &psMethod_getDepth, &psMethod_loadMovie, &psMethod_unloadMovie, &psMethod_startDrag})
+          &psMethod_nextFrame, &psMethod_getDepth, &psMethod_loadMovie, &psMethod_unloadMovie, &psMethod_startDrag,
+          &psMethod_createTextField, &psMethod_getNewTextFormat, &psMethod_getTextFormat, &psMethod_setTextFormat})
         VurCleanMethod(*cell);
 }
 
@@ -586,11 +604,19 @@ VurValue* VurCIH::MemberLookup(VurValue* value, const QZStringC* name)
     VurCIH* h = MemberHolder(value);
     if (!h)
         return nullptr;
+    if (h->IsDynamicTextInst() && h->GetCharacterInst())
+    {
+        if (VurValue* answer = vurtext::MemberLookup(h, *name))
+            return answer;
+    }
     const int code = SpriteMembersIndex.Lookup(name->c_str());
     switch (code)
     {
     case kX:
-        return VurNewFloat(h->GetProceduralProperty(0) + TextInsetX(h));
+    {
+        const float inset = TextInsetX(h);
+        return VurNewFloat(h->GetProceduralProperty(0) + inset);
+    }
     case kY:
         return VurNewFloat(h->GetProceduralProperty(1) + TextInsetY(h));
     case kXScale:
@@ -633,6 +659,8 @@ bool VurCIH::MemberSet(VurValue* value, const QZStringC* name, VurValue* newValu
     VurCIH* h = MemberHolder(value);
     if (!h || !name || !h->mInst)
         return false;
+    if (h->IsDynamicTextInst() && newValue && vurtext::MemberSet(h, *name, newValue))
+        return true;
     const bool takes =
         h->IsSpriteInstBase() || h->IsSpriteInst() || h->IsButtonInst() || h->IsDynamicTextInst() || h->IsLevelInst();
     if (!takes)

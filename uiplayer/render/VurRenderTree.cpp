@@ -24,29 +24,6 @@ VurRenderItem* MakeItem(const VurCharacterInst& inst)
     return VurRenderItem::Manager_CreateItem(inst.Character(), 0);
 }
 
-// The item lays its text out again only when the text or a layout setting
-// changed since it last looked: the instance's own layout flags are the clip
-// side's.
-void SyncText(const VurCharacterTextInst& inst, VurRenderItemDynamicText& item)
-{
-    if (!(inst.text == item.text))
-    {
-        item.text = inst.text;
-        item.stateFlags = (item.stateFlags & ~VurRenderItemDynamicText::kLaidOut) | VurRenderItemDynamicText::kChanged;
-    }
-    item.variable = inst.variable;
-    if (item.alignment != static_cast<std::int32_t>(inst.alignment) ||
-        item.boxAlignment != static_cast<std::int32_t>(inst.boxAlignment) || item.multiline != inst.multiline ||
-        item.wordWrap != inst.wordWrap)
-    {
-        item.alignment = static_cast<std::int32_t>(inst.alignment);
-        item.boxAlignment = static_cast<std::int32_t>(inst.boxAlignment);
-        item.multiline = inst.multiline;
-        item.wordWrap = inst.wordWrap;
-        item.stateFlags &= ~VurRenderItemDynamicText::kLaidOut;
-    }
-}
-
 bool Descends(VurCIH* h)
 {
     return h->GetFirstChild() && h->Kind() != kInstCustomSprite;
@@ -118,7 +95,7 @@ VurRenderItem* VurSyncRenderItem(VurCIH* holder)
     if (item->Type() == kVurItemMorph)
         static_cast<VurRenderItemMorph*>(item)->ratio = data.ratio;
     else if (item->Type() == kVurItemDynamicText && holder->IsDynamicTextInst())
-        SyncText(*holder->GetDynamicTextInst(), *static_cast<VurRenderItemDynamicText*>(item));
+        static_cast<VurRenderItemDynamicText*>(item)->CopyFromField(*holder->GetDynamicTextInst());
     return item;
 }
 
