@@ -536,7 +536,10 @@ int VurCIH::tick()
 {
     // A clean subtree is skipped until something marks it again.
     if (!IsDirty())
+    {
+        ProcessCustomControls(nullptr);
         return 0;
+    }
     if (!IsSpriteInstBase())
         return 1;
     AddRef();
@@ -597,8 +600,33 @@ int VurCIH::tick()
         dirty = children != 0;
     if (mInst == sprite)
         SetFlag(kDirty, dirty);
+    ProcessCustomControls(nullptr);
     Release();
     return dirty ? 1 : 0;
+}
+
+bool VurCIH::ProcessCustomControls(void*)
+{
+    if (Kind() != kInstSprite || !mInst)
+        return false;
+    VurCharacterSpriteInstBase* sprite = GetSpriteInstBase();
+    VurNativeHash* table = sprite->NativeHash(false);
+    const QZStringC typeName("_type");
+    if (sprite->GetCustomState() == VurCharacterSpriteInstBase::kCustomUnknown)
+        sprite->SetCustomState(table && table->Lookup(typeName) ? VurCharacterSpriteInstBase::kCustomControl
+                                                                : VurCharacterSpriteInstBase::kOrdinarySprite);
+    if (!sprite->IsCustomControl())
+        return false;
+    // The host knows the control by its path and its kind, and reads its
+    // settings from the members whose names begin with "_".
+    sprite->customTarget = GetName(false);
+    sprite->customProperties = urlEncodeCustomRender();
+    VurValue* type = table ? table->Lookup(typeName) : nullptr;
+    QZStringC text;
+    if (type && type->isString())
+        type->toString(text);
+    sprite->customType = text;
+    return true;
 }
 
 void VurCIH::jumpToFrame(std::int32_t frame)

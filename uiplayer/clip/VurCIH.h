@@ -36,9 +36,6 @@ void VurDefaultFunctionCalls();
 // while it is null.
 using VurMovieLoader = void (*)(const char* name, const char* target);
 extern VurMovieLoader gVurMovieLoader;
-// Whether script text names a movie by its base name alone: no folder
-// separator, drive or "..", so a script can reach no other file.
-bool VurIsMovieBaseName(const std::string& name);
 
 struct VurClipEvent
 {
@@ -194,6 +191,10 @@ public:
     // One frame step of a playing sprite and its children; the results of
     // the children's ticks ORed.
     int tick();
+    // A sprite with a "_type" member is a custom control the host draws:
+    // true for one, with its texts brought up to date. The context is not
+    // read.
+    bool ProcessCustomControls(void* context);
     void jumpToFrame(std::int32_t frame);
 
     // Masks.

@@ -111,8 +111,8 @@ void FillRequest(const Field& field, VurAllocateStringParameters& request)
     request.boxAlignment = field.boxAlignment;
     request.multiline = field.multiline ? 1 : 0;
     request.wordWrap = field.wordWrap ? 1 : 0;
-    request.colour = format && format->colour != TextFormat::kUnsetColour ? (format->colour | 0xff000000u)
-                                                                          : field.textColour;
+    request.colour =
+        format && format->colour != TextFormat::kUnsetColour ? (format->colour | 0xff000000u) : field.textColour;
     request.backgroundColour = (field.backgroundColour & 0xffffffu) | 0xff000000u;
     request.borderColour = (field.borderColour & 0xffffffu) | 0xff000000u;
     request.drawsBackground = field.drawsBackground ? 1 : 0;

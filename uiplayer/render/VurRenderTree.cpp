@@ -15,9 +15,15 @@ bool IsIdentity(const VurMatrix& m)
     return m.a == 1.0f && m.b == 0.0f && m.c == 0.0f && m.d == 1.0f && m.tx == 0.0f && m.ty == 0.0f;
 }
 
+bool IsCustomControl(const VurCharacterInst& inst)
+{
+    return inst.Kind() == kInstCustomSprite ||
+           (inst.Kind() == kInstSprite && static_cast<const VurCharacterSpriteInstBase&>(inst).IsCustomControl());
+}
+
 VurRenderItem* MakeItem(const VurCharacterInst& inst)
 {
-    if (inst.Kind() == kInstCustomSprite)
+    if (IsCustomControl(inst))
         return new VurRenderItemCustomControl(inst.Character(), 0);
     if (inst.Kind() == kInstLevel)
         return new VurRenderItemLevel(0);
@@ -26,7 +32,7 @@ VurRenderItem* MakeItem(const VurCharacterInst& inst)
 
 bool Descends(VurCIH* h)
 {
-    return h->GetFirstChild() && h->Kind() != kInstCustomSprite;
+    return h->GetFirstChild() && !(h->GetCharacterInst() && IsCustomControl(*h->GetCharacterInst()));
 }
 
 // The rule every subordinate walk shares: a holder with children pushes its
@@ -70,6 +76,12 @@ VurRenderItem* VurSyncRenderItem(VurCIH* holder)
     if (!inst)
         return nullptr;
     VurRenderItem* item = inst->GetRenderItem();
+    // A sprite found to be a custom control is drawn by a control item.
+    if (item && item->Type() != kVurItemCustomControl && IsCustomControl(*inst))
+    {
+        inst->SetRenderItem(nullptr);
+        item = nullptr;
+    }
     if (!item)
     {
         item = MakeItem(*inst);
@@ -94,6 +106,14 @@ VurRenderItem* VurSyncRenderItem(VurCIH* holder)
     item->SetIsMask(isMask, isMask ? &data.maskMatrix : nullptr);
     if (item->Type() == kVurItemMorph)
         static_cast<VurRenderItemMorph*>(item)->ratio = data.ratio;
+    else if (item->Type() == kVurItemCustomControl && IsCustomControl(*inst) && inst->Kind() == kInstSprite)
+    {
+        const auto& sprite = static_cast<const VurCharacterSpriteInstBase&>(*inst);
+        auto* control = static_cast<VurRenderItemCustomControl*>(item);
+        control->first = sprite.customType;
+        control->second = sprite.customTarget;
+        control->third = sprite.customProperties;
+    }
     else if (item->Type() == kVurItemDynamicText && holder->IsDynamicTextInst())
         static_cast<VurRenderItemDynamicText*>(item)->CopyFromField(*holder->GetDynamicTextInst());
     return item;

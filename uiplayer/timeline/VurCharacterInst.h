@@ -225,6 +225,15 @@ class VurCharacterSpriteInstBase : public VurCharacterInst
 public:
     static constexpr std::uint32_t kPlaying = 0x40;
     static constexpr std::uint32_t kNotStarted = 0x80;
+    // Whether the host draws the sprite: decided once, on its first tick.
+    static constexpr std::uint32_t kCustomShift = 4;
+    static constexpr std::uint32_t kCustomMask = 0x30;
+    enum CustomState : std::uint32_t
+    {
+        kCustomUnknown = 0,
+        kCustomControl = 1,
+        kOrdinarySprite = 2,
+    };
 
     VurCharacterSpriteInstBase(std::uint32_t kind, const VurCharacter* c);
     ~VurCharacterSpriteInstBase() override;
@@ -241,6 +250,15 @@ public:
     VurDisplayList displayList;
     std::int32_t actionGuard = 0;
     std::int32_t lastQueuedFrame = -1;
+
+    std::uint32_t GetCustomState() const { return (flags & kCustomMask) >> kCustomShift; }
+    void SetCustomState(std::uint32_t state) { flags = (flags & ~kCustomMask) | (state << kCustomShift); }
+    bool IsCustomControl() const { return GetCustomState() == kCustomControl; }
+    // What the host's custom-control entry is handed: the "_type" member,
+    // the clip's "_target" path and its "_" members URL-encoded.
+    QZStringC customType;
+    QZStringC customTarget;
+    QZStringC customProperties;
 
     std::uint32_t ClipEventMask() const { return flags >> 8; }
     void AddClipEvents(std::uint32_t events) { flags |= events << 8; }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace textfields
 {
 
 // The host's layout: each request is counted, and the text is laid out
@@ -58,7 +58,8 @@ frame
 place 1 2 name "field" matrix 1 0 0 1 30 40
 place 2 3 name "bound"
 action {
-)" + lines + R"(
+)" + lines +
+           R"(
 }
 )";
 }
@@ -186,8 +187,7 @@ TEST(VurTextField, AGrowingAutosizedFieldMovesByItsSide)
     {
         VurClipTree tree;
         Layouts::Install(120.0f, 1);
-        ASSERT_TRUE(
-            tree.Load(FieldMovie(Set("field.autoSize", std::string("\"") + c.side + "\"") + Trace("field._x"))))
+        ASSERT_TRUE(tree.Load(FieldMovie(Set("field.autoSize", std::string("\"") + c.side + "\"") + Trace("field._x"))))
             << tree.error;
         tree.Tick();
         EXPECT_EQ(tree.Traces(), Traced({std::to_string(static_cast<int>(c.x))})) << c.side;
@@ -239,9 +239,9 @@ TEST(VurTextField, TheNewFormatKeepsTheFieldsWholeColourWhereTheOtherMasksIt)
 {
     VurClipTree tree;
     Layouts::Install(60.0f, 1);
-    ASSERT_TRUE(tree.Load(FieldMovie("push \"got\"\n" + Call("field", "getTextFormat", "", 0) +
-                                     "setvariable\npush \"new\"\n" + Call("field", "getNewTextFormat", "", 0) +
-                                     "setvariable")))
+    ASSERT_TRUE(
+        tree.Load(FieldMovie("push \"got\"\n" + Call("field", "getTextFormat", "", 0) + "setvariable\npush \"new\"\n" +
+                             Call("field", "getNewTextFormat", "", 0) + "setvariable")))
         << tree.error;
     tree.Tick();
     const auto colour = [&](const char* name) {
@@ -275,12 +275,11 @@ TEST(VurTextField, CreateTextFieldNeedsSixArgumentsAndPlacesTheBoxAsAsked)
 {
     VurClipTree tree;
     Layouts::Install(60.0f, 1);
-    ASSERT_TRUE(tree.Load(FieldMovie(Call("_root", "createTextField", "20, 10, 5, 1, \"few\"", 5) + "typeof\ntrace\n" +
-                                     Call("_root", "createTextField", "50, 200, 20, 10, 3, \"made\"", 6) +
-                                     "typeof\ntrace\n" +
-                                     "push \"few\"\ngetvariable\ntypeof\ntrace\n" + Trace("made._x") + Trace("made._y") + Trace("made._width") +
-                                     Call("made", "getDepth", "", 0) + "trace\n" + Set("made.text", "\"new\"") +
-                                     Trace("made.textWidth"))))
+    ASSERT_TRUE(tree.Load(FieldMovie(
+        Call("_root", "createTextField", "20, 10, 5, 1, \"few\"", 5) + "typeof\ntrace\n" +
+        Call("_root", "createTextField", "50, 200, 20, 10, 3, \"made\"", 6) + "typeof\ntrace\n" +
+        "push \"few\"\ngetvariable\ntypeof\ntrace\n" + Trace("made._x") + Trace("made._y") + Trace("made._width") +
+        Call("made", "getDepth", "", 0) + "trace\n" + Set("made.text", "\"new\"") + Trace("made.textWidth"))))
         << tree.error;
     tree.Tick();
     EXPECT_EQ(tree.Traces(), Traced({"undefined", "undefined", "undefined", "10", "20", "200", "3", "60"}));
@@ -295,4 +294,4 @@ TEST(VurTextField, CreateTextFieldNeedsSixArgumentsAndPlacesTheBoxAsAsked)
     EXPECT_EQ(Layouts::fonts, std::vector<std::string>{"Demo Sans"});
 }
 
-} // namespace
+} // namespace textfields
