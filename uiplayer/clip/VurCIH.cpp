@@ -3,6 +3,7 @@
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
+#include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/object/VurGC.h"
 #include "uiplayer/object/VurNativeHash.h"
@@ -647,9 +648,13 @@ void VurCIH::jumpToFrame(std::int32_t frame)
     }
     else
     {
-        const bool forward = frame > sprite->currentFrame && sprite->currentFrame >= 0;
+        const bool forward = frame > sprite->currentFrame;
+        const bool firstTick = (sprite->flags & VurCharacterSpriteInstBase::kNotStarted) != 0;
+        // Forward the current frame is replayed too, so that a place of its
+        // own and a later move of the same depth meet in one entry.
+        const std::int32_t start = !forward || firstTick || sprite->currentFrame < 0 ? 0 : sprite->currentFrame;
         VurPseudoDisplayList pseudo(this);
-        for (std::int32_t f = forward ? sprite->currentFrame + 1 : 0; f <= frame; ++f)
+        for (std::int32_t f = start; f <= frame; ++f)
             VurMovie::DoTemporaryFrameControls(*movie, pseudo, f);
         sprite->currentFrame = frame;
         sprite->displayList.mergeState(pseudo, GetNativeHash(), forward);
@@ -869,6 +874,56 @@ bool VurCIH::SubRollOver()
     return count == 0;
 }
 
+namespace
+{
+
+// The bytes of a stream up to and with its end action; 0 when it does not
+// decode.
+std::uint32_t StreamLength(const VurFile& file, std::uint32_t stream)
+{
+    const vurformat::Block image = file.Source().image;
+    const auto limit = static_cast<std::uint32_t>(image.size());
+    std::string reason;
+    vurformat::Instruction ins;
+    for (std::uint32_t at = stream; at < limit; at = ins.next)
+    {
+        if (!vurformat::DecodeInstruction(image, at, limit, ins, reason))
+            return 0;
+        if (ins.op == 0)
+            return ins.next - stream;
+    }
+    return 0;
+}
+
+// A clip action run as a function of the clip, so that its locals stay its
+// own and "this" is the clip.
+void RunClipActionBlock(const VurFile& file, std::uint32_t stream, VurCIH* clip, const char* name)
+{
+    VurActionInterpreter& interp = gVurActionInterpreter;
+    VurScriptFunctionBase::Definition definition;
+    definition.source = &file.Source();
+    definition.body = stream;
+    definition.bodyLength = StreamLength(file, stream);
+    definition.dictionaryCount = interp.dictionaryCount;
+    definition.dictionaryValues = interp.dictionaryValues;
+    if (definition.bodyLength == 0)
+        return;
+    VurScriptFunctionBase* block = VurScriptFunctionBase::CreateByteCodeBlock(definition, name, clip, nullptr);
+    if (!block)
+        return;
+    block->AddRef();
+    const int token = interp.PrepareForExecution();
+    const bool pushed = interp.targetStack().Push(clip);
+    VurValue* result = interp.callFunctionValue(clip, block, 0, nullptr);
+    result->Release();
+    if (pushed)
+        interp.targetStack().Pop(1);
+    VurScriptFunctionBase::PopStaticData(token);
+    block->Release();
+}
+
+} // namespace
+
 bool VurCIH::queueClipEvents(std::uint32_t flag, const VurInput& input, int withMembers)
 {
     if (IsDynamicTextInst() || !HasEvent(flag))
@@ -891,7 +946,7 @@ bool VurCIH::queueClipEvents(std::uint32_t flag, const VurInput& input, int with
             if (flag == vurevent::kInitialize || flag == vurevent::kConstruct || flag == vurevent::kUnload)
             {
                 // Run now, as an "onLoad" or "onUnload" of this clip would.
-                VurRunStream(*file, stream, this);
+                RunClipActionBlock(*file, stream, this, flag == vurevent::kInitialize ? "onLoad" : "onUnload");
                 return true;
             }
             if (!target)

@@ -37,7 +37,8 @@ frame
 place 1 2 name "box" matrix 1 0 0 1 100 50
 place 2 3 name "outer" matrix 1 0 0 1 100 0
 action {
-)" + lines + R"(
+)" + lines +
+           R"(
 }
 )";
 }
@@ -76,27 +77,30 @@ std::vector<std::string> Traced(const std::vector<std::string>& values)
 
 TEST(VurClipMethods, MethodsMakeStackMeasureAndMapClips)
 {
-    const std::string bounds = "setvariable\n" + TraceOf("b.xMin") + TraceOf("b.xMax") + TraceOf("b.yMin") +
-                               TraceOf("b.yMax");
+    const std::string bounds =
+        "setvariable\n" + TraceOf("b.xMin") + TraceOf("b.xMax") + TraceOf("b.yMin") + TraceOf("b.yMax");
     const struct
     {
         std::string what;
         std::string lines;
         std::vector<std::string> traced;
     } cases[] = {
-        {"getBounds in the clip's own space", "push \"b\"\n" + Call("box", "getBounds", "", 0) + bounds,
+        {"getBounds in the clip's own space",
+         "push \"b\"\n" + Call("box", "getBounds", "", 0) + bounds,
          {"0", "20", "0", "20"}},
-        {"getBounds in the root's space", "push \"b\"\n" + CallOn("box", "getBounds", Clip("_root"), 1) + bounds,
+        {"getBounds in the root's space",
+         "push \"b\"\n" + CallOn("box", "getBounds", Clip("_root"), 1) + bounds,
          {"100", "120", "50", "70"}},
-        {"an undefined space gives nothing", Call("box", "getBounds", "undefined", 1) + "typeof\ntrace\n",
+        {"an undefined space gives nothing",
+         Call("box", "getBounds", "undefined", 1) + "typeof\ntrace\n",
          {"undefined"}},
-        {"hitTest takes the bounds' edges", Call("box", "hitTest", "60, 120", 2) + "trace\n" +
-                                                Call("box", "hitTest", "60, 121", 2) + "trace\n" +
-                                                Call("box", "hitTest", "", 0) + "trace\n",
+        {"hitTest takes the bounds' edges",
+         Call("box", "hitTest", "60, 120", 2) + "trace\n" + Call("box", "hitTest", "60, 121", 2) + "trace\n" +
+             Call("box", "hitTest", "", 0) + "trace\n",
          {"1", "0", "0"}},
         {"hitTest of a clip tests the two bounds",
-         CallOn("box", "hitTest", Clip("box"), 1) + "trace\n" + CallOn("box", "hitTest", Clip("outer"), 1) +
-             "trace\n" + Call("box", "hitTest", "\"box\"", 1) + "trace\n",
+         CallOn("box", "hitTest", Clip("box"), 1) + "trace\n" + CallOn("box", "hitTest", Clip("outer"), 1) + "trace\n" +
+             Call("box", "hitTest", "\"box\"", 1) + "trace\n",
          {"1", "0", "0"}},
         {"localToGlobal maps through every ancestor",
          "push \"p\"\npush \"x\", 0, \"y\", 0, 2\ninitobject\nsetvariable\npush \"p\"\ngetvariable\npush 1\n"
@@ -107,9 +111,9 @@ TEST(VurClipMethods, MethodsMakeStackMeasureAndMapClips)
          Call("box", "swapDepths", "5", 1) + "pop\n" + Call("box", "getDepth", "", 0) + "trace\n" +
              Call("box", "swapDepths", "5", 1) + "pop\n" + Call("box", "getDepth", "", 0) + "trace\n",
          {"5", "5"}},
-        {"swapDepths with a name trades places", Call("box", "swapDepths", "\"outer\"", 1) + "pop\n" +
-                                                     Call("box", "getDepth", "", 0) + "trace\n" +
-                                                     Call("outer", "getDepth", "", 0) + "trace\n",
+        {"swapDepths with a name trades places",
+         Call("box", "swapDepths", "\"outer\"", 1) + "pop\n" + Call("box", "getDepth", "", 0) + "trace\n" +
+             Call("outer", "getDepth", "", 0) + "trace\n",
          {"-16382", "-16383"}},
         {"createEmptyMovieClip needs a name and a depth",
          Call("_root", "createEmptyMovieClip", "\"none\"", 1) + "typeof\ntrace\n" +
@@ -165,8 +169,9 @@ TEST(VurClipMethods, ThePointerIsReadInTheClipsCoordinates)
     ASSERT_TRUE(tree.Load(MethodMovie("stop"))) << tree.error;
     tree.Tick();
     tree.Target().SetMousePos(0, 150.0f, 60.0f);
-    EXPECT_EQ(tree.run.RunActions(TraceOf("_level0.outer.inner._xmouse") + TraceOf("_level0.outer.inner._ymouse") +
-                                  TraceOf("_root._xmouse"))
+    EXPECT_EQ(tree.run
+                  .RunActions(TraceOf("_level0.outer.inner._xmouse") + TraceOf("_level0.outer.inner._ymouse") +
+                              TraceOf("_root._xmouse"))
                   .error,
               "");
     EXPECT_EQ(tree.Traces(), Traced({"20", "20", "150"}));
@@ -227,10 +232,10 @@ TEST(VurClipMethods, ASpriteWithATypeMemberReachesTheHostsCustomRendererWithItsM
         ~Render() { VurRenderShutdown(); }
     } render;
     VurClipTree tree;
-    ASSERT_TRUE(tree.Load(MethodMovie(
-        "stop\npush \"init\"\npush \"_type\", \"CCR2D\", \"_tint\", \"a b\", \"plain\", 1, 3\ninitobject\n"
-        "setvariable\npush \"init\"\ngetvariable\n" +
-        Call("_root", "attachMovie", "6, \"control\", \"Widget\"", 4) + "pop\n")))
+    ASSERT_TRUE(tree.Load(
+        MethodMovie("stop\npush \"init\"\npush \"_type\", \"CCR2D\", \"_tint\", \"a b\", \"plain\", 1, 3\ninitobject\n"
+                    "setvariable\npush \"init\"\ngetvariable\n" +
+                    Call("_root", "attachMovie", "6, \"control\", \"Widget\"", 4) + "pop\n")))
         << tree.error;
     tree.Tick();
     tree.Tick();
