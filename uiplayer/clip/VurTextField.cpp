@@ -19,6 +19,7 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <vector>
 
 using Field = VurCharacterTextInst;
 

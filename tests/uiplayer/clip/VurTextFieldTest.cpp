@@ -8,9 +8,11 @@
 #include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/object/builtin/TextFormat.h"
 #include "uiplayer/object/builtin/VurTextFormat.h"
+#include "uiplayer/timeline/VurAnimationTarget.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,22 @@ TEST(VurTextField, ABurstOfChangesCostsOneLayoutAndAnEmptyTextNone)
     // A valid layout is never redone, not even for a draw.
     VurCIH::EnsureStringAllocated(tree.At({1}), tree.Root());
     EXPECT_EQ(Layouts::requests, 1);
+}
+
+TEST(VurTextField, AWheelEnabledFieldJoinsTheMouseListenersOnce)
+{
+    VurClipTree tree;
+    Layouts::Install(60.0f, 1);
+    ASSERT_TRUE(tree.Load(FieldMovie(Set("field.mouseWheelEnabled", "true") + Set("field.mouseWheelEnabled", "1") +
+                                     Trace("field.mouseWheelEnabled"))))
+        << tree.error;
+    tree.Tick();
+    EXPECT_EQ(tree.Traces(), Traced({"true"}));
+    VurCIH* field = tree.At({1});
+    const auto& listeners = tree.Target().mouseListenerSet;
+    const auto& input = tree.Target().inputSet;
+    EXPECT_EQ(std::count(listeners.begin(), listeners.end(), field), 1);
+    EXPECT_EQ(std::count(input.begin(), input.end(), field), 1);
 }
 
 TEST(VurTextField, AnEmptyAutosizedFieldShrinksItsBoxAndOnlyItsHeightWhenItWraps)
