@@ -11,7 +11,9 @@
 #include "uiplayer/value/VurString.h"
 #include "uiplayer/value/VurValue.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 std::int32_t gnCurTick = 0;
 
@@ -188,7 +190,26 @@ void GetUrl2(Interp& interp, Context& context)
         return;
     const std::string url = TextOf(interp.stackAt(1));
     if (IsFSCommand(url))
+    {
         Command(url, TextOf(interp.stackAt(0)));
+        interp.stackPop(2);
+        return;
+    }
+    std::string lower = url;
+    for (char& ch : lower)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const bool movie = url.empty() || (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".swf") == 0);
+    if (!movie)
+    {
+        VurValue* target = interp.stackAt(0);
+        if (target->isString())
+            target = interp.getVariable(context.target, context.targetOverride, TextOf(target).c_str());
+        target->AddRef();
+        interp.stackPop(2);
+        interp.loadVariables(target, context.targetOverride, url.c_str());
+        target->Release();
+        return;
+    }
     interp.stackPop(2);
 }
 
@@ -220,6 +241,48 @@ VurValue* VurActionInterpreter::valueToObject(VurValue* context, VurValue* overr
         return getObject(context, override, text.c_str());
     }
     return nullptr;
+}
+
+bool VurIsMovieBaseName(const std::string& name)
+{
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find(':') == std::string::npos;
+}
+
+void VurActionInterpreter::loadVariables(VurValue* target, VurValue* override, const char* url)
+{
+    if (url && !VurIsMovieBaseName(url))
+    {
+        // Script text is no file name: the host hears only a base name.
+        if (gVurFuncs.trace)
+            gVurFuncs.trace("%s",
+                            (std::string("loadVariables refused \"") + url + "\": not a file's base name\n").c_str());
+        return;
+    }
+    void* answer = nullptr;
+    if (url && *url)
+        answer = gVurFuncs.loadVariables ? gVurFuncs.loadVariables(target, url) : nullptr;
+    else
+        answer = gVurFuncs.loadVariablesNull ? gVurFuncs.loadVariablesNull(url) : nullptr;
+    if (!answer || !target)
+        return;
+    const std::string text = vurops::TextOf(static_cast<VurValue*>(answer));
+    for (std::size_t at = 0; at <= text.size();)
+    {
+        std::size_t end = text.find('&', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string pair = text.substr(at, end - at);
+        const std::size_t equals = pair.rfind('=');
+        if (equals == std::string::npos)
+            break;
+        const std::string name = vurops::Unescape(pair.substr(0, equals));
+        VurString* value =
+            name.empty() ? nullptr : VurString::Create(vurops::Unescape(pair.substr(equals + 1)).c_str());
+        if (value)
+            setVariable(target, override, name.c_str(), value);
+        at = end + 1;
+    }
 }
 
 void VurSetClipPathNamer(VurClipPathNamer namer)

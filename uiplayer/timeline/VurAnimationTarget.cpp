@@ -1,5 +1,7 @@
 #include "uiplayer/timeline/VurAnimationTarget.h"
 
+#include "uiplayer/clip/VurTextField.h"
+
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/clip/VurScriptLinks.h"
 #include "uiplayer/host/VurFuncs.h"
@@ -828,12 +830,14 @@ void VurTimelineInitialize(const vurhost::VurInitParmsT& parms)
     VurAnimationTarget::SetupStaticData(parms);
     VurZombieVector::Setup(static_cast<int>(parms.Get(vurhost::VurInitParmsT::kZombieCapacity)));
     gbBackgroundColorSet = false;
+    VurCharacterHelper::Initialize();
     VurLinkScriptsAndClips();
 }
 
 void VurTimelineShutdown()
 {
     VurUnlinkScriptsAndClips();
+    VurCharacterHelper::Shutdown();
     VurZombieVector::Cleanup();
     VurAnimationTarget::CleanupStaticData();
     gVurHolderReplacement = VurHolderReplacement{};

@@ -42,6 +42,9 @@ public:
     // (null: the import stays empty) and binds the textures.
     void Link(const std::function<VurFile*(std::string_view movie)>& find);
     void Unresolve();
+    // Keeps an image of loose character records that no movie lists (the
+    // templates script-made clips share); such a file is never resolved.
+    void HoldRecords(std::vector<std::uint8_t> image) { mImage = std::move(image); }
     bool IsResolved() const { return mResolved.IsResolved(); }
 
     vurformat::Block Image() const { return mImage; }

@@ -600,10 +600,11 @@ place 2 2 name "label"
     EXPECT_STREQ(tree.At({2})->GetDynamicTextInst()->text.c_str(), "$literal");
 
     tree.Root()->GetNativeHash()->Set("score", VurInteger::Create(12));
-    score->state = 0;
+    score->state = VurCharacterTextInst::kLaidOut;
     score->UpdateText(tree.Root());
     EXPECT_STREQ(score->text.c_str(), "12");
-    EXPECT_EQ(score->state, VurCharacterTextInst::kChanged);
+    // The new text makes the layout stale.
+    EXPECT_EQ(score->state, VurCharacterTextInst::kTextChanged | VurCharacterTextInst::kPending);
 }
 
 TEST(VurTimeline, AFullNewInstanceListTicksTheNewSpriteAtOnceAndAFullReleaseListCleansFirst)
