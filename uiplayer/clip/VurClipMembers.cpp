@@ -372,8 +372,6 @@ VurValue* Method(int code)
 
 } // namespace
 
-VurMovieLoader gVurMovieLoader = nullptr;
-
 bool VurIsMovieBaseName(const std::string& name)
 {
     if (name.empty())

@@ -1,8 +1,8 @@
 // The animation target's input path: queued pointer and key inputs become
 // clip events on a small button movie, traced in the order they run.
+#include "uiplayer/object/builtin/VurInput.h"
 #include "tests/support/VurClipTree.h"
 #include "uiplayer/clip/VurCIH.h"
-#include "uiplayer/object/builtin/VurInput.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
 
 #include <gtest/gtest.h>
@@ -151,18 +151,14 @@ TEST(VurInput, PointerSequencesGiveTheButtonEventsOfAPressAndItsRelease)
         std::vector<std::string> traced;
     };
     const Case cases[] = {
-        {"press and release over it",
-         {Move(105, 105), Press(), Release()},
-         {"roll over", "press", "release"}},
+        {"press and release over it", {Move(105, 105), Press(), Release()}, {"roll over", "press", "release"}},
         {"release elsewhere",
          {Move(105, 105), Press(), Move(400, 400), Release()},
          {"roll over", "press", "drag out", "release outside"}},
         {"leave and come back while held",
          {Move(105, 105), Press(), Move(400, 400), Move(105, 105), Release()},
          {"roll over", "press", "drag out", "drag over", "release"}},
-        {"pass over without pressing",
-         {Move(105, 105), Move(400, 400)},
-         {"roll over", "roll out"}},
+        {"pass over without pressing", {Move(105, 105), Move(400, 400)}, {"roll over", "roll out"}},
         {"press beside it", {Move(50, 50), Press(), Release()}, {}},
         {"two pointers roll over once and out when the second leaves",
          {Move(105, 105, 0), Move(106, 106, 1), Move(400, 400, 0), Move(400, 400, 1)},
