@@ -157,7 +157,8 @@ void VurLoader::Update()
             VurFile* file = mFiles[k];
             switch (file->state)
             {
-            case VurFile::kStateRequested: {
+            case VurFile::kStateRequested:
+            {
                 file->setState(VurFile::kStateLoading);
                 mLoading.push_back(file->shared_from_this());
                 // The host may complete the load before it answers.

@@ -1,12 +1,12 @@
 // The loader and the linker on the recording host: the host is asked for
 // each movie, the test hands the blocks back as a host completing a load
 // would, and the linker puts the ready movies into their clips.
+#include "uiplayer/timeline/VurLoader.h"
 #include "tests/support/VurClipTree.h"
 #include "tools/disc/graphics/MovieAssembler.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
 #include "uiplayer/timeline/VurCharacterInst.h"
-#include "uiplayer/timeline/VurLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -123,8 +123,8 @@ TEST(VurLoaderNames, NamesMatchAcrossLetterCaseAndSlashDirectionOnly)
         bool same;
     };
     const Case cases[] = {
-        {"menus/Main", "MENUS\\main", true}, {"main", "main", true},   {"main", "mains", false},
-        {"m\xe9", "M\xc9", false},           {"", "", true},           {nullptr, "main", false},
+        {"menus/Main", "MENUS\\main", true}, {"main", "main", true}, {"main", "mains", false},
+        {"m\xe9", "M\xc9", false},           {"", "", true},         {nullptr, "main", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileNameCompare(c.a, c.b), c.same) << (c.a ? c.a : "null") << " " << c.b;
