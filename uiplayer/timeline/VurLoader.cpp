@@ -62,6 +62,8 @@ VurLoader::~VurLoader()
         }
     }
     mLoading.clear();
+    if (gone)
+        gone(notifyContext);
 }
 
 std::shared_ptr<VurFile> VurLoader::findFile(const std::string& name) const
@@ -269,13 +271,20 @@ VurLinker::VurLinker(VurLoader& loader, VurAnimationTarget& target) : mLoader(lo
     mLoader.linkerImports = [](const VurFile& file, void* linker) {
         return static_cast<VurLinker*>(linker)->isFileImported(file);
     };
+    mLoader.gone = [](void* linker) { static_cast<VurLinker*>(linker)->mLoaderGone = true; };
 }
 
 VurLinker::~VurLinker()
 {
-    mLoader.notify = nullptr;
-    mLoader.notifyContext = nullptr;
-    mLoader.linkerImports = nullptr;
+    // The loader may be gone already (a target destroys it first): it is
+    // left alone unless it still calls this linker.
+    if (!mLoaderGone && mLoader.notifyContext == this)
+    {
+        mLoader.notify = nullptr;
+        mLoader.notifyContext = nullptr;
+        mLoader.linkerImports = nullptr;
+        mLoader.gone = nullptr;
+    }
     std::vector<VurLinkerThingy> pending;
     pending.swap(mPending);
     for (VurLinkerThingy& t : pending)

@@ -48,6 +48,8 @@ public:
     void* notifyContext = nullptr;
     // Whether a pending load still imports the file (then it is kept).
     bool (*linkerImports)(const VurFile& file, void* context) = nullptr;
+    // Told when the loader goes.
+    void (*gone)(void* context) = nullptr;
 
     const std::vector<VurFile*>& Files() const { return mFiles; }
 
@@ -97,6 +99,7 @@ private:
     void Erase(VurCIH* holder);
 
     VurLoader& mLoader;
+    bool mLoaderGone = false;
     VurAnimationTarget& mTarget;
     std::vector<VurLinkerThingy> mPending; // the newest first
     std::vector<std::shared_ptr<VurFile>> mReady;
