@@ -19,7 +19,7 @@ void TraceLine(const char*, const char* text)
     if (!line.empty() && line.back() == '\n')
         line.pop_back();
     run->traces.push_back(line);
-    run->host.calls.push_back("6 trace " + line);
+    run->calls.push_back("trace " + line);
 }
 
 void* LoadAnimation(const char* name)
@@ -27,16 +27,42 @@ void* LoadAnimation(const char* name)
     VurPlayerRun* run = VurPlayerRun::Current();
     if (!run || !name)
         return nullptr;
-    run->host.calls.push_back(std::string("9 loadAnimation ") + name);
-    auto found = run->movies.find(name);
-    if (found == run->movies.end())
+    run->calls.push_back(std::string("loadAnimation ") + name);
+    static int ownHandle;
+    VurPlayerRun::Blocks fetched;
+    const VurPlayerRun::Blocks* blocks = nullptr;
+    void* handle = &ownHandle;
+    if (run->fetch && run->fetch(name, fetched, handle))
+    {
+        blocks = &fetched;
+    }
+    else if (auto found = run->movies.find(name); found != run->movies.end())
+    {
+        blocks = &found->second;
+        handle = &ownHandle;
+    }
+    if (!blocks)
         return nullptr;
-    static int hostData;
-    const VurPlayerRun::Blocks& blocks = found->second;
-    VurCompleteAnimationAsyncLoad(VurFindAnimationFile(name), blocks.image.data(),
-                                  static_cast<std::uint32_t>(blocks.image.size()), blocks.constants.data(),
-                                  static_cast<std::uint32_t>(blocks.constants.size()), &hostData);
-    return &hostData;
+    VurCompleteAnimationAsyncLoad(VurFindAnimationFile(name), blocks->image.data(),
+                                  static_cast<std::uint32_t>(blocks->image.size()), blocks->constants.data(),
+                                  static_cast<std::uint32_t>(blocks->constants.size()), handle);
+    return handle;
+}
+
+void FreeAnimation(void* handle)
+{
+    VurPlayerRun* run = VurPlayerRun::Current();
+    if (!run)
+        return;
+    run->calls.push_back("freeAnimation");
+    if (run->release)
+        run->release(handle);
+}
+
+void SetExtern(const char* name, const char* value)
+{
+    if (VurPlayerRun* run = VurPlayerRun::Current())
+        run->calls.push_back(std::string("setExternVariable ") + (name ? name : "") + " " + (value ? value : ""));
 }
 
 } // namespace
@@ -47,6 +73,8 @@ VurPlayerRun::VurPlayerRun()
     host.logging = false;
     gVurFuncs.trace = TraceLine;
     gVurFuncs.loadAnimation = LoadAnimation;
+    gVurFuncs.freeAnimation = FreeAnimation;
+    gVurFuncs.setExternVariable = SetExtern;
     const auto parms = vurhost::VurInitParmsT::HostParms();
     started = VurAllocatorInitialize(65536, 16384, 65536, 16384) && VurInitialize(&parms, true);
 }

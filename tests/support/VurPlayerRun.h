@@ -8,6 +8,7 @@
 #include "tests/support/RecordingVurHost.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,7 +30,15 @@ public:
     // when the source is refused.
     bool Add(const std::string& name, const std::string& source);
     std::map<std::string, Blocks> movies;
+    // When set, asked first for a movie's blocks (false: not there), as a
+    // host that reads them from its disc; the handle it gives is handed back
+    // to release when the player lets the movie go.
+    std::function<bool(const std::string& name, Blocks& out, void*& handle)> fetch;
+    std::function<void(void* handle)> release;
 
+    // What the host was called for, in order: "trace TEXT", "loadAnimation
+    // NAME", "setExternVariable NAME VALUE", "freeAnimation".
+    std::vector<std::string> calls;
     // What the movies traced, one line each without its end.
     std::vector<std::string> traces;
     RecordingVurHost host;

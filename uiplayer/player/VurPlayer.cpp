@@ -307,8 +307,8 @@ void VurLoadAnimation(const char* name, const char* target)
 }
 
 void VurCompleteAnimationAsyncLoad(const std::shared_ptr<VurFile>& file, const std::uint8_t* image,
-                                   std::uint32_t imageSize, const std::uint8_t* constants,
-                                   std::uint32_t constantsSize, void* hostData)
+                                   std::uint32_t imageSize, const std::uint8_t* constants, std::uint32_t constantsSize,
+                                   void* hostData)
 {
     VurTarget* target = GetTargetRuv();
     if (target && target->Loader())
@@ -364,7 +364,8 @@ std::string CallFunction(const char* name, const char* target, int count, std::v
     if (function)
         function->AddRef();
     const int token = gVurActionInterpreter.PrepareForExecution();
-    gVurActionInterpreter.callFunction(owner, function ? function : static_cast<VurValue*>(gpUndefinedValue), pushed, nullptr);
+    gVurActionInterpreter.callFunction(owner, function ? function : static_cast<VurValue*>(gpUndefinedValue), pushed,
+                                       nullptr);
     gVurActionInterpreter.CleanupAfterExecution(token);
     std::string answer;
     if (gVurActionInterpreter.stackCount() > 0)
@@ -398,8 +399,8 @@ void VurCallFunction(const char* name, char* answer, const char* target, int cou
     va_end(args);
 }
 
-void VurCallFunctionBounded(const char* name, char* answer, std::uint32_t answerSize, const char* target,
-                            int count, ...)
+void VurCallFunctionBounded(const char* name, char* answer, std::uint32_t answerSize, const char* target, int count,
+                            ...)
 {
     std::va_list args;
     va_start(args, count);

@@ -58,8 +58,8 @@ void VurLoadAnimation(const char* name, const char* target);
 // The host's answer to its load slot: both blocks of the named file, which
 // the player copies.
 void VurCompleteAnimationAsyncLoad(const std::shared_ptr<VurFile>& file, const std::uint8_t* image,
-                                   std::uint32_t imageSize, const std::uint8_t* constants,
-                                   std::uint32_t constantsSize, void* hostData);
+                                   std::uint32_t imageSize, const std::uint8_t* constants, std::uint32_t constantsSize,
+                                   void* hostData);
 // The file the loader lists under the name, for a host completing a load.
 std::shared_ptr<VurFile> VurFindAnimationFile(const char* name);
 
@@ -69,8 +69,8 @@ std::shared_ptr<VurFile> VurFindAnimationFile(const char* name);
 // the whole text; the bounded one at most answerSize bytes with its zero.
 void VurCallFunction(const char* name, char* answer, const char* target, int count, ...);
 void VurCallFunctionV(const char* name, char* answer, const char* target, int count, std::va_list args);
-void VurCallFunctionBounded(const char* name, char* answer, std::uint32_t answerSize, const char* target,
-                            int count, ...);
+void VurCallFunctionBounded(const char* name, char* answer, std::uint32_t answerSize, const char* target, int count,
+                            ...);
 
 // Input from the host; dropped before start-up, during playback or without
 // a target. An event's third word is its device (1 the pointer) and its

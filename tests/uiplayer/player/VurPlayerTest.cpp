@@ -68,11 +68,7 @@ TEST(VurPlayer, WholeFramesStepAtTheMoviesFrameTimeAndTheRestIsKept)
         std::int32_t kept;
     };
     const Case cases[] = {
-        {{20}, 0, 20},
-        {{20, 20}, 1, 7},
-        {{66, 0}, 2, 0},
-        {{33, 33, 33, 1}, 3, 1},
-        {{0, 0, 0}, 0, 0},
+        {{20}, 0, 20}, {{20, 20}, 1, 7}, {{66, 0}, 2, 0}, {{33, 33, 33, 1}, 3, 1}, {{0, 0, 0}, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -114,8 +110,7 @@ TEST(VurPlayer, AMovieNameLosesItsEndingInAnyLetterCaseAndTheStageIsTheRootMovie
     ASSERT_TRUE(run.Add("steps", kSteps)) << run.error;
     VurLoadAnimation("steps.SwF", "_level0");
     VurUpdate(0, ~0u);
-    EXPECT_NE(std::find(run.host.calls.begin(), run.host.calls.end(), "9 loadAnimation steps"),
-              run.host.calls.end());
+    EXPECT_NE(std::find(run.calls.begin(), run.calls.end(), "loadAnimation steps"), run.calls.end());
     int width = 0;
     int height = 0;
     VurGetAnimationSize(&width, &height);
