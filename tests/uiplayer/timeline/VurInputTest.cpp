@@ -225,4 +225,58 @@ TEST(VurInput, ADraggedClipFollowsItsPointerInsideItsBounds)
     target.SetDragMC(nullptr, 0);
 }
 
+// An object listening to Mouse and Key, each handler tracing its event.
+const char kListeners[] = R"(movie version 8 stage 640 480 frame 20
+frame
+action {
+  push "o", 0, "Object"
+  newobject
+  setvariable
+  pushstringgetvar "o"
+  push "onMouseDown"
+  definefunction "" () {
+    push "mouse down"
+    trace
+  }
+  setmember
+  pushstringgetvar "o"
+  push "onMouseUp"
+  definefunction "" () {
+    push "mouse up"
+    trace
+  }
+  setmember
+  pushstringgetvar "o"
+  push "onKeyDown"
+  definefunction "" () {
+    push "key down"
+    trace
+  }
+  setmember
+  pushstringgetvar "o"
+  push 1
+  pushstringgetvar "Mouse"
+  push "addListener"
+  callmethod
+  pop
+  pushstringgetvar "o"
+  push 1
+  pushstringgetvar "Key"
+  push "addListener"
+  callmethod
+  pop
+}
+)";
+
+TEST(VurInput, ListenersHearPointerPressesAndKeysButNotPointerMoves)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kListeners)) << tree.error;
+    tree.Tick();
+    ASSERT_EQ(tree.Target().mouseListenerSet->Count(), 1);
+    ASSERT_EQ(tree.Target().listenerSet->Count(), 1);
+    EXPECT_EQ(Play(tree, {Move(10, 10), Press(), Release(), {1, 65, kDown, 3, 0}, {1, 65, kUp, 3, 0}}),
+              (std::vector<std::string>{"mouse down", "mouse up", "key down"}));
+}
+
 } // namespace vurinputtest
