@@ -83,6 +83,13 @@ void LoadFromScript(const char* name, const char* target)
     linker->Load(name, target);
 }
 
+// A holder taken out of its list takes its pending load with it.
+void CancelLoadOf(VurCIH* holder)
+{
+    if (VurLinker* linker = UpdateLinker())
+        linker->CancelLoad(holder);
+}
+
 bool CommonInitialize(const vurhost::VurInitParmsT& parms)
 {
     if (gbCommonInitialized)
@@ -184,6 +191,7 @@ bool VurUpdateInitialize(const vurhost::VurInitParmsT* parms, bool createTarget)
         return false;
     VurTimelineInitialize(copy);
     gVurMovieLoader = LoadFromScript;
+    gVurCancelLoad = CancelLoadOf;
     if (createTarget)
     {
         auto* target = new VurTarget(copy);
@@ -221,6 +229,7 @@ void VurUpdateShutdown()
         return;
     gbUpdateInitialized = 0;
     gVurMovieLoader = nullptr;
+    gVurCancelLoad = nullptr;
     if (VurTarget* target = gpDefualtTarget)
     {
         delete target;

@@ -9,6 +9,8 @@
 #include "uiplayer/player/VurTarget.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
 #include "uiplayer/timeline/VurCharacterInst.h"
+#include "uiplayer/timeline/VurDisplayList.h"
+#include "uiplayer/timeline/VurLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,32 @@ TEST(VurPlayer, AFunctionCallTakesTextArgumentsAndAnswersItsResultsText)
     EXPECT_EQ(gVurActionInterpreter.stackCount(), 0);
     VurCallFunction("ask", nullptr, nullptr, 0);
     EXPECT_EQ(run.traces.back(), "VurTrace: asked  ");
+}
+
+// A clip to load another movie into.
+const char kSlot[] = R"(movie version 8 stage 320 240 frame 33
+sprite 1
+frame
+end
+frame
+place 1 1 name "slot"
+)";
+
+TEST(VurPlayer, AClipTakenOutOfItsListTakesItsPendingLoadWithIt)
+{
+    VurPlayerRun run;
+    ASSERT_TRUE(run.Add("slot", kSlot)) << run.error;
+    VurLoadAnimation("slot", "_level0");
+    VurUpdate(0, ~0u);
+    VurCIH* slot = VurGetAnimationAtLevel(0)->GetFirstChild();
+    ASSERT_NE(slot, nullptr);
+    // The host has no "absent": its load stays pending.
+    VurLoadAnimation("absent", "slot");
+    VurLinker* linker = GetTargetRuv()->Linker();
+    ASSERT_NE(linker->findThingy(slot), nullptr);
+    VurGetAnimationAtLevel(0)->GetDisplayList()->removeObject(slot);
+    EXPECT_EQ(linker->findThingy(slot), nullptr);
+    EXPECT_EQ(run.Shutdown(), 0);
 }
 
 TEST(VurPlayer, InputBeforeAMovieIsDroppedAndNoClipUnderThePointerNamesNothing)

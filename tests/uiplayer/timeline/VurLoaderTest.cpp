@@ -190,6 +190,10 @@ TEST_F(Loading, AnUnloadFollowedByALoadOfTheSameNameShowsTheMovieAgainWithoutThe
     EXPECT_TRUE(level->IsLevelInst());
     EXPECT_EQ(level->GetDepth(), 0);
     EXPECT_TRUE(linker.Pending().empty());
+    // Nothing holds the file any more: it goes, and its host data goes back
+    // to the host once.
+    EXPECT_EQ(loader.findFile("B"), nullptr);
+    EXPECT_EQ(Calls("freeAnimation").size(), 1u);
 }
 
 TEST_F(Loading, ANewRequestForAClipReplacesItsPendingOneAndThatFileLosesItsReference)
