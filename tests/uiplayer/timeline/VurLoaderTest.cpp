@@ -196,6 +196,35 @@ TEST_F(Loading, AnUnloadFollowedByALoadOfTheSameNameShowsTheMovieAgainWithoutThe
     EXPECT_EQ(Calls("freeAnimation").size(), 1u);
 }
 
+TEST_F(Loading, AnUnloadedLevelWhoseMovieCodeIsStillReferencedBecomesAZombieAndAnEmptyHolderTakesItsPlace)
+{
+    linker.Load("B", "_level1");
+    linker.Update();
+    Complete("B", kB);
+    linker.Update();
+    VurCIH* shown = VurLevelHolder(tree.Target(), 1, false);
+    ASSERT_TRUE(shown && shown->IsAnimationInst());
+    shown->AddRef();
+    shown->IncZombieCount(); // a function of the movie is still held
+    linker.Load("", "_level1");
+    linker.Update();
+    EXPECT_EQ(shown->GetCIHState(), VurCIH::kZombie);
+    EXPECT_EQ(StateOf("B"), VurFile::kStateUnloaded);
+    const auto& zombies = VurZombieVector::Zombies();
+    EXPECT_NE(std::find(zombies.begin(), zombies.end(), shown), zombies.end());
+    VurCIH* now = VurLevelHolder(tree.Target(), 1, false);
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, shown);
+    EXPECT_EQ(now->GetDepth(), 1);
+    EXPECT_EQ(now->Name(), shown->Name());
+    EXPECT_FALSE(now->IsAnimationInst());
+    // Once nothing holds the movie's code the zombie goes.
+    shown->DecZombieCount();
+    VurUpdateZombieVector(false);
+    EXPECT_TRUE(zombies.empty());
+    shown->Release();
+}
+
 TEST_F(Loading, ANewRequestForAClipReplacesItsPendingOneAndThatFileLosesItsReference)
 {
     linker.Load("A", "_level0");
