@@ -8,6 +8,7 @@
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/object/VurGC.h"
 #include "uiplayer/object/VurObject.h"
+#include "uiplayer/object/builtin/VurMath.h"
 #include "uiplayer/player/VurTarget.h"
 #include "uiplayer/render/VurRenderItem.h"
 #include "uiplayer/render/VurRenderingContext.h"
@@ -301,7 +302,11 @@ void VurRender(VurAnimLevelE levels)
     VurDisplayListState* state = target->AnimationTarget()->Levels().State();
     if (!state || !state->First())
         return;
+    // The walk's transforms stack on a unit entry of their own.
+    const bool pushed = VurMath::ClipStackPushUnit() != nullptr;
     VurDecoupleTreeTraversal(state->First(), 0, *gpRenderingContext, kVurDraw, 0, levels, true);
+    if (pushed)
+        VurMath::ClipStackPop();
 }
 
 void VurLoadAnimation(const char* name, const char* target)
