@@ -24,6 +24,8 @@ std::uint32_t VurAnimationTarget::sLastId = 0;
 void* VurAnimationTarget::sapCIHMatrixHelper = nullptr;
 int VurAnimationTarget::sCurrentPlayer = 0;
 bool gbSavedInputsEnabled = false;
+VurStickRecord VurAnimationTarget::sgAStickLeft[VurAnimationTarget::kStickSources];
+VurStickRecord VurAnimationTarget::sgAStickRight[VurAnimationTarget::kStickSources];
 
 namespace
 {
@@ -303,6 +305,15 @@ VurAnimationTarget::VurAnimationTarget(const vurhost::VurInitParmsT& parms)
     // Key and Mouse add their listeners to the target being served.
     gVurInputSide.keyListeners = listenerSet;
     gVurInputSide.mouseListeners = mouseListenerSet;
+    gVurInputSide.stickRecord = [](int source, int code) -> const VurStickRecord* {
+        if (source < 0 || source >= kStickSources)
+            return nullptr;
+        if (code == kVurInputLeftStick)
+            return &sgAStickLeft[source];
+        if (code == kVurInputRightStick)
+            return &sgAStickRight[source];
+        return nullptr;
+    };
     // The collector reaches the queued, timed and waiting values from here.
     VurAddGlobalReferenceReporter(ReportCurrentTarget);
 }
@@ -322,6 +333,8 @@ VurAnimationTarget::~VurAnimationTarget()
         gVurInputSide.keyListeners = nullptr;
     if (gVurInputSide.mouseListeners == mouseListenerSet)
         gVurInputSide.mouseListeners = nullptr;
+    if (sCurrent == this)
+        gVurInputSide.stickRecord = nullptr;
     VurValueSet<VurValue*>::Destroy(listenerSet);
     VurValueSet<VurValue*>::Destroy(mouseListenerSet);
     listenerSet = nullptr;

@@ -148,6 +148,11 @@ public:
     VurValueSet<VurValue*>* listenerSet = nullptr;
     VurValueSet<VurValue*>* mouseListenerSet = nullptr;
     VurValueSet<VurValue*>* GetMouseListenerSet() const { return mouseListenerSet; }
+    // The analog sticks' readings, one record per source (the device of an
+    // event); the host writes them, Key reads them for stick events.
+    static constexpr int kStickSources = 256;
+    static VurStickRecord sgAStickLeft[kStickSources];
+    static VurStickRecord sgAStickRight[kStickSources];
     // When set, only it and its descendants get pointer and key clip events.
     VurCIH* inputMask = nullptr;
     void LeaveSets(VurCIH* holder);

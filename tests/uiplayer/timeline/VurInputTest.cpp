@@ -268,6 +268,20 @@ action {
 }
 )";
 
+TEST(VurInput, KeyReadsAStickFromTheTablesOfItsSource)
+{
+    VurClipTree tree;
+    VurAnimationTarget::sgAStickLeft[3] = {0.5f, -0.25f};
+    VurAnimationTarget::sgAStickRight[3] = {1.0f, 0.75f};
+    ASSERT_NE(gVurInputSide.stickRecord, nullptr);
+    EXPECT_EQ(gVurInputSide.stickRecord(3, kVurInputLeftStick), &VurAnimationTarget::sgAStickLeft[3]);
+    EXPECT_EQ(gVurInputSide.stickRecord(3, kVurInputRightStick)->y, 0.75f);
+    EXPECT_EQ(gVurInputSide.stickRecord(3, 65), nullptr);
+    EXPECT_EQ(gVurInputSide.stickRecord(256, kVurInputLeftStick), nullptr);
+    VurAnimationTarget::sgAStickLeft[3] = {};
+    VurAnimationTarget::sgAStickRight[3] = {};
+}
+
 TEST(VurInput, ListenersHearPointerPressesAndKeysButNotPointerMoves)
 {
     VurClipTree tree;
