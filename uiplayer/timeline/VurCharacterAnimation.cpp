@@ -20,6 +20,8 @@ VurFile::~VurFile()
     // The host's handle goes back once, whatever state the file ended in.
     if (ownsHostData && mHostData && gVurFuncs.freeAnimation)
         gVurFuncs.freeAnimation(mHostData);
+    if (pendingHostData && gVurFuncs.freeAnimation)
+        gVurFuncs.freeAnimation(pendingHostData);
 }
 
 std::vector<std::string> VurFile::ImportNames() const

@@ -100,6 +100,9 @@ public:
     VurLoader* loader = nullptr;
     std::vector<std::shared_ptr<VurFile>> importedFiles;
     bool ownsHostData = false;
+    // What the host's load slot answered while the load is under way; the
+    // completion's host data replaces it.
+    void* pendingHostData = nullptr;
 
 private:
     std::vector<std::uint8_t> mImage;

@@ -102,6 +102,12 @@ void VurLoader::CompleteLoad(const std::shared_ptr<VurFile>& file, const std::ui
         return;
     // The host's queue lets go of the file once it has completed.
     std::shared_ptr<VurFile> keep = file;
+    void* pending = file->pendingHostData;
+    file->pendingHostData = nullptr;
+    if (!hostData)
+        hostData = pending;
+    else if (pending && pending != hostData && gVurFuncs.freeAnimation)
+        gVurFuncs.freeAnimation(pending);
     mLoading.erase(std::remove(mLoading.begin(), mLoading.end(), file), mLoading.end());
     std::vector<std::uint8_t> imageBytes(image, image + imageSize);
     std::vector<std::uint8_t> constantBytes;
@@ -163,9 +169,11 @@ void VurLoader::Update()
             {
                 file->setState(VurFile::kStateLoading);
                 mLoading.push_back(file->shared_from_this());
-                // The host may complete the load before it answers.
-                if (gVurFuncs.loadAnimation)
-                    gVurFuncs.loadAnimation(file->name.c_str());
+                // The host may complete the load before it answers; until it
+                // completes, its answer is the handle to give back.
+                void* answer = gVurFuncs.loadAnimation ? gVurFuncs.loadAnimation(file->name.c_str()) : nullptr;
+                if (file->state == VurFile::kStateLoading && answer)
+                    file->pendingHostData = answer;
                 k = 0;
                 continue;
             }

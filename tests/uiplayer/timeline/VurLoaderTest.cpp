@@ -234,6 +234,16 @@ TEST_F(Loading, ANewRequestForAClipReplacesItsPendingOneAndThatFileLosesItsRefer
     EXPECT_EQ(a.use_count(), held - 1);
     ASSERT_EQ(linker.Pending().size(), 1u);
     EXPECT_EQ(linker.Pending()[0].file->name, "B");
+    // A file the host is still loading goes back to the host with the
+    // handle its load slot answered, once, when it is cancelled.
+    linker.Update();
+    a.reset();
+    EXPECT_TRUE(Calls("freeAnimation").empty());
+    loader.CancelPreloadedAnimation("B");
+    ASSERT_NE(loader.findFile("B"), nullptr); // the pending load holds it
+    linker.Load("D", "_level0");
+    EXPECT_EQ(loader.findFile("B"), nullptr);
+    EXPECT_EQ(Calls("freeAnimation").size(), 1u);
     // A path that leads to no clip asks for nothing.
     linker.Load("C", "nowhere.at.all");
     EXPECT_EQ(loader.findFile("C"), nullptr);
