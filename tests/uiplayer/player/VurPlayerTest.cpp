@@ -68,9 +68,17 @@ TEST(VurPlayer, WholeFramesStepAtTheMoviesFrameTimeAndTheRestIsKept)
         std::vector<std::uint32_t> updates;
         int frames;
         std::int32_t kept;
+        bool recording = false;
     };
     const Case cases[] = {
-        {{20}, 0, 20}, {{20, 20}, 1, 7}, {{66, 0}, 2, 0}, {{33, 33, 33, 1}, 3, 1}, {{0, 0, 0}, 0, 0},
+        {{20}, 0, 20},
+        {{20, 20}, 1, 7},
+        {{66, 0}, 2, 0},
+        {{33, 33, 33, 1}, 3, 1},
+        {{100}, 3, 1},
+        {{0, 0, 0}, 0, 0},
+        // While input is recorded an update steps one frame at most.
+        {{100}, 1, 67, true},
     };
     for (const Case& c : cases)
     {
@@ -82,12 +90,43 @@ TEST(VurPlayer, WholeFramesStepAtTheMoviesFrameTimeAndTheRestIsKept)
         ASSERT_EQ(run.traces, (std::vector<std::string>{"VurTrace: one"}));
         run.traces.clear();
         const std::uint32_t before = VurCurrentTick();
+        gbSavedInputsEnabled = c.recording;
         for (std::uint32_t ms : c.updates)
             VurUpdate(ms, ~0u);
+        gbSavedInputsEnabled = false;
         EXPECT_EQ(static_cast<int>(run.traces.size()), c.frames) << c.updates.size();
         EXPECT_EQ(Kept(), c.kept) << c.updates.size();
         EXPECT_EQ(VurCurrentTick() - before, 33u * static_cast<std::uint32_t>(c.frames));
     }
+}
+
+// Its first frame asks for "steps" in its own level.
+const char kSwap[] = R"(movie version 8 stage 320 240 frame 33
+frame
+action {
+  push "steps.swf", "_level0"
+  geturl2
+}
+frame
+action {
+  push "swap two"
+  trace
+}
+)";
+
+TEST(VurPlayer, AMovieReplacedDuringAFrameEndsTheSteppingAndTheNewOneStartsWithNothingKept)
+{
+    VurPlayerRun run;
+    ASSERT_TRUE(run.Add("steps", kSteps)) << run.error;
+    ASSERT_TRUE(run.Add("swap", kSwap)) << run.error;
+    VurLoadAnimation("swap", "_level0");
+    VurUpdate(0, ~0u);
+    EXPECT_TRUE(run.traces.empty());
+    // Three frames' worth: the first step puts "steps" in level 0 and ends it.
+    VurUpdate(100, ~0u);
+    EXPECT_EQ(run.traces, (std::vector<std::string>{"VurTrace: one"}));
+    EXPECT_EQ(Kept(), 0);
+    EXPECT_EQ(VurGetAnimationAtLevel(0)->GetAnimationInst()->File()->name, "steps");
 }
 
 TEST(VurPlayer, WithNoMovieEachUpdateAdvancesTheClockByOneWhateverTheTime)
