@@ -2,7 +2,10 @@
 // frame actions, clip events and listener calls wait in a circular queue
 // and run together in `RunActions`; interval timers call their functions as
 // frame steps pass; holders made since the last pass get their first frame,
-// and removed holders are released once no script runs.
+// and removed holders are released once no script runs. Its input queue
+// turns the host's pointer and key input, once a frame step, into clip
+// events (press, release, roll-over and drag per controller) and listener
+// calls.
 #pragma once
 
 #include "uiplayer/object/builtin/VurInput.h"
