@@ -793,7 +793,7 @@ void VurAnimationTarget::RunActions()
     {
         q.SetCurItem(i);
         VurActionPool slot = q.Slot(i);
-        sCurrentPlayer = static_cast<int>((slot.input.word >> 2) & 0xffu);
+        sCurrentPlayer = static_cast<int>(slot.input.controller);
         // Key and Mouse answer from the event being dispatched.
         gVurCurrentInput = slot.input;
         if (slot.kind == 1)

@@ -268,6 +268,39 @@ action {
 }
 )";
 
+// A button that starts dragging itself when pressed.
+const char kDraggable[] = R"(movie version 8 stage 640 480 frame 20
+shape 1 bounds 0 0 10 10
+sprite 2
+frame
+place 1 1
+end
+frame
+place 1 2 name "button" matrix 1 0 0 1 100 100
+event 0x400 0 {
+  push "free", 0, "_root.button"
+  startdrag
+}
+)";
+
+TEST(VurInput, APressHandlerDragsWithTheControllerThatPressed)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(kDraggable)) << tree.error;
+    tree.Tick();
+    Play(tree, {Move(105, 105, 2), Press(2)});
+    const VurAnimationTarget::DragRecord* drag = tree.Target().GetDragPos(2);
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->clip, tree.At({1}));
+    // The pointer that pressed moves the clip (locked to it); another one
+    // does not.
+    Play(tree, {Move(205, 155, 0), Move(305, 255, 2)});
+    tree.Target().ProcessInputs();
+    EXPECT_EQ(tree.At({1})->GetPositionMatrixConst().tx, 305.0f);
+    EXPECT_EQ(tree.At({1})->GetPositionMatrixConst().ty, 255.0f);
+    tree.Target().SetDragMC(nullptr, 2);
+}
+
 TEST(VurInput, KeyReadsAStickFromTheTablesOfItsSource)
 {
     VurClipTree tree;
