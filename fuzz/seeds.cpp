@@ -2264,6 +2264,10 @@ int Run(int argc, char** argv)
     // Tick, run, jump the first clip to frame 2, tick, run, 40 ms of timers,
     // remove the first clip, tick, run, unload.
     ok &= MovieSeeds(root / "vur_timeline", {0, 2, 1, 0, 2, 0, 2, 3, 40, 4, 0, 0, 2, 5});
+    // Load into level 0, complete, update; load twice; unload and load again
+    // by name before an update; unload, update, cancel.
+    ok &=
+        MovieSeeds(root / "vur_loader", {0, 0, 3, 0, 1, 0, 3, 0, 0, 0, 0, 1, 3, 0, 4, 0, 0, 0, 3, 0, 4, 0, 3, 0, 5, 0});
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s: %s\n", argv[1], gSaveError.c_str());

@@ -463,7 +463,7 @@ void VurCIH::ClearCIH(bool keepInstance)
                     VurZombieVector::Push(this);
                     SetCIHState(kZombie);
                     if (file)
-                        file->state = VurFile::kStateUnloaded;
+                        file->setState(VurFile::kStateUnloaded);
                     TellUnloaded(0, file);
                     VurPartialGarbageCollection();
                     return;

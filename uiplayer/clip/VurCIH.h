@@ -31,11 +31,11 @@ struct VurFunctionCalls
 extern VurFunctionCalls gVurFunctionCalls;
 void VurDefaultFunctionCalls();
 
-// Where loadMovie and unloadMovie send a movie's base name (empty to
-// unload) and the dotted path of the clip it goes into; nothing is loaded
-// while it is null.
-using VurMovieLoader = void (*)(const char* name, const char* target);
-extern VurMovieLoader gVurMovieLoader;
+// Where loadMovie and unloadMovie send a movie (gVurMovieLoader, with the
+// interpreter's URL opcodes).
+// Whether script text names a movie by its base name alone: no folder
+// separator, drive or "..", so a script can reach no other file.
+bool VurIsMovieBaseName(const std::string& name);
 
 struct VurClipEvent
 {

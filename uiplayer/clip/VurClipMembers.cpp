@@ -676,7 +676,15 @@ VurValue* Method(int code)
 
 } // namespace
 
-VurMovieLoader gVurMovieLoader = nullptr;
+bool VurIsMovieBaseName(const std::string& name)
+{
+    if (name.empty())
+        return true;
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos || name.find(':') != std::string::npos)
+        return false;
+    return true;
+}
 
 void VurCIH::CleanNativeFunctions()
 {

@@ -247,6 +247,14 @@ extern std::int32_t gnCurTick;
 // tree installs it at its start-up.
 using VurDisplayTreeNames = VurValue* (*)(VurValue* self, const char* name);
 void VurSetDisplayTreeNames(VurDisplayTreeNames resolver);
+// Where loadMovie, unloadMovie and the URL opcodes send a movie's name
+// (empty to unload) and the dotted path of the clip it goes into; nothing is
+// loaded while it is null.
+using VurMovieLoader = void (*)(const char* name, const char* target);
+extern VurMovieLoader gVurMovieLoader;
+// The text without a trailing ".swf" (any letter case); false when it had none.
+bool VurRemoveMovieSuffix(std::string& url);
+
 // The dot-form path of a clip, for TargetPath; installed with the names.
 using VurClipPathNamer = std::string (*)(VurValue* clip);
 void VurSetClipPathNamer(VurClipPathNamer namer);

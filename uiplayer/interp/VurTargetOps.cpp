@@ -16,6 +16,20 @@
 #include <string>
 
 std::int32_t gnCurTick = 0;
+VurMovieLoader gVurMovieLoader = nullptr;
+
+bool VurRemoveMovieSuffix(std::string& url)
+{
+    if (url.size() < 4)
+        return false;
+    std::string tail = url.substr(url.size() - 4);
+    for (char& ch : tail)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (tail != ".swf")
+        return false;
+    url.resize(url.size() - 4);
+    return true;
+}
 
 namespace
 {
@@ -169,18 +183,23 @@ void SetProperty(Interp& interp, Context& context)
     interp.stackPop(3);
 }
 
-// Loading a movie or variables from a url waits for the linker; a command
-// goes to the host.
+// A movie url goes to the linker by its name without ".swf" (the empty url
+// empties the target); a command goes to the host.
 void GetUrl(Interp& interp, Context& context)
 {
     vurformat::Instruction ins;
     if (!ReadOperand(interp, context, ins))
         return;
-    const std::string url(vurformat::TextAt(context.source->image, OperandWord(context, ins)));
+    std::string url(vurformat::TextAt(context.source->image, OperandWord(context, ins)));
     const std::string target(
         vurformat::TextAt(context.source->image, ReadU32BE(context.source->image.data() + ins.operandAt + 4)));
     if (IsFSCommand(url))
+    {
         Command(url, target);
+        return;
+    }
+    if ((VurRemoveMovieSuffix(url) || url.empty()) && gVurMovieLoader)
+        gVurMovieLoader(url.c_str(), target.c_str());
 }
 
 void GetUrl2(Interp& interp, Context& context)
@@ -188,29 +207,32 @@ void GetUrl2(Interp& interp, Context& context)
     vurformat::Instruction ins;
     if (!ReadOperand(interp, context, ins) || !Need(interp, context, 2))
         return;
-    const std::string url = TextOf(interp.stackAt(1));
+    std::string url = TextOf(interp.stackAt(1));
     if (IsFSCommand(url))
     {
         Command(url, TextOf(interp.stackAt(0)));
         interp.stackPop(2);
         return;
     }
-    std::string lower = url;
-    for (char& ch : lower)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const bool movie = url.empty() || (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".swf") == 0);
-    if (!movie)
+    if (VurRemoveMovieSuffix(url) || url.empty())
     {
-        VurValue* target = interp.stackAt(0);
-        if (target->isString())
-            target = interp.getVariable(context.target, context.targetOverride, TextOf(target).c_str());
-        target->AddRef();
+        // A target that names a clip goes by the clip's own path.
+        std::string target = TextOf(interp.stackAt(0));
+        VurValue* clip = interp.getVariable(context.target, context.targetOverride, target.c_str());
+        if (clip && clip->isCIH(false) && sClipPath)
+            target = sClipPath(clip);
         interp.stackPop(2);
-        interp.loadVariables(target, context.targetOverride, url.c_str());
-        target->Release();
+        if (gVurMovieLoader)
+            gVurMovieLoader(url.c_str(), target.c_str());
         return;
     }
+    VurValue* target = interp.stackAt(0);
+    if (target->isString())
+        target = interp.getVariable(context.target, context.targetOverride, TextOf(target).c_str());
+    target->AddRef();
     interp.stackPop(2);
+    interp.loadVariables(target, context.targetOverride, url.c_str());
+    target->Release();
 }
 
 } // namespace vurops

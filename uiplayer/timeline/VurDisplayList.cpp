@@ -378,7 +378,8 @@ VurCIH* VurDisplayList::placeObject(VurCIH* holder, std::int32_t depth, const Vu
     }
     if (holder->IsDynamicTextInst() && gVurInitParms.Flag(vurhost::VurInitParmsT::kDefaultMouseWheel) && target)
     {
-        target->mouseListenerSet.push_back(holder);
+        if (target->mouseListenerSet)
+            target->mouseListenerSet->add(holder);
         target->inputSet.push_back(holder);
     }
     if (holder->IsSpriteInst() && initObject && !initObject->isUndefined())
