@@ -33,9 +33,6 @@ void VurDefaultFunctionCalls();
 
 // Where loadMovie and unloadMovie send a movie (gVurMovieLoader, with the
 // interpreter's URL opcodes).
-// Whether script text names a movie by its base name alone: no folder
-// separator, drive or "..", so a script can reach no other file.
-bool VurIsMovieBaseName(const std::string& name);
 
 struct VurClipEvent
 {

@@ -676,16 +676,6 @@ VurValue* Method(int code)
 
 } // namespace
 
-bool VurIsMovieBaseName(const std::string& name)
-{
-    if (name.empty())
-        return true;
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-        name.find("..") != std::string::npos || name.find(':') != std::string::npos)
-        return false;
-    return true;
-}
-
 void VurCIH::CleanNativeFunctions()
 {
     for (VurNativeFunction** cell : {&psMethod_duplicateMovieClip, &psMethod_gotoAndPlay,

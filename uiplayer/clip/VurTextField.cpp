@@ -454,10 +454,10 @@ bool MemberSet(VurCIH* h, const QZStringC& name, VurValue* value)
         VurAnimationTarget* target = VurAnimationTarget::Current();
         if (field.mouseWheel && target)
         {
-            auto& listeners = target->mouseListenerSet;
-            if (std::find(listeners.begin(), listeners.end(), h) == listeners.end())
+            VurValueSet<VurValue*>* listeners = target->mouseListenerSet;
+            if (listeners && !listeners->has(h))
             {
-                listeners.push_back(h);
+                listeners->add(h);
                 auto& input = target->inputSet;
                 if (std::find(input.begin(), input.end(), h) == input.end())
                     input.push_back(h);

@@ -165,9 +165,10 @@ TEST(VurTextField, AWheelEnabledFieldJoinsTheMouseListenersOnce)
     tree.Tick();
     EXPECT_EQ(tree.Traces(), Traced({"true"}));
     VurCIH* field = tree.At({1});
-    const auto& listeners = tree.Target().mouseListenerSet;
+    const VurValueSet<VurValue*>* listeners = tree.Target().mouseListenerSet;
     const auto& input = tree.Target().inputSet;
-    EXPECT_EQ(std::count(listeners.begin(), listeners.end(), field), 1);
+    ASSERT_NE(listeners, nullptr);
+    EXPECT_TRUE(listeners->has(field));
     EXPECT_EQ(std::count(input.begin(), input.end(), field), 1);
 }
 
