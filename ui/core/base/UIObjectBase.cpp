@@ -17,6 +17,7 @@
 #include "ui/core/base/UI3D.h"
 #include "ui/core/base/UIFrameTables.h"
 #include "ui/core/base/UIObjectLinks.h"
+#include "ui/core/text/UIDB.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -38,8 +39,7 @@ constexpr DefaultSound kDefaultSounds[] = {
 
 void SetAnalogNavigation(int value)
 {
-    if (UIScreenLinks* links = GetUIScreenLinks())
-        links->UIDBSetInt(kAnalogNavigation, value);
+    UIDB::UIDBSetInt(kAnalogNavigation, value);
 }
 
 Audio::cSoundPlayer* GameSoundPlayer()

@@ -86,9 +86,12 @@ TEST(LanguageFiles, EachLanguageNumberNamesItsOwnFilesOrNone)
         const char* keys;
     };
     const Case cases[] = {
-        {0, "loc_be_ENG_US.strings", "loc_be_ENG_US.keys"}, {1, nullptr, nullptr},
-        {2, "loc_be_FRE_FR.strings", "loc_be_FRE_FR.keys"}, {6, "loc_be_DUT_NL.strings", "loc_be_DUT_NL.keys"},
-        {7, nullptr, nullptr},                              {20, nullptr, nullptr},
+        {0, "loc_be_ENG_US.strings", "loc_be_ENG_US.keys"},
+        {1, nullptr, nullptr},
+        {2, "loc_be_FRE_FR.strings", "loc_be_FRE_FR.keys"},
+        {6, "loc_be_DUT_NL.strings", "loc_be_DUT_NL.keys"},
+        {7, nullptr, nullptr},
+        {20, nullptr, nullptr},
     };
     for (const Case& c : cases)
     {
