@@ -249,8 +249,7 @@ void PutValue(const AngleTag& tag, SubstitutionOutput& out)
     case TagValue::TwoDigits:
     {
         char number[16];
-        Snprintf(number, sizeof number, tag.value == TagValue::Number ? "%d" : "%02d",
-                      UIDB::UIDBGetInt(tag.record));
+        Snprintf(number, sizeof number, tag.value == TagValue::Number ? "%d" : "%02d", UIDB::UIDBGetInt(tag.record));
         out.Put(number);
         break;
     }

@@ -46,7 +46,7 @@ struct Substitution : ::testing::Test
     {
         std::vector<unsigned short> buffer = Wide(text.c_str());
         buffer.resize(static_cast<std::size_t>(capacity) > buffer.size() ? static_cast<std::size_t>(capacity)
-                                                                            : buffer.size());
+                                                                         : buffer.size());
         const std::vector<unsigned short> a = Wide(first ? first : "");
         const std::vector<unsigned short> b = Wide(second ? second : "");
         const bool replaced = UIQDTarget::UIQDSubstitutionStrings(buffer.data(), capacity, first ? a.data() : nullptr,
@@ -136,9 +136,8 @@ TEST_F(Substitution, ResultsAreCutAtTheScratchAndAtTheCallersBuffer)
         const std::vector<unsigned short> first = Wide("abcdef");
         UIQDTarget::UIQDSubstitutionStrings(buffer.data(), c.capacity, first.data(), nullptr);
         EXPECT_EQ(Narrow(buffer.data()), c.result) << c.text;
-        EXPECT_EQ(buffer[static_cast<std::size_t>(c.capacity)], c.capacity < static_cast<int>(text.size())
-                                                                    ? text[static_cast<std::size_t>(c.capacity)]
-                                                                    : 0xFFFF)
+        EXPECT_EQ(buffer[static_cast<std::size_t>(c.capacity)],
+                  c.capacity < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(c.capacity)] : 0xFFFF)
             << "nothing written past the buffer: " << c.text;
     }
     EXPECT_FALSE(UIQDTarget::UIQDSubstitutionStrings(nullptr, 16, nullptr, nullptr));
