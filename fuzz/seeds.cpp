@@ -2120,6 +2120,14 @@ int Run(int argc, char** argv)
         texts.female = {{12, 7}};
         ok &= Save(root / "loc_strings", "titles", LocStringsSeed(texts));
     }
+    {
+        // The movie's names and values, one a line: write the mood meter and a
+        // name, read them back, read a clock text, shut the store and read.
+        const std::string lines = "uidb:i:MoodMeter\n7\nuidb:s:TavName\nZo\xC3\xAB\n"
+                                  "qd:NewUIStrings:0:hud_clock\nuidb:s:meridian\n";
+        ok &= Save(root / "ui_variables", "movie",
+                   fuzzops::Join({1, 0, 1, 1, 2, 3, 0, 0, 0, 2, 0, 4, 2, 0, 0, 5}, Bytes(lines.begin(), lines.end())));
+    }
     ok &= WishesSeeds(root / "wishes_data");
     ok &= WishesManagerRecordSeeds(root / "wishes_manager_record");
     ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
