@@ -24,6 +24,7 @@
 #include "platform/wpad/WPAD.h"
 #include "render/ENgcRenderServices.h"
 #include "ui/core/text/Localization.h"
+#include "ui/core/text/UIDB.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -441,7 +442,9 @@ int main(int argc, char** argv)
     OSHostCatchPowerSignals();
 
     // The UI core gives the game its texts; the game's start-up reads them.
+    // The appearance code's UIDB values come from the UI's store.
     localization::InstallTextServices();
+    UIDB::InstallGameServices();
     int init = MainInit(argc, argv);
     if (init != 0)
     {

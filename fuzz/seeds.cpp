@@ -1828,8 +1828,10 @@ Bytes LocStringsSeed(const tavsdisc::LocStringsDesc& desc)
     data.insert(data.end(), strings.begin(), strings.end());
     data.insert(data.end(), keys.begin(), keys.end());
     data.insert(data.end(), gender.begin(), gender.end());
-    // Read again, look up key 12 and the female form, rewrite, clear.
-    return fuzzops::Join({0, 1, 0, 0, 0, 12, 2, 3}, data);
+    // Read again, look up key 12 and the female form, substitute the tags
+    // of the third text in a buffer of 10 units with extra texts, rewrite,
+    // clear.
+    return fuzzops::Join({0, 1, 0, 0, 0, 12, 4, 0, 2, 0, 10, 1, 2, 3}, data);
 }
 
 bool WaypointSeeds(const std::filesystem::path& folder)
@@ -2112,10 +2114,19 @@ int Run(int argc, char** argv)
     {
         tavsdisc::LocStringsDesc texts;
         std::string locError;
-        tavsdisc::CompileLocText("12 = Hungry\n7 = Has to Pee\n12 = again\n4294967295 = \xC3\xA9t\xC3\xA9\n", texts,
-                                 locError);
+        tavsdisc::CompileLocText("12 = Hungry\n7 = Has to Pee\n12 = again\n4294967295 = \xC3\xA9t\xC3\xA9\n"
+                                 "3 = {1.amount} of <money>\n5 = <hour>:<minutes> <meridian>\n",
+                                 texts, locError);
         texts.female = {{12, 7}};
         ok &= Save(root / "loc_strings", "titles", LocStringsSeed(texts));
+    }
+    {
+        // The movie's names and values, one a line: write the mood meter and a
+        // name, read them back, read a clock text, shut the store and read.
+        const std::string lines = "uidb:i:MoodMeter\n7\nuidb:s:TavName\nZo\xC3\xAB\n"
+                                  "qd:NewUIStrings:0:hud_clock\nuidb:s:meridian\n";
+        ok &= Save(root / "ui_variables", "movie",
+                   fuzzops::Join({1, 0, 1, 1, 2, 3, 0, 0, 0, 2, 0, 4, 2, 0, 0, 5}, Bytes(lines.begin(), lines.end())));
     }
     ok &= WishesSeeds(root / "wishes_data");
     ok &= WishesManagerRecordSeeds(root / "wishes_manager_record");

@@ -97,12 +97,6 @@ void RecordingUIHost::StopLoopSound()
     calls.push_back("loop stop");
 }
 
-void RecordingUIHost::UIDBSetInt(const char* name, int value)
-{
-    calls.push_back(std::string("uidb ") + name + " " + std::to_string(value));
-    uidb[name] = value;
-}
-
 void RecordingUIHost::SetScreenFocus(int screen, bool focus, bool remember)
 {
     calls.push_back("focus " + std::to_string(screen) + " " + std::to_string(focus) + " " + std::to_string(remember));

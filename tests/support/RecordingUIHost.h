@@ -38,7 +38,6 @@ public:
     void PlayLoopSound(unsigned int soundId) override;
     void StopLoopSound() override;
 
-    void UIDBSetInt(const char* name, int value) override;
     void SetScreenFocus(int screen, bool focus, bool remember) override;
     void ScreenToTopIfShowing(int screen) override;
 
@@ -56,7 +55,6 @@ public:
     // The commands each pushed filter passes, by handle; popped filters go.
     std::map<unsigned int, std::set<int>> filters;
     std::vector<Sound> sounds;
-    std::map<std::string, int> uidb;
     UIObjectBase* handler = nullptr;
     // What a movie function answers into the result buffer.
     std::string callAnswer;

@@ -20,6 +20,7 @@
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/gamedata/LocStringsWriter.h"
 #include "tools/disc/gamedata/QuickdataCompiler.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
 #include "tools/disc/gamedata/WishesWriter.h"
@@ -99,8 +100,9 @@ const char* const kUsage =
     "  anim|notetracks FILE [OFFSET [LENGTH]]   an animation (ANIMATIO.ARC) with its channels and\n"
     "      decoded keys, or a note track's notes (NOTETRAC.ARC), at the archive listing's OFFSET\n"
     "  anim|notetracks DISC NAME   the same by the resource's name: an animation with its notes\n"
-    "  strings DISC [LANGUAGE]   a language's texts by key (the language tables of binaries, 0\n"
-    "      by default)\n"
+    "  strings DISC [LANGUAGE [NAME...]]   a language's texts by key (the language tables of\n"
+    "      binaries, 0 by default); with names, only theirs (a key as the language sources write\n"
+    "      it: a number, a name, or ui:NAME for a UI text)\n"
     "  wishes FILE   the wishes resource WANTDATA_GC_WFN cut from BINARIES.ARC, or its text\n"
     "      FILE.wishes (content/binaries/WANTDATA_GC_WFN.wishes)\n"
     "  table DISC quickdatas|binaries NAME [LANGUAGE [CONTENT]]   a table resource by its name\n"
@@ -1323,22 +1325,22 @@ int DumpDemographics(const std::string& disc)
 
 // A language's texts as the game reads them: its strings and keys resources
 // and the gender map, from the disc's binaries.
-int DumpStrings(const std::string& disc, int language)
+int DumpStrings(const std::string& disc, int language, const std::vector<std::string>& names)
 {
     const locformat::LanguageFiles& files = locformat::FilesOf(language);
     Bytes blobs[3];
-    const char* names[3] = {files.strings, files.keys, locformat::kGenderName};
+    const char* resources[3] = {files.strings, files.keys, locformat::kGenderName};
     for (int i = 0; i < 3; ++i)
     {
         Bytes bytes;
         // The gender map may be missing.
-        if (!FindResource(disc, "binaries", EResourceManager::CalcId(names[i]), bytes, i == 2))
+        if (!FindResource(disc, "binaries", EResourceManager::CalcId(resources[i]), bytes, i == 2))
         {
             if (i == 2)
                 continue;
             return 1;
         }
-        if (!BinaryPayload(bytes, names[i], blobs[i]))
+        if (!BinaryPayload(bytes, resources[i], blobs[i]))
             return 1;
         blobs[i].pop_back();
     }
@@ -1350,10 +1352,7 @@ int DumpStrings(const std::string& disc, int language)
                      table.GetReason().c_str());
         return 1;
     }
-    std::printf("%s (language %d): %zu texts, %zu female forms\n", files.strings, language, table.GetEntries().size(),
-                table.GetGenderMap().size());
-    for (const auto& [key, text] : table.GetEntries())
-    {
+    const auto printable = [](const unsigned short* text) {
         std::string line;
         for (const unsigned short* unit = text; *unit; ++unit)
         {
@@ -1366,6 +1365,31 @@ int DumpStrings(const std::string& disc, int language)
                 line += escaped;
             }
         }
+        return line;
+    };
+    std::printf("%s (language %d): %zu texts, %zu female forms\n", files.strings, language, table.GetEntries().size(),
+                table.GetGenderMap().size());
+    // Named texts only: their keys as the language sources make them.
+    if (!names.empty())
+    {
+        int missing = 0;
+        for (const std::string& name : names)
+        {
+            std::uint32_t key = 0;
+            const unsigned short* text = tavsdisc::ParseLocKey(name, key) ? table.Find(static_cast<int>(key)) : nullptr;
+            if (text)
+                std::printf("  %08x %s = %s\n", key, name.c_str(), printable(text).c_str());
+            else
+            {
+                std::printf("  %08x %s: no text\n", key, name.c_str());
+                ++missing;
+            }
+        }
+        return missing == 0 ? 0 : 1;
+    }
+    for (const auto& [key, text] : table.GetEntries())
+    {
+        const std::string line = printable(text);
         const unsigned int female = table.FemaleKey(static_cast<unsigned int>(key));
         if (female != static_cast<unsigned int>(key))
             std::printf("  %08x %s (female form: %08x)\n", static_cast<unsigned int>(key), line.c_str(), female);
@@ -1414,7 +1438,7 @@ int Run(int argc, char** argv)
                   {"character", 1, 3},  {"movie", 1, 2},         {"ambientscore", 1, 2},  {"world", 1, 1},
                   {"thmb", 2, 2},       {"commodities", 2, 2},   {"moodlets", 2, 2},      {"person", 2, 2},
                   {"tuning", 1, 1},     {"waypoints", 1, 1},     {"recipe", 1, 1},        {"options", 1, 1},
-                  {"influences", 1, 1}, {"strings", 1, 2},       {"anim", 1, 3},          {"notetracks", 1, 3},
+                  {"influences", 1, 1}, {"strings", 1, 64},      {"anim", 1, 3},          {"notetracks", 1, 3},
                   {"wishes", 1, 1},     {"relationships", 2, 2}, {"opportunity", 2, 2},   {"opportunities", 2, 2},
                   {"career", 2, 6},     {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
                   {"traits", 2, 2},     {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
@@ -1488,7 +1512,10 @@ int Run(int argc, char** argv)
         long long language = 0;
         if (!NumberArgument(argc, argv, 3, "LANGUAGE", locformat::kLanguageCount - 1, language))
             return 2;
-        return DumpStrings(argv[2], static_cast<int>(language));
+        std::vector<std::string> names;
+        for (int i = 4; i < argc; ++i)
+            names.emplace_back(argv[i]);
+        return DumpStrings(argv[2], static_cast<int>(language), names);
     }
     if (kind == "wishes")
         return DumpWishes(argv[2]);

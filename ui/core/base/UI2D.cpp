@@ -1,10 +1,14 @@
 #include "ui/core/base/UI2D.h"
 
+#include "engine/core/EGraphics.h"
 #include "engine/formats/graphics/ERShader.h"
+#include "engine/formats/graphics/ETexture.h"
 #include "engine/resource/EResourceManager.h"
 #include "engine/resource/EResourceTypes.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -38,7 +42,50 @@ public:
     {
         return picture->GetMultiShaderStateID(state);
     }
+    ERShader* MakeThumbnailPicture(const SelectorThumbnail& thumbnail) override;
 };
+
+// The thumbnail's palette colours become the pixels of a texture of its
+// size, and that texture the only pass of a shader of its own, which no
+// manager lists: the last reference given back deletes both.
+ERShader* ShaderManagerPictures::MakeThumbnailPicture(const SelectorThumbnail& thumbnail)
+{
+    if (!_pGfx)
+        return nullptr;
+    ETextureDef def;
+    def.width = SelectorThumbnail::kSide;
+    def.height = SelectorThumbnail::kSide;
+    def.format = kTexFormatRGBA32;
+    def.bitsPerPixel = 32;
+    ETexture* texture = _pGfx->CreateTexture(def, false);
+    if (!texture)
+        return nullptr;
+    int pitch = 0;
+    int rows = 0;
+    unsigned char* pixels =
+        texture->UpdateBegin(kTextureUpdateLinear) ? texture->UpdateMipLevel(0, pitch, rows) : nullptr;
+    if (!pixels || rows < SelectorThumbnail::kSide || pitch < SelectorThumbnail::kSide * 4)
+    {
+        _pGfx->Destroy(texture);
+        return nullptr;
+    }
+    for (int y = 0; y < SelectorThumbnail::kSide; ++y)
+        for (int x = 0; x < SelectorThumbnail::kSide; ++x)
+        {
+            const unsigned char index = thumbnail.texels[y * SelectorThumbnail::kSide + x];
+            std::memcpy(pixels + y * pitch + x * 4, thumbnail.palette + index * 4, 4);
+        }
+    texture->UpdateEnd();
+    auto* picture = new (std::nothrow) ERShader;
+    if (!picture)
+    {
+        _pGfx->Destroy(texture);
+        return nullptr;
+    }
+    // A new resource holds the one reference it is made with.
+    picture->CreateEShaderForTexture(texture);
+    return picture;
+}
 
 } // namespace
 

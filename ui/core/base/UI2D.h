@@ -8,6 +8,7 @@
 #include "ui/core/base/UIRecordList.h"
 
 class ERShader;
+struct SelectorThumbnail;
 
 // What the table asks of the shader manager and of a picture; the game's
 // shader manager by default, a test's own pictures in tests.
@@ -39,6 +40,9 @@ public:
     virtual void Advance(ERShader* picture) = 0;
     virtual int GetCurrentState(ERShader* picture) = 0;
     virtual unsigned int GetMultiShaderStateID(ERShader* picture, int state) = 0;
+    // A new picture of a kind's thumbnail, with one reference; null when
+    // none can be made.
+    virtual ERShader* MakeThumbnailPicture(const SelectorThumbnail& thumbnail) = 0;
 };
 
 UIPictureSource& GetShaderManagerPictures();
@@ -93,6 +97,14 @@ public:
     bool UnInstallEntry(const char* name);
     bool UnInstallAllEntries(const char* owner);
     void RemoveEntry(Record* record);
+
+    // A picture of a thumbnail with the caller's reference, and the
+    // reference given back.
+    ERShader* MakeThumbnailPicture(const SelectorThumbnail& thumbnail)
+    {
+        return mSource.MakeThumbnailPicture(thumbnail);
+    }
+    void DropPicture(ERShader* picture) { mSource.DelRef(picture); }
 
     ERShader* GetDefaultPicture() const { return mDefault; }
     const Record* GetHead() const { return mList.Head(); }

@@ -7,16 +7,22 @@
 #include "foundation/math/EVector.h"
 #include "foundation/text/ELocString.h"
 #include "foundation/text/Printf.h"
+#include "game/globals/EGlobal.h"
 #include "platform/os/OS.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/person/person/cXPerson.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
 #include "ui/core/base/CommandTables.h"
 #include "ui/core/base/UI2D.h"
 #include "ui/core/base/UI3D.h"
 #include "ui/core/base/UIFrameTables.h"
 #include "ui/core/base/UIObjectLinks.h"
+#include "ui/core/text/UIDB.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -38,8 +44,7 @@ constexpr DefaultSound kDefaultSounds[] = {
 
 void SetAnalogNavigation(int value)
 {
-    if (UIScreenLinks* links = GetUIScreenLinks())
-        links->UIDBSetInt(kAnalogNavigation, value);
+    UIDB::UIDBSetInt(kAnalogNavigation, value);
 }
 
 Audio::cSoundPlayer* GameSoundPlayer()
@@ -370,6 +375,36 @@ bool UIObjectBase::Install2DObject(const char* name, ERShader* picture, int stat
 bool UIObjectBase::UnInstall2DObject(const char* name)
 {
     return mInitialised && name && m2D->UnInstallEntry(name);
+}
+
+bool UIObjectBase::InstallThumbnailIcon(const char* name, ObjSelector* selector)
+{
+    if (!mInitialised || !name)
+        return false;
+    const SelectorThumbnail* thumbnail = selector ? selector->GetBigThumbnail() : nullptr;
+    ERShader* picture = thumbnail ? m2D->MakeThumbnailPicture(*thumbnail) : nullptr;
+    if (!picture)
+        return Install2DObject(name, 0u, 0);
+    const bool installed = Install2DObject(name, picture, 0);
+    m2D->DropPicture(picture);
+    return installed;
+}
+
+bool UIObjectBase::InstallSelectedTavIcon(const char* name)
+{
+    const cXPerson* person = _globals.GetSelectedPerson();
+    return InstallThumbnailIcon(name, person ? person->GetSelector() : nullptr);
+}
+
+bool UIObjectBase::InstallNPCIcon(const char* name, const Neighbor* neighbor)
+{
+    return InstallThumbnailIcon(name, neighbor ? neighbor->GetSelector() : nullptr);
+}
+
+bool UIObjectBase::InstallNPCIcon(const char* name, int id)
+{
+    const Neighborhood* town = GetNeighborhood();
+    return InstallNPCIcon(name, town ? town->FindNeighborByID(id) : nullptr);
 }
 
 bool UIObjectBase::Install3DObject(const char* name, CUnlockDisplay* display)

@@ -15,6 +15,8 @@ class ERC;
 class ERShader;
 class GetLocalizableCommandTable;
 class GetVariableCommandTable;
+class Neighbor;
+class ObjSelector;
 class SetVariableCommandTable;
 class UI2D;
 class UI3D;
@@ -106,6 +108,12 @@ public:
     bool Install2DObject(const char* name, unsigned int shaderId, int state);
     bool Install2DObject(const char* name, ERShader* picture, int state);
     bool UnInstall2DObject(const char* name);
+    // A person's portrait under the name: the thumbnail of its kind, or the
+    // blank picture when it has none. The selected tav's; a neighbour's; the
+    // neighbour of that id in the neighbourhood.
+    bool InstallSelectedTavIcon(const char* name);
+    bool InstallNPCIcon(const char* name, const Neighbor* neighbor);
+    bool InstallNPCIcon(const char* name, int id);
     // Takes the display whatever the answer.
     bool Install3DObject(const char* name, CUnlockDisplay* display);
     static unsigned int get_blank_shader_id();
@@ -126,6 +134,7 @@ protected:
     // Binds the five functors to this object's virtual operations; a derived
     // constructor calls it before UIObjectBaseInit, the router does not.
     void BindCallbacks();
+    bool InstallThumbnailIcon(const char* name, ObjSelector* selector);
     void SetName(const char* name) { mName = name; }
     void RequestExit() { mToExit = true; }
 

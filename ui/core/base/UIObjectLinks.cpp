@@ -5,6 +5,7 @@ namespace
 UIMovieHost* sMovieHost = nullptr;
 UIObjectAudio* sAudio = nullptr;
 UIScreenLinks* sScreenLinks = nullptr;
+UIKeyboardEntry* sKeyboard = nullptr;
 } // namespace
 
 UIMovieHost* GetUIMovieHost()
@@ -35,4 +36,14 @@ UIScreenLinks* GetUIScreenLinks()
 void SetUIScreenLinks(UIScreenLinks* links)
 {
     sScreenLinks = links;
+}
+
+UIKeyboardEntry* GetUIKeyboardEntry()
+{
+    return sKeyboard;
+}
+
+void SetUIKeyboardEntry(UIKeyboardEntry* keyboard)
+{
+    sKeyboard = keyboard;
 }

@@ -1,6 +1,7 @@
 // What a UI object reaches that is not built in this library yet: the UI
 // player host's button filters, movie calls and variable handler; the UI
-// sounds; and the UIDB store, the screen manager and the message window.
+// sounds; the screen manager and the message window; and the on-screen
+// keyboard of the screens.
 // Each is an interface its owner fills at start-up; while one is not
 // installed the calls through it do nothing and answer 0.
 #pragma once
@@ -48,11 +49,20 @@ class UIScreenLinks
 public:
     virtual ~UIScreenLinks() = default;
 
-    virtual void UIDBSetInt(const char* name, int value) = 0;
     // The screen manager's focus of a sub-screen.
     virtual void SetScreenFocus(int screen, bool focus, bool remember) = 0;
     // The message window comes back on top when it shows for the screen.
     virtual void ScreenToTopIfShowing(int screen) = 0;
+};
+
+// The on-screen keyboard, which lives with the screens: the text being typed.
+class UIKeyboardEntry
+{
+public:
+    virtual ~UIKeyboardEntry() = default;
+
+    // Null when nothing is being typed.
+    virtual const unsigned short* GetCurrentEntry() = 0;
 };
 
 UIMovieHost* GetUIMovieHost();
@@ -61,3 +71,5 @@ UIObjectAudio* GetUIObjectAudio();
 void SetUIObjectAudio(UIObjectAudio* audio);
 UIScreenLinks* GetUIScreenLinks();
 void SetUIScreenLinks(UIScreenLinks* links);
+UIKeyboardEntry* GetUIKeyboardEntry();
+void SetUIKeyboardEntry(UIKeyboardEntry* keyboard);

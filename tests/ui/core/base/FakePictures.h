@@ -3,6 +3,7 @@
 // taken and given back is counted by id.
 #pragma once
 
+#include "simulation/objects/catalog/ObjSelector.h"
 #include "ui/core/base/UI2D.h"
 
 #include <map>
@@ -97,8 +98,25 @@ public:
     {
         return P(picture).id * 100 + static_cast<unsigned int>(state);
     }
+    // A thumbnail's picture is numbered by its first texel and palette byte
+    // (kThumbnailPictures plus them), in memory at once.
+    ERShader* MakeThumbnailPicture(const SelectorThumbnail& thumbnail) override
+    {
+        if (refuseThumbnails)
+            return nullptr;
+        const unsigned int id = ThumbnailPictureId(thumbnail);
+        Add(id, true);
+        ++mRefs[id];
+        return Of(id);
+    }
+    static unsigned int ThumbnailPictureId(const SelectorThumbnail& thumbnail)
+    {
+        return kThumbnailPictures + thumbnail.texels[0] * 256u + thumbnail.palette[0];
+    }
 
     int stepsPerChange = 2;
+    bool refuseThumbnails = false;
+    static constexpr unsigned int kThumbnailPictures = 0x70000000;
 
 private:
     static Picture& P(ERShader* picture) { return *reinterpret_cast<Picture*>(picture); }

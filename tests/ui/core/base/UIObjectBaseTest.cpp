@@ -7,6 +7,7 @@
 #include "tests/ui/core/base/TestScreen.h"
 #include "ui/core/base/UI2D.h"
 #include "ui/core/base/UIFrameTables.h"
+#include "ui/core/text/UIDB.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,11 @@ TEST(UIObjectBaseControl, EachKindPushesItsFilterAndPausesOnlyWithASimulator)
         {1, true, all, 1, 1},    {2, true, all, 2, 0},  {3, true, inGame, 3, 1},
         {4, true, inGame, 4, 0}, {1, false, all, 2, 0}, {3, false, inGame, 4, 0},
     };
+    UIDB::UIDBInit();
     for (const Case& c : cases)
     {
+        // Neither 0 nor 1: both writes show.
+        UIDB::UIDBSetInt("DisableAnalogNavigation", 5);
         SCOPED_TRACE("kind " + std::to_string(c.kind) + (c.simulator ? " with" : " without") + " a simulator");
         RecordingUIHost host;
         std::optional<cSimulator> simulator;
@@ -62,7 +66,7 @@ TEST(UIObjectBaseControl, EachKindPushesItsFilterAndPausesOnlyWithASimulator)
         ASSERT_NE(screen.GetButtonFilter(), 0u);
         EXPECT_EQ(host.filters.at(screen.GetButtonFilter()), c.passes);
         EXPECT_EQ(screen.GetControlKind(), c.recorded);
-        EXPECT_EQ(host.uidb.at("DisableAnalogNavigation"), 0);
+        EXPECT_EQ(UIDB::UIDBGetInt("DisableAnalogNavigation"), 0);
         if (simulator)
         {
             EXPECT_EQ(simulator->GetPauseCount() - pauses, c.pauseWhileHeld);
@@ -70,7 +74,7 @@ TEST(UIObjectBaseControl, EachKindPushesItsFilterAndPausesOnlyWithASimulator)
 
         screen.UIReleaseControl();
         EXPECT_TRUE(host.filters.empty());
-        EXPECT_EQ(host.uidb.at("DisableAnalogNavigation"), 1);
+        EXPECT_EQ(UIDB::UIDBGetInt("DisableAnalogNavigation"), 1);
         EXPECT_EQ(screen.GetControlKind(), 0);
         EXPECT_EQ(screen.GetButtonFilter(), 0u);
         if (simulator)
@@ -78,6 +82,7 @@ TEST(UIObjectBaseControl, EachKindPushesItsFilterAndPausesOnlyWithASimulator)
             EXPECT_EQ(simulator->GetPauseCount(), pauses);
         }
     }
+    UIDB::UIDBShutdown();
 }
 
 TEST(UIObjectBaseControl, TakingTwicePushesOneFilterAndReleasingUntakenDoesNothing)
