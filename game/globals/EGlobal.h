@@ -327,6 +327,10 @@ public:
     // go, unless the game is kept loaded to come back to.
     void ClearTavCacheUnlessKeepingGame() const;
 
+    // No UI sound plays or stops while this is off.
+    bool IsUISoundEnabled() const { return m_uiSoundEnabled != 0; }
+    void SetUISoundEnabled(bool on) { m_uiSoundEnabled = on ? 1 : 0; }
+
     static void SetUIDrawEnable(bool on);
     static void SetUIUpdateEnable(bool on);
     static bool IsUIUpdateEnabled();
@@ -546,6 +550,7 @@ private:
     std::uint8_t m_returnToMainMenu = 0;
     std::uint8_t m_introCameraFlag = 0;
     std::uint8_t m_pauseMenuLockout = 0;
+    std::uint8_t m_uiSoundEnabled = 1;
     SelectionHooks mSelectionHooks;
 };
 
