@@ -35,10 +35,10 @@ public:
         const char* sound;
     };
     static constexpr DefaultSound kDefaultSFX[8] = {
-        {"DEF_Open", "UI_DEFAULT_OPEN"},           {"DEF_Close", "UI_DEFAULT_CLOSE"},
-        {"DEF_Click", "UI_DEFAULT_CLICK"},         {"DEF_Highlight", "UI_DEFAULT_HIGHLIGHT"},
-        {"DEF_Random", "UI_DEFAULT_RANDOM"},       {"DEF_Remove", "UI_DEFAULT_REMOVE"},
-        {"DEF_Scroll", "UI_DEFAULT_SCROLL"},       {"DEF_Error", "UI_DEFAULT_ERROR"},
+        {"DEF_Open", "UI_DEFAULT_OPEN"},     {"DEF_Close", "UI_DEFAULT_CLOSE"},
+        {"DEF_Click", "UI_DEFAULT_CLICK"},   {"DEF_Highlight", "UI_DEFAULT_HIGHLIGHT"},
+        {"DEF_Random", "UI_DEFAULT_RANDOM"}, {"DEF_Remove", "UI_DEFAULT_REMOVE"},
+        {"DEF_Scroll", "UI_DEFAULT_SCROLL"}, {"DEF_Error", "UI_DEFAULT_ERROR"},
     };
 
     // Made on first request; Shutdown (at the game's reset) destroys it.

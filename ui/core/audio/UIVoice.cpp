@@ -1,7 +1,7 @@
 #include "ui/core/audio/UIVoice.h"
 
-#include "engine/console/audio/ENgcAudioSampleManager.h"
 #include "engine/console/audio/ENgcAudio.h"
+#include "engine/console/audio/ENgcAudioSampleManager.h"
 #include "engine/core/EAudio.h"
 
 void UIVoice::Allocate()

@@ -1,5 +1,5 @@
-#include "ui/core/audio/UIAMBIENT.h"
 #include "ui/core/audio/UIAUDIO.h"
+#include "ui/core/audio/UIAMBIENT.h"
 #include "ui/core/audio/UIAUDIOTarget.h"
 
 #include "foundation/memory/QZHeap.h"
@@ -26,12 +26,12 @@ std::vector<std::string> ContentSampleNames()
     std::vector<std::string> names;
     for (const UIAUDIO::DefaultSound& sound : UIAUDIO::kDefaultSFX)
         names.emplace_back(sound.sound);
-    for (const char* name : {"AMB_MED_WIND_EXP1", "AMB_MED_WIND_EXP2", "AMB_MORNBIRD1",   "AMB_MORNBIRD8",
-                             "AMB_SEABIRD1",      "AMB_SEABIRD3",      "AMB_SEABIRD5",    "AMB_SEABIRD6",
-                             "AMB_SEABIRD7",      "AMB_SEABIRD9",      "AMB_SEABIRD10",   "AMB_WAVE_BIG3",
-                             "AMB_WAVE_BIG5",     "AMB_WAVE_SMALL1",   "AMB_WAVE_SMALL3", "AMB_WAVE_SMALL2",
-                             "AMB_WAVE_SMALL4",   "AMB_WAVE_SMALL5",   "AMB_WAVE_SMALL6", "AMB_WAVE_SMALL7",
-                             "AMB_SEABIRD16",     "AMB_BOATCREAK1",    "AMB_BOATCREAK3",  "AMB_BOATCREAK5"})
+    for (const char* name :
+         {"AMB_MED_WIND_EXP1", "AMB_MED_WIND_EXP2", "AMB_MORNBIRD1",   "AMB_MORNBIRD8",   "AMB_SEABIRD1",
+          "AMB_SEABIRD3",      "AMB_SEABIRD5",      "AMB_SEABIRD6",    "AMB_SEABIRD7",    "AMB_SEABIRD9",
+          "AMB_SEABIRD10",     "AMB_WAVE_BIG3",     "AMB_WAVE_BIG5",   "AMB_WAVE_SMALL1", "AMB_WAVE_SMALL3",
+          "AMB_WAVE_SMALL2",   "AMB_WAVE_SMALL4",   "AMB_WAVE_SMALL5", "AMB_WAVE_SMALL6", "AMB_WAVE_SMALL7",
+          "AMB_SEABIRD16",     "AMB_BOATCREAK1",    "AMB_BOATCREAK3",  "AMB_BOATCREAK5"})
         names.emplace_back(name);
     return names;
 }
