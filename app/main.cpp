@@ -24,6 +24,7 @@
 #include "platform/wpad/WPAD.h"
 #include "render/ENgcRenderServices.h"
 #include "ui/core/Localization.h"
+#include "ui/core/base/UIServiceHooks.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -137,6 +138,7 @@ void MakeGame()
 {
     sApp.emplace();
     sEngine.emplace();
+    InstallUISoundFrameHooks(*sApp);
     if (sRun)
         sApp->SetHeadlessRun(sRun);
     // A scripted run traces the flow's states with its frames.
@@ -442,6 +444,7 @@ int main(int argc, char** argv)
 
     // The UI core gives the game its texts; the game's start-up reads them.
     localization::InstallTextServices();
+    InstallUIServiceHooks();
     int init = MainInit(argc, argv);
     if (init != 0)
     {

@@ -289,6 +289,15 @@ public:
         std::function<void(cXPerson*, const EVec3& at)> handDirectControl;
     };
     void SetSelectionHooks(SelectionHooks hooks) { mSelectionHooks = std::move(hooks); }
+    // What the system load and the reset ask of the UI core's services (the
+    // button pictures, the cursor, the interface sounds), which the UI core
+    // fills in at start-up. Empty members do nothing.
+    struct UIServiceHooks
+    {
+        std::function<void()> systemLoad;
+        std::function<void()> reset;
+    };
+    void SetUIServiceHooks(UIServiceHooks hooks) { mUIServiceHooks = std::move(hooks); }
     // The UI viewer (not owned); the stand-in that reads and draws nothing
     // while none was given.
     VurViewer& GetVurViewer() const;
@@ -552,6 +561,7 @@ private:
     std::uint8_t m_pauseMenuLockout = 0;
     std::uint8_t m_uiSoundEnabled = 1;
     SelectionHooks mSelectionHooks;
+    UIServiceHooks mUIServiceHooks;
 };
 
 extern EGlobal _globals;
