@@ -147,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The whole text is one word, set (4, 4) off its place.
         LayoutCase{"AFittingTextIsOneWord", "Hello world", 200, kVurAlignLeft, "0: \"Hello world\" x4 w55 y9", 10},
-        LayoutCase{"ABarJoinsWithAHyphen", "ab|cd", 200, kVurAlignLeft, "0: \"ab-\" x0 w15 y5 | \"cd\" x15 w10 y5",
-                   10},
+        LayoutCase{"ABarJoinsWithAHyphen", "ab|cd", 200, kVurAlignLeft, "0: \"ab-\" x0 w15 y5 | \"cd\" x15 w10 y5", 10},
         LayoutCase{"ANarrowBoxBreaksAfterTheHyphen", "ab|cd", 20, kVurAlignLeft,
                    "0: \"ab-\" x0 w15 y5\n1: \"cd\" x0 w10 y16", 21},
         LayoutCase{"AWordWiderThanTheBoxStandsAlone", "abc defghijkl mn", 30, kVurAlignLeft,
