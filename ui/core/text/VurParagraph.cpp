@@ -78,9 +78,9 @@ struct EffectTag
     int otherLength;
 };
 constexpr EffectTag kEffectTags[] = {
-    {"<PULSE_", 18, 14},   {"<ROCK_", 13, 13},        {"<ROTATE_", 13, 13}, {"<PARTICLE_", 13, 13},
-    {"<RUMBLE_", 13, 13},  {"<WAVE_", 11, 11},        {"<OUTLINE_", 16, 16}, {"<SEARCHLIGHT_", 20, 20},
-    {"<BULGE_", 12, 12},   {"<TIPSY>", 0, 0},         {"<REVEAL_", 13, 13},
+    {"<PULSE_", 18, 14},  {"<ROCK_", 13, 13}, {"<ROTATE_", 13, 13},  {"<PARTICLE_", 13, 13},
+    {"<RUMBLE_", 13, 13}, {"<WAVE_", 11, 11}, {"<OUTLINE_", 16, 16}, {"<SEARCHLIGHT_", 20, 20},
+    {"<BULGE_", 12, 12},  {"<TIPSY>", 0, 0},  {"<REVEAL_", 13, 13},
 };
 
 Tag Classify(const VurWord& word)
@@ -560,9 +560,8 @@ void VurParagraph::ProcessTags(VurLine& scratch)
         {
             next->ForceFormat(*word);
             next->beginFormat->colourFlag = 1;
-            next->beginFormat->colour = tag == Tag::kWT
-                                            ? WT_COLOR
-                                            : EVec4(Pair(*word, 9), Pair(*word, 11), Pair(*word, 13), Pair(*word, 7));
+            next->beginFormat->colour =
+                tag == Tag::kWT ? WT_COLOR : EVec4(Pair(*word, 9), Pair(*word, 11), Pair(*word, 13), Pair(*word, 7));
             next->endFormat->colourFlag = 1;
             next->endFormat->colour = defaultColour;
             break;

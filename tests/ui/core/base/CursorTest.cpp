@@ -223,8 +223,8 @@ TEST(CursorFrames, EachStateHasItsFrame)
         int plain;
         int highlighted;
     };
-    for (Row row : {Row{0, 0, 1}, Row{1, 2, 2}, Row{2, 3, 4}, Row{5, 9, 10}, Row{11, 21, 21}, Row{12, 22, 22},
-                    Row{13, 25, 26}})
+    for (Row row :
+         {Row{0, 0, 1}, Row{1, 2, 2}, Row{2, 3, 4}, Row{5, 9, 10}, Row{11, 21, 21}, Row{12, 22, 22}, Row{13, 25, 26}})
     {
         EXPECT_EQ(CURTarget::CursorFrame(row.state, false), row.plain) << row.state;
         EXPECT_EQ(CURTarget::CursorFrame(row.state, true), row.highlighted) << row.state;
@@ -318,9 +318,10 @@ TEST(ButtonImages, TheTableNamesItsPicturesAndSizes)
         const char* picture;
         float minimum;
     };
-    for (Row row : {Row{0, "BUTTON_WII_Z", 28.0f}, Row{4, "BUTTON_WII_DPAD", 50.0f}, Row{9, "BUTTON_WII_BANALOG", 50.0f},
-                    Row{11, "BUTTON_WII_CMINUS", 50.0f}, Row{27, "BUTTON_WII_A", 28.0f},
-                    Row{31, "WII_ICON_TAVSWITCHER", 28.0f}, Row{34, "BUTTON_WII_SMALL_C", 28.0f}})
+    for (Row row :
+         {Row{0, "BUTTON_WII_Z", 28.0f}, Row{4, "BUTTON_WII_DPAD", 50.0f}, Row{9, "BUTTON_WII_BANALOG", 50.0f},
+          Row{11, "BUTTON_WII_CMINUS", 50.0f}, Row{27, "BUTTON_WII_A", 28.0f}, Row{31, "WII_ICON_TAVSWITCHER", 28.0f},
+          Row{34, "BUTTON_WII_SMALL_C", 28.0f}})
     {
         EXPECT_EQ(images->GetId(row.index), EResourceManager::CalcId(row.picture)) << row.index;
         EXPECT_EQ(UIButtonImages::GetButtonMinSize(row.index), row.minimum) << row.index;
