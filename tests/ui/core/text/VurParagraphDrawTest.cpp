@@ -94,8 +94,8 @@ protected:
     {
         std::vector<unsigned short> wide(text, text + std::char_traits<char>::length(text));
         wide.push_back(0);
-        mParagraph.Build(EVec2(0.0f, 0.0f), EVec2(300.0f, 100.0f), 10.0f, EVec4(1.0f, 1.0f, 1.0f, 1.0f),
-                         kVurAlignLeft, wide.data());
+        mParagraph.Build(EVec2(0.0f, 0.0f), EVec2(300.0f, 100.0f), 10.0f, EVec4(1.0f, 1.0f, 1.0f, 1.0f), kVurAlignLeft,
+                         wide.data());
         mFont.font.SetColor(EVec4(1.0f, 1.0f, 1.0f, 1.0f));
         EMat4 matrix;
         mParagraph.Draw(&mRc, matrix, EVec4(1.0f, 1.0f, 1.0f, alphaScale), EVec4());
