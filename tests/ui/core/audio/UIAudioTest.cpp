@@ -369,7 +369,8 @@ TEST_F(UISounds, WritesThatNameNoInstalledSoundPlayNothing)
 TEST_F(UISounds, ThePendingLoadsAreReadAsOneOrZero)
 {
     UIAUDIOTarget target;
-    static bool pending = false;
+    static bool pending;
+    pending = false;
     auto read = [&](const char* name) {
         char* answer = target.GetVariable(name);
         std::string text = answer ? answer : "(null)";
