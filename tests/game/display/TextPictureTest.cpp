@@ -2,11 +2,11 @@
 // the render context's rectangles, at a fraction of the screen.
 #include "engine/formats/graphics/ERFont.h"
 #include "engine/resource/EResourceTypes.h"
+#include "render/console/state/ENgcRenderStateCache.h"
 #include "render/context/ERC.h"
 #include "render/context/ERCFontRenderer.h"
 #include "render/window/E3DWindow.h"
 #include "tests/support/PictureScene.h"
-#include "render/console/state/ENgcRenderStateCache.h"
 
 #include <gtest/gtest.h>
 
