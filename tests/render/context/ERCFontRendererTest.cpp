@@ -115,6 +115,27 @@ TEST_F(TwoPageFont, AMatrixSendsTurnedRectanglesInTheScreensUnitSquare)
     EXPECT_FLOAT_EQ(list.rects[13], 1.0f / height);
 }
 
+TEST_F(TwoPageFont, AnotherSizeSelectsItsOwnPageAgain)
+{
+    auto* large = new EFontSize;
+    large->mNominalSize = 32;
+    large->mCellHeight = 32;
+    large->mMode = 0;
+    auto* page = new EFontPage;
+    page->width = 64;
+    page->height = 64;
+    large->AddPage(page);
+    font.GetFontData().AddSize(large);
+    font.Draw(&rc, "AB", EVec2(), kFontAlignLeft, kFontAlignTop, nullptr);
+    EXPECT_EQ(font.GetCurrentPage(), 1);
+    font.SetSize(32.0f, 1.0f, true);
+    ASSERT_EQ(font.GetCurrentSize(), large);
+    EXPECT_EQ(font.GetCurrentPage(), -1) << "the small size's page is not the large size's";
+    font.SetSize(32.0f, 1.0f, true);
+    font.Draw(&rc, "A", EVec2(), kFontAlignLeft, kFontAlignTop, nullptr);
+    EXPECT_EQ(font.GetCurrentPage(), 0);
+}
+
 TEST_F(TwoPageFont, MeasuringSendsNothing)
 {
     EVec2 size = font.DoGetStringSize("AB", false, false, nullptr);
