@@ -1,5 +1,6 @@
 // Text drawn through the renderer: the demo disc's font, its glyphs sent as
-// the render context's rectangles, at a fraction of the screen.
+// the render context's rectangles, at a fraction of the screen and in the
+// screen's pixels through a matrix.
 #include "engine/formats/graphics/ERFont.h"
 #include "engine/resource/EResourceTypes.h"
 #include "render/console/state/ENgcRenderStateCache.h"
@@ -35,7 +36,7 @@ protected:
     ERFont* mpFont = nullptr;
 };
 
-TEST_F(TextPicture, TheDemoFontsWordsMatchTheirGolden)
+TEST_F(TextPicture, TheDemoFontsWordsAtEachSizeMatchTheirGolden)
 {
     mpFont = static_cast<ERFont*>(_fontman.AddRef("demofont"));
     ASSERT_NE(mpFont, nullptr);
@@ -55,6 +56,23 @@ TEST_F(TextPicture, TheDemoFontsWordsMatchTheirGolden)
     mpFont->SetColor(EVec4(1.0f, 0.9f, 0.4f, 1.0f));
     const unsigned short text[] = {'P', 'r', 'e', 's', 's', ' ', 'S', 't', 'a', 'r', 't', 0};
     mpFont->DrawDs(rc, text, EVec2(0.5f, 0.5f), kFontAlignCentreX, kFontAlignCentreY, nullptr, 2.0f, 0.8f, true);
+    // In the screen's pixels through a matrix, as the movies' texts are, at
+    // each of the font's sizes.
+    EMat4 matrix;
+    mpFont->SetColor(EVec4(0.7f, 1.0f, 0.7f, 1.0f));
+    const struct
+    {
+        float size;
+        const char* text;
+        EVec2 at;
+    } lines[] = {{12.0f, "Tavs 0123 small", EVec2(20.0f, 20.0f)},
+                 {16.0f, "Tavs 0123 middle", EVec2(20.0f, 60.0f)},
+                 {24.0f, "Tavs 0123", EVec2(100.0f, 150.0f)}};
+    for (const auto& line : lines)
+    {
+        mpFont->SetSize(line.size, 1.0f, true);
+        mpFont->Draw(rc, line.text, line.at, kFontAlignLeft, kFontAlignTop, nullptr, &matrix);
+    }
     Execute(rc);
     ExpectGolden("text.png");
 }
