@@ -23,6 +23,7 @@
 #include "platform/vi/VI.h"
 #include "platform/wpad/WPAD.h"
 #include "render/ENgcRenderServices.h"
+#include "ui/core/base/UIServiceHooks.h"
 #include "ui/core/text/Localization.h"
 #include "ui/core/text/UIDB.h"
 
@@ -138,6 +139,7 @@ void MakeGame()
 {
     sApp.emplace();
     sEngine.emplace();
+    InstallUISoundFrameHooks(*sApp);
     if (sRun)
         sApp->SetHeadlessRun(sRun);
     // A scripted run traces the flow's states with its frames.
@@ -445,6 +447,7 @@ int main(int argc, char** argv)
     // The appearance code's UIDB values come from the UI's store.
     localization::InstallTextServices();
     UIDB::InstallGameServices();
+    InstallUIServiceHooks();
     int init = MainInit(argc, argv);
     if (init != 0)
     {

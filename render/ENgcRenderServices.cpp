@@ -1,4 +1,5 @@
 #include "render/ENgcRenderServices.h"
+#include "render/context/ERCFontRenderer.h"
 
 #include "engine/console/ENgcPerf.h"
 #include "engine/core/EEngine.h"
@@ -30,6 +31,9 @@ bool ENgcRenderServices::InitGraphics()
     if (!mpGraphics)
         mpGraphics = new ENgcGraphics(&_ngcRenderer);
     mInitialised = mpGraphics->Init();
+    // Text reaches the screen once there is a screen to draw on.
+    if (mInitialised)
+        SetFontRenderer(&GetRCFontRenderer());
     return mInitialised;
 }
 

@@ -24,6 +24,7 @@
 #include "tools/disc/gamedata/QuickdataCompiler.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
 #include "tools/disc/gamedata/WishesWriter.h"
+#include "tools/disc/graphics/FontWriter.h"
 #include "tools/disc/graphics/PersonPartsWriter.h"
 #include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
@@ -363,6 +364,24 @@ void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
                 tavsdisc::BuildPersonParts(desc, tables, made, why))
                 for (const std::string& name : made.names)
                     names.emplace(tavsdisc::ResourceId(name), name);
+        }
+        // A font's pages: a texture and a shader each, named after the font,
+        // the size and the page.
+        if (entry.path().extension() == ".font")
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            tavsdisc::FontDesc font;
+            std::vector<tavsdisc::FontPageImage> pages;
+            std::string why;
+            const std::string stem = entry.path().stem().string();
+            if (tavsdisc::CompileFontText(text, stem, font, pages, why))
+                for (const tavsdisc::FontSizeDesc& size : font.sizes)
+                    for (std::size_t page = 0; page < size.pages.size(); ++page)
+                    {
+                        const std::string name = stem + "_" + std::to_string(size.nominal) + "_" + std::to_string(page);
+                        names.emplace(tavsdisc::ResourceId(name), name);
+                    }
         }
         // A sound event's program is named after the event.
         if (entry.path().extension() == ".sound")

@@ -8,6 +8,7 @@
 #include "foundation/text/ELocString.h"
 #include "foundation/text/Printf.h"
 #include "game/globals/EGlobal.h"
+#include "game/globals/UnlockDisplay.h"
 #include "platform/os/OS.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/base/tree/cSimulator.h"

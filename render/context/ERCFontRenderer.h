@@ -1,0 +1,24 @@
+// Text on the screen: the font's glyph batches become textured rectangles
+// of the render context, each page's picture selected before its glyphs.
+// Glyphs drawn with a matrix are placed in the screen's pixels and brought
+// to the rectangles' unit square by the glyph projection.
+#pragma once
+
+#include "engine/formats/graphics/ERFont.h"
+
+class ERCFontRenderer : public EFontRenderer
+{
+public:
+    void RectList(ERC* rc, int n, const EFontRectEntry* entries, const EVec4& colour, float z) override;
+    void RectListRot(ERC* rc, int n, const EFontRectEntry* entries, const EVec4& colour, float z) override;
+    void EnableRasterModes(ERC* rc, unsigned int bits) override;
+    void DisableRasterModes(ERC* rc, unsigned int bits) override;
+    void AlphaTest(ERC* rc, bool enable, int compare, float reference, int fourth) override;
+    void SelectShader(ERC* rc, EResource* shader) override;
+    void GetGlyphProjection(EMat4& projection) override;
+    void GetWindowSize(EWindow* window, float& width, float& height) override;
+    void GetScreenSize(float& width, float& height) override;
+};
+
+// The renderer's one instance, installed when the graphics start.
+ERCFontRenderer& GetRCFontRenderer();
