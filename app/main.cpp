@@ -24,6 +24,7 @@
 #include "platform/wpad/WPAD.h"
 #include "render/ENgcRenderServices.h"
 #include "ui/core/text/Localization.h"
+#include "ui/core/util/UIFileManager.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -440,8 +441,10 @@ int main(int argc, char** argv)
     OSHostSetExitHandler(PrintRunStatistics);
     OSHostCatchPowerSignals();
 
-    // The UI core gives the game its texts; the game's start-up reads them.
+    // The UI core gives the game its texts, which its start-up reads, and
+    // the file manager of the memory files, over the disc folder.
     localization::InstallTextServices();
+    uicore::InstallFileManager(host.discFolder.c_str());
     int init = MainInit(argc, argv);
     if (init != 0)
     {

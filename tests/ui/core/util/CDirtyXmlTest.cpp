@@ -50,7 +50,7 @@ std::vector<std::string> Children(IVurXmlNode* node)
     std::vector<std::string> all;
     for (IVurXmlNode* child = node->getFirstChildNode(); child; child = node->getNextChildNode())
         all.push_back(child->nodeType() == CDirtyXmlNode::kElement ? Text(child->nodeName())
-                                                                     : "'" + Text(child->nodeValue()) + "'");
+                                                                   : "'" + Text(child->nodeValue()) + "'");
     return all;
 }
 
@@ -101,15 +101,17 @@ TEST_P(DirtyXmlChildren, OfTheTopElement)
     EXPECT_EQ(Children(document->firstChild()), GetParam().children);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DirtyXmlChildren,
-    testing::Values(ChildrenCase{"OnlyTextIsOneTextChild", "<a>hi</a>", {"'hi'"}},
-                    ChildrenCase{"OnlySpacesIsNone", "<a>   </a>", {}},
-                    ChildrenCase{"SelfClosedIsNone", "<a/>", {}},
-                    ChildrenCase{"NestedElementsAndATail", "<m><s><t k=v>deep</t></s><s/>tail</m>", {"s", "s", "'tail'"}},
-                    ChildrenCase{"AProcessingInstructionAndACommentAreSkipped",
-                                 "<r><?pi x?>\n<!-- <c> -->\n<i/></r>", {"?pi", "!--", "i"}}),
-    [](const testing::TestParamInfo<ChildrenCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, DirtyXmlChildren,
+                         testing::Values(ChildrenCase{"OnlyTextIsOneTextChild", "<a>hi</a>", {"'hi'"}},
+                                         ChildrenCase{"OnlySpacesIsNone", "<a>   </a>", {}},
+                                         ChildrenCase{"SelfClosedIsNone", "<a/>", {}},
+                                         ChildrenCase{"NestedElementsAndATail",
+                                                      "<m><s><t k=v>deep</t></s><s/>tail</m>",
+                                                      {"s", "s", "'tail'"}},
+                                         ChildrenCase{"AProcessingInstructionAndACommentAreSkipped",
+                                                      "<r><?pi x?>\n<!-- <c> -->\n<i/></r>",
+                                                      {"?pi", "!--", "i"}}),
+                         [](const testing::TestParamInfo<ChildrenCase>& row) { return row.param.name; });
 
 TEST(DirtyXml, AnElementWithoutAttributesHasNoneThoughItsChildHas)
 {
@@ -169,7 +171,8 @@ TEST(DirtyXml, NamesAndValuesAreCutTo127AndTheBuffersAreShared)
 {
     const std::string longName(200, 'n');
     const std::string longValue(200, 'v');
-    const std::string text = "<" + longName + " " + longName + "='" + longValue + "' second='2'><c/></" + longName + ">";
+    const std::string text =
+        "<" + longName + " " + longName + "='" + longValue + "' second='2'><c/></" + longName + ">";
     Document document = Parse(text.c_str());
     IVurXmlNode* top = document->firstChild();
     EXPECT_EQ(Text(top->nodeName()), std::string(127, 'n'));
