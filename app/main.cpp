@@ -23,6 +23,7 @@
 #include "platform/vi/VI.h"
 #include "platform/wpad/WPAD.h"
 #include "render/ENgcRenderServices.h"
+#include "ui/core/panes/NoticePanes.h"
 #include "ui/core/text/Localization.h"
 #include "ui/core/util/UIFileManager.h"
 
@@ -441,9 +442,11 @@ int main(int argc, char** argv)
     OSHostSetExitHandler(PrintRunStatistics);
     OSHostCatchPowerSignals();
 
-    // The UI core gives the game its texts, which its start-up reads, and
-    // the file manager of the memory files, over the disc folder.
+    // The UI core gives the game its texts, which its start-up reads, the
+    // notices' overlay panes, and the file manager of the memory files, over
+    // the disc folder.
     localization::InstallTextServices();
+    uicore::InstallPanes();
     uicore::InstallFileManager(host.discFolder.c_str());
     int init = MainInit(argc, argv);
     if (init != 0)

@@ -66,12 +66,12 @@ TEST_P(PackedDates, FieldsInTheirBits)
 }
 
 // Second, minute, hour, day of month, month (0-11), year.
-INSTANTIATE_TEST_SUITE_P(Table, PackedDates,
-                         testing::Values(DateCase{"March15th2024", {5, 30, 10, 15, 2, 2024, 0, 0, 0, 0}, 40, 2, 15, 37805},
-                                         DateCase{"LastSecondOfTheYear", {59, 59, 23, 31, 11, 2063, 0, 0, 0, 0}, 15, 11,
-                                                  31, 86399},
-                                         DateCase{"YearWrapsAtSixtyFour", {0, 0, 0, 1, 0, 2048, 0, 0, 0, 0}, 0, 0, 1, 0}),
-                         [](const testing::TestParamInfo<DateCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PackedDates,
+    testing::Values(DateCase{"March15th2024", {5, 30, 10, 15, 2, 2024, 0, 0, 0, 0}, 40, 2, 15, 37805},
+                    DateCase{"LastSecondOfTheYear", {59, 59, 23, 31, 11, 2063, 0, 0, 0, 0}, 15, 11, 31, 86399},
+                    DateCase{"YearWrapsAtSixtyFour", {0, 0, 0, 1, 0, 2048, 0, 0, 0, 0}, 0, 0, 1, 0}),
+    [](const testing::TestParamInfo<DateCase>& row) { return row.param.name; });
 
 TEST_F(TimeHelpers, TheStampIsTheCalendarTimeNow)
 {
