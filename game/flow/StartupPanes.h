@@ -39,7 +39,8 @@ public:
     virtual unsigned int GetBackgroundShader() const = 0;
     virtual void SetAlpha(float alpha) = 0;
     virtual float GetAlpha() const = 0;
-    // Nothing while drawing is off, without a picture or at alpha 0.
+    // Nothing while drawing is off or without a picture (the panes also
+    // draw nothing at alpha 0).
     virtual void Draw(ERC* rc) = 0;
 };
 
