@@ -18,8 +18,8 @@ constexpr EVec4 kYellow(1.0f, 0.85f, 0.1f, 1.0f);
 constexpr EVec4 kOrange(1.0f, 0.55f, 0.05f, 1.0f);
 
 const TextBaseItem::Style kStyles[kStyleCount] = {
-    {kWhite, false},  {kBlueBlack, false}, {kBlue, false}, {kDarkGrey, false}, {kLightGrey, false},
-    {kWhite, true},   {kYellow, true},     {kBlue, false}, {kWhite, false},    {kOrange, false},
+    {kWhite, false}, {kBlueBlack, false}, {kBlue, false}, {kDarkGrey, false}, {kLightGrey, false},
+    {kWhite, true},  {kYellow, true},     {kBlue, false}, {kWhite, false},    {kOrange, false},
 };
 
 constexpr unsigned int kIconBlendMode = 64;

@@ -13,7 +13,7 @@ constexpr unsigned int kPaneBlendMode = 64;
 } // namespace
 
 const char* const WrapperPaneBase::s_pButtonName[kButtonCount] = {"accept",   "decline",  "alt1", "alt2",
-                                                                   "flipper1", "flipper2", "walls"};
+                                                                  "flipper1", "flipper2", "walls"};
 
 ERFont* Wrapper::s_pDefaultFont = nullptr;
 float Wrapper::s_fDefaultTextFontSize = 0.0f;
