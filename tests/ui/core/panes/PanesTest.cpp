@@ -171,12 +171,13 @@ TEST_P(TextWrap, BreaksItsLines)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TextWrap,
-    testing::Values(WrapCase{"WidthZeroNeverWrapsButLineFeedsBreak", "aaaaaaaaaaaaaaaaaaaa\nbb\nc", 0.0f, {20, 2, 1}, 0},
-                    WrapCase{"ALongWordBreaksAtTheOverflowingCharacter", "abcdefgh", 3.0f, {3, 3, 2}, 2},
-                    WrapCase{"AtTheLastWhiteSpaceWhichGoes", "ab cdef", 4.0f, {2, 4}, 1},
-                    WrapCase{"WhiteSpaceThatOverflowsIsDropped", "abc d", 3.0f, {3, 1}, 1},
-                    WrapCase{"WhiteSpaceOnlyAtTheStartBreaksAsAWord", " abcd", 3.0f, {3, 2}, 1},
-                    WrapCase{"AFinalLineFeedMakesNoEmptyLine", "ab\n", 0.0f, {2}, 0}),
+    testing::Values(
+        WrapCase{"WidthZeroNeverWrapsButLineFeedsBreak", "aaaaaaaaaaaaaaaaaaaa\nbb\nc", 0.0f, {20, 2, 1}, 0},
+        WrapCase{"ALongWordBreaksAtTheOverflowingCharacter", "abcdefgh", 3.0f, {3, 3, 2}, 2},
+        WrapCase{"AtTheLastWhiteSpaceWhichGoes", "ab cdef", 4.0f, {2, 4}, 1},
+        WrapCase{"WhiteSpaceThatOverflowsIsDropped", "abc d", 3.0f, {3, 1}, 1},
+        WrapCase{"WhiteSpaceOnlyAtTheStartBreaksAsAWord", " abcd", 3.0f, {3, 2}, 1},
+        WrapCase{"AFinalLineFeedMakesNoEmptyLine", "ab\n", 0.0f, {2}, 0}),
     [](const testing::TestParamInfo<WrapCase>& row) { return row.param.name; });
 
 TEST_F(Panes, ALineEndsAfter254Characters)
@@ -269,8 +270,7 @@ TEST_P(SelectedText, IsEnlargedAndOrangeUnlessItKeepsItsColour)
 INSTANTIATE_TEST_SUITE_P(Table, SelectedText,
                          testing::Values(SelectedCase{"BlueKeepsItsColour", kStyleBlueKept, kStyleBlueKept},
                                          SelectedCase{"WhiteTurnsOrange", kStyleWhite, kStyleSelected},
-                                         SelectedCase{"ShadowedYellowTurnsOrange", kStyleYellowShadow,
-                                                      kStyleSelected}),
+                                         SelectedCase{"ShadowedYellowTurnsOrange", kStyleYellowShadow, kStyleSelected}),
                          [](const testing::TestParamInfo<SelectedCase>& row) { return row.param.name; });
 
 TEST_F(Panes, APaneOfAlphaZeroDrawsNothingAndTheSecondPassIsSkipped)
