@@ -24,8 +24,10 @@
 #include "platform/wpad/WPAD.h"
 #include "render/ENgcRenderServices.h"
 #include "ui/core/base/UIServiceHooks.h"
+#include "ui/core/panes/NoticePanes.h"
 #include "ui/core/text/Localization.h"
 #include "ui/core/text/UIDB.h"
+#include "ui/core/util/UIFileManager.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -443,11 +445,15 @@ int main(int argc, char** argv)
     OSHostSetExitHandler(PrintRunStatistics);
     OSHostCatchPowerSignals();
 
-    // The UI core gives the game its texts; the game's start-up reads them.
-    // The appearance code's UIDB values come from the UI's store.
+    // The UI core gives the game its texts, which its start-up reads, the
+    // notices' overlay panes, and the file manager of the memory files, over
+    // the disc folder; the appearance code's UIDB values come from the UI's
+    // store.
     localization::InstallTextServices();
     UIDB::InstallGameServices();
     InstallUIServiceHooks();
+    uicore::InstallPanes();
+    uicore::InstallFileManager(host.discFolder.c_str());
     int init = MainInit(argc, argv);
     if (init != 0)
     {

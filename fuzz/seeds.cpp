@@ -45,6 +45,7 @@
 #include "tests/simulation/social/RelationshipTables.h"
 #include "tests/simulation/social/SocialTables.h"
 #include "tests/support/LevelStructure.h"
+#include "tests/ui/core/util/XmlDocuments.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/DiscWriter.h"
@@ -2128,6 +2129,8 @@ int Run(int argc, char** argv)
         ok &= Save(root / "ui_variables", "movie",
                    fuzzops::Join({1, 0, 1, 1, 2, 3, 0, 0, 0, 2, 0, 4, 2, 0, 0, 5}, Bytes(lines.begin(), lines.end())));
     }
+    for (const xmldocs::Document& document : xmldocs::kDocuments)
+        ok &= Save(root / "dirty_xml", document.name, Text(document.text));
     ok &= WishesSeeds(root / "wishes_data");
     ok &= WishesManagerRecordSeeds(root / "wishes_manager_record");
     ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));
