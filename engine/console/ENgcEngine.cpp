@@ -414,6 +414,10 @@ void ENgcEngine::RestartConsole()
     }
     if (sNeedsConsoleInit || !OSIsThreadTerminated(&sEventThread))
         return;
+    // The request the old event thread carried out is never cleared; the new
+    // one would carry it out again before the new engine exists to forget it.
+    s_RequestedReset.store(kResetNone);
+    s_bShuttingDown.store(false);
     OSCreateThread(&sEventThread, EventThread, nullptr, sEventStack + kEventStackSize, kEventStackSize,
                    sEventThreadPriority, OS_THREAD_ATTR_DETACH);
     OSResumeThread(&sEventThread);
