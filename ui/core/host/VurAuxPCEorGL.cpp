@@ -6,12 +6,18 @@
 #include "game/globals/EGlobal.h"
 #include "game/save/OptionsRecon.h"
 #include "platform/os/OS.h"
+#include "ui/core/base/CommandTables.h"
+#include "ui/core/base/TavsVurHeap.h"
+#include "ui/core/base/UIObjectBase.h"
+#include "ui/core/text/Localization.h"
+#include "ui/core/text/UIDB.h"
+#include "ui/core/text/UIQDTarget.h"
+#include "uiplayer/clip/VurTextField.h"
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/player/VurPlayer.h"
+#include "uiplayer/timeline/VurCharacterInst.h"
 #include "uiplayer/value/VurString.h"
-#include "ui/core/base/TavsVurHeap.h"
-#include "ui/core/base/UIObjectBase.h"
 
 #include <cstring>
 #include <string>
@@ -20,6 +26,7 @@ namespace
 {
 
 UIObjectBase* gpUiObjectList = nullptr;
+VurAllocString allocStrings[kVurAllocStrings];
 std::string gAwaitedMovie;
 bool gbAwaiting = false;
 bool gbFinishedFlashInit = false;
@@ -113,8 +120,8 @@ void* FixedExtern(const char* name)
                       Pointer{"_yMouse1", false, 1}})
     {
         if (std::strcmp(name, p.name) == 0)
-            return NumberAnswer(8, static_cast<int>(p.x ? VurGetXMousePos(p.controller)
-                                                        : VurGetYMousePos(p.controller)));
+            return NumberAnswer(8,
+                                static_cast<int>(p.x ? VurGetXMousePos(p.controller) : VurGetYMousePos(p.controller)));
     }
     return nullptr;
 }
@@ -134,6 +141,59 @@ void DebugMessage(const char* value)
     }
 }
 
+// At most the scratch's units of a wide text, terminated.
+void CopyWide(unsigned short* dest, const unsigned short* src)
+{
+    int n = 0;
+    for (; src && src[n] && n + 1 < kVurTextScratchUnits; ++n)
+        dest[n] = src[n];
+    dest[n] = 0;
+}
+
+void SubstituteTags(unsigned short* text)
+{
+    UIQDTarget::UIQDSubstitutionStrings(text, kVurTextScratchUnits, nullptr, nullptr);
+}
+
+// The text a dynamic text's name stands for.
+void SourceText(const char* name, unsigned short* text)
+{
+    text[0] = 0;
+    if (std::strncmp(name, "getloc:", 7) == 0)
+    {
+        const char* rest = name + 7;
+        if (unsigned short* answer = GetLocalizableCommandTable::Instance()->ExecuteCommand(rest, rest))
+        {
+            CopyWide(text, answer);
+            TavsVurFreeFunc(answer);
+        }
+        return;
+    }
+    if (std::strncmp(name, "qd:", 3) == 0)
+    {
+        CopyWide(text, UIQDTarget::GetQuickdataText(name));
+        SubstituteTags(text);
+        return;
+    }
+    if (std::strncmp(name, "uidb:s:", 7) == 0)
+    {
+        CopyWide(text, UIDB::UIDBGetString(name + 7));
+        return;
+    }
+    if (const unsigned short* localised = localization::GetLocalizedString(name))
+        CopyWide(text, localised);
+    else
+        UTF8ToUCS2(name, -1, text, kVurTextScratchUnits);
+    SubstituteTags(text);
+}
+
+void FreeRecord(VurAllocString& record)
+{
+    TavsVurFreeFunc(record.text);
+    delete record.paragraph;
+    record = VurAllocString();
+}
+
 void Vibrate()
 {
     EVibrate* vibrate = _globals.GetVibrate();
@@ -143,6 +203,8 @@ void Vibrate()
 
 void ClearTables()
 {
+    for (VurAllocString& record : allocStrings)
+        record = VurAllocString();
     gpUiObjectList = nullptr;
     gAwaitedMovie.clear();
     gbAwaiting = false;
@@ -166,6 +228,8 @@ void FillRecord(vurhost::VurFuncs& f)
     f.setExternVariable = vurauxhost::setExternVariable;
     f.getExternVariable = vurauxhost::getExternVariable;
     f.reserved19 = NoOp;
+    f.allocateString = vurauxhost::allocateString;
+    f.deallocateString = vurauxhost::deallocateString;
     f.releaseRenderingUnit = NoOpUnitRelease;
     f.hitTest = NoHit;
     f.reserved35 = NoOp;
@@ -401,6 +465,70 @@ void setExternVariable(const char* name, const char* value)
     }
     if (gpUiObjectList)
         gpUiObjectList->SetVariable(name, value);
+}
+
+void* allocateString(void* parameters)
+{
+    auto* request = static_cast<VurAllocateStringParameters*>(parameters);
+    if (!request)
+        return sEmptyAssetString;
+    VurAllocString* record = nullptr;
+    for (VurAllocString& candidate : allocStrings)
+    {
+        if (!candidate.inUse)
+        {
+            record = &candidate;
+            break;
+        }
+    }
+    // Recycling a held record would free a text the player still draws.
+    if (!record)
+    {
+        OSReport("UI host: all %d dynamic texts are held, \"%s\" is shown empty\n", kVurAllocStrings,
+                 request->text ? request->text : "");
+        return sEmptyAssetString;
+    }
+    record->inUse = 1;
+    record->colour = request->colour;
+    record->left = request->xMin;
+    record->top = request->yMin;
+    record->right = request->xMax;
+    record->bottom = request->yMax;
+    record->alignment = static_cast<VurStringAlignment>(request->alignment);
+    record->fontSize = request->fontSize;
+    const char* name = request->text && request->text[0] ? request->text : " ";
+    const std::size_t length = std::strlen(name);
+    record->text = static_cast<char*>(TavsVurMalloc(static_cast<unsigned int>(length + 1)));
+    if (record->text)
+        std::memcpy(record->text, name, length + 1);
+
+    static unsigned short scratch[kVurTextScratchUnits];
+    SourceText(name, scratch);
+    const EVec4 colour(static_cast<float>((request->colour >> 16) & 0xFF) / 255.0f,
+                       static_cast<float>((request->colour >> 8) & 0xFF) / 255.0f,
+                       static_cast<float>(request->colour & 0xFF) / 255.0f, 1.0f);
+    record->paragraph = new VurParagraph;
+    record->paragraph->Build(EVec2(record->left, record->top), EVec2(record->right, record->bottom), record->fontSize,
+                             colour, record->alignment, scratch);
+    request->lineCount = record->paragraph->lineCount;
+    request->laidOutWidth = record->paragraph->size.x / kStageWidth;
+    request->laidOutHeight = record->paragraph->size.y / kStageHeight;
+    return record;
+}
+
+void deallocateString(void* handle)
+{
+    if (!handle || handle == sEmptyAssetString)
+        return;
+    FreeRecord(*static_cast<VurAllocString*>(handle));
+}
+
+int HeldStrings()
+{
+    int held = 0;
+    for (const VurAllocString& record : allocStrings)
+        held += record.inUse ? 1 : 0;
+    return held;
 }
 
 void* loadVariables(void*, const char*)

@@ -6,7 +6,32 @@
 // ready variable that ends the wait for a movie.
 #pragma once
 
+#include "ui/core/text/VurParagraph.h"
+
+#include <cstdint>
+
 class UIObjectBase;
+
+// One laid-out dynamic text, the handle the player keeps for it.
+struct VurAllocString
+{
+    std::uint32_t inUse = 0;
+    // 0x00RRGGBB.
+    std::uint32_t colour = 0;
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    VurStringAlignment alignment = kVurAlignLeft;
+    float fontSize = 0.0f;
+    // The text's name as the movie gave it, on the player's heap.
+    char* text = nullptr;
+    VurParagraph* paragraph = nullptr;
+};
+
+constexpr int kVurAllocStrings = 250;
+// How many units a text's source may fill, the terminator included.
+constexpr int kVurTextScratchUnits = 4096;
 
 // Fills the callback record, builds the player's pools and clears the
 // host's tables; false when the pools could not be built. The screen size
@@ -48,6 +73,13 @@ void* getExternVariable(const char* name);
 void setExternVariable(const char* name, const char* value);
 void* loadVariables(void* clip, const char* url);
 void* loadVariablesNULL(const char* url);
+// A text laid out from its name's source ("getloc:", "qd:", "uidb:s:" or a
+// localised name, else the name itself) in a free record. With every record
+// held the text is refused: the player gets its empty-text marker.
+void* allocateString(void* parameters);
+void deallocateString(void* handle);
 // The language code "_lang" answers for a language number.
 const char* LanguageCode(int language);
+// How many of the records are held.
+int HeldStrings();
 } // namespace vurauxhost

@@ -2,8 +2,12 @@
 
 #include "engine/formats/data/ERQuickdata.h"
 #include "game/globals/EGlobal.h"
+#include "tests/support/WideText.h"
 #include "tests/ui/core/base/TestScreen.h"
+#include "ui/core/text/UIDB.h"
+#include "uiplayer/clip/VurTextField.h"
 #include "uiplayer/host/VurFuncs.h"
+#include "uiplayer/timeline/VurCharacterInst.h"
 #include "uiplayer/value/VurString.h"
 #include "uiplayer/value/VurValueSystem.h"
 
@@ -59,7 +63,7 @@ TEST_F(TextHost, EverySlotThePlayerMustHaveIsFilledButTheDrawingAndLoadOnes)
             !vurhost::IsSlotFilled(gVurFuncs, slot))
             missing.push_back(slot);
     // Movie loads, texts' layout and the drawing layer come with the viewer.
-    EXPECT_EQ(missing, (std::vector<int>{9, 10, 20, 21, 22, 23, 24, 25, 26, 28, 29, 30, 31}));
+    EXPECT_EQ(missing, (std::vector<int>{9, 10, 22, 23, 24, 25, 26, 28, 29, 30, 31}));
     EXPECT_EQ(gVurFuncs.isReady(nullptr), 1);
     EXPECT_EQ(gVurFuncs.hitTest(nullptr, 1, 1, 0), 0);
     EXPECT_EQ(gVurFuncs.getStageWidth(), 640.0f);
@@ -159,6 +163,94 @@ TEST_F(TextHost, TheMoviesResumeVariableAllowsTheControllerAgain)
     EXPECT_TRUE(VurAuxPCEorGL_ControllerReadingAllowed());
 }
 
+// A dynamic text's words as laid out, each with its spaces.
+std::string Words(void* handle)
+{
+    std::string text;
+    const VurParagraph* paragraph = static_cast<VurAllocString*>(handle)->paragraph;
+    for (const VurLine* line = paragraph ? paragraph->firstLine : nullptr; line; line = line->next)
+        for (const VurWord* word = line->firstWord; word; word = word->next)
+            text += widetest::Narrow(word->GetText());
+    return text;
+}
+
+void* Allocate(const char* name)
+{
+    VurAllocateStringParameters request;
+    request.xMin = 10.0f;
+    request.yMin = 20.0f;
+    request.xMax = 300.0f;
+    request.yMax = 60.0f;
+    request.colour = 0x00FF8000;
+    request.fontSize = 12.0f;
+    request.text = name;
+    request.lineCount = 0;
+    return gVurFuncs.allocateString(&request);
+}
+
+class DynamicTexts : public TextHost
+{
+protected:
+    void SetUp() override
+    {
+        TextHost::SetUp();
+        UIDB::UIDBInit();
+    }
+    void TearDown() override
+    {
+        for (void* handle : held)
+            gVurFuncs.deallocateString(handle);
+        UIDB::UIDBShutdown();
+        TextHost::TearDown();
+    }
+    void* Held(const char* name)
+    {
+        held.push_back(Allocate(name));
+        return held.back();
+    }
+    std::vector<void*> held;
+};
+
+TEST_F(DynamicTexts, EachNamesSourceGivesTheText)
+{
+    UIDB::UIDBSetInt("hours", 7);
+    UIDB::UIDBSetString("Player1FirstName", widetest::Wide("<hour> o'clock").data());
+    screen.InstallGetLocalizableCommand("title");
+    struct Row
+    {
+        const char* name;
+        const char* words;
+    };
+    for (Row row : {Row{"getloc:title", "screen/title"}, Row{"uidb:s:Player1FirstName", "<hour> o'clock"},
+                    Row{"at <hour>", "at 7"}, Row{"uidb:s:NoSuchRecord", ""}})
+    {
+        void* handle = Held(row.name);
+        ASSERT_NE(handle, sEmptyAssetString) << row.name;
+        EXPECT_EQ(Words(handle), row.words) << row.name;
+        EXPECT_STREQ(static_cast<VurAllocString*>(handle)->text, row.name);
+    }
+    const auto* record = static_cast<VurAllocString*>(held[0]);
+    EXPECT_EQ(record->colour, 0x00FF8000u);
+    EXPECT_EQ(record->right, 300.0f);
+    EXPECT_EQ(record->paragraph->defaultColour.y, 128.0f / 255.0f);
+    EXPECT_STREQ(static_cast<VurAllocString*>(Held(""))->text, " ") << "an empty name is kept as a blank";
+}
+
+TEST_F(DynamicTexts, WithEveryRecordHeldATextIsRefusedAndTheHeldOnesStay)
+{
+    for (int i = 0; i < kVurAllocStrings; ++i)
+        ASSERT_NE(Held("held"), sEmptyAssetString) << i;
+    EXPECT_EQ(vurauxhost::HeldStrings(), kVurAllocStrings);
+    EXPECT_EQ(Allocate("one too many"), sEmptyAssetString);
+    EXPECT_EQ(Words(held[0]), "held");
+    gVurFuncs.deallocateString(sEmptyAssetString);
+    gVurFuncs.deallocateString(held[7]);
+    EXPECT_EQ(vurauxhost::HeldStrings(), kVurAllocStrings - 1);
+    void* again = Allocate("again");
+    EXPECT_EQ(again, held[7]) << "the first free record is taken";
+    EXPECT_EQ(Words(again), "again");
+}
+
 using TextHostDeathTest = TextHost;
 
 TEST_F(TextHostDeathTest, ADebugLineStopsTheProgramWhenItsFirstTagIsFatalOrABreakpoint)
@@ -206,12 +298,12 @@ TEST(TextConverters, BytesBecomeWideTextAndWhatStartsNoSequenceIsAReplacement)
         int capacity;
         std::u16string text;
     };
-    for (const Row& row : {Row{"A\xc3\xa9\xe4\xb8\xad", 8, u"A\u00e9\u4e2d"},
-                           Row{"\x80z", 8, u"\ufffdz"},                     // a stray continuation byte
-                           Row{"\xf0\x9f\x98\x80z", 8, u"\ufffdz"},         // beyond the basic plane
-                           Row{"\xe4\xb8z", 8, u"\ufffdz"},                 // cut short
-                           Row{"\xc3", 8, u"\ufffd"},                       // cut at the end
-                           Row{"\xff\xfe", 8, u"\ufffd\ufffd"}, Row{"abc", 3, u"ab"}, Row{"abc", 1, u""}})
+    for (const Row& row :
+         {Row{"A\xc3\xa9\xe4\xb8\xad", 8, u"A\u00e9\u4e2d"}, Row{"\x80z", 8, u"\ufffdz"}, // a stray continuation byte
+          Row{"\xf0\x9f\x98\x80z", 8, u"\ufffdz"},                                        // beyond the basic plane
+          Row{"\xe4\xb8z", 8, u"\ufffdz"},                                                // cut short
+          Row{"\xc3", 8, u"\ufffd"},                                                      // cut at the end
+          Row{"\xff\xfe", 8, u"\ufffd\ufffd"}, Row{"abc", 3, u"ab"}, Row{"abc", 1, u""}})
     {
         unsigned short out[16];
         std::memset(out, 0x7f, sizeof(out));
