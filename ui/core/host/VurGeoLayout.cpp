@@ -110,8 +110,7 @@ bool Read(const std::uint8_t* data, std::size_t size, Geometry& out, std::string
     for (std::int32_t t = 0; t < textureCount; ++t)
     {
         const std::size_t at = textures + std::size_t(t) * kTextureRecordSize;
-        geometry.textures.push_back(
-            {r.U(at), r.U(at + 4), static_cast<std::int32_t>(r.U(cache + std::size_t(t) * 4))});
+        geometry.textures.push_back({r.U(at), r.U(at + 4), static_cast<std::int32_t>(r.U(cache + std::size_t(t) * 4))});
     }
     for (std::int32_t c = 0; c < characterCount; ++c)
     {

@@ -4,6 +4,10 @@
 #include "game/globals/EGlobal.h"
 #include "tests/support/WideText.h"
 #include "tests/ui/core/base/TestScreen.h"
+#include "ui/core/audio/UIAUDIO.h"
+#include "ui/core/base/UIObjectLinks.h"
+#include "ui/core/base/UIRouter.h"
+#include "ui/core/host/UIHostStartup.h"
 #include "ui/core/text/UIDB.h"
 #include "uiplayer/clip/VurTextField.h"
 #include "uiplayer/host/VurFuncs.h"
@@ -249,6 +253,28 @@ TEST_F(DynamicTexts, WithEveryRecordHeldATextIsRefusedAndTheHeldOnesStay)
     void* again = Allocate("again");
     EXPECT_EQ(again, held[7]) << "the first free record is taken";
     EXPECT_EQ(Words(again), "again");
+}
+
+TEST_F(TextHost, TheUIsStartUpAnswersTheMovieThroughTheRouterUntilTheReset)
+{
+    UIHostStartUp();
+    UIHostStartUp();
+    ASSERT_NE(UIHostRouter(), nullptr);
+    EXPECT_EQ(VurAuxPCEorGL_GetUiObject(), UIHostRouter());
+    EXPECT_EQ(GetUIObjectAudio(), UIAUDIO::Existing());
+    ASSERT_TRUE(UIDB::IsInitialized());
+    Set("uidb:i:hours", "9");
+    EXPECT_EQ(Get("uidb:i:hours"), "9");
+    EXPECT_EQ(Get("UIAnalog_exists"), "loaded");
+    EXPECT_EQ(Get("ALP_async_pending"), "0");
+
+    UIHostShutDown();
+    UIAUDIO::Shutdown();
+    EXPECT_EQ(UIHostRouter(), nullptr);
+    EXPECT_EQ(VurAuxPCEorGL_GetUiObject(), nullptr);
+    EXPECT_FALSE(UIDB::IsInitialized());
+    EXPECT_EQ(GetUIObjectAudio(), nullptr);
+    EXPECT_EQ(Get("UIAnalog_exists"), "UIAnalog_exists") << "nobody answers after the reset";
 }
 
 using TextHostDeathTest = TextHost;
