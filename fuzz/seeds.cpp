@@ -88,6 +88,7 @@
 #include "tools/dump/records/people/SpawnerDump.h"
 #include "tools/dump/records/town/ThumbnailRecordDump.h"
 #include "tools/movie/MovieWriter.h"
+#include "ui/core/host/VurGeoLayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -2131,6 +2132,23 @@ int Run(int argc, char** argv)
     }
     for (const xmldocs::Document& document : xmldocs::kDocuments)
         ok &= Save(root / "dirty_xml", document.name, Text(document.text));
+    {
+        // A movie's shapes: a solid square in two triangles and a textured
+        // quad over the cache's one texture.
+        vurgeo::Geometry geometry;
+        vurgeo::Unit solid;
+        solid.type = vurgeo::kUnitSolid;
+        solid.colour = 0xFF3060C0;
+        solid.vertices = {0, 0, 0, 10, 10, 10, 10, 10, 10, 0, 0, 0};
+        vurgeo::Unit textured = solid;
+        textured.type = vurgeo::kUnitTextured;
+        textured.textureCharacter = 4;
+        textured.uv[2] = textured.uv[3] = 1.0f;
+        geometry.characters.push_back({2, {solid}});
+        geometry.characters.push_back({3, {textured}});
+        geometry.textures.push_back({4, 0, -1});
+        ok &= Save(root / "geometry_entry", "shapes", vurgeo::Write(geometry));
+    }
     ok &= WishesSeeds(root / "wishes_data");
     ok &= WishesManagerRecordSeeds(root / "wishes_manager_record");
     ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));

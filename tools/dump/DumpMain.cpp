@@ -62,6 +62,7 @@
 #include "tools/dump/records/town/ThumbnailRecordDump.h"
 #include "tools/dump/records/town/WorldDump.h"
 #include "tools/lot/LotText.h"
+#include "ui/core/host/VurGeoLayout.h"
 #include "ui/core/text/LocStringTable.h"
 #include "ui/core/text/LocStringsFormat.h"
 
@@ -124,6 +125,9 @@ const char* const kUsage =
     "      DEFAULT.NGH; TYPE ID writes that entry's bytes to standard output\n"
     "  options FILE   the options file beside the save, NAND/title/00010000/74617673/data/\n"
     "      options.ini\n"
+    "  geo FILE   a UI movie's geometry entry (<movie>.geo in its archive): each character's\n"
+    "      units with their kind, colour and triangles, and the texture records; a short or\n"
+    "      lying entry is refused with the numbers that do not fit\n"
     "  optionsblock FILE   the options block at the start of a save (SaveGame-0, above) or a\n"
     "      block on its own: its CRC and build, and the player's options record it holds\n"
     "  world FILE   a world record (world_grid's seed 'record', below), or a lot text FILE.lot\n"
@@ -1437,6 +1441,43 @@ int DumpOptionsBlock(const std::string& path)
     return taken ? 0 : 1;
 }
 
+int DumpGeometry(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    const std::vector<std::uint8_t> entry(bytes.begin(), bytes.end());
+    vurgeo::Geometry geometry;
+    std::string why;
+    if (!vurgeo::Read(entry.data(), entry.size(), geometry, why))
+    {
+        std::fprintf(stderr, "tavs-dump: %s is refused: %s\n", path.c_str(), why.c_str());
+        return 1;
+    }
+    std::printf("geometry: %zu characters, %zu textures\n", geometry.characters.size(), geometry.textures.size());
+    for (const vurgeo::Character& character : geometry.characters)
+    {
+        std::printf("character %u: %zu units\n", character.id, character.units.size());
+        for (const vurgeo::Unit& unit : character.units)
+        {
+            const bool textured = unit.type == vurgeo::kUnitTextured || unit.type == vurgeo::kUnitTexturedToo;
+            std::printf("  %s (type %u) colour %08X, %d triangles",
+                        unit.type == vurgeo::kUnitSolid ? "solid"
+                        : textured                      ? "textured"
+                                                        : "not drawn",
+                        unit.type, unit.colour, unit.TriangleCount());
+            if (textured)
+                std::printf(", texture character %u, uv %g %g %g %g", unit.textureCharacter,
+                            static_cast<double>(unit.uv[0]), static_cast<double>(unit.uv[1]),
+                            static_cast<double>(unit.uv[2]), static_cast<double>(unit.uv[3]));
+            std::printf("\n");
+        }
+    }
+    for (const vurgeo::Texture& texture : geometry.textures)
+        std::printf("texture of character %u: %03u.tgq, cache %d\n", texture.character, texture.index, texture.cached);
+    return 0;
+}
+
 int Run(int argc, char** argv)
 {
     if (argc == 2 && tavscli::IsHelp(argv[1]))
@@ -1451,20 +1492,33 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 2},      {"archive", 2, 3},       {"table", 3, 5},         {"objects", 1, 2},
-                  {"header", 1, 2},     {"save", 1, 3},          {"big", 1, 2},           {"texture", 1, 2},
-                  {"shader", 1, 2},     {"flash", 1, 2},         {"model", 1, 3},         {"font", 1, 3},
-                  {"character", 1, 3},  {"movie", 1, 2},         {"ambientscore", 1, 2},  {"world", 1, 1},
-                  {"thmb", 2, 2},       {"commodities", 2, 2},   {"moodlets", 2, 2},      {"person", 2, 2},
-                  {"tuning", 1, 1},     {"waypoints", 1, 1},     {"recipe", 1, 1},        {"options", 1, 1},
-                  {"influences", 1, 1}, {"strings", 1, 64},      {"anim", 1, 3},          {"notetracks", 1, 3},
-                  {"wishes", 1, 1},     {"relationships", 2, 2}, {"opportunity", 2, 2},   {"opportunities", 2, 2},
-                  {"career", 2, 6},     {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
-                  {"traits", 2, 2},     {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
-                  {"spawner", 2, 2},    {"appearance", 1, 1},    {"demographics", 1, 1},  {"level", 1, 2},
-                  {"effect", 1, 3},     {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1},
-                  {"lighting", 1, 2},   {"vur", 1, 3},           {"soundtrack", 1, 2},    {"optionsblock", 1, 1},
-                  {"homemenu", 1, 1}};
+    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},
+                  {"table", 3, 5},         {"objects", 1, 2},
+                  {"header", 1, 2},        {"save", 1, 3},
+                  {"big", 1, 2},           {"texture", 1, 2},
+                  {"shader", 1, 2},        {"flash", 1, 2},
+                  {"model", 1, 3},         {"font", 1, 3},
+                  {"character", 1, 3},     {"movie", 1, 2},
+                  {"ambientscore", 1, 2},  {"world", 1, 1},
+                  {"thmb", 2, 2},          {"commodities", 2, 2},
+                  {"moodlets", 2, 2},      {"person", 2, 2},
+                  {"tuning", 1, 1},        {"waypoints", 1, 1},
+                  {"recipe", 1, 1},        {"options", 1, 1},
+                  {"influences", 1, 1},    {"strings", 1, 64},
+                  {"anim", 1, 3},          {"notetracks", 1, 3},
+                  {"wishes", 1, 1},        {"relationships", 2, 2},
+                  {"opportunity", 2, 2},   {"opportunities", 2, 2},
+                  {"career", 2, 6},        {"carpool", 2, 2},
+                  {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
+                  {"traits", 2, 2},        {"lots", 1, 1},
+                  {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
+                  {"spawner", 2, 2},       {"appearance", 1, 1},
+                  {"demographics", 1, 1},  {"level", 1, 2},
+                  {"effect", 1, 3},        {"conversations", 2, 2},
+                  {"socialmanager", 2, 2}, {"weather", 1, 1},
+                  {"lighting", 1, 2},      {"vur", 1, 3},
+                  {"soundtrack", 1, 2},    {"optionsblock", 1, 1},
+                  {"homemenu", 1, 1},      {"geo", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1542,6 +1596,8 @@ int Run(int argc, char** argv)
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
     if (kind == "options")
         return DumpOptions(argv[2]);
+    if (kind == "geo")
+        return DumpGeometry(argv[2]);
     if (kind == "optionsblock")
         return DumpOptionsBlock(argv[2]);
     for (const auto& record : kVersionedRecords)

@@ -32,6 +32,8 @@ UIAUDIO* UIAUDIO::Existing()
 
 void UIAUDIO::Shutdown()
 {
+    if (gpUIAudio && GetUIObjectAudio() == gpUIAudio)
+        SetUIObjectAudio(nullptr);
     delete gpUIAudio;
     gpUIAudio = nullptr;
 }

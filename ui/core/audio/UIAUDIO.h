@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/core/audio/UIVoice.h"
+#include "ui/core/base/UIObjectLinks.h"
 
 class EVoice;
 
@@ -19,7 +20,9 @@ struct UIAUDIORecord
     const char* owner = nullptr;
 };
 
-class UIAUDIO
+// The UI objects reach it as their sounds' table; the UI start-up installs
+// it before any object is made, and Shutdown takes it out again.
+class UIAUDIO : public UIObjectAudio
 {
 public:
     static constexpr int kRecords = 70;
@@ -48,22 +51,22 @@ public:
     static UIAUDIO* Existing();
 
     UIAUDIO();
-    ~UIAUDIO();
+    ~UIAUDIO() override;
     UIAUDIO(const UIAUDIO&) = delete;
     UIAUDIO& operator=(const UIAUDIO&) = delete;
 
     // False when every record is taken. A name installed again keeps the
     // newer entry.
-    bool InstallEntry(const char* name, unsigned int sampleId, const char* owner);
+    bool InstallEntry(const char* name, unsigned int sampleId, const char* owner) override;
     // Whether any record of the owner went.
-    bool UnInstallAllEntries(const char* owner);
+    bool UnInstallAllEntries(const char* owner) override;
     // The sample of the first record with the name, which moves to the
     // front; 0 for a name nobody installed.
     unsigned int GetSound(const char* name);
 
     void PlaySound(unsigned int id);
-    void PlayLoopSound(unsigned int id);
-    void StopLoopSound() { StopSound(kLoopVoice); }
+    void PlayLoopSound(unsigned int id) override;
+    void StopLoopSound() override { StopSound(kLoopVoice); }
     bool Play(unsigned int id, int voice);
     void StopSound(int voice);
     // Once a frame: voices whose samples arrived start.

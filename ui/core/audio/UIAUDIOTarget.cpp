@@ -9,6 +9,20 @@
 
 UIAUDIOTarget::PendingLoads UIAUDIOTarget::spPendingLoads = nullptr;
 
+UIAUDIOTarget::UIAUDIOTarget()
+{
+    BindCallbacks();
+    SetName(kName);
+    UIObjectBaseInit();
+    InstallSetVariableCommand(kAudioPrefix);
+    InstallGetVariableCommand(kAsyncPending);
+}
+
+UIAUDIOTarget::~UIAUDIOTarget()
+{
+    UIObjectBaseClean();
+}
+
 void UIAUDIOTarget::SetVariable(const char* name, const char* value)
 {
     if (!name || !name[0] || !value)

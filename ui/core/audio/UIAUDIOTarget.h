@@ -3,7 +3,9 @@
 // whether movie loads are still under way.
 #pragma once
 
-class UIAUDIOTarget
+#include "ui/core/base/UIObjectBase.h"
+
+class UIAUDIOTarget : public UIObjectBase
 {
 public:
     static constexpr const char* kName = "UIAUDIOTarget";
@@ -18,14 +20,16 @@ public:
     using PendingLoads = bool (*)();
     static void SetPendingLoads(PendingLoads pending) { spPendingLoads = pending; }
 
-    virtual ~UIAUDIOTarget() = default;
+    // Registers both names with the router's tables while it lives.
+    UIAUDIOTarget();
+    ~UIAUDIOTarget() override;
 
     // A write from the movie: the sound between the name's first and second
     // ":" is played when a UI object installed it.
-    virtual void SetVariable(const char* name, const char* value);
+    void SetVariable(const char* name, const char* value) override;
     // A read from the movie: a new string from the UI player's heap, which
     // the caller frees.
-    virtual char* GetVariable(const char* name);
+    char* GetVariable(const char* name) override;
 
 private:
     static PendingLoads spPendingLoads;

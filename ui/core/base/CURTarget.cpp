@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-CURTarget::MovieCall CURTarget::spMovieCall = nullptr;
-
 namespace
 {
 
@@ -29,8 +27,8 @@ void CURTarget::Shutdown()
 
 void CURTarget::Call(const char* function, const char* argument)
 {
-    if (spMovieCall)
-        spMovieCall(function, argument);
+    const char* const arguments[1] = {argument};
+    VurViewer_CallFunction(function, nullptr, nullptr, 1, arguments);
 }
 
 void CURTarget::SetPosition(int x, int y)

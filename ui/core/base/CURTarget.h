@@ -4,7 +4,9 @@
 // latest request wins.
 #pragma once
 
-class CURTarget
+#include "ui/core/base/UIObjectBase.h"
+
+class CURTarget : public UIObjectBase
 {
 public:
     static constexpr const char* kName = "CURTarget";
@@ -26,17 +28,12 @@ public:
         const char* owner = nullptr;
     };
 
-    // How the cursor reaches the movie: a movie function called with one
-    // text argument.
-    using MovieCall = void (*)(const char* function, const char* argument);
-    static void SetMovieCall(MovieCall call) { spMovieCall = call; }
-
     // Made on first request; Shutdown (at the game's reset) destroys it.
     static CURTarget* Instance();
     static void Shutdown();
 
-    CURTarget() = default;
-    virtual ~CURTarget() = default;
+    CURTarget() { SetName(kName); }
+    ~CURTarget() override = default;
     CURTarget(const CURTarget&) = delete;
     CURTarget& operator=(const CURTarget&) = delete;
 
@@ -75,9 +72,8 @@ private:
     int DoAddRemoveFromStack(bool visible, int handle, const char* owner);
     int Push(bool visible, const char* owner);
     void ShowTop();
-    static void Call(const char* function, const char* argument);
-
-    static MovieCall spMovieCall;
+    // The root movie's function with one text argument.
+    void Call(const char* function, const char* argument);
 
     bool mVisible = false;
     int mX = 0;

@@ -9,6 +9,20 @@
 
 UIAnalog::ButtonFilter UIAnalog::spButtonFilter = nullptr;
 
+UIAnalog::UIAnalog()
+{
+    BindCallbacks();
+    SetName(kName);
+    UIObjectBaseInit();
+    for (const char* name : kNames)
+        InstallGetVariableCommand(name);
+}
+
+UIAnalog::~UIAnalog()
+{
+    UIObjectBaseClean();
+}
+
 char* UIAnalog::GetVariable(const char* name)
 {
     auto* answer = static_cast<char*>(VurHeap()->Malloc(kAnswerSize, 0));

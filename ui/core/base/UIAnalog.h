@@ -1,9 +1,11 @@
 // The two analog sticks of player 0's controller as movie variables.
 #pragma once
 
+#include "ui/core/base/UIObjectBase.h"
+
 #include <cstdint>
 
-class UIAnalog
+class UIAnalog : public UIObjectBase
 {
 public:
     static constexpr const char* kName = "UIAnalog";
@@ -17,10 +19,12 @@ public:
     using ButtonFilter = std::uint32_t (*)();
     static void SetButtonFilter(ButtonFilter filter) { spButtonFilter = filter; }
 
-    virtual ~UIAnalog() = default;
+    // Registers every name with the router's tables while it lives.
+    UIAnalog();
+    ~UIAnalog() override;
 
     // A new string from the UI player's heap, which the caller frees.
-    virtual char* GetVariable(const char* name);
+    char* GetVariable(const char* name) override;
 
 private:
     static ButtonFilter spButtonFilter;

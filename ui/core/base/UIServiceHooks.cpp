@@ -6,12 +6,17 @@
 #include "ui/core/audio/UIAUDIO.h"
 #include "ui/core/base/CURTarget.h"
 #include "ui/core/base/UIButtonImages.h"
+#include "ui/core/host/UIHostStartup.h"
 
 void InstallUIServiceHooks()
 {
     EGlobal::UIServiceHooks hooks;
-    hooks.systemLoad = [] { UIButtonImages::Startup(); };
+    hooks.systemLoad = [] {
+        UIButtonImages::Startup();
+        UIHostStartUp();
+    };
     hooks.reset = [] {
+        UIHostShutDown();
         CURTarget::Shutdown();
         UIButtonImages::Shutdown();
         UIAUDIO::Shutdown();

@@ -1,6 +1,8 @@
 #include "ui/core/audio/UIAUDIO.h"
 #include "ui/core/audio/UIAMBIENT.h"
 #include "ui/core/audio/UIAUDIOTarget.h"
+#include "ui/core/base/UIObjectLinks.h"
+#include "ui/core/base/UIRouter.h"
 
 #include "foundation/memory/QZHeap.h"
 #include "game/globals/EGlobal.h"
@@ -342,6 +344,46 @@ TEST_F(UISounds, AMovieWriteOfADefaultNamePlaysItsSound)
     EXPECT_TRUE(RunningSample(voice, Id("UI_DEFAULT_CLICK")));
     Step(4);
     EXPECT_GT(Peak(), 1000) << "the click is heard";
+}
+
+// A screen that installs the default sounds under its own name.
+class SoundScreen : public UIObjectBase
+{
+public:
+    SoundScreen()
+    {
+        BindCallbacks();
+        SetName("SoundScreen");
+        UIObjectBaseInit();
+    }
+    ~SoundScreen() override { UIObjectBaseClean(); }
+    using UIObjectBase::InstallDefaultSFX;
+};
+
+TEST_F(UISounds, AScreensDefaultSoundIsHeardThroughTheRouterUntilTheScreenGoes)
+{
+    SetUIObjectAudio(UIAUDIO::Instance());
+    {
+        UIRouter router;
+        UIAUDIOTarget target;
+        SoundScreen screen;
+        ASSERT_TRUE(screen.InstallDefaultSFX());
+        router.SetVariable("audio:DEF_Click", "1");
+        const UIVoice& voice = UIAUDIO::Instance()->GetVoice(0);
+        EXPECT_EQ(voice.requested, Id("UI_DEFAULT_CLICK"));
+        FinishLoads();
+        UIAUDIO::Instance()->Update();
+        Step(4);
+        EXPECT_GT(Peak(), 1000) << "the click is heard";
+        char* pending = router.GetVariable("ALP_async_pending");
+        ASSERT_NE(pending, nullptr);
+        EXPECT_STREQ(pending, "0");
+        VurHeap()->Free(pending);
+    }
+    EXPECT_EQ(UIAUDIO::Instance()->GetSound("DEF_Click"), 0u) << "the screen's sounds went with it";
+    // The objects keep the table they started with, so it goes after them.
+    UIAUDIO::Shutdown();
+    EXPECT_EQ(GetUIObjectAudio(), nullptr) << "the table's link goes with the table";
 }
 
 TEST_F(UISounds, WritesThatNameNoInstalledSoundPlayNothing)

@@ -1,11 +1,13 @@
 #include "ui/core/base/CURTarget.h"
 #include "ui/core/base/UIAnalog.h"
 #include "ui/core/base/UIButtonImages.h"
+#include "ui/core/base/UIRouter.h"
 
 #include "engine/console/input/EController.h"
 #include "engine/console/input/EControllerManager.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/memory/QZHeap.h"
+#include "tests/support/RecordingUIHost.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +16,6 @@
 
 namespace
 {
-
-std::vector<std::string> gMovieCalls;
-
-void RecordMovieCall(const char* function, const char* argument)
-{
-    gMovieCalls.push_back(std::string(function) + "(" + argument + ")");
-}
 
 // Remembers how the remote's pointing was switched.
 class PointingManager : public EControllerManager
@@ -35,26 +30,32 @@ class Cursor : public testing::Test
 protected:
     void SetUp() override
     {
-        gMovieCalls.clear();
-        CURTarget::SetMovieCall(RecordMovieCall);
         mSaved = _pCtrlMan;
         _pCtrlMan = &controllers;
     }
     void TearDown() override
     {
         _pCtrlMan = mSaved;
-        CURTarget::SetMovieCall(nullptr);
         CURTarget::Shutdown();
     }
 
-    // The calls made since the last look.
+    // The root movie's calls made since the last look, as "function(argument)".
     std::vector<std::string> Taken()
     {
         std::vector<std::string> calls;
-        calls.swap(gMovieCalls);
+        const std::string root = " (root) 1 ";
+        for (const std::string& line : host.Calls("call"))
+        {
+            const std::size_t at = line.find(root);
+            EXPECT_NE(at, std::string::npos) << line;
+            if (at != std::string::npos)
+                calls.push_back(line.substr(5, at - 5) + "(" + line.substr(at + root.size()) + ")");
+        }
+        host.calls.clear();
         return calls;
     }
 
+    RecordingUIHost host;
     CURTarget cursor;
     PointingManager controllers;
     EControllerManager* mSaved = nullptr;
@@ -301,6 +302,18 @@ TEST_F(Sticks, AreReadThroughTheUIPlayersFilter)
     UIAnalog::SetButtonFilter([] { return below; });
     EXPECT_EQ(Read("LeftAnalog_X"), "0.000000");
     EXPECT_EQ(Read("RightAnalog_X"), "1.000000");
+}
+
+TEST_F(Sticks, AnswerTheRoutersReads)
+{
+    UIRouter router;
+    for (const char* name : UIAnalog::kNames)
+    {
+        char* answer = router.GetVariable(name);
+        ASSERT_NE(answer, nullptr) << name;
+        EXPECT_STRNE(answer, "") << name;
+        VurHeap()->Free(answer);
+    }
 }
 
 TEST(ButtonImages, TheTableNamesItsPicturesAndSizes)
