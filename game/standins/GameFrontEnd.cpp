@@ -163,8 +163,9 @@ void GameFrontEnd::DrawText(ERC* rc, const char* key, const EVec2& at, float siz
         return;
     font->SetSize(size, 1.0f, true);
     font->SetColor(colour);
+    // The point is in screen units, as the quads are.
     font->DrawDs(rc, _globals.GetNewUIString(key).c_str(), at, kFontAlignCentreX, kFontAlignCentreY, nullptr, 2.0f,
-                 1.0f);
+                 1.0f, true);
 }
 
 void GameFrontEnd::SetOrthoProjection(ERC*, bool on)

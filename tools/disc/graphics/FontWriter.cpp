@@ -6,6 +6,8 @@
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/LineReader.h"
+#include "tools/disc/graphics/ShaderWriter.h"
+#include "tools/disc/graphics/TextureWriter.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -336,6 +338,45 @@ bool CompileFontText(const std::string& text, const std::string& name, FontDesc&
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return ok;
+}
+
+bool MakeFontPageResources(const FontDesc& desc, const std::string& name, const std::vector<FontPageImage>& pages,
+                           std::vector<FontPageResource>& out, std::string& error)
+{
+    // The pages come size by size, in the order the sizes list them.
+    std::size_t next = 0;
+    for (const FontSizeDesc& size : desc.sizes)
+    {
+        for (std::size_t p = 0; p < size.pages.size(); ++p, ++next)
+        {
+            if (next >= pages.size())
+            {
+                error = "the font names more pages than it has images";
+                return false;
+            }
+            const FontPageImage& page = pages[next];
+            const std::string shader = name + "_" + std::to_string(size.nominal) + "_" + std::to_string(p);
+            const std::string texture = shader + "_PAGE";
+            TextureImage image;
+            image.width = static_cast<std::uint16_t>(page.width);
+            image.height = static_cast<std::uint16_t>(page.height);
+            // 32-bit texels, red first: white, the coverage as alpha.
+            image.format = 133;
+            image.bitsPerPixel = 32;
+            Bytes texels(page.pixels.size() * 4, 0xFF);
+            for (std::size_t i = 0; i < page.pixels.size(); ++i)
+                texels[i * 4 + 3] = page.pixels[i];
+            image.levels.push_back(std::move(texels));
+            out.push_back(
+                {"textures", ResourceId(texture),
+                 MakeDataHeader(EFormats::kTextures.maxVersion, EFormats::kTextures.magic, MakeTexturePayload(image))});
+            Bytes file;
+            if (!CompileShaderText("shader\nsort 0\npass\ntexture " + texture + "\npassflags 0x48\n", file, error))
+                return false;
+            out.push_back({"shaders", ResourceId(shader), std::move(file)});
+        }
+    }
+    return true;
 }
 
 } // namespace tavsdisc
