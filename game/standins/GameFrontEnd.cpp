@@ -150,6 +150,9 @@ void GameFrontEnd::DrawQuad(ERC* rc, unsigned int picture, const EVec2& from, co
     if (!ortho)
         SetOrthoProjection(rc, true);
     shader->Select(rc, 0);
+    // A picture of the flat screens lies at the nearest depth: writing it
+    // would hide the text drawn over it at the fonts' depth.
+    rc->ZTest(false, 0, 0, 0);
     // The picture's first row at the top.
     rc->Rect(from, to, EVec2(0.0f, 0.0f), EVec2(1.0f, 1.0f), colour, 0.0f);
     if (!ortho)
@@ -163,6 +166,9 @@ void GameFrontEnd::DrawText(ERC* rc, const char* key, const EVec2& at, float siz
         return;
     font->SetSize(size, 1.0f, true);
     font->SetColor(colour);
+    // Whatever was drawn since the last text left its own shader selected:
+    // the font must select its page again.
+    font->Select(rc);
     // The point is in screen units, as the quads are.
     font->DrawDs(rc, _globals.GetNewUIString(key).c_str(), at, kFontAlignCentreX, kFontAlignCentreY, nullptr, 2.0f,
                  1.0f, true);

@@ -367,10 +367,12 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
         fs::remove_all(dir);
         GTEST_SKIP() << "TAVS_NO_GL=1";
     }
-    // The warning's first page, the start screen before its press-start
-    // line, and the main menu's screen.
-    const std::pair<int, const char*> screens[] = {
-        {40, "road-health-warning.png"}, {kRoadStartScreen + 68, "road-start-screen.png"}, {410, "road-main-menu.png"}};
+    // The warning's first page, the start screen with its press-start line
+    // (up from its first 5 s, 155 frames, for 13 frames at a time), and the
+    // main menu's screen.
+    const std::pair<int, const char*> screens[] = {{40, "road-health-warning.png"},
+                                                   {kRoadStartScreen + 158, "road-start-screen.png"},
+                                                   {410, "road-main-menu.png"}};
     for (const auto& [frame, golden] : screens)
     {
         char name[32];

@@ -363,9 +363,21 @@ bool MakeFontPageResources(const FontDesc& desc, const std::string& name, const 
             // 32-bit texels, red first: white, the coverage as alpha.
             image.format = 133;
             image.bitsPerPixel = 32;
+            // The glyph loop reads a cell row from its last texel row at the
+            // top of the screen to its first at the bottom: each row of
+            // cells goes in upside down.
             Bytes texels(page.pixels.size() * 4, 0xFF);
-            for (std::size_t i = 0; i < page.pixels.size(); ++i)
-                texels[i * 4 + 3] = page.pixels[i];
+            const auto width = static_cast<std::size_t>(page.width);
+            const int cell = size.cellHeight;
+            for (int y = 0; y < page.height; ++y)
+            {
+                const int band = cell > 0 ? y / cell : 0;
+                const bool inBand = cell > 0 && (band + 1) * cell <= page.height;
+                const int to = inBand ? band * cell + (cell - 1 - y % cell) : y;
+                for (std::size_t x = 0; x < width; ++x)
+                    texels[(static_cast<std::size_t>(to) * width + x) * 4 + 3] =
+                        page.pixels[static_cast<std::size_t>(y) * width + x];
+            }
             image.levels.push_back(std::move(texels));
             out.push_back(
                 {"textures", ResourceId(texture),
