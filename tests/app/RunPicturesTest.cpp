@@ -67,7 +67,7 @@ bool HasDetail(const picture::Image& image)
 // start screen from the second; the last is the first frame of live mode,
 // the loading screen gone.
 constexpr int kRoadLogoMovie = 138;
-constexpr int kRoadStartScreen = 232;
+constexpr int kRoadStartScreen = 187;
 constexpr int kRoadInLevel = 433;
 constexpr int kRoadLiveMode = 440;
 
@@ -371,7 +371,7 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
     // (up from its first 5 s, 155 frames, for 13 frames at a time), and the
     // main menu's screen.
     const std::pair<int, const char*> screens[] = {{40, "road-health-warning.png"},
-                                                   {kRoadStartScreen + 158, "road-start-screen.png"},
+                                                   {kRoadStartScreen + 163, "road-start-screen.png"},
                                                    {410, "road-main-menu.png"}};
     for (const auto& [frame, golden] : screens)
     {
