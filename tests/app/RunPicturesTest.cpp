@@ -746,6 +746,64 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     fs::remove_all(dir);
 }
 
+// HOME on the start screen, where the home menu is allowed but no house
+// plays: the game draws one more frame of its own for the menu to lie over,
+// the menu waits for the player, and "back to the game" goes on down the
+// road. Left open, the menu keeps the run to its frame count all the same.
+TEST(RunPictures, HomeOnTheStartScreenWaitsForThePlayerAndBackGoesOnDownTheRoad)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-home-start-" + std::to_string(getpid()));
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    // The start screen is up from its frame until the script's start press.
+    const int home = kRoadStartScreen + 60;
+    const std::string press = std::to_string(home) + " remote0 nunchuk 0 0 HOME\n";
+    const std::string back = std::to_string(home + 1) + " remote0 nunchuk 0 0 pointer 0 -0.35\n" +
+                             std::to_string(home + 30) + " remote0 nunchuk 0 0 pointer 0 -0.35 A\n" +
+                             std::to_string(home + 31) + " remote0 nunchuk 0 0\n";
+    std::string road = runtest::ReadFile(TAVS_ROAD_SCRIPT);
+    std::string before;
+    std::string after;
+    {
+        std::istringstream in(road);
+        for (std::string line; std::getline(in, line);)
+        {
+            int frame = 0;
+            if (std::sscanf(line.c_str(), "%d", &frame) == 1)
+                (frame < home ? before : after) += line + "\n";
+        }
+    }
+    struct Case
+    {
+        const char* name;
+        std::string script;
+        bool reachesTheLevel;
+    };
+    const Case cases[] = {{"left open", before + press, false},
+                          {"back to the game", before + press + back + after, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "nand");
+        {
+            std::ofstream script(dir / "script.txt");
+            script << c.script;
+        }
+        const runtest::Outcome run =
+            runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                            (dir / "script.txt").string(), "--fast", "--frames", std::to_string(kRoadLiveMode + 30),
+                            "--audio", "none"},
+                           dir);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.out.find(" TAVS 9 ") == std::string::npos, !c.reachesTheLevel) << run.out;
+        EXPECT_EQ(run.out.find(" TAVS 14 in level, loading screen down") != std::string::npos, c.reachesTheLevel)
+            << run.out;
+    }
+    fs::remove_all(dir);
+}
+
 // A scripted run restarts the game inside the process and goes on to its
 // frame count: 2 and plus held over three seconds restart it where a game
 // restarted by itself begins, at the loading before the start screen; the
