@@ -9,6 +9,7 @@
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
+#include "game/GameStartup.h"
 #include "game/flow/BG.h"
 #include "game/globals/EGlobal.h"
 #include "platform/sc/SC.h"
@@ -228,11 +229,11 @@ void GameFrontEnd::StartBackground(BackgroundStep step)
         BGCall_InitSystemLoad();
         break;
     case BackgroundStep::kSetDefaults:
-        // The demo house's own start sets the globals' defaults behind the
-        // loading screen; set here as well, before the menu, they leave the
-        // played house's camera facing a wall with nobody in view (cause
-        // not yet found), so the house's start keeps them for now.
-        FrontEndStandIn::StartBackground(step);
+        // The defaults start the services layer once (the object catalogue,
+        // the sound front end, the tuning): the hooks it makes them through
+        // must be there first, or the game keeps what it made without them.
+        GameStartup::InstallSubsystems();
+        BGCall_SetDefaults();
         break;
     case BackgroundStep::kLoadDefaultNeighborhood:
         BGCall_LoadDefaultNeighborhood();
