@@ -20,6 +20,7 @@
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
 #include "foundation/text/QZStdCString.h"
+#include "game/GameAudio.h"
 #include "game/GameHouse.h"
 #include "game/GameStartup.h"
 #include "game/GameTextServices.h"
@@ -658,6 +659,11 @@ void ETavsApp::Update()
         mObservedState = tavs->GetCurStateId();
         mObservedLoading = loadingState;
         mFlowObserver(_framecount, mObservedState, mObservedLoading);
+    }
+    if (mSoundModeObserver && GameAudio::GetSoundMode() != mObservedSoundMode)
+    {
+        mObservedSoundMode = GameAudio::GetSoundMode();
+        mSoundModeObserver(_framecount, mObservedSoundMode);
     }
 }
 
