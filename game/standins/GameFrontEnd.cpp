@@ -12,9 +12,11 @@
 #include "game/GameStartup.h"
 #include "game/flow/BG.h"
 #include "game/globals/EGlobal.h"
+#include "game/save/TavsMemCardWrap.h"
 #include "platform/sc/SC.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/context/ERC.h"
+#include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/objects/services/SoundPlayer.h"
 
 namespace GameStandIns
@@ -285,6 +287,13 @@ bool GameFrontEnd::CreateScreen(Screen screen)
 {
     if (screen == Screen::kLogo && !(mHooks.startLogoMovie && mHooks.startLogoMovie()))
         return false;
+    // The menu's continue line is there for a save that would load: one
+    // the checks refuse is not offered.
+    if (screen == Screen::kMainMenu)
+    {
+        std::string why;
+        saveExists = TavsMemCardWrap::CheckSavedGame(MemoryDevicePort_t(), why) == MemoryCardCache::kSaveGood;
+    }
     return FrontEndStandIn::CreateScreen(screen);
 }
 
