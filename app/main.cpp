@@ -204,7 +204,7 @@ void PrintFlowState(int frame, int state, int loadingState)
 // The sound front end's game modes by what they sound for.
 void PrintSoundMode(int frame, int mode)
 {
-    static const char* const kNames[] = {"?", "live", "menus", "loading", "create a tav", "silenced"};
+    static const char* const kNames[] = {"none yet", "live", "menus", "loading", "create a tav", "silenced"};
     const char* name = mode < 0 ? "no front end" : mode < static_cast<int>(std::size(kNames)) ? kNames[mode] : "?";
     std::printf("sound %d mode %d %s\n", frame, mode, name);
 }
