@@ -23,6 +23,7 @@
 #include "tools/disc/gamedata/QuickdataCompiler.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
 #include "tools/disc/gamedata/WishesWriter.h"
+#include "tools/disc/graphics/FontWriter.h"
 #include "tools/disc/graphics/PersonPartsWriter.h"
 #include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
@@ -361,6 +362,25 @@ void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
                 tavsdisc::BuildPersonParts(desc, tables, made, why))
                 for (const std::string& name : made.names)
                     names.emplace(tavsdisc::ResourceId(name), name);
+        }
+        // A font's pages: each a shader and the texture it shows.
+        if (entry.path().extension() == ".font")
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string font = entry.path().stem().string();
+            tavsdisc::FontDesc desc;
+            std::vector<tavsdisc::FontPageImage> pages;
+            std::string why;
+            if (tavsdisc::CompileFontText(text, font, desc, pages, why))
+                for (const tavsdisc::FontSizeDesc& size : desc.sizes)
+                    for (std::size_t p = 0; p < size.pages.size(); ++p)
+                    {
+                        const std::string shader = tavsdisc::FontPageShaderName(font, size.nominal, p);
+                        names.emplace(tavsdisc::ResourceId(shader), shader);
+                        const std::string texture = tavsdisc::FontPageTextureName(shader);
+                        names.emplace(tavsdisc::ResourceId(texture), texture);
+                    }
         }
         // A sound event's program is named after the event.
         if (entry.path().extension() == ".sound")

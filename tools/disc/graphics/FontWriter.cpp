@@ -340,6 +340,16 @@ bool CompileFontText(const std::string& text, const std::string& name, FontDesc&
     return ok;
 }
 
+std::string FontPageShaderName(const std::string& name, int nominal, std::size_t page)
+{
+    return name + "_" + std::to_string(nominal) + "_" + std::to_string(page);
+}
+
+std::string FontPageTextureName(const std::string& shader)
+{
+    return shader + "_PAGE";
+}
+
 bool MakeFontPageResources(const FontDesc& desc, const std::string& name, const std::vector<FontPageImage>& pages,
                            std::vector<FontPageResource>& out, std::string& error)
 {
@@ -355,8 +365,8 @@ bool MakeFontPageResources(const FontDesc& desc, const std::string& name, const 
                 return false;
             }
             const FontPageImage& page = pages[next];
-            const std::string shader = name + "_" + std::to_string(size.nominal) + "_" + std::to_string(p);
-            const std::string texture = shader + "_PAGE";
+            const std::string shader = FontPageShaderName(name, size.nominal, p);
+            const std::string texture = FontPageTextureName(shader);
             TextureImage image;
             image.width = static_cast<std::uint16_t>(page.width);
             image.height = static_cast<std::uint16_t>(page.height);

@@ -99,5 +99,8 @@ struct FontPageResource
 };
 bool MakeFontPageResources(const FontDesc& desc, const std::string& name, const std::vector<FontPageImage>& pages,
                            std::vector<FontPageResource>& out, std::string& error);
+// The names of page `page` of size `nominal`: its shader, and its texture.
+std::string FontPageShaderName(const std::string& name, int nominal, std::size_t page);
+std::string FontPageTextureName(const std::string& shader);
 
 } // namespace tavsdisc
