@@ -136,6 +136,7 @@ std::optional<ETavsApp> sApp;
 std::optional<ENgcEngine> sEngine;
 
 void PrintFlowState(int frame, int state, int loadingState);
+void PrintSoundMode(int frame, int mode);
 
 void MakeGame()
 {
@@ -146,7 +147,10 @@ void MakeGame()
         sApp->SetHeadlessRun(sRun);
     // A scripted run traces the flow's states with its frames.
     if (sTraceFlow)
+    {
         sApp->SetFlowObserver(PrintFlowState);
+        sApp->SetSoundModeObserver(PrintSoundMode);
+    }
 }
 
 void UnmakeGame()
@@ -200,6 +204,14 @@ void PrintFlowState(int frame, int state, int loadingState)
 {
     std::printf("flow %d TAVS %d %s, loading screen %s\n", frame, state, FlowStateName(state),
                 LoadingStateName(loadingState));
+}
+
+// The sound front end's game modes by what they sound for.
+void PrintSoundMode(int frame, int mode)
+{
+    static const char* const kNames[] = {"none yet", "live", "menus", "loading", "create a tav", "silenced"};
+    const char* name = mode < 0 ? "no front end" : mode < static_cast<int>(std::size(kNames)) ? kNames[mode] : "?";
+    std::printf("sound %d mode %d %s\n", frame, mode, name);
 }
 
 void PrintRunError(const char* line)
@@ -417,7 +429,10 @@ int main(int argc, char** argv)
     // A scripted run traces the flow's states with its frames.
     sTraceFlow = !options.inputFile.empty();
     if (sTraceFlow)
+    {
         sApp->SetFlowObserver(PrintFlowState);
+        sApp->SetSoundModeObserver(PrintSoundMode);
+    }
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {
         if (madeNand)

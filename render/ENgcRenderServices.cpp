@@ -11,8 +11,15 @@
 #include "render/ENgcScheduler.h"
 #include "render/console/XFONT.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "render/context/ERCFontRenderer.h"
 #include "render/effects/EffectsManager.h"
 #include "render/effects/EffectsRandom.h"
+
+namespace
+{
+// As long-lived as the device: the fonts draw through it to the end.
+ERCFontRenderer gFontRenderer;
+} // namespace
 
 ENgcRenderServices::ENgcRenderServices() = default;
 

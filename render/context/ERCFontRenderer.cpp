@@ -2,6 +2,7 @@
 
 #include "engine/core/EGraphics.h"
 #include "engine/formats/graphics/ERShader.h"
+#include "render/console/exec/ENgcRenderer.h"
 #include "render/context/ERC.h"
 
 #include <cstring>
@@ -72,6 +73,16 @@ void ERCFontRenderer::SelectShader(ERC* rc, EResource* shader)
 {
     if (rc && shader)
         static_cast<ERShader*>(shader)->Select(rc, 0);
+}
+
+void ERCFontRenderer::ReapplyZTest(ERC* rc)
+{
+    // A page's shader brings its own depth test; the text keeps the one the
+    // drawing around it asked for.
+    if (!rc)
+        return;
+    const std::uint8_t* test = _ngcRenderer.GetDepthTest();
+    rc->ZTest(test[0] != 0, test[1], test[2], 0);
 }
 
 void ERCFontRenderer::GetGlyphProjection(EMat4& projection)

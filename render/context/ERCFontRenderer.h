@@ -15,6 +15,7 @@ public:
     void DisableRasterModes(ERC* rc, unsigned int bits) override;
     void AlphaTest(ERC* rc, bool enable, int compare, float reference, int fourth) override;
     void SelectShader(ERC* rc, EResource* shader) override;
+    void ReapplyZTest(ERC* rc) override;
     void GetGlyphProjection(EMat4& projection) override;
     void GetWindowSize(EWindow* window, float& width, float& height) override;
     void GetScreenSize(float& width, float& height) override;

@@ -176,40 +176,15 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
         {
             FontDesc font;
             std::vector<FontPageImage> pages;
-            ok = CompileFontText(text, file.stem().string(), font, pages, error);
+            std::vector<FontPageResource> made;
+            ok = CompileFontText(text, file.stem().string(), font, pages, error) &&
+                 MakeFontPageResources(font, file.stem().string(), pages, made, error);
             if (ok)
+            {
                 data = WriteFont(font);
-            // Each page is a picture of its glyphs, drawn blended by the
-            // shader the font names for it; the texture takes the shader's
-            // id in its own folder. The font gives a glyph's top the last
-            // texel row of its cell, so each cell is stored bottom row
-            // first.
-            std::size_t next = 0;
-            for (const FontSizeDesc& size : font.sizes)
-                for (const FontPageDesc& page : size.pages)
-                {
-                    if (!ok || next >= pages.size())
-                        break;
-                    const FontPageImage& image = pages[next++];
-                    std::vector<std::uint8_t> cells = image.pixels;
-                    const auto cell = static_cast<std::size_t>(std::max(size.cellHeight, 1));
-                    const auto width = static_cast<std::size_t>(image.width);
-                    for (std::size_t band = 0; (band + 1) * cell <= static_cast<std::size_t>(image.height); ++band)
-                        for (std::size_t row = 0; row < cell / 2; ++row)
-                            std::swap_ranges(
-                                cells.begin() + static_cast<std::ptrdiff_t>((band * cell + row) * width),
-                                cells.begin() + static_cast<std::ptrdiff_t>((band * cell + row + 1) * width),
-                                cells.begin() + static_cast<std::ptrdiff_t>(((band + 1) * cell - 1 - row) * width));
-                    Bytes texture =
-                        MakeDataHeader(EFormats::kTextures.maxVersion, EFormats::kTextures.magic,
-                                       MakeTexturePayload(TextureFromCoverage(image.width, image.height, cells)));
-                    Bytes shader;
-                    const std::string source =
-                        "shader\nsort -1\npass\ntexture #" + std::to_string(page.shaderId) + "\npassflags 0x48\n";
-                    ok = CompileShaderText(source, shader, error);
-                    companions.push_back({"textures", Resource{page.shaderId, std::move(texture)}});
-                    companions.push_back({"shaders", Resource{page.shaderId, std::move(shader)}});
-                }
+                for (FontPageResource& page : made)
+                    companions.push_back({page.folder, Resource{page.id, std::move(page.data)}});
+            }
         }
         if (!ok)
         {

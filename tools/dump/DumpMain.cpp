@@ -369,22 +369,23 @@ void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
                 for (const std::string& name : made.names)
                     names.emplace(tavsdisc::ResourceId(name), name);
         }
-        // A font's pages: a texture and a shader each, named after the font,
-        // the size and the page.
+        // A font's pages: each a shader and the texture it shows.
         if (entry.path().extension() == ".font")
         {
             std::ifstream in(entry.path(), std::ios::binary);
             const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            tavsdisc::FontDesc font;
+            const std::string font = entry.path().stem().string();
+            tavsdisc::FontDesc desc;
             std::vector<tavsdisc::FontPageImage> pages;
             std::string why;
-            const std::string stem = entry.path().stem().string();
-            if (tavsdisc::CompileFontText(text, stem, font, pages, why))
-                for (const tavsdisc::FontSizeDesc& size : font.sizes)
-                    for (std::size_t page = 0; page < size.pages.size(); ++page)
+            if (tavsdisc::CompileFontText(text, font, desc, pages, why))
+                for (const tavsdisc::FontSizeDesc& size : desc.sizes)
+                    for (std::size_t p = 0; p < size.pages.size(); ++p)
                     {
-                        const std::string name = stem + "_" + std::to_string(size.nominal) + "_" + std::to_string(page);
-                        names.emplace(tavsdisc::ResourceId(name), name);
+                        const std::string shader = tavsdisc::FontPageShaderName(font, size.nominal, p);
+                        names.emplace(tavsdisc::ResourceId(shader), shader);
+                        const std::string texture = tavsdisc::FontPageTextureName(shader);
+                        names.emplace(tavsdisc::ResourceId(texture), texture);
                     }
         }
         // A sound event's program is named after the event.

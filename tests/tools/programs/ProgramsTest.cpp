@@ -260,9 +260,10 @@ const Row kNumberRows[] = {
      2,
      kErr,
      "LANGUAGE 'fr' is not a number: the disc keeps only the order of a table's languages"},
-    // The demo's music program, the first of its archive, as the text it was written in.
+    // The demo's music program, at 32 in its archive after the objects' click's, as the text
+    // it was written in.
     {"dump_soundtrack_of_the_demo",
-     {"tavs-dump", "soundtrack", "{disc}/DATA/SOUNDTRA.ARC", "0"},
+     {"tavs-dump", "soundtrack", "{disc}/DATA/SOUNDTRA.ARC", "32"},
      0,
      kOut,
      "load r1, 2\ngroup r1\nnoteon\nwaitnote\nend\n"},
