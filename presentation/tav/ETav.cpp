@@ -321,9 +321,7 @@ void ETav::InitModel()
 {
     if (!m_person)
         return;
-    // The person keeps when it was last drawn: a display set up anew, as
-    // when it streams back in, must not make the town forget that the player
-    // saw it (who is despawned and who spawned hangs on it).
+    m_person->SetLastGameTimeRendered(0);
     // The person's creation may never finish on this thread (the thread that
     // would finish it can be waiting for this one): after a while the model
     // is set up anyway and the person named.

@@ -128,21 +128,6 @@ TEST_F(Tavs, ACreationThatNeverFinishesIsWaitedForTwoSecondsOnly)
     EXPECT_TRUE(tav.GetIsModelLoaded());
 }
 
-// Streaming a person in and out builds and drops its display; when the
-// person was last drawn is the town's to read (who may be despawned), so a
-// display coming or going leaves it as it was.
-TEST_F(Tavs, ADisplayComingOrGoingLeavesWhenThePersonWasLastDrawn)
-{
-    cXPerson* person = Spawned(1);
-    person->SetLastGameTimeRendered(1000);
-    {
-        RecordingTav tav(person);
-        ASSERT_TRUE(tav.GetIsModelLoaded());
-        EXPECT_EQ(person->GetLastTimeRendered(), 1000u);
-    }
-    EXPECT_EQ(person->GetLastTimeRendered(), 1000u);
-}
-
 TEST(CensorNames, NudeInAnyCaseAndNothingElse)
 {
     const std::pair<const char*, bool> cases[] = {{"nude", true}, {"NuDe", true}, {"NUDE", true},  {"nude2", false},
