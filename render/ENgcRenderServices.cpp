@@ -1,5 +1,4 @@
 #include "render/ENgcRenderServices.h"
-#include "render/context/ERCFontRenderer.h"
 
 #include "engine/console/ENgcPerf.h"
 #include "engine/core/EEngine.h"
@@ -18,7 +17,6 @@
 namespace
 {
 // As long-lived as the device: the fonts draw through it to the end.
-ERCFontRenderer gFontRenderer;
 } // namespace
 
 ENgcRenderServices::ENgcRenderServices() = default;
@@ -38,7 +36,6 @@ bool ENgcRenderServices::InitGraphics()
     if (!mpGraphics)
         mpGraphics = new ENgcGraphics(&_ngcRenderer);
     mInitialised = mpGraphics->Init();
-    // Text reaches the screen once there is a screen to draw on.
     if (mInitialised)
         SetFontRenderer(&GetRCFontRenderer());
     return mInitialised;

@@ -6,49 +6,35 @@
 #include "render/context/ERC.h"
 
 #include <cstring>
-#include <vector>
 
 namespace
 {
-
-// The rectangles a list of glyphs makes, `floats` of each entry in turn:
-// 8 (place and texture) or 16 (with the glyph's matrix).
-std::vector<float> Rects(int n, const EFontRectEntry* entries, int floats)
-{
-    std::vector<float> out(static_cast<std::size_t>(n) * static_cast<std::size_t>(floats));
-    for (int i = 0; i < n; ++i)
-    {
-        float* at = out.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(floats);
-        std::memcpy(at, entries[i].rect, sizeof(entries[i].rect));
-        std::memcpy(at + 4, entries[i].tex, sizeof(entries[i].tex));
-        if (floats == 16)
-            std::memcpy(at + 8, entries[i].matrix, sizeof(entries[i].matrix));
-    }
-    return out;
-}
-
+// A batch of glyphs is never longer than the font's.
+constexpr int kMaxBatch = ERFont::kBatchSize;
 } // namespace
-
-ERCFontRenderer& GetRCFontRenderer()
-{
-    static ERCFontRenderer renderer;
-    return renderer;
-}
 
 void ERCFontRenderer::RectList(ERC* rc, int n, const EFontRectEntry* entries, const EVec4& colour, float z)
 {
-    if (!rc || n <= 0 || !entries)
+    if (!rc || n <= 0 || n > kMaxBatch)
         return;
-    std::vector<float> rects = Rects(n, entries, 8);
-    rc->RectList(n, rects.data(), colour, z);
+    // The unturned list holds the rectangle and its texture corners only.
+    float rects[kMaxBatch * 8];
+    for (int i = 0; i < n; ++i)
+    {
+        std::memcpy(rects + 8 * i, entries[i].rect, sizeof entries[i].rect);
+        std::memcpy(rects + 8 * i + 4, entries[i].tex, sizeof entries[i].tex);
+    }
+    rc->RectList(n, rects, colour, z);
 }
 
 void ERCFontRenderer::RectListRot(ERC* rc, int n, const EFontRectEntry* entries, const EVec4& colour, float z)
 {
-    if (!rc || n <= 0 || !entries)
+    if (!rc || n <= 0 || n > kMaxBatch)
         return;
-    std::vector<float> rects = Rects(n, entries, 16);
-    rc->RectListRot(n, rects.data(), colour, z);
+    float rects[kMaxBatch * 16];
+    static_assert(sizeof(EFontRectEntry) == 16 * sizeof(float));
+    std::memcpy(rects, entries, sizeof(EFontRectEntry) * static_cast<std::size_t>(n));
+    rc->RectListRot(n, rects, colour, z);
 }
 
 void ERCFontRenderer::EnableRasterModes(ERC* rc, unsigned int bits)
@@ -63,10 +49,10 @@ void ERCFontRenderer::DisableRasterModes(ERC* rc, unsigned int bits)
         rc->DisableRasterModes(bits, 0);
 }
 
-void ERCFontRenderer::AlphaTest(ERC* rc, bool enable, int compare, float reference, int fourth)
+void ERCFontRenderer::AlphaTest(ERC* rc, bool enable, int compare, float ref, int fourth)
 {
     if (rc)
-        rc->AlphaTest(enable, compare, reference, fourth);
+        rc->AlphaTest(enable, compare, ref, fourth);
 }
 
 void ERCFontRenderer::SelectShader(ERC* rc, EResource* shader)
@@ -85,8 +71,28 @@ void ERCFontRenderer::ReapplyZTest(ERC* rc)
     rc->ZTest(test[0] != 0, test[1], test[2], 0);
 }
 
+void ERCFontRenderer::GetWindowSize(EWindow* window, float& width, float& height)
+{
+    // Text lays out on the whole screen; no window of its own is kept.
+    (void)window;
+    GetScreenSize(width, height);
+}
+
+void ERCFontRenderer::GetScreenSize(float& width, float& height)
+{
+    if (_pGfx && _pGfx->GetScreenWidth() > 0 && _pGfx->GetScreenHeight() > 0)
+    {
+        width = static_cast<float>(_pGfx->GetScreenWidth());
+        height = static_cast<float>(_pGfx->GetScreenHeight());
+        return;
+    }
+    EFontRenderer::GetScreenSize(width, height);
+}
+
 void ERCFontRenderer::GetGlyphProjection(EMat4& projection)
 {
+    // Glyphs drawn through a matrix are placed in the screen's pixels; the
+    // rectangles take the unit square.
     float width = 0.0f;
     float height = 0.0f;
     GetScreenSize(width, height);
@@ -95,18 +101,8 @@ void ERCFontRenderer::GetGlyphProjection(EMat4& projection)
     projection.m[1][1] = 1.0f / height;
 }
 
-void ERCFontRenderer::GetWindowSize(EWindow*, float& width, float& height)
+ERCFontRenderer& GetRCFontRenderer()
 {
-    GetScreenSize(width, height);
-}
-
-void ERCFontRenderer::GetScreenSize(float& width, float& height)
-{
-    width = 640.0f;
-    height = 480.0f;
-    if (_pGfx && _pGfx->GetScreenWidth() > 0 && _pGfx->GetScreenHeight() > 0)
-    {
-        width = static_cast<float>(_pGfx->GetScreenWidth());
-        height = static_cast<float>(_pGfx->GetScreenHeight());
-    }
+    static ERCFontRenderer renderer;
+    return renderer;
 }

@@ -1,7 +1,6 @@
-// Text on the screen: the font's glyph batches become textured rectangles
-// of the render context, each page's picture selected before its glyphs.
-// Glyphs drawn with a matrix are placed in the screen's pixels and brought
-// to the rectangles' unit square by the glyph projection.
+// Text drawn through render contexts: the fonts' glyph batches become the
+// context's rectangle lists, each page's shader is selected on the
+// context, and the screen's size is the graphics device's.
 #pragma once
 
 #include "engine/formats/graphics/ERFont.h"
@@ -13,7 +12,7 @@ public:
     void RectListRot(ERC* rc, int n, const EFontRectEntry* entries, const EVec4& colour, float z) override;
     void EnableRasterModes(ERC* rc, unsigned int bits) override;
     void DisableRasterModes(ERC* rc, unsigned int bits) override;
-    void AlphaTest(ERC* rc, bool enable, int compare, float reference, int fourth) override;
+    void AlphaTest(ERC* rc, bool enable, int compare, float ref, int fourth) override;
     void SelectShader(ERC* rc, EResource* shader) override;
     void ReapplyZTest(ERC* rc) override;
     void GetGlyphProjection(EMat4& projection) override;
