@@ -106,9 +106,11 @@ protected:
         return out;
     }
 
+    // The loader outlives the tree: the tree's clips still point into the
+    // loader's files while they are taken down.
+    VurLoader loader;
     VurClipTree tree;
     std::map<std::string, int> hostData;
-    VurLoader loader;
     VurLinker linker{loader, tree.Target()};
     static VurLinker* sLinker;
 };
