@@ -2,7 +2,7 @@
 // each movie, the test hands the blocks back as a host completing a load
 // would, and the linker puts the ready movies into their clips.
 #include "uiplayer/timeline/VurLoader.h"
-#include "tests/support/VurClipTree.h"
+#include "tests/support/uiplayer/VurClipTree.h"
 #include "tools/disc/graphics/MovieAssembler.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
