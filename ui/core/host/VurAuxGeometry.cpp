@@ -39,7 +39,8 @@ public:
         return true;
     }
 
-    template <typename... Args> bool Fail(const char* format, Args... args)
+    template <typename... Args>
+    bool Fail(const char* format, Args... args)
     {
         char text[256];
         Snprintf(text, sizeof(text), format, args...);

@@ -2,6 +2,7 @@
 
 #include "foundation/io/ByteOrder.h"
 #include "tools/disc/graphics/GeometryWriter.h"
+#include "tools/disc/graphics/MovieAssembler.h"
 #include "ui/core/host/VurGeoLayout.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,66 @@ TEST(VurAuxGeometry, LyingWordsAreRefusedWithTheirNumbers)
             EXPECT_NE(reason.find(std::to_string(size) + " bytes"), std::string::npos) << row.what << ": " << reason;
         }
     }
+}
+
+TEST(VurAuxGeometry, TheAssemblerWritesEachShapesTriangles)
+{
+    const char* source = "movie version 8 stage 640 480 frame 33\n"
+                         "shape 1 bounds 0 0 10 10\n"
+                         "solid 0xff336699 0 0 10 0 10 10 10 10 0 10 0 0\n"
+                         "textured 2 uv 0 0 0.5 1 0 0 4 0 4 4\n"
+                         "image 2 texture 7\n"
+                         "shape 3\n"
+                         "frame\n"
+                         "place 1 1 name \"a\"\n";
+    tavsdisc::AssembledMovie movie;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::AssembleMovie(source, movie, error)) << error;
+    VurAuxGeometry geometry;
+    ASSERT_TRUE(ReadVurAuxGeometry(movie.geometry, geometry, error)) << error;
+    ASSERT_EQ(geometry.characters.size(), 1u) << "a shape without triangles has no record";
+    const VurAuxCharacter& shape = geometry.characters[0];
+    EXPECT_EQ(shape.id, 1u);
+    ASSERT_EQ(shape.units.size(), 2u);
+    EXPECT_EQ(shape.units[0].colour, 0xff336699u);
+    EXPECT_EQ(shape.units[0].TriangleCount(), 2);
+    EXPECT_EQ(shape.units[1].type, vurgeo::kUnitTextured);
+    EXPECT_EQ(shape.units[1].textureCharacter, 2u);
+    EXPECT_EQ(shape.units[1].uv[2], 0.5f);
+    EXPECT_EQ(shape.units[1].vertices, (std::vector<float>{0, 0, 4, 0, 4, 4}));
+    ASSERT_EQ(geometry.textures.size(), 1u);
+    EXPECT_EQ(geometry.textures[0].character, 2u);
+    EXPECT_EQ(geometry.textures[0].index, 7u);
+
+    ASSERT_TRUE(tavsdisc::AssembleMovie("movie version 8\nshape 1\nframe\n", movie, error)) << error;
+    EXPECT_TRUE(movie.geometry.empty()) << "no triangles and no textures: no entry";
+}
+
+TEST(VurAuxGeometry, TheAssemblerRefusesBrokenUnits)
+{
+    struct Row
+    {
+        const char* line;
+        const char* error;
+    };
+    for (Row row :
+         {Row{"solid 0xff000000 0 0 1 1 2", "line 3: a unit's triangles are three X Y pairs each, not 5"},
+          Row{"solid 0xff000000", "not 0 numbers"}, Row{"solid red 0 0 1 0 1 1", "line 3: solid wants its colour"},
+          Row{"textured 2 0 0 1 1 0 0 1 0 1 1", "textured wants its image's character and uv"},
+          Row{"solid 0xff000000 0 0 1 0 1 x", "a vertex is a number, not \"x\""}})
+    {
+        const std::string source = std::string("movie version 8\nshape 1\n") + row.line + "\nframe\n";
+        tavsdisc::AssembledMovie movie;
+        std::string error;
+        EXPECT_FALSE(tavsdisc::AssembleMovie(source, movie, error)) << row.line;
+        EXPECT_NE(error.find(row.error), std::string::npos) << row.line << ": " << error;
+    }
+    tavsdisc::AssembledMovie movie;
+    std::string error;
+    EXPECT_FALSE(tavsdisc::AssembleMovie("movie version 8\nimage 2\nsolid 0 0 0 1 0 1 1\n", movie, error));
+    EXPECT_NE(error.find("line 3: solid follows its shape"), std::string::npos) << error;
+    EXPECT_FALSE(tavsdisc::AssembleMovie("movie version 8\nimage 2 texture 1000\n", movie, error));
+    EXPECT_NE(error.find("image takes texture N"), std::string::npos) << error;
 }
 
 } // namespace
