@@ -13,6 +13,7 @@
 #include "tools/common/CommandLine.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/data/VurDump.h"
+#include "ui/core/host/VurAuxGeometry.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -250,6 +251,73 @@ int DumpVur(const std::string& path, const std::string& wanted, unsigned long of
                 std::fprintf(stderr, "tavs-dump: %s: movie %s refused: %s\n", path.c_str(), name.c_str(),
                              error.c_str());
             code = ok ? 0 : 1;
+        }
+    }
+    flash->SafeDelete();
+    file->Destroy();
+    return code;
+}
+
+int DumpGeo(const std::string& path, const std::string& wanted, unsigned long offset)
+{
+    EOwnedMemoryFile* file = nullptr;
+    if (!Open(path, offset, file))
+        return 1;
+    auto* flash = new ERFlash;
+    int code = 1;
+    const FlashBigFile* big = flash->LoadSized(*file, Remaining(*file)) ? flash->PeekFlashBigData() : nullptr;
+    std::string name = wanted;
+    if (!big)
+        std::fprintf(stderr, "tavs-dump: %s at %lu: the UI movie does not read: %s\n", path.c_str(), offset,
+                     file->GetReason().GetText());
+    else if (name.empty() && big->GetFlashName())
+    {
+        name = big->GetFlashName();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".vur") == 0)
+            name.resize(name.size() - 4);
+    }
+    const std::string entry = name + ".geo";
+    unsigned int size = 0;
+    const unsigned char* bytes = big ? big->GetGeometry(entry.c_str()) : nullptr;
+    if (big && !bytes)
+        std::fprintf(stderr, "tavs-dump: %s: the archive holds no geometry %s\n", path.c_str(), entry.c_str());
+    if (bytes)
+    {
+        big->GetDataSection(entry.c_str(), &size);
+        VurAuxGeometry geometry;
+        std::string error;
+        if (!ReadVurAuxGeometry(std::span<const std::uint8_t>(bytes, size), geometry, error))
+        {
+            std::printf("%s: geometry %s, %u bytes, refused: %s\n", path.c_str(), entry.c_str(), size, error.c_str());
+            std::fprintf(stderr, "tavs-dump: %s: geometry %s refused: %s\n", path.c_str(), entry.c_str(),
+                         error.c_str());
+        }
+        else
+        {
+            std::printf("%s: geometry %s, %u bytes, %zu shapes, %zu textures\n", path.c_str(), entry.c_str(), size,
+                        geometry.characters.size(), geometry.textures.size());
+            for (const VurAuxCharacter& c : geometry.characters)
+            {
+                std::printf("  shape %u: %zu units\n", c.id, c.units.size());
+                for (std::size_t u = 0; u < c.units.size(); ++u)
+                {
+                    const VurAuxUnit& unit = c.units[u];
+                    if (!c.present[u])
+                        std::printf("    unit %zu: none\n", u);
+                    else if (!unit.IsDrawn())
+                        std::printf("    unit %zu: type %u, not drawn\n", u, unit.type);
+                    else if (!unit.IsTextured())
+                        std::printf("    unit %zu: solid 0x%08x, %d triangles\n", u, unit.colour, unit.TriangleCount());
+                    else
+                        std::printf("    unit %zu: type %u, texture of character %u, uv %g %g %g %g, %d triangles\n", u,
+                                    unit.type, unit.textureCharacter, static_cast<double>(unit.uv[0]),
+                                    static_cast<double>(unit.uv[1]), static_cast<double>(unit.uv[2]),
+                                    static_cast<double>(unit.uv[3]), unit.TriangleCount());
+                }
+            }
+            for (const VurAuxTextureRecord& t : geometry.textures)
+                std::printf("  texture of character %u: %03u.tgq\n", t.character, t.index);
+            code = 0;
         }
     }
     flash->SafeDelete();

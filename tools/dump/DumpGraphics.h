@@ -12,5 +12,9 @@ int DumpFlash(const std::string& path, unsigned long offset);
 // One movie of a UI movie resource (NAME.vur and NAME.const; the first
 // entry's when `name` is empty): its records and streams, or the refusal.
 int DumpVur(const std::string& path, const std::string& name, unsigned long offset);
+// The geometry entry of one movie of a UI movie resource (NAME.geo; the
+// first entry's movie when `name` is empty): its shapes' units and the
+// textures bound to characters, or the host's refusal with its numbers.
+int DumpGeo(const std::string& path, const std::string& name, unsigned long offset);
 // A packed archive's directory (no data header) at `offset` of the file.
 int DumpBig(const std::string& path, unsigned long offset);

@@ -98,6 +98,8 @@ const char* const kUsage =
     "  big FILE [OFFSET]   a UI movie's packed archive: FILE FLASHES.ARC at the movie's OFFSET\n"
     "  vur FILE [NAME [OFFSET]]   one movie of a UI movie resource (NAME.vur, NAME.const; the\n"
     "      first entry's by default): its records and disassembled streams\n"
+    "  geo FILE [NAME [OFFSET]]   the geometry entry of one movie of a UI movie resource\n"
+    "      (NAME.geo; the first entry's movie by default): its shapes' units and bound textures\n"
     "  anim|notetracks FILE [OFFSET [LENGTH]]   an animation (ANIMATIO.ARC) with its channels and\n"
     "      decoded keys, or a note track's notes (NOTETRAC.ARC), at the archive listing's OFFSET\n"
     "  anim|notetracks DISC NAME   the same by the resource's name: an animation with its notes\n"
@@ -1451,20 +1453,20 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 2},      {"archive", 2, 3},       {"table", 3, 5},         {"objects", 1, 2},
-                  {"header", 1, 2},     {"save", 1, 3},          {"big", 1, 2},           {"texture", 1, 2},
-                  {"shader", 1, 2},     {"flash", 1, 2},         {"model", 1, 3},         {"font", 1, 3},
-                  {"character", 1, 3},  {"movie", 1, 2},         {"ambientscore", 1, 2},  {"world", 1, 1},
-                  {"thmb", 2, 2},       {"commodities", 2, 2},   {"moodlets", 2, 2},      {"person", 2, 2},
-                  {"tuning", 1, 1},     {"waypoints", 1, 1},     {"recipe", 1, 1},        {"options", 1, 1},
-                  {"influences", 1, 1}, {"strings", 1, 64},      {"anim", 1, 3},          {"notetracks", 1, 3},
-                  {"wishes", 1, 1},     {"relationships", 2, 2}, {"opportunity", 2, 2},   {"opportunities", 2, 2},
-                  {"career", 2, 6},     {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
-                  {"traits", 2, 2},     {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
-                  {"spawner", 2, 2},    {"appearance", 1, 1},    {"demographics", 1, 1},  {"level", 1, 2},
-                  {"effect", 1, 3},     {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1},
-                  {"lighting", 1, 2},   {"vur", 1, 3},           {"soundtrack", 1, 2},    {"optionsblock", 1, 1},
-                  {"homemenu", 1, 1}};
+    } kKinds[] = {{"index", 1, 2},        {"archive", 2, 3},       {"table", 3, 5},         {"objects", 1, 2},
+                  {"header", 1, 2},       {"save", 1, 3},          {"big", 1, 2},           {"texture", 1, 2},
+                  {"shader", 1, 2},       {"flash", 1, 2},         {"model", 1, 3},         {"font", 1, 3},
+                  {"character", 1, 3},    {"movie", 1, 2},         {"ambientscore", 1, 2},  {"world", 1, 1},
+                  {"thmb", 2, 2},         {"commodities", 2, 2},   {"moodlets", 2, 2},      {"person", 2, 2},
+                  {"tuning", 1, 1},       {"waypoints", 1, 1},     {"recipe", 1, 1},        {"options", 1, 1},
+                  {"influences", 1, 1},   {"strings", 1, 64},      {"anim", 1, 3},          {"notetracks", 1, 3},
+                  {"wishes", 1, 1},       {"relationships", 2, 2}, {"opportunity", 2, 2},   {"opportunities", 2, 2},
+                  {"career", 2, 6},       {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
+                  {"traits", 2, 2},       {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
+                  {"spawner", 2, 2},      {"appearance", 1, 1},    {"demographics", 1, 1},  {"level", 1, 2},
+                  {"effect", 1, 3},       {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1},
+                  {"lighting", 1, 2},     {"vur", 1, 3},           {"geo", 1, 3},           {"soundtrack", 1, 2},
+                  {"optionsblock", 1, 1}, {"homemenu", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1572,11 +1574,13 @@ int Run(int argc, char** argv)
         return DumpObjectTuning(argv[2], true);
     if ((kind == "anim" || kind == "notetracks") && std::filesystem::is_directory(argv[2]))
         return DumpAnimation(argc, argv, kind == "notetracks");
-    if (kind == "vur")
+    if (kind == "vur" || kind == "geo")
     {
         if (!NumberArgument(argc, argv, 4, "OFFSET", kFileLimit, offset))
             return 2;
-        return DumpVur(argv[2], argc > 3 ? argv[3] : "", static_cast<unsigned long>(offset));
+        const std::string name = argc > 3 ? argv[3] : "";
+        return kind == "vur" ? DumpVur(argv[2], name, static_cast<unsigned long>(offset))
+                             : DumpGeo(argv[2], name, static_cast<unsigned long>(offset));
     }
     if (!NumberArgument(argc, argv, 3, "OFFSET", kFileLimit, offset))
         return 2;
