@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         fuzzops::Check(c.present.size() == c.units.size(), "a presence flag a unit");
         for (const VurAuxUnit& unit : c.units)
         {
-            fuzzops::Check(unit.vertices.size() % 6 == 0, "whole triangles", static_cast<long long>(unit.vertices.size()));
+            fuzzops::Check(unit.vertices.size() % 6 == 0, "whole triangles",
+                           static_cast<long long>(unit.vertices.size()));
             fuzzops::Check(unit.IsDrawn() || unit.vertices.empty(), "a skipped unit has no vertices");
         }
     }
