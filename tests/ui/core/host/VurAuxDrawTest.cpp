@@ -1,8 +1,7 @@
 #include "ui/core/host/VurAuxDraw.h"
 
 #include "engine/formats/graphics/EShader.h"
-#include "render/context/EGEVert.h"
-#include "render/context/ERC.h"
+#include "tests/ui/core/host/RecordingRC.h"
 #include "ui/core/host/VurGeoLayout.h"
 
 #include <gtest/gtest.h>
@@ -13,51 +12,8 @@
 namespace
 {
 
-// The states and triangles a draw sends, a line each.
-class RecordingRC : public ERC
-{
-public:
-    void ZTest(bool enable, int compare, int noWrite, int fourth) override
-    {
-        Note("ztest " + Join({enable ? 1 : 0, compare, noWrite, fourth}));
-    }
-    void Stencil(int a, int b, int c) override { Note("stencil " + Join({a, b, c})); }
-    void ZClear(float, float, float, float, float) override { Note("zclear"); }
-    void ModelMatrices(const EMat4* m, int n) override
-    {
-        matrix = *m;
-        (void)n;
-    }
-    void TriStrip(const EGEVert* verts, int n) override
-    {
-        ASSERT_EQ(n, 3);
-        for (int v = 0; v < n; ++v)
-            vertices.push_back(verts[v]);
-        Note("tri");
-    }
-    void Note(const std::string& line) { calls.push_back(line); }
-    static std::string Join(std::initializer_list<int> values)
-    {
-        std::string text;
-        for (int v : values)
-            text += (text.empty() ? "" : " ") + std::to_string(v);
-        return text;
-    }
-
-    std::vector<std::string> calls;
-    std::vector<EGEVert> vertices;
-    EMat4 matrix;
-};
-
-class NoteShader : public EShader
-{
-public:
-    explicit NoteShader(RecordingRC& rc) : mRc(rc) {}
-    void Select(ERC*, unsigned int) override { mRc.Note("shader"); }
-
-private:
-    RecordingRC& mRc;
-};
+using uitest::NoteShader;
+using uitest::RecordingRC;
 
 VurAuxUnit Unit(std::uint32_t type, int triangles, std::uint32_t colour = 0xffffffff)
 {
