@@ -270,7 +270,8 @@ void* loadTexture(void* layer, int character)
 {
     if (!gpLayers || character < 0)
         return nullptr;
-    return TextureWord(gpLayers->LoadTexture(static_cast<VurAuxLayerInfo*>(layer), static_cast<std::uint32_t>(character)));
+    return TextureWord(
+        gpLayers->LoadTexture(static_cast<VurAuxLayerInfo*>(layer), static_cast<std::uint32_t>(character)));
 }
 
 void freeTexture(void* texture, int)
