@@ -96,6 +96,12 @@ void VurAuxDraw::SendTriangles(ERC* rc, const VurAuxUnit& unit, float depth, boo
 void VurAuxDraw::DrawTriSolid(ERC* rc, const VurAuxUnit& unit, int maskOp)
 {
     BeginDraw(rc);
+    // A solid unit has no texture coordinates and carries its alpha in its
+    // colour: it draws untextured and blended by that alpha, whatever the
+    // draw before it (a movie's picture, or a mask's depth clear, which
+    // writes no colour) left selected.
+    rc->Texture(nullptr, 0);
+    rc->SetBlendMode(kSolidBlend[0], kSolidBlend[1], kSolidBlend[2], kSolidBlend[3], 1.0f, 0);
     float depth = kDepthOpen;
     if (maskOp == kMaskAdd || maskOp == kMaskRemove)
     {

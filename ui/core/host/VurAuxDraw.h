@@ -51,6 +51,8 @@ public:
     // Consecutive triangles take these corners of a unit's UV rectangle
     // (left u, top v, right u, bottom v), one pair a vertex.
     static constexpr int kTriangleUVidx[6][2] = {{0, 3}, {0, 1}, {2, 1}, {2, 1}, {2, 3}, {0, 3}};
+    // The blend of a solid unit: by the source's alpha over what is there.
+    static constexpr int kSolidBlend[4] = {0, 1, 0, 1};
 
     explicit VurAuxDraw(VurAuxTextureTable& textures) : mTextures(textures) {}
 

@@ -48,6 +48,12 @@ public:
         return text;
     }
 
+    void Texture(ETexture* texture, int stage) override
+    {
+        if (stage == 0)
+            boundTexture = texture;
+    }
+    void SetBlendMode(int a, int b, int c, int d, float, int) override { blend = {a, b, c, d}; }
     void RectListRot(int n, float* r, const EVec4& colour, float z) override
     {
         ASSERT_EQ(n, 1);
@@ -63,6 +69,10 @@ public:
     std::vector<std::array<float, 16>> rects;
     std::vector<EVec4> rectColours;
     EMat4 matrix;
+    // What a draw left selected; the texture starts as something, so that
+    // unbinding it shows.
+    ETexture* boundTexture = reinterpret_cast<ETexture*>(1);
+    std::array<int, 4> blend = {-1, -1, -1, -1};
 };
 
 class NoteShader : public EShader

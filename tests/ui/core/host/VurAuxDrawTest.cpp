@@ -139,6 +139,24 @@ TEST_F(Drawing, TexturedTrianglesTakeTheUVCornersInTurn)
     }
 }
 
+TEST_F(Drawing, ASolidUnitDrawsUntexturedAndBlendedByItsAlphaWhateverCameBefore)
+{
+    const int shader = textures.Take();
+    NoteShader picture(rc);
+    textures.SetShader(shader, &picture);
+    VurAuxUnit textured = Unit(vurgeo::kUnitTextured, 1);
+    textured.textureHandle = shader;
+    const VurAuxCharacter both = Character({textured, Unit(vurgeo::kUnitSolid, 1, 0x80ffffff)});
+    for (int maskOp : {VurAuxDraw::kMaskNone, VurAuxDraw::kMaskAdd, VurAuxDraw::kMaskRemove})
+    {
+        rc.boundTexture = reinterpret_cast<ETexture*>(1);
+        rc.blend = {-1, -1, -1, -1};
+        draw.DrawRenderingUnit(&rc, &both, maskOp);
+        EXPECT_EQ(rc.boundTexture, nullptr) << maskOp;
+        EXPECT_EQ(rc.blend, (std::array<int, 4>{0, 1, 0, 1})) << maskOp;
+    }
+}
+
 TEST_F(Drawing, UnitsWithoutAShaderOrOfAnotherTypeDrawNothing)
 {
     VurAuxUnit unbound = Unit(vurgeo::kUnitTextured, 1);

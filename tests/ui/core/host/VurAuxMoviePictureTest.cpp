@@ -1,10 +1,7 @@
 // A small UI movie played by the UI player on the game's host and drawn
 // through the renderer: a solid square, an orange square seen only through a
-// triangle that masks it, and the demo logo as a textured quad. The golden
-// holds what the renderer draws today: the mask opens and closes, but the
-// square inside it does not show, as the renderer sets each draw's blend from
-// its pass (the depth clear's, which keeps the frame as it was) over the one
-// the mask's stencil state asked for.
+// triangle that masks it (a trapezoid where the two meet), the demo logo as a
+// textured quad, and a solid square drawn after the picture.
 #include "ui/core/host/VurAuxPCEorGL.h"
 
 #include "engine/formats/data/ERFlash.h"
@@ -39,11 +36,14 @@ solid 0xffff8800 300 100 600 100 600 300 600 300 300 300 300 100
 image 4 texture 0
 shape 5
 textured 4 uv 0 0 1 1 120 440 120 300 360 300 360 300 360 440 120 440
+shape 6
+solid 0xff33cc33 420 320 600 320 600 440 600 440 420 440 420 320
 frame
 place 1 1
 place 2 2 clipdepth 3
 place 3 3
 place 4 5
+place 5 6
 )";
 
 // The movie's archive as the disc builder makes it, loaded once the device
