@@ -7,9 +7,8 @@ namespace GameStandIns
 
 namespace
 {
-constexpr std::uint32_t kStateBits =
-    LegalNoticeOverlay::kFadingIn | LegalNoticeOverlay::kFadingOut | LegalNoticeOverlay::kFadedIn |
-    LegalNoticeOverlay::kFadedOut;
+constexpr std::uint32_t kStateBits = LegalNoticeOverlay::kFadingIn | LegalNoticeOverlay::kFadingOut |
+                                     LegalNoticeOverlay::kFadedIn | LegalNoticeOverlay::kFadedOut;
 } // namespace
 
 void LegalNoticeOverlay::FadeIn()
