@@ -1103,4 +1103,58 @@ TEST(RunPictures, AFastRunReportsItsFrameRateAndWithoutOpenGLWritesNoPictures)
     fs::remove_all(dir);
 }
 
+// On a machine with neither an OpenGL context (EGL finds no vendor library)
+// nor a sound device (an audio driver SDL does not have) the road still
+// goes through the front end into live mode and ends well, saying once that
+// nothing is drawn and once that nothing is heard, and writing no picture.
+TEST(RunPictures, WithoutOpenGLOrASoundDeviceTheRoadStillReachesLiveMode)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-road-unseen-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const std::pair<const char*, std::string> changed[] = {
+        {"__EGL_VENDOR_LIBRARY_FILENAMES", (dir / "no-such-vendor.json").string()},
+        {"SDL_AUDIODRIVER", "no-such-driver"}};
+    std::vector<std::pair<std::string, const char*>> before;
+    for (const auto& [name, value] : changed)
+    {
+        const char* old = std::getenv(name);
+        before.emplace_back(old ? old : "", old);
+        setenv(name, value.c_str(), 1);
+    }
+    const runtest::Outcome run =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30), "--audio", "device",
+                        "--screens", (dir / "shots").string()},
+                       dir);
+    for (std::size_t i = 0; i < std::size(changed); ++i)
+        if (before[i].second)
+            setenv(changed[i].first, before[i].first.c_str(), 1);
+        else
+            unsetenv(changed[i].first);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    if (run.out.find("no OpenGL") == std::string::npos)
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "this machine's EGL does not take its vendor list from the environment";
+    }
+    auto count = [&](const std::string& words) {
+        int found = 0;
+        for (std::size_t at = run.out.find(words); at != std::string::npos; at = run.out.find(words, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("no OpenGL"), 1) << run.out;
+    EXPECT_EQ(count("no sound device"), 1) << run.out;
+    EXPECT_NE(run.out.find("flow " + std::to_string(kRoadLiveMode) + " TAVS 14 in level, loading screen down\n"),
+              std::string::npos)
+        << run.out;
+    std::error_code missing;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shots", missing), fs::directory_iterator()), 0);
+    fs::remove_all(dir);
+}
+
 } // namespace
