@@ -258,7 +258,9 @@ private:
     static int sCapacity;
     friend void VurUpdateZombieVector(bool all);
 };
-// Releases the zombies whose movies' functions are gone (all with true).
+// Lets go of the zombies whose movies' functions are gone (every zombie with
+// all): each is an ordinary holder again, its movie's file ready, no longer a
+// collector root, its pointers destroyed, and a collection is asked for.
 void VurUpdateZombieVector(bool all);
 
 // Start-up of the clip families after the interpreter's: the handle's
