@@ -30,7 +30,6 @@
 std::uint32_t gbUpdateInitialized = 0;
 std::uint32_t gbRenderInitialized = 0;
 std::uint32_t gbCommonInitialized = 0;
-VurSavedInputPlayback gSIPlayback;
 
 namespace
 {
@@ -54,7 +53,7 @@ VurLinker* UpdateLinker()
 
 bool Playback()
 {
-    return gSIPlayback.records != nullptr;
+    return VurPlaybackRunning();
 }
 
 // The files the loader lists, held for the length of an update or render so
@@ -190,6 +189,8 @@ bool VurUpdateInitialize(const vurhost::VurInitParmsT* parms, bool createTarget)
         return false;
     if (!VurObjectsInitialize() || !gVurActionInterpreter.initialize(copy))
         return false;
+    if (!gpSavedInputCheckpoints)
+        gpSavedInputCheckpoints = new VurSavedInputCheckpoints();
     VurTimelineInitialize(copy);
     gVurMovieLoader = LoadFromScript;
     gVurCancelLoad = CancelLoadOf;
@@ -239,6 +240,8 @@ void VurUpdateShutdown()
         gpCurrentTargetRender = nullptr;
     }
     VurTimelineShutdown();
+    delete gpSavedInputCheckpoints;
+    gpSavedInputCheckpoints = nullptr;
     VurReleaseQueuedValues();
     gVurActionInterpreter.shutdown();
     VurObjectsShutdown();

@@ -8,6 +8,7 @@
 
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/render/VurRenderTree.h"
+#include "uiplayer/timeline/VurLoader.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -22,16 +23,6 @@ class IVurXmlImpl;
 extern std::uint32_t gbUpdateInitialized;
 extern std::uint32_t gbRenderInitialized;
 extern std::uint32_t gbCommonInitialized;
-
-// Recorded input being played back: nothing steps while it runs.
-struct VurSavedInputPlayback
-{
-    const void* records = nullptr;
-    const void* current = nullptr;
-    std::uint32_t count = 0;
-    std::uint32_t running = 0;
-};
-extern VurSavedInputPlayback gSIPlayback;
 
 // The pools come first (VurAllocatorInitialize with the host's four sizes,
 // uiplayer/memory/VurAllocator.h) and go last.
@@ -92,6 +83,9 @@ int VurGetCurrentPlayer();
 VurCIH* VurGetAnimationAtLevel(int level);
 VurCIH* _VurGetAnimationAtLevel(int level);
 
+// Starts playing recorded input back (null records stop it): the host's
+// input is ignored and no frame steps while it runs, and the linker shows
+// new movies only once every file in gpSavedInputCheckpoints has arrived.
 void VurDebugPlaySavedInputs(const void* records, std::uint32_t count);
 
 // The clock in milliseconds: the frame times of every frame stepped, plus
