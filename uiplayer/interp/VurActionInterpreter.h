@@ -7,6 +7,7 @@
 #pragma once
 
 #include "uiplayer/format/VurMovie.h"
+#include "uiplayer/value/QZStringC.h"
 
 #include <cstdint>
 #include <string>
@@ -155,6 +156,16 @@ public:
     // back. Null, with the arguments popped, when the name names no class.
     VurValue* _createObject(VurValue* context, VurValue* override, const char* className, int argc,
                             bool callConstructor);
+    // A clip's dotted path ("_level0.menu") and its slash path ("/menu", "/"
+    // for level 0); the empty text for a value that is no clip.
+    void getName(VurValue* clip, QZStringC& text);
+    void getName2(VurValue* clip, QZStringC& text);
+    // Duplicates the clip the value names at the depth (already offset),
+    // named by the name value's text, its members set from the init object
+    // when one is given; undefined when the value names no clip with a
+    // parent.
+    VurValue* _doCloneSprite(VurValue* context, VurValue* override, VurValue* clip, VurValue* name, std::int32_t depth,
+                             VurValue* initObject);
     // Ends every running stream with the reason.
     void abortCalls(const std::string& reason);
     // Around a run the host starts: set the register block aside, then give
@@ -258,6 +269,11 @@ bool VurRemoveMovieSuffix(std::string& url);
 // The dot-form path of a clip, for TargetPath; installed with the names.
 using VurClipPathNamer = std::string (*)(VurValue* clip);
 void VurSetClipPathNamer(VurClipPathNamer namer);
+// The slash-form path, and a clip's duplicate (null when it has no parent),
+// installed with them.
+void VurSetClipSlashNamer(VurClipPathNamer namer);
+using VurClipCloner = VurValue* (*)(VurValue* source, const char* name, std::int32_t depth, VurValue* initObject);
+void VurSetClipCloner(VurClipCloner cloner);
 
 // Whether script text names a movie by its base name alone: no folder
 // separator, drive or "..", so a script can reach no other file.

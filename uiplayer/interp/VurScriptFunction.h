@@ -137,6 +137,22 @@ public:
     void CreatingNestedFunction();
     // The running call's frame stack, made on its first local.
     VurFrameStack* CreateFrameStack();
+    // The running call's locals: a null value unsets; false when no frame
+    // stack could be made.
+    bool SetInLocalScope(const QZStringC& name, VurValue* value);
+    bool ExistsInLocalScope(const QZStringC& name) const;
+    // The frames this function sees, innermost outwards: the value of the
+    // first that holds the name, null for none; the set changes only a frame
+    // that holds it and tells whether one did.
+    VurValue* GetInScopeChain(const QZStringC& name) const;
+    bool SetWhereExistsInScopeChain(const QZStringC& name, VurValue* value);
+    // The dictionary in force where the function was defined.
+    struct ConstantPool
+    {
+        std::uint32_t count = 0;
+        VurValue* const* values = nullptr;
+    };
+    ConstantPool GetConstantPool() const { return {mDefinition.dictionaryCount, mDefinition.dictionaryValues}; }
 
     // The shared call state.
     static VurFrameStack* spFrameStack;

@@ -35,6 +35,10 @@ bool VurUpdateInitialize(const vurhost::VurInitParmsT* parms, bool createTarget)
 bool VurRenderInitialize(bool);
 void VurUpdateShutdown();
 void VurRenderShutdown(bool);
+// The part the two halves share, run by whichever stops last.
+void VurCommonShutdown();
+// Drops the native method values every built-in class caches.
+void CleanAllNativeFunctions();
 
 // Advances the movie clock by the host's elapsed milliseconds (0 to 66)
 // for the selected levels (-1 all): whole frames of the root movie's frame
