@@ -118,7 +118,15 @@ VurObject* MakeByClassName(Interp& interp, VurValue* context, const char* classN
         return VurXml::Create(argc == 1 ? argument(0) : nullptr);
     if (is("Error"))
         return argc >= 1 ? VurError::Create(TextOf(argument(0)).c_str()) : VurError::Create();
-    // Date and MovieClip objects have no class of their own here yet.
+    if (is("Date"))
+    {
+        std::int32_t fields[VurDate::kFields];
+        for (int i = 0; i < VurDate::kFields; ++i)
+            fields[i] = integer(i, -1);
+        return VurDate::Create(fields);
+    }
+    if (is("MovieClip"))
+        return VurMovieClip::Create();
     return VurObject::Create();
 }
 
