@@ -213,5 +213,29 @@ private:
     static int snRegBlockCurrentFrameCount;
 };
 
+// The two definition forms: the older one, whose arguments are named
+// locals, and the register form. Each keeps the target it is defined on as
+// its owning holder, that holder's root movie (level 0's for a target that
+// is no holder) and the parent call's frame stack.
+class VurScriptFunction1 : public VurScriptFunctionBase
+{
+public:
+    static constexpr int kType = kVurScriptFunction1;
+    VurScriptFunction1(VurScriptFunctionBase* parent, const Definition& record, VurValue* target)
+        : VurScriptFunctionBase(kType, parent, record, target)
+    {
+    }
+};
+
+class VurScriptFunction2 : public VurScriptFunctionBase
+{
+public:
+    static constexpr int kType = kVurScriptFunction2;
+    VurScriptFunction2(VurScriptFunctionBase* parent, const Definition& record, VurValue* target)
+        : VurScriptFunctionBase(kType, parent, record, target)
+    {
+    }
+};
+
 // Sets a call's local (inside a function: its frame stack, made first).
 bool VurSetInLocalScope(VurScriptFunctionBase* function, const QZStringC& name, VurValue* value);
