@@ -1172,10 +1172,13 @@ void VurAnimationTarget::CleanRemList()
 std::vector<VurCIH*> VurZombieVector::sZombies;
 int VurZombieVector::sCapacity = 0;
 
+const std::vector<VurCIH*>* gpZombieVector = nullptr;
+
 void VurZombieVector::Setup(int capacity)
 {
     sZombies.clear();
     sCapacity = capacity;
+    gpZombieVector = capacity > 0 ? &sZombies : nullptr;
 }
 
 void VurZombieVector::Cleanup()
@@ -1188,6 +1191,7 @@ void VurZombieVector::Cleanup()
     for (VurCIH* z : rest)
         z->Release();
     sCapacity = 0;
+    gpZombieVector = nullptr;
 }
 
 void VurZombieVector::Push(VurCIH* zombie)

@@ -258,6 +258,9 @@ private:
     static int sCapacity;
     friend void VurUpdateZombieVector(bool all);
 };
+// The vector's entries while the start-up words give it room; null when
+// word 14 is 0 (no zombie vector) and outside the player's run.
+extern const std::vector<VurCIH*>* gpZombieVector;
 // Lets go of the zombies whose movies' functions are gone (every zombie with
 // all): each is an ordinary holder again, its movie's file ready, no longer a
 // collector root, its pointers destroyed, and a collection is asked for.
