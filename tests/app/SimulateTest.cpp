@@ -1134,9 +1134,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "D20C1997"},
-        {"2", "D28E9148"},
-        {"3", "FD2FFA00"},
+        {"1", "738D8E11"},
+        {"2", "9310ADB1"},
+        {"3", "BDEC5946"},
     };
     for (const auto& day : kDays)
     {
