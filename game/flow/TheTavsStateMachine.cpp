@@ -1,10 +1,10 @@
 #include "game/flow/TheTavsStateMachine.h"
 
-#include "audio/manager/cBoxX.h"
 #include "game/flow/FauvoHomeButton.h"
 #include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/globals/EGlobal.h"
+#include "game/states/level/LiveModeLoad.h"
 #include "platform/dvd/DVD.h"
 
 #include <utility>
@@ -283,30 +283,6 @@ private:
     bool mLoadEnded = false;
 };
 
-// 19 and 20: live mode's start and house change return at once until built.
-class ReturnState : public StateMachineState
-{
-public:
-    explicit ReturnState(int id) : StateMachineState(id, -1) {}
-    void Update(float) override { OwnerReturnFromState(1); }
-};
-
-// Live mode's start and its change of house: whatever played before fades
-// out, music and effects alike, as the state begins.
-class LiveModeFadeState : public ReturnState
-{
-public:
-    static constexpr unsigned int kFadeRate = 32;
-    explicit LiveModeFadeState(int id) : ReturnState(id) {}
-    void Reset() override
-    {
-        if (!g_pBoxX)
-            return;
-        g_pBoxX->GetModeManager().FadeOutMusic(kFadeRate);
-        g_pBoxX->GetModeManager().FadeOutSFX(kFadeRate);
-    }
-};
-
 } // namespace
 
 void TheTavsStateMachine::SetHooks(Hooks hooks)
@@ -349,8 +325,8 @@ void TheTavsStateMachine::Startup()
     AddState(new CreateATavState(kPreGameCreateAFamily));
     AddState(new InLevelState);
     AddState(new PassOnState(kNewGame, kInLevel));
-    AddState(new LiveModeFadeState(kLiveModeInit));
-    AddState(new LiveModeFadeState(kLiveModeChangeHouse));
+    AddState(new LiveModeInitState);
+    AddState(new LiveModeChangeHouseStateMachine);
     AddState(new CreateATavState(kInLevelCreateATav));
     _globals.SetListenFlag(false);
     SetNextState(kHealthWarning, 0.0f);

@@ -8,7 +8,8 @@
 // on, the maker-logo state plays the logo movie, the main menu enters the
 // demo house at once behind the loading screen, and the in-level state
 // plays the demo house as the headless run's live form does, taking the
-// loading screen down once the house plays.
+// loading screen down once the house plays. Live mode's start (19) and its
+// change of house (20) are the real ones.
 #pragma once
 
 #include "game/flow/StateMachineFlow.h"
