@@ -1151,10 +1151,10 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
 // The report says what floats above the lot: the sprites of the objects and
 // tavs, how many show, and the selected tav under the marker; the day's
 // balloons show over tavs at some hourly report. Balloons come and go
-// between the reports: seed 5's day is one whose hourly reports catch some.
+// between the reports: seed 7's day is one whose hourly reports catch some.
 TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 {
-    const Outcome day = Play({"--seed", "5", "--report-every", "1"});
+    const Outcome day = Play({"--seed", "7", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
                           R"(over tavs; marker over (\w+))");
@@ -1526,6 +1526,14 @@ TEST_F(FirstFiveHours, AutonomyChoosesSocialsAndTheReportListsThem)
 // television's event while it is on and the bite of each fridge snack, with
 // the game times of the first and the last and how many; neither is refused.
 // The checksums above were pinned before any sound played.
+// The demo day begins at half past six in the morning: a sound after
+// midnight came later than one of the evening before.
+int MinuteOfTheDemoDay(const std::string& clock)
+{
+    const int minute = std::stoi(clock.substr(0, 2)) * 60 + std::stoi(clock.substr(3, 2));
+    return (minute - (6 * 60 + 30) + 24 * 60) % (24 * 60);
+}
+
 TEST_F(DemoDayAtItsEnd, TheDaysSoundsReachTheSoundManager)
 {
     const Outcome day = Play({"--ticks", "43200", "--report-every", "0"});
@@ -1549,7 +1557,7 @@ TEST_F(DemoDayAtItsEnd, TheDaysSoundsReachTheSoundManager)
             if (!set && !bite)
                 continue;
             EXPECT_EQ(match[5], "0") << text;
-            EXPECT_LE(match[6].str(), match[7].str()) << text;
+            EXPECT_LE(MinuteOfTheDemoDay(match[6]), MinuteOfTheDemoDay(match[7])) << text;
             if (set)
                 television += std::stoi(match[4]);
             if (bite)
@@ -1915,9 +1923,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy follows all else the day draws.)
 TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 2's day brings the rainy morning with the house furnished as the
-    // demo has it (of seeds 1 to 12, only 2, 4, 7, 9, 10 and 12 do).
-    const std::string kRainySeed = "2";
+    // Seed 3's day brings the rainy morning with the house furnished as the
+    // demo has it (of seeds 1 to 12, only 3, 5 and 9 do).
+    const std::string kRainySeed = "3";
     const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
@@ -3303,13 +3311,13 @@ TEST_F(HeadlessGame, AWorkerGoesInOnlyAtTheBuildingOfItsCareer)
 // A tav who lives in town and is away from its lot when it should be home
 // is drawn home by the invitation marker made at its lot's entrance, whose
 // one entry walks it there along the town's ways (the works' lane on to the
-// park, the lanes to every lot). Seed 3's story moves two households onto
-// free lots early on the second day while their tavs are out in the park and
-// on the street: they take the marker's way home in the hours a tav should be
-// home, some reach their lot, and nobody who lives out of town sets off.
+// park, the lanes to every lot). Seed 2's story moves two households onto
+// free lots in the first hours of the second day while their tavs are out:
+// they take the marker's way home in the hours a tav should be home, some
+// reach their lot, and nobody who lives out of town sets off.
 TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
 {
-    const Outcome played = Play({"--days", "2", "--seed", "3", "--promise", "--report-every", "1"});
+    const Outcome played = Play({"--days", "2", "--seed", "2", "--promise", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.err.find("tree error"), std::string::npos) << played.err;
     const WeekSummary summary = Summarise(played.out);
@@ -3377,10 +3385,10 @@ TEST_F(HeadlessGame, AGiverAskedThroughTheRequestSocialHandsOverItsRequest)
     const fs::path disc = mDir / "disc";
     const Outcome built = Spawn({TAVS_PROGRAM_DISC, content.string(), disc.string()}, mDir);
     ASSERT_EQ(built.status, 0) << built.err;
-    // Where the spawner puts the neighbours is drawn: in seed 3's morning
+    // Where the spawner puts the neighbours is drawn: in seed 1's morning
     // both come to the park, near enough for the socials to reach.
     const Outcome played = Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "3", "--report-every", "1"},
+                                  (mDir / "nand").string(), "--ticks", "14400", "--seed", "1", "--report-every", "1"},
                                  mDir);
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.out.find("tree error"), std::string::npos) << played.out;
