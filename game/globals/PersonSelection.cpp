@@ -84,6 +84,16 @@ void AppendInteractions(cXPerson* person, cXObject* object, InteractionList& lis
 
 void EGlobal::SetSelectedPerson(cXPerson* person)
 {
+    Select(person, false);
+}
+
+void EGlobal::RestoreSelectedPerson(cXPerson* person)
+{
+    Select(person, true);
+}
+
+void EGlobal::Select(cXPerson* person, bool restoring)
+{
     cSimulator* simulator = GetSimulator();
     if (!person)
     {
@@ -126,11 +136,13 @@ void EGlobal::SetSelectedPerson(cXPerson* person)
     if (SAnimator2* animator = Animator(person))
     {
         animator->SetPlayerControl(true);
-        animator->ResetAwarenessManager();
+        if (!restoring)
+            animator->ResetAwarenessManager();
     }
     if (mSelectionHooks.grabMarker)
         mSelectionHooks.grabMarker(person);
-    person->CancelRoutingAndFurtherActions();
+    if (!restoring)
+        person->CancelRoutingAndFurtherActions();
     if (simulator)
         simulator->SetGlobal(cSimulator::kGlobalSelectedPerson, person->GetID());
     if (Neighborhood* town = GetNeighborhood(); town && person->GetNeighbor())
