@@ -197,7 +197,8 @@ TEST_F(LiveModeRoad, TheLevelsLiveModeStartsThroughTheFlowsStartAndTheStorageMac
 
     // Started, live mode runs its frames from the level; while the simulator
     // is paused the interactors get no time.
-    RoadInteractor* direct = dynamic_cast<RoadInteractor*>(InteractorManager::GetSingleton()->GetSlot(0, kDirectControl));
+    RoadInteractor* direct =
+        dynamic_cast<RoadInteractor*>(InteractorManager::GetSingleton()->GetSlot(0, kDirectControl));
     ASSERT_NE(direct, nullptr);
     direct->times.clear();
     simulator.IncPause();
