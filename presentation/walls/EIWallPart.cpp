@@ -373,8 +373,9 @@ void EIWallPart::SetupNoModelBounds()
 
 bool EIWallPart::BlocksSight(const EVec3& from, const EVec3& to) const
 {
-    // Where the house shell draws the wall, its piece is what stands.
-    const bool standing = m_shellPiece.flag ? *m_shellPiece.flag != 0 : !IsDown();
+    // Where the house shell draws the wall, its piece is what stands; a part
+    // with neither a piece nor a model of its own is drawn by nothing here.
+    const bool standing = m_shellPiece.flag ? *m_shellPiece.flag != 0 : GetModel() && !IsDown();
     if (!standing || m_bDoor || m_bWindow)
         return false;
     const float eyeSide = from.x * m_normal.x + from.y * m_normal.y - m_planeDist;
@@ -438,6 +439,20 @@ void EIWallPart::GetShadowModel()
     auto* model = static_cast<ERModel*>(_modelman.AddRef(id));
     ReleaseShadowModel();
     m_pShadowModel = model;
+}
+
+void EIWallPart::DeallocateWallModel()
+{
+    // Released alone, the model would come back at the next draw, which
+    // finishes a load for any part that still names a model, and without
+    // the reference that load's request held.
+    if (!GetModel() && GetModelId() != 0)
+        _modelman.DelRef(GetModelId(), kDelRefDefault);
+    DeallocateModel();
+    ReleaseShadowModel();
+    SetModelId(0);
+    m_wallModelId = 0;
+    OptimizeOrderTable();
 }
 
 void EIWallPart::FinalizeStupidWall()

@@ -93,9 +93,9 @@ public:
     const ELights& GetPartLights() const { return m_lights; }
 
     // Whether the part, as drawn for an eye at `from`, stands across the
-    // line of sight to `to`: standing full height, facing the eye (the house
-    // shell draws a collision-only wall from both sides), and neither a door
-    // nor a window, which are seen through.
+    // line of sight to `to`: drawn (its shell piece shown, or its own model
+    // up), facing the eye (a shell piece of a collision-only wall from both
+    // sides), and neither a door nor a window, which are seen through.
     bool BlocksSight(const EVec3& from, const EVec3& to) const;
 
     void SetWallState(EWallUpDownStateType state);
@@ -145,6 +145,10 @@ public:
     // After the model has loaded: shadow, shader order and wallpaper.
     void FinalizeStupidWall();
     ESubModelShader* GetOrderShader(int j) const { return m_orderShaders[j]; }
+    // Gives the wall model up for good, as for a wall a house shell turns
+    // out to draw: the part draws and shadows nothing from then on, and a
+    // load still in flight gives its reference back.
+    void DeallocateWallModel();
 
 protected:
     // Without the model: the room ids at both faces, the location function.

@@ -160,6 +160,58 @@ TEST_F(WallParts, AWallTheShellDrawsIsLeftToItUnderEitherKey)
     }
 }
 
+// A wall a house shell turns out to draw gives its model up for good,
+// whether it had taken it or its load was still in flight: the next draws
+// do not load it back, and the model's count is what it was.
+TEST_F(WallParts, AWallModelGivenUpIsNotLoadedAgainAndItsReferenceIsReturned)
+{
+    const unsigned int id = Id(0, 0);
+    ERModel* held = static_cast<ERModel*>(_modelman.AddRef(id));
+    ASSERT_NE(held, nullptr);
+    const int refs = held->GetNumRefs();
+    for (const bool taken : {true, false})
+    {
+        EIWallPart* part = Part(3, 2, 4);
+        ASSERT_EQ(part->GetWallModelId(), id);
+        if (taken)
+        {
+            Draw(part);
+            ASSERT_NE(part->GetModel(), nullptr);
+        }
+        part->DeallocateWallModel();
+        EXPECT_TRUE(Draw(part).empty()) << taken;
+        EXPECT_EQ(part->GetModel(), nullptr) << taken;
+        EXPECT_EQ(part->GetWallModelId(), 0u) << taken;
+        EXPECT_EQ(held->GetNumRefs(), refs) << taken;
+    }
+    _modelman.DelRef(held, kDelRefDefault);
+}
+
+// What hides a tav is what is drawn: a part with its own model standing up,
+// not a collision-only part that neither a model nor a shell piece draws.
+TEST_F(WallParts, OnlyADrawnWallHidesWhatIsBehindIt)
+{
+    const struct
+    {
+        int x, y;
+        unsigned int segment;
+        bool hides;
+    } cases[] = {{3, 2, 4, true}, {2, 3, 8, false}};
+    for (const auto& c : cases)
+    {
+        EIWallPart* part = Part(c.x, c.y, c.segment);
+        Draw(part);
+        EVec3 n;
+        part->GetNormal(n);
+        const EVec3 middle = (part->GetEndA() + part->GetEndB()) * 0.5f + EVec3(0.0f, 0.0f, 1.0f);
+        const EVec3 eye = middle + n * 2.0f;
+        const EVec3 behind = middle - n * 2.0f;
+        EXPECT_EQ(part->BlocksSight(eye, behind), c.hides) << c.x << "," << c.y;
+        part->SetWallState(EIWallPart::kWallDown);
+        EXPECT_FALSE(part->BlocksSight(eye, behind)) << c.x << "," << c.y << " cut down";
+    }
+}
+
 TEST_F(WallParts, TheEyeOnThePlaneIsNotCulledAndBehindItIs)
 {
     // Seen from B the wall turns by 0: its plane is world y = 3.5 facing +y.
