@@ -14,6 +14,7 @@
 #include "game/states/level/LiveModeLoad.h"
 #include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorManager.h"
+#include "presentation/overhead/Glimmet.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "tests/interactors/core/TestInteractor.h"
 
@@ -143,6 +144,8 @@ protected:
         _globals.SetHouseToEnter(0);
         _gd.SetGameStateMan(nullptr);
         _gd.Clear();
+        // The start's last stage put up the selection marker.
+        Glimmet::ShutdownAll();
     }
     void Frame() { StateMachineManager::UpdateMachines(kRoadFrame); }
     int StartStage() const
