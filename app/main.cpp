@@ -23,7 +23,11 @@
 #include "platform/vi/VI.h"
 #include "platform/wpad/WPAD.h"
 #include "render/ENgcRenderServices.h"
-#include "ui/core/Localization.h"
+#include "ui/core/base/UIServiceHooks.h"
+#include "ui/core/panes/NoticePanes.h"
+#include "ui/core/text/Localization.h"
+#include "ui/core/text/UIDB.h"
+#include "ui/core/util/UIFileManager.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -132,16 +136,21 @@ std::optional<ETavsApp> sApp;
 std::optional<ENgcEngine> sEngine;
 
 void PrintFlowState(int frame, int state, int loadingState);
+void PrintSoundMode(int frame, int mode);
 
 void MakeGame()
 {
     sApp.emplace();
     sEngine.emplace();
+    InstallUISoundFrameHooks(*sApp);
     if (sRun)
         sApp->SetHeadlessRun(sRun);
     // A scripted run traces the flow's states with its frames.
     if (sTraceFlow)
+    {
         sApp->SetFlowObserver(PrintFlowState);
+        sApp->SetSoundModeObserver(PrintSoundMode);
+    }
 }
 
 void UnmakeGame()
@@ -195,6 +204,14 @@ void PrintFlowState(int frame, int state, int loadingState)
 {
     std::printf("flow %d TAVS %d %s, loading screen %s\n", frame, state, FlowStateName(state),
                 LoadingStateName(loadingState));
+}
+
+// The sound front end's game modes by what they sound for.
+void PrintSoundMode(int frame, int mode)
+{
+    static const char* const kNames[] = {"none yet", "live", "menus", "loading", "create a tav", "silenced"};
+    const char* name = mode < 0 ? "no front end" : mode < static_cast<int>(std::size(kNames)) ? kNames[mode] : "?";
+    std::printf("sound %d mode %d %s\n", frame, mode, name);
 }
 
 void PrintRunError(const char* line)
@@ -412,7 +429,10 @@ int main(int argc, char** argv)
     // A scripted run traces the flow's states with its frames.
     sTraceFlow = !options.inputFile.empty();
     if (sTraceFlow)
+    {
         sApp->SetFlowObserver(PrintFlowState);
+        sApp->SetSoundModeObserver(PrintSoundMode);
+    }
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {
         if (madeNand)
@@ -440,8 +460,15 @@ int main(int argc, char** argv)
     OSHostSetExitHandler(PrintRunStatistics);
     OSHostCatchPowerSignals();
 
-    // The UI core gives the game its texts; the game's start-up reads them.
+    // The UI core gives the game its texts, which its start-up reads, the
+    // notices' overlay panes, and the file manager of the memory files, over
+    // the disc folder; the appearance code's UIDB values come from the UI's
+    // store.
     localization::InstallTextServices();
+    UIDB::InstallGameServices();
+    InstallUIServiceHooks();
+    uicore::InstallPanes();
+    uicore::InstallFileManager(host.discFolder.c_str());
     int init = MainInit(argc, argv);
     if (init != 0)
     {

@@ -45,6 +45,7 @@
 #include "tests/simulation/social/RelationshipTables.h"
 #include "tests/simulation/social/SocialTables.h"
 #include "tests/support/LevelStructure.h"
+#include "tests/ui/core/util/XmlDocuments.h"
 #include "tools/audio/DspAdpcm.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/DiscWriter.h"
@@ -87,6 +88,7 @@
 #include "tools/dump/records/people/SpawnerDump.h"
 #include "tools/dump/records/town/ThumbnailRecordDump.h"
 #include "tools/movie/MovieWriter.h"
+#include "ui/core/host/VurGeoLayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -1828,8 +1830,10 @@ Bytes LocStringsSeed(const tavsdisc::LocStringsDesc& desc)
     data.insert(data.end(), strings.begin(), strings.end());
     data.insert(data.end(), keys.begin(), keys.end());
     data.insert(data.end(), gender.begin(), gender.end());
-    // Read again, look up key 12 and the female form, rewrite, clear.
-    return fuzzops::Join({0, 1, 0, 0, 0, 12, 2, 3}, data);
+    // Read again, look up key 12 and the female form, substitute the tags
+    // of the third text in a buffer of 10 units with extra texts, rewrite,
+    // clear.
+    return fuzzops::Join({0, 1, 0, 0, 0, 12, 4, 0, 2, 0, 10, 1, 2, 3}, data);
 }
 
 bool WaypointSeeds(const std::filesystem::path& folder)
@@ -2112,10 +2116,38 @@ int Run(int argc, char** argv)
     {
         tavsdisc::LocStringsDesc texts;
         std::string locError;
-        tavsdisc::CompileLocText("12 = Hungry\n7 = Has to Pee\n12 = again\n4294967295 = \xC3\xA9t\xC3\xA9\n", texts,
-                                 locError);
+        tavsdisc::CompileLocText("12 = Hungry\n7 = Has to Pee\n12 = again\n4294967295 = \xC3\xA9t\xC3\xA9\n"
+                                 "3 = {1.amount} of <money>\n5 = <hour>:<minutes> <meridian>\n",
+                                 texts, locError);
         texts.female = {{12, 7}};
         ok &= Save(root / "loc_strings", "titles", LocStringsSeed(texts));
+    }
+    {
+        // The movie's names and values, one a line: write the mood meter and a
+        // name, read them back, read a clock text, shut the store and read.
+        const std::string lines = "uidb:i:MoodMeter\n7\nuidb:s:TavName\nZo\xC3\xAB\n"
+                                  "qd:NewUIStrings:0:hud_clock\nuidb:s:meridian\n";
+        ok &= Save(root / "ui_variables", "movie",
+                   fuzzops::Join({1, 0, 1, 1, 2, 3, 0, 0, 0, 2, 0, 4, 2, 0, 0, 5}, Bytes(lines.begin(), lines.end())));
+    }
+    for (const xmldocs::Document& document : xmldocs::kDocuments)
+        ok &= Save(root / "dirty_xml", document.name, Text(document.text));
+    {
+        // A movie's shapes: a solid square in two triangles and a textured
+        // quad over the cache's one texture.
+        vurgeo::Geometry geometry;
+        vurgeo::Unit solid;
+        solid.type = vurgeo::kUnitSolid;
+        solid.colour = 0xFF3060C0;
+        solid.vertices = {0, 0, 0, 10, 10, 10, 10, 10, 10, 0, 0, 0};
+        vurgeo::Unit textured = solid;
+        textured.type = vurgeo::kUnitTextured;
+        textured.textureCharacter = 4;
+        textured.uv[2] = textured.uv[3] = 1.0f;
+        geometry.characters.push_back({2, {solid}});
+        geometry.characters.push_back({3, {textured}});
+        geometry.textures.push_back({4, 0, -1});
+        ok &= Save(root / "geometry_entry", "shapes", vurgeo::Write(geometry));
     }
     ok &= WishesSeeds(root / "wishes_data");
     ok &= WishesManagerRecordSeeds(root / "wishes_manager_record");
@@ -2264,6 +2296,10 @@ int Run(int argc, char** argv)
     // Tick, run, jump the first clip to frame 2, tick, run, 40 ms of timers,
     // remove the first clip, tick, run, unload.
     ok &= MovieSeeds(root / "vur_timeline", {0, 2, 1, 0, 2, 0, 2, 3, 40, 4, 0, 0, 2, 5});
+    // Load into level 0, complete, update; load twice; unload and load again
+    // by name before an update; unload, update, cancel.
+    ok &=
+        MovieSeeds(root / "vur_loader", {0, 0, 3, 0, 1, 0, 3, 0, 0, 0, 0, 1, 3, 0, 4, 0, 0, 0, 3, 0, 4, 0, 3, 0, 5, 0});
     if (!ok)
     {
         std::fprintf(stderr, "tavs-fuzz-seeds: cannot write into %s: %s\n", argv[1], gSaveError.c_str());

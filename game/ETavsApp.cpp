@@ -20,6 +20,7 @@
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
 #include "foundation/text/QZStdCString.h"
+#include "game/GameAudio.h"
 #include "game/GameHouse.h"
 #include "game/GameStartup.h"
 #include "game/GameTextServices.h"
@@ -40,8 +41,10 @@
 #include "level/resource/ERLevel.h"
 #include "level/weather/WeatherManager.h"
 #include "platform/dvd/DVD.h"
+#include "platform/gx/GXBackend.h"
 #include "platform/os/OS.h"
 #include "platform/sc/SC.h"
+#include "platform/vi/VI.h"
 #include "presentation/camera/CameraDirector.h"
 #include "render/console/exec/ENgcRenderSwitches.h"
 #include "render/console/exec/ENgcRenderer.h"
@@ -657,6 +660,11 @@ void ETavsApp::Update()
         mObservedLoading = loadingState;
         mFlowObserver(_framecount, mObservedState, mObservedLoading);
     }
+    if (mSoundModeObserver && GameAudio::GetSoundMode() != mObservedSoundMode)
+    {
+        mObservedSoundMode = GameAudio::GetSoundMode();
+        mSoundModeObserver(_framecount, mObservedSoundMode);
+    }
 }
 
 void ETavsApp::UpdateVur()
@@ -786,6 +794,14 @@ void ETavsApp::PostFrameUpdate()
     {
         const bool wasAADisabled = _ngcRenderer.GetAA().ForceDisableAA(true);
         const bool copied = _ngcRenderer.GetAA().EnablePrevFrameCopy(true);
+        // A frame of its own, as on the console: under a scripted run's frame
+        // clock it takes the clock's retraces too, or its end would wait for
+        // the frame before to be shown by a retrace that never comes.
+        if (VIHostHasFrameClock())
+        {
+            GXHostWaitIdle();
+            VIHostBeginFrame();
+        }
         _pGfx->BeginFrame();
         UpdateDraw();
         _pGfx->EndFrame();

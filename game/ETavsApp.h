@@ -154,6 +154,10 @@ public:
     // scripted run's trace; null: none.
     using FlowObserver = void (*)(int frame, int state, int loadingState);
     void SetFlowObserver(FlowObserver observer) { mFlowObserver = observer; }
+    // Called with the frame each time the sound front end's game mode
+    // changes (-1 without a front end); null: none.
+    using SoundModeObserver = void (*)(int frame, int mode);
+    void SetSoundModeObserver(SoundModeObserver observer) { mSoundModeObserver = observer; }
 
     // Player 0's presses of this frame go to the player cheats' capture.
     static void UpdateCheats();
@@ -236,6 +240,8 @@ private:
     FlowObserver mFlowObserver = nullptr;
     int mObservedState = -1;
     int mObservedLoading = -2;
+    SoundModeObserver mSoundModeObserver = nullptr;
+    int mObservedSoundMode = -2;
     unsigned long long mFrames = 0;
     GameStreamingServices mStreamingServices;
     StreamerMgr mStreamer;

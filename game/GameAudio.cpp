@@ -250,6 +250,12 @@ void Frame()
         player->Update();
 }
 
+int GetSoundMode()
+{
+    const Audio::cSoundPlayer* player = FrontEnd();
+    return player ? player->GetGameMode() : -1;
+}
+
 const std::vector<HeardEvent>& GetHeardEvents()
 {
     return gHeard;

@@ -21,6 +21,9 @@ void SetClock(const float* seconds);
 // The audio part of a frame: the front end's update, unless a movie is
 // requested or playing.
 void Frame();
+// The sound front end's game mode (1 live, 2 menus, 3 loading, ...); -1
+// while there is no front end.
+int GetSoundMode();
 
 // One sound event as the run heard it.
 struct HeardEvent

@@ -166,6 +166,11 @@ TownLots gTownLots;
 // a ray meets the level's own geometry.
 class HouseScene : public ELevelSceneHooks
 {
+    // Object data field 59 at 11 marks a counter, which the cut-aways keep
+    // on its story.
+    static constexpr int kCounterField = 59;
+    static constexpr short kCounterKind = 11;
+
     static EIFloor* AsFloor(EInstance* instance)
     {
         return static_cast<EIFloor*>(EStorable::DynamicCast(instance, gpTypeInfo_EIFloor));
@@ -186,6 +191,23 @@ public:
         out.eye = g_wallFade.GetEye();
         out.interest = g_wallFade.GetInterest();
         out.eyeRoom = g_wallFade.GetEyeRoomID();
+        return true;
+    }
+    // The simulated object behind a display instance, for the cut-aways:
+    // its room and story, and what kind of thing it is.
+    bool GetOwner(EInstance* instance, ELevelOwnerView& out) override
+    {
+        auto* display = static_cast<ITavInstance*>(EStorable::DynamicCast(instance, gpTypeInfo_ITavInstance));
+        cXObject* object = display ? display->GetXOb() : nullptr;
+        if (!object)
+            return false;
+        out.room = object->GetData(kFieldRoom) & 0xFF;
+        out.story = object->GetLevel();
+        out.counter = object->GetData(kCounterField) == kCounterKind;
+        out.roof = object->IsRoof();
+        out.structure = object->IsStructure() || object->IsWindow() || object->IsShell();
+        out.person = object->IsPerson();
+        out.hasInteractions = object->HasInteractions();
         return true;
     }
     // Player 0's interactor cuts the house away above its room and story.

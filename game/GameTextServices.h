@@ -14,6 +14,9 @@ public:
     virtual const unsigned short* GetString(unsigned int /*key*/, bool /*female*/) { return nullptr; }
     // A text by the name its key is made from; null when none.
     virtual const unsigned short* GetString(const char* /*name*/) { return nullptr; }
+    // A UI text by its name, whose key is made under the "ui:" prefix; null
+    // when none.
+    virtual const unsigned short* GetUIString(const char* /*name*/) { return nullptr; }
     virtual unsigned int GetFemaleStringKey(unsigned int key) { return key; }
 };
 

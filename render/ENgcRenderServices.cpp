@@ -10,8 +10,14 @@
 #include "render/ENgcScheduler.h"
 #include "render/console/XFONT.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "render/context/ERCFontRenderer.h"
 #include "render/effects/EffectsManager.h"
 #include "render/effects/EffectsRandom.h"
+
+namespace
+{
+// As long-lived as the device: the fonts draw through it to the end.
+} // namespace
 
 ENgcRenderServices::ENgcRenderServices() = default;
 
@@ -30,6 +36,8 @@ bool ENgcRenderServices::InitGraphics()
     if (!mpGraphics)
         mpGraphics = new ENgcGraphics(&_ngcRenderer);
     mInitialised = mpGraphics->Init();
+    if (mInitialised)
+        SetFontRenderer(&GetRCFontRenderer());
     return mInitialised;
 }
 

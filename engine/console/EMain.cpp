@@ -23,9 +23,14 @@ char** sArgv = nullptr;
 void (*sMakeGame)() = nullptr;
 void (*sUnmakeGame)() = nullptr;
 std::atomic<bool> sRestarting{false};
+// The thread other than the application's that carried the restart out; it
+// is still ending when the main thread's idle loop sees the restart.
+std::atomic<OSThread*> sRestartingThread{nullptr};
 
 [[noreturn]] void RestartInProcess(std::uint32_t)
 {
+    if (!(_pApp && _pApp->IsCallingThread()))
+        sRestartingThread.store(OSGetCurrentThread());
     sRestarting.store(true);
     if (_pEngine)
         _pEngine->EndIdle();
@@ -47,6 +52,12 @@ void RestartGame()
 {
     if (_pApp)
         OSJoinThread(_pApp->GetHandle(), nullptr);
+    // The game must not be unmade under that thread, and the console can
+    // only start its event thread again once the old one has ended: one seen
+    // still running would be left to end, and the new start would have none
+    // to carry out its buttons.
+    if (OSThread* thread = sRestartingThread.exchange(nullptr))
+        OSJoinThread(thread, nullptr);
     EGlobalManager::Shutdown();
     sUnmakeGame();
     PlatformHostRestart();

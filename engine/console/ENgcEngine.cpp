@@ -300,8 +300,8 @@ void ENgcEngine::ExitMovieMode()
 
 void ENgcEngine::PreFrameUpdate()
 {
-    // A scripted run's frame is one retrace of time, whatever the host took:
-    // the movie moves on by that retrace too, waiting for its decoders
+    // A scripted run's frame is two retraces of time, whatever the host
+    // took: the movie moves on by those retraces too, waiting for its decoders
     // instead of dropping what they have not finished. The frame's retraces
     // show the frame drawn before, once the processor has reached its end.
     // What the background thread was given ends before the frame, so that a
@@ -317,7 +317,7 @@ void ENgcEngine::PreFrameUpdate()
     }
     VIHostBeginFrame();
     if (frameClock)
-        THPHostStepRetraces(1);
+        THPHostStepRetraces(VIHostGetFrameClockRetraces());
     EEngine::PreFrameUpdate();
 }
 
@@ -414,6 +414,10 @@ void ENgcEngine::RestartConsole()
     }
     if (sNeedsConsoleInit || !OSIsThreadTerminated(&sEventThread))
         return;
+    // The request the old event thread carried out is never cleared; the new
+    // one would carry it out again before the new engine exists to forget it.
+    s_RequestedReset.store(kResetNone);
+    s_bShuttingDown.store(false);
     OSCreateThread(&sEventThread, EventThread, nullptr, sEventStack + kEventStackSize, kEventStackSize,
                    sEventThreadPriority, OS_THREAD_ATTR_DETACH);
     OSResumeThread(&sEventThread);

@@ -176,8 +176,9 @@ void CLoadingScreen::DrawLoadingText(ERC* rc, float alpha)
     {
         rc->SetAlpha(alpha);
         font->SetSize(16.0f, 1.0f, true);
+        // At a fraction of the screen, as the spinner is.
         font->DrawDs(rc, GetLoadString(), EVec2(0.5f, 0.85f), kFontAlignCentreX, kFontAlignCentreY, nullptr, 2.0f,
-                     alpha);
+                     alpha, true);
     }
     rc->SetAlpha(1.0f);
 }

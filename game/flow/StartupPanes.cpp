@@ -3,35 +3,24 @@
 #include "engine/console/storage/ENgcDvdError.h"
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
+#include "game/standins/PaneStandIns.h"
 
 namespace
 {
-ERFont* gDefaultFont = nullptr;
+PaneServices* gPaneServices = nullptr;
 
 // The databases whose texts follow the language.
 const char* const kLanguageDatabases[] = {"TAVSUI", "QUOVUI", "CREATEATAV"};
 } // namespace
 
-WrapperPaneBase::WrapperPaneBase(int id, int itemCount)
-    : mId(id), mItems(static_cast<std::size_t>(itemCount > 0 ? itemCount : 0), nullptr)
+PaneServices& GetPaneServices()
 {
-    Startup();
+    return gPaneServices ? *gPaneServices : GameStandIns::GetPaneServicesStandIn();
 }
 
-void WrapperPaneBase::EnableDraw()
+void SetPaneServices(PaneServices* services)
 {
-    mFlags |= kFlagDrawEnabled;
-    ShowEnabledButtons();
-}
-
-void Wrapper::SetDefaultFont(ERFont* font)
-{
-    gDefaultFont = font;
-}
-
-ERFont* Wrapper::GetDefaultFont()
-{
-    return gDefaultFont;
+    gPaneServices = services;
 }
 
 void LanguageSel::SetLanguage(int language)

@@ -1,17 +1,12 @@
 // What the start-up screens (licence, health warning, controller notice,
-// logo) stand on: a pane of items, the default font of those panes, a
-// panel's state, and the switch of the game's language. Until the UI is
-// built the panes hold their items and flags and draw nothing.
+// logo) stand on: the overlay panes of their pictures and the panes'
+// default font, a panel's state, and the switch of the game's language.
 #pragma once
 
-#include "foundation/math/EVector.h"
-
-#include <cstdint>
-#include <vector>
+#include <memory>
 
 class ERC;
 class ERFont;
-class PaneItem;
 
 // One panel state; the panels derive from it.
 class Panelstateman
@@ -29,57 +24,39 @@ protected:
     Panelstate mState = 0;
 };
 
-class WrapperPaneBase
+// A notice screen's full-screen picture: a wrapper of overlay panes holding
+// one background pane, as the UI core builds it. The game drives it through
+// this; without the UI core a stand-in draws the picture as a quad.
+class NoticePane
 {
 public:
-    static constexpr std::uint32_t kFlagDrawEnabled = 0x1;
-    // One bit an item for the first seven items' buttons, from 0x100 up.
-    static constexpr std::uint32_t kFirstButtonBit = 0x100;
-    static constexpr std::uint32_t kButtonBits = 0xFF00;
-
-    // `itemCount` empty item slots; the pane starts up at once.
-    WrapperPaneBase(int id, int itemCount);
-    virtual ~WrapperPaneBase() = default;
-    WrapperPaneBase(const WrapperPaneBase&) = delete;
-    WrapperPaneBase& operator=(const WrapperPaneBase&) = delete;
-
-    virtual void Startup() {}
-    virtual void Shutdown() {}
-    virtual void Idle() {}
-    virtual void DrawBackground(ERC*) {}
-    virtual void DrawItems(ERC*, bool) {}
-
-    // Drawing on, and the enabled items' buttons shown.
-    void EnableDraw();
-    // The shell movie shows the buttons; without the UI there is none.
-    void ShowEnabledButtons() {}
-
-    int GetId() const { return mId; }
-    std::uint32_t GetFlags() const { return mFlags; }
-    void SetFlags(std::uint32_t flags) { mFlags = flags; }
-    bool IsDrawEnabled() const { return (mFlags & kFlagDrawEnabled) != 0; }
-    const std::vector<PaneItem*>& GetItems() const { return mItems; }
-    const EVec2& GetPosition() const { return mPosition; }
-    const EVec2& GetSize() const { return mSize; }
-
-private:
-    int mId;
-    std::uint32_t mFlags = 0;
-    std::vector<PaneItem*> mItems;
-    [[maybe_unused]] void* mpOwner = nullptr;
-    EVec2 mPosition{0.0f, 0.0f};
-    EVec2 mSize{1.0f, 1.0f};
-    [[maybe_unused]] float mScaleX = 1.0f;
-    [[maybe_unused]] float mScaleY = 1.0f;
-    [[maybe_unused]] std::uint32_t mReserved[3] = {};
+    virtual ~NoticePane() = default;
+    // Drawing on.
+    virtual void EnableDraw() = 0;
+    // The picture's id (0: none) as the background; the pane takes its own
+    // reference and drops the one of the picture before.
+    virtual void SetBackgroundShader(unsigned int id) = 0;
+    virtual unsigned int GetBackgroundShader() const = 0;
+    virtual void SetAlpha(float alpha) = 0;
+    virtual float GetAlpha() const = 0;
+    // Nothing while drawing is off or without a picture (the panes also
+    // draw nothing at alpha 0).
+    virtual void Draw(ERC* rc) = 0;
 };
 
-namespace Wrapper
+class PaneServices
 {
-// The font of every wrapper pane.
-void SetDefaultFont(ERFont* font);
-ERFont* GetDefaultFont();
-} // namespace Wrapper
+public:
+    virtual ~PaneServices() = default;
+    virtual std::unique_ptr<NoticePane> MakeNoticePane() = 0;
+    // The font every pane's texts are written in.
+    virtual void SetDefaultFont(ERFont* font) = 0;
+    virtual ERFont* GetDefaultFont() = 0;
+};
+
+PaneServices& GetPaneServices();
+// Null restores the stand-in.
+void SetPaneServices(PaneServices* services);
 
 namespace LanguageSel
 {

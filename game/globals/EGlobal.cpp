@@ -141,6 +141,8 @@ void EGlobal::InitSystemLoad()
     g_notetracksman.AddRefAll();
     AdultTavAnimator::InitStaticAnimationElements();
     SAnimator2::InitStaticAnimationElements();
+    if (mUIServiceHooks.systemLoad)
+        mUIServiceHooks.systemLoad();
 }
 
 void EGlobal::LoadPreGlobalRequirements()
@@ -250,6 +252,8 @@ void EGlobal::Reset()
         Globs::pEORGlobals = nullptr;
     if (GetGameHooks(GameSubsystem::kGame) == &gGameHooks)
         SetGameHooks(GameSubsystem::kGame, nullptr);
+    if (mUIServiceHooks.reset)
+        mUIServiceHooks.reset();
 }
 
 void EGlobal::SetCurHouse(int house)

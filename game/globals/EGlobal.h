@@ -294,6 +294,15 @@ public:
         std::function<void(cXPerson*, const EVec3& at)> handDirectControl;
     };
     void SetSelectionHooks(SelectionHooks hooks) { mSelectionHooks = std::move(hooks); }
+    // What the system load and the reset ask of the UI core's services (the
+    // button pictures, the cursor, the interface sounds), which the UI core
+    // fills in at start-up. Empty members do nothing.
+    struct UIServiceHooks
+    {
+        std::function<void()> systemLoad;
+        std::function<void()> reset;
+    };
+    void SetUIServiceHooks(UIServiceHooks hooks) { mUIServiceHooks = std::move(hooks); }
     // The UI viewer (not owned); the stand-in that reads and draws nothing
     // while none was given.
     VurViewer& GetVurViewer() const;
@@ -331,6 +340,10 @@ public:
     // Leaving live mode for the main menu: the town's cached person models
     // go, unless the game is kept loaded to come back to.
     void ClearTavCacheUnlessKeepingGame() const;
+
+    // No UI sound plays or stops while this is off.
+    bool IsUISoundEnabled() const { return m_uiSoundEnabled != 0; }
+    void SetUISoundEnabled(bool on) { m_uiSoundEnabled = on ? 1 : 0; }
 
     static void SetUIDrawEnable(bool on);
     static void SetUIUpdateEnable(bool on);
@@ -551,8 +564,10 @@ private:
     std::uint8_t m_returnToMainMenu = 0;
     std::uint8_t m_introCameraFlag = 0;
     std::uint8_t m_pauseMenuLockout = 0;
+    std::uint8_t m_uiSoundEnabled = 1;
     void Select(cXPerson* person, bool restoring);
     SelectionHooks mSelectionHooks;
+    UIServiceHooks mUIServiceHooks;
 };
 
 extern EGlobal _globals;

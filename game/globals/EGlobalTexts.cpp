@@ -43,11 +43,12 @@ ELocString Resolved(const unsigned short* text)
 
 } // namespace
 
-ELocString EGlobal::GetNewUIString(const char* key, bool, const char*) const
+ELocString EGlobal::GetNewUIString(const char* key, bool ui, const char*) const
 {
     if (!key)
         return ELocString();
-    if (const unsigned short* text = GetGameTextServices().GetString(key))
+    GameTextServices& texts = GetGameTextServices();
+    if (const unsigned short* text = ui ? texts.GetUIString(key) : texts.GetString(key))
         return Resolved(text);
     ELocString handle;
     handle.SetPtrKey(key);

@@ -9,11 +9,14 @@
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
+#include "game/GameStartup.h"
 #include "game/flow/BG.h"
 #include "game/globals/EGlobal.h"
+#include "game/save/TavsMemCardWrap.h"
 #include "platform/sc/SC.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/context/ERC.h"
+#include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/objects/services/SoundPlayer.h"
 
 namespace GameStandIns
@@ -150,6 +153,9 @@ void GameFrontEnd::DrawQuad(ERC* rc, unsigned int picture, const EVec2& from, co
     if (!ortho)
         SetOrthoProjection(rc, true);
     shader->Select(rc, 0);
+    // A picture of the flat screens lies at the nearest depth: writing it
+    // would hide the text drawn over it at the fonts' depth.
+    rc->ZTest(false, 0, 0, 0);
     // The picture's first row at the top.
     rc->Rect(from, to, EVec2(0.0f, 0.0f), EVec2(1.0f, 1.0f), colour, 0.0f);
     if (!ortho)
@@ -163,8 +169,12 @@ void GameFrontEnd::DrawText(ERC* rc, const char* key, const EVec2& at, float siz
         return;
     font->SetSize(size, 1.0f, true);
     font->SetColor(colour);
+    // Whatever was drawn since the last text left its own shader selected:
+    // the font must select its page again.
+    font->Select(rc);
+    // The point is in screen units, as the quads are.
     font->DrawDs(rc, _globals.GetNewUIString(key).c_str(), at, kFontAlignCentreX, kFontAlignCentreY, nullptr, 2.0f,
-                 1.0f);
+                 1.0f, true);
 }
 
 void GameFrontEnd::SetOrthoProjection(ERC*, bool on)
@@ -221,11 +231,11 @@ void GameFrontEnd::StartBackground(BackgroundStep step)
         BGCall_InitSystemLoad();
         break;
     case BackgroundStep::kSetDefaults:
-        // The demo house's own start sets the globals' defaults behind the
-        // loading screen; set here as well, before the menu, they leave the
-        // played house's camera facing a wall with nobody in view (cause
-        // not yet found), so the house's start keeps them for now.
-        FrontEndStandIn::StartBackground(step);
+        // The defaults start the services layer once (the object catalogue,
+        // the sound front end, the tuning): the hooks it makes them through
+        // must be there first, or the game keeps what it made without them.
+        GameStartup::InstallSubsystems();
+        BGCall_SetDefaults();
         break;
     case BackgroundStep::kLoadDefaultNeighborhood:
         BGCall_LoadDefaultNeighborhood();
@@ -277,6 +287,13 @@ bool GameFrontEnd::CreateScreen(Screen screen)
 {
     if (screen == Screen::kLogo && !(mHooks.startLogoMovie && mHooks.startLogoMovie()))
         return false;
+    // The menu's continue line is there for a save that would load: one
+    // the checks refuse is not offered.
+    if (screen == Screen::kMainMenu)
+    {
+        std::string why;
+        saveExists = TavsMemCardWrap::CheckSavedGame(MemoryDevicePort_t(), why) == MemoryCardCache::kSaveGood;
+    }
     return FrontEndStandIn::CreateScreen(screen);
 }
 

@@ -23,6 +23,9 @@ cXPerson* SelectedPerson()
 
 DirectInteractor::DirectInteractor() : Interactor(kDirectControl)
 {
+    // What stands between the camera and the tav fades; the tav, as every
+    // person, does not.
+    interestFade_ = 2;
     SetAutonomous(true);
     ResetInputState();
 }

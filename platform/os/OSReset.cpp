@@ -26,8 +26,10 @@ OSAlarm gPowerAlarm;
 OSAlarm gResetAlarm;
 
 // A press made before the program installs its callback (during start-up)
-// is kept for it rather than lost.
+// is kept for it rather than lost: the console's event thread installs them
+// on its own thread, which a quick game can outrun to its first press.
 bool gPowerPending = false; // with interrupts disabled
+bool gResetPending = false; // with interrupts disabled
 
 void PowerAlarm(OSAlarm*)
 {
@@ -41,6 +43,8 @@ void ResetAlarm(OSAlarm*)
 {
     if (OSResetCallback callback = gResetCallback.load())
         callback();
+    else
+        gResetPending = true;
 }
 
 sem_t gSignalSemaphore;
@@ -76,7 +80,14 @@ void* SignalWatcher(void*)
 
 OSResetCallback OSSetResetCallback(OSResetCallback callback)
 {
-    return gResetCallback.exchange(callback);
+    OSInterruptGuard guard;
+    OSResetCallback old = gResetCallback.exchange(callback);
+    if (callback && gResetPending)
+    {
+        gResetPending = false;
+        OSSetAlarm(&gResetAlarm, 0, ResetAlarm);
+    }
+    return old;
 }
 
 OSPowerCallback OSSetPowerCallback(OSPowerCallback callback)
@@ -188,6 +199,7 @@ void OSHostReset()
     {
         OSInterruptGuard guard;
         gPowerPending = false;
+        gResetPending = false;
     }
     OSHostSetReportEnabled(false);
 }

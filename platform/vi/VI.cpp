@@ -270,16 +270,20 @@ void VIHostRunRetrace()
 namespace
 {
 
-// One retrace at 60 Hz, in time-base ticks and in audio frames: the audio
-// frames are counted from the clock's start so that no fraction is lost.
-constexpr std::int64_t kFrameTicks = OSMillisecondsToTicks(1000) / 60;
+// One retrace at 60 Hz in time-base ticks.
+constexpr std::int64_t kRetraceTicks = OSMillisecondsToTicks(1000) / 60;
 // The renderer shows a drawn frame no sooner than two retraces after the
 // one before: two a frame let each frame be shown at the next one's start.
 constexpr int kRetracesPerFrame = 2;
+// A frame lasts its retraces, for the time base and the sound alike: the
+// game's own frame time is counted from them.
+constexpr std::int64_t kFrameTicks = kRetracesPerFrame * kRetraceTicks;
 
+// The audio frames of `frames` frames, counted from the clock's start so
+// that no fraction is lost.
 std::uint64_t AudioFramesBy(std::uint64_t frames)
 {
-    return frames * AI_SAMPLE_RATE / (60 * AI_FRAME_SAMPLES);
+    return frames * kRetracesPerFrame * AI_SAMPLE_RATE / (60 * AI_FRAME_SAMPLES);
 }
 
 } // namespace
@@ -292,7 +296,7 @@ void VIHostSetFrameClock(bool on, bool wait)
     vi.framesRun = 0;
     vi.framesEnded.store(false);
     vi.frameClock.store(on);
-    vi.interval.store(kFrameTicks);
+    vi.interval.store(kRetraceTicks);
     OSHostSetVirtualTime(on);
     AIHostSetManualClock(on);
 }
@@ -300,6 +304,11 @@ void VIHostSetFrameClock(bool on, bool wait)
 bool VIHostHasFrameClock()
 {
     return State().frameClock.load();
+}
+
+int VIHostGetFrameClockRetraces()
+{
+    return kRetracesPerFrame;
 }
 
 void VIHostBeginFrame()

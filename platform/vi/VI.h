@@ -92,10 +92,11 @@ bool VIHostKeepsNextFrame();
 void VIHostSetManualRetrace(bool manual);
 void VIHostRunRetrace();
 // Host: the frame clock of a scripted run. On, each game frame is exactly
-// one 60 Hz retrace of time: VIHostBeginFrame (the engine's frame start)
-// advances the virtual time base by one retrace, plays the audio frames of
-// one retrace on the manual audio clock, then runs two retraces on the
-// caller's thread (the renderer's swap needs two since the last); with
+// two 60 Hz retraces of time, as the game's frame time counts it (the
+// renderer's swap needs two retraces since the last): VIHostBeginFrame (the
+// engine's frame start) advances the virtual time base by those retraces,
+// plays their audio frames on the manual audio clock, then runs them on the
+// caller's thread; with
 // `wait` it first waits for the frame's moment on the host clock, without
 // it frames run as fast as the host allows. The retrace thread idles, and
 // VIWaitForRetrace runs a retrace itself. The frame drawn before must have
@@ -104,6 +105,8 @@ void VIHostRunRetrace();
 // is the host's. VIHostBeginFrame does nothing then.
 void VIHostSetFrameClock(bool on, bool wait);
 bool VIHostHasFrameClock();
+// The retraces of one frame of the frame clock.
+int VIHostGetFrameClockRetraces();
 void VIHostBeginFrame();
 // Host: the console switches off after this frame: VIHostBeginFrame runs
 // the next frame's retraces (which may still show the frame drawn last)

@@ -67,7 +67,7 @@ bool HasDetail(const picture::Image& image)
 // start screen from the second; the last is the first frame of live mode,
 // the loading screen gone.
 constexpr int kRoadLogoMovie = 138;
-constexpr int kRoadStartScreen = 232;
+constexpr int kRoadStartScreen = 187;
 constexpr int kRoadInLevel = 433;
 constexpr int kRoadLiveMode = 440;
 
@@ -367,10 +367,12 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
         fs::remove_all(dir);
         GTEST_SKIP() << "TAVS_NO_GL=1";
     }
-    // The warning's first page, the start screen before its press-start
-    // line, and the main menu's screen.
-    const std::pair<int, const char*> screens[] = {
-        {40, "road-health-warning.png"}, {kRoadStartScreen + 68, "road-start-screen.png"}, {410, "road-main-menu.png"}};
+    // The warning's first page, the start screen with its press-start line
+    // (up from its first 5 s, 155 frames, for 13 frames at a time), and the
+    // main menu's screen.
+    const std::pair<int, const char*> screens[] = {{40, "road-health-warning.png"},
+                                                   {kRoadStartScreen + 163, "road-start-screen.png"},
+                                                   {410, "road-main-menu.png"}};
     for (const auto& [frame, golden] : screens)
     {
         char name[32];
@@ -382,6 +384,125 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
         EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
             << golden << ": " << report;
     }
+    fs::remove_all(dir);
+}
+
+// The loudest sample of a 16-bit stereo WAV's frames [from, to) of the game
+// (1/30 s each), as the frame clock writes it: the data after a 44-byte
+// header, from the first frame on.
+int PeakOfFrames(const std::string& wav, int from, int to)
+{
+    constexpr std::size_t kHeader = 44;
+    constexpr std::size_t kBytesPerSecond = 32000 * 4;
+    auto at = [&](int frame) {
+        return std::min(wav.size(), kHeader + static_cast<std::size_t>(frame) * kBytesPerSecond / 30 / 4 * 4);
+    };
+    int peak = 0;
+    for (std::size_t p = at(from); p + 1 < at(to); p += 2)
+    {
+        const auto sample =
+            static_cast<std::int16_t>(static_cast<std::uint8_t>(wav[p]) | (static_cast<std::uint8_t>(wav[p + 1]) << 8));
+        peak = std::max(peak, std::abs(int{sample}));
+    }
+    return peak;
+}
+
+// The road heard: the theme plays in the main menu and has faded out 52
+// frames after the loading screen comes up (the loading mode fades it at
+// 20/1024 a frame, and the new game stops it), live mode sounds (the
+// ambient score and the tavs' footsteps), the sound modes pass menus,
+// loading and live in that order, and the WAV lasts the frames' time. A
+// second run writes the same trace and the same sound.
+TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-road-sound-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const int frames = kRoadLiveMode + 300;
+    auto play = [&](const char* name) {
+        fs::create_directories(dir / name / "nand");
+        return runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
+                               "--input", TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(frames), "--audio",
+                               "wav:" + (dir / name / "run.wav").string()},
+                              dir / name);
+    };
+    const runtest::Outcome run = play("first");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::string trace;
+    std::vector<int> modes;
+    int loadingUp = -1;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);)
+    {
+        int frame = 0;
+        int mode = 0;
+        if (line.rfind("flow ", 0) == 0 || line.rfind("sound ", 0) == 0)
+            trace += line + "\n";
+        if (std::sscanf(line.c_str(), "sound %d mode %d", &frame, &mode) == 2 && mode > 0)
+            modes.push_back(mode);
+        if (loadingUp < 0 && line.find("TAVS 10 main menu, loading screen iris in") != std::string::npos)
+            std::sscanf(line.c_str(), "flow %d", &loadingUp);
+    }
+    EXPECT_EQ(modes, (std::vector<int>{2, 3, 1})) << trace;
+    ASSERT_GT(loadingUp, 400) << trace;
+
+    const std::string wav = runtest::ReadFile(dir / "first" / "run.wav");
+    std::smatch length;
+    ASSERT_TRUE(std::regex_search(run.out, length, std::regex("the WAV lasts ([0-9.]+) s"))) << run.out;
+    EXPECT_NEAR(std::stod(length[1].str()), frames / 30.0, 0.01);
+    EXPECT_GT(PeakOfFrames(wav, 400, loadingUp), 1000) << "the main menu's theme";
+    EXPECT_EQ(PeakOfFrames(wav, loadingUp + 52, loadingUp + 60), 0) << "the theme faded out";
+    EXPECT_GT(PeakOfFrames(wav, kRoadLiveMode, frames), 0) << "live mode's sounds";
+    std::smatch played;
+    ASSERT_TRUE(std::regex_search(run.out, played, std::regex("sounds played (\\d+)"))) << run.out;
+    EXPECT_GT(std::stoi(played[1].str()), 0) << run.out;
+
+    const runtest::Outcome again = play("second");
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    std::string againTrace;
+    std::istringstream inAgain(again.out);
+    for (std::string line; std::getline(inAgain, line);)
+        if (line.rfind("flow ", 0) == 0 || line.rfind("sound ", 0) == 0)
+            againTrace += line + "\n";
+    EXPECT_EQ(againTrace, trace);
+    EXPECT_TRUE(runtest::ReadFile(dir / "second" / "run.wav") == wav) << "the second run's sound differs";
+    fs::remove_all(dir);
+}
+
+// Where a saved game is on the flash (here the one a headless day saves),
+// the road's first line of the main menu continues it: the pre-game and its
+// set-up instead of a new game, into the same house, live.
+TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOne)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-road-continue-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const runtest::Outcome saved = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                                                   (dir / "nand").string(), "--ticks", "600", "--save"},
+                                                  dir);
+    ASSERT_EQ(saved.status, 0) << saved.out << saved.err;
+    const runtest::Outcome run =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30), "--audio", "none"},
+                       dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::vector<int> states;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);)
+    {
+        int frame = 0;
+        int state = 0;
+        if (std::sscanf(line.c_str(), "flow %d TAVS %d", &frame, &state) == 2 &&
+            (states.empty() || states.back() != state))
+            states.push_back(state);
+    }
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 11, 13, 14})) << run.out;
+    EXPECT_NE(run.out.find("TAVS 14 in level, loading screen down"), std::string::npos) << run.out;
     fs::remove_all(dir);
 }
 
@@ -741,6 +862,64 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     for (const auto& b : buttons)
         EXPECT_GE(SharedPixelsIn(lastMenu, golden, b[0], b[1], b[2], b[3]), picture::kShare)
             << "the button at " << b[0] << ", " << b[1];
+    fs::remove_all(dir);
+}
+
+// HOME on the start screen, where the home menu is allowed but no house
+// plays: the game draws one more frame of its own for the menu to lie over,
+// the menu waits for the player, and "back to the game" goes on down the
+// road. Left open, the menu keeps the run to its frame count all the same.
+TEST(RunPictures, HomeOnTheStartScreenWaitsForThePlayerAndBackGoesOnDownTheRoad)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-home-start-" + std::to_string(getpid()));
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    // The start screen is up from its frame until the script's start press.
+    const int home = kRoadStartScreen + 60;
+    const std::string press = std::to_string(home) + " remote0 nunchuk 0 0 HOME\n";
+    const std::string back = std::to_string(home + 1) + " remote0 nunchuk 0 0 pointer 0 -0.35\n" +
+                             std::to_string(home + 30) + " remote0 nunchuk 0 0 pointer 0 -0.35 A\n" +
+                             std::to_string(home + 31) + " remote0 nunchuk 0 0\n";
+    std::string road = runtest::ReadFile(TAVS_ROAD_SCRIPT);
+    std::string before;
+    std::string after;
+    {
+        std::istringstream in(road);
+        for (std::string line; std::getline(in, line);)
+        {
+            int frame = 0;
+            if (std::sscanf(line.c_str(), "%d", &frame) == 1)
+                (frame < home ? before : after) += line + "\n";
+        }
+    }
+    struct Case
+    {
+        const char* name;
+        std::string script;
+        bool reachesTheLevel;
+    };
+    const Case cases[] = {{"left open", before + press, false},
+                          {"back to the game", before + press + back + after, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "nand");
+        {
+            std::ofstream script(dir / "script.txt");
+            script << c.script;
+        }
+        const runtest::Outcome run =
+            runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                            (dir / "script.txt").string(), "--fast", "--frames", std::to_string(kRoadLiveMode + 30),
+                            "--audio", "none"},
+                           dir);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.out.find(" TAVS 9 ") == std::string::npos, !c.reachesTheLevel) << run.out;
+        EXPECT_EQ(run.out.find(" TAVS 14 in level, loading screen down") != std::string::npos, c.reachesTheLevel)
+            << run.out;
+    }
     fs::remove_all(dir);
 }
 

@@ -648,6 +648,9 @@ TEST_F(GameFrameOrder, AFramesStepsRunInTheGamesOrder)
     for (const FrameCase& c : cases)
     {
         SCOPED_TRACE(c.what);
+        // A level's load earlier in the program may have left the UI's
+        // updates off.
+        EGlobal::SetUIUpdateEnable(true);
         EGraphics* const graphics = _pGfx;
         gKeptFrame.SetFrameBufferClearFlag(true);
         _pGfx = &gKeptFrame;

@@ -23,28 +23,41 @@ public:
         int GetSize() override { return static_cast<int>(Data().size()); }
         int Read(void* destination, int bytes) override
         {
-            const int n = std::min(bytes, GetSize());
-            std::memcpy(destination, Data().data(), static_cast<std::size_t>(n));
+            const int n = std::max(0, std::min(bytes, GetSize() - mPosition));
+            std::memcpy(destination, Data().data() + mPosition, static_cast<std::size_t>(n));
+            mPosition += n;
             return n;
         }
-        int WriteBytes(unsigned char* source, int bytes) override
+        int Write(const void* source, int bytes) override
         {
             Bytes& data = Data();
-            if (data.size() < static_cast<std::size_t>(bytes))
-                data.resize(static_cast<std::size_t>(bytes));
-            std::memcpy(data.data(), source, static_cast<std::size_t>(bytes));
+            const std::size_t end = static_cast<std::size_t>(mPosition) + static_cast<std::size_t>(bytes);
+            if (data.size() < end)
+                data.resize(end);
+            std::memcpy(data.data() + mPosition, source, static_cast<std::size_t>(bytes));
+            mPosition += bytes;
             return bytes;
         }
+        bool Seek(int position) override
+        {
+            if (position < 0)
+                return false;
+            mPosition = position;
+            return true;
+        }
+        int Tell() override { return mPosition; }
         int SetSize(int size) override
         {
             Data().resize(static_cast<std::size_t>(size));
             return 0;
         }
+        const char* GetName() override { return mName.c_str(); }
 
     private:
         Bytes& Data() { return mOwner.mFiles[mName]; }
         MemoryFileManager& mOwner;
         std::string mName;
+        int mPosition = 0;
     };
 
     MemoryFileManager() { mPrevious = SetPVNFileManager(this); }

@@ -127,10 +127,14 @@ RecordingVurHost::RecordingVurHost() : mSaved(gVurFuncs)
     gVurFuncs.command = [](const char* command, const char* target) -> void {
         Log(14, "command " + Text(command) + " " + Text(target));
     };
-    gVurFuncs.loadVariables = [](void* clip, const char* url) -> void {
+    gVurFuncs.loadVariables = [](void* clip, const char* url) -> void* {
         Log(15, "loadVariables " + Pointer(clip) + " " + Text(url));
+        return nullptr;
     };
-    gVurFuncs.loadVariablesNull = [](const char* url) -> void { Log(16, "loadVariablesNull " + Text(url)); };
+    gVurFuncs.loadVariablesNull = [](const char* url) -> void* {
+        Log(16, "loadVariablesNull " + Text(url));
+        return nullptr;
+    };
     gVurFuncs.setExternVariable = [](const char* name, const char* value) -> void {
         Log(17, "setExternVariable " + Text(name) + " " + Text(value));
     };

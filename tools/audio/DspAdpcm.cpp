@@ -358,9 +358,95 @@ bool Synthesise(const std::string& kind, Pcm& out, std::string& error)
             out.samples.push_back(Clamp16(std::llround(envelope * (static_cast<int>(seed >> 16) - 32768) * 0.4)));
         }
     }
+    else if (kind == "rise" || kind == "fall")
+    {
+        // Two short notes a fifth apart: up for an opening, down for a
+        // closing or a removal.
+        out.sampleRate = 32000;
+        const bool up = kind == "rise";
+        tone(up ? 523.25 : 783.99, 0.07, 10000.0, 12.0);
+        tone(up ? 783.99 : 523.25, 0.09, 10000.0, 12.0);
+    }
+    else if (kind == "blip")
+    {
+        out.sampleRate = 32000;
+        tone(1318.5, 0.04, 8000.0, 40.0);
+    }
+    else if (kind == "buzz")
+    {
+        // A low square wave that says no.
+        out.sampleRate = 32000;
+        const std::size_t n = 32000 / 4;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            double t = static_cast<double>(i) / out.sampleRate;
+            double v = std::fmod(t * 110.0, 1.0) < 0.5 ? 1.0 : -1.0;
+            double envelope = std::min(1.0, (0.25 - t) / 0.03);
+            out.samples.push_back(Clamp16(std::llround(6000.0 * envelope * v)));
+        }
+    }
+    else if (kind == "wind" || kind == "wave")
+    {
+        // Noise smoothed by a one-pole filter under a slow swell: wind is
+        // long and soft, a wave shorter with a sharper crest.
+        out.sampleRate = 22050;
+        const bool wave = kind == "wave";
+        const double seconds = wave ? 1.6 : 2.4;
+        const double smoothing = wave ? 0.18 : 0.05;
+        const auto n = static_cast<std::size_t>(seconds * out.sampleRate);
+        std::uint32_t seed = wave ? 777u : 4242u;
+        double state = 0.0;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            double noise = (static_cast<int>(seed >> 16) - 32768) / 32768.0;
+            state += smoothing * (noise - state);
+            double x = static_cast<double>(i) / static_cast<double>(n);
+            double swell = wave ? std::pow(std::sin(3.14159265358979 * x), 3.0) : std::sin(3.14159265358979 * x);
+            out.samples.push_back(Clamp16(std::llround((wave ? 26000.0 : 40000.0) * swell * state)));
+        }
+    }
+    else if (kind == "bird" || kind == "gull")
+    {
+        // A bird's chirps glide up; a gull's cry falls.
+        out.sampleRate = 22050;
+        const bool gull = kind == "gull";
+        const int calls = gull ? 2 : 3;
+        const double length = gull ? 0.28 : 0.09;
+        double phase = 0.0;
+        for (int c = 0; c < calls; ++c)
+        {
+            const auto n = static_cast<std::size_t>(length * out.sampleRate);
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                double x = static_cast<double>(i) / static_cast<double>(n);
+                double frequency = gull ? 1400.0 - 600.0 * x : 2600.0 + 1400.0 * x;
+                phase += kTwoPi * frequency / out.sampleRate;
+                double envelope = std::sin(3.14159265358979 * x);
+                out.samples.push_back(Clamp16(std::llround(7000.0 * envelope * std::sin(phase))));
+            }
+            out.samples.insert(out.samples.end(), static_cast<std::size_t>(0.06 * out.sampleRate), 0);
+        }
+    }
+    else if (kind == "creak")
+    {
+        // Wood under strain: a slow train of low pulses whose pitch wanders.
+        out.sampleRate = 22050;
+        const auto n = static_cast<std::size_t>(0.8 * out.sampleRate);
+        double phase = 0.0;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            double x = static_cast<double>(i) / static_cast<double>(n);
+            phase += kTwoPi * (60.0 + 25.0 * std::sin(kTwoPi * 1.5 * x)) / out.sampleRate;
+            double pulse = std::pow(0.5 + 0.5 * std::sin(phase), 8.0);
+            double envelope = std::sin(3.14159265358979 * x);
+            out.samples.push_back(Clamp16(std::llround(12000.0 * envelope * (pulse - 0.1))));
+        }
+    }
     else
     {
-        error = "no synthesised sound is called '" + kind + "' (music, chime, click, pop)";
+        error = "no synthesised sound is called '" + kind +
+                "' (music, chime, click, pop, rise, fall, blip, buzz, wind, wave, bird, gull, creak)";
         return false;
     }
     return true;

@@ -54,7 +54,9 @@ bool ReadWav(const Bytes& file, Pcm& out, std::string& error);
 Bytes WriteWav(const std::vector<std::int16_t>& interleaved, std::uint32_t sampleRate, int channels);
 
 // Deterministic sounds for the demo disc: "music" (a short looping tune),
-// "chime", "click", "pop".
+// "chime", "click", "pop", the interface's "rise", "fall", "blip" and
+// "buzz", and the front end's ambience "wind", "wave", "bird", "gull" and
+// "creak".
 bool Synthesise(const std::string& kind, Pcm& out, std::string& error);
 
 } // namespace tavsaudio

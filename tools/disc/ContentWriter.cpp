@@ -20,8 +20,9 @@
 #include "tools/disc/level/TerrainCompiler.h"
 #include "tools/disc/level/WeatherWriter.h"
 #include "tools/disc/media/AmbientScoreText.h"
-#include "ui/core/LocStringsFormat.h"
+#include "ui/core/text/LocStringsFormat.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -174,12 +175,16 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
         else
         {
             FontDesc font;
-            // The page images wait for a texture of their own; the font
-            // names their shaders already.
             std::vector<FontPageImage> pages;
-            ok = CompileFontText(text, file.stem().string(), font, pages, error);
+            std::vector<FontPageResource> made;
+            ok = CompileFontText(text, file.stem().string(), font, pages, error) &&
+                 MakeFontPageResources(font, file.stem().string(), pages, made, error);
             if (ok)
+            {
                 data = WriteFont(font);
+                for (FontPageResource& page : made)
+                    companions.push_back({page.folder, Resource{page.id, std::move(page.data)}});
+            }
         }
         if (!ok)
         {

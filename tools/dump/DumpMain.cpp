@@ -20,9 +20,11 @@
 #include "simulation/world/grid/LotsLayout.h"
 #include "tools/common/CommandLine.h"
 #include "tools/disc/DiscWriter.h"
+#include "tools/disc/gamedata/LocStringsWriter.h"
 #include "tools/disc/gamedata/QuickdataCompiler.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
 #include "tools/disc/gamedata/WishesWriter.h"
+#include "tools/disc/graphics/FontWriter.h"
 #include "tools/disc/graphics/PersonPartsWriter.h"
 #include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
@@ -60,8 +62,9 @@
 #include "tools/dump/records/town/ThumbnailRecordDump.h"
 #include "tools/dump/records/town/WorldDump.h"
 #include "tools/lot/LotText.h"
-#include "ui/core/LocStringTable.h"
-#include "ui/core/LocStringsFormat.h"
+#include "ui/core/host/VurGeoLayout.h"
+#include "ui/core/text/LocStringTable.h"
+#include "ui/core/text/LocStringsFormat.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -99,8 +102,9 @@ const char* const kUsage =
     "  anim|notetracks FILE [OFFSET [LENGTH]]   an animation (ANIMATIO.ARC) with its channels and\n"
     "      decoded keys, or a note track's notes (NOTETRAC.ARC), at the archive listing's OFFSET\n"
     "  anim|notetracks DISC NAME   the same by the resource's name: an animation with its notes\n"
-    "  strings DISC [LANGUAGE]   a language's texts by key (the language tables of binaries, 0\n"
-    "      by default)\n"
+    "  strings DISC [LANGUAGE [NAME...]]   a language's texts by key (the language tables of\n"
+    "      binaries, 0 by default); with names, only theirs (a key as the language sources write\n"
+    "      it: a number, a name, or ui:NAME for a UI text)\n"
     "  wishes FILE   the wishes resource WANTDATA_GC_WFN cut from BINARIES.ARC, or its text\n"
     "      FILE.wishes (content/binaries/WANTDATA_GC_WFN.wishes)\n"
     "  table DISC quickdatas|binaries NAME [LANGUAGE [CONTENT]]   a table resource by its name\n"
@@ -121,6 +125,9 @@ const char* const kUsage =
     "      DEFAULT.NGH; TYPE ID writes that entry's bytes to standard output\n"
     "  options FILE   the options file beside the save, NAND/title/00010000/74617673/data/\n"
     "      options.ini\n"
+    "  geo FILE   a UI movie's geometry entry (<movie>.geo in its archive): each character's\n"
+    "      units with their kind, colour and triangles, and the texture records; a short or\n"
+    "      lying entry is refused with the numbers that do not fit\n"
     "  optionsblock FILE   the options block at the start of a save (SaveGame-0, above) or a\n"
     "      block on its own: its CRC and build, and the player's options record it holds\n"
     "  world FILE   a world record (world_grid's seed 'record', below), or a lot text FILE.lot\n"
@@ -361,6 +368,25 @@ void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
                 tavsdisc::BuildPersonParts(desc, tables, made, why))
                 for (const std::string& name : made.names)
                     names.emplace(tavsdisc::ResourceId(name), name);
+        }
+        // A font's pages: each a shader and the texture it shows.
+        if (entry.path().extension() == ".font")
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string font = entry.path().stem().string();
+            tavsdisc::FontDesc desc;
+            std::vector<tavsdisc::FontPageImage> pages;
+            std::string why;
+            if (tavsdisc::CompileFontText(text, font, desc, pages, why))
+                for (const tavsdisc::FontSizeDesc& size : desc.sizes)
+                    for (std::size_t p = 0; p < size.pages.size(); ++p)
+                    {
+                        const std::string shader = tavsdisc::FontPageShaderName(font, size.nominal, p);
+                        names.emplace(tavsdisc::ResourceId(shader), shader);
+                        const std::string texture = tavsdisc::FontPageTextureName(shader);
+                        names.emplace(tavsdisc::ResourceId(texture), texture);
+                    }
         }
         // A sound event's program is named after the event.
         if (entry.path().extension() == ".sound")
@@ -1323,22 +1349,22 @@ int DumpDemographics(const std::string& disc)
 
 // A language's texts as the game reads them: its strings and keys resources
 // and the gender map, from the disc's binaries.
-int DumpStrings(const std::string& disc, int language)
+int DumpStrings(const std::string& disc, int language, const std::vector<std::string>& names)
 {
     const locformat::LanguageFiles& files = locformat::FilesOf(language);
     Bytes blobs[3];
-    const char* names[3] = {files.strings, files.keys, locformat::kGenderName};
+    const char* resources[3] = {files.strings, files.keys, locformat::kGenderName};
     for (int i = 0; i < 3; ++i)
     {
         Bytes bytes;
         // The gender map may be missing.
-        if (!FindResource(disc, "binaries", EResourceManager::CalcId(names[i]), bytes, i == 2))
+        if (!FindResource(disc, "binaries", EResourceManager::CalcId(resources[i]), bytes, i == 2))
         {
             if (i == 2)
                 continue;
             return 1;
         }
-        if (!BinaryPayload(bytes, names[i], blobs[i]))
+        if (!BinaryPayload(bytes, resources[i], blobs[i]))
             return 1;
         blobs[i].pop_back();
     }
@@ -1350,10 +1376,7 @@ int DumpStrings(const std::string& disc, int language)
                      table.GetReason().c_str());
         return 1;
     }
-    std::printf("%s (language %d): %zu texts, %zu female forms\n", files.strings, language, table.GetEntries().size(),
-                table.GetGenderMap().size());
-    for (const auto& [key, text] : table.GetEntries())
-    {
+    const auto printable = [](const unsigned short* text) {
         std::string line;
         for (const unsigned short* unit = text; *unit; ++unit)
         {
@@ -1366,6 +1389,31 @@ int DumpStrings(const std::string& disc, int language)
                 line += escaped;
             }
         }
+        return line;
+    };
+    std::printf("%s (language %d): %zu texts, %zu female forms\n", files.strings, language, table.GetEntries().size(),
+                table.GetGenderMap().size());
+    // Named texts only: their keys as the language sources make them.
+    if (!names.empty())
+    {
+        int missing = 0;
+        for (const std::string& name : names)
+        {
+            std::uint32_t key = 0;
+            const unsigned short* text = tavsdisc::ParseLocKey(name, key) ? table.Find(static_cast<int>(key)) : nullptr;
+            if (text)
+                std::printf("  %08x %s = %s\n", key, name.c_str(), printable(text).c_str());
+            else
+            {
+                std::printf("  %08x %s: no text\n", key, name.c_str());
+                ++missing;
+            }
+        }
+        return missing == 0 ? 0 : 1;
+    }
+    for (const auto& [key, text] : table.GetEntries())
+    {
+        const std::string line = printable(text);
         const unsigned int female = table.FemaleKey(static_cast<unsigned int>(key));
         if (female != static_cast<unsigned int>(key))
             std::printf("  %08x %s (female form: %08x)\n", static_cast<unsigned int>(key), line.c_str(), female);
@@ -1394,6 +1442,43 @@ int DumpOptionsBlock(const std::string& path)
     return taken ? 0 : 1;
 }
 
+int DumpGeometry(const std::string& path)
+{
+    Bytes bytes;
+    if (!ReadWhole(path, bytes))
+        return 1;
+    const std::vector<std::uint8_t> entry(bytes.begin(), bytes.end());
+    vurgeo::Geometry geometry;
+    std::string why;
+    if (!vurgeo::Read(entry.data(), entry.size(), geometry, why))
+    {
+        std::fprintf(stderr, "tavs-dump: %s is refused: %s\n", path.c_str(), why.c_str());
+        return 1;
+    }
+    std::printf("geometry: %zu characters, %zu textures\n", geometry.characters.size(), geometry.textures.size());
+    for (const vurgeo::Character& character : geometry.characters)
+    {
+        std::printf("character %u: %zu units\n", character.id, character.units.size());
+        for (const vurgeo::Unit& unit : character.units)
+        {
+            const bool textured = unit.type == vurgeo::kUnitTextured || unit.type == vurgeo::kUnitTexturedToo;
+            std::printf("  %s (type %u) colour %08X, %d triangles",
+                        unit.type == vurgeo::kUnitSolid ? "solid"
+                        : textured                      ? "textured"
+                                                        : "not drawn",
+                        unit.type, unit.colour, unit.TriangleCount());
+            if (textured)
+                std::printf(", texture character %u, uv %g %g %g %g", unit.textureCharacter,
+                            static_cast<double>(unit.uv[0]), static_cast<double>(unit.uv[1]),
+                            static_cast<double>(unit.uv[2]), static_cast<double>(unit.uv[3]));
+            std::printf("\n");
+        }
+    }
+    for (const vurgeo::Texture& texture : geometry.textures)
+        std::printf("texture of character %u: %03u.tgq, cache %d\n", texture.character, texture.index, texture.cached);
+    return 0;
+}
+
 int Run(int argc, char** argv)
 {
     if (argc == 2 && tavscli::IsHelp(argv[1]))
@@ -1408,20 +1493,33 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 2},      {"archive", 2, 3},       {"table", 3, 5},         {"objects", 1, 2},
-                  {"header", 1, 2},     {"save", 1, 3},          {"big", 1, 2},           {"texture", 1, 2},
-                  {"shader", 1, 2},     {"flash", 1, 2},         {"model", 1, 3},         {"font", 1, 3},
-                  {"character", 1, 3},  {"movie", 1, 2},         {"ambientscore", 1, 2},  {"world", 1, 1},
-                  {"thmb", 2, 2},       {"commodities", 2, 2},   {"moodlets", 2, 2},      {"person", 2, 2},
-                  {"tuning", 1, 1},     {"waypoints", 1, 1},     {"recipe", 1, 1},        {"options", 1, 1},
-                  {"influences", 1, 1}, {"strings", 1, 2},       {"anim", 1, 3},          {"notetracks", 1, 3},
-                  {"wishes", 1, 1},     {"relationships", 2, 2}, {"opportunity", 2, 2},   {"opportunities", 2, 2},
-                  {"career", 2, 6},     {"carpool", 2, 2},       {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
-                  {"traits", 2, 2},     {"lots", 1, 1},          {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
-                  {"spawner", 2, 2},    {"appearance", 1, 1},    {"demographics", 1, 1},  {"level", 1, 2},
-                  {"effect", 1, 3},     {"conversations", 2, 2}, {"socialmanager", 2, 2}, {"weather", 1, 1},
-                  {"lighting", 1, 2},   {"vur", 1, 3},           {"soundtrack", 1, 2},    {"optionsblock", 1, 1},
-                  {"homemenu", 1, 1}};
+    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},
+                  {"table", 3, 5},         {"objects", 1, 2},
+                  {"header", 1, 2},        {"save", 1, 3},
+                  {"big", 1, 2},           {"texture", 1, 2},
+                  {"shader", 1, 2},        {"flash", 1, 2},
+                  {"model", 1, 3},         {"font", 1, 3},
+                  {"character", 1, 3},     {"movie", 1, 2},
+                  {"ambientscore", 1, 2},  {"world", 1, 1},
+                  {"thmb", 2, 2},          {"commodities", 2, 2},
+                  {"moodlets", 2, 2},      {"person", 2, 2},
+                  {"tuning", 1, 1},        {"waypoints", 1, 1},
+                  {"recipe", 1, 1},        {"options", 1, 1},
+                  {"influences", 1, 1},    {"strings", 1, 64},
+                  {"anim", 1, 3},          {"notetracks", 1, 3},
+                  {"wishes", 1, 1},        {"relationships", 2, 2},
+                  {"opportunity", 2, 2},   {"opportunities", 2, 2},
+                  {"career", 2, 6},        {"carpool", 2, 2},
+                  {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
+                  {"traits", 2, 2},        {"lots", 1, 1},
+                  {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
+                  {"spawner", 2, 2},       {"appearance", 1, 1},
+                  {"demographics", 1, 1},  {"level", 1, 2},
+                  {"effect", 1, 3},        {"conversations", 2, 2},
+                  {"socialmanager", 2, 2}, {"weather", 1, 1},
+                  {"lighting", 1, 2},      {"vur", 1, 3},
+                  {"soundtrack", 1, 2},    {"optionsblock", 1, 1},
+                  {"homemenu", 1, 1},      {"geo", 1, 1}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1488,7 +1586,10 @@ int Run(int argc, char** argv)
         long long language = 0;
         if (!NumberArgument(argc, argv, 3, "LANGUAGE", locformat::kLanguageCount - 1, language))
             return 2;
-        return DumpStrings(argv[2], static_cast<int>(language));
+        std::vector<std::string> names;
+        for (int i = 4; i < argc; ++i)
+            names.emplace_back(argv[i]);
+        return DumpStrings(argv[2], static_cast<int>(language), names);
     }
     if (kind == "wishes")
         return DumpWishes(argv[2]);
@@ -1496,6 +1597,8 @@ int Run(int argc, char** argv)
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
     if (kind == "options")
         return DumpOptions(argv[2]);
+    if (kind == "geo")
+        return DumpGeometry(argv[2]);
     if (kind == "optionsblock")
         return DumpOptionsBlock(argv[2]);
     for (const auto& record : kVersionedRecords)

@@ -3,6 +3,7 @@
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
+#include "uiplayer/interp/VurScriptFunction.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/object/VurGC.h"
 #include "uiplayer/object/VurNativeHash.h"
@@ -462,7 +463,7 @@ void VurCIH::ClearCIH(bool keepInstance)
                     VurZombieVector::Push(this);
                     SetCIHState(kZombie);
                     if (file)
-                        file->state = VurFile::kStateUnloaded;
+                        file->setState(VurFile::kStateUnloaded);
                     TellUnloaded(0, file);
                     VurPartialGarbageCollection();
                     return;
@@ -536,7 +537,10 @@ int VurCIH::tick()
 {
     // A clean subtree is skipped until something marks it again.
     if (!IsDirty())
+    {
+        ProcessCustomControls(nullptr);
         return 0;
+    }
     if (!IsSpriteInstBase())
         return 1;
     AddRef();
@@ -597,8 +601,33 @@ int VurCIH::tick()
         dirty = children != 0;
     if (mInst == sprite)
         SetFlag(kDirty, dirty);
+    ProcessCustomControls(nullptr);
     Release();
     return dirty ? 1 : 0;
+}
+
+bool VurCIH::ProcessCustomControls(void*)
+{
+    if (Kind() != kInstSprite || !mInst)
+        return false;
+    VurCharacterSpriteInstBase* sprite = GetSpriteInstBase();
+    VurNativeHash* table = sprite->NativeHash(false);
+    const QZStringC typeName("_type");
+    if (sprite->GetCustomState() == VurCharacterSpriteInstBase::kCustomUnknown)
+        sprite->SetCustomState(table && table->Lookup(typeName) ? VurCharacterSpriteInstBase::kCustomControl
+                                                                : VurCharacterSpriteInstBase::kOrdinarySprite);
+    if (!sprite->IsCustomControl())
+        return false;
+    // The host knows the control by its path and its kind, and reads its
+    // settings from the members whose names begin with "_".
+    sprite->customTarget = GetName(false);
+    sprite->customProperties = urlEncodeCustomRender();
+    VurValue* type = table ? table->Lookup(typeName) : nullptr;
+    QZStringC text;
+    if (type && type->isString())
+        type->toString(text);
+    sprite->customType = text;
+    return true;
 }
 
 void VurCIH::jumpToFrame(std::int32_t frame)
@@ -619,9 +648,13 @@ void VurCIH::jumpToFrame(std::int32_t frame)
     }
     else
     {
-        const bool forward = frame > sprite->currentFrame && sprite->currentFrame >= 0;
+        const bool forward = frame > sprite->currentFrame;
+        const bool firstTick = (sprite->flags & VurCharacterSpriteInstBase::kNotStarted) != 0;
+        // Forward the current frame is replayed too, so that a place of its
+        // own and a later move of the same depth meet in one entry.
+        const std::int32_t start = !forward || firstTick || sprite->currentFrame < 0 ? 0 : sprite->currentFrame;
         VurPseudoDisplayList pseudo(this);
-        for (std::int32_t f = forward ? sprite->currentFrame + 1 : 0; f <= frame; ++f)
+        for (std::int32_t f = start; f <= frame; ++f)
             VurMovie::DoTemporaryFrameControls(*movie, pseudo, f);
         sprite->currentFrame = frame;
         sprite->displayList.mergeState(pseudo, GetNativeHash(), forward);
@@ -718,21 +751,23 @@ void VurCIH::GetBoundingRect(const VurMatrix& matrix, VurRect& rect) const
     const VurCharacter* c = mInst->Character();
     if (!c || !c->file)
         return;
-    std::uint32_t bounds = 0;
-    if (c->type == vurformat::kCharShape)
-        bounds = c->at + vurformat::kShapeBounds;
-    else if (c->type == vurformat::kCharStaticText)
-        bounds = c->at + vurformat::kStaticBounds;
-    else if (c->type == vurformat::kCharDynamicText)
-        bounds = c->at + vurformat::kTextBounds;
-    if (!bounds)
-        return;
-    const float x0 = c->file->F32(bounds);
-    const float y0 = c->file->F32(bounds + 4);
-    const float x1 = c->file->F32(bounds + 8);
-    const float y1 = c->file->F32(bounds + 12);
-    const float xs[2] = {x0, x1};
-    const float ys[2] = {y0, y1};
+    VurRect box{};
+    if (IsDynamicTextInst())
+        // A field's box is its own: scripts size it and layouts grow it.
+        box = GetDynamicTextInst()->box;
+    else
+    {
+        std::uint32_t bounds = 0;
+        if (c->type == vurformat::kCharShape)
+            bounds = c->at + vurformat::kShapeBounds;
+        else if (c->type == vurformat::kCharStaticText)
+            bounds = c->at + vurformat::kStaticBounds;
+        if (!bounds)
+            return;
+        box = {c->file->F32(bounds), c->file->F32(bounds + 4), c->file->F32(bounds + 8), c->file->F32(bounds + 12)};
+    }
+    const float xs[2] = {box.xMin, box.xMax};
+    const float ys[2] = {box.yMin, box.yMax};
     for (float x : xs)
     {
         for (float y : ys)
@@ -839,6 +874,56 @@ bool VurCIH::SubRollOver()
     return count == 0;
 }
 
+namespace
+{
+
+// The bytes of a stream up to and with its end action; 0 when it does not
+// decode.
+std::uint32_t StreamLength(const VurFile& file, std::uint32_t stream)
+{
+    const vurformat::Block image = file.Source().image;
+    const auto limit = static_cast<std::uint32_t>(image.size());
+    std::string reason;
+    vurformat::Instruction ins;
+    for (std::uint32_t at = stream; at < limit; at = ins.next)
+    {
+        if (!vurformat::DecodeInstruction(image, at, limit, ins, reason))
+            return 0;
+        if (ins.op == 0)
+            return ins.next - stream;
+    }
+    return 0;
+}
+
+// A clip action run as a function of the clip, so that its locals stay its
+// own and "this" is the clip.
+void RunClipActionBlock(const VurFile& file, std::uint32_t stream, VurCIH* clip, const char* name)
+{
+    VurActionInterpreter& interp = gVurActionInterpreter;
+    VurScriptFunctionBase::Definition definition;
+    definition.source = &file.Source();
+    definition.body = stream;
+    definition.bodyLength = StreamLength(file, stream);
+    definition.dictionaryCount = interp.dictionaryCount;
+    definition.dictionaryValues = interp.dictionaryValues;
+    if (definition.bodyLength == 0)
+        return;
+    VurScriptFunctionBase* block = VurScriptFunctionBase::CreateByteCodeBlock(definition, name, clip, nullptr);
+    if (!block)
+        return;
+    block->AddRef();
+    const int token = interp.PrepareForExecution();
+    const bool pushed = interp.targetStack().Push(clip);
+    VurValue* result = interp.callFunctionValue(clip, block, 0, nullptr);
+    result->Release();
+    if (pushed)
+        interp.targetStack().Pop(1);
+    VurScriptFunctionBase::PopStaticData(token);
+    block->Release();
+}
+
+} // namespace
+
 bool VurCIH::queueClipEvents(std::uint32_t flag, const VurInput& input, int withMembers)
 {
     if (IsDynamicTextInst() || !HasEvent(flag))
@@ -861,7 +946,7 @@ bool VurCIH::queueClipEvents(std::uint32_t flag, const VurInput& input, int with
             if (flag == vurevent::kInitialize || flag == vurevent::kConstruct || flag == vurevent::kUnload)
             {
                 // Run now, as an "onLoad" or "onUnload" of this clip would.
-                VurRunStream(*file, stream, this);
+                RunClipActionBlock(*file, stream, this, flag == vurevent::kInitialize ? "onLoad" : "onUnload");
                 return true;
             }
             if (!target)

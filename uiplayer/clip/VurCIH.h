@@ -31,14 +31,8 @@ struct VurFunctionCalls
 extern VurFunctionCalls gVurFunctionCalls;
 void VurDefaultFunctionCalls();
 
-// Where loadMovie and unloadMovie send a movie's base name (empty to
-// unload) and the dotted path of the clip it goes into; nothing is loaded
-// while it is null.
-using VurMovieLoader = void (*)(const char* name, const char* target);
-extern VurMovieLoader gVurMovieLoader;
-// Whether script text names a movie by its base name alone: no folder
-// separator, drive or "..", so a script can reach no other file.
-bool VurIsMovieBaseName(const std::string& name);
+// Where loadMovie and unloadMovie send a movie (gVurMovieLoader, with the
+// interpreter's URL opcodes).
 
 struct VurClipEvent
 {
@@ -194,6 +188,10 @@ public:
     // One frame step of a playing sprite and its children; the results of
     // the children's ticks ORed.
     int tick();
+    // A sprite with a "_type" member is a custom control the host draws:
+    // true for one, with its texts brought up to date. The context is not
+    // read.
+    bool ProcessCustomControls(void* context);
     void jumpToFrame(std::int32_t frame);
 
     // Masks.
@@ -224,6 +222,11 @@ public:
     // null and Set false where the member table answers instead.
     static VurValue* MemberLookup(VurValue* value, const QZStringC* name);
     static bool MemberSet(VurValue* value, const QZStringC* name, VurValue* newValue);
+    // The layout step of a dynamic text field: the text read again from its
+    // variable (in the nearest clip from root up), then, when the layout is
+    // stale, one host request (none for an empty text) whose box, measures
+    // and autoSize move are kept.
+    static void EnsureStringAllocated(VurCIH* field, VurCIH* root);
     // Binds a timeline-placed sprite to the class registered for its
     // symbol and runs the constructor on it, after its first frame.
     void AssociateInstToClass();

@@ -5,6 +5,7 @@
 #include "uiplayer/clip/VurCIH.h"
 
 #include "uiplayer/clip/VurClipOps.h"
+#include "uiplayer/clip/VurTextField.h"
 #include "uiplayer/object/VurNativeArguments.h"
 #include "uiplayer/timeline/VurDisplayList.h"
 
@@ -52,6 +53,8 @@ enum Member
     kFramesLoaded = 13,
     kName = 14,
     kUrl = 16,
+    kXMouse = 21,
+    kYMouse = 22,
     kSetInterval = 24,
     kBoolean = 29,
     kFirstEvent = 200,
@@ -102,22 +105,22 @@ VurCIH* MemberHolder(VurValue* value)
     return value && value->getVtblIndex() == kVurCIH && value->getIsDefined() ? static_cast<VurCIH*>(value) : nullptr;
 }
 
-float TextInsetX(const VurCIH* h)
+// A field's text box starts off its origin; scripts place the box.
+float TextInsetX(VurCIH* h)
 {
-    const VurCharacterInst* inst = h->GetCharacterInst();
-    const VurCharacter* c = inst ? inst->Character() : nullptr;
-    if (!h->IsDynamicTextInst() || !c || !c->file)
+    if (!h->IsDynamicTextInst())
         return 0.0f;
-    return c->file->F32(c->at + vurformat::kTextBounds);
+    const VurCharacterTextInst& field = *h->GetDynamicTextInst();
+    // A box that grows right or from its centre moves as it is laid out.
+    if ((field.boxAlignment == VurCharacterTextInst::kRight || field.boxAlignment == VurCharacterTextInst::kCentre) &&
+        (field.state & VurCharacterTextInst::kPending))
+        VurCIH::EnsureStringAllocated(h, h->Parent());
+    return field.box.xMin;
 }
 
 float TextInsetY(const VurCIH* h)
 {
-    const VurCharacterInst* inst = h->GetCharacterInst();
-    const VurCharacter* c = inst ? inst->Character() : nullptr;
-    if (!h->IsDynamicTextInst() || !c || !c->file)
-        return 0.0f;
-    return c->file->F32(c->at + vurformat::kTextBounds + 4);
+    return h->IsDynamicTextInst() ? h->GetDynamicTextInst()->box.yMin : 0.0f;
 }
 
 std::int32_t FrameCountOf(const VurCIH* h)
@@ -143,6 +146,20 @@ void LeaveInputSet(VurCIH* h)
     set.erase(std::remove(set.begin(), set.end(), h), set.end());
 }
 
+// The pointer of the current controller as the clip sees it. The matrices
+// are composed, not inverted: exact for clips that are only moved.
+float PointerIn(const VurCIH* h, bool x)
+{
+    VurMatrix m;
+    for (const VurCIH* at = h; at; at = at->Parent())
+        m = VurMultMatrix(m, at->GetPositionMatrixConst());
+    VurAnimationTarget* target = VurAnimationTarget::Current();
+    const int player = VurAnimationTarget::sCurrentPlayer;
+    const float mx = target ? target->GetXMousePos(player) : 0.0f;
+    const float my = target ? target->GetYMousePos(player) : 0.0f;
+    return x ? (mx - m.tx) * m.a - (my - m.ty) * m.b : (mx - m.tx) * m.c + (my - m.ty) * m.d;
+}
+
 // Script depths sit above the timeline's.
 constexpr std::int32_t kScriptDepthOffset = 16384;
 
@@ -161,6 +178,20 @@ enum Method
     kLoadMovie = 105,
     kUnloadMovie = 121,
     kStartDrag = 126,
+    kCreateTextField = 114,
+    kAttachMovie = 100,
+    kLoadVariables = 106,
+    kGetBytesLoaded = 111,
+    kGetBytesTotal = 112,
+    kCreateEmptyMovieClip = 116,
+    kGetBounds = 117,
+    kHitTest = 118,
+    kSwapDepths = 120,
+    kSetMask = 122,
+    kLocalToGlobal = 127,
+    kGetNewTextFormat = 123,
+    kGetTextFormat = 124,
+    kSetTextFormat = 125,
 };
 
 VurNativeFunction* psMethod_duplicateMovieClip = nullptr;
@@ -176,6 +207,20 @@ VurNativeFunction* psMethod_getDepth = nullptr;
 VurNativeFunction* psMethod_loadMovie = nullptr;
 VurNativeFunction* psMethod_unloadMovie = nullptr;
 VurNativeFunction* psMethod_startDrag = nullptr;
+VurNativeFunction* psMethod_createTextField = nullptr;
+VurNativeFunction* psMethod_attachMovie = nullptr;
+VurNativeFunction* psMethod_loadVariables = nullptr;
+VurNativeFunction* psMethod_getBytesLoaded = nullptr;
+VurNativeFunction* psMethod_getBytesTotal = nullptr;
+VurNativeFunction* psMethod_createEmptyMovieClip = nullptr;
+VurNativeFunction* psMethod_getBounds = nullptr;
+VurNativeFunction* psMethod_hitTest = nullptr;
+VurNativeFunction* psMethod_swapDepths = nullptr;
+VurNativeFunction* psMethod_setMask = nullptr;
+VurNativeFunction* psMethod_localToGlobal = nullptr;
+VurNativeFunction* psMethod_getNewTextFormat = nullptr;
+VurNativeFunction* psMethod_getTextFormat = nullptr;
+VurNativeFunction* psMethod_setTextFormat = nullptr;
 
 bool Timeline(const VurCIH* h)
 {
@@ -335,6 +380,237 @@ VurValue* StartDragMethod(VurValue* self, int argc)
     return gpUndefinedValue;
 }
 
+VurValue* Argument(int i, int argc)
+{
+    return i < argc ? VurStackAt(i) : gpUndefinedValue;
+}
+
+bool CreatedByScript(const VurCIH* h)
+{
+    return h->GetCharacterInst() && (h->GetCharacterInst()->RenderItem().flags & VurRenderData::kCreatedDynamic);
+}
+
+// A symbol of the movie's library, letter case ignored: its exports, then
+// what it imports, then the same up the tree.
+const VurCharacter* FindCharacterInLibrary(VurCIH* clip, const QZStringC& id, bool imports)
+{
+    for (VurCIH* at = clip; at; at = at->Parent(), imports = true)
+    {
+        VurFile* file = at->OwnerFile();
+        if (!file || !file->IsResolved())
+            continue;
+        const std::uint32_t root = file->Resolved().Movie().root;
+        const std::int32_t exports = file->S32(root + vurformat::kRootExportCount);
+        for (std::int32_t e = 0; e < exports; ++e)
+        {
+            const std::uint32_t entry =
+                file->U32(root + vurformat::kRootExports) + vurformat::kExportSize * static_cast<std::uint32_t>(e);
+            if (QZStringC(std::string(file->Text(entry + vurformat::kExportName)).c_str()).EqualNoCase(id.c_str()))
+                return file->Character(file->S32(entry + vurformat::kExportCharacter));
+        }
+        if (!imports)
+            continue;
+        const std::int32_t count = file->S32(root + vurformat::kRootImportCount);
+        for (std::int32_t k = 0; k < count; ++k)
+        {
+            const std::uint32_t entry =
+                file->U32(root + vurformat::kRootImports) + vurformat::kImportSize * static_cast<std::uint32_t>(k);
+            if (QZStringC(std::string(file->Text(entry + vurformat::kImportSymbol)).c_str()).EqualNoCase(id.c_str()))
+            {
+                if (const VurCharacter* found = file->Character(file->S32(entry + vurformat::kImportCharacter)))
+                    return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+VurValue* AttachMovieMethod(VurValue* self, int argc)
+{
+    VurCIH* h = MemberHolder(self);
+    const QZStringC id = VurTextOf(Argument(0, argc));
+    const QZStringC name = VurTextOf(Argument(1, argc));
+    const std::int32_t depth = Argument(2, argc)->toInteger() + kScriptDepthOffset;
+    if (!Timeline(h))
+        return gpUndefinedValue;
+    const VurCharacter* character =
+        FindCharacterInLibrary(CreatedByScript(h) && h->Parent() ? h->Parent() : h, id, true);
+    if (!character)
+        return gpUndefinedValue;
+    VurCIH* child = h->InsertChild(nullptr, character, depth, name.c_str(), argc >= 4 ? VurStackAt(3) : nullptr);
+    if (!child)
+        return gpUndefinedValue;
+    VurAnimationTarget::TickNewInsts();
+    return child;
+}
+
+VurValue* CreateEmptyMovieClipMethod(VurValue* self, int argc)
+{
+    VurCIH* h = MemberHolder(self);
+    if (argc != 2 || !Timeline(h) || !h->GetCharacterInst()->Character())
+        return gpUndefinedValue;
+    const VurCharacter* movie = VurCharacterHelper::GetVurMovieCharacter();
+    if (!movie)
+        return gpUndefinedValue;
+    const QZStringC name = VurTextOf(VurStackAt(0));
+    VurCIH* child =
+        h->InsertChild(nullptr, movie, VurStackAt(1)->toInteger() + kScriptDepthOffset, name.c_str(), nullptr);
+    return child ? static_cast<VurValue*>(child) : gpUndefinedValue;
+}
+
+VurValue* SwapDepthsMethod(VurValue* self, int argc)
+{
+    VurCIH* h = MemberHolder(self);
+    VurDisplayListState* siblings = h && h->Parent() ? h->Parent()->GetDisplayListState() : nullptr;
+    if (argc != 1 || !siblings)
+        return gpUndefinedValue;
+    VurValue* a = VurStackAt(0);
+    VurCIH* other = nullptr;
+    const bool byDepth = a->isInteger() || a->isFloat();
+    std::int32_t depth = 0;
+    if (a->getVtblIndex() == kVurCIH)
+        other = static_cast<VurCIH*>(a);
+    else if (a->isString())
+    {
+        const QZStringC name = VurTextOf(a);
+        for (VurCIH* s = siblings->First(); s && !other; s = s->Next())
+        {
+            if (s->Name() == name)
+                other = s;
+        }
+    }
+    else if (byDepth)
+    {
+        depth = a->toInteger() + kScriptDepthOffset;
+        if (depth == h->GetDepth())
+            return gpUndefinedValue;
+        for (VurCIH* s = siblings->First(); s && !other; s = s->Next())
+        {
+            if (s->GetDepth() == depth)
+                other = s;
+        }
+    }
+    if (other && other->getIsDefined() && other != h)
+        siblings->swapDepths(h, other);
+    else if (byDepth)
+        siblings->ChangeDepth(depth, h);
+    return gpUndefinedValue;
+}
+
+VurValue* SetMaskMethod(VurValue* self, int argc)
+{
+    VurCIH* h = MemberHolder(self);
+    if (h && argc == 1 && MemberHolder(VurStackAt(0)))
+        h->SetMask(VurStackAt(0));
+    return gpUndefinedValue;
+}
+
+VurValue* GetBoundsMethod(VurValue* self, int argc)
+{
+    VurCIH* h = MemberHolder(self);
+    if (!h || argc > 1)
+        return gpUndefinedValue;
+    VurCIH* space = h;
+    if (argc == 1)
+    {
+        VurValue* a = VurStackAt(0);
+        if (!MemberHolder(a))
+            return gpUndefinedValue;
+        space = static_cast<VurCIH*>(a);
+    }
+    VurRect bounds{};
+    h->GetBoundingRect(bounds);
+    const VurMatrix& m = space->GetPositionMatrixConst();
+    VurObject* result = VurObject::Create();
+    if (!result)
+        return gpUndefinedValue;
+    const struct
+    {
+        const char* name;
+        float value;
+    } members[] = {{"xMax", bounds.xMax - m.tx},
+                   {"xMin", bounds.xMin - m.tx},
+                   {"yMax", bounds.yMax - m.ty},
+                   {"yMin", bounds.yMin - m.ty}};
+    for (const auto& member : members)
+        VurHashOf(result)->Set(QZStringC(member.name), VurNewFloat(member.value));
+    return result;
+}
+
+bool Overlap(const VurRect& a, const VurRect& b)
+{
+    return b.xMin <= a.xMax && b.xMax >= a.xMin && b.yMax >= a.yMin && b.yMin <= a.yMax;
+}
+
+VurValue* HitTestMethod(VurValue* self, int argc)
+{
+    VurCIH* h = MemberHolder(self);
+    if (!h || argc == 0)
+        return VurNewInteger(0);
+    VurRect mine{};
+    h->GetBoundingRect(mine);
+    if (argc == 1)
+    {
+        VurValue* a = VurStackAt(0);
+        if (a->getVtblIndex() != kVurCIH && a->getVtblIndex() != kVurCIHNone)
+            return VurNewInteger(0);
+        VurRect theirs{};
+        static_cast<VurCIH*>(a)->GetBoundingRect(theirs);
+        return VurNewInteger(Overlap(mine, theirs) ? 1 : 0);
+    }
+    const float x = VurStackAt(0)->toFloat();
+    const float y = VurStackAt(1)->toFloat();
+    const int shape = argc >= 3 ? VurStackAt(2)->toInteger() : 0;
+    if (shape != 0)
+        return VurNewInteger(gVurFuncs.hitTest && gVurFuncs.hitTest(h, x, y, shape) ? 1 : 0);
+    return VurNewInteger(x >= mine.xMin && x <= mine.xMax && y >= mine.yMin && y <= mine.yMax ? 1 : 0);
+}
+
+VurValue* LocalToGlobalMethod(VurValue* self, int argc)
+{
+    VurCIH* h = MemberHolder(self);
+    if (!h || argc < 1)
+        return gpUndefinedValue;
+    VurNativeHash* point = VurHashOf(VurStackAt(0));
+    if (!point)
+        return gpUndefinedValue;
+    const auto read = [&](const char* name) {
+        VurValue* v = point->Lookup(QZStringC(name));
+        return v && !v->isUndefined() ? v->toFloat() : 0.0f;
+    };
+    float x = read("x");
+    float y = read("y");
+    for (VurCIH* at = h; at; at = at->Parent())
+    {
+        const VurMatrix& m = at->GetPositionMatrixConst();
+        const float px = m.a * x + m.c * y + m.tx;
+        const float py = m.b * x + m.d * y + m.ty;
+        x = px;
+        y = py;
+    }
+    point->Set(QZStringC("x"), VurNewFloat(x));
+    point->Set(QZStringC("y"), VurNewFloat(y));
+    return gpUndefinedValue;
+}
+
+template <bool Total>
+VurValue* BytesMethod(VurValue* self, int)
+{
+    VurCIH* h = MemberHolder(self);
+    if (!h || !h->IsAnimationInst())
+        return VurNewFloat(0.0f);
+    const auto ask = Total ? gVurFuncs.bytesTotal : gVurFuncs.bytesLoaded;
+    return VurNewFloat(ask ? static_cast<float>(ask(h)) : 0.0f);
+}
+
+VurValue* LoadVariablesMethod(VurValue* self, int argc)
+{
+    VurCIH* h = MemberHolder(self);
+    if (h && argc >= 1)
+        gVurActionInterpreter.loadVariables(h, nullptr, VurTextOf(VurStackAt(0)).c_str());
+    return gpUndefinedValue;
+}
+
 VurValue* Method(int code)
 {
     switch (code)
@@ -365,6 +641,34 @@ VurValue* Method(int code)
         return VurCachedMethod(psMethod_loadMovie, LoadMovieMethod);
     case kUnloadMovie:
         return VurCachedMethod(psMethod_unloadMovie, UnloadMovieMethod);
+    case kCreateTextField:
+        return VurCachedMethod(psMethod_createTextField, vurtext::CreateTextField);
+    case kAttachMovie:
+        return VurCachedMethod(psMethod_attachMovie, AttachMovieMethod);
+    case kLoadVariables:
+        return VurCachedMethod(psMethod_loadVariables, LoadVariablesMethod);
+    case kGetBytesLoaded:
+        return VurCachedMethod(psMethod_getBytesLoaded, BytesMethod<false>);
+    case kGetBytesTotal:
+        return VurCachedMethod(psMethod_getBytesTotal, BytesMethod<true>);
+    case kCreateEmptyMovieClip:
+        return VurCachedMethod(psMethod_createEmptyMovieClip, CreateEmptyMovieClipMethod);
+    case kGetBounds:
+        return VurCachedMethod(psMethod_getBounds, GetBoundsMethod);
+    case kHitTest:
+        return VurCachedMethod(psMethod_hitTest, HitTestMethod);
+    case kSwapDepths:
+        return VurCachedMethod(psMethod_swapDepths, SwapDepthsMethod);
+    case kSetMask:
+        return VurCachedMethod(psMethod_setMask, SetMaskMethod);
+    case kLocalToGlobal:
+        return VurCachedMethod(psMethod_localToGlobal, LocalToGlobalMethod);
+    case kGetNewTextFormat:
+        return VurCachedMethod(psMethod_getNewTextFormat, vurtext::GetNewTextFormat);
+    case kGetTextFormat:
+        return VurCachedMethod(psMethod_getTextFormat, vurtext::GetTextFormat);
+    case kSetTextFormat:
+        return VurCachedMethod(psMethod_setTextFormat, vurtext::SetTextFormat);
     default:
         return nullptr;
     }
@@ -372,24 +676,22 @@ VurValue* Method(int code)
 
 } // namespace
 
-VurMovieLoader gVurMovieLoader = nullptr;
-
-bool VurIsMovieBaseName(const std::string& name)
-{
-    if (name.empty())
-        return true;
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-        name.find("..") != std::string::npos || name.find(':') != std::string::npos)
-        return false;
-    return true;
-}
-
 void VurCIH::CleanNativeFunctions()
 {
-    for (VurNativeFunction** cell :
-         {&psMethod_duplicateMovieClip, &psMethod_gotoAndPlay, &psMethod_gotoAndStop, &psMethod_play,
-          &psMethod_prevFrame, &psMethod_removeMovieClip, &psMethod_removeTextField, &psMethod_stop,
-          &psMethod_nextFrame, &psMethod_getDepth, &psMethod_loadMovie, &psMethod_unloadMovie, &psMethod_startDrag})
+    for (VurNativeFunction** cell : {&psMethod_duplicateMovieClip, &psMethod_gotoAndPlay,
+                                     &psMethod_gotoAndStop,        &psMethod_play,
+                                     &psMethod_prevFrame,          &psMethod_removeMovieClip,
+                                     &psMethod_removeTextField,    &psMethod_stop,
+                                     &psMethod_nextFrame,          &psMethod_getDepth,
+                                     &psMethod_loadMovie,          &psMethod_unloadMovie,
+                                     &psMethod_startDrag,          &psMethod_createTextField,
+                                     &psMethod_getNewTextFormat,   &psMethod_getTextFormat,
+                                     &psMethod_setTextFormat,      &psMethod_attachMovie,
+                                     &psMethod_loadVariables,      &psMethod_getBytesLoaded,
+                                     &psMethod_getBytesTotal,      &psMethod_createEmptyMovieClip,
+                                     &psMethod_getBounds,          &psMethod_hitTest,
+                                     &psMethod_swapDepths,         &psMethod_setMask,
+                                     &psMethod_localToGlobal})
         VurCleanMethod(*cell);
 }
 
@@ -586,11 +888,19 @@ VurValue* VurCIH::MemberLookup(VurValue* value, const QZStringC* name)
     VurCIH* h = MemberHolder(value);
     if (!h)
         return nullptr;
+    if (h->IsDynamicTextInst() && h->GetCharacterInst())
+    {
+        if (VurValue* answer = vurtext::MemberLookup(h, *name))
+            return answer;
+    }
     const int code = SpriteMembersIndex.Lookup(name->c_str());
     switch (code)
     {
     case kX:
-        return VurNewFloat(h->GetProceduralProperty(0) + TextInsetX(h));
+    {
+        const float inset = TextInsetX(h);
+        return VurNewFloat(h->GetProceduralProperty(0) + inset);
+    }
     case kY:
         return VurNewFloat(h->GetProceduralProperty(1) + TextInsetY(h));
     case kXScale:
@@ -618,6 +928,9 @@ VurValue* VurCIH::MemberLookup(VurValue* value, const QZStringC* name)
         return VurNewString(h->GetName(true));
     case kName:
         return VurNewString(h->Name());
+    case kXMouse:
+    case kYMouse:
+        return VurNewFloat(PointerIn(h, code == kXMouse));
     default:
         break;
     }
@@ -633,6 +946,8 @@ bool VurCIH::MemberSet(VurValue* value, const QZStringC* name, VurValue* newValu
     VurCIH* h = MemberHolder(value);
     if (!h || !name || !h->mInst)
         return false;
+    if (h->IsDynamicTextInst() && newValue && vurtext::MemberSet(h, *name, newValue))
+        return true;
     const bool takes =
         h->IsSpriteInstBase() || h->IsSpriteInst() || h->IsButtonInst() || h->IsDynamicTextInst() || h->IsLevelInst();
     if (!takes)

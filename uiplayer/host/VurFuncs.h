@@ -28,8 +28,8 @@ struct VurFuncs
     int (*isReady)(void* hostData);                                                        // 12: non-zero when ready
     void (*movieInstantiated)(const char* file, const char* holder, int one);              // 13: optional
     void (*command)(const char* command, const char* target);                              // 14
-    void (*loadVariables)(void* clip, const char* url);                                    // 15
-    void (*loadVariablesNull)(const char* url);                                            // 16
+    void* (*loadVariables)(void* clip, const char* url);                                   // 15: a script value
+    void* (*loadVariablesNull)(const char* url);                                           // 16: a script value
     void (*setExternVariable)(const char* name, const char* value);                        // 17
     void* (*getExternVariable)(const char* name);                                          // 18: a script value
     void (*reserved19)();                                                                  // 19

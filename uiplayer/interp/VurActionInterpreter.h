@@ -120,6 +120,10 @@ public:
     // A holder or an object gives itself, a text the object its path names;
     // anything else null.
     VurValue* valueToObject(VurValue* context, VurValue* override, VurValue* value);
+    // Sets into target the variables the host answers for url (its second
+    // entry without one), read as "name=value" pairs joined by '&' and
+    // decoded as unescape decodes.
+    void loadVariables(VurValue* target, VurValue* override, const char* url);
     // Never null: undefined when nothing has the name. With the scope chain,
     // a running function's locals and those of the calls it was defined in
     // come before the owner's members; a plain name is taken whole.
@@ -243,6 +247,18 @@ extern std::int32_t gnCurTick;
 // tree installs it at its start-up.
 using VurDisplayTreeNames = VurValue* (*)(VurValue* self, const char* name);
 void VurSetDisplayTreeNames(VurDisplayTreeNames resolver);
+// Where loadMovie, unloadMovie and the URL opcodes send a movie's name
+// (empty to unload) and the dotted path of the clip it goes into; nothing is
+// loaded while it is null.
+using VurMovieLoader = void (*)(const char* name, const char* target);
+extern VurMovieLoader gVurMovieLoader;
+// The text without a trailing ".swf" (any letter case); false when it had none.
+bool VurRemoveMovieSuffix(std::string& url);
+
 // The dot-form path of a clip, for TargetPath; installed with the names.
 using VurClipPathNamer = std::string (*)(VurValue* clip);
 void VurSetClipPathNamer(VurClipPathNamer namer);
+
+// Whether script text names a movie by its base name alone: no folder
+// separator, drive or "..", so a script can reach no other file.
+bool VurIsMovieBaseName(const std::string& name);

@@ -58,28 +58,7 @@ VurValue* Unescape(VurValue*, int argc)
 {
     if (argc < 1 || !IsPlainString(VurStackAt(0)))
         return VurString::Create("");
-    const std::string text = vurops::TextOf(VurStackAt(0));
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (c == '+')
-            out.push_back(' ');
-        else if (c == '%' && i + 2 < text.size())
-        {
-            const char pair[3] = {text[i + 1], text[i + 2], 0};
-            char byte = pair[1];
-            if (IsHexDigit(pair[0]))
-                byte = static_cast<char>(std::strtoul(pair, nullptr, 16));
-            if (byte != 0)
-                out.push_back(byte);
-            i += 2;
-        }
-        else
-            // A '%' with fewer than two characters after it stays as it is.
-            out.push_back(c);
-    }
-    return VurString::Create(out.c_str());
+    return VurString::Create(vurops::Unescape(vurops::TextOf(VurStackAt(0))).c_str());
 }
 
 VurValue* BooleanNative(VurValue*, int argc)
@@ -121,6 +100,31 @@ void VurMakeInterpreterNatives()
     VurMakeSharedNative(gpCBunescape, Unescape);
     VurMakeSharedNative(gpCBboolean, BooleanNative);
     VurMakeSharedNative(gpASSetPropFlags, SetPropFlags);
+}
+
+std::string vurops::Unescape(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c == '+')
+            out.push_back(' ');
+        else if (c == '%' && i + 2 < text.size())
+        {
+            const char pair[3] = {text[i + 1], text[i + 2], 0};
+            char byte = pair[1];
+            if (IsHexDigit(pair[0]))
+                byte = static_cast<char>(std::strtoul(pair, nullptr, 16));
+            if (byte != 0)
+                out.push_back(byte);
+            i += 2;
+        }
+        else
+            // A '%' with fewer than two characters after it stays as it is.
+            out.push_back(c);
+    }
+    return out;
 }
 
 void VurDropInterpreterNatives()

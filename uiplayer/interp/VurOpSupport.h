@@ -19,6 +19,8 @@ std::uint32_t OperandWord(const LocalContextT& context, const vurformat::Instruc
 // pushed is ended.
 bool Need(VurActionInterpreter& interp, LocalContextT& context, int n);
 std::string TextOf(VurValue* value);
+// unescape's decoding: '+' a space, '%' and two hex digits a byte.
+std::string Unescape(const std::string& text);
 // Integers and floats are never NaN; a string is unless its text reads as a
 // number; undefined only under version 7; every other value is.
 bool IsNaN(VurValue* value);

@@ -11,9 +11,25 @@
 #include "uiplayer/value/VurString.h"
 #include "uiplayer/value/VurValue.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 std::int32_t gnCurTick = 0;
+VurMovieLoader gVurMovieLoader = nullptr;
+
+bool VurRemoveMovieSuffix(std::string& url)
+{
+    if (url.size() < 4)
+        return false;
+    std::string tail = url.substr(url.size() - 4);
+    for (char& ch : tail)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (tail != ".swf")
+        return false;
+    url.resize(url.size() - 4);
+    return true;
+}
 
 namespace
 {
@@ -167,18 +183,23 @@ void SetProperty(Interp& interp, Context& context)
     interp.stackPop(3);
 }
 
-// Loading a movie or variables from a url waits for the linker; a command
-// goes to the host.
+// A movie url goes to the linker by its name without ".swf" (the empty url
+// empties the target); a command goes to the host.
 void GetUrl(Interp& interp, Context& context)
 {
     vurformat::Instruction ins;
     if (!ReadOperand(interp, context, ins))
         return;
-    const std::string url(vurformat::TextAt(context.source->image, OperandWord(context, ins)));
+    std::string url(vurformat::TextAt(context.source->image, OperandWord(context, ins)));
     const std::string target(
         vurformat::TextAt(context.source->image, ReadU32BE(context.source->image.data() + ins.operandAt + 4)));
     if (IsFSCommand(url))
+    {
         Command(url, target);
+        return;
+    }
+    if ((VurRemoveMovieSuffix(url) || url.empty()) && gVurMovieLoader)
+        gVurMovieLoader(url.c_str(), target.c_str());
 }
 
 void GetUrl2(Interp& interp, Context& context)
@@ -186,10 +207,32 @@ void GetUrl2(Interp& interp, Context& context)
     vurformat::Instruction ins;
     if (!ReadOperand(interp, context, ins) || !Need(interp, context, 2))
         return;
-    const std::string url = TextOf(interp.stackAt(1));
+    std::string url = TextOf(interp.stackAt(1));
     if (IsFSCommand(url))
+    {
         Command(url, TextOf(interp.stackAt(0)));
+        interp.stackPop(2);
+        return;
+    }
+    if (VurRemoveMovieSuffix(url) || url.empty())
+    {
+        // A target that names a clip goes by the clip's own path.
+        std::string target = TextOf(interp.stackAt(0));
+        VurValue* clip = interp.getVariable(context.target, context.targetOverride, target.c_str());
+        if (clip && clip->isCIH(false) && sClipPath)
+            target = sClipPath(clip);
+        interp.stackPop(2);
+        if (gVurMovieLoader)
+            gVurMovieLoader(url.c_str(), target.c_str());
+        return;
+    }
+    VurValue* target = interp.stackAt(0);
+    if (target->isString())
+        target = interp.getVariable(context.target, context.targetOverride, TextOf(target).c_str());
+    target->AddRef();
     interp.stackPop(2);
+    interp.loadVariables(target, context.targetOverride, url.c_str());
+    target->Release();
 }
 
 } // namespace vurops
@@ -220,6 +263,48 @@ VurValue* VurActionInterpreter::valueToObject(VurValue* context, VurValue* overr
         return getObject(context, override, text.c_str());
     }
     return nullptr;
+}
+
+bool VurIsMovieBaseName(const std::string& name)
+{
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find(':') == std::string::npos;
+}
+
+void VurActionInterpreter::loadVariables(VurValue* target, VurValue* override, const char* url)
+{
+    if (url && !VurIsMovieBaseName(url))
+    {
+        // Script text is no file name: the host hears only a base name.
+        if (gVurFuncs.trace)
+            gVurFuncs.trace("%s",
+                            (std::string("loadVariables refused \"") + url + "\": not a file's base name\n").c_str());
+        return;
+    }
+    void* answer = nullptr;
+    if (url && *url)
+        answer = gVurFuncs.loadVariables ? gVurFuncs.loadVariables(target, url) : nullptr;
+    else
+        answer = gVurFuncs.loadVariablesNull ? gVurFuncs.loadVariablesNull(url) : nullptr;
+    if (!answer || !target)
+        return;
+    const std::string text = vurops::TextOf(static_cast<VurValue*>(answer));
+    for (std::size_t at = 0; at <= text.size();)
+    {
+        std::size_t end = text.find('&', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string pair = text.substr(at, end - at);
+        const std::size_t equals = pair.rfind('=');
+        if (equals == std::string::npos)
+            break;
+        const std::string name = vurops::Unescape(pair.substr(0, equals));
+        VurString* value =
+            name.empty() ? nullptr : VurString::Create(vurops::Unescape(pair.substr(equals + 1)).c_str());
+        if (value)
+            setVariable(target, override, name.c_str(), value);
+        at = end + 1;
+    }
 }
 
 void VurSetClipPathNamer(VurClipPathNamer namer)

@@ -159,6 +159,15 @@ constexpr VurMemberWord kSpriteWords[] = {
     {"onMouseWheel", 218},
 };
 
+constexpr VurMemberWord kTextWords[] = {
+    {"autoSize", 1},           {"background", 2},  {"backgroundColor", 3}, {"border", 4},
+    {"borderColor", 5},        {"hscroll", 6},     {"length", 7},          {"maxChars", 8},
+    {"maxscroll", 9},          {"multiline", 10},  {"scroll", 11},         {"text", 12},
+    {"textColor", 13},         {"textHeight", 14}, {"textWidth", 15},      {"type", 16},
+    {"variable", 17},          {"wordWrap", 18},   {"_height", 19},        {"_width", 20},
+    {"mouseWheelEnabled", 21},
+};
+
 template <std::size_t N>
 constexpr VurMemberIndex MakeIndex(const VurMemberWord (&words)[N])
 {
@@ -173,3 +182,4 @@ const VurMemberIndex StageMembersIndex = MakeIndex(kStageWords);
 const VurMemberIndex TextFormatMembersIndex = MakeIndex(kTextFormatWords);
 const VurMemberIndex XmlMemberIndex = MakeIndex(kXmlWords);
 const VurMemberIndex SpriteMembersIndex = MakeIndex(kSpriteWords);
+const VurMemberIndex TextMembersIndex = MakeIndex(kTextWords);

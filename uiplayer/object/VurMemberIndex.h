@@ -56,3 +56,4 @@ extern const VurMemberIndex StageMembersIndex;
 extern const VurMemberIndex TextFormatMembersIndex;
 extern const VurMemberIndex XmlMemberIndex;
 extern const VurMemberIndex SpriteMembersIndex;
+extern const VurMemberIndex TextMembersIndex;

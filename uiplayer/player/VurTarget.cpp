@@ -3,6 +3,7 @@
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
+#include "uiplayer/timeline/VurLoader.h"
 
 VurTarget* gpCurrentTargetRuv = nullptr;
 VurTarget* gpCurrentTargetRender = nullptr;
@@ -11,6 +12,11 @@ VurTarget* gpDefualtTarget = nullptr;
 VurTarget* GetTargetRuv()
 {
     return gpCurrentTargetRuv;
+}
+
+VurTarget* GetTargetRender()
+{
+    return gpCurrentTargetRender;
 }
 
 VurTargetInitParams VurTargetInitParams::From(const vurhost::VurInitParmsT& parms)
@@ -30,6 +36,8 @@ VurTarget::VurTarget(const vurhost::VurInitParmsT& parms)
     : mParams(VurTargetInitParams::From(parms)), mAnimationTarget(new VurAnimationTarget(parms)),
       mRenderTreeManager(new VurBCRenderTreeManager())
 {
+    mLoader = new VurLoader();
+    mLinker = new VurLinker(*mLoader, *mAnimationTarget);
     if (!gpDefualtTarget)
         gpDefualtTarget = this;
 }
@@ -51,7 +59,14 @@ void VurTarget::Shutdown()
     const bool wasShuttingDown = gVurActionInterpreter.shuttingDown;
     gVurActionInterpreter.shuttingDown = true;
 
+    mAnimationTarget->Levels().PreDestroy();
     VurAnimationTarget::CleanRemList();
+    // Zombie roots go now, whatever still refers to their movies' code.
+    VurUpdateZombieVector(true);
+    delete mLoader;
+    mLoader = nullptr;
+    delete mLinker;
+    mLinker = nullptr;
     delete mAnimationTarget;
     mAnimationTarget = nullptr;
     // What the animation target released waits for its release pass too.

@@ -1,6 +1,6 @@
 // One running player: its animation target (levels, queued actions and
-// timers) and the render-tree manager that draws it. The loader and the
-// linker of its movies join it when movies are loaded by name.
+// timers), the loader and the linker of the movies it knows by name, and
+// the render-tree manager that draws it.
 #pragma once
 
 #include "uiplayer/render/VurRenderTree.h"
@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class VurAnimationTarget;
+class VurLinker;
+class VurLoader;
 namespace vurhost
 {
 struct VurInitParmsT;
@@ -36,13 +38,16 @@ public:
     VurTarget& operator=(const VurTarget&) = delete;
 
     // Run as the current target with the interpreter shutting down: what the
-    // animation target holds goes, the removal list is emptied, the target's
-    // parts are destroyed and the current targets go back to the ones before.
-    // Twice is harmless.
+    // animation target holds goes, the removal list is emptied, the zombie
+    // roots are released whatever still counts them, the loader, the linker
+    // and the animation target are destroyed and the current targets go back
+    // to the ones before. Twice is harmless.
     void Shutdown();
 
     const VurTargetInitParams& Params() const { return mParams; }
     VurAnimationTarget* AnimationTarget() const { return mAnimationTarget; }
+    VurLoader* Loader() const { return mLoader; }
+    VurLinker* Linker() const { return mLinker; }
     VurBCRenderTreeManager* RenderTreeManager() const { return mRenderTreeManager; }
 
     // The player's list of targets, which the collector follows.
@@ -52,6 +57,8 @@ public:
 private:
     VurTargetInitParams mParams;
     VurAnimationTarget* mAnimationTarget = nullptr;
+    VurLoader* mLoader = nullptr;
+    VurLinker* mLinker = nullptr;
     VurBCRenderTreeManager* mRenderTreeManager = nullptr;
 };
 
@@ -61,3 +68,4 @@ extern VurTarget* gpCurrentTargetRuv;
 extern VurTarget* gpCurrentTargetRender;
 extern VurTarget* gpDefualtTarget;
 VurTarget* GetTargetRuv();
+VurTarget* GetTargetRender();

@@ -1,5 +1,6 @@
 #include "uiplayer/render/VurRenderItem.h"
 
+#include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/format/VurLayout.h"
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/object/builtin/TextFormat.h"
@@ -12,8 +13,6 @@ using namespace vurformat;
 namespace
 {
 
-char sEmptyAssetMarker;
-
 const VurCharacter* CharacterAt(const VurCharacter* owner, std::uint32_t field)
 {
     if (!owner || !owner->file)
@@ -23,8 +22,6 @@ const VurCharacter* CharacterAt(const VurCharacter* owner, std::uint32_t field)
 
 } // namespace
 
-void* const sEmptyAssetString = &sEmptyAssetMarker;
-void (*gpVurEnsureStringAllocated)(VurCIH* holder, VurRenderItemDynamicText* item) = nullptr;
 int VurRenderItem::sItemsAllocated = 0;
 
 VurRenderItem::VurRenderItem(VurRenderItemType type, const VurCharacter* character, std::int32_t id)
@@ -385,12 +382,6 @@ VurRenderItemDynamicText::VurRenderItemDynamicText(const VurCharacter* c, std::i
     fontSize = file.F32(c->at + kTextFontSize);
 }
 
-VurRenderItemDynamicText::~VurRenderItemDynamicText()
-{
-    SetTextFormat(nullptr);
-    SetZID(nullptr);
-}
-
 VurRenderItem* VurRenderItemDynamicText::MakeSame(std::int32_t id) const
 {
     return new VurRenderItemDynamicText(Character(), id);
@@ -415,108 +406,42 @@ VurRenderItem* VurRenderItemDynamicText::Clone(std::int32_t id, bool full) const
     copy->box = box;
     copy->fontSize = fontSize;
     copy->fontId = fontId;
-    if (mFormat)
-        copy->SetTextFormat(new TextFormat(mFormat));
     return copy;
 }
 
-void VurRenderItemDynamicText::SetZID(void* handle)
+void VurRenderItemDynamicText::CopyFromField(const VurCharacterTextInst& field)
 {
-    if (mZID == handle)
-        return;
-    if (mZID && mZID != sEmptyAssetString && gVurFuncs.deallocateString)
-        gVurFuncs.deallocateString(mZID);
-    mZID = handle;
-}
-
-void VurRenderItemDynamicText::SetTextFormat(TextFormat* format)
-{
-    if (format == mFormat)
-        return;
-    delete mFormat;
-    mFormat = format;
-}
-
-void VurRenderItemDynamicText::FillLayoutRequest(VurAllocateStringParameters& request) const
-{
-    request = VurAllocateStringParameters();
-    if (mFormat && !mFormat->font.IsEmpty())
-        request.fontName = mFormat->font.c_str();
-    else if (fontId >= 0 && Character() && Character()->file)
-    {
-        const VurCharacter* font = Character()->file->Character(fontId);
-        if (font && font->file)
-            request.fontName = font->file->Text(font->at + kFontName).data();
-    }
-    request.xMin = box.xMin;
-    request.yMin = box.yMin;
-    request.xMax = box.xMax;
-    request.yMax = box.yMax;
-    request.alignment = alignment;
-    request.boxAlignment = boxAlignment;
-    request.multiline = multiline ? 1 : 0;
-    request.wordWrap = wordWrap ? 1 : 0;
-    request.colour =
-        mFormat && mFormat->colour != TextFormat::kUnsetColour ? (mFormat->colour | 0xff000000u) : textColour;
-    request.backgroundColour = (backgroundColour & 0xffffffu) | 0xff000000u;
-    request.borderColour = (borderColour & 0xffffffu) | 0xff000000u;
-    request.drawsBackground = drawsBackground ? 1 : 0;
-    request.drawsBorder = drawsBorder ? 1 : 0;
-    request.fontSize = fontSize;
-    request.scroll = scroll;
-    request.text = text.c_str();
-    request.stateFlags = stateFlags;
-    if (mFormat)
-    {
-        request.styleFlags = mFormat->styleFlags == TextFormat::kNoStyle ? 0 : mFormat->styleFlags;
-        request.indent = mFormat->indent;
-        request.leftMargin = mFormat->leftMargin;
-        request.rightMargin = mFormat->rightMargin;
-    }
-}
-
-void VurRenderItemDynamicText::LayOut()
-{
-    if (stateFlags & kLaidOut)
-        return;
-    SetZID(nullptr);
-    if (text.IsEmpty())
-    {
-        SetZID(sEmptyAssetString);
-        if (boxAlignment != 3)
-        {
-            box.yMax = box.yMin + 4.0f;
-            if (!wordWrap)
-                box.xMax = box.xMin + 4.0f;
-        }
-        laidOutWidth = 0.0f;
-        laidOutHeight = 0.0f;
-        highestScroll = 1;
-    }
-    else if (gVurFuncs.allocateString)
-    {
-        VurAllocateStringParameters request;
-        FillLayoutRequest(request);
-        SetZID(gVurFuncs.allocateString(&request));
-        box = {request.xMin, request.yMin, request.xMax, request.yMax};
-        highestScroll = request.lineCount;
-        if (scroll > highestScroll)
-            scroll = highestScroll;
-        laidOutWidth = request.laidOutWidth;
-        laidOutHeight = request.laidOutHeight;
-        length = request.length;
-    }
-    stateFlags = (stateFlags | kLaidOut) & ~kChanged;
+    text = field.text;
+    variable = field.variable;
+    textColour = field.textColour;
+    scroll = field.scroll;
+    backgroundColour = field.backgroundColour;
+    drawsBackground = field.drawsBackground;
+    alignment = field.alignment;
+    borderColour = field.borderColour;
+    drawsBorder = field.drawsBorder;
+    mouseWheel = field.mouseWheel;
+    boxAlignment = field.boxAlignment;
+    wordWrap = field.wordWrap;
+    multiline = field.multiline;
+    box = field.box;
+    fontSize = field.fontSize;
+    fontId = field.fontId;
+    stateFlags = field.state;
+    laidOutWidth = field.textWidth;
+    laidOutHeight = field.textHeight;
+    length = field.length;
+    highestScroll = field.maxScroll;
+    mZID = field.GetZID();
+    mFormat = field.GetTextFormatConst();
 }
 
 void VurRenderItemDynamicText::Render(VurRenderingContext& context, int operation, int, VurCIH* holder)
 {
-    if (!mZID || mZID == sEmptyAssetString || !(stateFlags & kLaidOut))
+    if (holder && holder->IsDynamicTextInst())
     {
-        if (gpVurEnsureStringAllocated && holder)
-            gpVurEnsureStringAllocated(holder, this);
-        else
-            LayOut();
+        VurCIH::EnsureStringAllocated(holder, holder->Parent());
+        CopyFromField(*holder->GetDynamicTextInst());
     }
     if (!mZID || mZID == sEmptyAssetString)
         return;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "uiplayer/render/VurRenderingContext.h"
+#include "uiplayer/timeline/VurCharacterInst.h"
 #include "uiplayer/value/QZStringC.h"
 
 #include <cstdint>
@@ -33,10 +34,6 @@ enum VurMaskRenderOperation : int
     kVurDraw = 0,
     kVurMaskAdd = 1,
 };
-
-// The shared laid-out handle of an empty dynamic text: it draws nothing and
-// is never handed back to the host.
-extern void* const sEmptyAssetString;
 
 class VurRenderItem
 {
@@ -208,69 +205,23 @@ protected:
     VurRenderItem* MakeSame(std::int32_t id) const override { return new VurRenderItemStaticText(Character(), id); }
 };
 
-// What the host's allocate-string entry is handed to lay a dynamic text out:
-// the box, the colours and the settings in, the box and the measures out.
-struct VurAllocateStringParameters
-{
-    const char* fontName = nullptr;
-    float xMin = 0.0f;
-    float yMin = 0.0f;
-    float xMax = 0.0f;
-    float yMax = 0.0f;
-    std::int32_t alignment = 0;
-    std::int32_t boxAlignment = 3;
-    std::uint32_t multiline = 0;
-    std::uint32_t wordWrap = 0;
-    std::uint32_t colour = 0;
-    std::uint32_t backgroundColour = 0;
-    std::uint32_t borderColour = 0;
-    std::uint32_t drawsBackground = 0;
-    std::uint32_t drawsBorder = 0;
-    float fontSize = 0.0f;
-    std::uint32_t scroll = 1;
-    std::uint32_t unused = 0;
-    const char* text = nullptr;
-    std::uint32_t stateFlags = 0;
-    std::uint32_t styleFlags = 0;
-    std::int32_t indent = -1;
-    std::int32_t leftMargin = -1;
-    std::int32_t rightMargin = -1;
-    float laidOutWidth = 0.0f;
-    float laidOutHeight = 0.0f;
-    // The host of the game leaves it as it found it: 0.
-    float length = 0.0f;
-    std::uint32_t lineCount = 1;
-    void* previousHandle = nullptr;
-};
-
+// What a dynamic text field draws: a copy of the field's settings and of its
+// last layout, taken each draw. The laid-out handle is the field's: the item
+// never hands it back.
 class VurRenderItemDynamicText : public VurRenderItem
 {
 public:
-    static constexpr std::uint32_t kLaidOut = 1;
-    static constexpr std::uint32_t kChanged = 2;
-    static constexpr std::uint32_t kInitialState = 4;
-
     // The colours, box, font size, font and alignment of the character.
     VurRenderItemDynamicText(const VurCharacter* c, std::int32_t id);
-    ~VurRenderItemDynamicText() override;
     VurRenderItem* Clone(std::int32_t id, bool full) const override;
-    // Lays the text out first when it has no laid-out handle or its layout
-    // is stale; an empty text draws nothing.
+    // The holder's field is laid out first when its layout is stale; an
+    // empty text draws nothing.
     void Render(VurRenderingContext& context, int operation, int level, VurCIH* holder) override;
-
-    // The request for the item as it stands.
-    void FillLayoutRequest(VurAllocateStringParameters& request) const;
-    // The item's own part of a layout: the marker for an empty text, else
-    // one host request whose box and measures are kept; the laid-out bit is
-    // set either way. Nothing happens while the layout is valid.
-    void LayOut();
+    // Takes the field's settings, layout and handle.
+    void CopyFromField(const VurCharacterTextInst& field);
 
     void* GetZID() const { return mZID; }
-    // Hands a real old handle back to the host first.
-    void SetZID(void* handle);
     const TextFormat* GetTextFormatConst() const { return mFormat; }
-    // Takes the format (destroying the one held before).
-    void SetTextFormat(TextFormat* format);
 
     QZStringC text;
     QZStringC variable;
@@ -281,14 +232,14 @@ public:
     std::int32_t alignment = 0;
     std::uint32_t borderColour = 0; // 24 bits
     bool drawsBorder = false;
-    bool mouseWheel = true;
+    bool mouseWheel = false;
     std::int32_t boxAlignment = 3;
     bool wordWrap = false;
     bool multiline = false;
     VurRect box{0.0f, 0.0f, 0.0f, 0.0f};
     float fontSize = 0.0f;
     std::int32_t fontId = -1;
-    std::uint32_t stateFlags = kInitialState;
+    std::uint32_t stateFlags = 0;
     // The measures of the last layout.
     float laidOutWidth = 0.0f;
     float laidOutHeight = 0.0f;
@@ -300,7 +251,7 @@ protected:
 
 private:
     void* mZID = nullptr;
-    TextFormat* mFormat = nullptr;
+    const TextFormat* mFormat = nullptr;
 };
 
 // Handed to the host's custom-control entry.
@@ -333,7 +284,3 @@ public:
 protected:
     VurRenderItem* MakeSame(std::int32_t id) const override;
 };
-
-// How a holder's dynamic text is laid out before it is drawn; until the clip
-// side installs its own, the item lays itself out.
-extern void (*gpVurEnsureStringAllocated)(VurCIH* holder, VurRenderItemDynamicText* item);

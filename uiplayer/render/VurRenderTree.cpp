@@ -15,41 +15,24 @@ bool IsIdentity(const VurMatrix& m)
     return m.a == 1.0f && m.b == 0.0f && m.c == 0.0f && m.d == 1.0f && m.tx == 0.0f && m.ty == 0.0f;
 }
 
+bool IsCustomControl(const VurCharacterInst& inst)
+{
+    return inst.Kind() == kInstCustomSprite ||
+           (inst.Kind() == kInstSprite && static_cast<const VurCharacterSpriteInstBase&>(inst).IsCustomControl());
+}
+
 VurRenderItem* MakeItem(const VurCharacterInst& inst)
 {
-    if (inst.Kind() == kInstCustomSprite)
+    if (IsCustomControl(inst))
         return new VurRenderItemCustomControl(inst.Character(), 0);
     if (inst.Kind() == kInstLevel)
         return new VurRenderItemLevel(0);
     return VurRenderItem::Manager_CreateItem(inst.Character(), 0);
 }
 
-// The item lays its text out again only when the text or a layout setting
-// changed since it last looked: the instance's own layout flags are the clip
-// side's.
-void SyncText(const VurCharacterTextInst& inst, VurRenderItemDynamicText& item)
-{
-    if (!(inst.text == item.text))
-    {
-        item.text = inst.text;
-        item.stateFlags = (item.stateFlags & ~VurRenderItemDynamicText::kLaidOut) | VurRenderItemDynamicText::kChanged;
-    }
-    item.variable = inst.variable;
-    if (item.alignment != static_cast<std::int32_t>(inst.alignment) ||
-        item.boxAlignment != static_cast<std::int32_t>(inst.boxAlignment) || item.multiline != inst.multiline ||
-        item.wordWrap != inst.wordWrap)
-    {
-        item.alignment = static_cast<std::int32_t>(inst.alignment);
-        item.boxAlignment = static_cast<std::int32_t>(inst.boxAlignment);
-        item.multiline = inst.multiline;
-        item.wordWrap = inst.wordWrap;
-        item.stateFlags &= ~VurRenderItemDynamicText::kLaidOut;
-    }
-}
-
 bool Descends(VurCIH* h)
 {
-    return h->GetFirstChild() && h->Kind() != kInstCustomSprite;
+    return h->GetFirstChild() && !(h->GetCharacterInst() && IsCustomControl(*h->GetCharacterInst()));
 }
 
 // The rule every subordinate walk shares: a holder with children pushes its
@@ -93,6 +76,12 @@ VurRenderItem* VurSyncRenderItem(VurCIH* holder)
     if (!inst)
         return nullptr;
     VurRenderItem* item = inst->GetRenderItem();
+    // A sprite found to be a custom control is drawn by a control item.
+    if (item && item->Type() != kVurItemCustomControl && IsCustomControl(*inst))
+    {
+        inst->SetRenderItem(nullptr);
+        item = nullptr;
+    }
     if (!item)
     {
         item = MakeItem(*inst);
@@ -117,8 +106,16 @@ VurRenderItem* VurSyncRenderItem(VurCIH* holder)
     item->SetIsMask(isMask, isMask ? &data.maskMatrix : nullptr);
     if (item->Type() == kVurItemMorph)
         static_cast<VurRenderItemMorph*>(item)->ratio = data.ratio;
+    else if (item->Type() == kVurItemCustomControl && IsCustomControl(*inst) && inst->Kind() == kInstSprite)
+    {
+        const auto& sprite = static_cast<const VurCharacterSpriteInstBase&>(*inst);
+        auto* control = static_cast<VurRenderItemCustomControl*>(item);
+        control->first = sprite.customType;
+        control->second = sprite.customTarget;
+        control->third = sprite.customProperties;
+    }
     else if (item->Type() == kVurItemDynamicText && holder->IsDynamicTextInst())
-        SyncText(*holder->GetDynamicTextInst(), *static_cast<VurRenderItemDynamicText*>(item));
+        static_cast<VurRenderItemDynamicText*>(item)->CopyFromField(*holder->GetDynamicTextInst());
     return item;
 }
 

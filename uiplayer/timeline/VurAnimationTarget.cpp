@@ -1,5 +1,7 @@
 #include "uiplayer/timeline/VurAnimationTarget.h"
 
+#include "uiplayer/clip/VurTextField.h"
+
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/clip/VurScriptLinks.h"
 #include "uiplayer/host/VurFuncs.h"
@@ -23,6 +25,9 @@ int VurAnimationTarget::sRemCount = 0;
 std::uint32_t VurAnimationTarget::sLastId = 0;
 void* VurAnimationTarget::sapCIHMatrixHelper = nullptr;
 int VurAnimationTarget::sCurrentPlayer = 0;
+bool gbSavedInputsEnabled = false;
+VurStickRecord VurAnimationTarget::sgAStickLeft[VurAnimationTarget::kStickSources];
+VurStickRecord VurAnimationTarget::sgAStickRight[VurAnimationTarget::kStickSources];
 
 namespace
 {
@@ -291,9 +296,26 @@ void VurActionQueueC::RegisterReferences()
 
 VurAnimationTarget::VurAnimationTarget(const vurhost::VurInitParmsT& parms)
     : mQueue(static_cast<int>(parms.Get(vurhost::VurInitParmsT::kActionQueueLength))),
-      mTimers(parms.Get(vurhost::VurInitParmsT::kIntervalTimers))
+      mTimers(parms.Get(vurhost::VurInitParmsT::kIntervalTimers)),
+      mInputCapacity(parms.Get(vurhost::VurInitParmsT::kInputQueueLength))
 {
+    const auto listeners = static_cast<std::uint16_t>(parms.Get(vurhost::VurInitParmsT::kValueSetCapacity));
+    listenerSet = VurValueSet<VurValue*>::Create(listeners);
+    mouseListenerSet = VurValueSet<VurValue*>::Create(listeners);
+    mInputs.reserve(mInputCapacity);
     sCurrent = this;
+    // Key and Mouse add their listeners to the target being served.
+    gVurInputSide.keyListeners = listenerSet;
+    gVurInputSide.mouseListeners = mouseListenerSet;
+    gVurInputSide.stickRecord = [](int source, int code) -> const VurStickRecord* {
+        if (source < 0 || source >= kStickSources)
+            return nullptr;
+        if (code == kVurInputLeftStick)
+            return &sgAStickLeft[source];
+        if (code == kVurInputRightStick)
+            return &sgAStickRight[source];
+        return nullptr;
+    };
     // The collector reaches the queued, timed and waiting values from here.
     VurAddGlobalReferenceReporter(ReportCurrentTarget);
 }
@@ -309,6 +331,16 @@ VurAnimationTarget::~VurAnimationTarget()
         SetDragMC(nullptr, static_cast<int>(c));
     mQueue.ClearActions();
     mLevels.PreDestroy();
+    if (gVurInputSide.keyListeners == listenerSet)
+        gVurInputSide.keyListeners = nullptr;
+    if (gVurInputSide.mouseListeners == mouseListenerSet)
+        gVurInputSide.mouseListeners = nullptr;
+    if (sCurrent == this)
+        gVurInputSide.stickRecord = nullptr;
+    VurValueSet<VurValue*>::Destroy(listenerSet);
+    VurValueSet<VurValue*>::Destroy(mouseListenerSet);
+    listenerSet = nullptr;
+    mouseListenerSet = nullptr;
     if (sCurrent == this)
     {
         sCurrent = nullptr;
@@ -329,13 +361,20 @@ void VurAnimationTarget::SetTopHolder(int controller, VurCIH* holder)
 
 void VurAnimationTarget::LeaveSets(VurCIH* holder)
 {
-    for (VurCIH*& top : mTop)
+    for (auto* slots : {&mTop, &mPressed, &mRollOver})
     {
-        if (top == holder)
-            top = nullptr;
+        for (VurCIH*& h : *slots)
+        {
+            if (h == holder)
+                h = nullptr;
+        }
     }
-    for (auto* set : {&inputSet, &mouseListenerSet, &listenerSet})
-        set->erase(std::remove(set->begin(), set->end(), holder), set->end());
+    inputSet.erase(std::remove(inputSet.begin(), inputSet.end(), holder), inputSet.end());
+    for (VurValueSet<VurValue*>* set : {listenerSet, mouseListenerSet})
+    {
+        if (set)
+            set->remove(holder);
+    }
     if (inputMask == holder)
         inputMask = nullptr;
 }
@@ -388,6 +427,366 @@ void VurAnimationTarget::SetMousePos(int controller, float x, float y)
     mPointers[static_cast<std::size_t>(controller)] = {x, y};
 }
 
+// ---------------------------------------------------------------------------
+// Input
+
+namespace
+{
+
+constexpr int kDevicePointer = 1;
+constexpr int kStateDown = 0;
+constexpr int kStateUp = 1;
+constexpr int kStateWheel = 3;
+constexpr int kStateWheelBack = 4;
+constexpr int kStateMoved = 5;
+constexpr int kTypePointerMoved = 200;
+constexpr float kNoBound = -9999.0f;
+// Clip events a holder must have to take part in pointer picking.
+constexpr std::uint32_t kMouseEvents = 0x9FC38;
+
+namespace ev
+{
+constexpr std::uint32_t kMouseMove = 0x8;
+constexpr std::uint32_t kMouseDown = 0x10;
+constexpr std::uint32_t kMouseUp = 0x20;
+constexpr std::uint32_t kKeyDown = 0x40;
+constexpr std::uint32_t kKeyUp = 0x80;
+constexpr std::uint32_t kPress = 0x400;
+constexpr std::uint32_t kRelease = 0x800;
+constexpr std::uint32_t kReleaseOutside = 0x1000;
+constexpr std::uint32_t kRollOver = 0x2000;
+constexpr std::uint32_t kRollOut = 0x4000;
+constexpr std::uint32_t kDragOver = 0x8000;
+constexpr std::uint32_t kDragOut = 0x10000;
+constexpr std::uint32_t kMouseWheel = 0x80000;
+} // namespace ev
+
+struct ListenerEvent
+{
+    std::uint32_t bit;
+    const char* member;
+};
+constexpr ListenerEvent _aListenerEvents[] = {
+    {ev::kKeyUp, "onKeyUp"},     {ev::kKeyDown, "onKeyDown"},     {ev::kMouseDown, "onMouseDown"},
+    {ev::kMouseUp, "onMouseUp"}, {ev::kMouseMove, "onMouseMove"}, {ev::kMouseWheel, "onMouseWheel"},
+};
+
+int ControllerOf(const VurInput& input)
+{
+    return static_cast<int>(input.controller & 3u);
+}
+
+bool IsHolder(const VurValue* value)
+{
+    return value && value->getVtblIndex() == kVurCIH && value->getIsDefined();
+}
+
+} // namespace
+
+void VurAnimationTarget::AddInput(const VurInput& input)
+{
+    if (mInputs.size() >= mInputCapacity)
+        return;
+    if (!mInputs.empty() && mInputs.back() == input)
+        return;
+    mInputs.push_back(input);
+    if (gbSavedInputsEnabled && gVurFuncs.recordWrite)
+    {
+        // The tick, then the input word byte-reversed; the controller is not kept.
+        std::uint32_t record[2];
+        record[0] = static_cast<std::uint32_t>(gnCurTick);
+        const std::uint32_t w = input.word;
+        record[1] = (w >> 24) | ((w >> 8) & 0xff00u) | ((w << 8) & 0xff0000u) | (w << 24);
+        gVurFuncs.recordWrite(record, sizeof(record));
+    }
+}
+
+void VurAnimationTarget::AddInput(int type, int state, int device, int controller)
+{
+    AddInput(VurInput::Make(device, state, type, static_cast<std::uint32_t>(controller)));
+}
+
+void VurAnimationTarget::AddInput(int x, int y, int controller)
+{
+    AddInput(VurInput::MakePosition(x, y, static_cast<std::uint32_t>(controller)));
+}
+
+VurCIH* VurAnimationTarget::GetPressed(int controller) const
+{
+    return controller >= 0 && controller < 4 ? mPressed[controller] : nullptr;
+}
+
+VurCIH* VurAnimationTarget::GetRollOver(int controller) const
+{
+    return controller >= 0 && controller < 4 ? mRollOver[controller] : nullptr;
+}
+
+bool VurAnimationTarget::IsInputMasked(const VurCIH* holder) const
+{
+    if (!inputMask)
+        return false;
+    return holder != inputMask && !holder->IsParent(inputMask);
+}
+
+bool VurAnimationTarget::PointHits(const VurCIH* holder, int controller) const
+{
+    if (!holder)
+        return false;
+    VurRect rect;
+    holder->GetGlobalBoundingRect(rect);
+    const float x = GetXMousePos(controller);
+    const float y = GetYMousePos(controller);
+    return x >= rect.xMin && x <= rect.xMax && y >= rect.yMin && y <= rect.yMax;
+}
+
+void VurAnimationTarget::DragMovieClip(int controller)
+{
+    const DragRecord* drag = GetDragPos(controller);
+    if (!drag || !IsHolder(drag->clip))
+        return;
+    float x = GetXMousePos(controller) - drag->offset[0];
+    float y = GetYMousePos(controller) - drag->offset[1];
+    if (drag->bounds[0] != kNoBound)
+        x = std::max(x, drag->bounds[0]);
+    if (drag->bounds[2] != kNoBound)
+        x = std::min(x, drag->bounds[2]);
+    if (drag->bounds[1] != kNoBound)
+        y = std::max(y, drag->bounds[1]);
+    if (drag->bounds[3] != kNoBound)
+        y = std::min(y, drag->bounds[3]);
+    auto* holder = static_cast<VurCIH*>(drag->clip);
+    holder->SetProceduralProperty(0, x, true);
+    holder->SetProceduralProperty(1, y, true);
+}
+
+void VurAnimationTarget::ProcessInputs()
+{
+    for (int c = 0; c < 4; ++c)
+    {
+        if (const DragRecord* drag = GetDragPos(c); drag && drag->clip)
+            DragMovieClip(c);
+    }
+    // What a handler queues while this runs waits for the next step.
+    std::vector<VurInput> inputs;
+    inputs.swap(mInputs);
+    for (const VurInput& input : inputs)
+        ProcessVurInput(input);
+    inputs.clear();
+    if (mInputs.empty())
+        mInputs.swap(inputs);
+}
+
+void VurAnimationTarget::ProcessVurInput(const VurInput& input)
+{
+    int type = input.Code();
+    int state = input.State();
+    int device = input.Source();
+    if (input.IsPosition())
+    {
+        SetMousePos(ControllerOf(input), static_cast<float>(input.X()), static_cast<float>(input.Y()));
+        type = kTypePointerMoved;
+        state = kStateMoved;
+        device = kDevicePointer;
+    }
+    ProcessInputSet(type, state, input, device);
+    ProcessListenerEvents(type, state, input, device);
+}
+
+void VurAnimationTarget::ProcessInputSet(int type, int state, const VurInput& input, int device)
+{
+    const int c = ControllerOf(input);
+    VurCIH* best = nullptr;
+    bool pressed = false;
+    bool released = false;
+    // A handler queued here runs later, but a holder may leave the set as
+    // events are queued: walk a copy.
+    const std::vector<VurCIH*> holders = inputSet;
+    for (VurCIH* h : holders)
+    {
+        if (!h || IsInputMasked(h))
+            continue;
+        if (device == kDevicePointer)
+        {
+            if (h->IsVisible() && h->HasEvent(kMouseEvents) && PointHits(h, c))
+            {
+                if (!best || (!best->IsParent(h) && h->CheckIfHigher(best)))
+                    best = h;
+            }
+            if (state == kStateDown)
+            {
+                h->queueClipEvents(ev::kMouseDown, input, 1);
+                pressed = true;
+            }
+            else if (state == kStateUp)
+            {
+                h->queueClipEvents(ev::kMouseUp, input, 1);
+                released = true;
+            }
+            else if (state == kStateMoved && !h->IsDynamicTextInst())
+            {
+                h->queueClipEvents(ev::kMouseMove, input, 1);
+            }
+        }
+        else if (state == kStateDown && input.Presence() == static_cast<int>(VurInput::kKindEvent))
+        {
+            if (type == kVurInputLeftStick || type == kVurInputRightStick)
+            {
+                h->queueClipEvents(ev::kKeyDown, input, 0);
+            }
+            else
+            {
+                h->queueClipEvents(ev::kKeyDown, input, 0);
+                h->queueClipEvents(ev::kKeyUp, input, 0);
+            }
+        }
+        else if (state == kStateUp)
+        {
+            h->queueClipEvents(ev::kKeyUp, input, 0);
+        }
+    }
+    if (device == kDevicePointer)
+        SetTopHolder(c, best);
+    ProcessMouseState(pressed, released, input);
+}
+
+void VurAnimationTarget::ProcessMouseState(bool pressed, bool released, const VurInput& input)
+{
+    const int c = ControllerOf(input);
+    VurCIH*& press = mPressed[c];
+    VurCIH*& roll = mRollOver[c];
+    VurCIH* const top = mTop[c];
+    if (released)
+    {
+        if (!press)
+            return;
+        const DragRecord* drag = GetDragPos(c);
+        VurValue* dragged = drag ? drag->clip : nullptr;
+        bool inside = false;
+        if (dragged)
+            inside = dragged == press;
+        else
+            inside = PointHits(press, c) && top == press;
+        VurCIH* holder = press;
+        press = nullptr;
+        holder->queueClipEvents(inside ? ev::kRelease : ev::kReleaseOutside, input, 1);
+        return;
+    }
+    if (pressed)
+    {
+        if (top)
+        {
+            press = top;
+            top->queueClipEvents(ev::kPress, input, 1);
+        }
+        return;
+    }
+    if (press)
+    {
+        const bool hit = PointHits(press, c);
+        if (roll && !hit)
+        {
+            roll->SubRollOver();
+            roll = nullptr;
+            press->queueClipEvents(ev::kDragOut, input, 1);
+        }
+        else if (!roll && hit)
+        {
+            roll = press;
+            press->AddRollOver();
+            press->queueClipEvents(ev::kDragOver, input, 1);
+        }
+        return;
+    }
+    if (top && top != roll)
+    {
+        if (roll && roll->SubRollOver())
+            roll->queueClipEvents(ev::kRollOut, input, 1);
+        roll = top;
+        if (top->AddRollOver())
+            top->queueClipEvents(ev::kRollOver, input, 1);
+    }
+    else if (roll && top != roll && !PointHits(roll, c))
+    {
+        VurCIH* left = roll;
+        roll = nullptr;
+        if (left->SubRollOver())
+            left->queueClipEvents(ev::kRollOut, input, 1);
+    }
+}
+
+void VurAnimationTarget::ProcessListenerEvents(int type, int state, const VurInput& input, int device)
+{
+    const int c = ControllerOf(input);
+    const bool wheel = state == kStateWheel || state == kStateWheelBack;
+    if (device == kDevicePointer && ((type == 0 && (state == kStateDown || state == kStateUp)) || wheel))
+    {
+        if (!mouseListenerSet)
+            return;
+        for (std::uint16_t k = 0; k < mouseListenerSet->Capacity(); ++k)
+        {
+            VurValue* listener = mouseListenerSet->At(k);
+            if (!listener)
+                continue;
+            if (state == kStateDown)
+            {
+                AddListenerToQueue(listener, ev::kMouseDown, input);
+            }
+            else if (state == kStateUp)
+            {
+                AddListenerToQueue(listener, ev::kMouseUp, input);
+            }
+            else if (IsHolder(listener) && static_cast<VurCIH*>(listener)->IsDynamicTextInst() && listener == mTop[c])
+            {
+                // The wheel scrolls the text under the pointer itself.
+                VurValue* amount = VurInteger::Create(state == kStateWheelBack ? -type : type);
+                gVurActionInterpreter.setVariable(listener, nullptr, "scroll", amount);
+            }
+            else
+            {
+                AddListenerToQueue(listener, ev::kMouseWheel, input);
+            }
+        }
+        return;
+    }
+    if ((state != kStateDown && state != kStateUp) || !listenerSet)
+        return;
+    for (std::uint16_t k = 0; k < listenerSet->Capacity(); ++k)
+    {
+        if (VurValue* listener = listenerSet->At(k))
+            AddListenerToQueue(listener, state == kStateDown ? ev::kKeyDown : ev::kKeyUp, input);
+    }
+}
+
+void VurAnimationTarget::AddListenerToQueue(VurValue* listener, std::uint32_t bits, const VurInput& input)
+{
+    if (IsHolder(listener) && !static_cast<VurCIH*>(listener)->HasEvent(bits))
+        return;
+    for (const ListenerEvent& e : _aListenerEvents)
+    {
+        if (!(e.bit & bits))
+            continue;
+        VurValue* handler = listener->findChild(QZStringC(e.member), nullptr);
+        if (!handler || handler->isUndefined() || !handler->isScriptFunction())
+            continue;
+        VurCIH* owner = gVurFunctionCalls.definingHolder ? gVurFunctionCalls.definingHolder(handler) : nullptr;
+        const int count = static_cast<VurScriptFunctionBase*>(handler)->GetNumArguments();
+        if (IsHolder(listener) && owner && owner != listener && gVurFunctionCalls.duplicateFor)
+        {
+            // The handler runs as the listener's own.
+            VurValue* bound = gVurFunctionCalls.duplicateFor(handler, static_cast<VurCIH*>(listener));
+            if (!bound)
+                continue;
+            // The copy is a root: only the queue refers to it.
+            if (bound != handler)
+                bound->incGCRoot();
+            AddFunctionBack(listener, bound, count, input);
+            bound->Release();
+            continue;
+        }
+        AddFunctionBack(listener, handler, count, input);
+    }
+}
+
 void VurAnimationTarget::RunActions()
 {
     CleanRemList();
@@ -396,7 +795,7 @@ void VurAnimationTarget::RunActions()
     {
         q.SetCurItem(i);
         VurActionPool slot = q.Slot(i);
-        sCurrentPlayer = static_cast<int>((slot.input.word >> 2) & 0xffu);
+        sCurrentPlayer = static_cast<int>(slot.input.controller);
         // Key and Mouse answer from the event being dispatched.
         gVurCurrentInput = slot.input;
         if (slot.kind == 1)
@@ -421,7 +820,7 @@ void VurAnimationTarget::RunActions()
             {
                 if (slot.argumentCount > 1)
                 {
-                    VurCIH* top = GetTopHolder(static_cast<int>(slot.input.value));
+                    VurCIH* top = GetTopHolder(static_cast<int>(slot.input.controller));
                     VurValue* topValue = top ? static_cast<VurValue*>(top) : gpUndefinedValue;
                     pushed += gVurActionInterpreter.stackPush(topValue) ? 1 : 0;
                 }
@@ -557,8 +956,10 @@ void VurAnimationTarget::RegisterReferences()
         if (h)
             ReportHolderSlot(h, "VurAnimationTarget::mapNewInsts", 1);
     }
-    ReportHolderSet(listenerSet, "VurAnimationTarget::mListenerSet.aElements", 0);
-    ReportHolderSet(mouseListenerSet, "VurAnimationTarget::mMouseListenerSet.aElements", 0);
+    if (listenerSet)
+        listenerSet->RegisterReferences(nullptr, "VurAnimationTarget::mListenerSet.aElements");
+    if (mouseListenerSet)
+        mouseListenerSet->RegisterReferences(nullptr, "VurAnimationTarget::mMouseListenerSet.aElements");
     ReportHolderSet(inputSet, "VurAnimationTarget::inputSet.aElements", 0);
     for (DragRecord& drag : mDrags)
     {
@@ -597,8 +998,10 @@ void VurAnimationTarget::RemoveCIHReferences()
         if (h)
             ReportHolderSlot(h, "mapNewInsts Element", 1);
     }
-    ReportHolderSet(listenerSet, "mListenerSet Element", 1);
-    ReportHolderSet(mouseListenerSet, "mMouseListenerSet Element", 1);
+    if (listenerSet)
+        listenerSet->ReplaceReferences(nullptr, "mListenerSet Element", 0);
+    if (mouseListenerSet)
+        mouseListenerSet->ReplaceReferences(nullptr, "mMouseListenerSet Element", 0);
     ReportHolderSet(inputSet, "inputSet Element", 1);
     for (VurIntervalTimer& timer : mTimers)
     {
@@ -828,12 +1231,14 @@ void VurTimelineInitialize(const vurhost::VurInitParmsT& parms)
     VurAnimationTarget::SetupStaticData(parms);
     VurZombieVector::Setup(static_cast<int>(parms.Get(vurhost::VurInitParmsT::kZombieCapacity)));
     gbBackgroundColorSet = false;
+    VurCharacterHelper::Initialize();
     VurLinkScriptsAndClips();
 }
 
 void VurTimelineShutdown()
 {
     VurUnlinkScriptsAndClips();
+    VurCharacterHelper::Shutdown();
     VurZombieVector::Cleanup();
     VurAnimationTarget::CleanupStaticData();
     gVurHolderReplacement = VurHolderReplacement{};

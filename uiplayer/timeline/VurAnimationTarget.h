@@ -2,10 +2,14 @@
 // frame actions, clip events and listener calls wait in a circular queue
 // and run together in `RunActions`; interval timers call their functions as
 // frame steps pass; holders made since the last pass get their first frame,
-// and removed holders are released once no script runs.
+// and removed holders are released once no script runs. Its input queue
+// turns the host's pointer and key input, once a frame step, into clip
+// events (press, release, roll-over and drag per controller) and listener
+// calls.
 #pragma once
 
 #include "uiplayer/object/builtin/VurInput.h"
+#include "uiplayer/object/builtin/VurValueSet.h"
 #include "uiplayer/timeline/VurDisplayList.h"
 
 #include <cstdint>
@@ -141,10 +145,18 @@ public:
     void RemoveTimerFunctions(VurCIH* holder);
     const std::vector<VurIntervalTimer>& Timers() const { return mTimers; }
 
-    // The holders listening for input events and mouse events.
+    // The holders with pointer or key clip events (not counted), and the
+    // key and pointer listeners that Key and Mouse add (counted).
     std::vector<VurCIH*> inputSet;
-    std::vector<VurCIH*> mouseListenerSet;
-    std::vector<VurCIH*> listenerSet;
+    VurValueSet<VurValue*>* listenerSet = nullptr;
+    VurValueSet<VurValue*>* mouseListenerSet = nullptr;
+    VurValueSet<VurValue*>* GetMouseListenerSet() const { return mouseListenerSet; }
+    // The analog sticks' readings, one record per source (the device of an
+    // event); the host writes them, Key reads them for stick events.
+    static constexpr int kStickSources = 256;
+    static VurStickRecord sgAStickLeft[kStickSources];
+    static VurStickRecord sgAStickRight[kStickSources];
+    // When set, only it and its descendants get pointer and key clip events.
     VurCIH* inputMask = nullptr;
     void LeaveSets(VurCIH* holder);
 
@@ -152,6 +164,26 @@ public:
     // (0 to 3), null for none; not counted, and dropped when it leaves.
     VurCIH* GetTopHolder(int controller) const;
     void SetTopHolder(int controller, VurCIH* holder);
+
+    // The input queue of the frame: an input equal to the last one queued,
+    // or one past the queue's length, is dropped.
+    void AddInput(const VurInput& input);
+    void AddInput(int type, int state, int device, int controller);
+    void AddInput(int x, int y, int controller);
+    int InputCount() const { return static_cast<int>(mInputs.size()); }
+    const std::vector<VurInput>& Inputs() const { return mInputs; }
+    void FlushInputs() { mInputs.clear(); }
+    // Once a frame step: the dragged clips follow their pointers, then every
+    // queued input becomes clip events and listener calls.
+    void ProcessInputs();
+    void ProcessVurInput(const VurInput& input);
+    // The holder a controller pressed, the one it rolls over (null for
+    // none; neither counted).
+    VurCIH* GetPressed(int controller) const;
+    VurCIH* GetRollOver(int controller) const;
+    bool PointHits(const VurCIH* holder, int controller) const;
+    bool IsInputMasked(const VurCIH* holder) const;
+    void DragMovieClip(int controller);
 
     void RegisterReferences();
     // The holder references for a replacement pass: the mask, the new
@@ -181,6 +213,10 @@ public:
 
 private:
     void StopTimer(VurIntervalTimer& timer);
+    void ProcessInputSet(int type, int state, const VurInput& input, int device);
+    void ProcessListenerEvents(int type, int state, const VurInput& input, int device);
+    void AddListenerToQueue(VurValue* listener, std::uint32_t bits, const VurInput& input);
+    void ProcessMouseState(bool pressed, bool released, const VurInput& input);
 
     VurActionQueueC mQueue;
     std::vector<DragRecord> mDrags;
@@ -188,6 +224,10 @@ private:
     VurDisplayList mLevels;
     std::vector<VurIntervalTimer> mTimers;
     VurCIH* mTop[4] = {};
+    VurCIH* mPressed[4] = {};
+    VurCIH* mRollOver[4] = {};
+    std::vector<VurInput> mInputs;
+    std::size_t mInputCapacity = 64;
 
     static VurAnimationTarget* sCurrent;
     static int sMaxNewMovieClips;
@@ -197,6 +237,9 @@ private:
     static std::uint32_t sLastId;
     static void* sapCIHMatrixHelper;
 };
+
+// While on, every queued input is handed to the host's recording entry.
+extern bool gbSavedInputsEnabled;
 
 // Roots of removed movies kept while functions of their movies live.
 class VurZombieVector

@@ -14,7 +14,28 @@ using namespace vurformat;
 
 VurFile::~VurFile()
 {
+    if (loader)
+        VurLoaderInvalidate(loader, this);
     Unresolve();
+    // The host's handle goes back once, whatever state the file ended in.
+    if (ownsHostData && mHostData && gVurFuncs.freeAnimation)
+        gVurFuncs.freeAnimation(mHostData);
+    if (pendingHostData && gVurFuncs.freeAnimation)
+        gVurFuncs.freeAnimation(pendingHostData);
+}
+
+std::vector<std::string> VurFile::ImportNames() const
+{
+    std::vector<std::string> names;
+    if (!IsResolved())
+        return names;
+    const std::uint32_t root = mResolved.Movie().root;
+    for (std::size_t i = 0; i < mImports.size(); ++i)
+    {
+        const std::uint32_t at = U32(root + kRootImports) + kImportSize * static_cast<std::uint32_t>(i);
+        names.emplace_back(Text(at + kImportMovie));
+    }
+    return names;
 }
 
 bool VurFile::Resolve(std::vector<std::uint8_t> image, std::vector<std::uint8_t> constants, void* hostData,

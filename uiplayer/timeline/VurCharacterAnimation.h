@@ -23,10 +23,22 @@ class VurCIH;
 class VurPseudoDisplayList;
 class VurDisplayList;
 
-class VurFile
+class VurLoader;
+class VurFile;
+// A file going away leaves its loader's list.
+void VurLoaderInvalidate(VurLoader* loader, VurFile* file);
+
+class VurFile : public std::enable_shared_from_this<VurFile>
 {
 public:
-    static constexpr int kStateUnloaded = 6;
+    // Where a file stands between its request and its unloading.
+    static constexpr int kStateRequested = 1;
+    static constexpr int kStateLoading = 2;
+    static constexpr int kStateLinked = 3;
+    static constexpr int kStateResolved = 4;
+    static constexpr int kStateReady = 5;
+    static constexpr int kStateUnloaded = 6; // a zombie of it is still referenced
+    static constexpr int kStateUnloading = 7;
 
     VurFile() = default;
     ~VurFile();
@@ -42,6 +54,9 @@ public:
     // (null: the import stays empty) and binds the textures.
     void Link(const std::function<VurFile*(std::string_view movie)>& find);
     void Unresolve();
+    // Keeps an image of loose character records that no movie lists (the
+    // templates script-made clips share); such a file is never resolved.
+    void HoldRecords(std::vector<std::uint8_t> image) { mImage = std::move(image); }
     bool IsResolved() const { return mResolved.IsResolved(); }
 
     vurformat::Block Image() const { return mImage; }
@@ -69,8 +84,28 @@ public:
     float F32(std::uint32_t at) const;
     std::string_view Text(std::uint32_t offsetField) const;
 
+    // The movie names its imports ask for, in import order.
+    std::vector<std::string> ImportNames() const;
+    void* HostData() const { return mHostData; }
+
+    void setState(int next)
+    {
+        previousState = state;
+        state = next;
+    }
+
     std::string name;
-    int state = 0;
+    int state = kStateRequested;
+    int previousState = kStateRequested;
+    // What the loader keeps of the file while it lives: its place in the
+    // loader's list, the files its imports were linked to, and whether the
+    // host data still has to go back to the host.
+    VurLoader* loader = nullptr;
+    std::vector<std::shared_ptr<VurFile>> importedFiles;
+    bool ownsHostData = false;
+    // What the host's load slot answered while the load is under way; the
+    // completion's host data replaces it.
+    void* pendingHostData = nullptr;
 
 private:
     std::vector<std::uint8_t> mImage;

@@ -1,11 +1,19 @@
 #include "uiplayer/timeline/VurCharacterInst.h"
 
 #include "uiplayer/clip/VurCIH.h"
+#include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/object/VurNativeHash.h"
+#include "uiplayer/object/builtin/TextFormat.h"
 #include "uiplayer/timeline/VurCharacterAnimation.h"
 #include "uiplayer/value/VurString.h"
 
 VurValue* gpMovieClipPrototype = nullptr;
+
+namespace
+{
+char sEmptyAssetMarker;
+}
+void* const sEmptyAssetString = &sEmptyAssetMarker;
 void (*gpVurReleaseRenderItem)(VurRenderItem* item) = nullptr;
 
 VurMatrix VurMultMatrix(const VurMatrix& a, const VurMatrix& b)
@@ -162,6 +170,49 @@ int VurCharacterAnimationInst::GetSwfVersion() const
 
 // ---------------------------------------------------------------------------
 
+VurCharacterTextInst::VurCharacterTextInst(const VurCharacter* c) : VurCharacterInst(kInstDynamicText, c)
+{
+    if (!c || !c->file)
+        return;
+    const VurFile& file = *c->file;
+    box = {file.F32(c->at + vurformat::kTextBounds), file.F32(c->at + vurformat::kTextBounds + 4),
+           file.F32(c->at + vurformat::kTextBounds + 8), file.F32(c->at + vurformat::kTextBounds + 12)};
+    fontId = file.S32(c->at + vurformat::kTextFont);
+    alignment = file.S32(c->at + vurformat::kTextAlign);
+    textColour = file.U32(c->at + vurformat::kTextColour);
+    fontSize = file.F32(c->at + vurformat::kTextFontSize);
+}
+
+VurCharacterTextInst::~VurCharacterTextInst()
+{
+    // The item drawn last borrows the handle: it goes first.
+    SetRenderItem(nullptr);
+    SetZID(nullptr);
+    SetTextFormat(nullptr);
+}
+
+void VurCharacterTextInst::SetZID(void* handle)
+{
+    if (mZID == handle)
+        return;
+    if (mZID && mZID != sEmptyAssetString && gVurFuncs.deallocateString)
+        gVurFuncs.deallocateString(mZID);
+    mZID = handle;
+}
+
+void VurCharacterTextInst::SetTextFormat(TextFormat* format)
+{
+    if (format == mFormat)
+        return;
+    delete mFormat;
+    mFormat = format;
+}
+
+void VurCharacterTextInst::SetTextValue(const QZStringC& value)
+{
+    text = value;
+}
+
 bool VurCharacterTextInst::ReadVariable(VurCIH* parent, QZStringC& out, bool create)
 {
     // The scope is the nearest sprite-like holder from the parent up.
@@ -208,6 +259,5 @@ void VurCharacterTextInst::UpdateText(VurCIH* parent)
     if (!ReadVariable(parent, read, false) || read == text)
         return;
     text = read;
-    state &= ~kLaidOut;
-    state |= kChanged;
+    Change(kTextChanged | kPending);
 }

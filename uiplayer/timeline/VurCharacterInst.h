@@ -26,6 +26,9 @@ struct VurCharacter
     std::uint32_t index = 0;
     std::uint32_t type = 0;
     std::uint32_t at = 0; // the record's offset in the image
+    // The movie a shared template record stands in for (its fonts and
+    // library), null when the record is the file's own.
+    VurFile* owner = nullptr;
 };
 
 struct VurRenderData
@@ -123,32 +126,98 @@ public:
     explicit VurCharacterMorphInst(const VurCharacter* c) : VurCharacterInst(kInstMorph, c) {}
 };
 
+struct TextFormat;
+
+// The laid-out handle every empty dynamic text shares: it draws nothing and
+// is never handed back to the host.
+extern void* const sEmptyAssetString;
+
+// A dynamic text field: its text and the variable it shows, its colours,
+// box and settings, and the results of its last layout, which the host
+// makes (the player never measures text). Changes only mark the field;
+// the next read of a size or the next draw lays it out once.
 class VurCharacterTextInst : public VurCharacterInst
 {
 public:
-    static constexpr std::uint32_t kLaidOut = 1;
-    static constexpr std::uint32_t kChanged = 2;
-    static constexpr std::uint32_t kBound = 4;
+    // State flags, as the host's layout request carries them.
+    static constexpr std::uint32_t kLaidOut = 0x1;
+    static constexpr std::uint32_t kCreatedDynamic = 0x2;
+    static constexpr std::uint32_t kPending = 0x4;
+    static constexpr std::uint32_t kAutoSizeOn = 0x8;
+    static constexpr std::uint32_t kAutoSizeChanged = 0x10;
+    static constexpr std::uint32_t kBackgroundChanged = 0x20;
+    static constexpr std::uint32_t kBackgroundColourChanged = 0x40;
+    static constexpr std::uint32_t kBorderChanged = 0x80;
+    static constexpr std::uint32_t kBorderColourChanged = 0x100;
+    static constexpr std::uint32_t kTextChanged = 0x200;
+    static constexpr std::uint32_t kTextColourChanged = 0x400;
+    static constexpr std::uint32_t kWordWrapChanged = 0x1000;
+    static constexpr std::uint32_t kHeightChanged = 0x2000;
+    static constexpr std::uint32_t kWidthChanged = 0x4000;
+    static constexpr std::uint32_t kFormatChanged = 0x10000;
+    static constexpr std::uint32_t kFormatAlignChanged = 0x20000;
 
-    explicit VurCharacterTextInst(const VurCharacter* c) : VurCharacterInst(kInstDynamicText, c) {}
+    // Alignment and autoSize settings.
+    static constexpr std::int32_t kLeft = 0;
+    static constexpr std::int32_t kRight = 1;
+    static constexpr std::int32_t kCentre = 2;
+    static constexpr std::int32_t kNone = 3;
+
+    // The character's box, colour, font, size and settings.
+    explicit VurCharacterTextInst(const VurCharacter* c);
+    // Hands the laid-out text back to the host.
+    ~VurCharacterTextInst() override;
 
     // Binds the text to its variable in the nearest clip from parent up,
     // creating the variable with the initial text when it is not there.
     void SetText(VurCIH* parent);
-    // The same reading each update, without creating the variable.
+    // The same reading each update, without creating the variable; a new
+    // text marks the field.
     void UpdateText(VurCIH* parent);
+
+    // Marks the layout stale with the bits of what changed.
+    void Change(std::uint32_t bits) { state = (state & ~kLaidOut) | bits; }
+    void SetTextValue(const QZStringC& value);
+    std::uint32_t GetStateFlags() const { return state; }
+
+    // The laid-out text: null for none, `sEmptyAssetString` for an empty
+    // text. A real handle replaced goes back to the host first.
+    void* GetZID() const { return mZID; }
+    void SetZID(void* handle);
+    const TextFormat* GetTextFormatConst() const { return mFormat; }
+    TextFormat* GetTextFormatWritable() { return mFormat; }
+    // Takes the format (destroying the one held before).
+    void SetTextFormat(TextFormat* format);
 
     QZStringC text;
     QZStringC variable;
     QZStringC initial;
-    std::uint32_t state = 0;
-    std::uint32_t alignment = 0;
-    std::uint32_t boxAlignment = 3;
-    bool multiline = false;
+    std::uint32_t state = kPending;
+    std::uint32_t textColour = 0xff000000u;    // ARGB
+    std::uint32_t backgroundColour = 0xffffff; // RGB
+    bool drawsBackground = false;
+    std::int32_t alignment = kLeft;
+    std::uint32_t borderColour = 0; // RGB
+    bool drawsBorder = false;
+    bool mouseWheel = false;
+    std::int32_t boxAlignment = kNone; // autoSize
     bool wordWrap = false;
+    bool multiline = false;
+    VurRect box{0.0f, 0.0f, 0.0f, 0.0f};
+    float fontSize = 0.0f;
+    std::int32_t fontId = -1;
+    std::uint32_t scroll = 1;
+    // The measures of the last layout.
+    float textWidth = 0.0f;
+    float textHeight = 0.0f;
+    float length = 0.0f;
+    std::uint32_t maxScroll = 1;
 
 private:
     bool ReadVariable(VurCIH* parent, QZStringC& out, bool create);
+
+    void* mZID = nullptr;
+    TextFormat* mFormat = nullptr;
 };
 
 class VurCharacterSpriteInstBase : public VurCharacterInst
@@ -156,6 +225,15 @@ class VurCharacterSpriteInstBase : public VurCharacterInst
 public:
     static constexpr std::uint32_t kPlaying = 0x40;
     static constexpr std::uint32_t kNotStarted = 0x80;
+    // Whether the host draws the sprite: decided once, on its first tick.
+    static constexpr std::uint32_t kCustomShift = 4;
+    static constexpr std::uint32_t kCustomMask = 0x30;
+    enum CustomState : std::uint32_t
+    {
+        kCustomUnknown = 0,
+        kCustomControl = 1,
+        kOrdinarySprite = 2,
+    };
 
     VurCharacterSpriteInstBase(std::uint32_t kind, const VurCharacter* c);
     ~VurCharacterSpriteInstBase() override;
@@ -172,6 +250,15 @@ public:
     VurDisplayList displayList;
     std::int32_t actionGuard = 0;
     std::int32_t lastQueuedFrame = -1;
+
+    std::uint32_t GetCustomState() const { return (flags & kCustomMask) >> kCustomShift; }
+    void SetCustomState(std::uint32_t state) { flags = (flags & ~kCustomMask) | (state << kCustomShift); }
+    bool IsCustomControl() const { return GetCustomState() == kCustomControl; }
+    // What the host's custom-control entry is handed: the "_type" member,
+    // the clip's "_target" path and its "_" members URL-encoded.
+    QZStringC customType;
+    QZStringC customTarget;
+    QZStringC customProperties;
 
     std::uint32_t ClipEventMask() const { return flags >> 8; }
     void AddClipEvents(std::uint32_t events) { flags |= events << 8; }

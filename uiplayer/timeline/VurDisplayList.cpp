@@ -303,13 +303,12 @@ VurCIH* VurDisplayList::instantiateCharacter(std::int32_t depth, const VurCharac
             text->initial = std::string(file.Text(character->at + vurformat::kTextInitial)).c_str();
             text->text = text->initial;
             text->variable = std::string(file.Text(character->at + vurformat::kTextVariable)).c_str();
-            text->alignment = file.U32(character->at + vurformat::kTextAlign);
-            text->boxAlignment = 3;
+            text->alignment = file.S32(character->at + vurformat::kTextAlign);
+            text->boxAlignment = VurCharacterTextInst::kNone;
             text->multiline = file.U32(character->at + vurformat::kTextMultiline) != 0;
             text->wordWrap = file.U32(character->at + vurformat::kTextWordWrap) != 0;
             text->SetText(parent);
-            text->state &= ~VurCharacterTextInst::kLaidOut;
-            text->state |= VurCharacterTextInst::kChanged | VurCharacterTextInst::kBound;
+            text->Change(VurCharacterTextInst::kPending);
         }
     }
     if (holder->GetCharacterInst() && holder->GetCharacterInst()->Character() != character)
@@ -379,7 +378,8 @@ VurCIH* VurDisplayList::placeObject(VurCIH* holder, std::int32_t depth, const Vu
     }
     if (holder->IsDynamicTextInst() && gVurInitParms.Flag(vurhost::VurInitParmsT::kDefaultMouseWheel) && target)
     {
-        target->mouseListenerSet.push_back(holder);
+        if (target->mouseListenerSet)
+            target->mouseListenerSet->add(holder);
         target->inputSet.push_back(holder);
     }
     if (holder->IsSpriteInst() && initObject && !initObject->isUndefined())

@@ -650,8 +650,13 @@ void ERFont::ChooseSize()
             chosenD = d;
         }
     }
-    if (chosen)
+    // Another size draws from other pages: the page selected for the size
+    // before is not this one's.
+    if (chosen && chosen != mpCurrentSize)
+    {
         mpCurrentSize = chosen;
+        mCurrentPage = -1;
+    }
 }
 
 void ERFont::Select(ERC*)

@@ -3,14 +3,20 @@
 // resource's length (32-bit big-endian each), then the strings, the keys and
 // the gender map. A table that reads answers every key it lists with a
 // terminated text inside what it read, and written back by the tools' writer
-// reads to the same table; one that does not read is empty.
+// reads to the same table; one that does not read is empty. Its texts go
+// through the UI's tag substitution as the movies' texts do, in buffers of
+// any size: the result ends inside the buffer, and a text nothing was
+// replaced in is left as it was.
 #include "fuzz/FuzzOps.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "tools/disc/gamedata/LocStringsWriter.h"
-#include "ui/core/LocStringTable.h"
+#include "ui/core/text/LocStringTable.h"
+#include "ui/core/text/UIQDTarget.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -104,6 +110,32 @@ void CheckRewrite(const StringTable& table)
     }
 }
 
+// A guard unit past the buffer shows a write beyond it.
+void CheckSubstitution(const unsigned short* text, int capacity, bool extras)
+{
+    constexpr unsigned short kGuard = 0xFEED;
+    std::size_t length = 0;
+    while (text[length])
+        ++length;
+    const std::size_t units = std::max(static_cast<std::size_t>(capacity), length + 1);
+    std::vector<unsigned short> buffer(units + 1, kGuard);
+    std::memcpy(buffer.data(), text, (length + 1) * sizeof(unsigned short));
+    const std::vector<unsigned short> before(buffer);
+    const unsigned short extra[] = {'x', '<', '{', 0};
+    const bool replaced = UIQDTarget::UIQDSubstitutionStrings(buffer.data(), capacity, extras ? extra : nullptr,
+                                                              extras ? extra : nullptr);
+    Check(buffer[units] == kGuard, "nothing written past the buffer", capacity);
+    if (!replaced)
+    {
+        Check(buffer == before, "a text without replacements is left alone", capacity);
+        return;
+    }
+    bool ended = false;
+    for (int i = 0; i < capacity && i < UIQDTarget::kScratchUnits && !ended; ++i)
+        ended = buffer[static_cast<std::size_t>(i)] == 0;
+    Check(ended, "a replaced text ends inside the buffer and the scratch", capacity);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
@@ -117,8 +149,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     fuzzops::Ops ops(input.ops);
     while (!ops.Done())
     {
-        switch (ops.Byte() % 4)
+        switch (ops.Byte() % 5)
         {
+        case 4: // a listed text through the substitution, in a buffer of any size
+        {
+            const std::size_t at = ops.U16();
+            const int capacity = 1 + ops.U16() % (UIQDTarget::kScratchUnits + 64);
+            if (!table.GetEntries().empty())
+                CheckSubstitution(table.GetEntries()[at % table.GetEntries().size()].second, capacity,
+                                  (ops.Byte() & 1) != 0);
+            break;
+        }
         case 0: // read again into the same table
             CheckRead(table, table.Load(parts.strings, parts.keys, parts.gender));
             break;

@@ -38,7 +38,7 @@ void SetPanesDefaultFont()
     ERFont* font = _globals.GetGameFont();
     if (!font)
         font = Services().AddGameFontRef();
-    Wrapper::SetDefaultFont(font);
+    GetPaneServices().SetDefaultFont(font);
 }
 
 void SetBlackBackground()
@@ -67,13 +67,6 @@ const char* HealthLanguageWord(int language)
 
 } // namespace
 
-void BackgroundPane::Draw(ERC* rc) const
-{
-    if (!IsDrawEnabled() || mBackground == 0)
-        return;
-    Services().DrawQuad(rc, mBackground, EVec2(0.0f, 0.0f), EVec2(1.0f, 1.0f), EVec4(1.0f, 1.0f, 1.0f, mAlpha));
-}
-
 // 1: the health warning.
 
 TheTavsNGCHealthWarningState::TheTavsNGCHealthWarningState() : StateMachineState(Tavs::kHealthWarning, -1) {}
@@ -89,7 +82,7 @@ std::string TheTavsNGCHealthWarningState::PictureName(bool pageB, bool wide, int
 
 void TheTavsNGCHealthWarningState::Startup()
 {
-    mpPane = std::make_unique<BackgroundPane>();
+    mpPane = GetPaneServices().MakeNoticePane();
     SetPanesDefaultFont();
     FrontEndServices& services = Services();
     const bool wide = services.IsWideScreen();
@@ -174,7 +167,7 @@ std::string TheTavsWiiNunchuckRequiredState::PictureName(bool wide, int language
 void TheTavsWiiNunchuckRequiredState::Startup()
 {
     TRCStateMachine::Monitor(true, 0);
-    mpPane = std::make_unique<BackgroundPane>();
+    mpPane = GetPaneServices().MakeNoticePane();
     SetPanesDefaultFont();
     FrontEndServices& services = Services();
     mPicture = services.AddPictureRef(PictureName(services.IsWideScreen(), services.GetTextLanguage()).c_str(), true);

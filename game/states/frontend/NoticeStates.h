@@ -13,24 +13,6 @@
 #include <memory>
 #include <string>
 
-// A pane that shows one picture over the whole screen at its alpha.
-class BackgroundPane : public WrapperPaneBase
-{
-public:
-    BackgroundPane() : WrapperPaneBase(0, 1) {}
-    // The picture's id (0: none); the one before is not released here.
-    void SetBackgroundShader(unsigned int id) { mBackground = id; }
-    unsigned int GetBackgroundShader() const { return mBackground; }
-    void SetAlpha(float alpha) { mAlpha = alpha; }
-    float GetAlpha() const { return mAlpha; }
-    // Nothing while drawing is off or without a picture.
-    void Draw(ERC* rc) const;
-
-private:
-    unsigned int mBackground = 0;
-    float mAlpha = 1.0f;
-};
-
 // The health warning: page A from the fade-in on, page B from 5.5 s, A
 // again from 10.5 s and B from 15.5 s; a button after 1.5 s or the time
 // reaching 20.5 s fades it out, and the attachment screen follows.
@@ -54,13 +36,13 @@ public:
     // and page B.
     static std::string PictureName(bool pageB, bool wide, int language);
 
-    const BackgroundPane* GetPane() const { return mpPane.get(); }
+    const NoticePane* GetPane() const { return mpPane.get(); }
     const Fader& GetFader() const { return mFader; }
     unsigned int GetPageA() const { return mPageA; }
     unsigned int GetPageB() const { return mPageB; }
 
 private:
-    std::unique_ptr<BackgroundPane> mpPane;
+    std::unique_ptr<NoticePane> mpPane;
     Fader mFader;
     unsigned int mPageA = 0;
     unsigned int mPageB = 0;
@@ -90,10 +72,10 @@ public:
     // The picture's name for a text language and screen shape.
     static std::string PictureName(bool wide, int language);
 
-    const BackgroundPane* GetPane() const { return mpPane.get(); }
+    const NoticePane* GetPane() const { return mpPane.get(); }
 
 private:
-    std::unique_ptr<BackgroundPane> mpPane;
+    std::unique_ptr<NoticePane> mpPane;
     Fader mFader;
     unsigned int mPicture = 0;
 };

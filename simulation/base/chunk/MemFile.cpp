@@ -246,7 +246,7 @@ int MemFile::Flush()
         Printf("MemFile: cannot open %s to write it back\n", mName.c_str());
         return kMemFileFlushFailed;
     }
-    int written = mSize ? file->WriteBytes(mpBuffer, mSize) : 0;
+    int written = mSize ? file->Write(mpBuffer, mSize) : 0;
     // A file that shrank must not keep its old tail behind the new image.
     if (written == mSize && file->SetSize(mSize) != 0)
         written = -1;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <new>
+#include <string>
 
 namespace
 {
@@ -114,13 +115,15 @@ private:
     bool mError = false;
 };
 
-class EnginePVNFile : public PVNFile
+// A disc or host file through the engine's file layer, with the name it was
+// opened by.
+class PVNFileImpl : public PVNFile
 {
 public:
-    explicit EnginePVNFile(EFile* file) : mpFile(file) {}
-    ~EnginePVNFile() override { _eorFileSys.Destroy(mpFile); }
-    EnginePVNFile(const EnginePVNFile&) = delete;
-    EnginePVNFile& operator=(const EnginePVNFile&) = delete;
+    PVNFileImpl(EFile* file, const char* name) : mpFile(file), mName(name) {}
+    ~PVNFileImpl() override { _eorFileSys.Destroy(mpFile); }
+    PVNFileImpl(const PVNFileImpl&) = delete;
+    PVNFileImpl& operator=(const PVNFileImpl&) = delete;
 
     int GetSize() override
     {
@@ -131,18 +134,32 @@ public:
     {
         return bytes < 0 ? -1 : static_cast<int>(mpFile->Read(destination, static_cast<unsigned long>(bytes)));
     }
-    int WriteBytes(unsigned char* source, int bytes) override
+    int Write(const void* source, int bytes) override
     {
         return bytes < 0 ? -1 : static_cast<int>(mpFile->Write(source, static_cast<unsigned long>(bytes)));
+    }
+    bool Seek(int position) override
+    {
+        if (position < 0)
+            return false;
+        mpFile->Seek(static_cast<unsigned int>(position), EFile::eSeekStart);
+        return mpFile->GetError() == 0 && mpFile->Tell() == static_cast<unsigned int>(position);
+    }
+    int Tell() override
+    {
+        const unsigned int position = mpFile->Tell();
+        return position > static_cast<unsigned int>(INT_MAX) ? -1 : static_cast<int>(position);
     }
     int SetSize(int size) override
     {
         auto* host = dynamic_cast<HostDiskFile*>(mpFile);
         return host && size >= 0 && host->SetLength(static_cast<unsigned int>(size)) ? 0 : -1;
     }
+    const char* GetName() override { return mName.c_str(); }
 
 private:
     EFile* mpFile;
+    std::string mName;
 };
 
 EFile* OpenEngineFile(const char* name, const char* mode)
@@ -168,7 +185,7 @@ PVNFile* EFilePVNFileManager::OpenFile(const char* name, bool write)
     EFile* file = OpenEngineFile(name, write ? "r+" : "r");
     if (!file)
         return nullptr;
-    auto* wrapped = new (std::nothrow) EnginePVNFile(file);
+    auto* wrapped = new (std::nothrow) PVNFileImpl(file, name);
     if (!wrapped)
         _eorFileSys.Destroy(file);
     return wrapped;

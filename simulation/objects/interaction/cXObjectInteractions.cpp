@@ -2,7 +2,6 @@
 // interactions serve a need, and the handshake by which two objects start a
 // joint animation together.
 #include "engine/core/EEngine.h"
-#include "simulation/base/tree/SimRand.h"
 #include "simulation/base/tree/TreeTable.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/catalog/ObjSelector.h"
@@ -21,6 +20,17 @@ constexpr float kSyncTimeout = 3.0f;
 constexpr short kBuildModeNoInteractionTile = 2;
 constexpr short kBuildModeVehicleLike = 12;
 constexpr int kEntryInteractionTile = 8;
+
+// The recheck's spread draws from a sequence of its own, not the
+// simulation's: the level's cut-aways ask as the camera sees objects, and a
+// draw from the shared sequence would make what the tavs do depend on what
+// is in view.
+int RecheckSpread()
+{
+    static unsigned int state = 1;
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state >> 16) & 15u);
+}
 } // namespace
 
 InteractionHooks::~InteractionHooks() = default;
@@ -69,7 +79,7 @@ bool cXObject::HasInteractions()
         return mHasInteractions;
     const int offered = GetData(kFieldNoInteractions) != 0 ? 0 : sHooks->CollectInteractionsForObject(this);
     mHasInteractions = offered > 0;
-    mNextInteractionsCheck = _framecount + (Rand() & 15) + 10;
+    mNextInteractionsCheck = _framecount + RecheckSpread() + 10;
     return mHasInteractions;
 }
 

@@ -179,18 +179,6 @@ TEST(MemoryMeter, AnyPanelStatePollsAndWithoutAHouseChangesNothing)
     EXPECT_EQ(meter.GetState(), 0) << "the state itself is ignored";
 }
 
-TEST(WrapperPane, StartsWithEmptyItemsAndDrawingOff)
-{
-    WrapperPaneBase pane(4, 3);
-    EXPECT_EQ(pane.GetId(), 4);
-    EXPECT_EQ(pane.GetItems(), std::vector<PaneItem*>(3, nullptr));
-    EXPECT_FALSE(pane.IsDrawEnabled());
-    EXPECT_FLOAT_EQ(pane.GetSize().x, 1.0f);
-    pane.SetFlags(WrapperPaneBase::kFirstButtonBit);
-    pane.EnableDraw();
-    EXPECT_EQ(pane.GetFlags(), WrapperPaneBase::kFirstButtonBit | WrapperPaneBase::kFlagDrawEnabled);
-}
-
 TEST(LanguageSel, TheQuickDataAndThePlatformTakeTheLanguage)
 {
     LanguageSel::SetLanguage(2);

@@ -43,11 +43,12 @@ class Language : public GameTextServices
 public:
     Language()
     {
-        Add("ok", "Okay");
-        Add("time format", "<hour>|<min>|<am-pm>");
-        Add("time seperator", ":");
-        Add("money_less_than_1000", "$<100s>");
-        Add("money_greater_than_999", "$<1000s>,<100s>");
+        AddUI("ok", "Okay");
+        AddUI("time format", "<hour>|<min>|<am-pm>");
+        AddUI("time seperator", ":");
+        AddUI("money_less_than_1000", "$<100s>");
+        AddUI("money_greater_than_999", "$<1000s>,<100s>");
+        mByName["ok"] = W("Okay (not a UI text)");
         mById[77] = W("Seventy-seven");
         SetGameTextServices(this);
         SetObjectShellServices(&mShell);
@@ -62,16 +63,19 @@ public:
         const auto found = mById.find(key);
         return found == mById.end() ? nullptr : found->second.c_str();
     }
-    const unsigned short* GetString(const char* name) override
-    {
-        const auto found = mByName.find(name);
-        return found == mByName.end() ? nullptr : found->second.c_str();
-    }
+    const unsigned short* GetString(const char* name) override { return Find(mByName, name); }
+    const unsigned short* GetUIString(const char* name) override { return Find(mByUIName, name); }
 
 private:
-    void Add(const char* name, const char* text) { mByName[name] = W(text); }
+    void AddUI(const char* name, const char* text) { mByUIName[name] = W(text); }
+    static const unsigned short* Find(const std::map<std::string, BString2>& texts, const char* name)
+    {
+        const auto found = texts.find(name);
+        return found == texts.end() ? nullptr : found->second.c_str();
+    }
 
     std::map<std::string, BString2> mByName;
+    std::map<std::string, BString2> mByUIName;
     std::map<unsigned int, BString2> mById;
     CareerShellServices mShell;
 };
@@ -79,7 +83,10 @@ private:
 TEST(GlobalTexts, AKeyTheLanguageLacksShowsItself)
 {
     Language language;
-    EXPECT_EQ(N(_globals.GetNewUIString("ok").c_str()), "Okay");
+    EXPECT_EQ(N(_globals.GetNewUIString("ok").c_str()), "Okay") << "a UI text by default";
+    EXPECT_EQ(N(_globals.GetNewUIString("ok", false).c_str()), "Okay (not a UI text)");
+    EXPECT_STREQ(_globals.GetNewUIString("time format", false).GetKey(), "time format")
+        << "a UI text is not found among the others";
     const ELocString missing = _globals.GetNewUIString("no_such_key", false);
     EXPECT_STREQ(missing.GetKey(), "no_such_key");
     EXPECT_EQ(missing.text, nullptr);

@@ -348,19 +348,19 @@ TEST_F(FrontEnd, TheNoticesWriteInTheGameFontTakingItWhenTheGlobalsHaveNone)
     ERFont taken;
     ERFont held;
     services.gameFont = &taken;
-    ERFont* const before = Wrapper::GetDefaultFont();
+    ERFont* const before = GetPaneServices().GetDefaultFont();
     {
         // Before the game's defaults: each screen takes its own reference.
         TheTavsNGCHealthWarningState warning;
-        Wrapper::SetDefaultFont(nullptr);
+        GetPaneServices().SetDefaultFont(nullptr);
         warning.Startup();
-        EXPECT_EQ(Wrapper::GetDefaultFont(), &taken);
+        EXPECT_EQ(GetPaneServices().GetDefaultFont(), &taken);
         EXPECT_EQ(services.gameFontRefs, 1);
         warning.Shutdown();
         TheTavsWiiNunchuckRequiredState attachment;
-        Wrapper::SetDefaultFont(nullptr);
+        GetPaneServices().SetDefaultFont(nullptr);
         attachment.Startup();
-        EXPECT_EQ(Wrapper::GetDefaultFont(), &taken);
+        EXPECT_EQ(GetPaneServices().GetDefaultFont(), &taken);
         EXPECT_EQ(services.gameFontRefs, 2);
         attachment.Shutdown();
     }
@@ -369,16 +369,16 @@ TEST_F(FrontEnd, TheNoticesWriteInTheGameFontTakingItWhenTheGlobalsHaveNone)
         _globals.SetGameFont(&held);
         TheTavsNGCHealthWarningState warning;
         warning.Startup();
-        EXPECT_EQ(Wrapper::GetDefaultFont(), &held);
+        EXPECT_EQ(GetPaneServices().GetDefaultFont(), &held);
         warning.Shutdown();
         TheTavsWiiNunchuckRequiredState attachment;
         attachment.Startup();
-        EXPECT_EQ(Wrapper::GetDefaultFont(), &held);
+        EXPECT_EQ(GetPaneServices().GetDefaultFont(), &held);
         attachment.Shutdown();
         EXPECT_EQ(services.gameFontRefs, 2);
         _globals.SetGameFont(nullptr);
     }
-    Wrapper::SetDefaultFont(before);
+    GetPaneServices().SetDefaultFont(before);
 }
 
 } // namespace

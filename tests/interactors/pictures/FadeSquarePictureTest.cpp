@@ -1,7 +1,13 @@
 // The pointer's ground square drawn headless from the demo disc: once at
 // full size and once a quarter of a second into a pulsing fade, side by
-// side over a grass-green frame; the picture matches its golden.
+// side over a grass-green frame; and on the demo lot of the island, drawn
+// through the level's order table by the active interactor, beside a cursor
+// model of its set; the pictures match their goldens.
 #include "interactors/pointer/FadeSquare.h"
+
+#include "interactors/core/InteractorManager.h"
+#include "level/resource/ERLevel.h"
+#include "presentation/house/EHouse.h"
 
 #include "engine/formats/graphics/ERModel.h"
 #include "engine/formats/graphics/ERShader.h"
@@ -53,6 +59,108 @@ TEST_F(FadeSquarePicture, AFullSquareAndAPulsingOneMatchTheirGolden)
     pulsing.Draw(rc, EVec3(1.0f, 0.9f, 0.5f));
     Execute(rc);
     ExpectGolden("fade-square.png");
+}
+
+// Player 0's active interactor as the square's user: its set holds a
+// cursor model, its entry is filed at its position, and its draw puts the
+// square and the cursor on the ground.
+class LotMarker : public InteractorModule::Interactor
+{
+public:
+    static constexpr const char* kCursorName = "CURSOR_DIAMOND_SHADOW";
+
+    LotMarker() : Interactor(InteractorModule::kDirectControl) {}
+    void OnCreate() override
+    {
+        static const InteractorModule::ToolResources kList{true, {kCursorName}, {}, false, 0, false};
+        InteractorModule::InteractorManager::GetVisualizer()->CreateResources(*this, kList);
+    }
+    void OnDestroy() override { InteractorModule::InteractorManager::GetVisualizer()->DestroyResources(*this); }
+    void OnStart(const InteractorParams*) override {}
+    void OnStop() override {}
+    void PreDraw(InteractorModule::InteractorVisualizer& visualizer) override
+    {
+        visualizer.FilePlayerEntry(*this, GetPositionField());
+    }
+    void Draw(InteractorModule::InteractorVisualizer& visualizer) override
+    {
+        ++draws;
+        square.Draw(InteractorModule::InteractorVisualizer::s_pERC, EVec3(1.0f, 0.9f, 0.5f));
+        EMat4 place;
+        place.SetRow(3, cursorAt, 1.0f);
+        visualizer.DrawResource(*this, EResourceManager::CalcId(kCursorName), InteractorModule::green, place);
+    }
+
+    InteractorModule::FadeSquare square;
+    EVec3 cursorAt;
+    int draws = 0;
+};
+
+// The rooms' and the outside's daylight, and the sky lit by its own colour.
+class IslandDaylight : public RoomDaylight
+{
+public:
+    IslandDaylight() : RoomDaylight(EVec3(0.45f, 0.45f, 0.5f)) { sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f); }
+    ELights* GetSkyLights() override { return &sky; }
+    ELights sky;
+};
+
+TEST_F(FadeSquarePicture, OnTheDemoLotTheActiveInteractorDrawsTheSquareAndItsCursorThroughTheLevel)
+{
+    BeginFrame(GXColor{0, 0, 0, 255});
+    ERLevel* level = LoadLevel("Global");
+    ASSERT_NE(level, nullptr);
+    mModel = _modelman.AddRef("CURSOR_SQUARE");
+    ASSERT_NE(mModel, nullptr);
+    EResource* cursor = _modelman.AddRef(LotMarker::kCursorName);
+    ASSERT_NE(cursor, nullptr);
+
+    // The house presentation over the level: the interactor's entry goes
+    // into the level's order table through it.
+    EHouse house(EVec2(), 0, false);
+    ASSERT_EQ(house.GetCurrentERLevel(), level);
+    SetCurHouse(&house);
+    // A morning's light in place of the house's own, which has no day.
+    IslandDaylight daylight;
+    level->SetLightQueries(&daylight);
+    using namespace InteractorModule;
+    InstallInteractorVisualizer();
+    InteractorManager::SetCreator(kDirectControl, [] { return static_cast<Interactor*>(new LotMarker()); });
+    InteractorManager::InteractorParams players{1, 1};
+    InteractorManager& manager = *InteractorManager::GetSingleton();
+    manager.Initialize(players);
+    Interactor::InteractorParams start;
+    start.type = kDirectControl;
+    start.player = 0;
+    ASSERT_TRUE(manager.ChangeActiveInteractor(&start));
+    manager.Update(0.0f);
+    auto* marker = static_cast<LotMarker*>(manager.GetPlayerInteractor(0, kAnyInteractor));
+    ASSERT_NE(marker, nullptr);
+
+    // On the demo lot (x 8..32, y 8..24): the square at full size, waiting
+    // for its fade, the cursor a little beside it.
+    const EVec3 at(20.0f, 16.0f, 0.05f);
+    marker->SetPosition(at);
+    marker->cursorAt = EVec3(21.5f, 16.0f, 0.05f);
+    marker->square.StartDraw(at, false);
+    ASSERT_TRUE(marker->square.HasModel());
+
+    E3DWindow camera;
+    Aim(camera, EVec3(20.5f, 12.5f, 3.0f), EVec3(20.75f, 16.0f, 0.0f), 0.5f, 400.0f, 50.0f);
+    ERC* rc = Open(camera);
+    ASSERT_NE(rc, nullptr);
+    InteractorManager::GetVisualizer()->SetupDrawCallback(&house, 0);
+    level->Draw(rc);
+    EXPECT_EQ(marker->draws, 1) << "the entry reached the level's order table";
+    Execute(rc);
+
+    InteractorManager::DestroySingleton();
+    InteractorManager::SetCreator(kDirectControl, nullptr);
+    InteractorManager::SetVisualizerHooks({});
+    SetCurHouse(nullptr);
+    level->SetLightQueries(nullptr);
+    _modelman.DelRef(cursor, kDelRefDefault);
+    ExpectGolden("fade-square-on-lot.png");
 }
 
 // Every model and shader a tool loads when it is made is on the disc.

@@ -54,27 +54,47 @@ void AfterDueAlarms()
 }
 
 // A press before the program has installed its callback (a run told to stop
-// after its first frames, a termination signal during start-up) waits for
-// the callback instead of being lost; the host's reset forgets it.
+// after its first frames, a termination signal during start-up, a game that
+// presses reset before the console's event thread is up) waits for the
+// callback instead of being lost; the host's reset forgets it.
 TEST(OSReset, APressBeforeTheCallbackReachesItOnceItIsInstalled)
 {
-    OSInitSemaphore(&gPressed, 0);
-    OSPowerCallback old = OSSetPowerCallback(nullptr);
-    OSHostPressPowerButton();
-    AfterDueAlarms();
-    OSSetPowerCallback(OnPower);
-    AfterDueAlarms();
-    EXPECT_EQ(OSTryWaitSemaphore(&gPressed), 1);
-    EXPECT_TRUE(gInterruptsDisabled);
+    struct Button
+    {
+        const char* name;
+        void (*press)();
+        void (*install)(void (*callback)());
+    };
+    const Button buttons[] = {
+        {"power", OSHostPressPowerButton, [](void (*callback)()) { OSSetPowerCallback(callback); }},
+        {"reset", OSHostPressResetButton, [](void (*callback)()) { OSSetResetCallback(callback); }},
+    };
+    OSPowerCallback oldPower = OSSetPowerCallback(nullptr);
+    OSResetCallback oldReset = OSSetResetCallback(nullptr);
+    for (const Button& button : buttons)
+    {
+        SCOPED_TRACE(button.name);
+        OSInitSemaphore(&gPressed, 0);
+        gInterruptsDisabled = false;
+        button.install(nullptr);
+        button.press();
+        AfterDueAlarms();
+        button.install(OnPower);
+        AfterDueAlarms();
+        EXPECT_EQ(OSTryWaitSemaphore(&gPressed), 1);
+        EXPECT_TRUE(gInterruptsDisabled);
 
-    OSSetPowerCallback(nullptr);
-    OSHostPressPowerButton();
-    AfterDueAlarms();
-    OSHostReset();
-    OSSetPowerCallback(OnPower);
-    AfterDueAlarms();
-    EXPECT_EQ(OSGetSemaphoreCount(&gPressed), 0);
-    OSSetPowerCallback(old);
+        button.install(nullptr);
+        button.press();
+        AfterDueAlarms();
+        OSHostReset();
+        button.install(OnPower);
+        AfterDueAlarms();
+        EXPECT_EQ(OSGetSemaphoreCount(&gPressed), 0);
+        button.install(nullptr);
+    }
+    OSSetPowerCallback(oldPower);
+    OSSetResetCallback(oldReset);
 }
 
 void ExitHandler(OSHostExitReason reason)

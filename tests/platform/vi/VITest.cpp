@@ -1,4 +1,5 @@
 #include "platform/vi/VI.h"
+#include "platform/ai/AI.h"
 #include "platform/host/VideoSink.h"
 #include "platform/os/OS.h"
 
@@ -133,9 +134,10 @@ TEST(VI, TheSinkIsAskedWhetherItKeepsTheFrameItIsHandedNext)
     VIHostSetVideoSink(nullptr);
 }
 
-// A scripted run's frames each see one retrace of time and two retraces run
-// on the frame's own thread, so that which frame a swap falls in never
-// depends on the host; the retrace thread meanwhile runs none of its own.
+// A scripted run's frames each see two retraces of time, the two retraces
+// that run on the frame's own thread, so that which frame a swap falls in
+// never depends on the host; the retrace thread meanwhile runs none of its
+// own.
 TEST(VI, AFrameClocksFramesEachRunTwoRetracesOnTheirOwnThread)
 {
     VIInit();
@@ -144,12 +146,15 @@ TEST(VI, AFrameClocksFramesEachRunTwoRetracesOnTheirOwnThread)
     OSSleepTicks(OSMillisecondsToTicks(20));
     const std::uint32_t start = VIGetRetraceCount();
     const OSTime time = OSGetTime();
+    const std::uint64_t sound = AIHostGetFrameCount();
     OSSleepTicks(OSMillisecondsToTicks(50));
     EXPECT_EQ(VIGetRetraceCount(), start) << "the retrace thread idles";
     VIHostBeginFrame();
     VIHostBeginFrame();
     EXPECT_EQ(VIGetRetraceCount() - start, 4u);
-    EXPECT_EQ(OSGetTime() - time, 2 * (OSMillisecondsToTicks(1000) / 60));
+    EXPECT_EQ(OSGetTime() - time, 4 * (OSMillisecondsToTicks(1000) / 60));
+    // The sound of the same 4/60 s: 13 whole frames of 160 samples at 32 kHz.
+    EXPECT_EQ(AIHostGetFrameCount() - sound, 13u);
     VIWaitForRetrace();
     EXPECT_EQ(VIGetRetraceCount() - start, 5u) << "a wait runs its retrace itself";
     VIHostSetFrameClock(false, true);

@@ -2,7 +2,9 @@
 // classes made by init actions and the built-in objects in frame code.
 #include "tests/support/VurClipTree.h"
 #include "uiplayer/clip/VurCIH.h"
+#include "uiplayer/object/VurGC.h"
 #include "uiplayer/object/VurNativeHash.h"
+#include "uiplayer/value/VurSimpleValues.h"
 
 #include <gtest/gtest.h>
 
@@ -774,4 +776,151 @@ place 2 1 name "b"
     EXPECT_EQ(drag->bounds[0], -9999.0f);
     EXPECT_EQ(tree.run.RunActions("stopdrag").error, "");
     EXPECT_EQ(tree.Target().GetDragPos(0)->clip, nullptr);
+}
+
+TEST(VurClipScripts, InitializeConstructAndUnloadActionsRunAtOnceAsTheClipsOwnFunctions)
+{
+    const char movie[] = R"(movie version 8 stage 640 480 frame 20
+sprite 1
+frame
+end
+frame
+place 1 1 name "clip"
+event 0x200 0 {
+  push "local", "kept here"
+  definelocal
+  push "this"
+  getvariable
+  push "seen"
+  push "initialize"
+  setmember
+  pushstringgetvar "local"
+  trace
+}
+event 0x40000 0 {
+  push "this"
+  getvariable
+  push "_name"
+  getmember
+  push " constructed"
+  add2
+  trace
+}
+event 0x4 0 {
+  push "unload"
+  trace
+}
+frame
+action {
+  push "clip.seen"
+  getvariable
+  trace
+  push "clip.local"
+  getvariable
+  typeof
+  trace
+}
+frame
+remove 1
+)";
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(movie)) << tree.error;
+    tree.Tick();
+    EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: kept here", "VurTrace: clip constructed"}));
+    tree.Traces().clear();
+    tree.Tick();
+    // The local stayed the action's own.
+    EXPECT_EQ(tree.Traces(), (std::vector<std::string>{"VurTrace: initialize", "VurTrace: undefined"}));
+    tree.Traces().clear();
+    tree.Tick();
+    ASSERT_FALSE(tree.Traces().empty());
+    EXPECT_EQ(tree.Traces()[0], "VurTrace: unload");
+}
+
+TEST(VurClipScripts, AJumpReplaysFromTheStartBackwardsFromTheCurrentFrameForwardAndStepsOneFrameDirectly)
+{
+    // Frames from 1: "a" on 1, "b" on 2, "c" on 3, and on 5 "b" moves and
+    // "c" goes.
+    const char movie[] = R"(movie version 8 stage 640 480 frame 20
+shape 1 bounds 0 0 10 10
+sprite 2
+frame
+place 1 1 name "a"
+frame
+place 2 1 name "b"
+frame
+place 3 1 name "c"
+frame
+frame
+place 2 -1 move matrix 1 0 0 1 7 8
+remove 3
+end
+frame
+place 1 2 name "clip"
+)";
+    const struct
+    {
+        int from; // frames from 1
+        int to;
+        const char* children;
+    } cases[] = {
+        {5, 1, "1 a #1\n"},
+        {2, 5, "1 a #1\n2 b #1\n"},
+        {2, 3, "1 a #1\n2 b #1\n3 c #1\n"},
+    };
+    for (const auto& c : cases)
+    {
+        VurClipTree tree;
+        ASSERT_TRUE(tree.Load(movie)) << tree.error;
+        tree.Tick();
+        VurCIH* clip = tree.At({1});
+        ASSERT_NE(clip, nullptr);
+        clip->SetIsPlaying(false);
+        clip->jumpToFrame(c.from - 1);
+        VurCIH* b = tree.At({1, 2});
+        clip->jumpToFrame(c.to - 1);
+        std::string children;
+        const std::string all = tree.Print();
+        for (std::size_t at = 0; at < all.size();)
+        {
+            const std::size_t end = all.find('\n', at);
+            const std::string line = all.substr(at, end - at + 1);
+            if (line.rfind("    ", 0) == 0)
+                children += line.substr(4);
+            at = end + 1;
+        }
+        EXPECT_EQ(children, c.children) << c.from << " to " << c.to;
+        EXPECT_EQ(clip->CurrentFrame(), c.to - 1);
+        if (c.from == 2 && c.to == 5)
+        {
+            // The current frame's place is replayed with the move, so "b"
+            // stays the clip it was and only moves.
+            EXPECT_EQ(tree.At({1, 2}), b);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->GetPositionMatrixConst().tx, 7.0f);
+        }
+    }
+}
+
+TEST(VurClipScripts, ARemovedClipsScriptSlotsLetItGoWhileTheDisplayListsLinksAreLeftToTheList)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(ClipMovie("stop\npush \"clip\", \"copy\", 5\nclonesprite\n"
+                                    "push \"clip\", \"after\", 6\nclonesprite\n"
+                                    "push \"saved\"\npush \"copy\"\ngetvariable\nsetvariable\n"
+                                    "push \"copy\"\nremovesprite")))
+        << tree.error;
+    tree.Tick();
+    VurAnimationTarget::CleanRemList();
+    VurGC::CleanUnreachable();
+    VurValue* saved = tree.Root()->GetNativeHash()->Lookup(QZStringC("saved"));
+    ASSERT_NE(saved, nullptr);
+    // A member table's slot is a plain one: it takes the undefined value.
+    EXPECT_EQ(saved, static_cast<VurValue*>(gpUndefinedValue));
+    // The siblings on both sides of the removed clip are still linked.
+    EXPECT_EQ(tree.At({1})->Next(), tree.At({6}));
+    ASSERT_NE(tree.At({6}), nullptr);
+    EXPECT_EQ(tree.At({6})->Previous(), tree.At({1}));
+    EXPECT_EQ(tree.run.RunActions("push \"_level0.after._name\"\ngetvariable\ntrace").error, "");
+    EXPECT_EQ(tree.Traces().back(), "VurTrace: after");
 }

@@ -1,8 +1,10 @@
 #include "uiplayer/player/VurTarget.h"
 #include "tests/support/VurScriptRun.h"
+#include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
+#include "uiplayer/timeline/VurLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,35 @@ TEST(VurTarget, TakesItsCapacitiesFromTheStartUpWordsAndGivesTheCurrentTargetBac
         EXPECT_EQ(gpCurrentTargetRuv, nullptr);
     }
     EXPECT_EQ(gpDefualtTarget, nullptr);
+    VurTimelineShutdown();
+}
+
+TEST(VurTarget, ShutdownReleasesTheZombieRootsThatStillCountReferencesAndItsLoaderAndLinker)
+{
+    VurScriptRun run;
+    vurhost::VurInitParmsT parms;
+    VurTimelineInitialize(parms);
+    {
+        VurTarget target(parms);
+        ASSERT_NE(target.Loader(), nullptr);
+        ASSERT_NE(target.Linker(), nullptr);
+        target.Loader()->Load("menu");
+        // A root whose movie's code is still referenced waits as a zombie.
+        VurCIH* zombie = VurCIH::Create(nullptr, nullptr);
+        zombie->AddRef();
+        zombie->AddRef();
+        zombie->IncZombieCount();
+        zombie->SetCIHState(VurCIH::kZombie);
+        VurZombieVector::Push(zombie);
+        VurUpdateZombieVector(false);
+        EXPECT_EQ(VurZombieVector::Zombies().size(), 1u);
+        target.Shutdown();
+        EXPECT_TRUE(VurZombieVector::Zombies().empty());
+        EXPECT_EQ(zombie->GetCIHState(), VurCIH::kRemoved);
+        EXPECT_EQ(target.Loader(), nullptr);
+        EXPECT_EQ(target.Linker(), nullptr);
+        zombie->Release();
+    }
     VurTimelineShutdown();
 }
 

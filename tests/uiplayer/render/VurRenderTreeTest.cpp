@@ -1,6 +1,7 @@
 #include "uiplayer/render/VurRenderTree.h"
 #include "tests/support/VurClipTree.h"
 #include "uiplayer/clip/VurCIH.h"
+#include "uiplayer/clip/VurTextField.h"
 #include "uiplayer/render/VurRenderItem.h"
 #include "uiplayer/render/VurRenderingContext.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
@@ -286,7 +287,8 @@ place 2 8 name "e"
     EXPECT_EQ(item->box.xMax, 40.0f);
     EXPECT_EQ(item->highestScroll, 2u);
 
-    tree.At({1})->GetDynamicTextInst()->text = "Bye";
+    tree.At({1})->GetDynamicTextInst()->SetTextValue(QZStringC("Bye"));
+    tree.At({1})->GetDynamicTextInst()->Change(VurCharacterTextInst::kTextChanged);
     Draw(tree);
     EXPECT_EQ(requests.size(), 2u);
     // The replaced layout went back to the host.

@@ -600,10 +600,11 @@ place 2 2 name "label"
     EXPECT_STREQ(tree.At({2})->GetDynamicTextInst()->text.c_str(), "$literal");
 
     tree.Root()->GetNativeHash()->Set("score", VurInteger::Create(12));
-    score->state = 0;
+    score->state = VurCharacterTextInst::kLaidOut;
     score->UpdateText(tree.Root());
     EXPECT_STREQ(score->text.c_str(), "12");
-    EXPECT_EQ(score->state, VurCharacterTextInst::kChanged);
+    // The new text makes the layout stale.
+    EXPECT_EQ(score->state, VurCharacterTextInst::kTextChanged | VurCharacterTextInst::kPending);
 }
 
 TEST(VurTimeline, AFullNewInstanceListTicksTheNewSpriteAtOnceAndAFullReleaseListCleansFirst)
@@ -995,7 +996,7 @@ TEST(VurTimeline, TheTargetsHolderSlotsFollowAReplacedClipAndTheSetsMoveNoCounts
     VurObject* function = VurObject::Create();
     target.SetInterval(function, 10.0f, gpUndefinedValue, {clip, VurInteger::Create(4)});
     target.inputSet.push_back(clip);
-    target.listenerSet.push_back(clip);
+    target.listenerSet->add(clip);
     target.inputMask = clip;
     VurAnimationTarget::AddNewInst(clip);
     target.AddActionBack(tree.File(), 1, clip, gNullInput);
@@ -1003,22 +1004,24 @@ TEST(VurTimeline, TheTargetsHolderSlotsFollowAReplacedClipAndTheSetsMoveNoCounts
     const std::uint32_t otherCount = other->getRefCount();
 
     // With a clip in its place the sets and the mask follow it; the
-    // counted slots (timer parameter, new instance, queued action) move
+    // counted slots (timer parameter, new instance, queued action, key
+    // listener) move
     // their references, and the parameter then gives way to undefined.
     ReplaceReferences(clip, other);
     EXPECT_EQ(target.inputSet, (std::vector<VurCIH*>{other}));
-    EXPECT_EQ(target.listenerSet, (std::vector<VurCIH*>{other}));
+    EXPECT_EQ(target.listenerSet->Count(), 1);
+    EXPECT_TRUE(target.listenerSet->has(other));
     EXPECT_EQ(target.inputMask, other);
     EXPECT_EQ(target.Timers()[0].params[0], gpUndefinedValue);
     EXPECT_EQ(target.Timers()[0].params[1]->toInteger(), 4);
     EXPECT_EQ(target.Queue().GetDequeLocation(0)->holder, other);
-    EXPECT_EQ(clip->getRefCount(), clipCount - 3);
-    EXPECT_EQ(other->getRefCount(), otherCount + 2);
+    EXPECT_EQ(clip->getRefCount(), clipCount - 4);
+    EXPECT_EQ(other->getRefCount(), otherCount + 3);
 
     // Without one they let it go.
     ReplaceReferences(other, nullptr);
     EXPECT_TRUE(target.inputSet.empty());
-    EXPECT_TRUE(target.listenerSet.empty());
+    EXPECT_EQ(target.listenerSet->Count(), 0);
     EXPECT_EQ(target.inputMask, nullptr);
     EXPECT_EQ(target.Queue().GetDequeLocation(0)->holder, nullptr);
     EXPECT_EQ(other->getRefCount(), otherCount);

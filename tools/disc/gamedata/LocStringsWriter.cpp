@@ -2,9 +2,10 @@
 
 #include "foundation/io/ByteOrder.h"
 #include "foundation/io/EChecksum.h"
-#include "ui/core/LocStringsFormat.h"
+#include "ui/core/text/LocStringsFormat.h"
 
 #include <cctype>
+#include <cstring>
 #include <sstream>
 
 namespace tavsdisc
@@ -12,6 +13,8 @@ namespace tavsdisc
 
 namespace
 {
+
+constexpr char kUIPrefix[] = "ui:";
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
@@ -37,7 +40,9 @@ std::string Trim(const std::string& s)
     return s.substr(a, b - a);
 }
 
-bool ParseKey(const std::string& word, std::uint32_t& key)
+} // namespace
+
+bool ParseLocKey(const std::string& word, std::uint32_t& key)
 {
     if (word.empty())
         return false;
@@ -48,9 +53,17 @@ bool ParseKey(const std::string& word, std::uint32_t& key)
         key = static_cast<std::uint32_t>(std::stoull(word));
         return key != 0;
     }
-    key = EChecksum::ComputeSymbol(word.c_str(), 0);
+    // A UI text's name is hashed on from the hash of its prefix, as the UI
+    // looks it up.
+    if (word.rfind(kUIPrefix, 0) == 0)
+        key = EChecksum::ComputeSymbol(word.c_str() + std::strlen(kUIPrefix), EChecksum::ComputeSymbol(kUIPrefix, 0));
+    else
+        key = EChecksum::ComputeSymbol(word.c_str(), 0);
     return key != 0;
 }
+
+namespace
+{
 
 // UTF-8 to UTF-16; false on a malformed sequence or a zero character, which
 // would end the text early.
@@ -145,13 +158,13 @@ bool CompileLocText(const std::string& text, LocStringsDesc& desc, std::string& 
         {
             std::uint32_t key = 0;
             std::uint32_t female = 0;
-            if (!ParseKey(Trim(left.substr(7)), key) || !ParseKey(Trim(right), female))
+            if (!ParseLocKey(Trim(left.substr(7)), key) || !ParseLocKey(Trim(right), female))
                 return fail("female KEY = KEY wanted, each a name or a number above 0");
             desc.female.emplace_back(key, female);
             continue;
         }
         LocStringsDesc::Text entry;
-        if (!ParseKey(left, entry.key))
+        if (!ParseLocKey(left, entry.key))
             return fail("the key \"" + left + "\" is neither a name nor a number from 1 to 4294967295");
         if (!Widen(right, entry.text))
             return fail("the text is no UTF-8 or holds a zero character");

@@ -5,7 +5,8 @@
 //   female KEY = KEY2   the female form of KEY is KEY2's text (gender map)
 //
 // KEY is a key id in decimal, or a name whose hash is the key (as resource
-// names are hashed). "LANG.loc" compiles to "LANG.strings" and "LANG.keys";
+// names are hashed); "ui:NAME" is the UI text NAME, whose key is NAME hashed
+// on from the hash of "ui:". "LANG.loc" compiles to "LANG.strings" and "LANG.keys";
 // "loc.gender.loc" holds only female lines and compiles to "loc.gender".
 #pragma once
 
@@ -35,5 +36,8 @@ void WriteLocStrings(const LocStringsDesc& desc, std::vector<std::uint8_t>& stri
 std::vector<std::uint8_t> WriteLocGender(const LocStringsDesc& desc);
 // False with a message naming the line.
 bool CompileLocText(const std::string& text, LocStringsDesc& desc, std::string& error);
+// The key a KEY of the source stands for; false for one that is neither a
+// number above 0 nor a name, or whose hash is 0.
+bool ParseLocKey(const std::string& word, std::uint32_t& key);
 
 } // namespace tavsdisc

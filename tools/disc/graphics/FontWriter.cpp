@@ -6,6 +6,8 @@
 #include "tools/disc/ByteWriter.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/disc/LineReader.h"
+#include "tools/disc/graphics/ShaderWriter.h"
+#include "tools/disc/graphics/TextureWriter.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -336,6 +338,67 @@ bool CompileFontText(const std::string& text, const std::string& name, FontDesc&
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return ok;
+}
+
+std::string FontPageShaderName(const std::string& name, int nominal, std::size_t page)
+{
+    return name + "_" + std::to_string(nominal) + "_" + std::to_string(page);
+}
+
+std::string FontPageTextureName(const std::string& shader)
+{
+    return shader + "_PAGE";
+}
+
+bool MakeFontPageResources(const FontDesc& desc, const std::string& name, const std::vector<FontPageImage>& pages,
+                           std::vector<FontPageResource>& out, std::string& error)
+{
+    // The pages come size by size, in the order the sizes list them.
+    std::size_t next = 0;
+    for (const FontSizeDesc& size : desc.sizes)
+    {
+        for (std::size_t p = 0; p < size.pages.size(); ++p, ++next)
+        {
+            if (next >= pages.size())
+            {
+                error = "the font names more pages than it has images";
+                return false;
+            }
+            const FontPageImage& page = pages[next];
+            const std::string shader = FontPageShaderName(name, size.nominal, p);
+            const std::string texture = FontPageTextureName(shader);
+            TextureImage image;
+            image.width = static_cast<std::uint16_t>(page.width);
+            image.height = static_cast<std::uint16_t>(page.height);
+            // 32-bit texels, red first: white, the coverage as alpha.
+            image.format = 133;
+            image.bitsPerPixel = 32;
+            // The glyph loop reads a cell row from its last texel row at the
+            // top of the screen to its first at the bottom: each row of
+            // cells goes in upside down.
+            Bytes texels(page.pixels.size() * 4, 0xFF);
+            const auto width = static_cast<std::size_t>(page.width);
+            const int cell = size.cellHeight;
+            for (int y = 0; y < page.height; ++y)
+            {
+                const int band = cell > 0 ? y / cell : 0;
+                const bool inBand = cell > 0 && (band + 1) * cell <= page.height;
+                const int to = inBand ? band * cell + (cell - 1 - y % cell) : y;
+                for (std::size_t x = 0; x < width; ++x)
+                    texels[(static_cast<std::size_t>(to) * width + x) * 4 + 3] =
+                        page.pixels[static_cast<std::size_t>(y) * width + x];
+            }
+            image.levels.push_back(std::move(texels));
+            out.push_back(
+                {"textures", ResourceId(texture),
+                 MakeDataHeader(EFormats::kTextures.maxVersion, EFormats::kTextures.magic, MakeTexturePayload(image))});
+            Bytes file;
+            if (!CompileShaderText("shader\nsort 0\npass\ntexture " + texture + "\npassflags 0x48\n", file, error))
+                return false;
+            out.push_back({"shaders", ResourceId(shader), std::move(file)});
+        }
+    }
+    return true;
 }
 
 } // namespace tavsdisc

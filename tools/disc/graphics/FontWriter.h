@@ -88,4 +88,19 @@ inline std::uint32_t FontPairKey(std::uint32_t c1, std::uint32_t c2)
 bool CompileFontText(const std::string& text, const std::string& name, FontDesc& desc,
                      std::vector<FontPageImage>& pages, std::string& error);
 
+// What the pages draw with: for each page of the compiled description a
+// texture named "<shader>_PAGE" (white, its alpha the glyphs' coverage)
+// and the blended shader the font names, which shows it.
+struct FontPageResource
+{
+    std::string folder;
+    std::uint32_t id = 0;
+    Bytes data;
+};
+bool MakeFontPageResources(const FontDesc& desc, const std::string& name, const std::vector<FontPageImage>& pages,
+                           std::vector<FontPageResource>& out, std::string& error);
+// The names of page `page` of size `nominal`: its shader, and its texture.
+std::string FontPageShaderName(const std::string& name, int nominal, std::size_t page);
+std::string FontPageTextureName(const std::string& shader);
+
 } // namespace tavsdisc

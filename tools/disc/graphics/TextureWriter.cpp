@@ -381,4 +381,23 @@ bool CompileTextureText(const std::string& text, TextureImage& out, std::string&
     return true;
 }
 
+TextureImage TextureFromCoverage(int width, int height, const std::vector<std::uint8_t>& coverage)
+{
+    const auto w = static_cast<std::uint32_t>(width);
+    const auto h = static_cast<std::uint32_t>(height);
+    Bytes linear(static_cast<std::size_t>(w) * h * 4, 0xFF);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h && i < coverage.size(); ++i)
+        linear[4 * i + 3] = coverage[i];
+    Bytes tiled(GXTexture::LevelSize(GX_TF_RGBA8, w, h));
+    GXTexture::Tile(GX_TF_RGBA8, linear.data(), w, h, tiled.data());
+    TextureImage out;
+    out.flags = 0x80;
+    out.width = static_cast<std::uint16_t>(width);
+    out.height = static_cast<std::uint16_t>(height);
+    out.format = 1;
+    out.bitsPerPixel = 32;
+    out.levels.push_back(std::move(tiled));
+    return out;
+}
+
 } // namespace tavsdisc

@@ -64,4 +64,9 @@ bool TextureFromPng(const std::filesystem::path& path, bool mips, TextureImage& 
 //   alpha A                           (every texel's alpha, 0 to 255)
 bool CompileTextureText(const std::string& text, TextureImage& out, std::string& error);
 
+// A texture of white texels whose alpha is the coverage given row by row (a
+// font page's glyphs), 32-bit in the processor's tiles as the texture text
+// makes them.
+TextureImage TextureFromCoverage(int width, int height, const std::vector<std::uint8_t>& coverage);
+
 } // namespace tavsdisc

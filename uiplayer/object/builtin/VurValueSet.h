@@ -119,6 +119,31 @@ public:
         }
     }
 
+    // The same walk for a replacement pass: a slot the callback leaves
+    // without a usable value (null, undefined or a holder not defined) is
+    // emptied, and the reference it was given goes.
+    void ReplaceReferences(VurValue* owner, const char* label, int kind)
+    {
+        if (!VurValue::sReferenceRegistrationCb)
+            return;
+        for (std::uint16_t k = 0; k < mCapacity; ++k)
+        {
+            if (!mSlots[k])
+                continue;
+            VurValue* before = mSlots[k];
+            VurValue::sReferenceRegistrationCb(owner, mSlots[k], label, kind);
+            VurValue* now = mSlots[k];
+            if (now == before)
+                continue;
+            if (now && now->getIsDefined())
+                continue;
+            mSlots[k] = nullptr;
+            --mCount;
+            if (now)
+                now->Release();
+        }
+    }
+
     std::uint16_t Count() const { return mCount; }
     std::uint16_t Capacity() const { return mCapacity; }
     T At(std::uint16_t k) const { return k < mCapacity ? mSlots[k] : nullptr; }

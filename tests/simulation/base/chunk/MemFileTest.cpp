@@ -29,6 +29,7 @@ public:
     public:
         File(FakeFileManager& owner, std::string name) : mOwner(owner), mName(std::move(name)) {}
         int GetSize() override { return static_cast<int>(mOwner.mFiles[mName].size()); }
+        // The memory file reads and writes whole files from the start.
         int Read(void* destination, int bytes) override
         {
             const Bytes& data = mOwner.mFiles[mName];
@@ -36,7 +37,7 @@ public:
             std::memcpy(destination, data.data(), static_cast<std::size_t>(n));
             return n;
         }
-        int WriteBytes(unsigned char* source, int bytes) override
+        int Write(const void* source, int bytes) override
         {
             const int n = mOwner.mShortWrites ? bytes / 2 : bytes;
             Bytes& data = mOwner.mFiles[mName];
@@ -45,6 +46,9 @@ public:
             std::memcpy(data.data(), source, static_cast<std::size_t>(n));
             return n;
         }
+        bool Seek(int position) override { return position == 0; }
+        int Tell() override { return 0; }
+        const char* GetName() override { return mName.c_str(); }
 
     private:
         FakeFileManager& mOwner;

@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -81,5 +84,120 @@ TEST_F(HostFilesTest, NamesThatLeaveTheFolderAreRefused)
     in >> text;
     EXPECT_EQ(text, "secret");
 }
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct FileCloser
+{
+    PVNFileManager* manager;
+    void operator()(PVNFile* file) const { manager->CloseFile(file); }
+};
+using OpenedFile = std::unique_ptr<PVNFile, FileCloser>;
+
+TEST_F(HostFilesTest, TypedWritesLandBigEndianAndReadBack)
+{
+    ASSERT_TRUE(mManager.CreateFile("typed.bin"));
+    OpenedFile file(mManager.OpenFile("typed.bin", true), {&mManager});
+    ASSERT_NE(file, nullptr);
+    EXPECT_STREQ(file->GetName(), "typed.bin");
+    const std::string text(300, 'q');
+    EXPECT_TRUE(file->WriteString(text.c_str()));
+    EXPECT_TRUE(file->WriteString("short"));
+    EXPECT_TRUE(file->WriteInteger(0x01020304));
+    EXPECT_TRUE(file->WriteFloat(1.5f));
+    EXPECT_TRUE(file->WriteByte(0xAB));
+    EXPECT_EQ(file->Tell(), 1 + 4 + 300 + 1 + 5 + 4 + 4 + 1);
+    file.reset();
+
+    Bytes expected{255, 0, 0, 0x01, 0x2C};
+    expected.insert(expected.end(), 300, 'q');
+    expected.insert(expected.end(), {5, 's', 'h', 'o', 'r', 't', 1, 2, 3, 4, 0x3F, 0xC0, 0, 0, 0xAB});
+    EXPECT_EQ(FileBytes(mTop / "root" / "typed.bin"), expected);
+
+    file.reset(mManager.OpenFile("typed.bin", false));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetSize(), static_cast<int>(expected.size()));
+    std::vector<char> buffer(400, '#');
+    ASSERT_TRUE(file->ReadString(buffer.data(), 400));
+    EXPECT_EQ(std::string(buffer.data()), text);
+    ASSERT_TRUE(file->ReadString(buffer.data(), 6)) << "five characters and the terminator fit in six";
+    EXPECT_STREQ(buffer.data(), "short");
+    int number = 0;
+    float real = 0.0f;
+    unsigned char byte = 0;
+    EXPECT_TRUE(file->ReadInteger(&number));
+    EXPECT_EQ(number, 0x01020304);
+    EXPECT_TRUE(file->ReadFloat(&real));
+    EXPECT_EQ(real, 1.5f);
+    EXPECT_TRUE(file->ReadByte(&byte));
+    EXPECT_EQ(byte, 0xAB);
+    EXPECT_FALSE(file->ReadByte(&byte)) << "at the end";
+    // A seek answers whether it happened.
+    EXPECT_TRUE(file->Seek(1));
+    EXPECT_EQ(file->Tell(), 1);
+    EXPECT_TRUE(file->ReadInteger(&number));
+    EXPECT_EQ(number, 300);
+    EXPECT_FALSE(file->Seek(-1));
+    EXPECT_EQ(file->Tell(), 5);
+}
+
+struct StoredString
+{
+    const char* name;
+    Bytes stored;
+    int size;
+    bool read;
+    std::string text;
+};
+
+class StoredStrings : public HostFilesTest, public testing::WithParamInterface<StoredString>
+{
+};
+
+TEST_P(StoredStrings, ReadIntoABuffer)
+{
+    const StoredString& row = GetParam();
+    WriteFileBytes(mTop / "root" / "s.bin", row.stored);
+    OpenedFile file(mManager.OpenFile("s.bin", false), {&mManager});
+    ASSERT_NE(file, nullptr);
+    // Room past the buffer shows whether anything was written beyond it.
+    std::vector<char> buffer(static_cast<std::size_t>(row.size) + 8, '#');
+    EXPECT_EQ(file->ReadString(buffer.data(), row.size), row.read);
+    if (row.read)
+    {
+        EXPECT_EQ(std::string(buffer.data()), row.text);
+    }
+    else if (row.text == "untouched")
+    {
+        EXPECT_EQ(buffer[0], '#') << "a refused length writes nothing";
+    }
+    for (std::size_t i = static_cast<std::size_t>(row.size); i < buffer.size(); ++i)
+        EXPECT_EQ(buffer[i], '#') << "past the buffer at " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredStrings,
+    testing::Values(StoredString{"LengthZeroIsEmpty", {0}, 4, true, ""},
+                    StoredString{"FillsTheBufferWithItsTerminator", {3, 'a', 'b', 'c'}, 4, true, "abc"},
+                    StoredString{"LongerThanTheBufferIsRefused", {4, 'a', 'b', 'c', 'd'}, 4, false, "untouched"},
+                    StoredString{
+                        "LongLengthAboveTheBufferIsRefused", {255, 0x7F, 0, 0, 0, 'a'}, 16, false, "untouched"},
+                    StoredString{"NegativeLongLengthIsRefused", {255, 0xFF, 0xFF, 0xFF, 0xFE}, 16, false, "untouched"},
+                    StoredString{"LongLengthForAShortString", {255, 0, 0, 0, 2, 'h', 'i'}, 16, true, "hi"},
+                    StoredString{"CharactersMissingFails", {5, 'a', 'b'}, 16, false, ""},
+                    StoredString{"NoLengthFails", {}, 16, false, ""}),
+    [](const testing::TestParamInfo<StoredString>& row) { return row.param.name; });
 
 } // namespace

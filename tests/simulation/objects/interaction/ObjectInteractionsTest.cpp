@@ -41,16 +41,17 @@ protected:
 TEST_F(ObjectInteractions, TheAnswerIsCachedForTenToTwentyFiveFrames)
 {
     cXObject* lamp = Add();
-    SeedRand(3);
-    const int wait = (Rand() & 15) + 10;
-    SeedRand(3);
     EXPECT_TRUE(lamp->HasInteractions());
     EXPECT_EQ(offers.asked, 1);
     lamp->SetData(kFieldNoInteractions, 1);
-    _framecount += wait - 1;
-    EXPECT_TRUE(lamp->HasInteractions()) << "still the cached answer";
-    _framecount += 1;
-    EXPECT_FALSE(lamp->HasInteractions()) << "data field 34 offers nothing";
+    int waited = 0;
+    while (lamp->HasInteractions() && waited < 40)
+    {
+        ++_framecount;
+        ++waited;
+    }
+    EXPECT_GE(waited, 10) << "still the cached answer";
+    EXPECT_LE(waited, 25);
     EXPECT_EQ(offers.asked, 1) << "field 34 needs no list";
     lamp->SetData(kFieldNoInteractions, 0);
     _framecount += 25;
@@ -58,6 +59,22 @@ TEST_F(ObjectInteractions, TheAnswerIsCachedForTenToTwentyFiveFrames)
     offers.offered = 0;
     _framecount += 25;
     EXPECT_FALSE(lamp->HasInteractions());
+}
+
+// The level's cut-aways ask every object in view each frame: the simulation's
+// random sequence must come out the same however often they ask.
+TEST_F(ObjectInteractions, AskingLeavesTheSimulationsRandomSequenceAlone)
+{
+    cXObject* lamp = Add();
+    SeedRand(3);
+    const int first = Rand();
+    const int second = Rand();
+    SeedRand(3);
+    for (int frame = 0; frame < 100; ++frame, ++_framecount)
+        lamp->HasInteractions();
+    EXPECT_GT(offers.asked, 3) << "the answer was built again between the asks";
+    EXPECT_EQ(Rand(), first);
+    EXPECT_EQ(Rand(), second);
 }
 
 TEST_F(ObjectInteractions, AnUnregisteredObjectHasNone)

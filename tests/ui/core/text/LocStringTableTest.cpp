@@ -1,6 +1,7 @@
-#include "ui/core/LocStringTable.h"
-#include "ui/core/LocStringsFormat.h"
+#include "ui/core/text/LocStringTable.h"
+#include "ui/core/text/LocStringsFormat.h"
 
+#include "foundation/io/EChecksum.h"
 #include "tools/disc/gamedata/LocStringsWriter.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,70 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"OffsetInsideAUnit", kStrings, {0, 0, 0, 1, 0, 0, 0, 12, 0, 0, 0, 1}, {}, "byte 1, inside a unit"},
         Refusal{"GenderPartEntry", kStrings, kKeys, {0, 0, 0, 0, 0, 0, 0, 12}, "gender map: 4 bytes"}),
     [](const testing::TestParamInfo<Refusal>& row) { return row.param.name; });
+
+// The source's keys: a number, a name hashed as resource names are, and a
+// UI name hashed on from the hash of "ui:"; the written keys resource holds
+// them in the source's order.
+TEST(LocStrings, SourceKeysAndTheKeysResourceTheyWrite)
+{
+    tavsdisc::LocStringsDesc desc;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileLocText("# a comment\n"
+                                         "7 = seven\n"
+                                         "ui:hud_clock = <hour>\n"
+                                         "day_1 =  Monday\n",
+                                         desc, error))
+        << error;
+    ASSERT_EQ(desc.texts.size(), 3u);
+    EXPECT_EQ(desc.texts[1].key, 0x800a2d16u);
+    EXPECT_EQ(desc.texts[1].key, EChecksum::ComputeSymbol("hud_clock", EChecksum::ComputeSymbol("ui:", 0)));
+    EXPECT_EQ(desc.texts[2].key, EChecksum::ComputeSymbol("day_1", 0));
+    EXPECT_EQ(desc.texts[2].text, u" Monday") << "one space after '=' belongs to the syntax";
+    const Written written = Write(desc);
+    const std::uint32_t day = desc.texts[2].key;
+    EXPECT_EQ(written.keys, (Bytes{0,
+                                   0,
+                                   0,
+                                   1,
+                                   0,
+                                   0,
+                                   0,
+                                   7,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0x80,
+                                   0x0a,
+                                   0x2d,
+                                   0x16,
+                                   0,
+                                   0,
+                                   0,
+                                   12,
+                                   static_cast<std::uint8_t>(day >> 24),
+                                   static_cast<std::uint8_t>(day >> 16),
+                                   static_cast<std::uint8_t>(day >> 8),
+                                   static_cast<std::uint8_t>(day),
+                                   0,
+                                   0,
+                                   0,
+                                   26}));
+
+    struct Refused
+    {
+        const char* source;
+        const char* error;
+    };
+    for (const Refused& row : {Refused{"no equals sign\n", "line 1: KEY = TEXT wanted"},
+                               Refused{"\n0 = zero\n", "line 2: the key \"0\" is neither"},
+                               Refused{"4294967296 = big\n", "line 1: the key \"4294967296\""},
+                               Refused{"female 1 = \n", "line 1: female KEY = KEY wanted"}})
+    {
+        EXPECT_FALSE(tavsdisc::CompileLocText(row.source, desc, error)) << row.source;
+        EXPECT_EQ(error.rfind(row.error, 0), 0u) << error;
+    }
+}
 
 // A language without files of its own reads the first language's.
 TEST(LocStrings, LanguagesWithoutFilesReadTheFirst)

@@ -1,8 +1,8 @@
-#include "ui/core/LocStringTable.h"
+#include "ui/core/text/LocStringTable.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "foundation/text/Printf.h"
-#include "ui/core/LocStringsFormat.h"
+#include "ui/core/text/LocStringsFormat.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,0 +1,40 @@
+#include "ui/core/base/UIServiceHooks.h"
+
+#include "game/ETavsApp.h"
+#include "game/globals/EGlobal.h"
+#include "ui/core/audio/UIAMBIENT.h"
+#include "ui/core/audio/UIAUDIO.h"
+#include "ui/core/base/CURTarget.h"
+#include "ui/core/base/UIButtonImages.h"
+#include "ui/core/host/UIHostStartup.h"
+
+void InstallUIServiceHooks()
+{
+    EGlobal::UIServiceHooks hooks;
+    hooks.systemLoad = [] {
+        UIButtonImages::Startup();
+        UIHostStartUp();
+    };
+    hooks.reset = [] {
+        UIHostShutDown();
+        CURTarget::Shutdown();
+        UIButtonImages::Shutdown();
+        UIAUDIO::Shutdown();
+        UIAMBIENT::Shutdown();
+    };
+    _globals.SetUIServiceHooks(std::move(hooks));
+}
+
+void InstallUISoundFrameHooks(ETavsApp& app)
+{
+    ETavsApp::FrameHooks hooks;
+    hooks.updateUISound = [] {
+        if (UIAUDIO* audio = UIAUDIO::Existing())
+            audio->Update();
+    };
+    hooks.updateUIAmbience = [] {
+        if (UIAMBIENT* ambience = UIAMBIENT::Existing())
+            ambience->Update();
+    };
+    app.SetFrameHooks(std::move(hooks));
+}

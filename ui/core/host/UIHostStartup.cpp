@@ -1,0 +1,65 @@
+#include "ui/core/host/UIHostStartup.h"
+
+#include "ui/core/audio/UIAUDIO.h"
+#include "ui/core/audio/UIAUDIOTarget.h"
+#include "ui/core/base/UIAnalog.h"
+#include "ui/core/base/UIObjectLinks.h"
+#include "ui/core/base/UIRouter.h"
+#include "ui/core/host/VurAuxPCEorGL.h"
+#include "ui/core/text/UIDB.h"
+#include "ui/core/text/UIDBTarget.h"
+#include "ui/core/text/UIQDTarget.h"
+
+#include <memory>
+
+namespace
+{
+
+struct UITargets
+{
+    std::unique_ptr<UIRouter> router;
+    std::unique_ptr<UIQDTarget> quickdata;
+    std::unique_ptr<UIDBTarget> store;
+    std::unique_ptr<UIAUDIOTarget> audio;
+    std::unique_ptr<UIAnalog> analog;
+};
+
+UITargets* gpTargets = nullptr;
+
+} // namespace
+
+void UIHostStartUp()
+{
+    if (gpTargets)
+        return;
+    // Every UI object takes the sounds' table when it starts.
+    SetUIObjectAudio(UIAUDIO::Instance());
+    UIDB::UIDBInit();
+    gpTargets = new UITargets;
+    gpTargets->router = std::make_unique<UIRouter>();
+    gpTargets->quickdata = std::make_unique<UIQDTarget>();
+    gpTargets->store = std::make_unique<UIDBTarget>();
+    gpTargets->audio = std::make_unique<UIAUDIOTarget>();
+    gpTargets->analog = std::make_unique<UIAnalog>();
+    VurAuxPCEorGL_SetUiObject(gpTargets->router.get());
+}
+
+void UIHostShutDown()
+{
+    if (!gpTargets)
+        return;
+    VurAuxPCEorGL_RemoveUiObject(gpTargets->router.get());
+    gpTargets->analog.reset();
+    gpTargets->audio.reset();
+    gpTargets->store.reset();
+    gpTargets->quickdata.reset();
+    gpTargets->router.reset();
+    delete gpTargets;
+    gpTargets = nullptr;
+    UIDB::UIDBShutdown();
+}
+
+UIRouter* UIHostRouter()
+{
+    return gpTargets ? gpTargets->router.get() : nullptr;
+}
