@@ -90,10 +90,14 @@ EIWallPart::EIWallPart(TileWalls& walls, TileWallsSegment segment, DiagonalSideS
     const float originX = tiles ? static_cast<float>(tiles->GetOriginX()) : 0.0f;
     const float originY = tiles ? static_cast<float>(tiles->GetOriginY()) : 0.0f;
     const float floor = tiles ? tiles->GetInsideElevatedHeightOfLevel(tile) : 0.0f;
-    // World x follows tile y and world y follows tile x.
-    const EVec3 corner(tile.GetYf() + lotPosition.y + originY, tile.GetXf() + lotPosition.x + originX, floor);
+    // World x follows tile y and world y follows tile x. The wall models,
+    // like the house shell's pieces, are centred on their tile: the part
+    // turns about the tile's centre, not its corner, or its face would
+    // stand half a tile off along both axes from the edge it is on.
+    const EVec3 centre(tile.GetYf() + 0.5f + lotPosition.y + originY, tile.GetXf() + 0.5f + lotPosition.x + originX,
+                       floor);
 
-    AddWallPartToLevel(EVec3(corner.x + 0.5f, corner.y + 0.5f, corner.z));
+    AddWallPartToLevel(centre);
 
     float angle = 0.0f;
     SetWallModelId(tile, walls, segment, side, angle, tiles);
@@ -114,7 +118,7 @@ EIWallPart::EIWallPart(TileWalls& walls, TileWallsSegment segment, DiagonalSideS
     }
 
     EMat4 orient;
-    orient.Translate(corner);
+    orient.Translate(centre);
     orient.PreRotateZ(angle);
     SetOrient(orient);
 

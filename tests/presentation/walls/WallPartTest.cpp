@@ -214,14 +214,15 @@ TEST_F(WallParts, OnlyADrawnWallHidesWhatIsBehindIt)
 
 TEST_F(WallParts, TheEyeOnThePlaneIsNotCulledAndBehindItIs)
 {
-    // Seen from B the wall turns by 0: its plane is world y = 3.5 facing +y.
+    // Seen from B the wall turns by 0: its plane is the tile's edge at world
+    // y = 4 (tile x 4), facing +y.
     EIWallPart* part = Part(4, 2, 1);
-    ASSERT_FLOAT_EQ(part->GetPlaneDist(), 3.5f);
+    ASSERT_FLOAT_EQ(part->GetPlaneDist(), 4.0f);
     E3DWindow window;
-    window.SetLookAt(EVec3(2.0f, 3.5f, 10.0f), EVec3(2.0f, 3.5f, 0.0f), EVec3(1.0f, 0.0f, 0.0f));
+    window.SetLookAt(EVec3(2.0f, 4.0f, 10.0f), EVec3(2.0f, 4.0f, 0.0f), EVec3(1.0f, 0.0f, 0.0f));
     part->VisibilityTest(window);
     EXPECT_FALSE(part->IsFaceCulled());
-    window.SetLookAt(EVec3(2.0f, 3.4f, 10.0f), EVec3(2.0f, 3.4f, 0.0f), EVec3(1.0f, 0.0f, 0.0f));
+    window.SetLookAt(EVec3(2.0f, 3.9f, 10.0f), EVec3(2.0f, 3.9f, 0.0f), EVec3(1.0f, 0.0f, 0.0f));
     EXPECT_EQ(part->VisibilityTest(window), 1);
     EXPECT_TRUE(part->IsFaceCulled());
     EXPECT_FALSE(part->GetVisible(0));
