@@ -375,7 +375,7 @@ void EIWallPart::SetupNoModelBounds()
     SetBounds(box);
 }
 
-bool EIWallPart::BlocksSight(const EVec3& from, const EVec3& to) const
+bool EIWallPart::BlocksSight(const EVec3& from, const EVec3& to, float nearest) const
 {
     // Where the house shell draws the wall, its piece is what stands; a part
     // with neither a piece nor a model of its own is drawn by nothing here.
@@ -386,7 +386,7 @@ bool EIWallPart::BlocksSight(const EVec3& from, const EVec3& to) const
     if (eyeSide < 0.0f && !m_bCollisionWallOnly)
         return false;
     const EBound3& box = GetBounds();
-    return SightCrossesWall(from, to, m_endA, m_endB, box.min.z, box.max.z);
+    return SightCrossesWall(from, to, m_endA, m_endB, box.min.z, box.max.z, nearest);
 }
 
 void EIWallPart::SetWallState(EWallUpDownStateType state)
@@ -455,7 +455,6 @@ void EIWallPart::DeallocateWallModel()
     DeallocateModel();
     ReleaseShadowModel();
     SetModelId(0);
-    m_wallModelId = 0;
     OptimizeOrderTable();
 }
 
@@ -623,7 +622,8 @@ void InitWallPresentation()
     SetWallManagerFactory(MakeWallManager);
 }
 
-bool SightCrossesWall(const EVec3& from, const EVec3& to, const EVec3& endA, const EVec3& endB, float bottom, float top)
+bool SightCrossesWall(const EVec3& from, const EVec3& to, const EVec3& endA, const EVec3& endB, float bottom, float top,
+                      float nearest)
 {
     // In the ground plane: where the line crosses the wall's line, as
     // fractions of each.
@@ -638,7 +638,7 @@ bool SightCrossesWall(const EVec3& from, const EVec3& to, const EVec3& endA, con
     const float ay = endA.y - from.y;
     const float t = (ax * wy - ay * wx) / denominator;
     const float u = (ax * dy - ay * dx) / denominator;
-    if (t <= 0.0f || t >= 1.0f || u < 0.0f || u > 1.0f)
+    if (t <= 0.0f || t <= nearest || t >= 1.0f || u < 0.0f || u > 1.0f)
         return false;
     const float z = from.z + (to.z - from.z) * t;
     return z >= bottom && z <= top;

@@ -162,7 +162,8 @@ TEST_F(WallParts, AWallTheShellDrawsIsLeftToItUnderEitherKey)
 
 // A wall a house shell turns out to draw gives its model up for good,
 // whether it had taken it or its load was still in flight: the next draws
-// do not load it back, and the model's count is what it was.
+// do not load it back, and the model's count is what it was. It is still a
+// wall with a model of its own, which is how the wall fade lowers it.
 TEST_F(WallParts, AWallModelGivenUpIsNotLoadedAgainAndItsReferenceIsReturned)
 {
     const unsigned int id = Id(0, 0);
@@ -181,7 +182,9 @@ TEST_F(WallParts, AWallModelGivenUpIsNotLoadedAgainAndItsReferenceIsReturned)
         part->DeallocateWallModel();
         EXPECT_TRUE(Draw(part).empty()) << taken;
         EXPECT_EQ(part->GetModel(), nullptr) << taken;
-        EXPECT_EQ(part->GetWallModelId(), 0u) << taken;
+        EXPECT_EQ(part->GetModelId(), 0u) << taken;
+        EXPECT_EQ(part->GetShadowModelPtr(), nullptr) << taken;
+        EXPECT_EQ(part->GetWallModelId(), id) << taken;
         EXPECT_EQ(held->GetNumRefs(), refs) << taken;
     }
     _modelman.DelRef(held, kDelRefDefault);
