@@ -74,6 +74,11 @@ void PictureScene::BeginFrame(GXColor clear)
     mRenderer->InitGXVertexFormats();
     cache.Invalidate();
     GXSetNumChans(1);
+    // The two swap tables the video's start-up sets: the textures whose
+    // 32-bit palette is split over two maps take red and green from the
+    // first and blue and alpha from the second through them.
+    GXSetTevSwapModeTable(static_cast<GXTevSwapSel>(1), GX_CH_RED, GX_CH_ALPHA, GX_CH_ALPHA, GX_CH_ALPHA);
+    GXSetTevSwapModeTable(static_cast<GXTevSwapSel>(2), GX_CH_BLUE, GX_CH_BLUE, GX_CH_BLUE, GX_CH_ALPHA);
     GXSetCopyClear(clear, 0xFFFFFF);
     GXSetDispCopySrc(0, 0, static_cast<std::uint16_t>(mWidth), static_cast<std::uint16_t>(mHeight));
     GXSetDispCopyDst(static_cast<std::uint16_t>(mWidth), static_cast<std::uint16_t>(mHeight));

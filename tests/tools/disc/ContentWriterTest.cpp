@@ -1,5 +1,6 @@
 #include "tools/disc/ContentWriter.h"
 
+#include "engine/formats/graphics/ETexture.h"
 #include "foundation/io/ByteOrder.h"
 #include "tests/support/DiscFolder.h"
 #include "tools/disc/BigWriter.h"
@@ -63,7 +64,10 @@ TEST(TextureFromPng, ColourImagesGetMipLevelsAndPalettedOnesKeepTheirIndices)
     Bytes indices = {0, 1, 2, 1, 2, 0, 1, 1};
     WritePng(folder.Disc() / "indexed.png", 4, 2, indices, {10, 20, 30, 40, 50, 60, 70, 80, 90});
     ASSERT_TRUE(tavsdisc::TextureFromPng(folder.Disc() / "indexed.png", false, image, error)) << error;
-    EXPECT_EQ(image.format, 132);
+    // Whole 32-bit colours: the class that splits them over two palettes,
+    // not the one whose palette the processor reads as 16-bit colours.
+    EXPECT_EQ(image.format, kTexFormatIndex8b);
+    EXPECT_EQ(image.bitsPerPaletteEntry, 32);
     EXPECT_EQ(image.levels.size(), 1u);
     EXPECT_EQ(image.levels[0], indices);
     ASSERT_EQ(image.palette.size(), 1024u);

@@ -1,5 +1,6 @@
 #include "tools/disc/graphics/FlashWriter.h"
 
+#include "engine/formats/graphics/ETexture.h"
 #include "engine/resource/EResourceFormats.h"
 #include "tools/disc/LineReader.h"
 #include "tools/disc/graphics/MovieAssembler.h"
@@ -117,7 +118,7 @@ bool CompileFlashManifest(const std::string& text, const std::filesystem::path& 
                 TextureImage image;
                 if (!TextureFromPng(folder / path, false, image, error))
                     return fail(error);
-                if (image.format != 132)
+                if (image.format != kTexFormatIndex8b)
                     return fail(path + ": UI movie textures are palettised PNG images");
                 entry.data = MakeTgq(image, static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
             }

@@ -133,7 +133,8 @@ Bytes MakeTgq(const TextureImage& image, std::uint32_t extraA, std::uint32_t ext
     PutLE(out, image.height, 2);
     PutLE(out, 256, 2);
     PutLE(out, 1, 2);
-    out.push_back(image.format);
+    // The layout fixes the class too: 8-bit indices into 32-bit colours.
+    out.push_back(kTexFormatIndex8b);
     out.push_back(1);
     out.push_back(8);
     out.push_back(32);
@@ -213,7 +214,10 @@ bool TextureFromPng(const std::filesystem::path& path, bool mips, TextureImage& 
         pixels.resize(static_cast<std::size_t>(width) * height);
         out.palette.assign(1024, 0);
         ok = png_image_finish_read(&png, nullptr, pixels.data(), 0, out.palette.data());
-        out.format = 132;
+        // The palette's entries are whole 32-bit colours: the 8-bit class
+        // that splits them over two 16-bit palettes, not the plain one,
+        // whose palette the processor reads as 16-bit colours.
+        out.format = kTexFormatIndex8b;
         out.bitsPerPixel = 8;
         out.bitsPerPaletteEntry = 32;
         out.paletteEntries = 256;

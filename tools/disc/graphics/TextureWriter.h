@@ -48,7 +48,7 @@ Bytes MakeTextureMemoryForm(const TextureImage& image, std::uint32_t word = 0);
 Bytes MakeTgq(const TextureImage& image, std::uint32_t extraA, std::uint32_t extraB, std::uint32_t word = 0);
 
 // Reads a PNG: a palettised image becomes 8-bit indices with a 32-bit
-// palette (format 132), any other 32-bit colour (format 133). With `mips`,
+// palette (format 138), any other 32-bit colour (format 133). With `mips`,
 // levels are added down to one pixel on the shorter side.
 bool TextureFromPng(const std::filesystem::path& path, bool mips, TextureImage& out, std::string& error);
 

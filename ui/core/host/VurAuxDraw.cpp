@@ -124,6 +124,11 @@ void VurAuxDraw::DrawTriSolid(ERC* rc, const VurAuxUnit& unit, int maskOp)
     else
         rc->ZTest(false, 2, 0, 0);
     SendTriangles(rc, unit, depth, false);
+    // A mask is its shape's depth: what is drawn inside it passes the equal
+    // test at the mask's depth. This stencil state keeps later draws off the
+    // destination alpha; its blend by that alpha lasts only until the next
+    // draw's model matrix rebuilds the texture environment, and must: the
+    // mask writes an alpha of a quarter, which would fade what it shows.
     if (iUseStencil > 0)
         rc->Stencil(1, 2, 0);
     else

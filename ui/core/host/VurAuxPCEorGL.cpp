@@ -6,6 +6,7 @@
 #include "game/globals/EGlobal.h"
 #include "game/save/OptionsRecon.h"
 #include "platform/os/OS.h"
+#include "render/effects/ParticleSystem.h"
 #include "ui/core/base/CommandTables.h"
 #include "ui/core/base/TavsVurHeap.h"
 #include "ui/core/base/UIObjectBase.h"
@@ -249,7 +250,11 @@ bool VurAuxPCEorGL_Initialize(int, int, const char*)
     vurauxhost::StartDrawing();
     gbFinishedFlashInit = false;
     gbAllowControllerReading = true;
-    return VurAllocatorInitialize(65536, 16384, 65536, 16384);
+    const bool started = VurAllocatorInitialize(65536, 16384, 65536, 16384);
+    // The registry's pools are never made, so this system never exists;
+    // the UI starts without it all the same.
+    PSystemCreate(&g_pTextParticleSystem, "textpsys");
+    return started;
 }
 
 void VurAuxPCEorGL_Shutdown()
@@ -257,6 +262,7 @@ void VurAuxPCEorGL_Shutdown()
     VurAllocatorShutdown();
     ClearTables();
     vurauxhost::StopDrawing();
+    PSystemDestroy(&g_pTextParticleSystem);
 }
 
 UIObjectBase* VurAuxPCEorGL_SetUiObject(UIObjectBase* object)

@@ -35,7 +35,6 @@ Bytes Tgq(std::uint32_t a, std::uint32_t b)
     tavsdisc::TextureImage image;
     image.width = 4;
     image.height = 2;
-    image.format = 132;
     image.bitsPerPixel = 8;
     image.levels.push_back({0, 1, 2, 3, 4, 5, 6, 7});
     for (int i = 0; i < 256; ++i)
@@ -159,6 +158,16 @@ TEST(FlashTextureLayout, ExtraValuesFollowThePaletteOfAFourByTwoTexture)
     ASSERT_EQ(tgq.size(), 1076u);
     EXPECT_EQ(ReadU32LE(tgq.data() + 1068), 0x01020304u);
     EXPECT_EQ(ReadU32LE(tgq.data() + 1072), 0x0A0B0C0Du);
+}
+
+TEST(FlashTextureLayout, TheDefinitionIsEightBitIndicesIntoWholeColours)
+{
+    // Format, palette flag, bits per pixel, bits per palette entry: the
+    // class whose 32-bit palette the renderer splits over two maps, or the
+    // renderer reads the colours as 16-bit ones.
+    const Bytes tgq = Tgq(0, 0);
+    EXPECT_EQ((Bytes(tgq.begin() + 28, tgq.begin() + 32)), (Bytes{kTexFormatIndex8b, 1, 8, 32}));
+    EXPECT_EQ(ReadU16LE(tgq.data() + 24), 256u);
 }
 
 struct KindCase
