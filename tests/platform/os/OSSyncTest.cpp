@@ -125,22 +125,32 @@ TEST(OSSemaphore, NoWakeUpIsLostBetweenTheLastLookAndTheSleep)
 }
 
 // A thread that waits for a timer each time stops polling for it; the wait
-// still ends with each signal.
+// still ends with each signal. The timer signals only once the waiter is
+// asleep and then some: on a loaded machine a timer that merely sleeps
+// first can be late enough for its unit to be waiting when the waiter
+// comes, which is a wait the poll does win.
 TEST(OSSemaphore, WaitsThatOutlastThePollStopPolling)
 {
     OSSemaphore sem;
     OSInitSemaphore(&sem, 0);
     EXPECT_GT(sem.pollWorth.load(), 0);
     constexpr int kWaits = 24;
+    std::atomic<int> waited{0};
     std::thread timer([&] {
         for (int n = 0; n < kWaits; ++n)
         {
+            // The waiter has left the last wait's sleepers before it counts.
+            while (waited.load() != n || sem.sleepers.load() == 0)
+                std::this_thread::yield();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             OSSignalSemaphore(&sem);
         }
     });
     for (int n = 0; n < kWaits; ++n)
+    {
         OSWaitSemaphore(&sem);
+        waited.fetch_add(1);
+    }
     timer.join();
     EXPECT_EQ(sem.pollWorth.load(), 0);
     EXPECT_EQ(OSGetSemaphoreCount(&sem), 0);
