@@ -6,6 +6,7 @@
 #include "engine/core/EAudio.h"
 #include "engine/core/EGraphics.h"
 #include "engine/formats/data/ERDataset.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "engine/formats/graphics/ERFont.h"
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/resource/EResourceLoader.h"
@@ -39,6 +40,11 @@ GameFrontEnd::~GameFrontEnd()
 int GameFrontEnd::GetSystemLanguage()
 {
     return SCGetLanguage();
+}
+
+int GameFrontEnd::GetTextLanguage()
+{
+    return _quickdataman.GetCurrentLanguage();
 }
 
 bool GameFrontEnd::IsWideScreen()

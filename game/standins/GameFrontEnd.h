@@ -30,6 +30,8 @@ public:
     ~GameFrontEnd() override;
 
     int GetSystemLanguage() override;
+    // The language of the quick-data texts.
+    int GetTextLanguage() override;
     bool IsWideScreen() override;
     float GetWideScreenXOffset() override;
     bool IsButtonDown(int player, std::uint32_t mask) override;
