@@ -77,12 +77,8 @@ TEST_F(WindowRemote, EachReadShowsOneMoreChangeOfAButtonSoThatNoTapIsLost)
         std::vector<Read> reads;
     };
     const Case cases[] = {
-        {"a tap between two reads",
-         {{{kA, true}, {kA, false}}, {}, {}},
-         {{kA, kA, 0}, {0, 0, kA}, {0, 0, 0}}},
-        {"held over reads",
-         {{{kA, true}}, {}, {{kA, false}}},
-         {{kA, kA, 0}, {kA, 0, 0}, {0, 0, kA}}},
+        {"a tap between two reads", {{{kA, true}, {kA, false}}, {}, {}}, {{kA, kA, 0}, {0, 0, kA}, {0, 0, 0}}},
+        {"held over reads", {{{kA, true}}, {}, {{kA, false}}}, {{kA, kA, 0}, {kA, 0, 0}, {0, 0, kA}}},
         {"let go and pressed again between two reads",
          {{{kA, true}}, {{kA, false}, {kA, true}}, {}, {{kA, false}}},
          {{kA, kA, 0}, {0, 0, kA}, {kA, kA, 0}, {0, 0, kA}}},
