@@ -536,6 +536,9 @@ void ETavsApp::initContinue()
             // A new game plays the household the flow set up fresh, not the
             // saved game the flash may hold.
             options.newGame = mpFrontEnd && mpFrontEnd->StartsFromDefault();
+            // ...in the save file the flow read the default neighbourhood
+            // into and set the new game up in.
+            options.neighborhoodRead = options.newGame && mpFrontEnd->ReadDefaultNeighborhood();
             // The pre-start loading made the system load.
             options.systemLoaded = true;
             mpDemoHouse = std::make_unique<HeadlessRun>(options, DropLine, TellLine);
@@ -559,8 +562,11 @@ void ETavsApp::initContinue()
     };
     frontEnd.logoMoviePlaying = [this] { return IsMovieStarting(); };
     frontEnd.skipToMainMenu = [this] { return mSkipToMainMenu; };
+    const char* ngh = GetNghName();
+    frontEnd.nghName = ngh && *ngh ? ngh : HeadlessRun::kDefaultNghName;
     mpFrontEnd = std::make_unique<GameStandIns::GameFrontEnd>(std::move(frontEnd));
     SetFrontEndServices(mpFrontEnd.get());
+    SetBGGameData(mpFrontEnd.get());
 
     StateMachineManager::Startup();
     auto* tavs = new TheTavsStateMachine;
@@ -601,6 +607,7 @@ void ETavsApp::StopFlow()
     TheTavsStateMachine::SetHooks({});
     TheTavsStateMachine::UseFrontEndStates(false);
     SetFrontEndServices(nullptr);
+    SetBGGameData(nullptr);
     mpFrontEnd.reset();
     StateMachineFlow::ResetFlowRequest();
     mFlowStarted = false;

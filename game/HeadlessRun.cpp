@@ -59,6 +59,7 @@ std::atomic<int> gLoadState{0}; // 0 running, 1 loaded, -1 failed
 int gLoadHouse = 1;
 bool gLoadedSave = false;
 bool gNewGame = false;
+bool gNeighborhoodRead = false;
 // The neighbourhood file a new game is read from.
 std::string gNghName = HeadlessRun::kDefaultNghName;
 
@@ -88,7 +89,10 @@ void HeadlessRun::LoadOnBackground()
         file = new NghResFile;
         SetNghResFile(file);
     }
-    file->FlushAllData();
+    // What the flow set up for a new game in the save file stays.
+    const bool readByFlow = gNewGame && gNeighborhoodRead;
+    if (!readByFlow)
+        file->FlushAllData();
     // A saved game on the flash is continued; without one the game starts
     // from the disc's default neighbourhood. A save that fails its checks is
     // never taken for a missing one: the run stops and says why, and the
@@ -131,7 +135,7 @@ void HeadlessRun::LoadOnBackground()
         // them; without them the game keeps its own.
         TavsMemCardWrap::LoadConfigFile(port, nullptr);
     }
-    if (!gLoadedSave)
+    if (!gLoadedSave && !readByFlow)
     {
         file->FlushAllData();
         std::string why;
@@ -268,6 +272,7 @@ bool HeadlessRun::Step()
         }
         gLoadHouse = mOptions.house;
         gNewGame = mOptions.newGame;
+        gNeighborhoodRead = mOptions.neighborhoodRead;
         gNghName = mOptions.nghName.empty() ? kDefaultNghName : mOptions.nghName;
         gLoadState = 0;
         if (!_pBackground->SendCommand(new ExecuteRoutineBackgroundCmd(&HeadlessRun::LoadOnBackground)))

@@ -32,6 +32,10 @@ struct HeadlessRunOptions
     // a save (which a --save then replaces); without it a save that fails
     // its checks stops the run.
     bool newGame = false;
+    // With newGame: the game's flow read the default neighbourhood into the
+    // save file already and set its new game up there; the run takes the
+    // save file as it stands rather than reading the disc's file again.
+    bool neighborhoodRead = false;
     // The player promises the selected person's first offered wish whenever
     // one of its promises is free.
     bool promise = false;

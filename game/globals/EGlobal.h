@@ -251,6 +251,14 @@ public:
     const ERQTable<>& GetFenceSet() const { return m_fenceSet; }
     int GetHouseToEnter() const { return m_houseToEnter; }
     void SetHouseToEnter(int house) { m_houseToEnter = house; }
+    // The two pre-game flags: the pre-game clears both before a game is set
+    // up; the interactor module reads the first when it starts.
+    bool GetPreGameFlag(int which) const { return m_preGameFlags[which] != 0; }
+    void SetPreGameFlag(int which, bool on) { m_preGameFlags[which] = on ? 1 : 0; }
+    void ClearPreGameFlags() { m_preGameFlags[0] = m_preGameFlags[1] = 0; }
+    // The character editor's tool modes: editing non-player persons or the
+    // create-a-person icons.
+    bool InNPCEditorBasedToolMode() const { return enable_tav_npc_editing || enable_mak_icon_editing; }
     std::uint32_t GetPreGameMode() const { return m_preGameMode; }
     void SetPreGameMode(std::uint32_t mode) { m_preGameMode = mode; }
     // The game mode the game-mode manager entered last; 0 is none.

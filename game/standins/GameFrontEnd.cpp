@@ -6,19 +6,27 @@
 #include "engine/core/EAudio.h"
 #include "engine/core/EGraphics.h"
 #include "engine/formats/data/ERDataset.h"
+#include "engine/formats/data/ERQuickdata.h"
 #include "engine/formats/graphics/ERFont.h"
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
+#include "foundation/text/Printf.h"
 #include "game/GameStartup.h"
 #include "game/flow/BG.h"
 #include "game/globals/EGlobal.h"
+#include "game/save/HoodManager.h"
 #include "game/save/TavsMemCardWrap.h"
 #include "platform/sc/SC.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/context/ERC.h"
 #include "simulation/base/save/MemoryCardCache.h"
+#include "simulation/base/save/NghResFile.h"
 #include "simulation/objects/services/SoundPlayer.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
 
 namespace GameStandIns
 {
@@ -26,6 +34,16 @@ namespace GameStandIns
 namespace
 {
 constexpr DelRefMode kRelease = static_cast<DelRefMode>(1);
+// The person-data field of a person's home lot.
+constexpr int kHomeLotData = 43;
+
+// The member's town record; null for an empty slot or a person the town
+// does not know.
+Neighbor* MemberRecord(Family* family, int index)
+{
+    const FamilyMember* member = family ? family->GetIndexedMember(index) : nullptr;
+    return member ? GUIDToNeighbor(member->guid) : nullptr;
+}
 } // namespace
 
 GameFrontEnd::GameFrontEnd(Hooks hooks) : mHooks(std::move(hooks)) {}
@@ -39,6 +57,11 @@ GameFrontEnd::~GameFrontEnd()
 int GameFrontEnd::GetSystemLanguage()
 {
     return SCGetLanguage();
+}
+
+int GameFrontEnd::GetTextLanguage()
+{
+    return _quickdataman.GetCurrentLanguage();
 }
 
 bool GameFrontEnd::IsWideScreen()
@@ -302,6 +325,34 @@ void GameFrontEnd::GamePlayReset()
 {
     FrontEndStandIn::GamePlayReset();
     mStartFromDefault = false;
+    mDefaultRead = false;
+}
+
+void GameFrontEnd::LoadDefaultNeighborhood()
+{
+    mDefaultRead = false;
+    NghResFile* file = GetNghResFile();
+    if (!file)
+    {
+        file = new NghResFile;
+        SetNghResFile(file);
+    }
+    file->FlushAllData();
+    const char* name = mHooks.nghName.empty() ? nullptr : mHooks.nghName.c_str();
+    std::string why;
+    if (!name || file->CopyDefaultNghToCache(name, &why) != 1 || file->LoadFromMemoryCardCache() != 1)
+    {
+        // The played house reads it again and says why it cannot.
+        Printf("Tavs: the default neighbourhood %s is not read for the new game: %s\n", name ? name : "(none)",
+               why.empty() ? "its sections do not unpack" : why.c_str());
+        return;
+    }
+    if (Neighborhood* town = GetNeighborhood(); town && town->Load(file) != 0)
+    {
+        Printf("Tavs: the town of the default neighbourhood %s cannot be loaded\n", name);
+        return;
+    }
+    mDefaultRead = true;
 }
 
 bool GameFrontEnd::CreateScreen(Screen screen)
@@ -337,6 +388,129 @@ void GameFrontEnd::UpdateScreens()
         controller = _pCtrlMan->GetController(0);
     buttonsPressed = controller ? controller->GetBtnPressedMask(kNoFilter) : 0;
     FrontEndStandIn::UpdateScreens();
+}
+
+bool GameFrontEnd::HasNeighborhood()
+{
+    return GetNeighborhood() != nullptr || FrontEndStandIn::HasNeighborhood();
+}
+
+bool GameFrontEnd::HasFamily(int family)
+{
+    if (const Neighborhood* town = GetNeighborhood())
+        return town->GetFamily(family) != nullptr;
+    return FrontEndStandIn::HasFamily(family);
+}
+
+void GameFrontEnd::MakeNewFreePlayFamily(int family)
+{
+    if (Neighborhood* town = GetNeighborhood())
+        town->MakeNewFreePlayFamily(family);
+    else
+        FrontEndStandIn::MakeNewFreePlayFamily(family);
+}
+
+int GameFrontEnd::GetFamilyInHouse(int house)
+{
+    if (const Neighborhood* town = GetNeighborhood())
+    {
+        const Family* living = town->GetFamilyInHouse(house);
+        return living ? living->GetFamilyNumber() : 0;
+    }
+    return FrontEndStandIn::GetFamilyInHouse(house);
+}
+
+void GameFrontEnd::EvictFamily(int house)
+{
+    if (GetNeighborhood())
+        HoodManager::EvictFamily(house, true);
+    else
+        FrontEndStandIn::EvictFamily(house);
+}
+
+void GameFrontEnd::MoveInFamily(int house, int family)
+{
+    if (const Neighborhood* town = GetNeighborhood())
+    {
+        if (!HoodManager::MoveInFamily(house, town->GetFamily(family)))
+            Printf("Tavs: household %d cannot move into house %d\n", family, house);
+        return;
+    }
+    FrontEndStandIn::MoveInFamily(house, family);
+}
+
+int GameFrontEnd::GetMemberCount(int family)
+{
+    if (const Neighborhood* town = GetNeighborhood())
+    {
+        const Family* found = town->GetFamily(family);
+        return found ? found->CountMembers() : 0;
+    }
+    return FrontEndStandIn::GetMemberCount(family);
+}
+
+int GameFrontEnd::AddNewCharacter(int family, int lot)
+{
+    Neighborhood* town = GetNeighborhood();
+    if (!town)
+        return FrontEndStandIn::AddNewCharacter(family, lot);
+    Family* household = town->GetFamily(family);
+    Neighbor* record = nullptr;
+    if (!household || town->AddNewCharacter(&record, false) != 0 || !record)
+    {
+        Printf("Tavs: household %d gets no new person: none could be made\n", family);
+        return 0;
+    }
+    town->AddToFamily(record, household);
+    record->SetNeighborPersonData(kHomeLotData, static_cast<short>(lot));
+    return record->GetID();
+}
+
+int GameFrontEnd::GetFirstKnownMember(int family)
+{
+    const Neighborhood* town = GetNeighborhood();
+    if (!town)
+        return FrontEndStandIn::GetFirstKnownMember(family);
+    Family* household = town->GetFamily(family);
+    for (int index = 0; household && index < household->CountMembers(); ++index)
+        if (MemberRecord(household, index))
+            return index;
+    return 0;
+}
+
+int GameFrontEnd::GetNextUnusedFamily()
+{
+    if (const Neighborhood* town = GetNeighborhood())
+        return town->GetNextUnusedFamilyNum();
+    return FrontEndStandIn::GetNextUnusedFamily();
+}
+
+void GameFrontEnd::SetPrimaryNeighbourLot(int lot)
+{
+    const Neighborhood* town = GetNeighborhood();
+    if (!town)
+        return;
+    // The player's primary neighbour is the first member of the selected
+    // household whose record the town holds.
+    Family* household = town->GetFamily(GetSelectedFamily());
+    for (int index = 0; household && index < household->CountMembers(); ++index)
+        if (Neighbor* record = MemberRecord(household, index))
+        {
+            record->SetNeighborPersonData(kHomeLotData, static_cast<short>(lot));
+            return;
+        }
+}
+
+void GameFrontEnd::ResetNeighborhoodFile()
+{
+    if (NghResFile* file = GetNghResFile())
+        file->reset();
+}
+
+void GameFrontEnd::FlushAllHouseContents()
+{
+    if (NghResFile* file = GetNghResFile())
+        file->FlushAllHouseContents();
 }
 
 } // namespace GameStandIns

@@ -5,31 +5,38 @@
 // the logo movie and is done when it ends.
 #pragma once
 
+#include "game/flow/BG.h"
 #include "game/standins/FrontEndStandIns.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <string>
 
 class ERShader;
 
 namespace GameStandIns
 {
 
-class GameFrontEnd : public FrontEndStandIn
+class GameFrontEnd : public FrontEndStandIn, public BGGameData
 {
 public:
     // The logo movie starts (false when none plays) and whether it still
-    // plays; the application's skip of the start screen.
+    // plays; the application's skip of the start screen; the disc's default
+    // neighbourhood file.
     struct Hooks
     {
         std::function<bool()> startLogoMovie;
         std::function<bool()> logoMoviePlaying;
         std::function<bool()> skipToMainMenu;
+        std::string nghName;
     };
     explicit GameFrontEnd(Hooks hooks);
     ~GameFrontEnd() override;
 
     int GetSystemLanguage() override;
+    // The language of the quick-data texts.
+    int GetTextLanguage() override;
     bool IsWideScreen() override;
     float GetWideScreenXOffset() override;
     bool IsButtonDown(int player, std::uint32_t mask) override;
@@ -70,7 +77,33 @@ public:
     // neighbourhood (a new game asked for it since the menu last reset the
     // game play), so its house starts fresh even where a save exists.
     bool StartsFromDefault() const { return mStartFromDefault; }
+    // The background step of a new game: the disc's default neighbourhood
+    // is read into the save file (made when there is none), and into the
+    // town when one exists. Whether the last read succeeded: the played
+    // house then takes the save file as the flow left it.
+    void LoadDefaultNeighborhood() override;
+    bool ReadDefaultNeighborhood() const { return mDefaultRead.load(); }
     void GamePlayReset() override;
+
+    // The neighbourhood's households and its save file are the town's once
+    // the game layer holds one: the households are looked up and made in
+    // it, moved in and out through the household manager (which writes the
+    // save file), and the save file is reset and its houses' contents
+    // flushed. Before the town exists the stand-in's values answer.
+    bool HasNeighborhood() override;
+    bool HasFamily(int family) override;
+    void MakeNewFreePlayFamily(int family) override;
+    int GetFamilyInHouse(int house) override;
+    void EvictFamily(int house) override;
+    void MoveInFamily(int house, int family) override;
+    int GetMemberCount(int family) override;
+    int AddNewCharacter(int family, int lot) override;
+    int GetFirstKnownMember(int family) override;
+    int GetNextUnusedFamily() override;
+    void SetPrimaryNeighbourLot(int lot) override;
+    // Only a save file that is open.
+    void ResetNeighborhoodFile() override;
+    void FlushAllHouseContents() override;
 
     bool SkipToMainMenu() override { return mHooks.skipToMainMenu && mHooks.skipToMainMenu(); }
     void UpdateScreens() override;
@@ -83,6 +116,8 @@ private:
     bool mAsyncAsked = false;
     bool mOrtho = false;
     bool mStartFromDefault = false;
+    // Written on the background thread.
+    std::atomic<bool> mDefaultRead{false};
 };
 
 } // namespace GameStandIns

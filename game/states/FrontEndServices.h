@@ -149,8 +149,9 @@ public:
     virtual bool CopyrightUpLongEnough() { return false; }
     virtual void UpdateLegalNotice(float /*dt*/) {}
     virtual void DrawLegalNotice(ERC* /*rc*/) {}
-    // The start screen's title logo for the current language.
-    virtual const char* GetTitleLogoName() { return "wii_start_screen_logo"; }
+    // The start screen's title logo for the game's text language.
+    virtual const char* GetTitleLogoName() { return TitleLogoName(GetTextLanguage()); }
+    static const char* TitleLogoName(int language);
 
     // The stage timing only measures; the end's label tells a first load
     // from a restart.

@@ -2,7 +2,9 @@
 // script): remote 0 with its nunchuk attached, as the game asks of a
 // player, holding the buttons the window has down and pointing where the
 // mouse is. The other remotes and every pad are absent. The window's thread
-// sets the state; the game's reads take it.
+// sets the state; the game's reads take it. A button's press or release
+// that a read would miss (a tap between two frames) waits for the next read,
+// so that each read shows one more change of it.
 #pragma once
 
 #include "platform/host/InputSource.h"
@@ -31,6 +33,11 @@ private:
         state.devType = WPAD_DEV_NUNCHUK;
         return state;
     }();
+    // The buttons as the last read gave them, and those that went down or
+    // up since.
+    std::uint32_t mReported = 0;
+    std::uint32_t mPressed = 0;
+    std::uint32_t mReleased = 0;
     // Switched off by the program: off until the player next does something.
     bool mOff = false;
 };

@@ -16,7 +16,8 @@ using namespace FlowSteps;
 // The household a new game plays, and its house.
 constexpr int kNewGameFamily = 1;
 constexpr int kNewGameHouse = 1;
-// "MAK_mode" of a household's editing.
+// "MAK_mode" of a whole person's editing, and of a household's.
+constexpr int kMakModePerson = 0;
 constexpr int kMakModeFamily = 5;
 constexpr int kTransitionNewGame = 5;
 
@@ -59,6 +60,7 @@ void PreGameState::Update(float)
     switch (mStage)
     {
     case 0:
+        _globals.ClearPreGameFlags();
         if (newGame)
         {
             _globals.SetPreGameMode(1);
@@ -97,7 +99,10 @@ void PreGameSetupState::Startup()
     services.SetUIText("Player1FirstName", "default_player1_first_name");
     services.SetUIText("Player1LastName", "default_player1_last_name");
     services.SetUIText("FamilyName", nullptr);
-    services.SetUIValue("MAK_mode", kMakModeFamily);
+    // The create-a-person tool and the character editor edit one person,
+    // never a household.
+    services.SetUIValue("MAK_mode",
+                        _globals.enable_mak || _globals.InNPCEditorBasedToolMode() ? kMakModePerson : kMakModeFamily);
     if (!services.GetFlag(Flag::kNewGame))
     {
         Post(Tavs::kCodeEnterLevel);

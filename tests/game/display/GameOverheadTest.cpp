@@ -51,7 +51,14 @@ private:
 class GameOverheadTest : public testing::Test
 {
 protected:
-    void SetUp() override { GameOverhead::Start(); }
+    void SetUp() override
+    {
+        GameOverhead::Start();
+        // A test of the flow before may have left live mode and its
+        // selection marker up.
+        GameOverhead::LeaveLiveMode();
+        Glimmet::ShutdownAll();
+    }
     void TearDown() override
     {
         GameOverhead::Stop();

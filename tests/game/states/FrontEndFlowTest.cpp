@@ -348,23 +348,28 @@ TEST_F(FrontEnd, ThePicturesFollowTheLanguageAndTheScreenShape)
         bool wide;
         const char* pageA;
         const char* attachment;
+        const char* logo;
     };
     const Case cases[] = {
-        {1, false, "STRAPA_608X456_ENGLISH", "WII_NUNCHUCK_REQUIRED_US_ENGLISH"},
-        {2, true, "STRAPA_16_9_832X456_GERMAN", "WII_NUNCHUCK_REQUIRED_FRENCH_W"},
-        {3, false, "STRAPA_608X456_FRENCH", "WII_NUNCHUCK_REQUIRED_US_ENGLISH"},
-        {4, false, "STRAPA_608X456_SPANISH_EU", "WII_NUNCHUCK_REQUIRED_US_ENGLISH"},
-        {5, true, "STRAPA_16_9_832X456_ITALIAN", "WII_NUNCHUCK_REQUIRED_SPANISH_W"},
-        {6, false, "STRAPA_608X456_DUTCH", "WII_NUNCHUCK_REQUIRED_US_ENGLISH"},
-        {0, false, "STRAPA_608X456_ENGLISH", "WII_NUNCHUCK_REQUIRED_US_ENGLISH"},
+        {1, false, "STRAPA_608X456_ENGLISH", "WII_NUNCHUCK_REQUIRED_US_ENGLISH", "wii_start_screen_logo_eng_s"},
+        {2, true, "STRAPA_16_9_832X456_GERMAN", "WII_NUNCHUCK_REQUIRED_FRENCH_W", "wii_start_screen_logo_fre_s"},
+        {3, false, "STRAPA_608X456_FRENCH", "WII_NUNCHUCK_REQUIRED_US_ENGLISH", "wii_start_screen_logo_ger_s"},
+        {4, false, "STRAPA_608X456_SPANISH_EU", "WII_NUNCHUCK_REQUIRED_US_ENGLISH", "wii_start_screen_logo_ita_s"},
+        {5, true, "STRAPA_16_9_832X456_ITALIAN", "WII_NUNCHUCK_REQUIRED_SPANISH_W", "wii_start_screen_logo_spa_s"},
+        {6, false, "STRAPA_608X456_DUTCH", "WII_NUNCHUCK_REQUIRED_US_ENGLISH", "wii_start_screen_logo_dut_s"},
+        {0, false, "STRAPA_608X456_ENGLISH", "WII_NUNCHUCK_REQUIRED_US_ENGLISH", "wii_start_screen_logo_eng_s"},
+        {7, false, "STRAPA_608X456_ENGLISH", "WII_NUNCHUCK_REQUIRED_US_ENGLISH", "wii_start_screen_logo_eng_s"},
     };
-    // The warning follows the console's language; the attachment screen the
-    // game's text language (2 French, 5 Spanish), given the same number
-    // here.
+    // The warning follows the console's language; the attachment screen and
+    // the title logo the game's text language (2 French, 3 German, 4
+    // Italian, 5 Spanish, 6 Dutch), given the same number here.
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(c.language);
         EXPECT_EQ(TheTavsNGCHealthWarningState::PictureName(false, c.wide, c.language), c.pageA);
         EXPECT_EQ(TheTavsWiiNunchuckRequiredState::PictureName(c.wide, c.language), c.attachment);
+        services.textLanguage = c.language;
+        EXPECT_STREQ(services.GetTitleLogoName(), c.logo);
     }
 }
 

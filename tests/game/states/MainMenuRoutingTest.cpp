@@ -35,6 +35,9 @@ protected:
         transitionType = _globals.GetTransitionType();
         skipMovies = _globals.skip_startup_movies;
         skipLogo = _globals.skip_lurel_logo;
+        makTool = _globals.enable_mak;
+        npcEditing = _globals.enable_tav_npc_editing;
+        iconEditing = _globals.enable_mak_icon_editing;
         StateMachineFlow::SetFlowRequest(static_cast<StateMachineFlow::eGameState>(0));
         StateMachineFlow::AcceptFlowRequest();
         Tavs::Hooks hooks;
@@ -62,6 +65,10 @@ protected:
         _globals.SetTransitionType(transitionType);
         _globals.skip_startup_movies = skipMovies;
         _globals.skip_lurel_logo = skipLogo;
+        _globals.enable_mak = makTool;
+        _globals.enable_tav_npc_editing = npcEditing;
+        _globals.enable_mak_icon_editing = iconEditing;
+        _globals.ClearPreGameFlags();
     }
 
     // One frame; a state entered joins the path, and the first mode a load
@@ -108,6 +115,9 @@ protected:
     int transitionType = 0;
     bool skipMovies = false;
     bool skipLogo = false;
+    bool makTool = false;
+    bool npcEditing = false;
+    bool iconEditing = false;
 };
 
 TEST_F(MainMenuRouting, EachCodeTakesTheLoadingScreenUpInItsModeAndGoesItsWayToTheLevel)
@@ -198,6 +208,48 @@ TEST_F(MainMenuRouting, ANewGameThroughCreateAFamilyEntersTheLevelOnAcceptAndGoe
     EXPECT_EQ(services.gamePlayResets, resets + 1) << "the menu's own Reset rebuilt it";
     Run(30);
     EXPECT_FALSE(LdSc::LoadInProgress());
+}
+
+// The pre-game clears both its flags of the globals before the set-up; the
+// set-up edits a household unless the create-a-person tool or either of the
+// character editor's modes is on, which edit one whole person.
+TEST_F(MainMenuRouting, ThePreGameClearsItsFlagsAndTheSetUpEditsAHouseholdOutsideTheEditorTools)
+{
+    struct Case
+    {
+        bool makTool;
+        bool npcEditing;
+        bool iconEditing;
+        int makMode;
+    };
+    const Case cases[] = {
+        {false, false, false, 5},
+        {true, false, false, 0},
+        {false, true, false, 0},
+        {false, false, true, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.makTool << c.npcEditing << c.iconEditing);
+        ASSERT_TRUE(RunUntil(Tavs::kMainMenu, 120));
+        Run(2);
+        _globals.enable_mak = c.makTool;
+        _globals.enable_tav_npc_editing = c.npcEditing;
+        _globals.enable_mak_icon_editing = c.iconEditing;
+        _globals.SetPreGameFlag(0, true);
+        _globals.SetPreGameFlag(1, true);
+        services.uiValues.erase("MAK_mode");
+        Post(Tavs::kCodeNewGame);
+        ASSERT_TRUE(RunUntil(Tavs::kPreGameSetup, 60));
+        EXPECT_FALSE(_globals.GetPreGameFlag(0));
+        EXPECT_FALSE(_globals.GetPreGameFlag(1));
+        ASSERT_EQ(services.uiValues.count("MAK_mode"), 1u);
+        EXPECT_EQ(services.uiValues["MAK_mode"], c.makMode);
+        ASSERT_TRUE(RunUntil(Tavs::kInLevel, 60));
+        levelEnds = true;
+        ASSERT_TRUE(RunUntil(Tavs::kEnterMainMenu, 10));
+        levelEnds = false;
+    }
 }
 
 TEST_F(MainMenuRouting, ANewGamesHouseholdWithoutMembersGetsOneCharacter)

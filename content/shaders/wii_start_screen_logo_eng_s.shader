@@ -1,4 +1,4 @@
-# The title logo, blended over the start picture.
+# The English title logo, blended over the start picture.
 shader
 sort 0
 pass
