@@ -38,6 +38,9 @@ struct Drive
     bool driveAsleep = false;
     DVDCommandBlock* queue = nullptr; // unordered; the worker picks the best
     DVDCommandBlock* current = nullptr;
+    // The sequence `current` was queued with: a callback may queue its own
+    // block again, which gives the block a new one while the callback runs.
+    std::uint64_t currentSequence = 0;
     std::uint64_t nextSequence = 0;
     std::int32_t forcedStatus = DVD_STATE_END;
     OSTime spinUpUntil = 0;
@@ -202,6 +205,7 @@ void* DriveThread(void*)
         DVDCommandBlock* block = TakeBest(drive);
         block->state = DVD_STATE_BUSY;
         drive.current = block;
+        drive.currentSequence = block->sequence;
         DVDFileInfo* file = block->file;
         bool fatal = drive.forcedStatus == DVD_STATE_FATAL_ERROR;
         lock.unlock();
@@ -378,6 +382,27 @@ bool DVDReadAsyncPrio(DVDFileInfo* fileInfo, void* address, std::int32_t length,
         fileInfo->cb.state != DVD_STATE_BUSY)
         fileInfo->callback = callback;
     return Queue(drive, fileInfo, address, length, offset, priority, false);
+}
+
+void DVDHostFinishQueued()
+{
+    if (tOnDriveThread)
+        return;
+    Drive& drive = TheDrive();
+    std::unique_lock<std::mutex> lock(drive.mutex);
+    const std::uint64_t before = drive.nextSequence;
+    WaitOnDrive(drive, lock, [&] {
+        if (HoldsCommands(drive.forcedStatus))
+            return true;
+        if (drive.current && drive.currentSequence < before)
+            return false;
+        for (const DVDCommandBlock* block = drive.queue; block; block = block->next)
+        {
+            if (block->sequence < before)
+                return false;
+        }
+        return true;
+    });
 }
 
 std::int32_t DVDGetCommandBlockStatus(const DVDCommandBlock* block)

@@ -117,6 +117,13 @@ const char* DVDHostGetRoot();
 // reads as "cover closed" for a short spin-up first.
 // `spinUp` false returns the disc at once (tests of the status rules).
 void DVDHostSetDriveStatus(std::int32_t status, bool spinUp = true);
+// Returns once every command queued before the call has been carried out
+// and its callback has returned: a scripted run's clock takes the disc's
+// completions at moments of its own, not when the host happens to run the
+// drive's thread. Commands the drive holds (no disc, cover open, wrong disc,
+// retry) are not waited for, nor commands queued meanwhile; on the drive's
+// own thread (a callback) it returns at once.
+void DVDHostFinishQueued();
 // The drive as a fresh start finds it: status normal, no spin-up pending,
 // fatal messaging off. The disc folder stays; reads in flight finish.
 void DVDHostReset();

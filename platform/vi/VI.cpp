@@ -3,6 +3,7 @@
 #include "platform/host/VideoSink.h"
 
 #include "platform/ai/AI.h"
+#include "platform/dvd/DVD.h"
 #include "platform/os/OS.h"
 
 #include <algorithm>
@@ -326,7 +327,18 @@ void VIHostBeginFrame()
     OSHostAdvanceTime(kFrameTicks);
     const std::uint64_t before = AudioFramesBy(vi.framesRun);
     ++vi.framesRun;
-    AIHostStepFrames(static_cast<int>(AudioFramesBy(vi.framesRun) - before));
+    // The disc completes its reads on its own thread, and the sound hangs on
+    // them: a music stream's first read starts its voice, later ones refill
+    // its buffer. Each audio frame plays only once the reads asked for before
+    // it (by the last frame's update, or by the audio frame before) are in,
+    // and the frame's update finds those of its audio frames in too, so that
+    // what the run hears never depends on when the host ran the drive.
+    for (std::uint64_t frame = before; frame < AudioFramesBy(vi.framesRun); ++frame)
+    {
+        DVDHostFinishQueued();
+        AIHostStepFrames(1);
+    }
+    DVDHostFinishQueued();
     // On the game's thread, so that every frame sees the same retraces
     // (and so the same swaps and vblank counts) however fast the host is.
     for (int i = 0; i < kRetracesPerFrame; ++i)

@@ -95,8 +95,9 @@ void VIHostRunRetrace();
 // two 60 Hz retraces of time, as the game's frame time counts it (the
 // renderer's swap needs two retraces since the last): VIHostBeginFrame (the
 // engine's frame start) advances the virtual time base by those retraces,
-// plays their audio frames on the manual audio clock, then runs them on the
-// caller's thread; with
+// plays their audio frames on the manual audio clock (each once the disc
+// reads queued before it are done), then runs them on the caller's thread;
+// with
 // `wait` it first waits for the frame's moment on the host clock, without
 // it frames run as fast as the host allows. The retrace thread idles, and
 // VIWaitForRetrace runs a retrace itself. The frame drawn before must have

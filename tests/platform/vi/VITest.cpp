@@ -1,7 +1,9 @@
 #include "platform/vi/VI.h"
 #include "platform/ai/AI.h"
+#include "platform/dvd/DVD.h"
 #include "platform/host/VideoSink.h"
 #include "platform/os/OS.h"
+#include "tests/support/DiscFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,62 @@ TEST(VI, AFrameClocksFramesEachRunTwoRetracesOnTheirOwnThread)
     EXPECT_EQ(AIHostGetFrameCount() - sound, 13u);
     VIWaitForRetrace();
     EXPECT_EQ(VIGetRetraceCount() - start, 5u) << "a wait runs its retrace itself";
+    VIHostSetFrameClock(false, true);
+}
+
+// A scripted run's sound must not depend on when the host runs the disc
+// drive's thread: a music stream's first read starts its voice from the
+// read's completion. Each audio frame of the frame clock plays once the
+// reads asked for before it are in. The completion is an interrupt, so
+// holding interrupts off stands for a drive that has not come round to it
+// yet; a read the drive holds (the disc is out) does not hold up the frame.
+std::atomic<bool> gReadDone{false};
+std::vector<bool> gDoneInAudioFrames;
+
+void RecordReadDone()
+{
+    gDoneInAudioFrames.push_back(gReadDone.load());
+}
+
+TEST(VI, AFrameClocksAudioFramesPlayOnceTheDiscReadsAskedForBeforeThemAreIn)
+{
+    DiscFolder folder;
+    DiscFolder::Write(folder.Disc() / "music.arc", DiscFolder::Pattern(4096));
+    ASSERT_TRUE(DVDHostSetRoot(folder.Disc().c_str()));
+    DVDInit();
+    struct Case
+    {
+        const char* name;
+        std::int32_t driveStatus;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"a read the drive carries out", DVD_STATE_END, true},
+        {"a read the drive holds while its cover is open", DVD_STATE_COVER_OPEN, false},
+    };
+    VIInit();
+    VIHostSetFrameClock(true, false);
+    const AIDMACallback old = AIRegisterDMACallback(RecordReadDone);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DVDHostSetDriveStatus(c.driveStatus, false);
+        DVDFileInfo file;
+        ASSERT_TRUE(DVDOpen("music.arc", &file));
+        static unsigned char buffer[4096];
+        gReadDone = false;
+        gDoneInAudioFrames.clear();
+        const bool enabled = OSDisableInterrupts();
+        ASSERT_TRUE(DVDReadAsyncPrio(
+            &file, buffer, sizeof(buffer), 0, [](std::int32_t, DVDFileInfo*) { gReadDone = true; }, 1));
+        VIHostBeginFrame();
+        OSRestoreInterrupts(enabled);
+        ASSERT_FALSE(gDoneInAudioFrames.empty());
+        EXPECT_EQ(gDoneInAudioFrames, std::vector<bool>(gDoneInAudioFrames.size(), c.heard));
+        DVDHostSetDriveStatus(DVD_STATE_END, false);
+        DVDClose(&file);
+    }
+    AIRegisterDMACallback(old);
     VIHostSetFrameClock(false, true);
 }
 
