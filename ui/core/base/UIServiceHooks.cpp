@@ -7,6 +7,7 @@
 #include "ui/core/base/CURTarget.h"
 #include "ui/core/base/UIButtonImages.h"
 #include "ui/core/host/UIHostStartup.h"
+#include "ui/core/menus/FlashPiMenu.h"
 
 void InstallUIServiceHooks()
 {
@@ -23,6 +24,9 @@ void InstallUIServiceHooks()
         UIAMBIENT::Shutdown();
     };
     _globals.SetUIServiceHooks(std::move(hooks));
+    // The action queue shows the interface's icons, the ones its pie menu
+    // offered.
+    InstallActionQueueIcons();
 }
 
 void InstallUISoundFrameHooks(ETavsApp& app)
