@@ -8,11 +8,14 @@
 #include "ui/core/base/UIButtonImages.h"
 #include "ui/core/host/UIHostStartup.h"
 #include "ui/core/menus/FlashPiMenu.h"
+#include "ui/core/menus/UIStaticTables.h"
 
 void InstallUIServiceHooks()
 {
     EGlobal::UIServiceHooks hooks;
     hooks.systemLoad = [] {
+        // Before the host makes the first screen.
+        UITables::Startup();
         UIButtonImages::Startup();
         UIHostStartUp();
     };
