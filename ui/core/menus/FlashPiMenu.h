@@ -19,7 +19,8 @@ namespace UI
 
 // The pie-menu screen as the builder fills it; the in-game screen's pie
 // menu implements it. Items carry their own copy of the interaction: the
-// builder's list is emptied as the menu is built.
+// builder's list is emptied as the menu is built. A shader handed over stays
+// the builder's: a screen that keeps one takes its own reference.
 class PieMenuView
 {
 public:
