@@ -3,7 +3,6 @@
 #include "engine/resource/EResourceManager.h"
 
 #include <array>
-#include <cstring>
 #include <iterator>
 
 namespace UITables
@@ -27,22 +26,36 @@ struct MenuRowText
     int parameter;
 };
 
-template <std::size_t N>
-constexpr std::array<Row, N> MakeRows(const MenuRowText (&text)[N])
+template <std::size_t M>
+constexpr void CopyKey(char (&dest)[M], const char* key)
 {
-    std::array<Row, N> rows{};
+    for (std::size_t c = 0; key[c] != 0 && c + 1 < M; ++c)
+        dest[c] = key[c];
+}
+
+// The rows of a table, made from its text at compile time; the icon ids
+// stay 0 until Startup.
+template <class RowT, class TextT, std::size_t N, class Make>
+constexpr std::array<RowT, N> MakeTable(const TextT (&text)[N], Make make)
+{
+    std::array<RowT, N> rows{};
     for (std::size_t i = 0; i < N; ++i)
-    {
-        for (std::size_t c = 0; text[i].key[c] != 0 && c + 1 < sizeof rows[i].titleKey; ++c)
-            rows[i].titleKey[c] = text[i].key[c];
-        rows[i].menuType = text[i].menuType;
-        rows[i].parameter = text[i].parameter;
-    }
+        make(rows[i], text[i]);
     return rows;
 }
 
 template <std::size_t N>
-void FillIcons(std::array<Row, N>& rows, const MenuRowText (&text)[N])
+constexpr std::array<Row, N> MakeRows(const MenuRowText (&text)[N])
+{
+    return MakeTable<Row>(text, [](Row& row, const MenuRowText& from) {
+        CopyKey(row.titleKey, from.key);
+        row.menuType = from.menuType;
+        row.parameter = from.parameter;
+    });
+}
+
+template <class RowT, class TextT, std::size_t N>
+void FillIcons(std::array<RowT, N>& rows, const TextT (&text)[N])
 {
     for (std::size_t i = 0; i < N; ++i)
         rows[i].iconId = IdOf(text[i].icon);
@@ -53,12 +66,6 @@ void FillIds(unsigned int (&ids)[N], const char* const (&names)[N])
 {
     for (std::size_t i = 0; i < N; ++i)
         ids[i] = IdOf(names[i]);
-}
-
-void Key(char* dest, std::size_t size, const char* key)
-{
-    std::strncpy(dest, key, size - 1);
-    dest[size - 1] = 0;
 }
 
 // ---------------------------------------------------------------- shopping
@@ -146,20 +153,21 @@ struct PauseRowText
     const char* key;
     int menuType;
 };
-const PauseRowText kPauseText[6] = {{"PAUSE_ICON_QUIT", "PA1_Quit", 2},   {"PAUSE_ICON_CONTROLS", "PA1_Controls", 6},
-                                    {"PAUSE_ICON_SAVE", "PA1_Save", 1},   {"PAUSE_ICON_CAMERA", "PA1_Camera", 4},
-                                    {"PAUSE_ICON_AUDIO", "PA1_Audio", 3}, {"PAUSE_ICON_LIFESPAN", "PA1_Lifespan", 5}};
+constexpr PauseRowText kPauseText[6] = {
+    {"PAUSE_ICON_QUIT", "PA1_Quit", 2},   {"PAUSE_ICON_CONTROLS", "PA1_Controls", 6},
+    {"PAUSE_ICON_SAVE", "PA1_Save", 1},   {"PAUSE_ICON_CAMERA", "PA1_Camera", 4},
+    {"PAUSE_ICON_AUDIO", "PA1_Audio", 3}, {"PAUSE_ICON_LIFESPAN", "PA1_Lifespan", 5}};
 
 struct FamilyRowText
 {
     const char* icon;
     const char* key;
 };
-const FamilyRowText kFamilyLevel0Text[3] = {
+constexpr FamilyRowText kFamilyLevel0Text[3] = {
     {"EMPTY", "cf1_tav"}, {"CAF_CHARACTERADDED", "cf1_add_tav"}, {"CAF_DONE", "cf1_done"}};
-const FamilyRowText kFamilyTavText[2] = {{"CAF_EDIT", "cf1_edit"}, {"CAF_DELETE", "cf1_delete"}};
-const FamilyRowText kFamilyAddTavText[2] = {{"CAF_ADDSIM", "cf1_create_new_tav"},
-                                            {"CAF_BABY", "cf1_create_from_parents"}};
+constexpr FamilyRowText kFamilyTavText[2] = {{"CAF_EDIT", "cf1_edit"}, {"CAF_DELETE", "cf1_delete"}};
+constexpr FamilyRowText kFamilyAddTavText[2] = {{"CAF_ADDSIM", "cf1_create_new_tav"},
+                                                {"CAF_BABY", "cf1_create_from_parents"}};
 
 struct CategoryText
 {
@@ -168,7 +176,7 @@ struct CategoryText
     const char* key;
     int parts[3];
 };
-const CategoryText kClothText[10] = {
+constexpr CategoryText kClothText[10] = {
     {0, "MAK_CLOTHING_CAT_TOP", "cs1_tops", {4, 3, 26}},
     {1, "MAK_CLOTHING_CAT_BOTTOM", "cs1_bottoms", {5, 4, 27}},
     {2, "MAK_CLOTHING_CAT_OUTFIT", "cs1_outfits", {4, 3, 26}},
@@ -180,31 +188,32 @@ const CategoryText kClothText[10] = {
     {4, "MAK_CLOTHING_CAT_ACCESSORY", "cs1_accessories", {23, 22, 45}},
     {4, "MAK_CLOTHING_CAT_ACCESSORY", "cs1_accessories", {24, 23, 46}},
 };
-const CategoryText kMakeUpText[3] = {{0, "MAK_FACE_MAKEUP_CAT_EYES", "cs1_eyes", {19, 18, 41}},
-                                     {1, "MAK_FACE_MAKEUP_CAT_CHEEKS", "cs1_cheek", {20, 19, 42}},
-                                     {2, "MAK_FACE_MAKEUP_CAT_MOUTH", "cs1_mouth", {21, 20, 43}}};
-const CategoryText kTattooText[4] = {{0, "MAK_FACE_TATTOO_CAT_BACK", "cs1_back", {13, 12, 35}},
-                                     {1, "MAK_FACE_TATTOO_CAT_TORSO", "cs1_torso", {14, 13, 36}},
-                                     {2, "MAK_FACE_TATTOO_CAT_ARM", "cs1_arm", {16, 15, 38}},
-                                     {3, "MAK_FACE_TATTOO_CAT_LEG", "cs1_leg", {18, 17, 40}}};
-const CategoryText kHairCatText[1] = {{0, "EMPTY", "", {3, 2, 25}}};
-const CategoryText kEyebrowsText[1] = {{0, "EMPTY", "", {12, 11, 34}}};
-const CategoryText kBeardText[1] = {{0, "EMPTY", "", {2, 1, 24}}};
-const CategoryText kEyesText[2] = {{0, "MAK_EYES_SHAPE", "cs1_eyes_shape", {127, 62, 62}},
-                                   {1, "MAK_EYES_COLOR", "cs1_eyes_color", {11, 62, 33}}};
+constexpr CategoryText kMakeUpText[3] = {{0, "MAK_FACE_MAKEUP_CAT_EYES", "cs1_eyes", {19, 18, 41}},
+                                         {1, "MAK_FACE_MAKEUP_CAT_CHEEKS", "cs1_cheek", {20, 19, 42}},
+                                         {2, "MAK_FACE_MAKEUP_CAT_MOUTH", "cs1_mouth", {21, 20, 43}}};
+constexpr CategoryText kTattooText[4] = {{0, "MAK_FACE_TATTOO_CAT_BACK", "cs1_back", {13, 12, 35}},
+                                         {1, "MAK_FACE_TATTOO_CAT_TORSO", "cs1_torso", {14, 13, 36}},
+                                         {2, "MAK_FACE_TATTOO_CAT_ARM", "cs1_arm", {16, 15, 38}},
+                                         {3, "MAK_FACE_TATTOO_CAT_LEG", "cs1_leg", {18, 17, 40}}};
+constexpr CategoryText kHairCatText[1] = {{0, "EMPTY", "", {3, 2, 25}}};
+constexpr CategoryText kEyebrowsText[1] = {{0, "EMPTY", "", {12, 11, 34}}};
+constexpr CategoryText kBeardText[1] = {{0, "EMPTY", "", {2, 1, 24}}};
+constexpr CategoryText kEyesText[2] = {{0, "MAK_EYES_SHAPE", "cs1_eyes_shape", {127, 62, 62}},
+                                       {1, "MAK_EYES_COLOR", "cs1_eyes_color", {11, 62, 33}}};
 
-template <std::size_t N>
-void FillCategories(CategoryRow (&rows)[N], const CategoryText (&text)[N])
-{
-    for (std::size_t i = 0; i < N; ++i)
-    {
-        rows[i].index = text[i].index;
-        rows[i].iconId = IdOf(text[i].icon);
-        Key(rows[i].titleKey, sizeof rows[i].titleKey, text[i].key);
-        for (int p = 0; p < 3; ++p)
-            rows[i].parts[p] = text[i].parts[p];
-    }
-}
+constexpr auto kMakePauseRow = [](PauseMenuRow& row, const PauseRowText& from) {
+    CopyKey(row.titleKey, from.key);
+    row.menuType = from.menuType;
+};
+constexpr auto kMakeFamilyRow = [](CreateAFamilyRow& row, const FamilyRowText& from) {
+    CopyKey(row.titleKey, from.key);
+};
+constexpr auto kMakeCategoryRow = [](CategoryRow& row, const CategoryText& from) {
+    row.index = from.index;
+    CopyKey(row.titleKey, from.key);
+    for (int p = 0; p < 3; ++p)
+        row.parts[p] = from.parts[p];
+};
 
 const char* const kHairColours[8] = {"MAK_HAIRCOLOR_BLONDE",  "MAK_HAIRCOLOR_CRIMSON",  "MAK_HAIRCOLOR_BLACK",
                                      "MAK_HAIRCOLOR_PLATINE", "MAK_HAIRCOLOR_CHESTNUT", "MAK_HAIRCOLOR_BROWN",
@@ -230,19 +239,14 @@ struct IdIconText
     unsigned int number;
     const char* icon;
 };
-const IdIconText kNeedText[7] = {{0x01000000, "BALLOON_NEEDTOILET"}, {0x01000001, "BALLOON_NEEDFOOD"},
-                                 {0x01000002, "MOODLET_WELLRESTED"}, {0x01000003, "BALLOON_NEEDHYGIENE"},
-                                 {0x01000004, "BALLOON_NEEDFUN"},    {0x01000007, "BALLOON_NEEDSLEEP"},
-                                 {0x0100000B, "BALLOON_NEEDSOCIAL"}};
-const IdIconText kFlagText[7] = {{1, "M_CHANGINGHOUSE"}, {2, "M_EMPTYHOUSE"}, {3, "M_FULLHOUSE"},    {4, "M_HOME"},
-                                 {5, "M_FULLHOUSE"},     {8, "M_WORKPLACE"},  {9, "M_OPPORTUNITIES"}};
+constexpr IdIconText kNeedText[7] = {{0x01000000, "BALLOON_NEEDTOILET"}, {0x01000001, "BALLOON_NEEDFOOD"},
+                                     {0x01000002, "MOODLET_WELLRESTED"}, {0x01000003, "BALLOON_NEEDHYGIENE"},
+                                     {0x01000004, "BALLOON_NEEDFUN"},    {0x01000007, "BALLOON_NEEDSLEEP"},
+                                     {0x0100000B, "BALLOON_NEEDSOCIAL"}};
+constexpr IdIconText kFlagText[7] = {{1, "M_CHANGINGHOUSE"}, {2, "M_EMPTYHOUSE"}, {3, "M_FULLHOUSE"},    {4, "M_HOME"},
+                                     {5, "M_FULLHOUSE"},     {8, "M_WORKPLACE"},  {9, "M_OPPORTUNITIES"}};
 
-template <std::size_t N>
-void FillPairs(IdAndIcon (&pairs)[N], const IdIconText (&text)[N])
-{
-    for (std::size_t i = 0; i < N; ++i)
-        pairs[i] = {text[i].number, IdOf(text[i].icon)};
-}
+constexpr auto kMakePair = [](IdAndIcon& pair, const IdIconText& from) { pair.number = from.number; };
 
 bool s_started = false;
 
@@ -250,10 +254,10 @@ bool s_started = false;
 
 namespace ShoppingLayout
 {
-std::array<Row, 3> kLayoutLevel0Supermarket = MakeRows(kSupermarketText);
-std::array<Row, 3> kLayoutLevel0Bookstore = MakeRows(kBookstoreText);
-std::array<Row, 2> kLayoutLevel0Bookshelf = MakeRows(kBookshelfText);
-std::array<Row, 2> kLayoutLevel0Fridge = MakeRows(kFridgeText);
+constinit std::array<Row, 3> kLayoutLevel0Supermarket = MakeRows(kSupermarketText);
+constinit std::array<Row, 3> kLayoutLevel0Bookstore = MakeRows(kBookstoreText);
+constinit std::array<Row, 2> kLayoutLevel0Bookshelf = MakeRows(kBookshelfText);
+constinit std::array<Row, 2> kLayoutLevel0Fridge = MakeRows(kFridgeText);
 
 Level0Choice Level0ForType(unsigned int type)
 {
@@ -275,17 +279,17 @@ Level0Choice Level0ForType(unsigned int type)
 
 namespace TavMenuLayout
 {
-std::array<Row, kTabs> kLayoutLevel0 = MakeRows(kTavTabsText);
-std::array<Row, 1> kLayoutLevel1Needs = MakeRows(kNeedsText);
-std::array<Row, 1> kLayoutLevel1Moodlets = MakeRows(kMoodletsText);
-std::array<Row, 3> kLayoutLevel1WishesNOpportunities = MakeRows(kWishesText);
-std::array<Row, 1> kLayoutLevel1Skills = MakeRows(kSkillsText);
-std::array<Row, 2> kLayoutLevel1Career = MakeRows(kCareerText);
-std::array<Row, 4> kLayoutLevel1Relationships = MakeRows(kRelationshipsText);
-std::array<Row, 2> kLayoutLevel1Tavology = MakeRows(kTavologyText);
-std::array<Row, 2> kLayoutLevel1Rewards = MakeRows(kRewardsText);
-std::array<Row, 5> kLayoutLevel1Inventory = MakeRows(kInventoryText);
-std::array<Row, 1> kLayoutLevel1LifetimeHappiness = MakeRows(kHappinessText);
+constinit std::array<Row, kTabs> kLayoutLevel0 = MakeRows(kTavTabsText);
+constinit std::array<Row, 1> kLayoutLevel1Needs = MakeRows(kNeedsText);
+constinit std::array<Row, 1> kLayoutLevel1Moodlets = MakeRows(kMoodletsText);
+constinit std::array<Row, 3> kLayoutLevel1WishesNOpportunities = MakeRows(kWishesText);
+constinit std::array<Row, 1> kLayoutLevel1Skills = MakeRows(kSkillsText);
+constinit std::array<Row, 2> kLayoutLevel1Career = MakeRows(kCareerText);
+constinit std::array<Row, 4> kLayoutLevel1Relationships = MakeRows(kRelationshipsText);
+constinit std::array<Row, 2> kLayoutLevel1Tavology = MakeRows(kTavologyText);
+constinit std::array<Row, 2> kLayoutLevel1Rewards = MakeRows(kRewardsText);
+constinit std::array<Row, 5> kLayoutLevel1Inventory = MakeRows(kInventoryText);
+constinit std::array<Row, 1> kLayoutLevel1LifetimeHappiness = MakeRows(kHappinessText);
 const Level0Choice kLevel1Tables[kTabs] = {{kLayoutLevel1Needs.data(), 1},
                                            {kLayoutLevel1Moodlets.data(), 1},
                                            {kLayoutLevel1WishesNOpportunities.data(), 3},
@@ -300,17 +304,17 @@ const Level0Choice kLevel1Tables[kTabs] = {{kLayoutLevel1Needs.data(), 1},
 
 namespace CreateATavLayout
 {
-std::array<Row, 5> kLayoutLevel0_All = MakeRows(kAllText);
-std::array<Row, 3> kLayoutLevel0_Looks = MakeRows(kLooksText);
-std::array<Row, 2> kLayoutLevel0_Clothes = MakeRows(kClothesTabsText);
-std::array<Row, 2> kLayoutLevel0_Wish = MakeRows(kWishTabsText);
-std::array<Row, 2> kLayoutLevel0_Traits = MakeRows(kTraitsTabsText);
-std::array<Row, 4> kLayoutLevel1Basics = MakeRows(kBasicsText);
-std::array<Row, 2> kLayoutLevel1Basics_Wish = MakeRows(kBasicsWishText);
-std::array<Row, 1> kLayoutLevel1Basics_Traits = MakeRows(kBasicsTraitsText);
-std::array<Row, 4> kLayoutLevel1Hair = MakeRows(kHairText);
-std::array<Row, 6> kLayoutLevel1Face = MakeRows(kFaceText);
-std::array<Row, 5> kLayoutLevel1Clothes = MakeRows(kClothesText);
+constinit std::array<Row, 5> kLayoutLevel0_All = MakeRows(kAllText);
+constinit std::array<Row, 3> kLayoutLevel0_Looks = MakeRows(kLooksText);
+constinit std::array<Row, 2> kLayoutLevel0_Clothes = MakeRows(kClothesTabsText);
+constinit std::array<Row, 2> kLayoutLevel0_Wish = MakeRows(kWishTabsText);
+constinit std::array<Row, 2> kLayoutLevel0_Traits = MakeRows(kTraitsTabsText);
+constinit std::array<Row, 4> kLayoutLevel1Basics = MakeRows(kBasicsText);
+constinit std::array<Row, 2> kLayoutLevel1Basics_Wish = MakeRows(kBasicsWishText);
+constinit std::array<Row, 1> kLayoutLevel1Basics_Traits = MakeRows(kBasicsTraitsText);
+constinit std::array<Row, 4> kLayoutLevel1Hair = MakeRows(kHairText);
+constinit std::array<Row, 6> kLayoutLevel1Face = MakeRows(kFaceText);
+constinit std::array<Row, 5> kLayoutLevel1Clothes = MakeRows(kClothesText);
 
 Level0Choice Level0ForType(unsigned int type)
 {
@@ -334,30 +338,31 @@ Level0Choice Level0ForType(unsigned int type)
 
 namespace PauseMenuTarget
 {
-PauseMenuRow kPauseMenuLayout[6];
+constinit std::array<PauseMenuRow, 6> kPauseMenuLayout = MakeTable<PauseMenuRow>(kPauseText, kMakePauseRow);
 }
 
 namespace CreateAFamilyTarget
 {
-CreateAFamilyRow kLevel0[3];
-CreateAFamilyRow kLevel1Tav[2];
-CreateAFamilyRow kLevel1AddTav[2];
+constinit std::array<CreateAFamilyRow, 3> kLevel0 = MakeTable<CreateAFamilyRow>(kFamilyLevel0Text, kMakeFamilyRow);
+constinit std::array<CreateAFamilyRow, 2> kLevel1Tav = MakeTable<CreateAFamilyRow>(kFamilyTavText, kMakeFamilyRow);
+constinit std::array<CreateAFamilyRow, 2> kLevel1AddTav =
+    MakeTable<CreateAFamilyRow>(kFamilyAddTavText, kMakeFamilyRow);
 unsigned int kMarkerModelId = 0;
 } // namespace CreateAFamilyTarget
 
 namespace CSClothTarget
 {
-CategoryRow kClothCat[10];
-CategoryRow kMakeUpCat[3];
-CategoryRow kTattooCat[4];
-CategoryRow kHairCat[1];
-CategoryRow kEyebrowsCat[1];
-CategoryRow kBeardCat[1];
+constinit std::array<CategoryRow, 10> kClothCat = MakeTable<CategoryRow>(kClothText, kMakeCategoryRow);
+constinit std::array<CategoryRow, 3> kMakeUpCat = MakeTable<CategoryRow>(kMakeUpText, kMakeCategoryRow);
+constinit std::array<CategoryRow, 4> kTattooCat = MakeTable<CategoryRow>(kTattooText, kMakeCategoryRow);
+constinit std::array<CategoryRow, 1> kHairCat = MakeTable<CategoryRow>(kHairCatText, kMakeCategoryRow);
+constinit std::array<CategoryRow, 1> kEyebrowsCat = MakeTable<CategoryRow>(kEyebrowsText, kMakeCategoryRow);
+constinit std::array<CategoryRow, 1> kBeardCat = MakeTable<CategoryRow>(kBeardText, kMakeCategoryRow);
 } // namespace CSClothTarget
 
 namespace CSFaceTarget
 {
-CategoryRow kEyesCat[2];
+constinit std::array<CategoryRow, 2> kEyesCat = MakeTable<CategoryRow>(kEyesText, kMakeCategoryRow);
 unsigned int s_colorShaderIds[8];
 } // namespace CSFaceTarget
 
@@ -401,12 +406,12 @@ WonderRow kLayoutWonders[8] = {
 
 namespace NeedTable
 {
-IdAndIcon kNeedData[7];
+constinit std::array<IdAndIcon, 7> kNeedData = MakeTable<IdAndIcon>(kNeedText, kMakePair);
 }
 
 namespace TownViewTable
 {
-IdAndIcon kFlagTypeInfo[7];
+constinit std::array<IdAndIcon, 7> kFlagTypeInfo = MakeTable<IdAndIcon>(kFlagText, kMakePair);
 }
 
 HutObjectInfo BABObjectInfoForHutObjects = {5, 0x000A0000, 0, "cat_tab_huts", "BBS_icn_0_00"};
@@ -451,32 +456,19 @@ void Startup()
     FillIcons(CreateATavLayout::kLayoutLevel1Face, kFaceText);
     FillIcons(CreateATavLayout::kLayoutLevel1Clothes, kClothesText);
 
-    for (std::size_t i = 0; i < std::size(kPauseText); ++i)
-    {
-        PauseMenuRow& row = PauseMenuTarget::kPauseMenuLayout[i];
-        row.iconId = IdOf(kPauseText[i].icon);
-        Key(row.titleKey, sizeof row.titleKey, kPauseText[i].key);
-        row.menuType = kPauseText[i].menuType;
-    }
-    auto family = [](auto& rows, const auto& text) {
-        for (std::size_t i = 0; i < std::size(text); ++i)
-        {
-            rows[i].iconId = IdOf(text[i].icon);
-            Key(rows[i].titleKey, sizeof rows[i].titleKey, text[i].key);
-        }
-    };
-    family(CreateAFamilyTarget::kLevel0, kFamilyLevel0Text);
-    family(CreateAFamilyTarget::kLevel1Tav, kFamilyTavText);
-    family(CreateAFamilyTarget::kLevel1AddTav, kFamilyAddTavText);
+    FillIcons(PauseMenuTarget::kPauseMenuLayout, kPauseText);
+    FillIcons(CreateAFamilyTarget::kLevel0, kFamilyLevel0Text);
+    FillIcons(CreateAFamilyTarget::kLevel1Tav, kFamilyTavText);
+    FillIcons(CreateAFamilyTarget::kLevel1AddTav, kFamilyAddTavText);
     CreateAFamilyTarget::kMarkerModelId = IdOf("DIAMOND");
 
-    FillCategories(CSClothTarget::kClothCat, kClothText);
-    FillCategories(CSClothTarget::kMakeUpCat, kMakeUpText);
-    FillCategories(CSClothTarget::kTattooCat, kTattooText);
-    FillCategories(CSClothTarget::kHairCat, kHairCatText);
-    FillCategories(CSClothTarget::kEyebrowsCat, kEyebrowsText);
-    FillCategories(CSClothTarget::kBeardCat, kBeardText);
-    FillCategories(CSFaceTarget::kEyesCat, kEyesText);
+    FillIcons(CSClothTarget::kClothCat, kClothText);
+    FillIcons(CSClothTarget::kMakeUpCat, kMakeUpText);
+    FillIcons(CSClothTarget::kTattooCat, kTattooText);
+    FillIcons(CSClothTarget::kHairCat, kHairCatText);
+    FillIcons(CSClothTarget::kEyebrowsCat, kEyebrowsText);
+    FillIcons(CSClothTarget::kBeardCat, kBeardText);
+    FillIcons(CSFaceTarget::kEyesCat, kEyesText);
     FillIds(CSFaceTarget::s_colorShaderIds, kEyeColours);
     FillIds(CSHairColorTarget::s_colorShaderIds, kHairColours);
 
@@ -489,8 +481,8 @@ void Startup()
 
     for (std::size_t i = 0; i < std::size(kWonderIcons); ++i)
         SMWondersTarget::kLayoutWonders[i].iconId = IdOf(kWonderIcons[i]);
-    FillPairs(NeedTable::kNeedData, kNeedText);
-    FillPairs(TownViewTable::kFlagTypeInfo, kFlagText);
+    FillIcons(NeedTable::kNeedData, kNeedText);
+    FillIcons(TownViewTable::kFlagTypeInfo, kFlagText);
     BABObjectInfoForHutObjects.iconId = IdOf("ICO_HUTS");
 }
 

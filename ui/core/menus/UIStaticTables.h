@@ -124,16 +124,16 @@ Level0Choice Level0ForType(unsigned int type);
 // operations.
 namespace PauseMenuTarget
 {
-extern PauseMenuRow kPauseMenuLayout[6];
+extern std::array<PauseMenuRow, 6> kPauseMenuLayout;
 } // namespace PauseMenuTarget
 
 // The create-a-family rows; the screen pairs each with its enter and exit
 // operations.
 namespace CreateAFamilyTarget
 {
-extern CreateAFamilyRow kLevel0[3];
-extern CreateAFamilyRow kLevel1Tav[2];
-extern CreateAFamilyRow kLevel1AddTav[2];
+extern std::array<CreateAFamilyRow, 3> kLevel0;
+extern std::array<CreateAFamilyRow, 2> kLevel1Tav;
+extern std::array<CreateAFamilyRow, 2> kLevel1AddTav;
 // The marker over the selected Tav and the light it is drawn in.
 extern unsigned int kMarkerModelId;
 inline constexpr float kMarkerLightDirection[3] = {0.5773f, 0.5773f, -0.5773f};
@@ -142,17 +142,17 @@ inline constexpr float kMarkerLightDirection[3] = {0.5773f, 0.5773f, -0.5773f};
 // Create-a-Tav's category rows (the three part numbers are the screens').
 namespace CSClothTarget
 {
-extern CategoryRow kClothCat[10];
-extern CategoryRow kMakeUpCat[3];
-extern CategoryRow kTattooCat[4];
-extern CategoryRow kHairCat[1];
-extern CategoryRow kEyebrowsCat[1];
-extern CategoryRow kBeardCat[1];
+extern std::array<CategoryRow, 10> kClothCat;
+extern std::array<CategoryRow, 3> kMakeUpCat;
+extern std::array<CategoryRow, 4> kTattooCat;
+extern std::array<CategoryRow, 1> kHairCat;
+extern std::array<CategoryRow, 1> kEyebrowsCat;
+extern std::array<CategoryRow, 1> kBeardCat;
 } // namespace CSClothTarget
 
 namespace CSFaceTarget
 {
-extern CategoryRow kEyesCat[2];
+extern std::array<CategoryRow, 2> kEyesCat;
 extern unsigned int s_colorShaderIds[8];
 } // namespace CSFaceTarget
 
@@ -191,12 +191,12 @@ extern WonderRow kLayoutWonders[8];
 
 namespace NeedTable
 {
-extern IdAndIcon kNeedData[7];
+extern std::array<IdAndIcon, 7> kNeedData;
 }
 
 namespace TownViewTable
 {
-extern IdAndIcon kFlagTypeInfo[7];
+extern std::array<IdAndIcon, 7> kFlagTypeInfo;
 }
 
 // The huts' entry of the build/buy level 0.
