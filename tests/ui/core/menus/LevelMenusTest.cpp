@@ -201,9 +201,10 @@ TEST_F(LevelMenu, APanelExitsBeforeTheNextLoadsAndEntersOnce)
     menu.OnButtonSelect("lvl2_1");
     menu.OnButtonSelect("lvl2_3");
     EXPECT_EQ(Take(), (std::vector<std::string>{"B enter", "B select lvl2_1", "B select lvl2_3"}));
+    menu.OnHighlight("lvl2_4");
     menu.OnButtonBack("lvl2_3");
     menu.OnButtonBack("lvl0_1");
-    EXPECT_EQ(Take(), std::vector<std::string>{"B back lvl2_3"});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"B highlight lvl2_4", "B back lvl2_3"}));
     // Leaving the row clears its entered flag: the next visit enters again.
     menu.OnHighlight("lvl1_0");
     menu.OnHighlight("lvl1_2");
