@@ -123,7 +123,7 @@ void ActionQueue::AddActionToHUD(int pos)
     if (!IsVisibleAction(entry))
         return;
     ERShader* shader = nullptr;
-    const unsigned int icon = GetShaderForActionQueue(&entry, &shader);
+    const unsigned int icon = GetQueueEntryIcon(&entry, &shader);
     UI::UpperLeftTarget* screen = ScreenFor(entry);
     if (screen && (icon != 0 || entry.GetShowSlidingBar() || entry.GetShowIconProgress()))
         screen->ActionStart(icon, entry.GetShowSlidingBar(), entry.GetShowIconProgress());

@@ -59,8 +59,20 @@ void SetInGameTarget(InGameTarget* target)
     s_inGame = target;
 }
 
-unsigned int GetShaderForActionQueue(const Interaction* interaction, ERShader** shader)
+namespace
 {
+QueueIconSource s_queueIcons = nullptr;
+}
+
+void SetQueueIconSource(QueueIconSource source)
+{
+    s_queueIcons = source;
+}
+
+unsigned int GetQueueEntryIcon(const Interaction* interaction, ERShader** shader)
+{
+    if (s_queueIcons)
+        return s_queueIcons(interaction, shader);
     if (shader)
         *shader = nullptr;
     if (!interaction)

@@ -54,7 +54,11 @@ private:
 InGameTarget* GetInGameTarget();
 void SetInGameTarget(InGameTarget* target);
 
-// The icon id of a queue entry: its custom queue icon when it uses one, else
-// its icon object's (the object's GUID stands for it here; 0 without one).
-// The shader handed out is the caller's to release; there is none here.
-unsigned int GetShaderForActionQueue(const Interaction* interaction, ERShader** shader);
+// The icon id of a queue entry, as the screens draw it; the UI installs the
+// source of its icons. Without one (headless) it is the custom queue icon
+// when the entry uses one, else its icon object's GUID (0 without one). The
+// shader handed out is the caller's to release; there is none here.
+using QueueIconSource = unsigned int (*)(const Interaction* interaction, ERShader** shader);
+// Null restores the headless answer.
+void SetQueueIconSource(QueueIconSource source);
+unsigned int GetQueueEntryIcon(const Interaction* interaction, ERShader** shader);

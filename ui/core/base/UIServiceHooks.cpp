@@ -7,11 +7,15 @@
 #include "ui/core/base/CURTarget.h"
 #include "ui/core/base/UIButtonImages.h"
 #include "ui/core/host/UIHostStartup.h"
+#include "ui/core/menus/FlashPiMenu.h"
+#include "ui/core/menus/UIStaticTables.h"
 
 void InstallUIServiceHooks()
 {
     EGlobal::UIServiceHooks hooks;
     hooks.systemLoad = [] {
+        // Before the host makes the first screen.
+        UITables::Startup();
         UIButtonImages::Startup();
         UIHostStartUp();
     };
@@ -23,6 +27,9 @@ void InstallUIServiceHooks()
         UIAMBIENT::Shutdown();
     };
     _globals.SetUIServiceHooks(std::move(hooks));
+    // The action queue shows the interface's icons, the ones its pie menu
+    // offered.
+    InstallActionQueueIcons();
 }
 
 void InstallUISoundFrameHooks(ETavsApp& app)
