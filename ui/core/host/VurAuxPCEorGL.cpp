@@ -1,4 +1,5 @@
 #include "ui/core/host/VurAuxPCEorGL.h"
+#include "ui/core/host/VurAuxLoads.h"
 
 #include "engine/console/input/EVibrate.h"
 #include "engine/formats/data/ERQuickdata.h"
@@ -221,6 +222,8 @@ void FillRecord(vurhost::VurFuncs& f)
     f.recordWrite = NoOpRecord;
     f.screenGrabName = NoOpName;
     f.constantsHandedOver = NoOpConstants;
+    f.loadAnimation = VurAuxPCEorGL_LoadAnimation;
+    f.freeAnimation = VurAuxPCEorGL_FreeAnimation;
     f.isReady = ReadyAtOnce;
     f.command = NoOpCommand;
     f.loadVariables = vurauxhost::loadVariables;
