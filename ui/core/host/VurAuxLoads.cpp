@@ -125,8 +125,7 @@ void* VurAuxPCEorGL_LoadAnimation(const char* name)
     const char* base = BaseName(name);
     if (loadingQueue.Count() >= kVurLoadQueueItems)
     {
-        FaultPrintf("UI host: the movie \"%s\" is not loaded: %u loads are queued already\n", base,
-                    kVurLoadQueueItems);
+        FaultPrintf("UI host: the movie \"%s\" is not loaded: %u loads are queued already\n", base, kVurLoadQueueItems);
         return nullptr;
     }
     void* layer = gpLayers->Reserve();

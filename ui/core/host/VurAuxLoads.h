@@ -53,7 +53,8 @@ struct LoadingFlashItems
 };
 
 // A ring of N items counted by how many were written and read.
-template <typename T, std::uint32_t N> class Queue
+template <typename T, std::uint32_t N>
+class Queue
 {
 public:
     std::uint32_t Count() const { return mWrite - mRead; }

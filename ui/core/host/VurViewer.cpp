@@ -101,9 +101,9 @@ struct ButtonInput
 };
 
 constexpr ButtonInput kButtons[] = {
-    {8, 300, 0},   {79, 400, 0},  {20, 401, 0},  {7, 301, 0},   {5, 120, 0},   {6, 116, 0},   {11, 306, 0},
-    {12, 307, 0},  {13, 308, 0},  {14, 309, 0},  {9, 99, 0},    {10, 111, 0},  {16, 115, 0},  {21, 310, 0},
-    {22, 311, 0},  {23, 312, 0},  {24, 313, 0},  {25, 314, 0},  {26, 315, 316}, {27, 317, 318}, {28, 319, 0},
+    {8, 300, 0},  {79, 400, 0}, {20, 401, 0}, {7, 301, 0},  {5, 120, 0},    {6, 116, 0},    {11, 306, 0},
+    {12, 307, 0}, {13, 308, 0}, {14, 309, 0}, {9, 99, 0},   {10, 111, 0},   {16, 115, 0},   {21, 310, 0},
+    {22, 311, 0}, {23, 312, 0}, {24, 313, 0}, {25, 314, 0}, {26, 315, 316}, {27, 317, 318}, {28, 319, 0},
 };
 
 // Which of the four are taken when several are down: a diagonal pair, else
@@ -180,9 +180,11 @@ void VurViewer::closeFunc()
 {
     if (!mInitialised)
         return;
+    // The player lets its movies and values go into the pools and through
+    // the host's slots, so it goes first, and the host's pools after it.
     VurAuxClearLoads();
-    VurAuxPCEorGL_Shutdown();
     VurShutdown(0);
+    VurAuxPCEorGL_Shutdown();
     VurSetXMLImplementor(nullptr);
     mInitialised = false;
 }
@@ -329,8 +331,7 @@ void VurViewer::NewCallFunction(const char* function)
     NewCallFunction(function, nullptr, nullptr, 0);
 }
 
-void VurViewer::NewCallFunction2(const char* function, char* result, const char* path, int count,
-                                 const char* const* a)
+void VurViewer::NewCallFunction2(const char* function, char* result, const char* path, int count, const char* const* a)
 {
     switch (count)
     {
@@ -413,8 +414,8 @@ void VurViewer::NewReadController(int, bool, int, bool)
     for (int i = 0; i < EControllerManager::kMaxControllers; ++i)
     {
         EController* controller = _pCtrlMan->GetController(i);
-        if (controller && (controller->GetStatusFlags() & (kCtrlConnected | kCtrlReady)) ==
-                              (kCtrlConnected | kCtrlReady))
+        if (controller &&
+            (controller->GetStatusFlags() & (kCtrlConnected | kCtrlReady)) == (kCtrlConnected | kCtrlReady))
             OnePlayerReadController(i);
     }
 }
