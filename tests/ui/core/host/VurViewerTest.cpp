@@ -39,8 +39,8 @@ tavsdisc::Bytes ArchiveOf(const std::string& name, const std::string& source)
     std::string error;
     EXPECT_TRUE(tavsdisc::AssembleMovie(source, movie, error)) << error;
     tavsdisc::Bytes file;
-    EXPECT_TRUE(tavsdisc::MakeFlashFile({{name + ".vur", movie.image}, {name + ".const", movie.constants}}, file,
-                                        error))
+    EXPECT_TRUE(
+        tavsdisc::MakeFlashFile({{name + ".vur", movie.image}, {name + ".const", movie.constants}}, file, error))
         << error;
     return file;
 }
@@ -73,7 +73,8 @@ protected:
     {
         ResourceDisc::SetUp();
         StartOn(tavsdisc::Disc{
-            {tavsdisc::Folder{"flashes", {Flash("qlm7_root", ShellArchive()), Flash("silent", ArchiveOf("silent", kSilentMovie))}}},
+            {tavsdisc::Folder{
+                "flashes", {Flash("qlm7_root", ShellArchive()), Flash("silent", ArchiveOf("silent", kSilentMovie))}}},
             {}});
         Start(_flashman, "flashes");
         mSavedFuncs = gVurFuncs;
@@ -125,8 +126,8 @@ protected:
 
     // The pad keeps (and sorts) its command map.
     EBtnToCmdAssoc commands[7] = {
-        {0x14, kBtnZ}, {0x41, kBtnPadUp}, {0x42, kBtnPadDown}, {0x43, kBtnPadLeft}, {0x44, kBtnPadRight},
-        {8, kBtnX},    {26, kBtnC},
+        {0x14, kBtnZ},        {0x41, kBtnPadUp}, {0x42, kBtnPadDown}, {0x43, kBtnPadLeft},
+        {0x44, kBtnPadRight}, {8, kBtnX},        {26, kBtnC},
     };
 
     EControllerManager controllers;
