@@ -4,10 +4,13 @@
 #include "engine/console/input/EControllerManager.h"
 #include "engine/resource/EResourceTypes.h"
 #include "game/globals/EGlobal.h"
+#include "render/console/context/ENgcRC.h"
+#include "render/console/exec/ENgcRenderer.h"
 #include "tests/support/ResourceDisc.h"
 #include "tests/ui/core/base/TestScreen.h"
 #include "tools/disc/graphics/FlashWriter.h"
 #include "tools/disc/graphics/MovieAssembler.h"
+#include "ui/core/base/UIFrameTables.h"
 #include "ui/core/host/VurAuxLoads.h"
 #include "ui/core/host/VurAuxPCEorGL.h"
 #include "uiplayer/host/VurFuncs.h"
@@ -217,6 +220,55 @@ TEST_F(Viewer, AFramesMillisecondsAreClampedToSixtySix)
     }
     // A clock that ran backwards reads as a count past the signed range.
     EXPECT_EQ(VurViewer::ClampFrameTicks(static_cast<std::int32_t>(0xFFFFFFF0u)), 0u);
+}
+
+// A screen's update and draw, each telling what it saw of the movie.
+struct FrameWatcher
+{
+    FrameWatcher(const char* label, std::vector<std::string>& seen) : mLabel(label), mSeen(seen)
+    {
+        update = makeFunctor(&update, *this, &FrameWatcher::OnUpdate);
+        draw = makeFunctor(&draw, *this, &FrameWatcher::OnDraw);
+    }
+    void OnUpdate() { mSeen.push_back(mLabel + " update at " + std::to_string(_globals.GetUIMilliseconds())); }
+    void OnDraw(ERC*) { mSeen.push_back(mLabel + " draw, texts " + std::to_string(vurauxhost::HeldStrings())); }
+
+    std::string mLabel;
+    std::vector<std::string>& mSeen;
+    UIUpdateFunctor update;
+    UIDrawFunctor draw;
+};
+
+TEST_F(Viewer, TheMovieMovesAndIsDrawnBetweenTheScreensUpdatesAndDraws)
+{
+    std::vector<std::string> seen;
+    FrameWatcher before("before", seen);
+    FrameWatcher after("after", seen);
+    ASSERT_TRUE(UIUpdateTable::Instance()->InstallEntry(75, before.update, "test"));
+    ASSERT_TRUE(UIUpdateTable::Instance()->InstallEntry(25, after.update, "test"));
+    ASSERT_TRUE(UIDrawTable::Instance()->InstallEntry(75, before.draw, "test"));
+    ASSERT_TRUE(UIDrawTable::Instance()->InstallEntry(25, after.draw, "test"));
+    ENgcRC context(_ngcRenderer);
+    ERC* rc = &context;
+    // Nothing is loaded: nothing runs.
+    viewer->UpdateAll();
+    viewer->Draw(rc);
+    EXPECT_EQ(seen, std::vector<std::string>{});
+
+    ASSERT_TRUE(viewer->Load("qlm7_root", true));
+    VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
+    const std::uint32_t start = _globals.GetUIMilliseconds();
+    viewer->UpdateAll();
+    viewer->Draw(rc);
+    const std::string from = std::to_string(start);
+    const std::string to = std::to_string(start + 33);
+    // The render lays the test screen's four texts out, one of each source.
+    EXPECT_EQ(seen, (std::vector<std::string>{"before update at " + from, "after update at " + to,
+                                              "before draw, texts 0", "after draw, texts 4"}));
+    UIUpdateTable::Instance()->UnInstallEntry(before.update);
+    UIUpdateTable::Instance()->UnInstallEntry(after.update);
+    UIDrawTable::Instance()->UnInstallEntry(before.draw);
+    UIDrawTable::Instance()->UnInstallEntry(after.draw);
 }
 
 TEST_F(Viewer, DirectionsPressedTogetherOrQueuedBecomeTheMoviesInput)
