@@ -163,6 +163,21 @@ TEST_F(Viewer, TheShellLoadsIntoTheFirstLevelAndAnswersCmdProc)
     screen.VurViewer_CallFunction("cmdProc", answer, nullptr, 3, arguments);
     EXPECT_STREQ(answer, "load 3 0");
     EXPECT_TRUE(Told("call cmdProc(\"load\", \"3\", \"0\") answered \"load 3 0\""));
+    // More than five arguments are cut to five; a count beyond five given
+    // to the array form calls nothing.
+    gTold.clear();
+    viewer->NewCallFunction("cmdProc", answer, nullptr, 7, "a", "b", "c", "d", "e", "f", "g");
+    EXPECT_EQ(gTold, (std::vector<std::string>{"call cmdProc(\"a\", \"b\", \"c\", \"d\", \"e\") answered \"a b c\""}));
+    const char* six[] = {"a", "b", "c", "d", "e", "f"};
+    viewer->NewCallFunction2("cmdProc", nullptr, nullptr, 6, six);
+    EXPECT_EQ(gTold.size(), 1u);
+    // Unloading empties the first level.
+    viewer->UnLoad();
+    EXPECT_FALSE(viewer->IsLoaded());
+    VurGetAnimationSize(&width, &height);
+    EXPECT_EQ(width, 0);
+    viewer->NewCallFunction("cmdProc");
+    EXPECT_EQ(gTold.size(), 1u);
 }
 
 TEST_F(Viewer, AMovieThatNeverSaysItIsReadyIsGivenUpOnWithItsName)
