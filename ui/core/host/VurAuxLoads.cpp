@@ -122,17 +122,27 @@ void* VurAuxPCEorGL_LoadAnimation(const char* name)
         return nullptr;
     VurFlushInputQueue();
     VurAuxCheckFlashLoadingForBeingDone();
+    void* layer = gpLayers->Reserve();
+    if (!layer)
+    {
+        FaultPrintf("UI host: the movie \"%s\" is not loaded: every layer slot is in use\n", BaseName(name));
+        return nullptr;
+    }
+    if (!VurAuxQueueLoad(name, layer))
+    {
+        gpLayers->Free(layer);
+        return nullptr;
+    }
+    return layer;
+}
+
+bool VurAuxQueueLoad(const char* name, void* layer)
+{
     const char* base = BaseName(name);
     if (loadingQueue.Count() >= kVurLoadQueueItems)
     {
         FaultPrintf("UI host: the movie \"%s\" is not loaded: %u loads are queued already\n", base, kVurLoadQueueItems);
-        return nullptr;
-    }
-    void* layer = gpLayers->Reserve();
-    if (!layer)
-    {
-        FaultPrintf("UI host: the movie \"%s\" is not loaded: every layer slot is in use\n", base);
-        return nullptr;
+        return false;
     }
     auto* record = new VurAuxLoadRecord;
     std::strncpy(record->name, name, sizeof(record->name) - 1);
@@ -142,10 +152,11 @@ void* VurAuxPCEorGL_LoadAnimation(const char* name)
     item.record = record;
     item.resourceId = EResourceManager::CalcId(base, true);
     item.baseName = base;
+    const std::uint32_t id = item.resourceId;
     loadingQueue.Enqueue(std::move(item));
-    _flashman.AddRefAsync(EResourceManager::CalcId(base, true));
+    _flashman.AddRefAsync(id);
     bVurAuxAsyncFlashLoadQueueEmpty = false;
-    return layer;
+    return true;
 }
 
 void VurAuxPCEorGL_FreeAnimation(void* layer)

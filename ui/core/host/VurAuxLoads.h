@@ -94,6 +94,10 @@ constexpr int kVurFinishedLoads = 256;
 // it, or null when the load failed (no free slot, or the queue is full),
 // which is logged and leaves nothing held.
 void* VurAuxPCEorGL_LoadAnimation(const char* name);
+// Queues the movie's archive for the layer slot reserved for it and asks
+// the movie manager for it; false, logged, when the queue is full (the slot
+// is then the caller's to free).
+bool VurAuxQueueLoad(const char* name, void* layer);
 // The player's release slot: the layer slot goes back to the table.
 void VurAuxPCEorGL_FreeAnimation(void* layer);
 // Hands every archive that has arrived to the player, oldest first, and
