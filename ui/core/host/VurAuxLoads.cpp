@@ -1,7 +1,6 @@
 #include "ui/core/host/VurAuxLoads.h"
 
 #include "engine/core/EApp.h"
-#include "engine/core/EClock.h"
 #include "engine/formats/data/ERFlash.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceManager.h"
@@ -68,7 +67,7 @@ Queue<LoadingFlashItems, kVurLoadQueueItems> loadingQueue;
 VurAuxLoadRecord* aFinishedLoads[kVurFinishedLoads] = {};
 int nFinishedLoads = 0;
 bool bVurAuxAsyncFlashLoadQueueEmpty = true;
-float gWaitTimeoutSeconds = 20.0f;
+float gWaitTimeoutSeconds = 10.0f;
 VurAuxObserver gObserver = nullptr;
 constexpr VurAnimLevelE kWaitLevels = ~0u;
 
@@ -232,13 +231,16 @@ bool VurAuxPCEorGL_WaitOn(const char* name)
     if (!name)
         return false;
     VurAuxPCEorGL_AwaitMovie(name);
-    const float start = QTimer::RealTime();
-    while (!VurAuxPCEorGL_FinishedFlashInit())
+    // The limit counts the movie's own milliseconds, which this loop steps
+    // one at a time: a host clock would not move under a scripted run's
+    // frame clock, and the wait has to end the same way on every run.
+    const auto limit = static_cast<std::uint32_t>(gWaitTimeoutSeconds * 1000.0f);
+    for (std::uint32_t waited = 0; !VurAuxPCEorGL_FinishedFlashInit(); ++waited)
     {
-        if (QTimer::RealTime() - start > gWaitTimeoutSeconds)
+        if (waited >= limit)
         {
-            FaultPrintf("UI host: the movie \"%s\" did not set \"%s_ready\" within %.0f seconds\n", name, name,
-                        static_cast<double>(gWaitTimeoutSeconds));
+            FaultPrintf("UI host: the movie \"%s\" did not set \"%s_ready\" within %u ms of its time\n", name, name,
+                        limit);
             VurAuxPCEorGL_AwaitMovie(nullptr);
             return false;
         }

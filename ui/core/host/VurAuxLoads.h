@@ -111,7 +111,8 @@ void VurAuxPCEorGL_LoadFile(const char* name);
 // Runs the loads and the player until the movie sets "<name>_ready"; false,
 // with a message naming the movie, when it has not within the time-out.
 bool VurAuxPCEorGL_WaitOn(const char* name);
-// The wait's limit in seconds of host time; tests shorten it.
+// The wait's limit in seconds of the movie's time (10 by default); tests
+// shorten it.
 void VurAuxSetWaitTimeout(float seconds);
 
 // Told one line for each movie the host hands the player, each movie

@@ -96,7 +96,7 @@ protected:
     void TearDown() override
     {
         VurViewer::SetTickSource(nullptr);
-        VurAuxSetWaitTimeout(20.0f);
+        VurAuxSetWaitTimeout(10.0f);
         VurAuxSetObserver(nullptr);
         delete viewer;
         EControllerManager::_ctrlPads[0] = mSavedPad;
