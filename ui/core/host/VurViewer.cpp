@@ -185,7 +185,10 @@ void VurViewer::closeFunc()
     VurAuxClearLoads();
     VurShutdown(0);
     VurAuxPCEorGL_Shutdown();
-    VurSetXMLImplementor(nullptr);
+    // The player keeps the implementation it was given until another
+    // comes; this one goes with the viewer.
+    if (gpVurXmlImpl == mpXml)
+        gpVurXmlImpl = nullptr;
     mInitialised = false;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/core/base/UIFrameTables.h"
 #include "ui/core/host/VurAuxLoads.h"
 #include "ui/core/host/VurAuxPCEorGL.h"
+#include "ui/core/util/CDirtyXml.h"
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/object/builtin/VurInput.h"
 #include "uiplayer/player/VurPlayer.h"
@@ -99,6 +100,7 @@ protected:
         VurAuxSetWaitTimeout(10.0f);
         VurAuxSetObserver(nullptr);
         delete viewer;
+        EXPECT_EQ(gpVurXmlImpl, nullptr);
         EControllerManager::_ctrlPads[0] = mSavedPad;
         _pCtrlMan = mSavedManager;
         SetUIMovieHost(mSavedHost);
@@ -145,6 +147,8 @@ protected:
 TEST_F(Viewer, TheShellLoadsIntoTheFirstLevelAndAnswersCmdProc)
 {
     EXPECT_EQ(GetUIMovieHost(), viewer);
+    // The movies' XML documents are the UI core's.
+    EXPECT_NE(dynamic_cast<CDirtyXmlImpl*>(gpVurXmlImpl), nullptr);
     ASSERT_TRUE(viewer->Load("qlm7_root", true));
     EXPECT_TRUE(viewer->IsLoaded());
     EXPECT_STREQ(viewer->GetMovieName(), "qlm7_root");
