@@ -131,7 +131,6 @@ private:
     bool mProjectionSet = false;
     EMutex mMutex;
     EClock* mpClock = nullptr;
-    float mUnused[2] = {0.0f, 0.0f};
     char mMovieName[32] = {};
     bool mInitialised = false;
     bool mUseButtonFilters = true;
