@@ -135,8 +135,16 @@ protected:
         {0x44, kBtnPadRight}, {8, kBtnX},        {26, kBtnC},
     };
 
+    // A pad whose status the test sets.
+    class StatusPad : public EController
+    {
+    public:
+        std::uint32_t GetStatusFlags() const override { return status; }
+        std::uint32_t status = 0;
+    };
+
     EControllerManager controllers;
-    EController pad;
+    StatusPad pad;
     VurViewer* viewer = nullptr;
     vurhost::VurFuncs mSavedFuncs;
     EControllerManager* mSavedManager = nullptr;
@@ -331,6 +339,26 @@ TEST_F(Viewer, DirectionsPressedTogetherOrQueuedBecomeTheMoviesInput)
         VurFlushInputQueue();
         viewer->OnePlayerReadController(0);
         EXPECT_EQ(Queued(), c.after) << c.what;
+    }
+}
+
+TEST_F(Viewer, TheFramesReadTakesOnlyAControllerThatIsConnectedAndReady)
+{
+    ASSERT_TRUE(viewer->Load("qlm7_root", true));
+    struct Case
+    {
+        std::uint32_t status;
+        bool read;
+    };
+    for (Case c : {Case{kCtrlConnected | kCtrlReady, true}, Case{kCtrlConnected | kCtrlValid | kCtrlReady, true},
+                   Case{kCtrlConnected | kCtrlValid, false}, Case{kCtrlReady, false}, Case{0, false}})
+    {
+        pad.status = c.status;
+        PadFrame(0);
+        VurFlushInputQueue();
+        PadFrame(kBtnX);
+        viewer->NewReadController(0, false, 0, true);
+        EXPECT_EQ(Queued(), c.read ? std::vector<int>{300} : std::vector<int>{}) << c.status;
     }
 }
 
