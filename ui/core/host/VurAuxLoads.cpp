@@ -82,12 +82,25 @@ const char* BaseName(const char* name)
     return base;
 }
 
+// A load or a wait that failed: on standard error once, and to the observer
+// every time.
+void Complain(const char* format, ...)
+{
+    char line[512];
+    std::va_list args;
+    va_start(args, format);
+    Vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    FaultPrintf("UI host: %s\n", line);
+    VurAuxTell("%s", line);
+}
+
 // A load that cannot go on once the player holds its layer slot: the record
 // goes, the player's file is never completed, and the slot goes back when
 // the player lets the file go.
 void FailLoad(LoadingFlashItems& item, const char* why)
 {
-    FaultPrintf("UI host: the movie \"%s\" is not loaded: %s\n", item.baseName.c_str(), why);
+    Complain("the movie \"%s\" is not loaded: %s", item.baseName.c_str(), why);
     delete item.record;
     item.record = nullptr;
 }
@@ -124,7 +137,7 @@ void* VurAuxPCEorGL_LoadAnimation(const char* name)
     void* layer = gpLayers->Reserve();
     if (!layer)
     {
-        FaultPrintf("UI host: the movie \"%s\" is not loaded: every layer slot is in use\n", BaseName(name));
+        Complain("the movie \"%s\" is not loaded: every layer slot is in use", BaseName(name));
         return nullptr;
     }
     if (!VurAuxQueueLoad(name, layer))
@@ -140,7 +153,7 @@ bool VurAuxQueueLoad(const char* name, void* layer)
     const char* base = BaseName(name);
     if (loadingQueue.Count() >= kVurLoadQueueItems)
     {
-        FaultPrintf("UI host: the movie \"%s\" is not loaded: %u loads are queued already\n", base, kVurLoadQueueItems);
+        Complain("the movie \"%s\" is not loaded: %u loads are queued already", base, kVurLoadQueueItems);
         return false;
     }
     auto* record = new VurAuxLoadRecord;
@@ -239,8 +252,7 @@ bool VurAuxPCEorGL_WaitOn(const char* name)
     {
         if (waited >= limit)
         {
-            FaultPrintf("UI host: the movie \"%s\" did not set \"%s_ready\" within %u ms of its time\n", name, name,
-                        limit);
+            Complain("the movie \"%s\" did not set \"%s_ready\" within %u ms of its time", name, name, limit);
             VurAuxPCEorGL_AwaitMovie(nullptr);
             return false;
         }

@@ -197,12 +197,11 @@ TEST_F(Viewer, AMovieThatNeverSaysItIsReadyIsGivenUpOnWithItsName)
     VurAuxSetWaitTimeout(0.2f);
     for (const char* name : {"silent", "missing"})
     {
-        testing::internal::CaptureStderr();
+        gTold.clear();
         EXPECT_FALSE(viewer->Load(name, true)) << name;
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find(std::string("the movie \"") + name + "\" did not set \"" + name + "_ready\""),
-                  std::string::npos)
-            << said;
+        EXPECT_TRUE(Told(std::string("the movie \"") + name + "\" did not set \"" + name +
+                         "_ready\" within 200 ms of its time"))
+            << name;
         // The wait is over: a later ready variable is a plain variable again.
         EXPECT_EQ(VurAuxPCEorGL_AwaitedMovie(), nullptr);
     }
@@ -494,16 +493,17 @@ TEST_F(Viewer, ALoadThatCannotBeQueuedFailsAndHoldsNoSlot)
         CountingLayers layers(c.slots);
         VurAuxSetLayerTable(&layers);
         int accepted = 0;
-        testing::internal::CaptureStderr();
+        gTold.clear();
         for (int i = 0; i < c.loads; ++i)
         {
             const std::string name = "/data/flash/never" + std::to_string(c.slots) + "_" + std::to_string(i);
             accepted += VurAuxPCEorGL_LoadAnimation(name.c_str()) ? 1 : 0;
         }
-        const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(accepted, c.accepted) << c.why;
         EXPECT_EQ(layers.held, c.accepted) << c.why;
-        EXPECT_NE(said.find(c.why), std::string::npos) << said;
+        // Each refused load is told, with the reason.
+        ASSERT_EQ(gTold.size(), static_cast<std::size_t>(c.loads - c.accepted)) << c.why;
+        EXPECT_NE(gTold.back().find(c.why), std::string::npos) << gTold.back();
         EXPECT_FALSE(GetVurAuxAsyncFlashLoadQueueEmpty());
         VurAuxClearLoads();
         VurAuxSetLayerTable(nullptr);
