@@ -290,9 +290,17 @@ TEST_F(Viewer, TheMovieMovesAndIsDrawnBetweenTheScreensUpdatesAndDraws)
     viewer->Draw(rc);
     const std::string from = std::to_string(start);
     const std::string to = std::to_string(start + 33);
-    // The render lays the test screen's four texts out, one of each source.
+    // The shell alone shows nothing of its own: its screens' slots are empty
+    // and its test screen waits to be asked for.
     EXPECT_EQ(seen, (std::vector<std::string>{"before update at " + from, "after update at " + to,
-                                              "before draw, texts 0", "after draw, texts 4"}));
+                                              "before draw, texts 0", "after draw, texts 0"}));
+    // Once asked, the render lays the test screen's four texts out, one of
+    // each source.
+    viewer->NewCallFunction("showTestScreen");
+    seen.clear();
+    viewer->UpdateAll();
+    viewer->Draw(rc);
+    EXPECT_EQ(seen.back(), "after draw, texts 4");
     UIUpdateTable::Instance()->UnInstallEntry(before.update);
     UIUpdateTable::Instance()->UnInstallEntry(after.update);
     UIDrawTable::Instance()->UnInstallEntry(before.draw);
@@ -361,6 +369,40 @@ TEST_F(Viewer, TheFramesReadTakesOnlyAControllerThatIsConnectedAndReady)
         viewer->NewReadController(0, false, 0, true);
         EXPECT_EQ(Queued(), c.read ? std::vector<int>{300} : std::vector<int>{}) << c.status;
     }
+}
+
+TEST_F(Viewer, EveryInputCarriesTheIndexOfTheControllerItCameFrom)
+{
+    ASSERT_TRUE(viewer->Load("qlm7_root", true));
+    pad.status = kCtrlConnected | kCtrlReady;
+    EControllerManager::_ctrlPads[0] = nullptr;
+    for (int index = 0; index < EControllerManager::kMaxControllers; ++index)
+    {
+        EController* const saved = EControllerManager::_ctrlPads[index];
+        EControllerManager::_ctrlPads[index] = &pad;
+        PadFrame(0);
+        VurFlushInputQueue();
+        // A button, a direction and the pointer's button.
+        PadFrame(kBtnX | kBtnPadUp | kBtnA);
+        viewer->NewReadController(0, false, 0, true);
+        EControllerManager::_ctrlPads[index] = saved;
+        struct Seen
+        {
+            int type;
+            int device;
+            std::uint32_t controller;
+            bool operator==(const Seen&) const = default;
+        };
+        std::vector<Seen> seen;
+        for (const VurInput& input : GetTargetRuv()->AnimationTarget()->Inputs())
+            if (!input.IsPosition())
+                seen.push_back({input.Code(), input.Source(), input.controller});
+        const auto at = static_cast<std::uint32_t>(index);
+        // The pointer's button is the pointer's device; every other event
+        // the pad's, the index plus two.
+        EXPECT_EQ(seen, (std::vector<Seen>{{0, 1, at}, {14, index + 2, at}, {300, index + 2, at}})) << index;
+    }
+    EControllerManager::_ctrlPads[0] = &pad;
 }
 
 TEST_F(Viewer, AButtonWithAReleaseInputTellsBoth)
