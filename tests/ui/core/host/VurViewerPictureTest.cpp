@@ -6,10 +6,10 @@
 #include "ui/core/host/VurViewer.h"
 
 #include "engine/console/input/EControllerManager.h"
-#include "engine/resource/EResourceTypes.h"
-#include "game/globals/EGlobal.h"
 #include "engine/formats/graphics/ERFont.h"
 #include "engine/resource/EResourceLoader.h"
+#include "engine/resource/EResourceTypes.h"
+#include "game/globals/EGlobal.h"
 #include "render/console/state/ENgcRenderStateCache.h"
 #include "render/context/ERCFontRenderer.h"
 #include "tests/support/PictureScene.h"

@@ -64,6 +64,21 @@ tavsdisc::Bytes ShellArchive()
     return file;
 }
 
+// A movie whose geometry entry is cut short of its own header.
+tavsdisc::Bytes CutGeometryArchive()
+{
+    tavsdisc::AssembledMovie movie;
+    std::string error;
+    EXPECT_TRUE(tavsdisc::AssembleMovie(kSilentMovie, movie, error)) << error;
+    tavsdisc::Bytes file;
+    EXPECT_TRUE(tavsdisc::MakeFlashFile({{"cutgeo.vur", movie.image},
+                                         {"cutgeo.const", movie.constants},
+                                         {"cutgeo.geo", tavsdisc::MakeGeometryFile(tavsdisc::Bytes(12, 0))}},
+                                        file, error))
+        << error;
+    return file;
+}
+
 tavsdisc::Resource Flash(const char* name, tavsdisc::Bytes bytes)
 {
     // The archive is written behind its own data header.
@@ -79,8 +94,9 @@ protected:
     {
         ResourceDisc::SetUp();
         StartOn(tavsdisc::Disc{
-            {tavsdisc::Folder{
-                "flashes", {Flash("qlm7_root", ShellArchive()), Flash("silent", ArchiveOf("silent", kSilentMovie))}}},
+            {tavsdisc::Folder{"flashes",
+                              {Flash("qlm7_root", ShellArchive()), Flash("silent", ArchiveOf("silent", kSilentMovie)),
+                               Flash("cutgeo", CutGeometryArchive())}}},
             {}});
         Start(_flashman, "flashes");
         mSavedFuncs = gVurFuncs;
@@ -207,6 +223,22 @@ TEST_F(Viewer, AMovieThatNeverSaysItIsReadyIsGivenUpOnWithItsName)
         // The wait is over: a later ready variable is a plain variable again.
         EXPECT_EQ(VurAuxPCEorGL_AwaitedMovie(), nullptr);
     }
+}
+
+TEST_F(Viewer, AMovieWhoseGeometryIsCutShortIsRefusedWithItsNumbers)
+{
+    VurAuxSetWaitTimeout(0.2f);
+    EXPECT_FALSE(viewer->Load("cutgeo", true));
+    const auto refusal = std::find_if(gTold.begin(), gTold.end(), [](const std::string& line) {
+        return line.rfind("the movie \"cutgeo\" is not loaded: cutgeo.geo: ", 0) == 0;
+    });
+    ASSERT_NE(refusal, gTold.end()) << testing::PrintToString(gTold);
+    EXPECT_EQ(*refusal, "the movie \"cutgeo\" is not loaded: cutgeo.geo: a geometry entry of 36 bytes is shorter "
+                        "than its 44-byte header");
+    // The player was never handed the movie.
+    EXPECT_TRUE(std::none_of(gTold.begin(), gTold.end(),
+                             [](const std::string& line) { return line.rfind("load cutgeo", 0) == 0; }));
+    EXPECT_TRUE(GetVurAuxAsyncFlashLoadQueueEmpty());
 }
 
 TEST_F(Viewer, BeforeAMovieIsLoadedOnlyTheLoadsAreRun)
