@@ -8,9 +8,11 @@
 #include "render/console/exec/ENgcRenderer.h"
 #include "tests/support/ResourceDisc.h"
 #include "tests/ui/core/base/TestScreen.h"
+#include "tests/ui/core/host/RecordingRC.h"
 #include "tools/disc/graphics/FlashWriter.h"
 #include "tools/disc/graphics/MovieAssembler.h"
 #include "ui/core/base/UIFrameTables.h"
+#include "ui/core/host/VurAuxDraw.h"
 #include "ui/core/host/VurAuxLayers.h"
 #include "ui/core/host/VurAuxLoads.h"
 #include "ui/core/host/VurAuxPCEorGL.h"
@@ -337,6 +339,27 @@ TEST_F(Viewer, TheMovieMovesAndIsDrawnBetweenTheScreensUpdatesAndDraws)
     UIUpdateTable::Instance()->UnInstallEntry(after.update);
     UIDrawTable::Instance()->UnInstallEntry(before.draw);
     UIDrawTable::Instance()->UnInstallEntry(after.draw);
+}
+
+TEST_F(Viewer, TheShellsTrianglesAreSentOnlyWhileTheGameDrawsItsUI)
+{
+    ASSERT_TRUE(viewer->Load("qlm7_root", true));
+    viewer->NewCallFunction("showTestScreen");
+    VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
+    viewer->UpdateAll();
+    const bool saved = EGlobal::IsUIDrawEnabled();
+    for (bool on : {true, false, true})
+    {
+        EGlobal::SetUIDrawEnable(on);
+        uitest::RecordingRC rc;
+        viewer->Draw(&rc);
+        // Two each: the mask opened, the panel, the mask closed, the
+        // picture.
+        EXPECT_EQ(std::count(rc.calls.begin(), rc.calls.end(), "tri"), on ? 8 : 0) << on;
+        EXPECT_EQ(VurAuxPCEorGL_GetDrawing()->iUseStencil, 0) << on;
+    }
+    EGlobal::SetUIDrawEnable(saved);
+    VurAuxPCEorGL_SetRC(nullptr);
 }
 
 TEST_F(Viewer, DirectionsPressedTogetherOrQueuedBecomeTheMoviesInput)
