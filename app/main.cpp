@@ -24,6 +24,8 @@
 #include "platform/wpad/WPAD.h"
 #include "render/ENgcRenderServices.h"
 #include "ui/core/base/UIServiceHooks.h"
+#include "ui/core/host/UIHostStartup.h"
+#include "ui/core/host/VurAuxLoads.h"
 #include "ui/core/panes/NoticePanes.h"
 #include "ui/core/text/Localization.h"
 #include "ui/core/text/UIDB.h"
@@ -478,6 +480,13 @@ int main(int argc, char** argv)
     InstallUIServiceHooks();
     uicore::InstallPanes();
     uicore::InstallFileManager(host.discFolder.c_str());
+    // The game's flow starts the UI player with the shell movie; the
+    // simulation runs the town without a UI.
+    if (!simulate)
+        InstallUIPlayerHost();
+    // A scripted run traces what the UI host loads and calls with its frames.
+    if (sTraceFlow)
+        VurAuxSetObserver([](const char* line) { std::printf("ui %d %s\n", _framecount, line); });
     int init = MainInit(argc, argv);
     if (init != 0)
     {

@@ -688,7 +688,7 @@ void ETavsApp::UpdateVur()
 {
     if (!EGlobal::IsUIUpdateEnabled())
         return;
-    VurViewer& viewer = _globals.GetVurViewer();
+    GameVurViewer& viewer = _globals.GetVurViewer();
     viewer.NewReadController(0, false, 0, true);
     viewer.UpdateAll();
 }

@@ -1,5 +1,6 @@
 #include "game/globals/EGlobal.h"
 
+#include "game/GameUIHost.h"
 #include "game/flow/EMemoryMeterWin.h"
 #include "game/globals/ECheats.h"
 #include "game/globals/VurViewer.h"
@@ -15,6 +16,8 @@
 #include "engine/formats/graphics/ERFont.h"
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/resource/EResourceTypes.h"
+#include "foundation/text/Printf.h"
+#include "platform/os/OS.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
@@ -115,11 +118,35 @@ GameHooks& EGlobal::TownRecordHooks()
     return gGameHooks;
 }
 
+namespace
+{
+// The movie every screen of the UI is a part of.
+constexpr const char* kShellMovie = "qlm7_root";
+} // namespace
+
 void EGlobal::LoadIntroRequirements(Languages)
 {
-    // The options record and the UI player host with its screen objects
-    // come with their own subsystems; until then there is nothing to make,
-    // and the UI stays as it is.
+    // The UI player host is made once and outlives a restart; its screen
+    // objects come with the system load.
+    if (m_pVurViewer)
+        return;
+    GameVurViewer* viewer = GetGameUIHost().CreateViewer();
+    if (!viewer)
+        return;
+    m_pVurViewer = viewer;
+    // A disc without UI movies plays without a UI, as it did before there
+    // was one; a shell that is there but never says it is ready is a broken
+    // disc, and the game cannot go on.
+    if (!_flashman.IsValid(EResourceManager::CalcId(kShellMovie, true)))
+    {
+        FaultPrintf("Tavs: the disc has no UI movie \"%s\"; the game goes on without its UI\n", kShellMovie);
+        return;
+    }
+    if (!viewer->Load(kShellMovie, true))
+        OSPanic("EGlobal.cpp", __LINE__, "Tavs: the UI movie \"%s\" never became ready", kShellMovie);
+    // The flow turns them on when its first screen shows.
+    SetUIDrawEnable(false);
+    SetUIUpdateEnable(false);
 }
 
 void EGlobal::InitSystemLoad()
@@ -504,13 +531,13 @@ void EGlobal::SetUIUpdateEnable(bool on)
     gbUpdateUI = on;
 }
 
-VurViewer& GetVurViewerStandIn()
+GameVurViewer& GetVurViewerStandIn()
 {
-    static VurViewer standIn;
+    static GameVurViewer standIn;
     return standIn;
 }
 
-VurViewer& EGlobal::GetVurViewer() const
+GameVurViewer& EGlobal::GetVurViewer() const
 {
     return m_pVurViewer ? *m_pVurViewer : GetVurViewerStandIn();
 }

@@ -52,7 +52,7 @@ class UIDBTarget;
 class UIQDTarget;
 class UIRouter;
 class UIScreenManager;
-class VurViewer;
+class GameVurViewer;
 
 enum class Languages : int
 {
@@ -313,8 +313,8 @@ public:
     void SetUIServiceHooks(UIServiceHooks hooks) { mUIServiceHooks = std::move(hooks); }
     // The UI viewer (not owned); the stand-in that reads and draws nothing
     // while none was given.
-    VurViewer& GetVurViewer() const;
-    void SetVurViewer(VurViewer* viewer) { m_pVurViewer = viewer; }
+    GameVurViewer& GetVurViewer() const;
+    void SetVurViewer(GameVurViewer* viewer) { m_pVurViewer = viewer; }
     // The neighbourhood variant of the start neighbourhood's name.
     std::int32_t GetNeighborhoodVariant() const { return m_neighborhoodVariant; }
     void SetNeighborhoodVariant(std::int32_t variant) { m_neighborhoodVariant = variant; }
@@ -349,6 +349,9 @@ public:
     // go, unless the game is kept loaded to come back to.
     void ClearTavCacheUnlessKeepingGame() const;
 
+    // The milliseconds the UI player was advanced by, all told.
+    std::uint32_t GetUIMilliseconds() const { return m_uiMilliseconds; }
+    void AddUIMilliseconds(std::uint32_t ms) { m_uiMilliseconds += ms; }
     // No UI sound plays or stops while this is off.
     bool IsUISoundEnabled() const { return m_uiSoundEnabled != 0; }
     void SetUISoundEnabled(bool on) { m_uiSoundEnabled = on ? 1 : 0; }
@@ -512,7 +515,8 @@ private:
     EVec2 m_houseOrigin{0.5f, 0.5f};
     std::int32_t m_neighborhoodVariant = 0;
     void* m_pIntroCamera = nullptr;
-    VurViewer* m_pVurViewer = nullptr;
+    GameVurViewer* m_pVurViewer = nullptr;
+    std::uint32_t m_uiMilliseconds = 0;
     bool m_useHardwareLight = false;
     std::uint8_t m_preGameFlags[2] = {};
     cXPerson* m_pSelectedPerson = nullptr;

@@ -1,14 +1,14 @@
 // The UI viewer as the game's frame sees it: it reads the controllers for
-// the UI, moves its movies on and draws them. The UI core fills it in; until
-// then the game runs with a stand-in that reads and draws nothing.
+// the UI, moves its movies on and draws them. The UI core's viewer fills it
+// in; until then the game runs with a stand-in that reads and draws nothing.
 #pragma once
 
 class ERC;
 
-class VurViewer
+class GameVurViewer
 {
 public:
-    virtual ~VurViewer() = default;
+    virtual ~GameVurViewer() = default;
 
     virtual void NewReadController(int player, bool wait, int filter, bool allControllers)
     {
@@ -25,7 +25,15 @@ public:
     virtual void SetUseButtonFilters(bool on) { (void)on; }
     // Calls a function of the UI's movie by name.
     virtual void NewCallFunction(const char* name) { (void)name; }
+    // Loads a movie into the UI's first level; with wait, runs it until it
+    // says it is ready. False when it never did.
+    virtual bool Load(const char* name, bool wait)
+    {
+        (void)name;
+        (void)wait;
+        return true;
+    }
 };
 
 // The viewer the globals answer while the UI core has given none.
-VurViewer& GetVurViewerStandIn();
+GameVurViewer& GetVurViewerStandIn();

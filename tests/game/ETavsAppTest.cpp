@@ -496,7 +496,7 @@ public:
     void DrawTopmost(ERC*) override { gFrameTrace.push_back("machines topmost"); }
 };
 
-class RecordingViewer : public VurViewer
+class RecordingViewer : public GameVurViewer
 {
 public:
     void NewReadController(int, bool, int, bool) override { gFrameTrace.push_back("viewer read"); }

@@ -2,6 +2,9 @@
 
 #include "engine/console/input/EControllerManager.h"
 #include "engine/console/input/EVibrate.h"
+#include "engine/resource/EResourceTypes.h"
+#include "game/GameUIHost.h"
+#include "game/globals/VurViewer.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/house/EHouse.h"
@@ -11,6 +14,9 @@
 #include "tests/support/ResourceDisc.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -325,5 +331,87 @@ TEST_F(GlobalZeroExtent, AnyObjectOnTheTileButTheOneAskedForCanOverrideItsExtent
     EXPECT_FALSE(globals.CheckForZeroExtentOverride(nullptr));
     EXPECT_FALSE(globals.CheckForZeroExtentOverride(CTilePt(9, 9, 1), nullptr)) << "an empty tile";
 }
+
+} // namespace
+
+namespace
+{
+
+// The UI core's viewer as the intro requirements see it: the loads asked of it.
+class LoadRecordingViewer : public GameVurViewer
+{
+public:
+    bool Load(const char* name, bool wait) override
+    {
+        loads.push_back(std::string(name) + (wait ? " waited on" : ""));
+        return ready;
+    }
+    std::vector<std::string> loads;
+    bool ready = true;
+};
+
+class CountingUIHost : public GameUIHost
+{
+public:
+    GameVurViewer* CreateViewer() override
+    {
+        ++made;
+        return &viewer;
+    }
+    LoadRecordingViewer viewer;
+    int made = 0;
+};
+
+// The intro requirements on a disc whose UI movies do or do not hold the
+// shell, with the UI core's host stood in for.
+class IntroRequirements : public ResourceDisc, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        ResourceDisc::SetUp();
+        const char* movie = GetParam() ? "qlm7_root" : "another_movie";
+        StartOn(tavsdisc::Disc{{tavsdisc::Folder{"flashes", {MakeResource("flashes", movie, "bytes")}}}, {}});
+        Start(_flashman, "flashes");
+        SetGameUIHost(&host);
+        EGlobal::SetUIDrawEnable(true);
+        EGlobal::SetUIUpdateEnable(true);
+    }
+    void TearDown() override
+    {
+        SetGameUIHost(nullptr);
+        EGlobal::SetUIDrawEnable(true);
+        EGlobal::SetUIUpdateEnable(true);
+        ResourceDisc::TearDown();
+    }
+
+    CountingUIHost host;
+    EGlobal globals;
+};
+
+TEST_P(IntroRequirements, MakeTheUIHostOnceAndLoadTheShellWhenTheDiscHasIt)
+{
+    const bool shell = GetParam();
+    globals.LoadIntroRequirements(Languages::kEnglish);
+    globals.LoadIntroRequirements(Languages::kEnglish);
+    EXPECT_EQ(host.made, 1);
+    EXPECT_EQ(&globals.GetVurViewer(), &host.viewer);
+    EXPECT_EQ(host.viewer.loads, shell ? std::vector<std::string>{"qlm7_root waited on"} : std::vector<std::string>{});
+    // The flow turns the UI on when its first screen shows.
+    EXPECT_EQ(EGlobal::IsUIDrawEnabled(), !shell);
+    EXPECT_EQ(EGlobal::IsUIUpdateEnabled(), !shell);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellOnTheDiscOrNot, IntroRequirements, testing::Bool());
+
+using IntroRequirementsDeathTest = IntroRequirements;
+
+TEST_P(IntroRequirementsDeathTest, StopTheGameWhenTheShellNeverSaysItIsReady)
+{
+    host.viewer.ready = false;
+    EXPECT_DEATH(globals.LoadIntroRequirements(Languages::kEnglish), "the UI movie \"qlm7_root\" never became ready");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellOnTheDisc, IntroRequirementsDeathTest, testing::Values(true));
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -472,7 +473,14 @@ TEST(ProgramsDump, PrintsTheDemoDiscsMovie)
     std::string discError;
     const fs::path disc = runtest::DemoDisc(ProgramPath("tavs-disc"), TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    const Outcome dump = RunProgram({"tavs-dump", "vur", (disc / "DATA" / "FLASHES.ARC").string()}, dir);
+    // The shell's archive comes first in the movies' file: the demo's is
+    // found by its name in the listing.
+    const Outcome listing = RunProgram({"tavs-dump", "archive", disc.string(), "flashes", TAVS_CONTENT_DIR}, dir);
+    ASSERT_EQ(listing.status, 0) << listing.err;
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(listing.out, line, std::regex(" at +([0-9]+) [^\n]*\"demo\"\n"))) << listing.out;
+    const Outcome dump =
+        RunProgram({"tavs-dump", "vur", (disc / "DATA" / "FLASHES.ARC").string(), "demo", line[1].str()}, dir);
     EXPECT_EQ(dump.status, 0) << dump.err;
     for (const char* expected :
          {"UI movie demo, reads\n", "import 0: character 6 from \"shared\" symbol \"button\"\n",

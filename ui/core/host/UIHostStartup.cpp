@@ -1,11 +1,13 @@
 #include "ui/core/host/UIHostStartup.h"
 
+#include "game/GameUIHost.h"
 #include "ui/core/audio/UIAUDIO.h"
 #include "ui/core/audio/UIAUDIOTarget.h"
 #include "ui/core/base/UIAnalog.h"
 #include "ui/core/base/UIObjectLinks.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/host/VurAuxPCEorGL.h"
+#include "ui/core/host/VurViewer.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/core/text/UIDBTarget.h"
 #include "ui/core/text/UIQDTarget.h"
@@ -25,6 +27,22 @@ struct UITargets
 };
 
 UITargets* gpTargets = nullptr;
+
+class UIPlayerHost : public GameUIHost
+{
+public:
+    GameVurViewer* CreateViewer() override
+    {
+        VurViewer* viewer = CreateVurViewer();
+        if (!viewer)
+            return nullptr;
+        viewer->Init(nullptr);
+        viewer->SetUseButtonFilters(false);
+        return viewer;
+    }
+};
+
+UIPlayerHost gPlayerHost;
 
 } // namespace
 
@@ -62,4 +80,9 @@ void UIHostShutDown()
 UIRouter* UIHostRouter()
 {
     return gpTargets ? gpTargets->router.get() : nullptr;
+}
+
+void InstallUIPlayerHost()
+{
+    SetGameUIHost(&gPlayerHost);
 }

@@ -11,3 +11,8 @@ void UIHostStartUp();
 void UIHostShutDown();
 // Null outside start-up and reset.
 UIRouter* UIHostRouter();
+
+// The UI player host the game's start-up makes (game/GameUIHost.h): the
+// viewer, started, with no object answering the movie yet and the button
+// filters off until live mode wants them.
+void InstallUIPlayerHost();

@@ -19,6 +19,7 @@
 #include "ui/core/base/UIFrameTables.h"
 #include "ui/core/host/VurAuxDraw.h"
 #include "ui/core/host/VurAuxLayers.h"
+#include "ui/core/host/VurAuxLoads.h"
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/render/VurRenderItem.h"
 #include "uiplayer/timeline/VurCharacterInst.h"
@@ -430,12 +431,13 @@ void* VurAuxPCEorGL_LoadAnimation(const char* name)
     VurAuxLayerInfo* layer = gpLayers->Reserve();
     if (!layer)
     {
-        OSReport("UI host: all %d layer slots are in use, \"%s\" is not loaded\n", VurAuxLayers::kSlots, name);
+        VurAuxComplain("the movie \"%s\" is not loaded: every one of the %d layer slots is in use", name,
+                       VurAuxLayers::kSlots);
         return nullptr;
     }
     if (!gLoadStarter || !gLoadStarter(name, layer))
     {
-        OSReport("UI host: the load of \"%s\" could not start, its layer slot is freed\n", name);
+        VurAuxComplain("the movie \"%s\" is not loaded: its load could not start, its layer slot is freed", name);
         gpLayers->FreeAnimation(layer);
         return nullptr;
     }
@@ -455,6 +457,6 @@ bool VurAuxPCEorGL_LoadGeometry(const char* base, VurAuxLayerInfo* layer)
     std::string reason;
     if (gpLayers->LoadGeometry(base, layer, reason))
         return true;
-    OSReport("UI host: movie \"%s\" refused: %s\n", base ? base : "", reason.c_str());
+    VurAuxComplain("the movie \"%s\" is not loaded: %s", base ? base : "", reason.c_str());
     return false;
 }
