@@ -10,6 +10,7 @@
 #include "audio/system/SyncAudio.h"
 #include "game/CareerTexts.h"
 #include "game/GameAudio.h"
+#include "game/GameDataServices.h"
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
 #include "game/display/GameFloorServices.h"
@@ -80,6 +81,7 @@
 #include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
+#include "simulation/objects/services/ScreenServices.h"
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/person/influence/PassiveInfluenceMap.h"
 #include "simulation/person/influence/PassiveInfluenceTuning.h"
@@ -220,6 +222,18 @@ GameMoodServices gMoodServices;
 GameOpportunityServices gOpportunities;
 GameStoryServices gStory;
 CareerShellServices gCareerTexts;
+// The trees' full-screen UI modes open through the UI's game data; the HUD
+// and the in-game screens are still none.
+class GameScreenServices : public ScreenServices
+{
+public:
+    bool GotoXamMode(int mode, short lot, short unused) override
+    {
+        return GetGameDataServices().GotoXamMode(mode, lot, unused);
+    }
+    bool CustomUiMode(int kind) override { return GetGameDataServices().CustomUiMode(kind); }
+};
+GameScreenServices gScreens;
 HeadlessWishesDisplay gWishesDisplay;
 GameSpawnerServices gSpawnerServices;
 TownProgressionLevel gTownProgressionLevel(&gObjectWorld.playedHouse);
@@ -465,6 +479,7 @@ void InstallSubsystems()
     SetTransportationServices(&gTransportation);
     // The careers' text tokens and the traits' names.
     SetObjectShellServices(&gCareerTexts);
+    SetScreenServices(&gScreens);
     SetGenericCallServices(&gGenericCalls);
     SetPersonTownServices(&gTownPersons);
     Simulation::SetCommodityServices(&gCommodityServices);

@@ -17,6 +17,8 @@
 
 #include <vector>
 
+using GameStandIns::_gd;
+
 namespace
 {
 
