@@ -6,6 +6,7 @@
 #include "ui/core/base/UIObjectLinks.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/host/VurAuxPCEorGL.h"
+#include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/core/text/UIDBTarget.h"
 #include "ui/core/text/UIQDTarget.h"
@@ -22,6 +23,7 @@ struct UITargets
     std::unique_ptr<UIDBTarget> store;
     std::unique_ptr<UIAUDIOTarget> audio;
     std::unique_ptr<UIAnalog> analog;
+    std::unique_ptr<UIScreenManager> screens;
 };
 
 UITargets* gpTargets = nullptr;
@@ -41,6 +43,7 @@ void UIHostStartUp()
     gpTargets->store = std::make_unique<UIDBTarget>();
     gpTargets->audio = std::make_unique<UIAUDIOTarget>();
     gpTargets->analog = std::make_unique<UIAnalog>();
+    gpTargets->screens = std::make_unique<UIScreenManager>();
     VurAuxPCEorGL_SetUiObject(gpTargets->router.get());
 }
 
@@ -49,6 +52,7 @@ void UIHostShutDown()
     if (!gpTargets)
         return;
     VurAuxPCEorGL_RemoveUiObject(gpTargets->router.get());
+    gpTargets->screens.reset();
     gpTargets->analog.reset();
     gpTargets->audio.reset();
     gpTargets->store.reset();

@@ -1,4 +1,5 @@
 #include "ui/core/host/VurAuxPCEorGL.h"
+#include "ui/core/screens/UIScreenManager.h"
 
 #include "engine/formats/data/ERQuickdata.h"
 #include "game/globals/EGlobal.h"
@@ -267,6 +268,8 @@ TEST_F(TextHost, TheUIsStartUpAnswersTheMovieThroughTheRouterUntilTheReset)
     EXPECT_EQ(Get("uidb:i:hours"), "9");
     EXPECT_EQ(Get("UIAnalog_exists"), "loaded");
     EXPECT_EQ(Get("ALP_async_pending"), "0");
+    ASSERT_NE(UIScreenManager::Existing(), nullptr);
+    EXPECT_TRUE(UIScreenManager::Existing()->IsUIScreenUnloaded(6));
 
     UIHostShutDown();
     UIAUDIO::Shutdown();
@@ -274,6 +277,7 @@ TEST_F(TextHost, TheUIsStartUpAnswersTheMovieThroughTheRouterUntilTheReset)
     EXPECT_EQ(VurAuxPCEorGL_GetUiObject(), nullptr);
     EXPECT_FALSE(UIDB::IsInitialized());
     EXPECT_EQ(GetUIObjectAudio(), nullptr);
+    EXPECT_EQ(UIScreenManager::Existing(), nullptr);
     EXPECT_EQ(Get("UIAnalog_exists"), "UIAnalog_exists") << "nobody answers after the reset";
 }
 
