@@ -1,5 +1,7 @@
 #include "ui/core/screens/GameData.h"
 
+#include "engine/console/input/EController.h"
+#include "engine/console/input/EControllerManager.h"
 #include "game/GameDataServices.h"
 #include "game/flow/StateMachineFlow.h"
 #include "platform/dvd/DVD.h"
@@ -70,9 +72,9 @@ TEST(GameData, ADriveThatCannotBeReadStopsTheUIsUpdateAndDraw)
         bool runs;
     };
     const std::vector<Case> cases = {
-        {DVD_STATE_NO_DISK, false},        {DVD_STATE_COVER_OPEN, false}, {DVD_STATE_WRONG_DISK, false},
-        {DVD_STATE_RETRY, false},          {DVD_STATE_BUSY, true},        {DVD_STATE_COVER_CLOSED, true},
-        {DVD_STATE_MOTOR_STOPPED, true},   {DVD_STATE_FATAL_ERROR, true},
+        {DVD_STATE_NO_DISK, false},      {DVD_STATE_COVER_OPEN, false}, {DVD_STATE_WRONG_DISK, false},
+        {DVD_STATE_RETRY, false},        {DVD_STATE_BUSY, true},        {DVD_STATE_COVER_CLOSED, true},
+        {DVD_STATE_MOTOR_STOPPED, true}, {DVD_STATE_FATAL_ERROR, true},
     };
     GameData data;
     for (const Case& c : cases)
@@ -83,6 +85,73 @@ TEST(GameData, ADriveThatCannotBeReadStopsTheUIsUpdateAndDraw)
     }
     DVDHostSetDriveStatus(DVD_STATE_END, false);
     EXPECT_TRUE(data.SystemPreUpdate());
+}
+
+struct Pad : EController
+{
+    using EController::SetStatusFlags;
+};
+
+// Player one's controller on pad 0, a second pad beside it.
+class LostController : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSavedManager = _pCtrlMan;
+        _pCtrlMan = &controllers;
+        for (int i = 0; i < 2; ++i)
+        {
+            mSaved[i] = EControllerManager::_ctrlPads[i];
+            EControllerManager::_ctrlPads[i] = &pads[i];
+            pads[i].ResetControllerData(true);
+            pads[i].SetStatusFlags(kCtrlConnected | kCtrlValid | kCtrlReady);
+        }
+        controllers.MapPlayerToController(0, 0);
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < 2; ++i)
+            EControllerManager::_ctrlPads[i] = mSaved[i];
+        _pCtrlMan = mSavedManager;
+    }
+    void Move(int pad, float x)
+    {
+        pads[pad].ResetControllerData(true);
+        pads[pad].UpdateStickData(0, 0, x);
+        pads[pad].Update();
+    }
+
+    EControllerManager controllers;
+    Pad pads[2];
+    EController* mSaved[2] = {};
+    EControllerManager* mSavedManager = nullptr;
+    GameData data;
+};
+
+TEST_F(LostController, PlayerOnesControllerIsLostUntilAnyControllerIsUsed)
+{
+    data.SystemPreUpdate();
+    EXPECT_FALSE(data.IsControllerLost());
+
+    // Connected but not ready is as good as gone.
+    pads[0].SetStatusFlags(kCtrlConnected | kCtrlValid);
+    data.SystemPreUpdate();
+    EXPECT_TRUE(data.IsControllerLost());
+    data.SystemPreUpdate();
+    EXPECT_TRUE(data.IsControllerLost());
+
+    Move(1, 0.5f);
+    data.SystemPreUpdate();
+    EXPECT_FALSE(data.IsControllerLost());
+
+    Move(1, 0.0f);
+    data.SystemPreUpdate();
+    EXPECT_TRUE(data.IsControllerLost());
+    // Without a controller mapped there is nothing to lose.
+    controllers.UnmapPlayer(0);
+    data.SystemPreUpdate();
+    EXPECT_FALSE(data.IsControllerLost());
 }
 
 TEST(GameData, TheStagesShareTheExpectedTimeAndShareAlikeWithoutAny)

@@ -18,7 +18,8 @@ TEST(UIReflow, ABlockIsSentWholeAsOneArgumentAfterItsCommand)
     reflow.Reflow_Id("name");
     reflow.Reflow_X(10);
     reflow.SubmitReflowBlock();
-    EXPECT_EQ(host.Calls("call"), std::vector<std::string>{"call cmdProc (root) 2 Reflow <re><id>name</id><x>10</x></re>"});
+    EXPECT_EQ(host.Calls("call"),
+              std::vector<std::string>{"call cmdProc (root) 2 Reflow <re><id>name</id><x>10</x></re>"});
     EXPECT_FALSE(reflow.IsOpen());
 
     reflow.OpenTweenBlock("G2D", 250, 0, "onFaded");
@@ -29,9 +30,10 @@ TEST(UIReflow, ABlockIsSentWholeAsOneArgumentAfterItsCommand)
     reflow.Reflow_Action("go");
     reflow.Reflow_SwfAnimation("spin");
     reflow.SubmitTweenBlock();
-    EXPECT_EQ(host.Calls("call").back(),
-              "call cmdProc (root) 2 Tween <tw><id>G2D</id><d>250</d><m>0</m><cb>onFaded</cb><a>100</a><a>50</a><a>0</a>"
-              "<v>0</v><ga>go</ga><sa>spin</sa></tw>");
+    EXPECT_EQ(
+        host.Calls("call").back(),
+        "call cmdProc (root) 2 Tween <tw><id>G2D</id><d>250</d><m>0</m><cb>onFaded</cb><a>100</a><a>50</a><a>0</a>"
+        "<v>0</v><ga>go</ga><sa>spin</sa></tw>");
 }
 
 TEST(UIReflow, AClosedBuilderSendsNothingAndAnOpenOneKeepsItsBlock)

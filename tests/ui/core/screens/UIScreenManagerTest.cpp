@@ -45,15 +45,15 @@ TEST_F(ScreenManager, AKindOneScreenSuspendsTheActiveScreensUnderOneGroupAndWake
 {
     ASSERT_TRUE(manager.LoadUIScreen(6));
     ASSERT_TRUE(manager.LoadUIScreen(9));
-    EXPECT_EQ(Commands(), (std::vector<std::string>{"LoadCustomScreen HLM 0", "SetHandlesInput HLM 1",
-                                                    "BlurScreen HLM", "LoadCustomScreen LAR 0",
-                                                    "SetHandlesInput LAR 0", "BlurScreen HLM"}));
+    EXPECT_EQ(Commands(),
+              (std::vector<std::string>{"LoadCustomScreen HLM 0", "SetHandlesInput HLM 1", "BlurScreen HLM",
+                                        "LoadCustomScreen LAR 0", "SetHandlesInput LAR 0", "BlurScreen HLM"}));
 
     const int before = UIScreenManager::m_groupNumber;
     ASSERT_TRUE(manager.LoadUIScreen(26));
-    EXPECT_EQ(Commands(), (std::vector<std::string>{"SuspendScreen HLM", "BlurScreen HLM", "SuspendScreen LAR",
-                                                    "BlurScreen LAR", "LoadCustomScreen PA1 0",
-                                                    "SetHandlesInput PA1 1", "BlurScreen HLM"}));
+    EXPECT_EQ(Commands(),
+              (std::vector<std::string>{"SuspendScreen HLM", "BlurScreen HLM", "SuspendScreen LAR", "BlurScreen LAR",
+                                        "LoadCustomScreen PA1 0", "SetHandlesInput PA1 1", "BlurScreen HLM"}));
     const int group = before + 1;
     EXPECT_EQ(UIScreenManager::m_groupNumber, group);
     for (int id : {6, 9})
@@ -95,11 +95,7 @@ TEST_F(ScreenManager, EachKindSuspendsItsOwnListAndTakesAFocusNumberUnlessItIsKi
         std::vector<int> suspended;
     };
     const std::vector<Case> cases = {
-        {29, 2, {}},
-        {30, 3, {6, 24}},
-        {22, 4, {6, 9}},
-        {7, 5, {6, 9, 19, 24}},
-        {26, 1, {6, 9, 19, 24}},
+        {29, 2, {}}, {30, 3, {6, 24}}, {22, 4, {6, 9}}, {7, 5, {6, 9, 19, 24}}, {26, 1, {6, 9, 19, 24}},
     };
     for (const Case& c : cases)
     {

@@ -28,8 +28,10 @@ TEST(WidgetScreenFormat, TheWalkJoinsTheLayoutAndStopsBeforeAFault)
          "<scr><c><cid>box</cid><t><x>4</x></t></c></scr>",
          1},
         {"two data strings", {"<scr>", "<scid>", "H2D", "M2M", "</scid>", "</scr>"}, "<scr><scid>H2D", 2},
-        {"unknown tag", {"<scr>", "<scid>", "H2D", "</scid>", "<zz>", "1", "</zz>", "</scr>"},
-         "<scr><scid>H2D</scid>", 2},
+        {"unknown tag",
+         {"<scr>", "<scid>", "H2D", "</scid>", "<zz>", "1", "</zz>", "</scr>"},
+         "<scr><scid>H2D</scid>",
+         2},
         {"empty element", {"<scr>", "<x>", "</x>", "</scr>"}, "<scr><x>", 2},
         {"wrong closing tag", {"<scr>", "<x>", "1", "</y>", "</scr>"}, "<scr><x>1", 2},
         // The list ends inside the screen: nothing past its end is read.
