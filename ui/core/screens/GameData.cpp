@@ -19,6 +19,7 @@
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
@@ -175,6 +176,32 @@ void GameData::ComputeAndStoreLotData()
 void GameData::PrepCreateAFamilyData(int family)
 {
     mEditedFamily = family;
+    Neighborhood* town = GetNeighborhood();
+    Family* edited = family >= 1 && town ? town->GetFamily(family) : nullptr;
+    if (!edited || !mpConstructData)
+        return;
+    for (int i = 0; i < EFamilyConstructData::kSlotCount; ++i)
+        mpConstructData->GetSlot(i) = EFamilyConstructData::Slot();
+    const int members = edited->CountMembers();
+    for (int i = 0; i < members && i < EFamilyConstructData::kSlotCount; ++i)
+    {
+        const FamilyMember* member = edited->GetIndexedMember(i);
+        if (!member)
+            continue;
+        EFamilyConstructData::Slot& slot = mpConstructData->GetSlot(i);
+        slot.hasPerson = true;
+        slot.guid = member->guid;
+    }
+}
+
+int GameData::CreateAFamilyAddFamilyMember(Family* family, bool baby)
+{
+    Neighborhood* town = GetNeighborhood();
+    Neighbor* record = nullptr;
+    if (!town || !family || town->AddNewCharacter(&record, baby) != 0 || !record)
+        return 0;
+    town->AddToFamily(record, family);
+    return record->GetGUID();
 }
 
 bool GameData::SaveCreateAFamily(bool, int)
@@ -225,6 +252,11 @@ bool GameData::GotoXamMode(int mode, int lot, int)
         UIDB::UIDBSetInt("INV_Mode", 0);
     }
     return true;
+}
+
+void GameData::UseConfigOptions()
+{
+    _globals.UseOptionsScreenAdjustXY();
 }
 
 void GameData::SetBlackGraphicsBackgroundColor()

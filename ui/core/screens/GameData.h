@@ -16,6 +16,7 @@ class EFamilyConstructData;
 class EGameStateMan;
 class ELiveMode;
 class ERC;
+class Family;
 class G2DTarget;
 class H2DTarget;
 class HUDTarget;
@@ -119,8 +120,11 @@ public:
     // The current lot's data, stored before a save.
     void ComputeAndStoreLotData();
 
-    // Create-a-family.
+    // Create-a-family. The family's members go into the construction
+    // data's slots, the first six of them.
     void PrepCreateAFamilyData(int family);
+    // A new playable person in the family: its GUID, 0 when none was made.
+    int CreateAFamilyAddFamilyMember(Family* family, bool baby);
     // True without storing when no slot holds a person.
     bool SaveCreateAFamily(bool newGame, int chosenSlot);
 
@@ -130,6 +134,8 @@ public:
     bool CustomUiMode(int kind);
     // False for a mode below 0 or above 13.
     bool GotoXamMode(int mode, int lot, int unused);
+    // The options' picture offsets go to the screen.
+    void UseConfigOptions();
     void SetBlackGraphicsBackgroundColor();
 
     // Per-frame hooks: false while the drive's state stops the UI's update

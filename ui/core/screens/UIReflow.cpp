@@ -187,7 +187,6 @@ void UIReflow::ResetSwfAnimation(const char* target, const char* animation)
     if (mBlock)
         return;
     char text[kAnimationTextSize];
-    Snprintf(text, sizeof(text), "<re><id>%s</id><sa>%s</sa></re>", target ? target : "",
-             animation ? animation : "");
+    Snprintf(text, sizeof(text), "<re><id>%s</id><sa>%s</sa></re>", target ? target : "", animation ? animation : "");
     SendToRoot("Reflow", text);
 }

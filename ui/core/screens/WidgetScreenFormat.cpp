@@ -13,13 +13,13 @@ namespace
 {
 
 constexpr const char* kTags[] = {
-    "<x>",      "<y>",      "<h>",      "<w>",      "<z>",      "<v>",     "<stv>",   "<bn>",    "<ty>",   "<co>",
-    "<fo>",     "<st>",     "<ht>",     "<ta>",     "<sty>",    "<a>",     "<lbesw>", "<bs>",    "<scid>", "<swid>",
-    "<sid>",    "<sv>",     "<sf>",     "<lbnbgv>", "<lbpbgv>", "<lbnagv>", "<lbpagv>", "<r>",    "<scr>",  "<c>",
-    "<lb>",     "<sp>",     "<t>",      "<b>",      "<s>",      "<sw>",    "<ma>",    "<au>",    "<ad>",   "<sc>",
-    "<sct>",    "<tid>",    "<mid>",    "<cid>",    "<spid>",   "<lbid>",  "<lbbs>",  "<lbbn>",  "<lbnp>", "<lbi>",
-    "<lban>",   "<lbap>",   "<lbos>",   "<lbo>",    "<lbde>",   "<lbse>",  "<lbis>",  "<gad>",   "<gid>",  "<gt>",
-    "<gi>",     "<ga>",     "endmarker",
+    "<x>",    "<y>",    "<h>",    "<w>",    "<z>",   "<v>",      "<stv>",    "<bn>",     "<ty>",
+    "<co>",   "<fo>",   "<st>",   "<ht>",   "<ta>",  "<sty>",    "<a>",      "<lbesw>",  "<bs>",
+    "<scid>", "<swid>", "<sid>",  "<sv>",   "<sf>",  "<lbnbgv>", "<lbpbgv>", "<lbnagv>", "<lbpagv>",
+    "<r>",    "<scr>",  "<c>",    "<lb>",   "<sp>",  "<t>",      "<b>",      "<s>",      "<sw>",
+    "<ma>",   "<au>",   "<ad>",   "<sc>",   "<sct>", "<tid>",    "<mid>",    "<cid>",    "<spid>",
+    "<lbid>", "<lbbs>", "<lbbn>", "<lbnp>", "<lbi>", "<lban>",   "<lbap>",   "<lbos>",   "<lbo>",
+    "<lbde>", "<lbse>", "<lbis>", "<gad>",  "<gid>", "<gt>",     "<gi>",     "<ga>",     "endmarker",
 };
 
 constexpr const char* kScreenOpen = "<scr>";

@@ -4,7 +4,10 @@
 #include "engine/console/input/EControllerManager.h"
 #include "game/GameDataServices.h"
 #include "game/flow/StateMachineFlow.h"
+#include "game/save/EFamilyConstructData.h"
 #include "platform/dvd/DVD.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
 #include "ui/core/text/UIDB.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +247,37 @@ TEST(GameData, TheGamesHooksReachTheGameDataOnceInstalled)
     SetGameDataServices(nullptr);
     _gd.SetSelectedNeighborID(0);
     StateMachineFlow::ResetFlowRequest();
+}
+
+TEST(GameData, ANewFamilyStoresNothingAndAnEditedOneFillsTheSlotsWithItsMembers)
+{
+    GameData data;
+    EFamilyConstructData construct;
+    data.SetFamilyConstructData(&construct);
+    EXPECT_TRUE(data.SaveCreateAFamily(true, 0));
+    EXPECT_TRUE(data.SaveCreateAFamily(false, 7));
+
+    Neighborhood town;
+    SetNeighborhood(&town);
+    Family* family = town.MakeNewFreePlayFamily(2);
+    ASSERT_NE(family, nullptr);
+    for (int guid : {101, 102, 103})
+        family->AddMember(guid);
+    construct.GetSlot(5).hasPerson = true;
+    construct.GetSlot(5).guid = 999;
+
+    data.PrepCreateAFamilyData(2);
+    EXPECT_EQ(data.GetEditedFamily(), 2);
+    for (int i = 0; i < EFamilyConstructData::kSlotCount; ++i)
+    {
+        EXPECT_EQ(construct.GetSlot(i).hasPerson, i < 3) << i;
+        EXPECT_EQ(construct.GetSlot(i).guid, i < 3 ? 101 + i : 0) << i;
+    }
+    // A family the town lacks leaves the slots as they were.
+    data.PrepCreateAFamilyData(5);
+    EXPECT_EQ(data.GetEditedFamily(), 5);
+    EXPECT_EQ(construct.GetSlot(0).guid, 101);
+    SetNeighborhood(nullptr);
 }
 
 } // namespace
