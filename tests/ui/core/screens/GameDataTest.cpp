@@ -17,6 +17,22 @@
 namespace
 {
 
+// The UI store for one test, gone after it unless it was there before.
+struct HeldStore
+{
+    HeldStore() : wasThere(UIDB::IsInitialized())
+    {
+        if (!wasThere)
+            UIDB::UIDBInit();
+    }
+    ~HeldStore()
+    {
+        if (!wasThere)
+            UIDB::UIDBShutdown();
+    }
+    bool wasThere;
+};
+
 TEST(GameData, OnlyPlayersZeroAndOneBuildAndTheChangeAnswersTheOneBefore)
 {
     struct Step
@@ -202,7 +218,7 @@ TEST(GameData, TheStagesShareTheExpectedTimeAndShareAlikeWithoutAny)
 
 TEST(GameData, TheUIModesPostTheirFlowRequestsAndTheInventoryModeItsLot)
 {
-    UIDB::UIDBInit();
+    HeldStore store;
     StateMachineFlow::ResetFlowRequest();
     GameData data;
     struct Case
@@ -229,7 +245,7 @@ TEST(GameData, TheUIModesPostTheirFlowRequestsAndTheInventoryModeItsLot)
 
 TEST(GameData, TheGamesHooksReachTheGameDataOnceInstalled)
 {
-    UIDB::UIDBInit();
+    HeldStore store;
     StateMachineFlow::ResetFlowRequest();
     EXPECT_FALSE(GetGameDataServices().CustomUiMode(2));
     GetGameDataServices().SetSelectedNeighborID(12);
