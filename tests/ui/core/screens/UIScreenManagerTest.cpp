@@ -142,6 +142,24 @@ TEST_F(ScreenManager, AScreenLoadedAgainBeforeTheMovieRemovedItWaitsForTheReport
     EXPECT_EQ(manager.GetQueued(0), 0);
 }
 
+TEST_F(ScreenManager, TheFocusCounterFallsToTheHighestNumberStillHeldOnlyWhenItsHolderGoes)
+{
+    ASSERT_TRUE(manager.LoadUIScreen(26));
+    ASSERT_TRUE(manager.LoadUIScreen(13));
+    ASSERT_TRUE(manager.LoadUIScreen(22));
+    ASSERT_EQ(manager.GetFocusCounter(), 3);
+
+    manager.UnloadUIScreen(13);
+    Unloaded("SHP");
+    EXPECT_EQ(manager.GetFocusCounter(), 3) << "the screen that went did not hold the focus";
+    EXPECT_EQ(StateOf(26), UIScreenManager::kActive);
+
+    manager.UnloadUIScreen(22);
+    Unloaded("KO1");
+    EXPECT_EQ(manager.GetFocusCounter(), 1);
+    EXPECT_TRUE(manager.ScreenHasFocus(26));
+}
+
 TEST_F(ScreenManager, UnloadingAScreenThatOnlyWaitsTakesItOutOfTheQueueWithoutACommand)
 {
     for (int id : {23, 21})
