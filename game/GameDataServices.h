@@ -5,6 +5,8 @@
 // is kept and no mode opens.
 #pragma once
 
+#include "simulation/objects/services/ScreenServices.h"
+
 class GameDataServices
 {
 public:
@@ -19,3 +21,15 @@ public:
 GameDataServices& GetGameDataServices();
 // Null restores the default, which keeps nothing.
 void SetGameDataServices(GameDataServices* services);
+
+// The trees' full-screen UI modes open through the game data; the HUD and
+// the in-game screens are still none.
+class GameScreenServices : public ScreenServices
+{
+public:
+    bool GotoXamMode(int mode, short lot, short unused) override
+    {
+        return GetGameDataServices().GotoXamMode(mode, lot, unused);
+    }
+    bool CustomUiMode(int kind) override { return GetGameDataServices().CustomUiMode(kind); }
+};

@@ -81,7 +81,6 @@
 #include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
-#include "simulation/objects/services/ScreenServices.h"
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/person/influence/PassiveInfluenceMap.h"
 #include "simulation/person/influence/PassiveInfluenceTuning.h"
@@ -222,17 +221,6 @@ GameMoodServices gMoodServices;
 GameOpportunityServices gOpportunities;
 GameStoryServices gStory;
 CareerShellServices gCareerTexts;
-// The trees' full-screen UI modes open through the UI's game data; the HUD
-// and the in-game screens are still none.
-class GameScreenServices : public ScreenServices
-{
-public:
-    bool GotoXamMode(int mode, short lot, short unused) override
-    {
-        return GetGameDataServices().GotoXamMode(mode, lot, unused);
-    }
-    bool CustomUiMode(int kind) override { return GetGameDataServices().CustomUiMode(kind); }
-};
 GameScreenServices gScreens;
 HeadlessWishesDisplay gWishesDisplay;
 GameSpawnerServices gSpawnerServices;
