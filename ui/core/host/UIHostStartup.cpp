@@ -27,6 +27,7 @@ struct UITargets
 };
 
 UITargets* gpTargets = nullptr;
+UIScreenManagerLinks gScreenLinks;
 
 } // namespace
 
@@ -44,6 +45,9 @@ void UIHostStartUp()
     gpTargets->audio = std::make_unique<UIAUDIOTarget>();
     gpTargets->analog = std::make_unique<UIAnalog>();
     gpTargets->screens = std::make_unique<UIScreenManager>();
+    // Links someone installed already (a test's) stay.
+    if (!GetUIScreenLinks())
+        SetUIScreenLinks(&gScreenLinks);
     VurAuxPCEorGL_SetUiObject(gpTargets->router.get());
 }
 
@@ -52,6 +56,8 @@ void UIHostShutDown()
     if (!gpTargets)
         return;
     VurAuxPCEorGL_RemoveUiObject(gpTargets->router.get());
+    if (GetUIScreenLinks() == &gScreenLinks)
+        SetUIScreenLinks(nullptr);
     gpTargets->screens.reset();
     gpTargets->analog.reset();
     gpTargets->audio.reset();

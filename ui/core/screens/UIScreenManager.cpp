@@ -386,3 +386,9 @@ void UIScreenManager::Update()
         PopQueue(q);
     }
 }
+
+void UIScreenManagerLinks::SetScreenFocus(int screen, bool focus, bool remember)
+{
+    if (UIScreenManager* manager = UIScreenManager::Existing())
+        manager->SetScreenFocus(screen, focus, remember);
+}

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ui/core/base/UIObjectBase.h"
+#include "ui/core/base/UIObjectLinks.h"
 
 enum UIScreenID : int
 {
@@ -127,4 +128,16 @@ private:
     int mQueue[kQueueLength] = {};
     int mFocusedScreen = 0;
     int mFocusCounter = 0;
+};
+
+// The screens' shared services as the UI objects reach them: a screen whose
+// movie reports ready takes the focus through the manager of the run. The
+// message window's part does nothing until there is a message window.
+class UIScreenManagerLinks : public UIScreenLinks
+{
+public:
+    void SetScreenFocus(int screen, bool focus, bool remember) override;
+    void ScreenToTopIfShowing(int) override {}
+    void CleanupCallerScreenWindows(int) override {}
+    void ShowDefaultTutorialWindow(const unsigned short*) override {}
 };

@@ -270,6 +270,10 @@ TEST_F(TextHost, TheUIsStartUpAnswersTheMovieThroughTheRouterUntilTheReset)
     EXPECT_EQ(Get("ALP_async_pending"), "0");
     ASSERT_NE(UIScreenManager::Existing(), nullptr);
     EXPECT_TRUE(UIScreenManager::Existing()->IsUIScreenUnloaded(6));
+    // A screen whose movie is ready takes the focus through the manager.
+    ASSERT_NE(GetUIScreenLinks(), nullptr);
+    GetUIScreenLinks()->SetScreenFocus(27, true, true);
+    EXPECT_EQ(UIScreenManager::Existing()->GetFocusedScreen(), 27);
 
     UIHostShutDown();
     UIAUDIO::Shutdown();
@@ -278,6 +282,7 @@ TEST_F(TextHost, TheUIsStartUpAnswersTheMovieThroughTheRouterUntilTheReset)
     EXPECT_FALSE(UIDB::IsInitialized());
     EXPECT_EQ(GetUIObjectAudio(), nullptr);
     EXPECT_EQ(UIScreenManager::Existing(), nullptr);
+    EXPECT_EQ(GetUIScreenLinks(), nullptr);
     EXPECT_EQ(Get("UIAnalog_exists"), "UIAnalog_exists") << "nobody answers after the reset";
 }
 
