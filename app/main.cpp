@@ -138,6 +138,7 @@ std::optional<ENgcEngine> sEngine;
 
 void PrintFlowState(int frame, int state, int loadingState);
 void PrintSoundMode(int frame, int mode);
+void PrintHouse(int frame, int house, bool savedGame);
 
 void MakeGame()
 {
@@ -151,6 +152,7 @@ void MakeGame()
     {
         sApp->SetFlowObserver(PrintFlowState);
         sApp->SetSoundModeObserver(PrintSoundMode);
+        sApp->SetHouseObserver(PrintHouse);
     }
 }
 
@@ -213,6 +215,12 @@ void PrintSoundMode(int frame, int mode)
     static const char* const kNames[] = {"none yet", "live", "menus", "loading", "create a tav", "silenced"};
     const char* name = mode < 0 ? "no front end" : mode < static_cast<int>(std::size(kNames)) ? kNames[mode] : "?";
     std::printf("sound %d mode %d %s\n", frame, mode, name);
+}
+
+void PrintHouse(int frame, int house, bool savedGame)
+{
+    std::printf("house %d plays house %d of the %s\n", frame, house,
+                savedGame ? "saved game" : "default neighbourhood");
 }
 
 void PrintRunError(const char* line)
@@ -433,6 +441,7 @@ int main(int argc, char** argv)
     {
         sApp->SetFlowObserver(PrintFlowState);
         sApp->SetSoundModeObserver(PrintSoundMode);
+        sApp->SetHouseObserver(PrintHouse);
     }
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {

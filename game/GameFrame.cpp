@@ -126,8 +126,16 @@ TavSight SelectedTavSight()
     if (!walls)
         return TavSight::kInSight;
     const EVec3& eye = camera->GetEye();
-    const bool waist = walls->HidesFrom(eye, feet + EVec3(0.0f, 0.0f, kSightWaist));
-    const bool head = walls->HidesFrom(eye, feet + EVec3(0.0f, 0.0f, kSightHead));
+    // A wall nearer than the near plane is cut away where it crosses the
+    // line, which starts to count at the plane's depth.
+    const E3DWindow& window = camera->GetWin();
+    auto hidden = [&](const EVec3& point) {
+        const float depth = (point - eye) * window.GetLookDir();
+        const float nearest = depth > 0.0f ? window.GetNearPlane() / depth : 0.0f;
+        return walls->HidesFrom(eye, point, nearest);
+    };
+    const bool waist = hidden(feet + EVec3(0.0f, 0.0f, kSightWaist));
+    const bool head = hidden(feet + EVec3(0.0f, 0.0f, kSightHead));
     return waist && head ? TavSight::kHidden : TavSight::kInSight;
 }
 

@@ -435,10 +435,12 @@ void Enter()
         return;
     ReloadLevel(*house);
     house->Init();
+    // Entered before the walls are built: each part goes into the level
+    // shown, which is what tests it against the eye and draws it.
+    gEntered = true;
     // The active lot's walls, as the house's recalculation builds them.
     if (ERoom* walls = house->GetActiveWallManager())
         walls->Init();
-    gEntered = true;
     gGround.Clear();
     if (!house->GetCurrentERLevel())
         return;

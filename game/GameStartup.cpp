@@ -310,13 +310,13 @@ GamePersonAnimServices gPersonAnim;
 class GameTavDisplayServices : public TavDisplayServices
 {
 public:
-    cXPerson* GetSelectedPerson() override { return dynamic_cast<cXPerson*>(gObjectWorld.selected); }
+    cXPerson* GetSelectedPerson() override { return _globals.GetSelectedPerson(); }
     bool GetDebugOption(const char* name) override { return IsDebugOptionOn(name); }
     // The played household is the selected person's: its members composite
     // their skins from their clothes, everybody else wears prebaked ones.
     bool IsNeighborPlayable(const Neighbor* record) override
     {
-        const Neighbor* selected = gObjectWorld.selected ? gObjectWorld.selected->GetNeighbor() : nullptr;
+        const Neighbor* selected = _globals.GetSelectedPerson() ? _globals.GetSelectedPerson()->GetNeighbor() : nullptr;
         const Family* family = record ? record->GetFamily() : nullptr;
         return family && selected && selected->GetFamily() == family;
     }
@@ -368,7 +368,7 @@ bool SphereInWindow(E3DWindow* window, const EBoundSphere& sphere)
 // The player's household answers for the person the game's selection holds.
 Neighbor* GameStandIns::GameHouseholdServices::GetSelectedRecord()
 {
-    return gObjectWorld.selected ? gObjectWorld.selected->GetNeighbor() : nullptr;
+    return _globals.GetSelectedPerson() ? _globals.GetSelectedPerson()->GetNeighbor() : nullptr;
 }
 
 int GameStandIns::GameHouseholdServices::GetSelectedFamilyNumber()
@@ -656,7 +656,7 @@ bool StartGame(int house, std::unique_ptr<LotsLayout> layout, std::string* reaso
 void EndGame()
 {
     GameHouse::Leave();
-    gObjectWorld.selected = nullptr;
+    _globals.SetSelectedPerson(nullptr);
     gObjectWorld.playedHouse = 0;
     GameWeather::GetGameWeatherHost().SetPlayedHouse(0);
     gNeighborhoodServices.notes.clear();
@@ -739,7 +739,7 @@ void EnterHouse(int house)
         auto* saved = dynamic_cast<cXPerson*>(id != 0 ? registry->GetXObjectFromID(id) : nullptr);
         Neighbor* record = saved ? saved->GetNeighbor() : nullptr;
         if (saved && saved->IsInWorld() && record && family && record->GetFamily() == family)
-            gObjectWorld.SetSelectedPerson(saved);
+            gObjectWorld.Select(saved, true);
         else
             registry->AdvanceSelectedPerson();
     }

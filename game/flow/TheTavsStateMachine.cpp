@@ -9,6 +9,7 @@
 #include "game/states/FrontEndServices.h"
 #include "game/states/frontend/MenuStates.h"
 #include "game/states/frontend/NoticeStates.h"
+#include "game/states/level/LiveModeLoad.h"
 #include "game/states/pregame/CreateATavStates.h"
 #include "game/states/pregame/PreGameStates.h"
 #include "platform/dvd/DVD.h"
@@ -303,30 +304,6 @@ private:
     bool mLoadEnded = false;
 };
 
-// 19 and 20: live mode's start and house change return at once until built.
-class ReturnState : public StateMachineState
-{
-public:
-    explicit ReturnState(int id) : StateMachineState(id, -1) {}
-    void Update(float) override { OwnerReturnFromState(1); }
-};
-
-// Live mode's start and its change of house: whatever played before fades
-// out, music and effects alike, as the state begins.
-class LiveModeFadeState : public ReturnState
-{
-public:
-    static constexpr unsigned int kFadeRate = 32;
-    explicit LiveModeFadeState(int id) : ReturnState(id) {}
-    void Reset() override
-    {
-        if (!g_pBoxX)
-            return;
-        g_pBoxX->GetModeManager().FadeOutMusic(kFadeRate);
-        g_pBoxX->GetModeManager().FadeOutSFX(kFadeRate);
-    }
-};
-
 } // namespace
 
 void TheTavsStateMachine::UseFrontEndStates(bool on)
@@ -381,8 +358,8 @@ void TheTavsStateMachine::Startup()
         AddState(new PreGameCreateAFamilyState);
         AddState(new InLevelState);
         AddState(new QuovModeNewGameState);
-        AddState(new LiveModeFadeState(kLiveModeInit));
-        AddState(new LiveModeFadeState(kLiveModeChangeHouse));
+        AddState(new LiveModeInitState);
+        AddState(new LiveModeChangeHouseStateMachine);
         AddState(new InLevelCreateATavState);
     }
     else
@@ -403,8 +380,8 @@ void TheTavsStateMachine::Startup()
         AddState(new CreateATavState(kPreGameCreateAFamily));
         AddState(new InLevelState);
         AddState(new PassOnState(kNewGame, kInLevel));
-        AddState(new LiveModeFadeState(kLiveModeInit));
-        AddState(new LiveModeFadeState(kLiveModeChangeHouse));
+        AddState(new LiveModeInitState);
+        AddState(new LiveModeChangeHouseStateMachine);
         AddState(new CreateATavState(kInLevelCreateATav));
     }
     _globals.SetupSubstitutionStrings();

@@ -11,7 +11,8 @@
 // plays the logo movie, the main menu enters the demo house at once behind
 // the loading screen. Either way the in-level state plays the demo house as
 // the headless run's live form does, taking the loading screen down once
-// the house plays.
+// the house plays. Live mode's start (19) and its change of house (20) are
+// the real staged ones.
 #pragma once
 
 #include "game/flow/StateMachineFlow.h"

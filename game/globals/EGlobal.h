@@ -263,6 +263,11 @@ public:
     // selection (and the simulator's global), leaving the person before as
     // it was.
     void SetSelectedPerson(cXPerson* person);
+    // A loaded game's selection comes back as it was saved: the person takes
+    // the selection as SetSelectedPerson gives it but goes on with what it
+    // was doing and aware of what it was, so that the game loads back as it
+    // was saved.
+    void RestoreSelectedPerson(cXPerson* person);
     // The player's switch to another person: the selection, direct control
     // and the camera follow, and the game runs at the speed the person's
     // record asks for. Ignored while the camera still travels to the person
@@ -560,6 +565,7 @@ private:
     std::uint8_t m_introCameraFlag = 0;
     std::uint8_t m_pauseMenuLockout = 0;
     std::uint8_t m_uiSoundEnabled = 1;
+    void Select(cXPerson* person, bool restoring);
     SelectionHooks mSelectionHooks;
     UIServiceHooks mUIServiceHooks;
 };

@@ -9,6 +9,7 @@
 #include "presentation/camera/ETavsCam.h"
 #include "simulation/base/chunk/ResFile.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/spawner/SpawnerManager.h"
 #include "simulation/objects/placement/cXMTObject.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -84,6 +85,16 @@ void AppendInteractions(cXPerson* person, cXObject* object, InteractionList& lis
 
 void EGlobal::SetSelectedPerson(cXPerson* person)
 {
+    Select(person, false);
+}
+
+void EGlobal::RestoreSelectedPerson(cXPerson* person)
+{
+    Select(person, true);
+}
+
+void EGlobal::Select(cXPerson* person, bool restoring)
+{
     cSimulator* simulator = GetSimulator();
     if (!person)
     {
@@ -126,11 +137,13 @@ void EGlobal::SetSelectedPerson(cXPerson* person)
     if (SAnimator2* animator = Animator(person))
     {
         animator->SetPlayerControl(true);
-        animator->ResetAwarenessManager();
+        if (!restoring)
+            animator->ResetAwarenessManager();
     }
     if (mSelectionHooks.grabMarker)
         mSelectionHooks.grabMarker(person);
-    person->CancelRoutingAndFurtherActions();
+    if (!restoring)
+        person->CancelRoutingAndFurtherActions();
     if (simulator)
         simulator->SetGlobal(cSimulator::kGlobalSelectedPerson, person->GetID());
     if (Neighborhood* town = GetNeighborhood(); town && person->GetNeighbor())
@@ -166,6 +179,14 @@ void EGlobal::SwitchPerson(cXPerson* person)
     if (mSelectionHooks.handDirectControl)
         mSelectionHooks.handDirectControl(
             person, EVec3(static_cast<float>(tile.y) * 0.0625f, static_cast<float>(tile.x) * 0.0625f, 0.0f));
+    // A person the player takes out of a car that carries it nowhere (not
+    // its household's trip, not its carpool) stands on its feet again.
+    if (person->IsInVehicle() && !person->GetTransportationMgr().IsPassengerOnBoard(person))
+    {
+        auto* career = Simulation::Careers::GetPersonCareerManager(person->GetNeighbor());
+        if (!career || !career->GetTransport().IsPassengerOnBoard(person))
+            person->SetPersonData(cXPerson::kWaterStateEntry, 0);
+    }
     if (m_pCam)
         m_pCam->SwitchPerson();
     if (cSimulator* simulator = GetSimulator())

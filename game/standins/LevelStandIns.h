@@ -254,7 +254,7 @@ public:
     }
     // The player's selection steps through the members of the household of
     // the house played, in the registry's order.
-    cXObject* GetSelectedPerson() override { return selected; }
+    cXObject* GetSelectedPerson() override { return _globals.GetSelectedPerson(); }
     void SetSelectedPerson(cXObject* person) override { Select(person); }
     void AdvanceSelectedPerson() override
     {
@@ -263,6 +263,7 @@ public:
         const Family* family = town && playedHouse > 0 ? town->GetFamilyInHouse(playedHouse) : nullptr;
         if (!registry || !family)
             return;
+        const cXObject* selected = _globals.GetSelectedPerson();
         cXObject* first = nullptr;
         bool passed = selected == nullptr;
         for (SimObject* object : registry->GetPersonList())
@@ -286,29 +287,24 @@ public:
         if (first)
             Select(first);
     }
-    // The simulator's global names the selected person by its object id, so
-    // that a saved game comes back with the player's person selected.
-    void Select(cXObject* person)
+    // The globals hold the selection (and name it in the simulator's global
+    // and the town's variable, so that a saved game comes back with the
+    // player's person selected); the camera and the marker follow it here.
+    void Select(cXObject* object, bool restoring = false)
     {
-        const bool changed = person != selected;
-        selected = person;
-        if (cSimulator* simulator = GetSimulator())
-            simulator->SetGlobal(cSimulator::kGlobalSelectedPerson, person ? person->GetID() : short{0});
-        // A newly selected person the population manager keeps out of the
-        // world comes into it where it stands.
-        if (person && !GetSpawnerManager().IsTavSpawned(person))
-            GetSpawnerManager().AssignTav(person->GetID(), Simulation::SpawnerManager::PositionOf(person), false,
-                                          Simulation::SpawnerManager::kSpawnPriorityNormal,
-                                          Simulation::SpawnerManager::kSpawnFlagKeep, 0, 0, 0);
-        // The camera goes to the new selection.
-        if (changed && person)
+        cXPerson* before = _globals.GetSelectedPerson();
+        if (restoring)
+            _globals.RestoreSelectedPerson(dynamic_cast<cXPerson*>(object));
+        else
+            _globals.SetSelectedPerson(dynamic_cast<cXPerson*>(object));
+        cXPerson* after = _globals.GetSelectedPerson();
+        if (after == before)
+            return;
+        if (after)
             GamePlayer::SwitchPerson();
-        // The new selection's tav takes the marker.
-        if (changed)
-            GameOverhead::SelectionChanged(person);
+        GameOverhead::SelectionChanged(after);
     }
 
-    cXObject* selected = nullptr;
     int playedHouse = 0;
 };
 

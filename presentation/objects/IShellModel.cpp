@@ -520,9 +520,9 @@ void IShellModel::UpdateDynWallVisibility()
         if (!part)
             continue;
         EIWallPart* adjacent = part->GetAdjacentWall();
-        part->DeallocateModel();
+        part->DeallocateWallModel();
         if (adjacent)
-            adjacent->DeallocateModel();
+            adjacent->DeallocateWallModel();
     }
 }
 

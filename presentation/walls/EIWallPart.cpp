@@ -90,10 +90,14 @@ EIWallPart::EIWallPart(TileWalls& walls, TileWallsSegment segment, DiagonalSideS
     const float originX = tiles ? static_cast<float>(tiles->GetOriginX()) : 0.0f;
     const float originY = tiles ? static_cast<float>(tiles->GetOriginY()) : 0.0f;
     const float floor = tiles ? tiles->GetInsideElevatedHeightOfLevel(tile) : 0.0f;
-    // World x follows tile y and world y follows tile x.
-    const EVec3 corner(tile.GetYf() + lotPosition.y + originY, tile.GetXf() + lotPosition.x + originX, floor);
+    // World x follows tile y and world y follows tile x. The wall models,
+    // like the house shell's pieces, are centred on their tile: the part
+    // turns about the tile's centre, not its corner, or its face would
+    // stand half a tile off along both axes from the edge it is on.
+    const EVec3 centre(tile.GetYf() + 0.5f + lotPosition.y + originY, tile.GetXf() + 0.5f + lotPosition.x + originX,
+                       floor);
 
-    AddWallPartToLevel(EVec3(corner.x + 0.5f, corner.y + 0.5f, corner.z));
+    AddWallPartToLevel(centre);
 
     float angle = 0.0f;
     SetWallModelId(tile, walls, segment, side, angle, tiles);
@@ -114,7 +118,7 @@ EIWallPart::EIWallPart(TileWalls& walls, TileWallsSegment segment, DiagonalSideS
     }
 
     EMat4 orient;
-    orient.Translate(corner);
+    orient.Translate(centre);
     orient.PreRotateZ(angle);
     SetOrient(orient);
 
@@ -371,17 +375,18 @@ void EIWallPart::SetupNoModelBounds()
     SetBounds(box);
 }
 
-bool EIWallPart::BlocksSight(const EVec3& from, const EVec3& to) const
+bool EIWallPart::BlocksSight(const EVec3& from, const EVec3& to, float nearest) const
 {
-    // Where the house shell draws the wall, its piece is what stands.
-    const bool standing = m_shellPiece.flag ? *m_shellPiece.flag != 0 : !IsDown();
+    // Where the house shell draws the wall, its piece is what stands; a part
+    // with neither a piece nor a model of its own is drawn by nothing here.
+    const bool standing = m_shellPiece.flag ? *m_shellPiece.flag != 0 : GetModel() && !IsDown();
     if (!standing || m_bDoor || m_bWindow)
         return false;
     const float eyeSide = from.x * m_normal.x + from.y * m_normal.y - m_planeDist;
     if (eyeSide < 0.0f && !m_bCollisionWallOnly)
         return false;
     const EBound3& box = GetBounds();
-    return SightCrossesWall(from, to, m_endA, m_endB, box.min.z, box.max.z);
+    return SightCrossesWall(from, to, m_endA, m_endB, box.min.z, box.max.z, nearest);
 }
 
 void EIWallPart::SetWallState(EWallUpDownStateType state)
@@ -438,6 +443,19 @@ void EIWallPart::GetShadowModel()
     auto* model = static_cast<ERModel*>(_modelman.AddRef(id));
     ReleaseShadowModel();
     m_pShadowModel = model;
+}
+
+void EIWallPart::DeallocateWallModel()
+{
+    // Released alone, the model would come back at the next draw, which
+    // finishes a load for any part that still names a model, and without
+    // the reference that load's request held.
+    if (!GetModel() && GetModelId() != 0)
+        _modelman.DelRef(GetModelId(), kDelRefDefault);
+    DeallocateModel();
+    ReleaseShadowModel();
+    SetModelId(0);
+    OptimizeOrderTable();
 }
 
 void EIWallPart::FinalizeStupidWall()
@@ -604,7 +622,8 @@ void InitWallPresentation()
     SetWallManagerFactory(MakeWallManager);
 }
 
-bool SightCrossesWall(const EVec3& from, const EVec3& to, const EVec3& endA, const EVec3& endB, float bottom, float top)
+bool SightCrossesWall(const EVec3& from, const EVec3& to, const EVec3& endA, const EVec3& endB, float bottom, float top,
+                      float nearest)
 {
     // In the ground plane: where the line crosses the wall's line, as
     // fractions of each.
@@ -619,7 +638,7 @@ bool SightCrossesWall(const EVec3& from, const EVec3& to, const EVec3& endA, con
     const float ay = endA.y - from.y;
     const float t = (ax * wy - ay * wx) / denominator;
     const float u = (ax * dy - ay * dx) / denominator;
-    if (t <= 0.0f || t >= 1.0f || u < 0.0f || u > 1.0f)
+    if (t <= 0.0f || t <= nearest || t >= 1.0f || u < 0.0f || u > 1.0f)
         return false;
     const float z = from.z + (to.z - from.z) * t;
     return z >= bottom && z <= top;

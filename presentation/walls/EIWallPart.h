@@ -93,10 +93,12 @@ public:
     const ELights& GetPartLights() const { return m_lights; }
 
     // Whether the part, as drawn for an eye at `from`, stands across the
-    // line of sight to `to`: standing full height, facing the eye (the house
-    // shell draws a collision-only wall from both sides), and neither a door
-    // nor a window, which are seen through.
-    bool BlocksSight(const EVec3& from, const EVec3& to) const;
+    // line of sight to `to`: drawn (its shell piece shown, or its own model
+    // up), facing the eye (a shell piece of a collision-only wall from both
+    // sides), and neither a door nor a window, which are seen through. The
+    // line counts from the fraction `nearest` of it on, where the camera's
+    // near plane lies.
+    bool BlocksSight(const EVec3& from, const EVec3& to, float nearest = 0.0f) const;
 
     void SetWallState(EWallUpDownStateType state);
     // Bit 0 (main view) and bit 1 (second view) of the part's own
@@ -145,6 +147,12 @@ public:
     // After the model has loaded: shadow, shader order and wallpaper.
     void FinalizeStupidWall();
     ESubModelShader* GetOrderShader(int j) const { return m_orderShaders[j]; }
+    // Gives the wall model up for good, as for a wall a house shell turns
+    // out to draw: the part draws and shadows nothing from then on, and a
+    // load still in flight gives its reference back. The wall model it was
+    // chosen stays its own: the wall fade lowers it as a wall between rooms
+    // (and the shell's piece with it), not as an outside wall.
+    void DeallocateWallModel();
 
 protected:
     // Without the model: the room ids at both faces, the location function.
@@ -197,9 +205,10 @@ extern ETypeInfo* gpTypeInfo_EIWallPart;
 
 // Whether the line from `from` to `to`, ends excluded, passes through the
 // upright wall between the ground points endA and endB from height `bottom`
-// to `top`.
-bool SightCrossesWall(const EVec3& from, const EVec3& to, const EVec3& endA, const EVec3& endB, float bottom,
-                      float top);
+// to `top`, further along it than the fraction `nearest` (what the camera
+// draws starts at its near plane: a wall crossed before it is cut away).
+bool SightCrossesWall(const EVec3& from, const EVec3& to, const EVec3& endA, const EVec3& endB, float bottom, float top,
+                      float nearest = 0.0f);
 
 // The lot's wall models, diagonal tables and shader order; called by the
 // presentation's start-up before any wall is built.

@@ -531,12 +531,12 @@ void ERoom::UpdateWallFade(int view)
     CalShortDistToCam(view);
 }
 
-bool ERoom::HidesFrom(const EVec3& eye, const EVec3& point) const
+bool ERoom::HidesFrom(const EVec3& eye, const EVec3& point, float nearest) const
 {
     for (int i = 0; i < kFenceList; ++i)
         for (const ERoomWall* run : GetList(i))
             for (const EIWallPart* part : run->GetParts())
-                if (part && part->BlocksSight(eye, point))
+                if (part && part->BlocksSight(eye, point, nearest))
                     return true;
     return false;
 }

@@ -96,8 +96,9 @@ public:
     static void ForAllLotWalls(ERoomWallFtor& ftor, LogicalLot* lot);
 
     // Whether a standing wall (fences aside) stands between the eye and
-    // the point, as the lot's walls are drawn now.
-    bool HidesFrom(const EVec3& eye, const EVec3& point) const;
+    // the point, as the lot's walls are drawn now, counted from the fraction
+    // `nearest` of the line on (BlocksSight).
+    bool HidesFrom(const EVec3& eye, const EVec3& point, float nearest = 0.0f) const;
 
     const ERoomWallList& GetList(int index) const { return *m_pList[index]; }
     ERoomWallList& GetList(int index) { return *m_pList[index]; }

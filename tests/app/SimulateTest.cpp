@@ -273,11 +273,11 @@ TEST_F(HeadlessGame, ATreeErrorIsToldByItsNameAndItsTreesName)
 
 TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 {
-    // The skills each raise are drawn with the day: on seed 1's, Ben learns
-    // no logic; seed 3's sends all three to the shelf.
-    const Outcome day = Play({"--seed", "3"});
+    // The skills each raise are drawn with the day: on seeds 1 and 3, one
+    // of them learns no logic; seed 2's sends all three to the shelf.
+    const Outcome day = Play({"--seed", "2"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
-    EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 3"), std::string::npos);
+    EXPECT_NE(day.out.find("simulate: house 1 of the default neighbourhood, 43200 ticks, seed 2"), std::string::npos);
     EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
     // The displayed lot's shell has its walls, and the camera fades some.
     EXPECT_NE(day.out.find("simulate: walls of lot 1 (house shell): runs/parts by list 3/60 3/24 3/60 3/24 "),
@@ -781,14 +781,13 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 13's week shows every kind of action this test looks for.
+    // draws. Seed 22's week shows every kind of action this test looks for.
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
-    // (of seeds 1 to 49, since snacks are eaten at the table, only 2, 5, 13,
-    // 21 and 22 hire anyone in a week, and only 13 and 22 of those also move
-    // the couple in and befriend anyone).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "13", "--report-every", "0", "--save"});
+    // (of seeds 1 to 30, since the selected tav is under the player's
+    // control, only 22 hires anyone in a week).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "22", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -1152,9 +1151,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "F5CE9737"},
-        {"2", "16503331"},
-        {"3", "19D1630F"},
+        {"1", "3EFC6AEC"},
+        {"2", "F34685A6"},
+        {"3", "5C91F9FD"},
     };
     for (const auto& day : kDays)
     {
@@ -1169,10 +1168,10 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
 // The report says what floats above the lot: the sprites of the objects and
 // tavs, how many show, and the selected tav under the marker; the day's
 // balloons show over tavs at some hourly report. Balloons come and go
-// between the reports: seed 5's day is one whose hourly reports catch some.
+// between the reports: seed 4's day is one whose hourly reports catch some.
 TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 {
-    const Outcome day = Play({"--seed", "5", "--report-every", "1"});
+    const Outcome day = Play({"--seed", "4", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
                           R"(over tavs; marker over (\w+))");
@@ -3351,15 +3350,14 @@ TEST_F(HeadlessGame, AWorkerGoesInOnlyAtTheBuildingOfItsCareer)
 // A tav who lives in town and is away from its lot when it should be home
 // is drawn home by the invitation marker made at its lot's entrance, whose
 // one entry walks it there along the town's ways (the works' lane on to the
-// park, the lanes to every lot). Seed 2's story moves two households onto
-// free lots early on the second day while their tavs are out in the park and
-// on the street: they take the marker's way home in the hours a tav should be
-// home, some reach their lot, and nobody who lives out of town sets off. (An
-// evening's guest takes the same way over to the played house: seed 4's
-// second evening walks one in under the report.)
+// park, the lanes to every lot). Seed 5's story moves two households onto
+// free lots in the first hours of the second day while their tavs are out:
+// they take the marker's way home in the hours a tav should be home, some
+// reach their lot, and nobody who lives out of town sets off. (An evening's
+// guest takes the same way over to the played house.)
 TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
 {
-    const Outcome played = Play({"--days", "2", "--seed", "2", "--promise", "--report-every", "1"});
+    const Outcome played = Play({"--days", "2", "--seed", "5", "--promise", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.err.find("tree error"), std::string::npos) << played.err;
     const WeekSummary summary = Summarise(played.out);

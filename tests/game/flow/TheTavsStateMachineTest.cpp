@@ -2,6 +2,9 @@
 
 #include "audio/manager/cBoxX.h"
 #include "game/flow/LoadingScreenStateMachine.h"
+#include "game/standins/GameDataStandIns.h"
+#include "game/states/level/LiveModeLoad.h"
+#include "simulation/base/tree/cSimulator.h"
 
 #include "platform/dvd/DVD.h"
 #include "simulation/objects/services/SubstitutionTokens.h"
@@ -230,24 +233,88 @@ TEST_F(TavsFlow, ADiscErrorFreezesUpdateAndDraw)
     EXPECT_TRUE(StateMachine::IsSceneDrawn());
 }
 
-// Live mode's start and its change of house fade out the music and the
-// effects as each begins, at 32 an update, before they hand back.
+// The machine's live-mode start and change of house over a background,
+// streamer and loader that are idle at once, and a save/load machine that
+// answers at once: the start fades out the music and the effects as it
+// begins, the change of house as it unloads the old lot and as it loads the
+// next; a quit hands each back at the next idle background (the start with
+// 0, the change of house with 1).
+class IdleLoad : public LiveModeLoadServices
+{
+public:
+    bool IsBackgroundIdle() override { return true; }
+    bool IsStreamerIdle() override { return true; }
+    bool IsStreamerMissingMemory() override { return false; }
+    bool IsResourceLoaderBusy() override { return false; }
+    bool IsPersonDataIdle() override { return true; }
+    void SetCurHouse() override {}
+    void LoadHouse() override {}
+    void CurHouseInit() override {}
+    void FlushResQueue() override {}
+    void SetGameModeAndResumeSounds() override {}
+    void Request(int) override {}
+    int PollResult(int) override { return 1; }
+    EResource* RequestDataset(const char*) override { return nullptr; }
+    bool IsDatasetLoaded(EResource*) override { return true; }
+    void ReleaseDataset(EResource*, int) override {}
+    EResource* RequestHousePreload(int) override { return nullptr; }
+    void BuildLotTree() override {}
+    void StartupRegionObjects() override {}
+    void StartupRegionShells() override {}
+};
+
 TEST_F(TavsFlow, LiveModesStartAndChangeOfHouseFadeOutMusicAndEffects)
 {
     ReachTheLevel();
     ASSERT_EQ(machine.GetCurStateId(), Tavs::kInLevel);
-    for (int state : {Tavs::kLiveModeInit, Tavs::kLiveModeChangeHouse})
+    IdleLoad load;
+    SetLiveModeLoadServices(&load);
+    cSimulator simulator;
+    const auto fading = [](cBoxX& box) {
+        return box.GetModeManager().IsFadingMusic() && box.GetModeManager().IsFadingSFX();
+    };
     {
         cBoxX box;
         ASSERT_TRUE(box.Init());
-        machine.CallState(state);
+        machine.CallState(Tavs::kLiveModeInit);
         machine.Update(kFrame);
-        EXPECT_TRUE(box.GetModeManager().IsFadingMusic()) << state;
-        EXPECT_TRUE(box.GetModeManager().IsFadingSFX()) << state;
-        Run(1);
-        EXPECT_EQ(machine.GetCurStateId(), Tavs::kInLevel) << state;
+        EXPECT_EQ(machine.GetCurStateId(), Tavs::kLiveModeInit);
+        EXPECT_TRUE(fading(box));
+        _gd.quitRequest = true;
+        Run(2);
+        EXPECT_EQ(machine.GetCurStateId(), Tavs::kInLevel);
+        EXPECT_EQ(machine.GetReturnVal(), 0);
+        _gd.quitRequest = false;
         box.Shutdown();
     }
+    {
+        cBoxX box;
+        ASSERT_TRUE(box.Init());
+        machine.CallState(Tavs::kLiveModeChangeHouse);
+        auto* change = static_cast<LiveModeChangeHouseStateMachine*>(machine.FindStateById(Tavs::kLiveModeChangeHouse));
+        // The old lot is demolished behind the loading screen, then saved,
+        // with nothing faded yet.
+        int unloadAt = -1;
+        for (int i = 0; i < 600 && change->GetCurStateId() < LiveModeChangeHouseStateMachine::kUnload; ++i)
+        {
+            EXPECT_FALSE(box.GetModeManager().IsFadingMusic()) << i;
+            Frame();
+            unloadAt = i;
+        }
+        ASSERT_GE(change->GetCurStateId(), LiveModeChangeHouseStateMachine::kUnload) << unloadAt;
+        EXPECT_TRUE(fading(box));
+        for (int i = 0; i < 3 && change->GetCurStateId() != LiveModeChangeHouseStateMachine::kLoad; ++i)
+            Frame();
+        ASSERT_EQ(change->GetCurStateId(), LiveModeChangeHouseStateMachine::kLoad);
+        EXPECT_TRUE(fading(box));
+        _gd.quitRequest = true;
+        Run(2);
+        EXPECT_EQ(machine.GetCurStateId(), Tavs::kInLevel);
+        _gd.quitRequest = false;
+        box.Shutdown();
+    }
+    SetLiveModeLoadServices(nullptr);
+    _gd.Clear();
 }
 
 } // namespace

@@ -137,6 +137,32 @@ TEST_F(PersonSelection, ASwitchWhileTheCameraTravelsIsIgnored)
     SetCameraServices(nullptr);
 }
 
+// Switched to, a person the locomotion counts in a car that carries it on
+// no trip of its own or of its career is on its feet again; the water's
+// states stay.
+TEST_F(PersonSelection, ASwitchTakesThePersonOutOfACarThatCarriesItNowhere)
+{
+    const struct
+    {
+        short before;
+        short after;
+    } kCases[] = {
+        {3, 0},
+        {1, 1},
+        {2, 2},
+        {0, 0},
+    };
+    short record = 1;
+    for (const auto& c : kCases)
+    {
+        cXPerson* person = AddPerson(record++);
+        person->SetPersonData(cXPerson::kWaterStateEntry, c.before);
+        globals.SwitchPerson(person);
+        ASSERT_EQ(globals.GetSelectedPerson(), person);
+        EXPECT_EQ(person->GetPersonData(cXPerson::kWaterStateEntry), c.after) << c.before;
+    }
+}
+
 TEST_F(PersonSelection, WithoutASelectedPersonNoInteractionsAreCollected)
 {
     InteractionList list;

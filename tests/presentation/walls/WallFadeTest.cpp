@@ -288,27 +288,37 @@ TEST_F(WallFade, OneForceFadeOffPartTakesItsRunDownAndHidesTheShellsWalls)
 
 // The shell draws the house's inside walls as well as the parts' models: a
 // lowered modelled run takes the shell's pieces of it down too, or the wall
-// the fade lowered would stand on in the shell.
+// the fade lowered would stand on in the shell. So does a run whose model
+// was given up to a shell that turned out to draw it: the wall between two
+// rooms stays one the fade lowers, not one it treats as an outside wall,
+// which stands wherever there is floor in front of it.
 TEST_F(WallFade, TheShellsPiecesOfALoweredModelledRunGoDownWithIt)
 {
-    EIWallPart* between = Part(4, 2, kWallWest);
-    ASSERT_NE(between->GetWallModelId(), 0u);
-    std::vector<EIWallPart*> run{between};
     std::unique_ptr<cXObject, void (*)(cXObject*)> shell(new cXObject(nullptr),
                                                          [](cXObject* o) { o->DestroyObject(); });
     lot->SetShell(shell.get());
     scope.services.shellWalls = {WallPosition{9, 9, 1, 1}};
+    // A floored house: in front of every wall lies floor.
+    lot->GetTileDataSet()->GetFloorLayer().Clear(1);
     g_wallFade.Enable(true);
     g_wallFade.SetStoryToDisplay(1);
     g_wallFade.SetInterest(EVec3(2.5f, 2.5f, 0.0f));
-    for (const unsigned char roomId : {1, 0})
+    for (const bool givenUp : {false, true})
     {
-        scope.services.shellVisible.clear();
-        g_wallFade.SetInterestRoomID(roomId);
-        EIWallPart::DoFadeCollisonWallList(g_wallFade, run);
-        ASSERT_EQ(scope.services.shellVisible.size(), 1u);
-        EXPECT_EQ(between->IsDown(), roomId != 0);
-        EXPECT_EQ(scope.services.shellVisible[0].second, !between->IsDown()) << int(roomId);
+        EIWallPart* between = Part(4, 2, kWallWest);
+        ASSERT_NE(between->GetWallModelId(), 0u);
+        if (givenUp)
+            between->DeallocateWallModel();
+        std::vector<EIWallPart*> run{between};
+        for (const unsigned char roomId : {1, 0})
+        {
+            scope.services.shellVisible.clear();
+            g_wallFade.SetInterestRoomID(roomId);
+            EIWallPart::DoFadeCollisonWallList(g_wallFade, run);
+            ASSERT_EQ(scope.services.shellVisible.size(), 1u);
+            EXPECT_EQ(between->IsDown(), roomId != 0) << givenUp;
+            EXPECT_EQ(scope.services.shellVisible[0].second, !between->IsDown()) << givenUp << " " << int(roomId);
+        }
     }
     lot->SetShell(nullptr);
 }
@@ -326,6 +336,7 @@ TEST(WallSight, ALineCrossesAWallOnlyBetweenItsEndsAndHeights)
         EVec3 from;
         EVec3 to;
         bool crosses;
+        float nearest = 0.0f;
     };
     for (const Case& c : {
              Case{"through the middle", EVec3(-2.0f, 0.0f, 1.6f), EVec3(2.0f, 0.1f, 1.0f), true},
@@ -336,8 +347,10 @@ TEST(WallSight, ALineCrossesAWallOnlyBetweenItsEndsAndHeights)
              Case{"stopping short of it", EVec3(-2.0f, 0.0f, 1.0f), EVec3(-0.1f, 0.0f, 1.0f), false},
              Case{"along it", EVec3(0.0f, -2.0f, 1.0f), EVec3(0.0f, 2.0f, 1.0f), false},
              Case{"parallel beside it", EVec3(-1.0f, -2.0f, 1.0f), EVec3(-1.0f, 2.0f, 1.0f), false},
+             Case{"beyond the near plane", EVec3(-2.0f, 0.0f, 1.0f), EVec3(2.0f, 0.0f, 1.0f), true, 0.4f},
+             Case{"before the near plane", EVec3(-2.0f, 0.0f, 1.0f), EVec3(2.0f, 0.0f, 1.0f), false, 0.6f},
          })
-        EXPECT_EQ(SightCrossesWall(c.from, c.to, a, b, 0.0f, 2.7f), c.crosses) << c.name;
+        EXPECT_EQ(SightCrossesWall(c.from, c.to, a, b, 0.0f, 2.7f, c.nearest), c.crosses) << c.name;
 }
 
 // The run finds its shell pieces once and then only sets their flags, until

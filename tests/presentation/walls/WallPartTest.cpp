@@ -160,16 +160,72 @@ TEST_F(WallParts, AWallTheShellDrawsIsLeftToItUnderEitherKey)
     }
 }
 
+// A wall a house shell turns out to draw gives its model up for good,
+// whether it had taken it or its load was still in flight: the next draws
+// do not load it back, and the model's count is what it was. It is still a
+// wall with a model of its own, which is how the wall fade lowers it.
+TEST_F(WallParts, AWallModelGivenUpIsNotLoadedAgainAndItsReferenceIsReturned)
+{
+    const unsigned int id = Id(0, 0);
+    ERModel* held = static_cast<ERModel*>(_modelman.AddRef(id));
+    ASSERT_NE(held, nullptr);
+    const int refs = held->GetNumRefs();
+    for (const bool taken : {true, false})
+    {
+        EIWallPart* part = Part(3, 2, 4);
+        ASSERT_EQ(part->GetWallModelId(), id);
+        if (taken)
+        {
+            Draw(part);
+            ASSERT_NE(part->GetModel(), nullptr);
+        }
+        part->DeallocateWallModel();
+        EXPECT_TRUE(Draw(part).empty()) << taken;
+        EXPECT_EQ(part->GetModel(), nullptr) << taken;
+        EXPECT_EQ(part->GetModelId(), 0u) << taken;
+        EXPECT_EQ(part->GetShadowModelPtr(), nullptr) << taken;
+        EXPECT_EQ(part->GetWallModelId(), id) << taken;
+        EXPECT_EQ(held->GetNumRefs(), refs) << taken;
+    }
+    _modelman.DelRef(held, kDelRefDefault);
+}
+
+// What hides a tav is what is drawn: a part with its own model standing up,
+// not a collision-only part that neither a model nor a shell piece draws.
+TEST_F(WallParts, OnlyADrawnWallHidesWhatIsBehindIt)
+{
+    const struct
+    {
+        int x, y;
+        unsigned int segment;
+        bool hides;
+    } cases[] = {{3, 2, 4, true}, {2, 3, 8, false}};
+    for (const auto& c : cases)
+    {
+        EIWallPart* part = Part(c.x, c.y, c.segment);
+        Draw(part);
+        EVec3 n;
+        part->GetNormal(n);
+        const EVec3 middle = (part->GetEndA() + part->GetEndB()) * 0.5f + EVec3(0.0f, 0.0f, 1.0f);
+        const EVec3 eye = middle + n * 2.0f;
+        const EVec3 behind = middle - n * 2.0f;
+        EXPECT_EQ(part->BlocksSight(eye, behind), c.hides) << c.x << "," << c.y;
+        part->SetWallState(EIWallPart::kWallDown);
+        EXPECT_FALSE(part->BlocksSight(eye, behind)) << c.x << "," << c.y << " cut down";
+    }
+}
+
 TEST_F(WallParts, TheEyeOnThePlaneIsNotCulledAndBehindItIs)
 {
-    // Seen from B the wall turns by 0: its plane is world y = 3.5 facing +y.
+    // Seen from B the wall turns by 0: its plane is the tile's edge at world
+    // y = 4 (tile x 4), facing +y.
     EIWallPart* part = Part(4, 2, 1);
-    ASSERT_FLOAT_EQ(part->GetPlaneDist(), 3.5f);
+    ASSERT_FLOAT_EQ(part->GetPlaneDist(), 4.0f);
     E3DWindow window;
-    window.SetLookAt(EVec3(2.0f, 3.5f, 10.0f), EVec3(2.0f, 3.5f, 0.0f), EVec3(1.0f, 0.0f, 0.0f));
+    window.SetLookAt(EVec3(2.0f, 4.0f, 10.0f), EVec3(2.0f, 4.0f, 0.0f), EVec3(1.0f, 0.0f, 0.0f));
     part->VisibilityTest(window);
     EXPECT_FALSE(part->IsFaceCulled());
-    window.SetLookAt(EVec3(2.0f, 3.4f, 10.0f), EVec3(2.0f, 3.4f, 0.0f), EVec3(1.0f, 0.0f, 0.0f));
+    window.SetLookAt(EVec3(2.0f, 3.9f, 10.0f), EVec3(2.0f, 3.9f, 0.0f), EVec3(1.0f, 0.0f, 0.0f));
     EXPECT_EQ(part->VisibilityTest(window), 1);
     EXPECT_TRUE(part->IsFaceCulled());
     EXPECT_FALSE(part->GetVisible(0));

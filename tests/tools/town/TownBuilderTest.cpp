@@ -12,6 +12,7 @@
 #include "game/globals/EGlobal.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
+#include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/TreeTav.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/catalog/ObjSelector.h"
@@ -50,6 +51,8 @@ namespace
 {
 
 const MemoryDevicePort_t kSlot0{kMemoryDeviceFlash, 0};
+// The town's variable that names the selected person's record.
+constexpr int kSelectedVar = 4;
 
 // Two rooms, one above the other, joined by a door in the wall between them.
 const char* const kLot = "lot 24 16\n"
@@ -272,8 +275,13 @@ TEST_F(BuiltTown, ComesBackFromTheFlashWithItsHouseAndEveryRecordByteForByte)
     const NghSnapshot once = SnapshotOf(first);
     // A town made outside a game is completed by its first load: the town's
     // household 0, a live person for every household member, the lot value
-    // of the house's household. The house, its tiles, the town record and
-    // the other households come back as they were written.
+    // of the house's household, and the town's variable 4 naming the person
+    // the player selected. The house, its tiles, the rest of the town record
+    // and the other households come back as they were written.
+    cXPerson* selected = _globals.GetSelectedPerson();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_NE(selected->GetNeighbor(), nullptr);
+    EXPECT_EQ(loaded.GetNeighborhoodVar(kSelectedVar), selected->GetNeighbor()->GetID());
     for (const auto& [key, bytes] : fresh)
     {
         const std::string type = TypeName(std::get<0>(key));
@@ -281,7 +289,11 @@ TEST_F(BuiltTown, ComesBackFromTheFlashWithItsHouseAndEveryRecordByteForByte)
             (type == "FAMI" && std::get<2>(key) != (1 | 0x4000)))
         {
             ASSERT_TRUE(once.count(key)) << type << " id " << std::get<2>(key) << " is missing";
-            const auto& after = once.at(key);
+            auto after = once.at(key);
+            // The town's variables lead its record, two bytes each.
+            constexpr std::size_t kSelectedAt = kReconBlockHeaderSize + 2 * kSelectedVar;
+            if (type == "NGBH" && after.size() >= kSelectedAt + 2 && bytes.size() >= kSelectedAt + 2)
+                std::copy_n(bytes.begin() + kSelectedAt, 2, after.begin() + kSelectedAt);
             const auto differ = std::mismatch(bytes.begin(), bytes.end(), after.begin(), after.end());
             EXPECT_TRUE(after == bytes) << type << " id " << std::get<2>(key) << " differs first at byte "
                                         << (differ.first - bytes.begin()) << " of " << bytes.size() << " ("

@@ -3,6 +3,7 @@
 // stages each update reaches, what they wait for, and how a refused load
 // and a failed save end.
 #include "game/states/level/LiveModeLoad.h"
+#include "presentation/overhead/Glimmet.h"
 
 #include "engine/core/EEngine.h"
 #include "game/flow/LoadingScreenStateMachine.h"
@@ -93,6 +94,8 @@ protected:
         _globals.SetHouseToEnter(0);
         _globals.SetTransitioningNeighborID(0);
         _gd.Clear();
+        // The start's last stage put up the selection marker.
+        Glimmet::ShutdownAll();
     }
     void Frame()
     {
