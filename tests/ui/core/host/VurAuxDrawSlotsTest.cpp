@@ -3,6 +3,7 @@
 #include "engine/formats/graphics/ERFont.h"
 #include "engine/formats/graphics/ERShader.h"
 #include "game/globals/UnlockDisplay.h"
+#include "tests/ui/core/base/FakePictures.h"
 #include "tests/ui/core/host/RecordingRC.h"
 #include "ui/core/base/CBFunctor.h"
 #include "ui/core/base/UI2D.h"
@@ -257,7 +258,9 @@ protected:
     }
     void TearDown() override
     {
-        UI2D::Shutdown();
+        // The program's other tests find the picture table over their own
+        // pictures, as the environment made it.
+        UI2D::Install(new UI2D(uitest::DefaultPictures()));
         UIUserDrawCBTable::Shutdown();
         UI3D::Shutdown();
         HostDrawing::TearDown();
