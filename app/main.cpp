@@ -27,6 +27,7 @@
 #include "ui/core/host/UIHostStartup.h"
 #include "ui/core/host/VurAuxLoads.h"
 #include "ui/core/panes/NoticePanes.h"
+#include "ui/core/screens/GameData.h"
 #include "ui/core/text/Localization.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/core/util/UIFileManager.h"
@@ -474,9 +475,10 @@ int main(int argc, char** argv)
     // The UI core gives the game its texts, which its start-up reads, the
     // notices' overlay panes, and the file manager of the memory files, over
     // the disc folder; the appearance code's UIDB values come from the UI's
-    // store.
+    // store, and the simulation's hooks into the game data reach the UI's.
     localization::InstallTextServices();
     UIDB::InstallGameServices();
+    GameData::InstallGameServices();
     InstallUIServiceHooks();
     uicore::InstallPanes();
     uicore::InstallFileManager(host.discFolder.c_str());

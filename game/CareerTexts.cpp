@@ -1,5 +1,6 @@
 #include "game/CareerTexts.h"
 
+#include "game/GameDataServices.h"
 #include "game/GameTextServices.h"
 #include "game/globals/EGlobal.h"
 #include "simulation/life/careers/CareerDataManager.h"
@@ -21,6 +22,11 @@ BString2 CareerShellServices::GetNewUIString(const char* key, bool ui)
     if (text.text)
         return BString2(text.text);
     return WidenText(text.GetKey());
+}
+
+void CareerShellServices::SetGameDataSelectedNeighborID(short id)
+{
+    GetGameDataServices().SetSelectedNeighborID(id);
 }
 
 bool CareerShellServices::GetCareerName(short career, BString2* out)

@@ -8,11 +8,13 @@
 
 // Over the life subsystem's answers (the traits' names). The UI texts come
 // from the globals' look-up: the language's text, or the key itself when
-// the language lacks it.
+// the language lacks it. The selected neighbour a lot transition keeps goes
+// to the UI's game data.
 class CareerShellServices : public Simulation::LifeShellServices
 {
 public:
     BString2 GetNewUIString(const char* key, bool ui) override;
+    void SetGameDataSelectedNeighborID(short id) override;
     // False for a career the database does not hold, or one without a
     // track name text.
     bool GetCareerName(short career, BString2* out) override;

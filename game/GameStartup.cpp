@@ -10,6 +10,7 @@
 #include "audio/system/SyncAudio.h"
 #include "game/CareerTexts.h"
 #include "game/GameAudio.h"
+#include "game/GameDataServices.h"
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
 #include "game/display/GameFloorServices.h"
@@ -220,6 +221,7 @@ GameMoodServices gMoodServices;
 GameOpportunityServices gOpportunities;
 GameStoryServices gStory;
 CareerShellServices gCareerTexts;
+GameScreenServices gScreens;
 HeadlessWishesDisplay gWishesDisplay;
 GameSpawnerServices gSpawnerServices;
 TownProgressionLevel gTownProgressionLevel(&gObjectWorld.playedHouse);
@@ -465,6 +467,7 @@ void InstallSubsystems()
     SetTransportationServices(&gTransportation);
     // The careers' text tokens and the traits' names.
     SetObjectShellServices(&gCareerTexts);
+    SetScreenServices(&gScreens);
     SetGenericCallServices(&gGenericCalls);
     SetPersonTownServices(&gTownPersons);
     Simulation::SetCommodityServices(&gCommodityServices);

@@ -2,6 +2,9 @@
 
 #include "game/states/level/EGameStateMan.h"
 
+namespace GameStandIns
+{
+
 GameData _gd;
 
 void GameData::GotoLiveMode()
@@ -19,3 +22,5 @@ void GameData::Clear()
     mpLiveMode = live;
     mpModes = modes;
 }
+
+} // namespace GameStandIns

@@ -1,5 +1,5 @@
 // The game data of the UI's game bridge, as far as the level's flow reads
-// and writes it, until the UI core exists: the bytes that carry a game in
+// and writes it, until the flow reaches the UI core's: the bytes that carry a game in
 // progress from the in-level state to live mode and back, the in-game screens
 // the flow opens and closes (each a stand-in that notes what it is told), the
 // UI's named values, and the notices the UI would show.
@@ -45,8 +45,8 @@ public:
     std::string kind;
 };
 
-} // namespace GameStandIns
-
+// The level flow's game data; the UI core's own is a class of the same
+// name outside this namespace.
 class GameData
 {
 public:
@@ -116,3 +116,5 @@ private:
 };
 
 extern GameData _gd;
+
+} // namespace GameStandIns

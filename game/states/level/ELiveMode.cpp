@@ -38,6 +38,8 @@
 
 #include <algorithm>
 
+using GameStandIns::_gd;
+
 namespace
 {
 

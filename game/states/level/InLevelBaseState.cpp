@@ -12,6 +12,8 @@
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/world/traffic/TrafficManager.h"
 
+using GameStandIns::_gd;
+
 namespace
 {
 

@@ -31,6 +31,8 @@
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/LotsLayout.h"
 
+using GameStandIns::_gd;
+
 namespace
 {
 

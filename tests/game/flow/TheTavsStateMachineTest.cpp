@@ -13,6 +13,8 @@
 
 #include <vector>
 
+using GameStandIns::_gd;
+
 namespace
 {
 

@@ -107,6 +107,19 @@ void RecordingUIHost::ScreenToTopIfShowing(int screen)
     calls.push_back("to top " + std::to_string(screen));
 }
 
+void RecordingUIHost::CleanupCallerScreenWindows(int screen)
+{
+    calls.push_back("cleanup " + std::to_string(screen));
+}
+
+void RecordingUIHost::ShowDefaultTutorialWindow(const unsigned short* text)
+{
+    std::string line = "tutorial ";
+    for (const unsigned short* c = text; c && *c; ++c)
+        line += *c < 0x80 ? static_cast<char>(*c) : '?';
+    calls.push_back(line);
+}
+
 std::vector<std::string> RecordingUIHost::Calls(const std::string& kind) const
 {
     std::vector<std::string> out;

@@ -40,6 +40,8 @@ public:
 
     void SetScreenFocus(int screen, bool focus, bool remember) override;
     void ScreenToTopIfShowing(int screen) override;
+    void CleanupCallerScreenWindows(int screen) override;
+    void ShowDefaultTutorialWindow(const unsigned short* text) override;
 
     // Lines of the calls noted, of one kind ("push", "add", ...) or all.
     std::vector<std::string> Calls(const std::string& kind = "") const;

@@ -53,6 +53,10 @@ public:
     virtual void SetScreenFocus(int screen, bool focus, bool remember) = 0;
     // The message window comes back on top when it shows for the screen.
     virtual void ScreenToTopIfShowing(int screen) = 0;
+    // The message window drops the windows a screen opened when it goes.
+    virtual void CleanupCallerScreenWindows(int screen) = 0;
+    // A tutorial's message in the message window's default tutorial window.
+    virtual void ShowDefaultTutorialWindow(const unsigned short* text) = 0;
 };
 
 // The on-screen keyboard, which lives with the screens: the text being typed.

@@ -8,6 +8,7 @@
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/host/VurAuxPCEorGL.h"
 #include "ui/core/host/VurViewer.h"
+#include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/core/text/UIDBTarget.h"
 #include "ui/core/text/UIQDTarget.h"
@@ -24,9 +25,11 @@ struct UITargets
     std::unique_ptr<UIDBTarget> store;
     std::unique_ptr<UIAUDIOTarget> audio;
     std::unique_ptr<UIAnalog> analog;
+    std::unique_ptr<UIScreenManager> screens;
 };
 
 UITargets* gpTargets = nullptr;
+UIScreenManagerLinks gScreenLinks;
 
 class UIPlayerHost : public GameUIHost
 {
@@ -59,6 +62,10 @@ void UIHostStartUp()
     gpTargets->store = std::make_unique<UIDBTarget>();
     gpTargets->audio = std::make_unique<UIAUDIOTarget>();
     gpTargets->analog = std::make_unique<UIAnalog>();
+    gpTargets->screens = std::make_unique<UIScreenManager>();
+    // Links someone installed already (a test's) stay.
+    if (!GetUIScreenLinks())
+        SetUIScreenLinks(&gScreenLinks);
     VurAuxPCEorGL_SetUiObject(gpTargets->router.get());
 }
 
@@ -67,6 +74,9 @@ void UIHostShutDown()
     if (!gpTargets)
         return;
     VurAuxPCEorGL_RemoveUiObject(gpTargets->router.get());
+    if (GetUIScreenLinks() == &gScreenLinks)
+        SetUIScreenLinks(nullptr);
+    gpTargets->screens.reset();
     gpTargets->analog.reset();
     gpTargets->audio.reset();
     gpTargets->store.reset();

@@ -1,8 +1,9 @@
 // The UI's start-up and reset as the game's load stages run them: the UI
-// store, the interface sounds' table and the objects that answer the movie's
-// variables (the router and the targets behind it) are made once the system
-// is loaded and go at the game's reset, objects first, then the store and
-// the sounds, whose tables the objects still reach while they go.
+// store, the interface sounds' table, the objects that answer the movie's
+// variables (the router and the targets behind it) and the screen manager
+// are made once the system is loaded and go at the game's reset, objects
+// first, then the store and the sounds, whose tables the objects still reach
+// while they go.
 #pragma once
 
 class UIRouter;

@@ -18,6 +18,8 @@
 
 #include <vector>
 
+using GameStandIns::_gd;
+
 namespace
 {
 

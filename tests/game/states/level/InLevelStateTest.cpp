@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using GameStandIns::_gd;
+
 namespace
 {
 

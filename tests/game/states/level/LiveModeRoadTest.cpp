@@ -22,6 +22,8 @@
 
 #include <vector>
 
+using GameStandIns::_gd;
+
 namespace
 {
 

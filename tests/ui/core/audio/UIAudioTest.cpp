@@ -169,6 +169,11 @@ TEST_F(UISounds, ASecondLoopReplacesTheFirstOnTheLoopVoice)
 TEST_F(UISounds, AVoiceStartsOnlyOnceItsSampleHasArrived)
 {
     UIAUDIO audio;
+    // The loader answers at once once enough requests were sent since its
+    // last flush, and a request answered at once would wait for ever on the
+    // paused loader: the requests of the tests before this one are settled
+    // first.
+    FinishLoads();
     _pResLoader->PauseLoads();
     audio.PlaySound(Id("s5"));
     audio.Update();

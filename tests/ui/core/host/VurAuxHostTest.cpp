@@ -1,4 +1,5 @@
 #include "ui/core/host/VurAuxPCEorGL.h"
+#include "ui/core/screens/UIScreenManager.h"
 
 #include "engine/formats/data/ERQuickdata.h"
 #include "game/globals/EGlobal.h"
@@ -266,6 +267,12 @@ TEST_F(TextHost, TheUIsStartUpAnswersTheMovieThroughTheRouterUntilTheReset)
     EXPECT_EQ(Get("uidb:i:hours"), "9");
     EXPECT_EQ(Get("UIAnalog_exists"), "loaded");
     EXPECT_EQ(Get("ALP_async_pending"), "0");
+    ASSERT_NE(UIScreenManager::Existing(), nullptr);
+    EXPECT_TRUE(UIScreenManager::Existing()->IsUIScreenUnloaded(6));
+    // A screen whose movie is ready takes the focus through the manager.
+    ASSERT_NE(GetUIScreenLinks(), nullptr);
+    GetUIScreenLinks()->SetScreenFocus(27, true, true);
+    EXPECT_EQ(UIScreenManager::Existing()->GetFocusedScreen(), 27);
 
     UIHostShutDown();
     UIAUDIO::Shutdown();
@@ -273,6 +280,8 @@ TEST_F(TextHost, TheUIsStartUpAnswersTheMovieThroughTheRouterUntilTheReset)
     EXPECT_EQ(VurAuxPCEorGL_GetUiObject(), nullptr);
     EXPECT_FALSE(UIDB::IsInitialized());
     EXPECT_EQ(GetUIObjectAudio(), nullptr);
+    EXPECT_EQ(UIScreenManager::Existing(), nullptr);
+    EXPECT_EQ(GetUIScreenLinks(), nullptr);
     EXPECT_EQ(Get("UIAnalog_exists"), "UIAnalog_exists") << "nobody answers after the reset";
 }
 

@@ -1,0 +1,218 @@
+// The one service object the game flow and the screens share (`_gd`): the
+// main screens it holds, the flags that say which mode the game is in, the
+// build/buy player, the neighbourhood's load, reset and store around play,
+// the store of create-a-family, the switches of the game flow into live mode
+// and the special UI modes, the hooks that watch the controllers and the
+// disc drive each frame, the legal notice's fade and the loading stages'
+// timing. Its operations are small orchestrations of the other subsystems.
+#pragma once
+
+#include "engine/core/EClock.h"
+#include "game/flow/EMemoryMeterWin.h"
+
+#include <cstdint>
+
+class EFamilyConstructData;
+class EGameStateMan;
+class ELiveMode;
+class ERC;
+class Family;
+class G2DTarget;
+class H2DTarget;
+class HUDTarget;
+class InGameTarget;
+class M2MTarget;
+class Player;
+class QZLTarget;
+
+namespace UI
+{
+class CreateAFamilyTarget;
+class CreateATavTarget;
+class MainMenuTarget;
+} // namespace UI
+
+class GameData
+{
+public:
+    // Legal-notice flags.
+    static constexpr std::uint32_t kCopyrightFadingIn = 1;
+    static constexpr std::uint32_t kCopyrightFadingOut = 2;
+    static constexpr std::uint32_t kCopyrightFadedIn = 4;
+    static constexpr std::uint32_t kCopyrightFadedOut = 8;
+    // The longest step a fade takes, whatever the frame lasted.
+    static constexpr float kCopyrightMaxStep = 1.0f / 30.0f;
+    static constexpr float kCopyrightShownLongEnough = 5.0f;
+    static constexpr int kMaxStages = 64;
+    // The highest mode GotoXamMode opens.
+    static constexpr int kHighestXamMode = 13;
+    static constexpr int kInventoryXamMode = 11;
+
+    GameData();
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    // The game's hooks into the game data (the selected neighbour, the UI
+    // modes) reach this object from now on.
+    static void InstallGameServices();
+
+    // Screens and modes.
+    UI::CreateAFamilyTarget* GetCreateAFamilyTarget() const { return mpCreateAFamily; }
+    void SetCreateAFamilyTarget(UI::CreateAFamilyTarget* target) { mpCreateAFamily = target; }
+    UI::CreateATavTarget* GetCreateATavTarget() const { return mpCreateATav; }
+    void SetCreateATavTarget(UI::CreateATavTarget* target) { mpCreateATav = target; }
+    UI::MainMenuTarget* GetMainMenu() const { return mpMainMenu; }
+    void SetMainMenu(UI::MainMenuTarget* menu) { mpMainMenu = menu; }
+    HUDTarget* GetHUDTarget() const { return mpHUD; }
+    void SetHUDTarget(HUDTarget* hud) { mpHUD = hud; }
+    H2DTarget* GetH2DTarget() const { return mpH2D; }
+    void SetH2DTarget(H2DTarget* layer) { mpH2D = layer; }
+    InGameTarget* GetInGameTarget() const { return mpInGame; }
+    void SetInGameTarget(InGameTarget* target) { mpInGame = target; }
+    M2MTarget* GetM2MTarget() const { return mpM2M; }
+    void SetM2MTarget(M2MTarget* target) { mpM2M = target; }
+    QZLTarget* GetLogoTarget() const { return mpLogo; }
+    void SetLogoTarget(QZLTarget* target) { mpLogo = target; }
+    EFamilyConstructData* GetFamilyConstructData() const { return mpConstructData; }
+    void SetFamilyConstructData(EFamilyConstructData* data) { mpConstructData = data; }
+    EMemoryMeterWin& GetMemoryMeter() { return mMemoryMeter; }
+
+    bool IsInLevel() const { return mInLevel; }
+    void SetInLevel(bool on) { mInLevel = on; }
+    bool IsLiveModeRunning() const { return mLiveModeRunning; }
+    void SetLiveModeRunning(bool on) { mLiveModeRunning = on; }
+    bool IsStartFromDefault() const { return mStartFromDefault; }
+    void SetStartFromDefault(bool on) { mStartFromDefault = on; }
+    bool IsQuitToMainMenuRequested() const { return mQuitToMainMenu; }
+    void SetQuitToMainMenu(bool on) { mQuitToMainMenu = on; }
+    bool IsInteractorBlocked() const { return mInteractorBlocked; }
+    void SetInteractorBlocked(bool on) { mInteractorBlocked = on; }
+    bool IsAuthorMode() const { return mAuthorMode; }
+    void SetAuthorMode(bool on) { mAuthorMode = on; }
+    bool IsBuildBuyMode() const { return mBuildBuyMode; }
+    void SetBuildBuyMode(bool on) { mBuildBuyMode = on; }
+    bool IsControllerLost() const { return mControllerLost; }
+    ELiveMode* GetLiveMode() const { return mpLiveMode; }
+    void SetLiveMode(ELiveMode* live) { mpLiveMode = live; }
+    // The level's game-mode manager that live mode is entered through; not
+    // owned.
+    EGameStateMan* GetGameStateMan() const { return mpModes; }
+    void SetGameStateMan(EGameStateMan* modes) { mpModes = modes; }
+
+    int GetSelectedNeighborID() const { return mSelectedNeighborID; }
+    void SetSelectedNeighborID(int id) { mSelectedNeighborID = id; }
+    int GetSelectedFamily() const { return mSelectedFamily; }
+    void SetSelectedFamily(int family) { mSelectedFamily = family; }
+    int GetEditedFamily() const { return mEditedFamily; }
+    // The game keeps the player record; this is it.
+    Player& GetPlayer() const;
+    int GetBuildBuyPlayer() const { return mBuildBuyPlayer; }
+    // Only players 0 and 1 build; any other becomes -1. Answers the previous.
+    int SetBuildBuyPlayer(int player);
+
+    // Neighbourhood around play.
+    void LoadDefaultNeighborhood();
+    void LoadSavedNeighborhood();
+    void GamePlayShutdown();
+    void GamePlayReset();
+    void PlayerEnterHouse();
+    void SetInitialTavSelectionFromSimulator();
+    // The current lot's data, stored before a save.
+    void ComputeAndStoreLotData();
+
+    // Create-a-family. The family's members go into the construction
+    // data's slots, the first six of them.
+    void PrepCreateAFamilyData(int family);
+    // A new playable person in the family: its GUID, 0 when none was made.
+    int CreateAFamilyAddFamilyMember(Family* family, bool baby);
+    // True without storing when no slot holds a person.
+    bool SaveCreateAFamily(bool newGame, int chosenSlot);
+
+    // Modes and flow.
+    void GotoLiveMode();
+    // Kinds 2, 5 and 3 post the flow requests of their modes; always true.
+    bool CustomUiMode(int kind);
+    // False for a mode below 0 or above 13.
+    bool GotoXamMode(int mode, int lot, int unused);
+    // The options' picture offsets go to the screen.
+    void UseConfigOptions();
+    void SetBlackGraphicsBackgroundColor();
+
+    // Per-frame hooks: false while the drive's state stops the UI's update
+    // and draw (no disc, cover open, wrong disc, retry).
+    bool SystemPreUpdate();
+    bool SystemPreDraw(ERC* rc);
+    void SystemPostDraw(ERC* rc);
+
+    // The legal notice.
+    void CopyrightFadeIn();
+    void CopyrightFadeOut();
+    void CopyrightKill();
+    bool CopyrightIsFadeOut() const { return (mCopyrightFlags & kCopyrightFadingOut) != 0; }
+    bool CopyrightIsFadedOut() const { return (mCopyrightFlags & kCopyrightFadedOut) != 0; }
+    bool CopyrightIsFadedIn() const { return (mCopyrightFlags & kCopyrightFadedIn) != 0; }
+    bool CopyrightUpLongEnough() const;
+    // True on the update that completes a fade.
+    bool CopyrightUpdate(float seconds);
+    float GetCopyrightAlpha() const { return mCopyrightAlpha; }
+    std::uint32_t GetCopyrightFlags() const { return mCopyrightFlags; }
+    static const char* GetLocalizedTavs3Logo(int language);
+
+    // Loading-stage timing. A table of expected seconds a stage; at most 64
+    // stages are kept. With every expected time 0 the stages share alike.
+    static void StageInitTiming(const float* expected, int count);
+    static void StageStartFrame();
+    static void StageEndFrame(const char* label, int stage, int next);
+    static void StageEnd(const char* first, const char* second, bool finished);
+
+    static QTimer s_stageTimer;
+    static QTimer s_frameTimer;
+    static int s_iStage;
+    static int s_iStageCntMax;
+    static const float* s_pStageDelta;
+    static float s_fScaleFactor;
+    static float s_fStageTotal;
+    static float s_fWorstIterationTime;
+    static int s_iWorstIterationStageStart;
+    static int s_iWorstIterationStageEnd;
+    static float s_fStageDelta[kMaxStages];
+    static float s_fStageDeltaRecip[kMaxStages];
+    static float s_fStageDeltaActual[kMaxStages];
+
+private:
+    EMemoryMeterWin mMemoryMeter;
+    bool mPreUpdateFlag = false;
+    bool mControllerLost = false;
+    bool mPreUpdateFlag2 = false;
+    int mEditedFamily = 0;
+    UI::CreateAFamilyTarget* mpCreateAFamily = nullptr;
+    UI::CreateATavTarget* mpCreateATav = nullptr;
+    UI::MainMenuTarget* mpMainMenu = nullptr;
+    HUDTarget* mpHUD = nullptr;
+    H2DTarget* mpH2D = nullptr;
+    InGameTarget* mpInGame = nullptr;
+    M2MTarget* mpM2M = nullptr;
+    QZLTarget* mpLogo = nullptr;
+    EFamilyConstructData* mpConstructData = nullptr;
+    bool mFirstFlag = true;
+    bool mStartFromDefault = true;
+    bool mDrawnByStateMachine = false;
+    bool mInLevel = false;
+    bool mLiveModeRunning = false;
+    bool mQuitToMainMenu = false;
+    bool mFlowFlagLast = false;
+    ELiveMode* mpLiveMode = nullptr;
+    EGameStateMan* mpModes = nullptr;
+    int mSelectedNeighborID = 0;
+    int mSelectedFamily = 0;
+    QTimer mTimer;
+    bool mInteractorBlocked = false;
+    bool mAuthorMode = false;
+    bool mBuildBuyMode = false;
+    std::uint32_t mCopyrightFlags = 0;
+    float mCopyrightAlpha = 0.0f;
+    QTimer mCopyrightShown;
+    int mBuildBuyPlayer = -1;
+};
+
+extern GameData _gd;

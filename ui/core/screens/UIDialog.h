@@ -1,0 +1,57 @@
+// The description of one question or notice of the generic dialog: its
+// texts, pictures, time-out, buttons and the three callbacks its answer
+// comes back through. Screens that own dialogs derive from it beside their
+// UI object, and usually bind the callbacks to their own overrides of the
+// three virtuals. The dialog keeps pointers to the callbacks, so the record
+// lives until its dialog has closed.
+#pragma once
+
+#include "simulation/base/common/BString.h"
+#include "ui/core/base/CBFunctor.h"
+
+class ERShader;
+
+class UIDialog
+{
+public:
+    // Answers are option indices; cancel and a time-out both answer this.
+    static constexpr int kCancelAnswer = 3;
+
+    UIDialog() = default;
+    virtual ~UIDialog() = default;
+    UIDialog(const UIDialog&) = delete;
+    UIDialog& operator=(const UIDialog&) = delete;
+
+    virtual void SelectionCallback(int) {}
+    virtual void ZeroInputCallback() {}
+    virtual void DialogClosedCallback() {}
+
+    int number_of_selections = 0;
+    int preselected = 0;
+    int mode = 0;
+    // A dialog without options uses 1.
+    int continueType = 0;
+    int firstFlag = 0;
+    int mayTimeOut = 1;
+    // Milliseconds; -1 takes the dialogs' default.
+    int timeout = -1;
+    int cancelAllowed = 0;
+    int closedCallbackEnabled = 0;
+    int selectButtonAccepts = 0;
+    bool spare = false;
+    // A dialog with an empty body never shows.
+    BString2 body;
+    BString2 title;
+    BString2 options[3];
+    ERShader* icon = nullptr;
+    unsigned int iconId = 0;
+    ERShader* iconBackground = nullptr;
+    unsigned int iconBackgroundId = 0;
+    ERShader* picture = nullptr;
+    unsigned int pictureId = 0;
+    short pictureHeight = 0;
+    short pictureWidth = 0;
+    CBFunctor1<int> selectionCallback;
+    CBFunctor0 zeroInputCallback;
+    CBFunctor0 dialogClosedCallback;
+};
