@@ -59,23 +59,28 @@ DAY := $(BUILD)/day.txt
 RUN := $(BUILD)/run.txt
 # Live mode comes at frame 441 of the script; a minute of game time follows.
 RUN_FRAMES := 2250
+# Each step says how long it took, in seconds to a tenth: its start is taken
+# with `t0=$$(date +%s%N)` in the step's own shell line.
+STEP_TOOK = e=$$(( $$(date +%s%N) - t0 )); echo "make run: $(1) took $$(( e / 1000000000 )).$$(( e / 100000000 % 10 )) s"
 run: configure
 	@echo "make run: building $(RUN_TARGETS) (a few minutes the first time)"
-	@if [ -t 1 ]; then quiet=; else quiet=--quiet; fi; \
-	  cmake --build --preset $(PRESET) -j $(JOBS) --target $(RUN_TARGETS) -- $$quiet
-	./$(BUILD)/tools/disc/tavs-disc content $(BUILD)/disc
+	@t0=$$(date +%s%N); if [ -t 1 ]; then quiet=; else quiet=--quiet; fi; \
+	  cmake --build --preset $(PRESET) -j $(JOBS) --target $(RUN_TARGETS) -- $$quiet || exit $$?; \
+	  $(call STEP_TOOK,the build)
+	@t0=$$(date +%s%N); ./$(BUILD)/tools/disc/tavs-disc content $(BUILD)/disc || exit $$?; \
+	  $(call STEP_TOOK,the disc)
 	mkdir -p $(BUILD)/nand
 	@echo "make run: the game from power-on into live mode (about half a minute)"
-	@./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --fast --input content/run-input.txt \
+	@t0=$$(date +%s%N); ./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --fast --input content/run-input.txt \
 	  --frames $(RUN_FRAMES) --screens $(BUILD)/screens --screens-every 30 --audio wav:$(BUILD)/run.wav $(ARGS) \
 	  > $(RUN); status=$$?; grep -v '^input ' $(RUN); \
 	  echo "make run: the run's lines, with the remote's words of every frame, are also in $(RUN)"; \
-	  [ $$status = 0 ] || exit $$status
+	  $(call STEP_TOOK,the game's run); [ $$status = 0 ] || exit $$status
 	rm -rf $(BUILD)/nand-simulate && mkdir -p $(BUILD)/nand-simulate
 	@echo "make run: one game day of the demo house (about half a minute)"
-	@./$(BUILD)/app/tavs simulate --disc $(BUILD)/disc --nand $(BUILD)/nand-simulate --ticks 43200 \
+	@t0=$$(date +%s%N); ./$(BUILD)/app/tavs simulate --disc $(BUILD)/disc --nand $(BUILD)/nand-simulate --ticks 43200 \
 	  --screens $(BUILD)/screens --screens-every 5400 > $(DAY); status=$$?; \
-	  cat $(DAY); echo "make run: the day's page is also in $(DAY)"; exit $$status
+	  cat $(DAY); echo "make run: the day's page is also in $(DAY)"; $(call STEP_TOOK,the game day); exit $$status
 
 # Every benchmark program (one a library, under bench/<area>/) runs, each
 # even after another failed; the target fails when any did, or when the

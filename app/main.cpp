@@ -137,6 +137,7 @@ std::optional<ENgcEngine> sEngine;
 
 void PrintFlowState(int frame, int state, int loadingState);
 void PrintSoundMode(int frame, int mode);
+void PrintHouse(int frame, int house, bool savedGame);
 
 void MakeGame()
 {
@@ -150,6 +151,7 @@ void MakeGame()
     {
         sApp->SetFlowObserver(PrintFlowState);
         sApp->SetSoundModeObserver(PrintSoundMode);
+        sApp->SetHouseObserver(PrintHouse);
     }
 }
 
@@ -212,6 +214,12 @@ void PrintSoundMode(int frame, int mode)
     static const char* const kNames[] = {"none yet", "live", "menus", "loading", "create a tav", "silenced"};
     const char* name = mode < 0 ? "no front end" : mode < static_cast<int>(std::size(kNames)) ? kNames[mode] : "?";
     std::printf("sound %d mode %d %s\n", frame, mode, name);
+}
+
+void PrintHouse(int frame, int house, bool savedGame)
+{
+    std::printf("house %d plays house %d of the %s\n", frame, house,
+                savedGame ? "saved game" : "default neighbourhood");
 }
 
 void PrintRunError(const char* line)
@@ -432,6 +440,7 @@ int main(int argc, char** argv)
     {
         sApp->SetFlowObserver(PrintFlowState);
         sApp->SetSoundModeObserver(PrintSoundMode);
+        sApp->SetHouseObserver(PrintHouse);
     }
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {

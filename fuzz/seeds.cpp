@@ -2149,6 +2149,27 @@ int Run(int argc, char** argv)
         geometry.textures.push_back({4, 0, -1});
         ok &= Save(root / "geometry_entry", "shapes", vurgeo::Write(geometry));
     }
+    {
+        // A movie's shapes as the assembler writes them: solid and textured
+        // units, a texture bound to an image, and one without geometry.
+        tavsdisc::AssembledMovie movie;
+        std::string why;
+        const char* source = "shape 1 bounds 0 0 10 10\n"
+                             "solid 0xff336699 0 0 10 0 10 10 10 10 0 10 0 0\n"
+                             "textured 2 uv 0 0 1 1 0 0 4 0 4 4 4 4 0 4 0 0\n"
+                             "image 2 texture 0\n"
+                             "shape 3\n"
+                             "shape 4\n"
+                             "solid 0x80ffffff 1 1 2 1 2 2\n"
+                             "frame\n";
+        if (!tavsdisc::AssembleMovie(source, movie, why))
+        {
+            gSaveError = "geometry: " + why;
+            ok = false;
+        }
+        else
+            ok &= Save(root / "geometry_entry", "assembled", movie.geometry);
+    }
     ok &= WishesSeeds(root / "wishes_data");
     ok &= WishesManagerRecordSeeds(root / "wishes_manager_record");
     ok &= Save(root / "thumbnail_record", "v133", ThumbnailRecord(133, true));

@@ -533,11 +533,21 @@ void ETavsApp::initContinue()
             options.canDraw = true;
             options.house = GetStartLot();
             options.nghName = GetNghName();
+            // A new game plays the household the flow set up fresh, not the
+            // saved game the flash may hold.
+            options.newGame = mpFrontEnd && mpFrontEnd->StartsFromDefault();
             // The pre-start loading made the system load.
             options.systemLoaded = true;
             mpDemoHouse = std::make_unique<HeadlessRun>(options, DropLine, TellLine);
         }
-        return mpDemoHouse->Update();
+        const bool ended = mpDemoHouse->Update();
+        if (!mHouseObserved && mpDemoHouse->IsPlaying())
+        {
+            mHouseObserved = true;
+            if (mHouseObserver)
+                mHouseObserver(_framecount, GetStartLot(), HeadlessRun::LoadedSave());
+        }
+        return ended;
     };
     hooks.demoHousePlays = [this] { return mpDemoHouse && mpDemoHouse->IsPlaying(); };
     hooks.driveStatus = [] { return _consoleServices.driveStatus ? _consoleServices.driveStatus() : DVD_STATE_END; };
@@ -682,6 +692,8 @@ void ETavsApp::UpdateGame()
         StateMachineManager::UpdateMachines(_dt);
     if (mFrameHooks.updateLegalNotice)
         mFrameHooks.updateLegalNotice(_dt);
+    else if (mpFrontEnd)
+        mpFrontEnd->UpdateLegalNotice(_dt);
 }
 
 void ETavsApp::UpdateAudio()
@@ -747,6 +759,8 @@ void ETavsApp::UpdateDraw()
         StateMachineManager::DrawTopmostMachines(mpCurrentRC);
         if (mFrameHooks.drawLegalNotice)
             mFrameHooks.drawLegalNotice(mpCurrentRC);
+        else if (mpFrontEnd)
+            mpFrontEnd->DrawLegalNotice(mpCurrentRC);
         if (mFrameHooks.drawHomeButton)
             mFrameHooks.drawHomeButton(mpCurrentRC, HomeButtonPressed());
         else

@@ -158,6 +158,10 @@ public:
     // changes (-1 without a front end); null: none.
     using SoundModeObserver = void (*)(int frame, int mode);
     void SetSoundModeObserver(SoundModeObserver observer) { mSoundModeObserver = observer; }
+    // Told once, on the frame the played house first plays: the house and
+    // whether it is the saved game's (else the default neighbourhood's).
+    using HouseObserver = void (*)(int frame, int house, bool savedGame);
+    void SetHouseObserver(HouseObserver observer) { mHouseObserver = observer; }
 
     // Player 0's presses of this frame go to the player cheats' capture.
     static void UpdateCheats();
@@ -241,6 +245,8 @@ private:
     int mObservedState = -1;
     int mObservedLoading = -2;
     SoundModeObserver mSoundModeObserver = nullptr;
+    HouseObserver mHouseObserver = nullptr;
+    bool mHouseObserved = false;
     int mObservedSoundMode = -2;
     unsigned long long mFrames = 0;
     GameStreamingServices mStreamingServices;

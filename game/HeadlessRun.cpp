@@ -626,6 +626,11 @@ void HeadlessRun::EnterLiveMode(unsigned int seed)
     GameAudio::EnterLiveMode();
 }
 
+bool HeadlessRun::LoadedSave()
+{
+    return gLoadedSave;
+}
+
 void HeadlessRun::LeaveLiveMode()
 {
     LotPathSearch::SetClock(nullptr);

@@ -93,6 +93,9 @@ public:
     // both generators and the simulator's, the virtual clock, free will on,
     // and the simulator running.
     static void EnterLiveMode(unsigned int seed);
+    // Whether the last load took the flash's saved game (else the disc's
+    // default neighbourhood).
+    static bool LoadedSave();
     static void LeaveLiveMode();
 
 private:

@@ -71,6 +71,15 @@ void FrontEndStandIn::DrawText(ERC*, const char* key, const EVec2& at, float, co
     drawn.push_back({key ? key : "", at, at, colour, true});
 }
 
+void FrontEndStandIn::DrawLegalNotice(ERC* rc)
+{
+    if (legalNotice.GetAlpha() <= 0.0f)
+        return;
+    SetOrthoProjection(rc, true);
+    DrawText(rc, "legal_notice", kLegalNoticeAt, kLegalNoticeSize, EVec4(1.0f, 1.0f, 1.0f, legalNotice.GetAlpha()));
+    SetOrthoProjection(rc, false);
+}
+
 void FrontEndStandIn::SetFlag(Flag flag, bool on)
 {
     if (on)

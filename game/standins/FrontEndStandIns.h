@@ -10,6 +10,7 @@
 // background steps answer at once: the game fills them from the engine.
 #pragma once
 
+#include "game/standins/LegalNoticeOverlay.h"
 #include "game/states/FrontEndServices.h"
 
 #include <map>
@@ -95,6 +96,15 @@ public:
     void SetMusicVolume(float volume) override { musicVolume = volume; }
     void PlayUISound(const char* name) override { uiSounds.emplace_back(name); }
     void SetSoundGameMode(int mode) override { soundGameMode = mode; }
+    void SetDisplayTiming(bool on, const EVec2& at) override
+    {
+        displayTiming = on;
+        displayTimingAt = at;
+    }
+    void SetHDDPriorityHigh() override { ++hddPriorityRaises; }
+    bool displayTiming = false;
+    EVec2 displayTimingAt;
+    int hddPriorityRaises = 0;
     // Music started, an empty name where it was stopped.
     std::vector<std::string> music;
     std::vector<std::string> uiSounds;
@@ -116,20 +126,20 @@ public:
     std::map<std::string, int> uiValues;
     std::map<std::string, std::string> uiTexts;
 
-    void CopyrightFadeIn() override { copyright = kCopyrightIn; }
-    void CopyrightFadeOut() override { copyright = kCopyrightOut; }
-    void CopyrightKill() override { copyright = kCopyrightGone; }
-    bool CopyrightIsFadedIn() override { return copyright == kCopyrightIn; }
-    bool CopyrightIsFadedOut() override { return copyright == kCopyrightGone; }
-    bool CopyrightIsFadingOut() override { return copyright == kCopyrightOut; }
-    enum Copyright
-    {
-        kCopyrightNone,
-        kCopyrightIn,
-        kCopyrightOut,
-        kCopyrightGone,
-    };
-    Copyright copyright = kCopyrightNone;
+    void CopyrightFadeIn() override { legalNotice.FadeIn(); }
+    void CopyrightFadeOut() override { legalNotice.FadeOut(); }
+    void CopyrightKill() override { legalNotice.Kill(); }
+    bool CopyrightIsFadedIn() override { return legalNotice.IsFadedIn(); }
+    bool CopyrightIsFadedOut() override { return legalNotice.IsFadedOut(); }
+    bool CopyrightIsFadingOut() override { return legalNotice.IsFadingOut(); }
+    bool CopyrightUpLongEnough() override { return legalNotice.UpLongEnough(); }
+    void UpdateLegalNotice(float dt) override { legalNotice.Update(dt); }
+    // The UI text "legal_notice", centred low on the screen, as opaque as
+    // the line's fade has it; nothing while it is not seen at all.
+    void DrawLegalNotice(ERC* rc) override;
+    static constexpr float kLegalNoticeSize = 16.0f;
+    static constexpr EVec2 kLegalNoticeAt{0.5f, 0.92f};
+    LegalNoticeOverlay legalNotice;
 
     void StageEnd(const char* label) override { stageLabels.emplace_back(label); }
     std::vector<std::string> stageLabels;

@@ -2,6 +2,7 @@
 
 #include "engine/console/input/EControllerManager.h"
 #include "engine/console/input/EVibrate.h"
+#include "engine/console/storage/HDDThread.h"
 #include "engine/core/EAudio.h"
 #include "engine/core/EGraphics.h"
 #include "engine/formats/data/ERDataset.h"
@@ -238,6 +239,7 @@ void GameFrontEnd::StartBackground(BackgroundStep step)
         BGCall_SetDefaults();
         break;
     case BackgroundStep::kLoadDefaultNeighborhood:
+        mStartFromDefault = true;
         BGCall_LoadDefaultNeighborhood();
         break;
     case BackgroundStep::kCurHouseInit:
@@ -281,6 +283,25 @@ void GameFrontEnd::SetSoundGameMode(int mode)
 {
     FrontEndStandIn::SetSoundGameMode(mode);
     GetObjectSoundPlayer().SetGameMode(mode);
+}
+
+void GameFrontEnd::SetDisplayTiming(bool on, const EVec2& at)
+{
+    FrontEndStandIn::SetDisplayTiming(on, at);
+    if (_pGfx)
+        _pGfx->DisplayTiming(on, at);
+}
+
+void GameFrontEnd::SetHDDPriorityHigh()
+{
+    FrontEndStandIn::SetHDDPriorityHigh();
+    g_hddThread.SetPriorityHigh();
+}
+
+void GameFrontEnd::GamePlayReset()
+{
+    FrontEndStandIn::GamePlayReset();
+    mStartFromDefault = false;
 }
 
 bool GameFrontEnd::CreateScreen(Screen screen)

@@ -60,9 +60,17 @@ public:
     void StopMusic() override;
     void SetMusicVolume(float volume) override;
     void SetSoundGameMode(int mode) override;
+    void SetDisplayTiming(bool on, const EVec2& at) override;
+    void SetHDDPriorityHigh() override;
 
     bool CreateScreen(Screen screen) override;
     bool IsScreenDone(Screen screen) override;
+
+    // The game about to be played was set up on the disc's default
+    // neighbourhood (a new game asked for it since the menu last reset the
+    // game play), so its house starts fresh even where a save exists.
+    bool StartsFromDefault() const { return mStartFromDefault; }
+    void GamePlayReset() override;
 
     bool SkipToMainMenu() override { return mHooks.skipToMainMenu && mHooks.skipToMainMenu(); }
     void UpdateScreens() override;
@@ -74,6 +82,7 @@ private:
     // A load was asked of the loader since the frame's last wait for it.
     bool mAsyncAsked = false;
     bool mOrtho = false;
+    bool mStartFromDefault = false;
 };
 
 } // namespace GameStandIns

@@ -121,7 +121,11 @@ public:
     virtual void SetSoundGameMode(int /*mode*/) {}
     // A UI sound by name, through the simulator's support or the UI player.
     virtual void PlayUISound(const char* /*name*/) {}
-    virtual void SetDisplayTiming(bool /*on*/) {}
+    // The frame-timing display, on or off, at a point in screen units.
+    virtual void SetDisplayTiming(bool /*on*/, const EVec2& /*at*/) {}
+    // The hard-disk streaming thread's priority goes up while the menus
+    // wait on the disc.
+    virtual void SetHDDPriorityHigh() {}
 
     virtual bool GetFlag(Flag /*flag*/) { return false; }
     virtual void SetFlag(Flag /*flag*/, bool /*on*/) {}
@@ -134,7 +138,8 @@ public:
     virtual void SetUIValue(const char* /*name*/, int /*value*/) {}
     virtual void SetUIText(const char* /*name*/, const char* /*key*/) {}
 
-    // The legal-notice line of the start screen.
+    // The legal-notice line of the start screen, which the frame updates
+    // with its time and draws over everything else.
     virtual void CopyrightFadeIn() {}
     virtual void CopyrightFadeOut() {}
     virtual void CopyrightKill() {}
@@ -142,6 +147,8 @@ public:
     virtual bool CopyrightIsFadedOut() { return false; }
     virtual bool CopyrightIsFadingOut() { return false; }
     virtual bool CopyrightUpLongEnough() { return false; }
+    virtual void UpdateLegalNotice(float /*dt*/) {}
+    virtual void DrawLegalNotice(ERC* /*rc*/) {}
     // The start screen's title logo for the current language.
     virtual const char* GetTitleLogoName() { return "wii_start_screen_logo"; }
 

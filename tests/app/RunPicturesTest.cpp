@@ -473,36 +473,65 @@ TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
 
 // Where a saved game is on the flash (here the one a headless day saves),
 // the road's first line of the main menu continues it: the pre-game and its
-// set-up instead of a new game, into the same house, live.
-TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOne)
+// set-up instead of a new game, into the same house, live, as the save left
+// it. The menu's other line is a new game: the new game's states, and the
+// house starts from the default neighbourhood, the save left alone.
+TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGameLeavesIt)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-road-continue-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "nand");
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    const runtest::Outcome saved = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                                                   (dir / "nand").string(), "--ticks", "600", "--save"},
-                                                  dir);
-    ASSERT_EQ(saved.status, 0) << saved.out << saved.err;
-    const runtest::Outcome run =
-        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30), "--audio", "none"},
-                       dir);
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    std::vector<int> states;
-    std::istringstream in(run.out);
-    for (std::string line; std::getline(in, line);)
+    // The road's script with the menu's second line chosen before its A.
+    std::string road = runtest::ReadFile(TAVS_ROAD_SCRIPT);
+    const std::size_t menuPress = road.find("\n420 remote0 nunchuk 0 0 A");
+    ASSERT_NE(menuPress, std::string::npos) << "the road presses A in the menu at frame 420";
+    road.insert(menuPress + 1, "412 remote0 nunchuk 0 0 DOWN\n414 remote0 nunchuk 0 0\n");
+    fs::create_directories(dir);
+    std::ofstream(dir / "second-line.txt") << road;
+    struct Case
     {
-        int frame = 0;
-        int state = 0;
-        if (std::sscanf(line.c_str(), "flow %d TAVS %d", &frame, &state) == 2 &&
-            (states.empty() || states.back() != state))
-            states.push_back(state);
+        const char* name;
+        fs::path script;
+        std::vector<int> states;
+        const char* house;
+    };
+    const Case cases[] = {
+        {"continue", TAVS_ROAD_SCRIPT, {1, 2, 4, 7, 8, 9, 10, 11, 13, 14}, "house 1 of the saved game"},
+        {"new game", dir / "second-line.txt", {1, 2, 4, 7, 8, 9, 10, 18, 14}, "house 1 of the default neighbourhood"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path nand = dir / c.name / "nand";
+        fs::create_directories(nand);
+        const runtest::Outcome saved = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                                                       nand.string(), "--ticks", "600", "--save"},
+                                                      dir);
+        ASSERT_EQ(saved.status, 0) << saved.out << saved.err;
+        const std::string save = runtest::ReadFile(nand / "title" / "00010000" / "74617673" / "data" / "SaveGame-0");
+        const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand",
+                                                     nand.string(), "--input", c.script.string(), "--fast", "--frames",
+                                                     std::to_string(kRoadLiveMode + 30), "--audio", "none"},
+                                                    dir);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        std::vector<int> states;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);)
+        {
+            int frame = 0;
+            int state = 0;
+            if (std::sscanf(line.c_str(), "flow %d TAVS %d", &frame, &state) == 2 &&
+                (states.empty() || states.back() != state))
+                states.push_back(state);
+        }
+        EXPECT_EQ(states, c.states) << run.out;
+        EXPECT_NE(run.out.find(std::string("plays ") + c.house + "\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("TAVS 14 in level, loading screen down"), std::string::npos) << run.out;
+        EXPECT_TRUE(runtest::ReadFile(nand / "title" / "00010000" / "74617673" / "data" / "SaveGame-0") == save)
+            << "the run changed the save";
     }
-    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 11, 13, 14})) << run.out;
-    EXPECT_NE(run.out.find("TAVS 14 in level, loading screen down"), std::string::npos) << run.out;
     fs::remove_all(dir);
 }
 
@@ -1071,6 +1100,60 @@ TEST(RunPictures, AFastRunReportsItsFrameRateAndWithoutOpenGLWritesNoPictures)
     EXPECT_EQ(pictures("undrawn"), 0);
     ASSERT_TRUE(std::regex_search(undrawn.out, got, rate)) << undrawn.out;
     EXPECT_GE(std::stoi(got[1].str()), 1) << undrawn.out;
+    fs::remove_all(dir);
+}
+
+// On a machine with neither an OpenGL context (EGL finds no vendor library)
+// nor a sound device (an audio driver SDL does not have) the road still
+// goes through the front end into live mode and ends well, saying once that
+// nothing is drawn and once that nothing is heard, and writing no picture.
+TEST(RunPictures, WithoutOpenGLOrASoundDeviceTheRoadStillReachesLiveMode)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-road-unseen-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const std::pair<const char*, std::string> changed[] = {
+        {"__EGL_VENDOR_LIBRARY_FILENAMES", (dir / "no-such-vendor.json").string()},
+        {"SDL_AUDIODRIVER", "no-such-driver"}};
+    std::vector<std::pair<std::string, const char*>> before;
+    for (const auto& [name, value] : changed)
+    {
+        const char* old = std::getenv(name);
+        before.emplace_back(old ? old : "", old);
+        setenv(name, value.c_str(), 1);
+    }
+    const runtest::Outcome run =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30), "--audio", "device",
+                        "--screens", (dir / "shots").string()},
+                       dir);
+    for (std::size_t i = 0; i < std::size(changed); ++i)
+        if (before[i].second)
+            setenv(changed[i].first, before[i].first.c_str(), 1);
+        else
+            unsetenv(changed[i].first);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    if (run.out.find("no OpenGL") == std::string::npos)
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "this machine's EGL does not take its vendor list from the environment";
+    }
+    auto count = [&](const std::string& words) {
+        int found = 0;
+        for (std::size_t at = run.out.find(words); at != std::string::npos; at = run.out.find(words, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("no OpenGL"), 1) << run.out;
+    EXPECT_EQ(count("no sound device"), 1) << run.out;
+    EXPECT_NE(run.out.find("flow " + std::to_string(kRoadLiveMode) + " TAVS 14 in level, loading screen down\n"),
+              std::string::npos)
+        << run.out;
+    std::error_code missing;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shots", missing), fs::directory_iterator()), 0);
     fs::remove_all(dir);
 }
 

@@ -13,6 +13,7 @@
 #include "tools/common/CommandLine.h"
 #include "tools/dump/ResourceDump.h"
 #include "tools/dump/data/VurDump.h"
+#include "ui/core/host/VurGeoLayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -250,6 +251,77 @@ int DumpVur(const std::string& path, const std::string& wanted, unsigned long of
                 std::fprintf(stderr, "tavs-dump: %s: movie %s refused: %s\n", path.c_str(), name.c_str(),
                              error.c_str());
             code = ok ? 0 : 1;
+        }
+    }
+    flash->SafeDelete();
+    file->Destroy();
+    return code;
+}
+
+void PrintGeometry(const vurgeo::Geometry& geometry)
+{
+    std::printf("geometry: %zu characters, %zu textures\n", geometry.characters.size(), geometry.textures.size());
+    for (const vurgeo::Character& character : geometry.characters)
+    {
+        std::printf("character %u: %zu units\n", character.id, character.units.size());
+        for (const vurgeo::Unit& unit : character.units)
+        {
+            const bool textured = vurgeo::IsTextured(unit.type);
+            std::printf("  %s (type %u) colour %08X, %d triangles",
+                        unit.type == vurgeo::kUnitSolid ? "solid"
+                        : textured                      ? "textured"
+                                                        : "not drawn",
+                        unit.type, unit.colour, unit.TriangleCount());
+            if (textured)
+                std::printf(", texture character %u, uv %g %g %g %g", unit.textureCharacter,
+                            static_cast<double>(unit.uv[0]), static_cast<double>(unit.uv[1]),
+                            static_cast<double>(unit.uv[2]), static_cast<double>(unit.uv[3]));
+            std::printf("\n");
+        }
+    }
+    for (const vurgeo::Texture& texture : geometry.textures)
+        std::printf("texture of character %u: %03u.tgq, cache %d\n", texture.character, texture.index, texture.cached);
+}
+
+int DumpGeo(const std::string& path, const std::string& wanted, unsigned long offset)
+{
+    EOwnedMemoryFile* file = nullptr;
+    if (!Open(path, offset, file))
+        return 1;
+    auto* flash = new ERFlash;
+    int code = 1;
+    const FlashBigFile* big = flash->LoadSized(*file, Remaining(*file)) ? flash->PeekFlashBigData() : nullptr;
+    std::string name = wanted;
+    if (!big)
+        std::fprintf(stderr, "tavs-dump: %s at %lu: the UI movie does not read: %s\n", path.c_str(), offset,
+                     file->GetReason().GetText());
+    else if (name.empty() && big->GetFlashName())
+    {
+        name = big->GetFlashName();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".vur") == 0)
+            name.resize(name.size() - 4);
+    }
+    const std::string entry = name + ".geo";
+    unsigned int size = 0;
+    const unsigned char* bytes = big ? big->GetGeometry(entry.c_str()) : nullptr;
+    if (big && !bytes)
+        std::fprintf(stderr, "tavs-dump: %s: the archive holds no geometry %s\n", path.c_str(), entry.c_str());
+    if (bytes)
+    {
+        big->GetDataSection(entry.c_str(), &size);
+        vurgeo::Geometry geometry;
+        std::string error;
+        if (!vurgeo::Read(bytes, size, geometry, error))
+        {
+            std::printf("%s: geometry %s, %u bytes, refused: %s\n", path.c_str(), entry.c_str(), size, error.c_str());
+            std::fprintf(stderr, "tavs-dump: %s: geometry %s refused: %s\n", path.c_str(), entry.c_str(),
+                         error.c_str());
+        }
+        else
+        {
+            std::printf("%s: geometry %s, %u bytes\n", path.c_str(), entry.c_str(), size);
+            PrintGeometry(geometry);
+            code = 0;
         }
     }
     flash->SafeDelete();

@@ -125,7 +125,8 @@ const char* const kUsage =
     "      DEFAULT.NGH; TYPE ID writes that entry's bytes to standard output\n"
     "  options FILE   the options file beside the save, NAND/title/00010000/74617673/data/\n"
     "      options.ini\n"
-    "  geo FILE   a UI movie's geometry entry (<movie>.geo in its archive): each character's\n"
+    "  geo FILE [NAME [OFFSET]]   a UI movie's geometry entry: FILE the entry itself, or with\n"
+    "      NAME the entry NAME.geo of the UI movie resource FILE (at OFFSET): each character's\n"
     "      units with their kind, colour and triangles, and the texture records; a short or\n"
     "      lying entry is refused with the numbers that do not fit\n"
     "  optionsblock FILE   the options block at the start of a save (SaveGame-0, above) or a\n"
@@ -1455,27 +1456,7 @@ int DumpGeometry(const std::string& path)
         std::fprintf(stderr, "tavs-dump: %s is refused: %s\n", path.c_str(), why.c_str());
         return 1;
     }
-    std::printf("geometry: %zu characters, %zu textures\n", geometry.characters.size(), geometry.textures.size());
-    for (const vurgeo::Character& character : geometry.characters)
-    {
-        std::printf("character %u: %zu units\n", character.id, character.units.size());
-        for (const vurgeo::Unit& unit : character.units)
-        {
-            const bool textured = unit.type == vurgeo::kUnitTextured || unit.type == vurgeo::kUnitTexturedToo;
-            std::printf("  %s (type %u) colour %08X, %d triangles",
-                        unit.type == vurgeo::kUnitSolid ? "solid"
-                        : textured                      ? "textured"
-                                                        : "not drawn",
-                        unit.type, unit.colour, unit.TriangleCount());
-            if (textured)
-                std::printf(", texture character %u, uv %g %g %g %g", unit.textureCharacter,
-                            static_cast<double>(unit.uv[0]), static_cast<double>(unit.uv[1]),
-                            static_cast<double>(unit.uv[2]), static_cast<double>(unit.uv[3]));
-            std::printf("\n");
-        }
-    }
-    for (const vurgeo::Texture& texture : geometry.textures)
-        std::printf("texture of character %u: %03u.tgq, cache %d\n", texture.character, texture.index, texture.cached);
+    PrintGeometry(geometry);
     return 0;
 }
 
@@ -1519,7 +1500,7 @@ int Run(int argc, char** argv)
                   {"socialmanager", 2, 2}, {"weather", 1, 1},
                   {"lighting", 1, 2},      {"vur", 1, 3},
                   {"soundtrack", 1, 2},    {"optionsblock", 1, 1},
-                  {"homemenu", 1, 1},      {"geo", 1, 1}};
+                  {"homemenu", 1, 1},      {"geo", 1, 3}};
     bool known = false;
     for (const auto& k : kKinds)
     {
@@ -1597,7 +1578,7 @@ int Run(int argc, char** argv)
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
     if (kind == "options")
         return DumpOptions(argv[2]);
-    if (kind == "geo")
+    if (kind == "geo" && argc == 3)
         return DumpGeometry(argv[2]);
     if (kind == "optionsblock")
         return DumpOptionsBlock(argv[2]);
@@ -1629,11 +1610,13 @@ int Run(int argc, char** argv)
         return DumpObjectTuning(argv[2], true);
     if ((kind == "anim" || kind == "notetracks") && std::filesystem::is_directory(argv[2]))
         return DumpAnimation(argc, argv, kind == "notetracks");
-    if (kind == "vur")
+    if (kind == "vur" || kind == "geo")
     {
         if (!NumberArgument(argc, argv, 4, "OFFSET", kFileLimit, offset))
             return 2;
-        return DumpVur(argv[2], argc > 3 ? argv[3] : "", static_cast<unsigned long>(offset));
+        const std::string name = argc > 3 ? argv[3] : "";
+        return kind == "vur" ? DumpVur(argv[2], name, static_cast<unsigned long>(offset))
+                             : DumpGeo(argv[2], name, static_cast<unsigned long>(offset));
     }
     if (!NumberArgument(argc, argv, 3, "OFFSET", kFileLimit, offset))
         return 2;

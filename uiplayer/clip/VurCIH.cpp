@@ -917,7 +917,7 @@ void RunClipActionBlock(const VurFile& file, std::uint32_t stream, VurCIH* clip,
     VurValue* result = interp.callFunctionValue(clip, block, 0, nullptr);
     result->Release();
     if (pushed)
-        interp.targetStack().Pop(1);
+        interp.targetStack().pop();
     VurScriptFunctionBase::PopStaticData(token);
     block->Release();
 }

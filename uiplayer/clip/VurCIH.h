@@ -139,6 +139,8 @@ public:
     VurCharacterSpriteInstBase* GetSpriteInstBase() const { return static_cast<VurCharacterSpriteInstBase*>(mInst); }
     VurCharacterAnimationInst* GetAnimationInst() const { return static_cast<VurCharacterAnimationInst*>(mInst); }
     VurCharacterTextInst* GetDynamicTextInst() const { return static_cast<VurCharacterTextInst*>(mInst); }
+    VurCharacterSpriteInst* GetSpriteInst() const { return static_cast<VurCharacterSpriteInst*>(mInst); }
+    VurCharacterMorphInst* GetMorphInst() const { return static_cast<VurCharacterMorphInst*>(mInst); }
     std::uint32_t Kind() const { return mInst ? mInst->Kind() : 0; }
     bool IsLevelInst() const { return Kind() == kInstLevel; }
     bool IsAnimationInst() const { return Kind() == kInstAnimation; }

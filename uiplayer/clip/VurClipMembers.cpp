@@ -1083,9 +1083,9 @@ void VurCIH::AssociateInstToClass()
         }
         SetInCtor(false);
         if (onConstruction)
-            interp.constructionStack().Pop(1);
+            interp.constructionStack().pop();
         if (onTargets)
-            interp.targetStack().Pop(1);
+            interp.targetStack().pop();
         VurScriptFunctionBase::PopStaticData(token);
         ctor->Release();
         if (FindAndSetEvents())

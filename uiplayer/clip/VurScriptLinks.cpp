@@ -215,6 +215,20 @@ std::string ClipPath(VurValue* clip)
     return h ? std::string(h->GetName(true).c_str()) : std::string();
 }
 
+std::string ClipSlashPath(VurValue* clip)
+{
+    VurCIH* h = AsHolder(clip);
+    return h ? std::string(h->GetName(false).c_str()) : std::string();
+}
+
+VurValue* CloneClip(VurValue* source, const char* name, std::int32_t depth, VurValue* initObject)
+{
+    VurCIH* h = AsHolder(source);
+    if (!h)
+        return nullptr;
+    return VurCloneClip(h, name, depth, initObject && !initObject->isNone() ? initObject : nullptr);
+}
+
 } // namespace
 
 void VurLinkScriptsAndClips()
@@ -226,6 +240,8 @@ void VurLinkScriptsAndClips()
     VurInstallClipOps();
     VurSetDisplayTreeNames(DisplayTreeName);
     VurSetClipPathNamer(ClipPath);
+    VurSetClipSlashNamer(ClipSlashPath);
+    VurSetClipCloner(CloneClip);
     VurMakeSharedNative(gpCBsetInterval, SetIntervalNative);
     VurMakeSharedNative(gpCBclearInterval, ClearIntervalNative);
 }
@@ -239,6 +255,8 @@ void VurUnlinkScriptsAndClips()
     VurRemoveClipOps();
     VurSetDisplayTreeNames(nullptr);
     VurSetClipPathNamer(nullptr);
+    VurSetClipSlashNamer(nullptr);
+    VurSetClipCloner(nullptr);
     VurDropSharedNative(gpCBsetInterval);
     VurDropSharedNative(gpCBclearInterval);
     VurCIH::CleanNativeFunctions();

@@ -56,29 +56,32 @@ int CompareForSort(VurValue* function, VurValue* a, VurValue* b)
 
 } // namespace
 
-bool VurValuePtrStack::Initialize(int capacity)
+template <class T>
+bool VurBasePtrStack<T>::Initialize(int capacity)
 {
     Shutdown();
     if (capacity <= 0)
         return true;
-    mValues = static_cast<VurValue**>(VurNonGCAlloc(static_cast<std::uint32_t>(capacity) * sizeof(VurValue*)));
+    mValues = static_cast<T**>(VurNonGCAlloc(static_cast<std::uint32_t>(capacity) * sizeof(T*)));
     if (!mValues)
         return false;
     mCapacity = capacity;
     return true;
 }
 
-void VurValuePtrStack::Shutdown()
+template <class T>
+void VurBasePtrStack<T>::Shutdown()
 {
     Pop(mCount);
     if (mValues)
-        VurNonGCFree(mValues, static_cast<std::uint32_t>(mCapacity) * sizeof(VurValue*));
+        VurNonGCFree(mValues, static_cast<std::uint32_t>(mCapacity) * sizeof(T*));
     mValues = nullptr;
     mCapacity = 0;
     mCount = 0;
 }
 
-bool VurValuePtrStack::Push(VurValue* value)
+template <class T>
+bool VurBasePtrStack<T>::Push(T* value)
 {
     if (!PushNoInc(value))
         return false;
@@ -86,7 +89,8 @@ bool VurValuePtrStack::Push(VurValue* value)
     return true;
 }
 
-bool VurValuePtrStack::PushNoInc(VurValue* value)
+template <class T>
+bool VurBasePtrStack<T>::PushNoInc(T* value)
 {
     if (mCount >= mCapacity)
         return false;
@@ -94,12 +98,14 @@ bool VurValuePtrStack::PushNoInc(VurValue* value)
     return true;
 }
 
-VurValue* VurValuePtrStack::At(int i) const
+template <class T>
+T* VurBasePtrStack<T>::At(int i) const
 {
     return i >= 0 && i < mCount ? mValues[mCount - 1 - i] : nullptr;
 }
 
-void VurValuePtrStack::Pop(int n)
+template <class T>
+void VurBasePtrStack<T>::Pop(int n)
 {
     if (n < 0 || mCount < n)
         return;
@@ -107,7 +113,8 @@ void VurValuePtrStack::Pop(int n)
         mValues[--mCount]->Release();
 }
 
-void VurValuePtrStack::PopAndPush(int n, VurValue* value)
+template <class T>
+void VurBasePtrStack<T>::PopAndPush(int n, T* value)
 {
     if (n < 1 || mCount < n)
         return;
@@ -115,6 +122,8 @@ void VurValuePtrStack::PopAndPush(int n, VurValue* value)
     Pop(n);
     mValues[mCount++] = value;
 }
+
+template class VurBasePtrStack<VurValue>;
 
 bool VurActionInterpreter::initialize(const vurhost::VurInitParmsT& parms)
 {
@@ -332,7 +341,7 @@ std::uint32_t VurActionInterpreter::runStream(const VurStreamSource& source, std
     mFrameBase = savedBase;
     --mRunDepth;
     if (topLevel)
-        mTargets.Pop(1);
+        mTargets.pop();
     if ((mOperands.Count() == 0 || (mOperands.Count() == 1 && mOperands.Top() == gpUndefinedValue)) &&
         gpValuesToRelease)
         gpValuesToRelease->ReleaseValues();
@@ -416,7 +425,7 @@ void VurActionInterpreter::callFunction(VurValue* thisObject, VurValue* function
                           nullptr);
             f->CleanupAfterExecution(state);
             f->Release();
-            mTargets.Pop(1);
+            mTargets.pop();
         }
         mCurrentFunction = savedFunction;
         dictionaryCount = savedCount;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "uiplayer/format/VurMovie.h"
+#include "uiplayer/value/QZStringC.h"
 
 #include <cstdint>
 #include <string>
@@ -19,18 +20,20 @@ namespace vurhost
 struct VurInitParmsT;
 }
 
-// A value stack of fixed capacity; Push refuses past it.
-class VurValuePtrStack
+// A value stack of fixed capacity; Push refuses past it. The operand stack
+// is one; the context stacks add the single pop their users call.
+template <class T>
+class VurBasePtrStack
 {
 public:
     bool Initialize(int capacity);
     void Shutdown();
     // Stores v with a reference; false, with nothing stored, when full.
-    bool Push(VurValue* value);
-    bool PushNoInc(VurValue* value);
+    bool Push(T* value);
+    bool PushNoInc(T* value);
     // The value i places below the top (0 is the top); null past the bottom.
-    VurValue* At(int i) const;
-    VurValue* Top() const { return At(0); }
+    T* At(int i) const;
+    T* Top() const { return At(0); }
     // Releases the n top values when the stack holds n, else does nothing.
     void Pop(int n);
     void SafePop(int n)
@@ -44,15 +47,25 @@ public:
             --mCount;
     }
     // Replaces the n top values by v (referenced); nothing when fewer than n.
-    void PopAndPush(int n, VurValue* value);
+    void PopAndPush(int n, T* value);
     int Count() const { return mCount; }
     int Capacity() const { return mCapacity; }
 
 private:
     int mCount = 0;
     int mCapacity = 0;
-    VurValue** mValues = nullptr;
+    T** mValues = nullptr;
 };
+
+template <class T>
+class VurValuePtrStack : public VurBasePtrStack<T>
+{
+public:
+    // Releases and removes the top; nothing on an empty stack.
+    void pop() { this->Pop(1); }
+};
+
+extern template class VurBasePtrStack<VurValue>;
 
 // Where a stream's bytes and its pushed items come from.
 struct VurStreamSource
@@ -155,6 +168,16 @@ public:
     // back. Null, with the arguments popped, when the name names no class.
     VurValue* _createObject(VurValue* context, VurValue* override, const char* className, int argc,
                             bool callConstructor);
+    // A clip's dotted path ("_level0.menu") and its slash path ("/menu", "/"
+    // for level 0); the empty text for a value that is no clip.
+    void getName(VurValue* clip, QZStringC& text);
+    void getName2(VurValue* clip, QZStringC& text);
+    // Duplicates the clip the value names at the depth (already offset),
+    // named by the name value's text, its members set from the init object
+    // when one is given; undefined when the value names no clip with a
+    // parent.
+    VurValue* _doCloneSprite(VurValue* context, VurValue* override, VurValue* clip, VurValue* name, std::int32_t depth,
+                             VurValue* initObject);
     // Ends every running stream with the reason.
     void abortCalls(const std::string& reason);
     // Around a run the host starts: set the register block aside, then give
@@ -212,9 +235,9 @@ public:
     std::uint64_t stepLimit = 0;
 
     int frameBase() const { return mFrameBase; }
-    VurValuePtrStack& targetStack() { return mTargets; }
-    VurValuePtrStack& thisStack() { return mThis; }
-    VurValuePtrStack& constructionStack() { return mConstruction; }
+    VurValuePtrStack<VurValue>& targetStack() { return mTargets; }
+    VurValuePtrStack<VurValue>& thisStack() { return mThis; }
+    VurValuePtrStack<VurValue>& constructionStack() { return mConstruction; }
     // How deep runs are nested now (0: nothing runs).
     int runDepth() const { return mRunDepth; }
     bool shuttingDown = false;
@@ -224,10 +247,10 @@ public:
     VurValue* const* dictionaryValues = nullptr;
 
 private:
-    VurValuePtrStack mOperands;
-    VurValuePtrStack mThis;
-    VurValuePtrStack mTargets;
-    VurValuePtrStack mConstruction;
+    VurBasePtrStack<VurValue> mOperands;
+    VurValuePtrStack<VurValue> mThis;
+    VurValuePtrStack<VurValue> mTargets;
+    VurValuePtrStack<VurValue> mConstruction;
     int mFrameBase = 0;
     std::uint64_t mSteps = 0;
     int mRunDepth = 0;
@@ -258,6 +281,11 @@ bool VurRemoveMovieSuffix(std::string& url);
 // The dot-form path of a clip, for TargetPath; installed with the names.
 using VurClipPathNamer = std::string (*)(VurValue* clip);
 void VurSetClipPathNamer(VurClipPathNamer namer);
+// The slash-form path, and a clip's duplicate (null when it has no parent),
+// installed with them.
+void VurSetClipSlashNamer(VurClipPathNamer namer);
+using VurClipCloner = VurValue* (*)(VurValue* source, const char* name, std::int32_t depth, VurValue* initObject);
+void VurSetClipCloner(VurClipCloner cloner);
 
 // Whether script text names a movie by its base name alone: no folder
 // separator, drive or "..", so a script can reach no other file.

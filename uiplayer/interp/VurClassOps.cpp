@@ -118,7 +118,15 @@ VurObject* MakeByClassName(Interp& interp, VurValue* context, const char* classN
         return VurXml::Create(argc == 1 ? argument(0) : nullptr);
     if (is("Error"))
         return argc >= 1 ? VurError::Create(TextOf(argument(0)).c_str()) : VurError::Create();
-    // Date and MovieClip objects have no class of their own here yet.
+    if (is("Date"))
+    {
+        std::int32_t fields[VurDate::kFields];
+        for (int i = 0; i < VurDate::kFields; ++i)
+            fields[i] = integer(i, -1);
+        return VurDate::Create(fields);
+    }
+    if (is("MovieClip"))
+        return VurMovieClip::Create();
     return VurObject::Create();
 }
 
@@ -204,9 +212,9 @@ VurValue* VurActionInterpreter::_createObject(VurValue* context, VurValue* overr
                 stackPop(stackCount() - before);
         }
         if (onConstruction)
-            constructionStack().Pop(1);
+            constructionStack().pop();
         if (onTargets)
-            targetStack().Pop(1);
+            targetStack().pop();
     }
     else
         stackSafePop(argc);
@@ -385,14 +393,14 @@ bool Method(Interp& interp, Context& context)
         VurValue* pushed = interp.thisStack().Top();
         if (pushed->getVtblIndex() == kVurObject)
             static_cast<VurObject*>(pushed)->setInMainInst(false);
-        interp.thisStack().Pop(1);
+        interp.thisStack().pop();
     }
     const bool ok = !interp.aborted() && !interp.hasThrownValue();
     if (ok && b->isArray() && !interp.stackAt(0)->isNone() && (NameIs(name, "pop") || NameIs(name, "shift")))
         interp.stackAt(0)->Release();
     f->Release();
     self->Release();
-    interp.targetStack().Pop(1);
+    interp.targetStack().pop();
     b->Release();
     c->Release();
     return ok;

@@ -148,15 +148,17 @@ void VurScriptFunctionBase::RebindRoot(VurValue* clip)
 VurScriptFunctionBase* VurScriptFunctionBase::CreateFunction1(VurScriptFunctionBase* parent,
                                                               const Definition& definition, VurValue* clip)
 {
-    void* block = gpGCPoolManager->AllocateVurValueGC(VurValueSizesByVType[kVurScriptFunction1]);
-    return block ? new (block) VurScriptFunctionBase(kVurScriptFunction1, parent, definition, clip) : nullptr;
+    static_assert(sizeof(VurScriptFunction1) <= VurValueSizesByVType[VurScriptFunction1::kType]);
+    void* block = gpGCPoolManager->AllocateVurValueGC(VurValueSizesByVType[VurScriptFunction1::kType]);
+    return block ? new (block) VurScriptFunction1(parent, definition, clip) : nullptr;
 }
 
 VurScriptFunctionBase* VurScriptFunctionBase::CreateFunction2(VurScriptFunctionBase* parent,
                                                               const Definition& definition, VurValue* clip)
 {
-    void* block = gpGCPoolManager->AllocateVurValueGC(VurValueSizesByVType[kVurScriptFunction2]);
-    return block ? new (block) VurScriptFunctionBase(kVurScriptFunction2, parent, definition, clip) : nullptr;
+    static_assert(sizeof(VurScriptFunction2) <= VurValueSizesByVType[VurScriptFunction2::kType]);
+    void* block = gpGCPoolManager->AllocateVurValueGC(VurValueSizesByVType[VurScriptFunction2::kType]);
+    return block ? new (block) VurScriptFunction2(parent, definition, clip) : nullptr;
 }
 
 VurScriptFunctionBase* VurScriptFunctionBase::CreateByteCodeBlock(const Definition& definition, const char* name,

@@ -137,6 +137,22 @@ public:
     void CreatingNestedFunction();
     // The running call's frame stack, made on its first local.
     VurFrameStack* CreateFrameStack();
+    // The running call's locals: a null value unsets; false when no frame
+    // stack could be made.
+    bool SetInLocalScope(const QZStringC& name, VurValue* value);
+    bool ExistsInLocalScope(const QZStringC& name) const;
+    // The frames this function sees, innermost outwards: the value of the
+    // first that holds the name, null for none; the set changes only a frame
+    // that holds it and tells whether one did.
+    VurValue* GetInScopeChain(const QZStringC& name) const;
+    bool SetWhereExistsInScopeChain(const QZStringC& name, VurValue* value);
+    // The dictionary in force where the function was defined.
+    struct ConstantPool
+    {
+        std::uint32_t count = 0;
+        VurValue* const* values = nullptr;
+    };
+    ConstantPool GetConstantPool() const { return {mDefinition.dictionaryCount, mDefinition.dictionaryValues}; }
 
     // The shared call state.
     static VurFrameStack* spFrameStack;
@@ -195,6 +211,30 @@ private:
     static int snRegisterBlockSize;
     static int snRegBlockCurrentFrameBase;
     static int snRegBlockCurrentFrameCount;
+};
+
+// The two definition forms: the older one, whose arguments are named
+// locals, and the register form. Each keeps the target it is defined on as
+// its owning holder, that holder's root movie (level 0's for a target that
+// is no holder) and the parent call's frame stack.
+class VurScriptFunction1 : public VurScriptFunctionBase
+{
+public:
+    static constexpr int kType = kVurScriptFunction1;
+    VurScriptFunction1(VurScriptFunctionBase* parent, const Definition& record, VurValue* target)
+        : VurScriptFunctionBase(kType, parent, record, target)
+    {
+    }
+};
+
+class VurScriptFunction2 : public VurScriptFunctionBase
+{
+public:
+    static constexpr int kType = kVurScriptFunction2;
+    VurScriptFunction2(VurScriptFunctionBase* parent, const Definition& record, VurValue* target)
+        : VurScriptFunctionBase(kType, parent, record, target)
+    {
+    }
 };
 
 // Sets a call's local (inside a function: its frame stack, made first).

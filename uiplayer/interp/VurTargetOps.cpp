@@ -311,3 +311,44 @@ void VurSetClipPathNamer(VurClipPathNamer namer)
 {
     vurops::sClipPath = namer;
 }
+
+namespace
+{
+
+VurClipPathNamer sClipSlashPath = nullptr;
+VurClipCloner sClipCloner = nullptr;
+
+} // namespace
+
+void VurSetClipSlashNamer(VurClipPathNamer namer)
+{
+    sClipSlashPath = namer;
+}
+
+void VurSetClipCloner(VurClipCloner cloner)
+{
+    sClipCloner = cloner;
+}
+
+void VurActionInterpreter::getName(VurValue* clip, QZStringC& text)
+{
+    text = QZStringC(vurops::sClipPath && clip ? vurops::sClipPath(clip).c_str() : "");
+}
+
+void VurActionInterpreter::getName2(VurValue* clip, QZStringC& text)
+{
+    text = QZStringC(sClipSlashPath && clip ? sClipSlashPath(clip).c_str() : "");
+}
+
+VurValue* VurActionInterpreter::_doCloneSprite(VurValue* context, VurValue* override, VurValue* clip, VurValue* name,
+                                               std::int32_t depth, VurValue* initObject)
+{
+    VurValue* source = clip ? valueToObject(context, override, clip) : nullptr;
+    if (!source || !sClipCloner)
+        return gpUndefinedValue;
+    QZStringC text;
+    if (name)
+        name->toString(text);
+    VurValue* copy = sClipCloner(source, text.c_str(), depth, initObject);
+    return copy ? copy : gpUndefinedValue;
+}

@@ -322,6 +322,27 @@ bool VurActionInterpreter::setLocal(const char* name, VurValue* value)
     return VurSetInLocalScope(mCurrentFunction, QZStringC(name), value);
 }
 
+bool VurScriptFunctionBase::SetInLocalScope(const QZStringC& name, VurValue* value)
+{
+    return VurSetInLocalScope(this, name, value);
+}
+
+bool VurScriptFunctionBase::ExistsInLocalScope(const QZStringC& name) const
+{
+    VurFrameStack* frame = spFrameStack;
+    return frame && frame->Hash().Lookup(name) != nullptr;
+}
+
+VurValue* VurScriptFunctionBase::GetInScopeChain(const QZStringC& name) const
+{
+    return ::GetInScopeChain(const_cast<VurScriptFunctionBase*>(this), name);
+}
+
+bool VurScriptFunctionBase::SetWhereExistsInScopeChain(const QZStringC& name, VurValue* value)
+{
+    return ::SetWhereExistsInScopeChain(this, name, value);
+}
+
 bool VurActionInterpreter::hasLocal(const char* name) const
 {
     VurFrameStack* frame = VurScriptFunctionBase::spFrameStack;

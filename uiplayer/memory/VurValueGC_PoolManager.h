@@ -17,13 +17,13 @@
 // Storage size of a script value by its type code (0 to 38). A collected
 // value class allocates exactly its entry, which is how the walk steps over
 // it; a class whose layout on this host outgrows its entry enlarges it (the
-// member-table classes, whose pointers are 8 bytes here: 9, 10, 14-20,
-// 23-26, 28, 30-33 and the script functions, 34 to 36) and the handle that
+// member-table classes, whose pointers are 8 bytes here: 9, 10, 14-26, 28,
+// 30-33 and the script functions, 34 to 36) and the handle that
 // stands for no clip (37), which is a movie-clip holder (12).
 inline constexpr std::uint32_t VurValueSizesByVType[39] = {
     0,  4,  0,  8,  12,  12,  12,  12, 12, 64, // 0-9
     56, 8,  64, 32, 72,  56,  56,  56, 64, 56, // 10-19
-    56, 32, 32, 56, 72,  72,  72,  32, 96, 16, // 20-29
+    56, 80, 56, 56, 72,  72,  72,  32, 96, 16, // 20-29
     56, 56, 72, 64, 144, 144, 144, 64, 0,      // 30-38
 };
 // The value's size by its type; an extension object (code 29) carries its

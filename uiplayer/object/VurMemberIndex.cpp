@@ -1,16 +1,22 @@
 #include "uiplayer/object/VurMemberIndex.h"
 
-int VurMemberIndex::Lookup(const char* name, std::uint32_t length) const
+const VurMemberWord* VurMemberIndex::in_word_set(const char* name, std::uint32_t length) const
 {
     if (!name || length < mShortest || length > mLongest)
-        return 0;
+        return nullptr;
     for (int k = 0; k < mCount; ++k)
     {
         const char* word = mWords[k].word;
         if (word[0] == name[0] && std::strlen(word) == length && std::memcmp(word, name, length) == 0)
-            return mWords[k].code;
+            return &mWords[k];
     }
-    return 0;
+    return nullptr;
+}
+
+int VurMemberIndex::Lookup(const char* name, std::uint32_t length) const
+{
+    const VurMemberWord* entry = in_word_set(name, length);
+    return entry ? entry->code : 0;
 }
 
 namespace

@@ -32,6 +32,13 @@ public:
     {
         return name ? Lookup(name, static_cast<std::uint32_t>(std::strlen(name))) : 0;
     }
+    // The entry of a name of `length` bytes (its word and code), null when
+    // it is not a word of the list.
+    const VurMemberWord* in_word_set(const char* name, std::uint32_t length) const;
+    const VurMemberWord* in_word_set(const char* name) const
+    {
+        return name ? in_word_set(name, static_cast<std::uint32_t>(std::strlen(name))) : nullptr;
+    }
     int Count() const { return mCount; }
     const VurMemberWord& At(int k) const { return mWords[k]; }
 

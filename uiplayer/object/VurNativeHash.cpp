@@ -86,6 +86,16 @@ constexpr EventName kEventNames[] = {
 
 } // namespace
 
+void* VurNativeHash::operator new(std::size_t size) noexcept
+{
+    return VurNonGCAlloc(static_cast<std::uint32_t>(size));
+}
+
+void VurNativeHash::operator delete(void* block, std::size_t size) noexcept
+{
+    VurNonGCFree(block, static_cast<std::uint32_t>(size));
+}
+
 VurNativeHash::VurNativeHash(std::int32_t size)
 {
     std::int32_t capacity = 1;

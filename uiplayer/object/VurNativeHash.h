@@ -11,6 +11,7 @@
 
 #include "uiplayer/value/QZStringC.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class VurValue;
@@ -31,6 +32,13 @@ public:
     ~VurNativeHash();
     VurNativeHash(const VurNativeHash&) = delete;
     VurNativeHash& operator=(const VurNativeHash&) = delete;
+
+    // The player's allocation of its non-collected objects: the plain pool,
+    // null when it has no memory (the object is then not made).
+    static void* operator new(std::size_t size) noexcept;
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void* operator new(std::size_t, void* block) noexcept { return block; }
+    static void operator delete(void*, void*) noexcept {}
 
     // Caches the hashes of the two link names; once at start-up.
     static void InitHashConstants();

@@ -8,7 +8,11 @@
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/object/VurGC.h"
 #include "uiplayer/object/VurObject.h"
+#include "uiplayer/object/builtin/VurArray.h"
+#include "uiplayer/object/builtin/VurBuiltinObjects.h"
 #include "uiplayer/object/builtin/VurMath.h"
+#include "uiplayer/object/builtin/VurScriptColour.h"
+#include "uiplayer/object/builtin/VurXml.h"
 #include "uiplayer/player/VurTarget.h"
 #include "uiplayer/render/VurRenderItem.h"
 #include "uiplayer/render/VurRenderingContext.h"
@@ -30,7 +34,6 @@
 std::uint32_t gbUpdateInitialized = 0;
 std::uint32_t gbRenderInitialized = 0;
 std::uint32_t gbCommonInitialized = 0;
-VurSavedInputPlayback gSIPlayback;
 
 namespace
 {
@@ -54,7 +57,7 @@ VurLinker* UpdateLinker()
 
 bool Playback()
 {
-    return gSIPlayback.records != nullptr;
+    return VurPlaybackRunning();
 }
 
 // The files the loader lists, held for the length of an update or render so
@@ -96,6 +99,7 @@ bool CommonInitialize(const vurhost::VurInitParmsT& parms)
     if (gbCommonInitialized)
         return true;
     gbCommonInitialized = 1;
+    QZStringC::MemInitialize(&gVurFuncs);
     using W = vurhost::VurInitParmsT;
     VurValueParams values;
     values.releaseListCapacity = static_cast<std::int32_t>(parms.Get(W::kReleaseListCapacity));
@@ -103,14 +107,6 @@ bool CommonInitialize(const vurhost::VurInitParmsT& parms)
     values.maxLookups = static_cast<std::int32_t>(parms.Get(W::kLookups));
     values.maxRegisters = static_cast<std::int32_t>(parms.Get(W::kRegisters));
     return VurValueInitialize(values);
-}
-
-void CommonShutdown()
-{
-    if (!gbCommonInitialized)
-        return;
-    VurValueShutdown();
-    gbCommonInitialized = 0;
 }
 
 VurCIH* LevelZero()
@@ -181,6 +177,31 @@ bool Tick(std::uint32_t elapsedMs, VurAnimLevelE levels)
 
 } // namespace
 
+void CleanAllNativeFunctions()
+{
+    VurArray::CleanNativeFunctions();
+    VurMathObj::CleanNativeFunctions();
+    VurKey::CleanNativeFunctions();
+    VurMouse::CleanNativeFunctions();
+    VurScriptColour::CleanNativeFunctions();
+    VurXml::CleanNativeFunctions();
+    VurXmlNode::CleanNativeFunctions();
+    VurCIH::CleanNativeFunctions();
+    VurString::CleanNativeFunctions();
+    VurError::CleanNativeFunctions();
+    VurStage::CleanNativeFunctions();
+}
+
+void VurCommonShutdown()
+{
+    if (!gbCommonInitialized)
+        return;
+    CleanAllNativeFunctions();
+    VurValueShutdown();
+    QZStringC::MemUninitialize();
+    gbCommonInitialized = 0;
+}
+
 bool VurUpdateInitialize(const vurhost::VurInitParmsT* parms, bool createTarget)
 {
     vurhost::VurCopyInitParms(parms);
@@ -190,6 +211,8 @@ bool VurUpdateInitialize(const vurhost::VurInitParmsT* parms, bool createTarget)
         return false;
     if (!VurObjectsInitialize() || !gVurActionInterpreter.initialize(copy))
         return false;
+    if (!gpSavedInputCheckpoints)
+        gpSavedInputCheckpoints = new VurSavedInputCheckpoints();
     VurTimelineInitialize(copy);
     gVurMovieLoader = LoadFromScript;
     gVurCancelLoad = CancelLoadOf;
@@ -228,7 +251,10 @@ void VurUpdateShutdown()
 {
     if (!gbUpdateInitialized)
         return;
+    // Nothing of a movie runs from here on, not even a clip's unload code.
+    gVurActionInterpreter.shuttingDown = true;
     gbUpdateInitialized = 0;
+    CleanAllNativeFunctions();
     gVurMovieLoader = nullptr;
     gVurCancelLoad = nullptr;
     if (VurTarget* target = gpDefualtTarget)
@@ -239,11 +265,13 @@ void VurUpdateShutdown()
         gpCurrentTargetRender = nullptr;
     }
     VurTimelineShutdown();
+    delete gpSavedInputCheckpoints;
+    gpSavedInputCheckpoints = nullptr;
     VurReleaseQueuedValues();
     gVurActionInterpreter.shutdown();
     VurObjectsShutdown();
     if (!gbRenderInitialized)
-        CommonShutdown();
+        VurCommonShutdown();
 }
 
 void VurRenderShutdown(bool)
@@ -253,7 +281,7 @@ void VurRenderShutdown(bool)
     gbRenderInitialized = 0;
     VurRenderShutdown();
     if (!gbUpdateInitialized)
-        CommonShutdown();
+        VurCommonShutdown();
 }
 
 void VurShutdown(int)
@@ -304,7 +332,7 @@ void VurRender(VurAnimLevelE levels)
         return;
     // The walk's transforms stack on a unit entry of their own.
     const bool pushed = VurMath::ClipStackPushUnit() != nullptr;
-    VurDecoupleTreeTraversal(state->First(), 0, *gpRenderingContext, kVurDraw, 0, levels, true);
+    VurDecoupleTreeTraversal(state->First(), gnCurrRenderTick, *gpRenderingContext, kVurDraw, 0, levels, true);
     if (pushed)
         VurMath::ClipStackPop();
 }

@@ -8,6 +8,7 @@
 
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/render/VurRenderTree.h"
+#include "uiplayer/timeline/VurLoader.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -23,16 +24,6 @@ extern std::uint32_t gbUpdateInitialized;
 extern std::uint32_t gbRenderInitialized;
 extern std::uint32_t gbCommonInitialized;
 
-// Recorded input being played back: nothing steps while it runs.
-struct VurSavedInputPlayback
-{
-    const void* records = nullptr;
-    const void* current = nullptr;
-    std::uint32_t count = 0;
-    std::uint32_t running = 0;
-};
-extern VurSavedInputPlayback gSIPlayback;
-
 // The pools come first (VurAllocatorInitialize with the host's four sizes,
 // uiplayer/memory/VurAllocator.h) and go last.
 
@@ -44,6 +35,10 @@ bool VurUpdateInitialize(const vurhost::VurInitParmsT* parms, bool createTarget)
 bool VurRenderInitialize(bool);
 void VurUpdateShutdown();
 void VurRenderShutdown(bool);
+// The part the two halves share, run by whichever stops last.
+void VurCommonShutdown();
+// Drops the native method values every built-in class caches.
+void CleanAllNativeFunctions();
 
 // Advances the movie clock by the host's elapsed milliseconds (0 to 66)
 // for the selected levels (-1 all): whole frames of the root movie's frame
@@ -92,6 +87,9 @@ int VurGetCurrentPlayer();
 VurCIH* VurGetAnimationAtLevel(int level);
 VurCIH* _VurGetAnimationAtLevel(int level);
 
+// Starts playing recorded input back (null records stop it): the host's
+// input is ignored and no frame steps while it runs, and the linker shows
+// new movies only once every file in gpSavedInputCheckpoints has arrived.
 void VurDebugPlaySavedInputs(const void* records, std::uint32_t count);
 
 // The clock in milliseconds: the frame times of every frame stepped, plus

@@ -7,6 +7,9 @@
 
 #include <cstring>
 
+std::uint32_t gnCurrUpdateTick = 0;
+std::uint32_t gnCurrRenderTick = 0;
+
 namespace
 {
 

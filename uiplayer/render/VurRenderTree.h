@@ -16,6 +16,12 @@ struct VurCharacter;
 // Bit n selects the level holder at depth n.
 using VurAnimLevelE = std::uint32_t;
 
+// The tick whose render items the update side writes and the one the render
+// side draws. Each instance keeps one item, brought up to date as it is
+// drawn, so both sides work on the same tick and both stay 0.
+extern std::uint32_t gnCurrUpdateTick;
+extern std::uint32_t gnCurrRenderTick;
+
 // The holder's render item brought up to date with its instance's place,
 // colour, clip depth, visibility, mask and text (made on first use); null
 // for a holder without an instance or of a kind never drawn.

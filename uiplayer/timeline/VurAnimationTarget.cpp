@@ -1172,16 +1172,26 @@ void VurAnimationTarget::CleanRemList()
 std::vector<VurCIH*> VurZombieVector::sZombies;
 int VurZombieVector::sCapacity = 0;
 
+const std::vector<VurCIH*>* gpZombieVector = nullptr;
+
 void VurZombieVector::Setup(int capacity)
 {
     sZombies.clear();
     sCapacity = capacity;
+    gpZombieVector = capacity > 0 ? &sZombies : nullptr;
 }
 
 void VurZombieVector::Cleanup()
 {
     VurUpdateZombieVector(true);
+    // Entries that are no zombies any more are not the pass's: the vector's
+    // references to them go with the vector.
+    std::vector<VurCIH*> rest;
+    rest.swap(sZombies);
+    for (VurCIH* z : rest)
+        z->Release();
     sCapacity = 0;
+    gpZombieVector = nullptr;
 }
 
 void VurZombieVector::Push(VurCIH* zombie)
@@ -1192,16 +1202,26 @@ void VurZombieVector::Push(VurCIH* zombie)
 void VurUpdateZombieVector(bool all)
 {
     auto& zombies = VurZombieVector::sZombies;
-    for (std::size_t k = 0; k < zombies.size();)
+    // From the last entry: letting a zombie go may release functions of its
+    // movie, whose last zombie count runs this pass again on what is left.
+    for (std::size_t k = zombies.size(); k-- > 0;)
     {
-        VurCIH* z = zombies[k];
-        if (!all && z->GetZombieCount() > 0)
-        {
-            ++k;
+        if (k >= zombies.size())
             continue;
-        }
+        VurCIH* z = zombies[k];
+        if (z->GetCIHState() != VurCIH::kZombie || (!all && z->GetZombieCount() > 0))
+            continue;
         zombies.erase(zombies.begin() + static_cast<std::ptrdiff_t>(k));
-        z->SetCIHState(VurCIH::kRemoved);
+        z->SetCIHState(VurCIH::kLive);
+        // Its movie is an ordinary ready one again, loadable without the host.
+        if (VurFile* file = z->OwnerFile())
+            file->setState(VurFile::kStateReady);
+        // No list shows it any more: whatever made it a root, it is none now.
+        z->setGCRoot(0);
+        z->DestroyGCPointers();
+        // Whatever still holds the old root is found unreachable by the
+        // collection at the end of this update.
+        VurPartialGarbageCollection();
         z->Release();
     }
 }

@@ -258,7 +258,12 @@ private:
     static int sCapacity;
     friend void VurUpdateZombieVector(bool all);
 };
-// Releases the zombies whose movies' functions are gone (all with true).
+// The vector's entries while the start-up words give it room; null when
+// word 14 is 0 (no zombie vector) and outside the player's run.
+extern const std::vector<VurCIH*>* gpZombieVector;
+// Lets go of the zombies whose movies' functions are gone (every zombie with
+// all): each is an ordinary holder again, its movie's file ready, no longer a
+// collector root, its pointers destroyed, and a collection is asked for.
 void VurUpdateZombieVector(bool all);
 
 // Start-up of the clip families after the interpreter's: the handle's

@@ -128,8 +128,9 @@ void VurCharacterInst::RegisterReferences(VurValue* owner)
 VurCharacterSpriteInstBase::VurCharacterSpriteInstBase(std::uint32_t kind, const VurCharacter* c)
     : VurCharacterInst(kind, c)
 {
+    // The table comes from the plain pool: without memory the sprite has none.
     VurNativeHash* hash = NativeHash(true);
-    if (gpMovieClipPrototype)
+    if (hash && gpMovieClipPrototype)
         hash->Set__Proto__(gpMovieClipPrototype);
 }
 

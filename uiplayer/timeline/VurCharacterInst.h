@@ -77,6 +77,10 @@ public:
 
     std::uint32_t Kind() const { return mKind; }
     const VurCharacter* Character() const { return mRender.character; }
+    const VurCharacter* GetCharacterConst() const { return mRender.character; }
+    // The character's type bits (0 for an empty instance).
+    std::uint32_t GetCharacterType() const { return mRender.character ? mRender.character->type : 0; }
+    std::int16_t GetDepth() const { return mRender.depth; }
     void SetCharacter(const VurCharacter* character) { mRender.character = character; }
     VurRenderData& GetRenderItemWritable() { return mRender; }
     const VurRenderData& RenderItem() const { return mRender; }
@@ -178,7 +182,16 @@ public:
     // Marks the layout stale with the bits of what changed.
     void Change(std::uint32_t bits) { state = (state & ~kLaidOut) | bits; }
     void SetTextValue(const QZStringC& value);
+    const QZStringC& GetTextValueConst() const { return text; }
+    void SetVarValue(const QZStringC& value) { variable = value; }
+    const QZStringC& GetVarValueConst() const { return variable; }
+    void SetAlignment(std::int32_t value) { alignment = value; }
+    void SetBoxAlignment(std::int32_t value) { boxAlignment = value; }
+    void SetMultiline(bool on) { multiline = on; }
+    void SetWordWrap(bool on) { wordWrap = on; }
     std::uint32_t GetStateFlags() const { return state; }
+    void SetStateFlags(std::uint32_t bits) { state |= bits; }
+    void ClearStateFlags(std::uint32_t bits) { state &= ~bits; }
 
     // The laid-out text: null for none, `sEmptyAssetString` for an empty
     // text. A real handle replaced goes back to the host first.
@@ -259,6 +272,15 @@ public:
     QZStringC customType;
     QZStringC customTarget;
     QZStringC customProperties;
+
+    // Made by script (attached, duplicated or created) rather than placed
+    // by a timeline.
+    bool GetCreatedDynamic() const { return (mRender.flags & VurRenderData::kCreatedDynamic) != 0; }
+    void SetCreatedDynamic(bool on)
+    {
+        mRender.flags =
+            on ? mRender.flags | VurRenderData::kCreatedDynamic : mRender.flags & ~VurRenderData::kCreatedDynamic;
+    }
 
     std::uint32_t ClipEventMask() const { return flags >> 8; }
     void AddClipEvents(std::uint32_t events) { flags |= events << 8; }

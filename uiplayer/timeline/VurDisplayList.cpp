@@ -473,9 +473,15 @@ void VurDisplayList::removeObject(VurCIH* holder)
         if (table && table->Lookup(holder->Name()) == holder)
             table->Unset(holder->Name());
     }
+    VurDisplayListState::AddToDelayReleaseList(holder, false);
+}
+
+void VurDisplayListState::AddToDelayReleaseList(VurCIH* holder, bool flag)
+{
     holder->AddRef();
     VurRemoveFromList(holder);
-    holder->Remove(false);
+    holder->Remove(flag);
+    // Still referenced elsewhere: it goes at the end of the next action run.
     if (holder->getRefCount() > 1)
         VurAnimationTarget::AddToRemList(holder);
     holder->Release();

@@ -32,6 +32,10 @@ public:
     void swapDepths(VurCIH* a, VurCIH* b);
     // Unlinks without touching the reference.
     void removeItem(VurCIH* holder);
+    // Takes the holder out of its list, lets it do its own removal work
+    // (with flag) and, when something else still refers to it, keeps it on
+    // the delayed-release list until the next action run.
+    static void AddToDelayReleaseList(VurCIH* holder, bool flag);
     void RegisterReferences(VurValue* owner);
     int Count() const;
 
@@ -55,6 +59,8 @@ struct VurPseudoData
     std::uint32_t flags = 0;
     std::uint32_t frameAndClipDepth = 0; // frame << 16 | clip depth & 0xffff
 };
+
+using VurPseudoData_t = VurPseudoData;
 
 struct VurPseudoCIH
 {

@@ -44,6 +44,43 @@ bool FileNameCompare(const char* a, const char* b)
     return true;
 }
 
+VurSavedInputPlayback gSIPlayback;
+VurSavedInputCheckpoints* gpSavedInputCheckpoints = nullptr;
+
+void VurSavedInputCheckpoints::Expect(const char* name)
+{
+    VurFileSavedInputState entry;
+    entry.name = QZStringC(name ? name : "");
+    entry.state = VurFileSavedInputState::kExpected;
+    mEntries.push_back(entry);
+}
+
+void VurSavedInputCheckpoints::FileReady(const char* name)
+{
+    for (VurFileSavedInputState& entry : mEntries)
+    {
+        if (entry.state == VurFileSavedInputState::kExpected && FileNameCompare(entry.name.c_str(), name))
+        {
+            entry.state = VurFileSavedInputState::kArrived;
+            return;
+        }
+    }
+    VurFileSavedInputState entry;
+    entry.name = QZStringC(name ? name : "");
+    entry.state = VurFileSavedInputState::kUnexpected;
+    mEntries.push_back(entry);
+}
+
+bool VurSavedInputCheckpoints::AllArrived() const
+{
+    for (const VurFileSavedInputState& entry : mEntries)
+    {
+        if (entry.state == VurFileSavedInputState::kExpected)
+            return false;
+    }
+    return true;
+}
+
 void VurLoaderInvalidate(VurLoader* loader, VurFile* file)
 {
     loader->Invalidate(file);
@@ -189,6 +226,8 @@ void VurLoader::Update()
                 file->setState(VurFile::kStateReady);
                 if (notify)
                     notify(file, notifyContext);
+                if (VurPlaybackRunning() && gpSavedInputCheckpoints)
+                    gpSavedInputCheckpoints->FileReady(file->name.c_str());
                 again = true;
                 break;
             case VurFile::kStateLoading:
@@ -247,6 +286,22 @@ namespace
 void NotifyLinker(VurFile* file, void* linker)
 {
     static_cast<VurLinker*>(linker)->Notify(file);
+}
+
+// While input is recorded, the movie put into a clip is recorded with the
+// time: the time word, the byte 6 and the name with its zero, padded to
+// whole words.
+void RecordInstantiated(const std::string& name)
+{
+    if (!gbSavedInputsEnabled || !gVurFuncs.recordWrite)
+        return;
+    const std::size_t length = (name.size() + 6 + 3) & ~static_cast<std::size_t>(3);
+    std::vector<std::uint8_t> record(length, 0);
+    const auto time = static_cast<std::uint32_t>(gnCurTick);
+    std::memcpy(record.data(), &time, sizeof(time));
+    record[4] = 6;
+    std::memcpy(record.data() + 5, name.c_str(), name.size() + 1);
+    gVurFuncs.recordWrite(record.data(), static_cast<unsigned int>(length));
 }
 
 } // namespace
@@ -482,6 +537,10 @@ VurCIH* VurLinker::ConvertToZombie(VurCIH* holder)
 void VurLinker::Update()
 {
     mLoader.Update();
+    // A playback shows nothing new until every file it expects is here.
+    const bool playback = VurPlaybackRunning() && gpSavedInputCheckpoints;
+    if (playback && !gpSavedInputCheckpoints->AllArrived())
+        return;
     // Unload pass.
     for (std::size_t k = 0; k < mPending.size();)
     {
@@ -546,6 +605,7 @@ void VurLinker::Update()
                     t.done = true;
             }
             vurhost::NotifyMovieInstantiated(file->name.c_str(), holder->Name().c_str());
+            RecordInstantiated(file->name);
             holder->Release();
             if (mReady.size() != before)
             {
@@ -556,6 +616,8 @@ void VurLinker::Update()
             k = static_cast<std::size_t>(-1);
         }
     }
+    if (playback)
+        gpSavedInputCheckpoints->Clear();
     if (hadReady)
     {
         mReady.clear();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "uiplayer/timeline/VurCharacterAnimation.h"
+#include "uiplayer/value/QZStringC.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,56 @@
 #include <vector>
 
 class VurCIH;
+
+// Recorded input being played back: no frame steps while it runs and the
+// host's input is ignored. All zero is no playback.
+struct VurSavedInputPlayback
+{
+    const void* records = nullptr;
+    const void* current = nullptr;
+    std::uint32_t count = 0;
+    std::uint32_t running = 0;
+};
+extern VurSavedInputPlayback gSIPlayback;
+inline bool VurPlaybackRunning()
+{
+    return gSIPlayback.records != nullptr;
+}
+
+// What a playback knows of one movie file.
+struct VurFileSavedInputState
+{
+    static constexpr int kExpected = 1;   // expected, not loaded yet
+    static constexpr int kUnexpected = 2; // loaded without being expected
+    static constexpr int kArrived = 3;    // expected and loaded
+
+    QZStringC name;
+    int state = kExpected;
+};
+
+// The files a playback waits for before the linker may show pending movies:
+// while one expected file has not been announced ready, the linker leaves
+// its clips as they are, so that movies appear on the frames they appeared
+// on when the input was recorded.
+class VurSavedInputCheckpoints
+{
+public:
+    VurSavedInputCheckpoints() { mEntries.reserve(2); }
+
+    void Expect(const char* name);
+    // A file announced ready: an expected one has arrived, any other is
+    // noted as unexpected.
+    void FileReady(const char* name);
+    // Whether no expected file is still missing.
+    bool AllArrived() const;
+    void Clear() { mEntries.clear(); }
+    const std::vector<VurFileSavedInputState>& Entries() const { return mEntries; }
+
+private:
+    std::vector<VurFileSavedInputState> mEntries;
+};
+// Made at the player's start-up, gone at its shutdown.
+extern VurSavedInputCheckpoints* gpSavedInputCheckpoints;
 
 // Whether two file names are one: same length, ASCII letters in either
 // case and '\' taken as '/'; false when either is null.

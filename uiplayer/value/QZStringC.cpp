@@ -165,6 +165,42 @@ void QZStringC::ClearConstantValue()
     mData = Empty();
 }
 
+void QZStringC::Invalidate()
+{
+    ReleaseRecord(mData);
+    mData = nullptr;
+}
+
+const void* QZStringC::sMemTable = nullptr;
+
+void QZStringC::MemInitialize(const void* hostTable)
+{
+    sMemTable = hostTable;
+}
+
+void QZStringC::MemUninitialize()
+{
+    sMemTable = nullptr;
+}
+
+void QZStringC::Reserve(std::uint32_t size)
+{
+    if (mData->refCount == 1 && mData->capacity >= size && mData != Empty())
+        return;
+    if (size < Size())
+        size = Size();
+    if (size == 0)
+        return;
+    StringDataC* data = NewRecord(size);
+    if (!data)
+        return;
+    std::memcpy(data->Text(), c_str(), Size() + 1);
+    data->size = Size();
+    data->hash = mData->hash;
+    ReleaseRecord(mData);
+    mData = data;
+}
+
 bool QZStringC::IsEmpty() const
 {
     return mData == Empty();

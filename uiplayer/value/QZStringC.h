@@ -49,6 +49,19 @@ public:
     // For raw table slots: a null handle becomes the empty string; the
     // constant table's reset drops its records without counting them down.
     void Validate();
+    // Drops the handle's share and leaves it null: only Validate (or an
+    // assignment) makes it usable again.
+    void Invalidate();
+    // Shares of a record for code that keeps a record's address itself.
+    void IncreaseInternalRefCount() { AddRef(mData); }
+    static void DecreaseInternalRefCount(StringDataC* data) { ReleaseRecord(data); }
+    StringDataC* InternalData() const { return mData; }
+    // The host record the class is given at the player's start-up and that
+    // is taken back at its shutdown; the records themselves come from the
+    // plain pool, whose blocks the host's table hands out.
+    static void MemInitialize(const void* hostTable);
+    static void MemUninitialize();
+    static const void* MemTable() { return sMemTable; }
     void ClearConstantValue();
 
     std::uint32_t GetLength() const { return mData->size; }
@@ -94,6 +107,8 @@ public:
     bool EndWithRemoveIgnoreCase(const char* suffix);
     void Duplicate(const QZStringC& other);
     void ReserveSize(std::uint32_t size);
+    // Room for size bytes of text, the text kept.
+    void Reserve(std::uint32_t size);
     bool IsEnoughSize(std::uint32_t size) const { return mData->capacity > size; }
 
     // UTF-8. A lead byte whose continuation bytes are missing or malformed
@@ -140,4 +155,5 @@ private:
     void AppendBytes(const char* text, std::uint32_t length);
 
     StringDataC* mData;
+    static const void* sMemTable;
 };

@@ -38,15 +38,20 @@ void VurClearRecycledValues()
     StringPool::ClearTemporaryPool();
 }
 
+void VurValueShutdownRemaining()
+{
+    VurRegister::Shutdown();
+    VurLookup::Shutdown();
+    VurBoolean::Shutdown();
+    VurNone::Shutdown();
+}
+
 void VurValueShutdown()
 {
     VurReleaseQueuedValues();
     StringPool::Teardown();
     VurReleaseQueuedValues();
-    VurRegister::Shutdown();
-    VurLookup::Shutdown();
-    VurBoolean::Shutdown();
-    VurNone::Shutdown();
+    VurValueShutdownRemaining();
     VurClearRecycledValues();
     VurValueVector::Destroy(gpValuesToRelease);
     gpValuesToRelease = nullptr;

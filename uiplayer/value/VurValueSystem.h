@@ -19,6 +19,9 @@ bool VurValueInitialize(const VurValueParams& params = VurValueParams());
 // Releases what the value model holds and frees the recycled values; after
 // it every block the value model took is back in its pool.
 void VurValueShutdown();
+// The shared values every script may name: the undefined value, the
+// booleans and the register and lookup tables (part of the shutdown above).
+void VurValueShutdownRemaining();
 // The player's release point: frees the values queued for release.
 void VurReleaseQueuedValues();
 // Frees the recycled numbers and strings (after each collection, and at

@@ -21,6 +21,8 @@ using namespace FlowSteps;
 
 constexpr float kPressStartSize = 25.0f;
 constexpr float kDefaultScreenHeight = 480.0f;
+// Where the frame-timing display sits when the developer's option shows it.
+constexpr EVec2 kTimingAt{0.05f, 0.05f};
 
 // The UI sounds the menus play, asked for while the menu loads.
 constexpr const char* kMenuSounds[] = {
@@ -137,6 +139,7 @@ StartScreenStartState::StartScreenStartState() : StateMachineFlow(0, kMachineId)
 void StartScreenStartState::Startup()
 {
     TRCStateMachine::Monitor(true, 0);
+    Services().SetHDDPriorityHigh();
     StartScreenVars& vars = *StartScreenVars::s_pVars;
     vars.elapsed = 0.0f;
     vars.showPressStart = true;
@@ -283,7 +286,7 @@ void TheTavsEnterMainMenuState::Update(float)
             {
                 if (services.GetFlag(Flag::kMusicEnabled))
                     services.SetEffectsVolume(static_cast<float>(services.GetOptionsEffectsVolume()) / 100.0f);
-                services.SetDisplayTiming(false);
+                services.SetDisplayTiming(_globals.display_performance_metrics, kTimingAt);
                 mStage = 5;
             }
             break;
@@ -331,6 +334,7 @@ TheTavsMainMenuState::TheTavsMainMenuState() : StateMachineFlow(Tavs::kMainMenu,
 
 void TheTavsMainMenuState::Startup()
 {
+    Services().SetHDDPriorityHigh();
     _globals.ClearPlayerCheats();
 }
 

@@ -1,5 +1,6 @@
 #include "game/states/pregame/CreateATavStates.h"
 
+#include "anim/person/core/TavAnimators.h"
 #include "game/flow/TheTavsStateMachine.h"
 #include "game/globals/EGlobal.h"
 #include "game/states/FlowSteps.h"
@@ -40,7 +41,11 @@ std::string CreateATavBaseState::GetDatasetName(int makMode)
     return static_cast<unsigned int>(makMode) == kMakFamilyDataSetMode ? "createafamily" : "createatav";
 }
 
-void CreateATavBaseState::Startup() {}
+void CreateATavBaseState::Startup()
+{
+    Services().SetHDDPriorityHigh();
+    AdultMaleTavAnimator::CreateBoneTranslationTable();
+}
 
 void CreateATavBaseState::Reset()
 {

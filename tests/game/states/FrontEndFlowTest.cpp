@@ -102,14 +102,25 @@ protected:
         InputHostSetSource(source);
     }
 
-    // One game frame: the remote read, the machines updated, then drawn.
+    // One game frame: the remote read, the machines updated, then drawn,
+    // the legal-notice line after them.
     void Frame()
     {
         _pCtrlMan->Update();
         services.drawn.clear();
         StateMachineManager::UpdateMachines(kFrame);
+        services.UpdateLegalNotice(kFrame);
         StateMachineManager::DrawMachines(nullptr);
+        services.DrawLegalNotice(nullptr);
         ++frames;
+    }
+    // The legal-notice line as last drawn: its opacity, -1 when not drawn.
+    float LegalNoticeDrawn() const
+    {
+        for (const auto& drawn : services.drawn)
+            if (drawn.text && drawn.picture == "legal_notice")
+                return drawn.colour.w;
+        return -1.0f;
     }
     // Frames until 'TAVS' is in the state; false when not within the limit.
     bool RunUntil(int state, int limit)
@@ -206,12 +217,23 @@ TEST_F(FrontEnd, TheNoticesLogoAndStartScreenLeadToTheMainMenu)
     EXPECT_EQ(services.music, (std::vector<std::string>{"mu_Theme"}));
     const int startEntered = frames;
     std::vector<bool> shownAt;
+    std::vector<float> legalNotice;
     while (frames - startEntered < 5 * 60 - 2)
     {
         services.startPressed = true;
         Frame();
+        legalNotice.push_back(LegalNoticeDrawn());
         EXPECT_FALSE(LdSc::LoadInProgress()) << "start taken " << frames - startEntered << " frames in";
     }
+    // The legal notice fades in over the start screen's first half second
+    // (its first frame, the one that brought the screen up, and 29 more)
+    // and stays; the start screen raised the disc thread's priority.
+    ASSERT_GT(legalNotice.size(), 40u);
+    EXPECT_NEAR(legalNotice[0], 2.0f / 30.0f, 1e-5f);
+    EXPECT_LT(legalNotice[27], 1.0f);
+    EXPECT_EQ(legalNotice[28], 1.0f);
+    EXPECT_EQ(legalNotice.back(), 1.0f);
+    EXPECT_EQ(services.hddPriorityRaises, 1);
     // The press-start line from 5 s on, 0.43 s on and 0.43 s off.
     for (int i = 0; i < 120; ++i)
     {
@@ -241,13 +263,16 @@ TEST_F(FrontEnd, TheNoticesLogoAndStartScreenLeadToTheMainMenu)
     Frame();
     EXPECT_TRUE(LdSc::LoadInProgress());
     EXPECT_EQ(services.uiSounds, (std::vector<std::string>{"UI_DEFAULT_CLICK", "UI_SELECT"}));
-    EXPECT_EQ(services.copyright, GameStandIns::FrontEndStandIn::kCopyrightGone);
+    EXPECT_EQ(services.legalNotice.GetFlags(), 0u) << "start takes the legal notice away at once";
+    EXPECT_EQ(LegalNoticeDrawn(), -1.0f);
     // The menu's load, then the menu with its screen.
     ASSERT_TRUE(RunUntil(Tavs::kEnterMainMenu, 30));
     ASSERT_TRUE(RunUntil(Tavs::kMainMenu, 30));
     EXPECT_EQ(services.stageLabels, (std::vector<std::string>{"Startup"}));
     EXPECT_TRUE(services.HasScreen(Screen::kMainMenu));
     EXPECT_EQ(services.soundGameMode, 2);
+    EXPECT_EQ(services.hddPriorityRaises, 2) << "the menu raises it again";
+    EXPECT_FALSE(services.displayTiming) << "the frame timing shows only with the developer's option";
 }
 
 TEST_F(FrontEnd, AMovieSkipByteLeavesTheLogoScreenInItsFirstUpdate)

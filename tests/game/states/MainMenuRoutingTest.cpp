@@ -1,6 +1,7 @@
 // The main menu's ways into a game through the real game-flow machine and
 // loading screen: each code's loading-screen mode and the states it passes,
 // the household a new game plays, and the ways back to the menu.
+#include "anim/person/core/TavAnimators.h"
 #include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/TheTavsStateMachine.h"
 #include "game/globals/EGlobal.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 namespace
@@ -225,8 +227,18 @@ TEST_F(MainMenuRouting, CreateAPersonLoadsOverFiveUpdatesAndReturnsWithItsStepBa
     Post(Tavs::kCodeGoToGame);
     ASSERT_TRUE(RunUntil(Tavs::kInLevel, 60));
     services.SetUIValue("MAK_mode", 0);
+    // The screen's start-up builds the adult male's bone offsets again and
+    // raises the disc thread's priority.
+    for (int& id : AdultMaleTavAnimator::s_BoneTranslationIds)
+        id = 0;
+    const int raises = services.hddPriorityRaises;
     Post(Tavs::kCodeCreateATav);
     ASSERT_TRUE(RunUntil(Tavs::kInLevelCreateATav, 5));
+    const std::vector<int> bones(std::begin(AdultMaleTavAnimator::s_BoneTranslationIds),
+                                 std::end(AdultMaleTavAnimator::s_BoneTranslationIds));
+    AdultMaleTavAnimator::CreateBoneTranslationTable();
+    EXPECT_EQ(bones, (std::vector<int>{28, 33, 29, 34, 30, 35}));
+    EXPECT_EQ(services.hddPriorityRaises, raises + 1);
     auto* state = static_cast<InLevelCreateATavState*>(machine.FindStateById(Tavs::kInLevelCreateATav));
     // The update that entered it ran the first step already.
     std::vector<int> stages = {state->GetStage()};
@@ -243,6 +255,24 @@ TEST_F(MainMenuRouting, CreateAPersonLoadsOverFiveUpdatesAndReturnsWithItsStepBa
     EXPECT_EQ(state->GetStep(), 0);
     EXPECT_FALSE(services.HasScreen(Screen::kCreateATav));
     EXPECT_TRUE(services.HasScreen(Screen::kHUD));
+}
+
+TEST_F(MainMenuRouting, TheMenusLoadShowsTheFrameTimingOnlyWithTheDevelopersOption)
+{
+    const bool option = _globals.display_performance_metrics;
+    for (bool on : {true, false})
+    {
+        SCOPED_TRACE(on);
+        _globals.display_performance_metrics = on;
+        services.displayTiming = !on;
+        machine.SetNextState(Tavs::kEnterMainMenu, 0.0f);
+        ASSERT_TRUE(RunUntil(Tavs::kEnterMainMenu, 2));
+        ASSERT_TRUE(RunUntil(Tavs::kMainMenu, 30));
+        EXPECT_EQ(services.displayTiming, on);
+        EXPECT_EQ(services.displayTimingAt.x, 0.05f);
+        EXPECT_EQ(services.displayTimingAt.y, 0.05f);
+    }
+    _globals.display_performance_metrics = option;
 }
 
 TEST_F(MainMenuRouting, AnUnknownCodeStaysPendingAndTheSaveSlotCodesAreTaken)

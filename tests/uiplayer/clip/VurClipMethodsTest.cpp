@@ -3,11 +3,13 @@
 #include "tests/support/uiplayer/VurClipTree.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/host/VurFuncs.h"
+#include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/render/VurRenderItem.h"
 #include "uiplayer/render/VurRenderTree.h"
 #include "uiplayer/render/VurRenderingContext.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
+#include "uiplayer/value/VurSimpleValues.h"
 #include "uiplayer/value/VurString.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,52 @@ TEST(VurClipMethods, MethodsMakeStackMeasureAndMapClips)
         tree.Tick();
         EXPECT_EQ(tree.Traces(), Traced(c.traced)) << c.what;
     }
+}
+
+// What native code asks of the interpreter: a clip's two paths, and a copy
+// of a clip named by a value.
+TEST(VurClipMethods, TheInterpreterNamesAClipBothWaysAndClonesTheClipAValueNames)
+{
+    VurClipTree tree;
+    ASSERT_TRUE(tree.Load(MethodMovie("stop\n"))) << tree.error;
+    tree.Tick();
+    VurCIH* inner = tree.At({2, 1});
+    VurCIH* unnamed = tree.At({1, 1});
+    ASSERT_TRUE(inner && unnamed);
+    const struct
+    {
+        VurValue* clip;
+        const char* dotted;
+        const char* slashed;
+    } kCases[] = {
+        {tree.Root(), "_level0", "/"},
+        {inner, "_level0.outer.inner", "/outer/inner"},
+        {unnamed, "_level0.box.instance1", "/box/instance1"}, // named for its depth
+        {gpUndefinedValue, "", ""},
+    };
+    for (const auto& c : kCases)
+    {
+        QZStringC dotted("x");
+        QZStringC slashed("x");
+        gVurActionInterpreter.getName(c.clip, dotted);
+        gVurActionInterpreter.getName2(c.clip, slashed);
+        EXPECT_STREQ(dotted.c_str(), c.dotted);
+        EXPECT_STREQ(slashed.c_str(), c.slashed);
+    }
+    EXPECT_EQ(tree.At({1})->GetNativeHash()->Lookup(QZStringC("instance1")), unnamed) << "and so its parent knows it";
+
+    VurValue* copy = gVurActionInterpreter._doCloneSprite(tree.Root(), nullptr, VurString::Create("box"),
+                                                          VurString::Create("copy"), 10, nullptr);
+    ASSERT_EQ(copy, tree.At({10}));
+    EXPECT_STREQ(tree.At({10})->Name().c_str(), "copy");
+    EXPECT_EQ(tree.At({10})->GetPositionMatrixConst().tx, 100.0f) << "placed where the source is";
+    EXPECT_EQ(
+        gVurActionInterpreter._doCloneSprite(tree.Root(), nullptr, tree.Root(), VurString::Create("r"), 11, nullptr),
+        gpUndefinedValue)
+        << "a level has no parent to hold a copy";
+    EXPECT_EQ(gVurActionInterpreter._doCloneSprite(tree.Root(), nullptr, VurString::Create("nothing"),
+                                                   VurString::Create("n"), 12, nullptr),
+              gpUndefinedValue);
 }
 
 TEST(VurClipMethods, SetMaskMakesTheArgumentTheClipsMaskAndOtherArgumentsChangeNothing)

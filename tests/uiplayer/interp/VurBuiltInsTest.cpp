@@ -5,6 +5,7 @@
 #include "uiplayer/object/VurNativeArguments.h"
 #include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/object/VurObject.h"
+#include "uiplayer/object/builtin/VurBuiltinObjects.h"
 #include "uiplayer/value/VurConversions.h"
 #include "uiplayer/value/VurSimpleValues.h"
 #include "uiplayer/value/VurString.h"
@@ -80,6 +81,27 @@ TEST_F(VurBuiltIns, ScriptsConstructObjectsCallConstructorsAndRegisterClasses)
         EXPECT_EQ(result.traces, c.traces) << c.lines;
         EXPECT_EQ(result.error, "") << c.lines;
     }
+}
+
+// A Date keeps the integers it was given, -1 for those left out; a MovieClip
+// is an object of its own type; both are of their constructors' class.
+TEST_F(VurBuiltIns, DateAndMovieClipConstructorsMakeObjectsOfTheirOwnTypes)
+{
+    const auto result = run.RunActions("push \"d\", 5, 4, 2007, 3, \"Date\"\nnewobject\nsetvariable\n"
+                                       "push \"m\", 0, \"MovieClip\"\nnewobject\nsetvariable\n"
+                                       "pushstringgetvar \"d\"\npushstringgetvar \"Date\"\ninstanceof\ntrace\n"
+                                       "pushstringgetvar \"m\"\npushstringgetvar \"MovieClip\"\ninstanceof\ntrace");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.traces, (std::vector<std::string>{"VurTrace: true", "VurTrace: true"}));
+    VurValue* d = VurHashOf(run.target)->Lookup(QZStringC("d"));
+    ASSERT_TRUE(d && d->getVtblIndex() == kVurDate);
+    std::vector<int> fields;
+    for (int i = 0; i < VurDate::kFields; ++i)
+        fields.push_back(static_cast<VurDate*>(d)->Field(i));
+    EXPECT_EQ(fields, (std::vector<int>{2007, 4, 5, -1, -1, -1, -1}));
+    VurValue* m = VurHashOf(run.target)->Lookup(QZStringC("m"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getVtblIndex(), kVurMovieClip);
 }
 
 TEST_F(VurBuiltIns, ARegistrationWithOneArgumentMakesNoTableAndAnUndefinedClassRemovesOne)

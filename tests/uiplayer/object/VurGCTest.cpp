@@ -182,7 +182,7 @@ TEST_F(Collector, EveryCollectedTypeReportsItsReferences)
 {
     const int kCollected[] = {9,  10, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
                               24, 25, 26, 28, 30, 31, 32, 33, 34, 35, 36, 37};
-    const std::set<int> kStillToCome = {21, 22};
+    const std::set<int> kStillToCome = {};
     // The interpreter installs the frame stack's and the functions' at its
     // start-up, the timeline the clip handle's, the built-in classes come
     // with their objects.

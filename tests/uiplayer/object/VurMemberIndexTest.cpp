@@ -42,6 +42,26 @@ TEST(VurMemberIndexes, BuiltInNamesMatchOnlyWithExactCase)
     EXPECT_EQ(MathMembersIndex.Lookup("sinus", 3), 1);
 }
 
+// The clip-event handlers are the ids 200 to 218 in this order, as the UI
+// host's member callbacks expect of the movie-clip table's entries.
+TEST(VurMemberIndexes, TheClipEventHandlerEntriesCarryTheirIdsInOrder)
+{
+    const char* kHandlers[] = {"onData",     "onDragOut",   "onDragOver", "onEnterFrame",     "onKeyDown",
+                               "onKeyUp",    "onKillFocus", "onLoad",     "onMouseDown",      "onMouseMove",
+                               "onMouseUp",  "onPress",     "onRelease",  "onReleaseOutside", "onRollOut",
+                               "onRollOver", "onSetFocus",  "onUnload",   "onMouseWheel"};
+    int id = 200;
+    for (const char* name : kHandlers)
+    {
+        const VurMemberWord* entry = SpriteMembersIndex.in_word_set(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_STREQ(entry->word, name);
+        EXPECT_EQ(entry->code, id++) << name;
+    }
+    EXPECT_EQ(SpriteMembersIndex.in_word_set("onrelease"), nullptr) << "exact match only";
+    EXPECT_EQ(SpriteMembersIndex.in_word_set(nullptr), nullptr);
+}
+
 TEST(VurMemberIndexes, EveryWordOfEveryIndexFindsItsOwnCode)
 {
     const VurMemberIndex* kIndexes[] = {&KeyMembersIndex,        &MathMembersIndex, &StageMembersIndex,

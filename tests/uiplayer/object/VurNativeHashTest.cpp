@@ -201,6 +201,27 @@ TEST_F(MemberTable, ATableTheHostCannotGrowKeepsItsSlotsAndRefusesTheStore)
     EXPECT_EQ(table.Capacity(), 64);
 }
 
+// A table made on its own comes from the plain pool like the player's other
+// blocks, and a pool without memory makes none.
+TEST_F(MemberTable, ATableMadeOnItsOwnComesFromThePlainPoolOrIsNotMade)
+{
+    const int before = gpNonGCPoolManager->GetLiveAllocationCount();
+    auto* table = new VurNativeHash(8);
+    ASSERT_NE(table, nullptr);
+    EXPECT_GT(gpNonGCPoolManager->GetLiveAllocationCount(), before);
+    delete table;
+    EXPECT_EQ(gpNonGCPoolManager->GetLiveAllocationCount(), before);
+
+    host.allocationsLeft = 0;
+    std::vector<void*> filler;
+    while (void* block = gpNonGCPoolManager->Allocate(sizeof(VurNativeHash)))
+        filler.push_back(block);
+    EXPECT_EQ(new VurNativeHash(8), nullptr);
+    host.allocationsLeft = -1;
+    for (void* block : filler)
+        gpNonGCPoolManager->Deallocate(block, sizeof(VurNativeHash));
+}
+
 TEST_F(MemberTable, IterationFollowsSlotOrderAndReferencesComeLinksFirst)
 {
     VurNativeHash table(32);

@@ -4,6 +4,7 @@
 #include "uiplayer/player/VurPlayer.h"
 #include "tests/support/uiplayer/VurPlayerRun.h"
 #include "uiplayer/clip/VurCIH.h"
+#include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/player/VurTarget.h"
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -228,6 +232,102 @@ TEST(VurPlayer, InputBeforeAMovieIsDroppedAndNoClipUnderThePointerNamesNothing)
     char name[16] = "x";
     VurGetMouseOverSpriteName(name, sizeof(name), 0);
     EXPECT_STREQ(name, "");
+}
+
+// What the host's recording slots were handed, as bytes.
+std::vector<std::vector<std::uint8_t>> sRecords;
+std::vector<std::string> sGrabs;
+
+TEST(VurPlayer, RecordingWritesEachShownMovieAndAGrabForEachSteppedFrame)
+{
+    VurPlayerRun run;
+    ASSERT_TRUE(run.Add("steps", kSteps)) << run.error;
+    sRecords.clear();
+    sGrabs.clear();
+    gVurFuncs.recordWrite = [](const void* record, unsigned int size) {
+        const auto* bytes = static_cast<const std::uint8_t*>(record);
+        sRecords.emplace_back(bytes, bytes + size);
+    };
+    gVurFuncs.screenGrabName = [](const char* name) { sGrabs.emplace_back(name); };
+    struct Recording
+    {
+        Recording() { gbSavedInputsEnabled = true; }
+        ~Recording() { gbSavedInputsEnabled = false; }
+    } recording;
+    VurLoadAnimation("steps", "_level0");
+    const std::uint32_t shownAt = VurCurrentTick();
+    VurUpdate(0, ~0u); // no movie: the linker shows it, no frame is stepped
+    ASSERT_EQ(sRecords.size(), 1u);
+    EXPECT_TRUE(sGrabs.empty());
+    // The time, the byte 6 and the name with its zero, padded to 12 bytes.
+    std::vector<std::uint8_t> shown(12, 0);
+    std::memcpy(shown.data(), &shownAt, 4);
+    shown[4] = 6;
+    std::memcpy(shown.data() + 5, "steps", 6);
+    EXPECT_EQ(sRecords[0], shown);
+
+    VurUpdate(40, ~0u);
+    const std::uint32_t tick = VurCurrentTick();
+    ASSERT_EQ(sGrabs.size(), 1u);
+    char name[16];
+    std::snprintf(name, sizeof(name), "%06u", tick);
+    EXPECT_EQ(sGrabs[0], name);
+    ASSERT_EQ(sRecords.size(), 2u);
+    std::vector<std::uint8_t> grab(8, 0);
+    const std::uint32_t words[2] = {tick, 0x03000000u};
+    std::memcpy(grab.data(), words, 8);
+    EXPECT_EQ(sRecords[1], grab);
+}
+
+TEST(VurPlayer, APlaybackStepsNothingIgnoresTheHostsInputAndShowsMoviesOnlyOnceEveryExpectedFileArrived)
+{
+    VurPlayerRun run;
+    ASSERT_TRUE(run.Add("steps", kSteps)) << run.error;
+    ASSERT_TRUE(run.Add("slot", kSlot)) << run.error;
+    ASSERT_TRUE(run.Add("other", kSlot)) << run.error;
+    VurLoadAnimation("slot", "_level0");
+    VurUpdate(0, ~0u);
+    VurAnimationTarget* target = GetTargetRuv()->AnimationTarget();
+    VurAddToInputQueue(65, 0, 3, 0);
+    ASSERT_EQ(target->InputCount(), 1);
+    ASSERT_NE(gpSavedInputCheckpoints, nullptr);
+
+    const std::uint32_t records[2] = {};
+    struct Playback
+    {
+        explicit Playback(const void* r) { VurDebugPlaySavedInputs(r, 1); }
+        ~Playback() { VurDebugPlaySavedInputs(nullptr, 0); }
+    };
+    auto playback = std::make_unique<Playback>(records);
+    const std::uint32_t before = VurCurrentTick();
+    VurAddToInputQueue(66, 0, 3, 0);
+    VurSetMousePosition(5, 5, 0);
+    VurFlushInputQueue();
+    VurUpdate(66, ~0u);
+    EXPECT_EQ(VurCurrentTick(), before) << "no frame steps";
+    EXPECT_EQ(target->InputCount(), 1) << "the host's input is ignored and the queue kept";
+
+    // The playback expects "other": "steps", ready first, is noted as
+    // unexpected and shown with nothing until "other" is here too.
+    gpSavedInputCheckpoints->Expect("OTHER");
+    VurLinker* linker = GetTargetRuv()->Linker();
+    VurLoadAnimation("steps", "_level1");
+    linker->Update();
+    ASSERT_EQ(gpSavedInputCheckpoints->Entries().size(), 2u);
+    EXPECT_EQ(gpSavedInputCheckpoints->Entries()[0].state, VurFileSavedInputState::kExpected);
+    EXPECT_EQ(gpSavedInputCheckpoints->Entries()[1].name, QZStringC("steps"));
+    EXPECT_EQ(gpSavedInputCheckpoints->Entries()[1].state, VurFileSavedInputState::kUnexpected);
+    EXPECT_FALSE(VurGetAnimationAtLevel(1)->IsAnimationInst());
+    VurLoadAnimation("other", "_level2");
+    linker->Update();
+    EXPECT_TRUE(VurGetAnimationAtLevel(1)->IsAnimationInst());
+    EXPECT_TRUE(VurGetAnimationAtLevel(2)->IsAnimationInst());
+    EXPECT_TRUE(gpSavedInputCheckpoints->Entries().empty()) << "emptied by the linker's pass";
+
+    playback.reset();
+    VurUpdate(33, ~0u);
+    EXPECT_EQ(VurCurrentTick(), before + 33) << "stepping again";
+    EXPECT_EQ(run.Shutdown(), 0);
 }
 
 TEST(VurPlayer, StartsWithEveryDefaultSizeWithoutARecordAndStillMakesTheTarget)

@@ -68,7 +68,7 @@ TEST(VurTarget, ShutdownReleasesTheZombieRootsThatStillCountReferencesAndItsLoad
         EXPECT_EQ(VurZombieVector::Zombies().size(), 1u);
         target.Shutdown();
         EXPECT_TRUE(VurZombieVector::Zombies().empty());
-        EXPECT_EQ(zombie->GetCIHState(), VurCIH::kRemoved);
+        EXPECT_EQ(zombie->GetCIHState(), VurCIH::kLive);
         EXPECT_EQ(target.Loader(), nullptr);
         EXPECT_EQ(target.Linker(), nullptr);
         zombie->Release();

@@ -249,7 +249,12 @@ action {
   pushstringgetvar "o"
   push "onKeyDown"
   definefunction "" () {
-    push "key down"
+    push "key down from "
+    push 0
+    pushstringgetvar "Key"
+    push "getController"
+    callmethod
+    add2
     trace
   }
   setmember
@@ -322,8 +327,10 @@ TEST(VurInput, ListenersHearPointerPressesAndKeysButNotPointerMoves)
     tree.Tick();
     ASSERT_EQ(tree.Target().mouseListenerSet->Count(), 1);
     ASSERT_EQ(tree.Target().listenerSet->Count(), 1);
-    EXPECT_EQ(Play(tree, {Move(10, 10), Press(), Release(), {1, 65, kDown, 3, 0}, {1, 65, kUp, 3, 0}}),
-              (std::vector<std::string>{"mouse down", "mouse up", "key down"}));
+    // A key's handler hears which controller it came from, whatever device
+    // the event names.
+    EXPECT_EQ(Play(tree, {Move(10, 10), Press(), Release(), {1, 65, kDown, 3, 2}, {1, 65, kUp, 3, 2}}),
+              (std::vector<std::string>{"mouse down", "mouse up", "key down from 2"}));
 }
 
 } // namespace vurinputtest

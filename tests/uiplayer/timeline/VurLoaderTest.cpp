@@ -5,6 +5,7 @@
 #include "tests/support/uiplayer/VurClipTree.h"
 #include "tools/disc/graphics/MovieAssembler.h"
 #include "uiplayer/clip/VurCIH.h"
+#include "uiplayer/object/VurGC.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
 #include "uiplayer/timeline/VurCharacterInst.h"
 
@@ -220,11 +221,75 @@ TEST_F(Loading, AnUnloadedLevelWhoseMovieCodeIsStillReferencedBecomesAZombieAndA
     EXPECT_EQ(now->GetDepth(), 1);
     EXPECT_EQ(now->Name(), shown->Name());
     EXPECT_FALSE(now->IsAnimationInst());
-    // Once nothing holds the movie's code the zombie goes.
+    // Once nothing holds the movie's code the zombie goes: it is a plain
+    // holder again and no root, its movie is ready to be shown again without
+    // the host, and the update's collection is asked for to sweep the rest.
+    auto b = loader.findFile("B");
+    ASSERT_NE(b, nullptr);
+    gbGarbageCollectThisFrame = false;
     shown->DecZombieCount();
-    VurUpdateZombieVector(false);
     EXPECT_TRUE(zombies.empty());
+    EXPECT_EQ(shown->GetCIHState(), VurCIH::kLive);
+    EXPECT_EQ(shown->getGCRoot(), 0u);
+    EXPECT_FALSE(shown->IsAnimationInst()) << "its pointers are destroyed";
+    EXPECT_EQ(b->state, VurFile::kStateReady);
+    EXPECT_TRUE(gbGarbageCollectThisFrame);
+    gbGarbageCollectThisFrame = false;
     shown->Release();
+}
+
+// Only zombies leave the vector, and a forced pass takes every zombie
+// whatever still counts its movie's code.
+TEST_F(Loading, TheZombiePassTakesOnlyZombiesAndAForcedOneTakesEveryZombie)
+{
+    struct Case
+    {
+        bool force;
+        std::vector<std::string> left;
+    } kCases[] = {
+        {false, {"counted", "cleared"}},
+        {true, {"cleared"}},
+    };
+    for (const Case& c : kCases)
+    {
+        std::map<std::string, VurCIH*> holders;
+        for (const char* name : {"counted", "free", "cleared"})
+        {
+            VurCIH* h = VurCIH::Create(nullptr, nullptr);
+            h->SetName(name);
+            h->AddRef(); // the test's
+            h->AddRef(); // the vector's
+            h->incGCRoot();
+            h->SetCIHState(VurCIH::kZombie);
+            holders[name] = h;
+        }
+        holders["counted"]->IncZombieCount();
+        holders["cleared"]->SetCIHState(VurCIH::kRemoved);
+        for (const char* name : {"counted", "free", "cleared"})
+            VurZombieVector::Push(holders[name]);
+        VurUpdateZombieVector(c.force);
+        std::vector<std::string> left;
+        for (VurCIH* z : VurZombieVector::Zombies())
+            left.push_back(z->Name().c_str());
+        EXPECT_EQ(left, c.left) << "force " << c.force;
+        EXPECT_EQ(holders["free"]->GetCIHState(), VurCIH::kLive);
+        EXPECT_EQ(holders["free"]->getGCRoot(), 0u);
+        EXPECT_EQ(holders["free"]->getRefCount(), 1u) << "the vector's reference went";
+        EXPECT_EQ(holders["cleared"]->GetCIHState(), VurCIH::kRemoved) << "no zombie: left alone";
+        // Empty the vector for the next case.
+        holders["counted"]->DecZombieCount();
+        VurUpdateZombieVector(true);
+        for (auto& [name, h] : holders)
+        {
+            if (h->GetCIHState() == VurCIH::kRemoved)
+                h->SetCIHState(VurCIH::kZombie);
+        }
+        VurUpdateZombieVector(true);
+        EXPECT_TRUE(VurZombieVector::Zombies().empty());
+        for (auto& [name, h] : holders)
+            h->Release();
+    }
+    gbGarbageCollectThisFrame = false;
 }
 
 TEST_F(Loading, ANewRequestForAClipReplacesItsPendingOneAndThatFileLosesItsReference)

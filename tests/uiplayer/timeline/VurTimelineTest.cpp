@@ -1122,6 +1122,7 @@ TEST(VurTimeline, RemovingALoadedRootCancelsItsLoadAndTellsTheHostWhetherItStays
         level->OwnerFile()->name = "loaded";
         tree.Tick();
         VurZombieVector::Setup(capacity);
+        EXPECT_EQ(gpZombieVector != nullptr, capacity > 0) << "no vector without room";
         Unloads::lines.clear();
         gVurUnloadCallback = Unloads::Record;
         gVurCancelLoad = Unloads::Cancel;

@@ -355,6 +355,59 @@ TEST_F(Strings, Utf8CountsCharactersAndStopsAtMalformedText)
     EXPECT_EQ(Text(mixed), "ab\xc3\x89z");
 }
 
+// Code that keeps a record's address itself counts its share by hand; the
+// record goes with its last share, and an invalidated handle holds none.
+TEST_F(Strings, SharesTakenByHandKeepARecordAndAnInvalidatedHandleHoldsNone)
+{
+    const int before = gpNonGCPoolManager->GetLiveAllocationCount();
+    QZStringC::StringDataC* record = nullptr;
+    {
+        QZStringC s("shared text");
+        s.IncreaseInternalRefCount();
+        record = s.InternalData();
+        EXPECT_EQ(s.ShareCount(), 2u);
+    }
+    EXPECT_EQ(record->refCount, 1u) << "the hand share keeps it";
+    EXPECT_STREQ(record->Text(), "shared text");
+    QZStringC::DecreaseInternalRefCount(record);
+    EXPECT_EQ(gpNonGCPoolManager->GetLiveAllocationCount(), before);
+
+    QZStringC gone("going");
+    gone.Invalidate();
+    EXPECT_FALSE(gone.IsValid());
+    EXPECT_EQ(gpNonGCPoolManager->GetLiveAllocationCount(), before);
+    gone.Validate();
+    EXPECT_TRUE(gone.IsEmpty());
+
+    // The empty record is never counted.
+    QZStringC empty;
+    empty.IncreaseInternalRefCount();
+    QZStringC::DecreaseInternalRefCount(empty.InternalData());
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST_F(Strings, ReserveMakesRoomAndKeepsTheTextWhileAnotherHandleKeepsTheOld)
+{
+    QZStringC s("abc");
+    const QZStringC other = s;
+    s.Reserve(100);
+    EXPECT_TRUE(s.IsEnoughSize(100));
+    EXPECT_EQ(Text(s), "abc");
+    EXPECT_FALSE(s.SharesRecordWith(other)) << "a shared record is not grown in place";
+    EXPECT_EQ(Text(other), "abc");
+    s += "def";
+    EXPECT_EQ(Text(s), "abcdef");
+    EXPECT_EQ(Text(other), "abc");
+    // Less room than the text has keeps the text.
+    s.Reserve(1);
+    EXPECT_EQ(Text(s), "abcdef");
+    // ReserveSize(0) cuts an unshared text to empty keeping its storage.
+    const std::uint32_t capacity = s.Capacity();
+    s.ReserveSize(0);
+    EXPECT_EQ(s.Size(), 0u);
+    EXPECT_EQ(s.Capacity(), capacity);
+}
+
 TEST_F(Strings, APoolWithoutMemoryLeavesTheTextAsItWas)
 {
     QZStringC s("kept");

@@ -93,6 +93,8 @@ bool CompileFlashManifest(const std::string& text, const std::filesystem::path& 
                 return fail(path + ": " + why);
             entries.push_back({name + ".vur", std::move(movie.image)});
             entries.push_back({name + ".const", std::move(movie.constants)});
+            if (!movie.geometry.empty())
+                entries.push_back({name + ".geo", std::move(movie.geometry)});
             continue;
         }
         else if (kind == "file" || kind == "texture")

@@ -24,7 +24,8 @@ bool MakeFlashFile(const std::vector<BigEntry>& entries, Bytes& file, std::strin
 //   geometry NAME WORDS...    a geometry file whose body is the rest of the line
 //   texture NAME PATH A B     a PNG as a '.tgq' texture with its two values
 //   movie NAME SOURCE         a movie's source (MovieAssembler.h) as NAME.vur
-//                             and NAME.const
+//                             and NAME.const, with NAME.geo when it has
+//                             triangles or textures
 // Paths are relative to `folder` and may not leave it.
 bool CompileFlashManifest(const std::string& text, const std::filesystem::path& folder, Bytes& file,
                           std::string& error);

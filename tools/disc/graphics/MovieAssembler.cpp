@@ -1,6 +1,7 @@
 #include "tools/disc/graphics/MovieAssembler.h"
 
 #include "foundation/io/ByteOrder.h"
+#include "ui/core/host/VurGeoLayout.h"
 #include "uiplayer/format/VurLayout.h"
 #include "uiplayer/format/VurMovie.h"
 
@@ -147,6 +148,9 @@ struct CharacterSource
     std::uint32_t start = 0, end = 0;
     std::vector<RunSource> runs;
     std::vector<std::vector<ControlSource>> frames;
+    // A shape's triangles; an image's texture number, -1 for none.
+    std::vector<vurgeo::Unit> units;
+    long long texture = -1;
 };
 
 struct ImportSource
@@ -182,6 +186,7 @@ private:
         return false;
     }
     bool Character(const SourceLine& line);
+    bool Unit(const SourceLine& line, CharacterSource& shape);
     bool ControlLine(const SourceLine& line, std::size_t& i, const std::vector<SourceLine>& lines);
     bool TakeStream(std::size_t& i, const std::vector<SourceLine>& lines, StreamSource& stream);
 
@@ -327,6 +332,13 @@ bool Assembler::Parse(const std::string& text)
             if (!Character(line))
                 return false;
         }
+        else if (word == "solid" || word == "textured")
+        {
+            if (!mLastCharacter || mLastCharacter->type != kCharShape)
+                return Fail(line.number, word + " follows its shape");
+            if (!Unit(line, *mLastCharacter))
+                return false;
+        }
         else if (word == "run")
         {
             if (!mLastCharacter || mLastCharacter->type != kCharStaticText)
@@ -375,11 +387,56 @@ bool Assembler::Parse(const std::string& text)
         }
         else if (!ControlLine(line, i, lines))
             return false;
-        if (word != "run" && word != "statictext")
+        if (word != "run" && word != "statictext" && word != "shape" && word != "solid" && word != "textured")
             mLastCharacter = nullptr;
     }
     if (mOpenSprite)
         return Fail(mOpenSprite->line, "the sprite is not closed with \"end\"");
+    return true;
+}
+
+// "solid 0xAARRGGBB X Y ..." or "textured CHARACTER uv L T R B X Y ...":
+// whole triangles, three (x, y) pairs each.
+bool Assembler::Unit(const SourceLine& line, CharacterSource& shape)
+{
+    const auto& t = line.tokens;
+    vurgeo::Unit unit;
+    long long n = 0;
+    std::size_t k = 2;
+    if (t[0].text == "solid")
+    {
+        if (t.size() < 2 || !Integer(t[1].text, n) || n < 0 || n > 0xFFFFFFFFll)
+            return Fail(line.number, "solid wants its colour 0xAARRGGBB");
+        unit.type = vurgeo::kUnitSolid;
+        unit.colour = static_cast<std::uint32_t>(n);
+    }
+    else
+    {
+        if (t.size() < 7 || !Integer(t[1].text, n) || n <= 0 || n > 0xFFFF || t[2].text != "uv")
+            return Fail(line.number, "textured wants its image's character and uv L T R B");
+        unit.type = vurgeo::kUnitTextured;
+        // The picture's own colours, untinted.
+        unit.colour = 0xffffffff;
+        unit.textureCharacter = static_cast<std::uint32_t>(n);
+        for (int i = 0; i < 4; ++i)
+        {
+            if (!Float(t[3 + i].text, unit.uv[i]))
+                return Fail(line.number, "textured wants its image's character and uv L T R B");
+        }
+        k = 7;
+    }
+    const std::size_t numbers = t.size() - k;
+    if (numbers == 0 || numbers % 6 != 0)
+        return Fail(line.number,
+                    "a unit's triangles are three X Y pairs each, not " + std::to_string(numbers) + " numbers");
+    for (; k < t.size(); ++k)
+    {
+        float f = 0;
+        if (!Float(t[k].text, f))
+            return Fail(line.number, "a vertex is a number, not \"" + t[k].text + "\"");
+        unit.vertices.push_back(f);
+    }
+    shape.units.push_back(std::move(unit));
     return true;
 }
 
@@ -417,7 +474,11 @@ bool Assembler::Character(const SourceLine& line)
         c.type = word == "shape" ? kCharShape : word == "image" ? kCharImage : kCharSprite;
         if (word == "shape" && t.size() > 2 && (t[2].text != "bounds" || !floats(c.bounds, 4)))
             return Fail(line.number, "shape takes bounds L T R B");
-        if (word != "shape" && t.size() > 2)
+        if (word == "image" && t.size() > 2 &&
+            (t.size() != 4 || t[2].text != "texture" || !Integer(t[3].text, c.texture) || c.texture < 0 ||
+             c.texture > 999))
+            return Fail(line.number, "image takes texture N, from 0 to 999");
+        if (word == "sprite" && t.size() > 2)
             return Fail(line.number, word + " takes only its index");
         k = t.size();
     }
@@ -1248,6 +1309,17 @@ bool Assembler::Emit(AssembledMovie& movie)
         return FailMovie("the assembled movie does not check: " + why);
     movie.image = std::move(mImage);
     movie.constants = std::move(constants);
+    movie.geometry.clear();
+    vurgeo::Geometry geometry;
+    for (const auto& [index, c] : mCharacters)
+    {
+        if (!c.units.empty())
+            geometry.characters.push_back({index, c.units});
+        if (c.texture >= 0)
+            geometry.textures.push_back({index, static_cast<std::uint32_t>(c.texture), -1});
+    }
+    if (!geometry.characters.empty() || !geometry.textures.empty())
+        movie.geometry = vurgeo::Write(geometry);
     return true;
 }
 

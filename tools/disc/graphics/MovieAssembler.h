@@ -4,7 +4,10 @@
 //   # a comment
 //   movie version 8 stage 640 480 frame 33      script version, stage, ms a frame
 //   shape 1 bounds 0 0 10 10                    characters by index (0 is the root)
-//   image 2
+//   solid 0xff336699 0 0 10 0 10 10             the last shape's triangles: three
+//                                               X Y pairs each, in one colour
+//   textured 2 uv 0 0 1 1 0 0 10 0 10 10        or from image 2's texture
+//   image 2 texture 0                           its bitmap is "000.tgq"
 //   font 3 "Demo Sans" glyphs 1 1               the glyph shapes' indices
 //   morph 4 1 1                                 start and end shapes
 //   dyntext 5 bounds 0 0 100 20 font 3 size 12 colour 0xffffff align 0
@@ -58,6 +61,9 @@ struct AssembledMovie
 {
     std::vector<std::uint8_t> image;
     std::vector<std::uint8_t> constants;
+    // The ".geo" entry of its shapes' triangles and images' textures; empty
+    // when it has neither.
+    std::vector<std::uint8_t> geometry;
 };
 
 bool AssembleMovie(const std::string& text, AssembledMovie& movie, std::string& error);

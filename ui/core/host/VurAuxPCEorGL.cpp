@@ -237,6 +237,7 @@ void FillRecord(vurhost::VurFuncs& f)
     f.bytesLoaded = NoBytes;
     f.getStageHeight = StageHeight;
     f.getStageWidth = StageWidth;
+    vurauxhost::FillDrawingSlots(f);
 }
 
 } // namespace
@@ -245,6 +246,7 @@ bool VurAuxPCEorGL_Initialize(int, int, const char*)
 {
     FillRecord(gVurFuncs);
     ClearTables();
+    vurauxhost::StartDrawing();
     gbFinishedFlashInit = false;
     gbAllowControllerReading = true;
     return VurAllocatorInitialize(65536, 16384, 65536, 16384);
@@ -254,6 +256,7 @@ void VurAuxPCEorGL_Shutdown()
 {
     VurAllocatorShutdown();
     ClearTables();
+    vurauxhost::StopDrawing();
 }
 
 UIObjectBase* VurAuxPCEorGL_SetUiObject(UIObjectBase* object)

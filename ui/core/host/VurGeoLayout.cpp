@@ -1,5 +1,6 @@
 #include "ui/core/host/VurGeoLayout.h"
 
+#include "engine/resource/EResourceFormats.h"
 #include "foundation/text/Printf.h"
 
 #include <cstring>
@@ -84,6 +85,16 @@ std::size_t Grow(std::vector<std::uint8_t>& out, std::size_t bytes)
 
 } // namespace
 
+int Geometry::FindTexture(std::uint32_t character) const
+{
+    for (std::size_t i = 0; i < textures.size(); ++i)
+    {
+        if (textures[i].character == character)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 bool Read(const std::uint8_t* data, std::size_t size, Geometry& out, std::string& why)
 {
     out = Geometry();
@@ -154,6 +165,8 @@ bool Read(const std::uint8_t* data, std::size_t size, Geometry& out, std::string
 std::vector<std::uint8_t> Write(const Geometry& geometry)
 {
     std::vector<std::uint8_t> out(kHeaderSize, 0);
+    static_assert(sizeof(EFormats::kFlashGeometrySignature) <= kCharacterCountAt);
+    std::memcpy(out.data(), EFormats::kFlashGeometrySignature, sizeof(EFormats::kFlashGeometrySignature));
     const auto characterCount = static_cast<std::uint32_t>(geometry.characters.size());
     const auto textureCount = static_cast<std::uint32_t>(geometry.textures.size());
     Put(out, kCharacterCountAt, characterCount);

@@ -33,6 +33,16 @@ constexpr std::uint32_t kUnitSolid = 1;
 constexpr std::uint32_t kUnitTextured = 4;
 constexpr std::uint32_t kUnitTexturedToo = 5;
 
+// The unit types the host draws; any other is skipped.
+constexpr bool IsTextured(std::uint32_t type)
+{
+    return type == kUnitTextured || type == kUnitTexturedToo;
+}
+constexpr bool IsDrawn(std::uint32_t type)
+{
+    return type == kUnitSolid || IsTextured(type);
+}
+
 struct Unit
 {
     std::uint32_t type = 0;
@@ -63,6 +73,9 @@ struct Geometry
 {
     std::vector<Character> characters;
     std::vector<Texture> textures;
+
+    // The texture record of a character, or -1.
+    int FindTexture(std::uint32_t character) const;
 };
 
 // The entry read into `out`; false with the reason, naming the numbers that
@@ -70,7 +83,8 @@ struct Geometry
 bool Read(const std::uint8_t* data, std::size_t size, Geometry& out, std::string& why);
 
 // The entry the reader reads back as `geometry` (textures' cache entries as
-// given), for the movie assembler and the tests.
+// given), for the movie assembler and the tests. It begins with the
+// signature by which the movie archive tells a geometry entry.
 std::vector<std::uint8_t> Write(const Geometry& geometry);
 
 } // namespace vurgeo

@@ -53,6 +53,8 @@ bool VurBuiltinObjectsInitialize()
     VurMouse::RegisterOps();
     VurStage::RegisterOps();
     VurError::RegisterOps();
+    VurDate::RegisterOps();
+    VurMovieClip::RegisterOps();
     VurStringObject::RegisterOps();
     VurArray::RegisterOps();
     VurScriptColour::RegisterOps();

@@ -92,6 +92,36 @@ private:
     VurString* mString = nullptr;
 };
 
+// A Date made by a script: the seven integers it was given in order (year,
+// month, day, hours, minutes, seconds, milliseconds), -1 for each one left
+// out. The player reads no clock: the fields are what the script said.
+class VurDate : public VurObject
+{
+public:
+    static constexpr int kType = kVurDate;
+    static constexpr int kFields = 7;
+    explicit VurDate(const std::int32_t (&fields)[kFields]);
+    static VurDate* Create(const std::int32_t (&fields)[kFields]) { return VurCreateGC<VurDate>(fields); }
+    std::int32_t Field(int i) const { return i >= 0 && i < kFields ? mFields[i] : -1; }
+
+    static void RegisterOps();
+
+private:
+    std::int32_t mFields[kFields];
+};
+
+// An object made by a script with the MovieClip constructor: no clip of the
+// display tree stands behind it.
+class VurMovieClip : public VurObject
+{
+public:
+    static constexpr int kType = kVurMovieClip;
+    VurMovieClip() : VurObject(kType, 8) {}
+    static VurMovieClip* Create() { return VurCreateGC<VurMovieClip>(); }
+
+    static void RegisterOps();
+};
+
 extern VurMathObj* gpGlobalMathObject;
 extern VurKey* gpGlobalKeyObject;
 extern VurMouse* gpGlobalMouseObject;

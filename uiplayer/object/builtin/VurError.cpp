@@ -1,5 +1,5 @@
-// Error and String objects: the two that scripts make with the constructors
-// of "error" and "string".
+// Error, String, Date and MovieClip objects: the ones that scripts make with
+// the constructors of "error", "string", "date" and "movieclip".
 #include "uiplayer/object/builtin/VurBuiltinObjects.h"
 #include "uiplayer/object/builtin/VurNativeResults.h"
 
@@ -107,5 +107,27 @@ void VurStringObject::RegisterOps()
         static_cast<VurStringObject*>(self)->setString(nullptr);
         VurDeleteGC<VurStringObject>(self);
     };
+    VurRegisterValueOps(kType, ops);
+}
+
+// ---------------------------------------------------------------------------
+
+VurDate::VurDate(const std::int32_t (&fields)[kFields]) : VurObject(kType, 8)
+{
+    for (int i = 0; i < kFields; ++i)
+        mFields[i] = fields[i];
+}
+
+void VurDate::RegisterOps()
+{
+    VurValueOps ops = ObjectOps();
+    ops.deleteThis = VurDeleteGC<VurDate>;
+    VurRegisterValueOps(kType, ops);
+}
+
+void VurMovieClip::RegisterOps()
+{
+    VurValueOps ops = ObjectOps();
+    ops.deleteThis = VurDeleteGC<VurMovieClip>;
     VurRegisterValueOps(kType, ops);
 }

@@ -75,7 +75,8 @@ struct VurInputSide
 {
     VurValueSet<VurValue*>* keyListeners = nullptr;
     VurValueSet<VurValue*>* mouseListeners = nullptr;
-    // The left (501) or right (502) stick record of a source; null for none.
-    const VurStickRecord* (*stickRecord)(int source, int code) = nullptr;
+    // The left (501) or right (502) stick record of a controller; null for
+    // none.
+    const VurStickRecord* (*stickRecord)(int controller, int code) = nullptr;
 };
 extern VurInputSide gVurInputSide;

@@ -74,9 +74,11 @@ VurValue* GetAscii(VurValue*, int)
     return VurNewInteger(code);
 }
 
+// The controller an event came from is its second word (0 to 3); the device
+// bits only tell the pointer from keys and buttons.
 VurValue* GetController(VurValue*, int)
 {
-    return VurNewInteger(gVurCurrentInput.Source() - 2);
+    return VurNewInteger(static_cast<int>(gVurCurrentInput.controller));
 }
 
 VurValue* AddListenerTo(VurValueSet<VurValue*>* set, const char* owner, int count)
@@ -135,7 +137,7 @@ VurValue* GetAnalogStickInfo(VurValue*, int)
 {
     const VurInput input = gVurCurrentInput;
     const bool none = input == gNullInput;
-    const int source = none ? 0 : input.Source();
+    const int controller = none ? 0 : static_cast<int>(input.controller);
     const int code = none ? kVurInputLeftStick : input.Code();
     // Only a stick has axes to report.
     if (code != kVurInputLeftStick && code != kVurInputRightStick)
@@ -143,8 +145,8 @@ VurValue* GetAnalogStickInfo(VurValue*, int)
     VurObject* info = VurObject::Create();
     if (!info)
         return gpUndefinedValue;
-    info->Hash().Set(QZStringC("controller"), VurNewInteger(source - 2));
-    const VurStickRecord* record = gVurInputSide.stickRecord ? gVurInputSide.stickRecord(source, code) : nullptr;
+    info->Hash().Set(QZStringC("controller"), VurNewInteger(controller));
+    const VurStickRecord* record = gVurInputSide.stickRecord ? gVurInputSide.stickRecord(controller, code) : nullptr;
     const VurStickRecord rest;
     if (!record)
         record = &rest;

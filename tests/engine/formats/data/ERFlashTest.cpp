@@ -381,6 +381,22 @@ TEST(FlashManifest, AssemblesAMovieSourceIntoItsImageAndConstants)
     const unsigned char* constants = big->GetDataSection("menu.const", &size);
     ASSERT_NE(constants, nullptr);
     EXPECT_EQ(Bytes(constants, constants + size), assembled.constants);
+    EXPECT_EQ(big->GetDataSection("menu.geo"), nullptr) << "no triangles, no geometry";
+
+    // A movie with triangles brings its geometry, which the archive finds.
+    {
+        std::ofstream(folder.Disc() / "menu" / "shapes.vas", std::ios::binary)
+            << "shape 1\nsolid 0xffffffff 0 0 1 0 1 1\n"
+            << source;
+    }
+    ASSERT_TRUE(tavsdisc::CompileFlashManifest("movie shapes menu/shapes.vas\n", folder.Disc(), file, error)) << error;
+    LoadedMovie shapes = LoadMovie(file);
+    ASSERT_TRUE(shapes.ok);
+    ASSERT_TRUE(tavsdisc::AssembleMovie("shape 1\nsolid 0xffffffff 0 0 1 0 1 1\n" + source, assembled, error)) << error;
+    const unsigned char* geometry = shapes.flash->PeekFlashBigData()->GetGeometry("shapes.geo");
+    ASSERT_NE(geometry, nullptr);
+    shapes.flash->PeekFlashBigData()->GetDataSection("shapes.geo", &size);
+    EXPECT_EQ(Bytes(geometry, geometry + size), assembled.geometry);
 
     EXPECT_FALSE(tavsdisc::CompileFlashManifest("movie menu menu/broken.vas\n", folder.Disc(), file, error));
     EXPECT_EQ(error, "line 1: menu/broken.vas: line 3: unknown instruction \"bogus\"");

@@ -59,15 +59,14 @@ protected:
     int mLanguage = 0;
 };
 
-TEST_F(TextHost, EverySlotThePlayerMustHaveIsFilledButTheDrawingAndLoadOnes)
+TEST_F(TextHost, EverySlotThePlayerMustHaveIsFilled)
 {
     std::vector<int> missing;
     for (int slot = 1; slot <= vurhost::kVurFuncsSlots; ++slot)
         if (slot != 3 && !vurhost::IsOptionalSlot(slot) && !vurhost::IsReservedSlot(slot) &&
             !vurhost::IsSlotFilled(gVurFuncs, slot))
             missing.push_back(slot);
-    // Movie loads, texts' layout and the drawing layer come with the viewer.
-    EXPECT_EQ(missing, (std::vector<int>{9, 10, 22, 23, 24, 25, 26, 28, 29, 30, 31}));
+    EXPECT_EQ(missing, std::vector<int>{});
     EXPECT_EQ(gVurFuncs.isReady(nullptr), 1);
     EXPECT_EQ(gVurFuncs.hitTest(nullptr, 1, 1, 0), 0);
     EXPECT_EQ(gVurFuncs.getStageWidth(), 640.0f);

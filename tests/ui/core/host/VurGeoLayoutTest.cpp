@@ -1,5 +1,7 @@
 #include "ui/core/host/VurGeoLayout.h"
 
+#include "tools/disc/graphics/MovieAssembler.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -116,6 +118,63 @@ TEST(GeometryEntry, ALyingCountOrOffsetIsRefusedWithItsNumbers)
         std::string why;
         EXPECT_FALSE(vurgeo::Read(bytes.data(), bytes.size(), read, why)) << row.what;
         EXPECT_NE(why.find(row.reason), std::string::npos) << row.what << ": " << why;
+    }
+}
+
+TEST(GeometryEntry, TheAssemblersShapesAndImagesAreWhatTheReaderReads)
+{
+    tavsdisc::AssembledMovie movie;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::AssembleMovie("shape 1\n"
+                                        "solid 0x80ff0000 0 0 10 0 10 10 10 10 0 10 0 0\n"
+                                        "textured 2 uv 0 0 0.5 1 0 0 4 0 4 4\n"
+                                        "image 2 texture 7\n"
+                                        "shape 3\n"
+                                        "frame\n",
+                                        movie, error))
+        << error;
+    vurgeo::Geometry read;
+    std::string why;
+    ASSERT_TRUE(vurgeo::Read(movie.geometry.data(), movie.geometry.size(), read, why)) << why;
+    ASSERT_EQ(read.characters.size(), 1u) << "a shape without triangles has no record";
+    const vurgeo::Character& shape = read.characters[0];
+    EXPECT_EQ(shape.id, 1u);
+    ASSERT_EQ(shape.units.size(), 2u);
+    EXPECT_EQ(shape.units[0].type, vurgeo::kUnitSolid);
+    EXPECT_EQ(shape.units[0].colour, 0x80ff0000u);
+    EXPECT_EQ(shape.units[0].TriangleCount(), 2);
+    EXPECT_EQ(shape.units[1].type, vurgeo::kUnitTextured);
+    EXPECT_EQ(shape.units[1].textureCharacter, 2u);
+    EXPECT_EQ(shape.units[1].colour, 0xffffffffu) << "a picture is drawn untinted";
+    EXPECT_EQ(shape.units[1].uv[2], 0.5f);
+    ASSERT_EQ(read.textures.size(), 1u);
+    EXPECT_EQ(read.textures[0].character, 2u);
+    EXPECT_EQ(read.textures[0].index, 7u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(movie.geometry.data())), "Vur PCGL geometry file\x1A")
+        << "the archive knows a geometry entry by its signature";
+
+    ASSERT_TRUE(tavsdisc::AssembleMovie("shape 1\nframe\n", movie, error)) << error;
+    EXPECT_TRUE(movie.geometry.empty()) << "no triangles and no pictures, no entry";
+
+    struct Row
+    {
+        const char* source;
+        const char* error;
+    };
+    for (const Row& row : {
+             Row{"solid 0xff000000 0 0 1 0 1 1\n", "line 1: solid follows its shape"},
+             Row{"shape 1\nsolid red 0 0 1 0 1 1\n", "line 2: solid wants its colour 0xAARRGGBB"},
+             Row{"shape 1\nsolid 0xff000000 0 0 1 0 1\n",
+                 "line 2: a unit's triangles are three X Y pairs each, not 5 numbers"},
+             Row{"shape 1\nsolid 0xff000000\n", "line 2: a unit's triangles are three X Y pairs each, not 0 numbers"},
+             Row{"shape 1\ntextured 2 0 0 1 1 0 0 1 0 1 1\n",
+                 "line 2: textured wants its image's character and uv L T R B"},
+             Row{"shape 1\nsolid 0xff000000 0 0 1 0 1 x\n", "line 2: a vertex is a number, not \"x\""},
+             Row{"image 2 texture 1000\n", "line 1: image takes texture N, from 0 to 999"},
+         })
+    {
+        EXPECT_FALSE(tavsdisc::AssembleMovie(std::string(row.source) + "frame\n", movie, error)) << row.source;
+        EXPECT_EQ(error, row.error) << row.source;
     }
 }
 

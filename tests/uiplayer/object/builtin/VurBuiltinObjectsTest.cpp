@@ -153,21 +153,27 @@ TEST_F(BuiltinObjects, KeyReadsTheEventBeingDispatched)
         int code;
         const char* getCode;
         const char* getAscii;
-        const char* getController;
     } kCases[] = {
-        {0, 'a', "i:65", "i:97", "i:-2"},                                  // a key: upper-cased, ascii raw
-        {3, 14, "i:38", "i:38", "i:1"},                                    // button 14 is the up key
-        {0, 14, "i:38", "i:14", "i:-2"},                                   // a keyboard's 14 is no button
-        {3, 7, "i:-1", "i:-1", "i:1"},                                     // a button without a key
-        {3, 501, "i:501", "i:501", "i:1"}, {2, -5, "i:-5", "i:-5", "i:0"}, // below the table: as it is
+        {0, 'a', "i:65", "i:97"},                            // a key: upper-cased, ascii raw
+        {3, 14, "i:38", "i:38"},                             // button 14 is the up key
+        {0, 14, "i:38", "i:14"},                             // a keyboard's 14 is no button
+        {3, 7, "i:-1", "i:-1"},                              // a button without a key
+        {3, 501, "i:501", "i:501"}, {2, -5, "i:-5", "i:-5"}, // below the table: as it is
     };
     for (const auto& c : kCases)
     {
         gVurCurrentInput = VurInput::Make(c.source, 1, c.code);
         EXPECT_EQ(Shown(Call(gpGlobalKeyObject, "getCode")), c.getCode) << c.code;
         EXPECT_EQ(Shown(Call(gpGlobalKeyObject, "getAscii")), c.getAscii) << c.code;
-        EXPECT_EQ(Shown(Call(gpGlobalKeyObject, "getController")), c.getController) << c.code;
     }
+    // The controller is the event's own word, not its device.
+    for (std::uint32_t controller : {0u, 3u})
+    {
+        gVurCurrentInput = VurInput::Make(2, 0, 300, controller);
+        EXPECT_EQ(Shown(Call(gpGlobalKeyObject, "getController")), "i:" + std::to_string(controller));
+    }
+    gVurCurrentInput = gNullInput;
+    EXPECT_EQ(Shown(Call(gpGlobalKeyObject, "getController")), "i:0") << "no event";
 
     gVurCurrentInput = VurInput::Make(0, 1, 'a');
     EXPECT_EQ(Shown(Call(gpGlobalKeyObject, "isDown", {I(65)})), "b:true");
@@ -278,9 +284,10 @@ TEST_F(BuiltinObjects, AnalogStickInfoOfTheEventsStick)
         const char* x;
         const char* y;
     } kCases[] = {
-        {gNullInput, "i:-2", "f:0", "f:-0.500000"}, // no event: source 0's left stick
-        {VurInput::Make(3, 0, kVurInputLeftStick), "i:1", "f:0.750000", "f:-0.500000"},
-        {VurInput::Make(3, 0, kVurInputRightStick), "i:1", "f:0.750000", "f:3"},
+        {gNullInput, "i:0", "f:0", "f:-0.500000"}, // no event: controller 0's left stick
+        {VurInput::Make(3, 0, kVurInputLeftStick, 3), "i:3", "f:0.750000", "f:-0.500000"},
+        {VurInput::Make(3, 0, kVurInputRightStick, 3), "i:3", "f:0.750000", "f:3"},
+        {VurInput::Make(5, 0, kVurInputLeftStick, 1), "i:1", "f:0.250000", "f:-0.500000"}, // the device picks nothing
     };
     for (const auto& c : kCases)
     {
