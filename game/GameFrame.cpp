@@ -99,7 +99,7 @@ void Draw(ERC* rc, E3DWindow& window)
     GamePlayer::DrawDirector(rc);
 }
 
-void DrawFrame()
+void DrawFrame(const std::function<void(ERC*)>& draw)
 {
     E3DWindow* window = GetViewWindow();
     if (!GameHouse::GetLevel() || !window || !_pGfx)
@@ -109,7 +109,7 @@ void DrawFrame()
         return;
     rc->ZTest(true, 2, 0, 0);
     rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
-    Draw(rc, *window);
+    draw(rc);
     if (EDL* list = _pGfx->Close(rc))
         _pGfx->Execute(list, true);
     NoteSight();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,10 @@ void Draw(ERC* rc, E3DWindow& window);
 // house is shown.
 E3DWindow* GetViewWindow();
 
-// One frame drawn through the camera into the engine's frame; then notes
-// whether the walls hid the selected tav in it.
-void DrawFrame();
+// One frame drawn by `draw` (live mode's draw) into the engine's frame;
+// then notes whether the walls hid the selected tav in it. Nothing without
+// a lot and a camera.
+void DrawFrame(const std::function<void(ERC*)>& draw);
 
 // Whether the player camera sees the selected tav past the displayed lot's
 // walls as they stand now: hidden when standing walls cross the lines from

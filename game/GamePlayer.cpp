@@ -331,12 +331,35 @@ void Enter(int familyNumber)
 
 void Frame(float seconds)
 {
+    UpdateCameraManager(seconds);
+    UpdateDirector(seconds);
+}
+
+void UpdateDirector(float seconds)
+{
+    if (!gEntered)
+        return;
+    gServices.frameTime = seconds;
+    if (CameraDirector* director = Director())
+        director->Update();
+}
+
+void UpdateCameraManager(float seconds)
+{
     if (!gEntered)
         return;
     gServices.frameTime = seconds;
     CameraManager::GetSingleton()->Update();
-    if (CameraDirector* director = Director())
-        director->Update();
+}
+
+void InstallCamera()
+{
+    if (!gEntered)
+        return;
+    _globals.SetCam(gPlayer.GetCamera());
+    CameraManager* cameras = CameraManager::GetSingleton();
+    cameras->SetCamera(gPlayer.GetCamera());
+    cameras->SetDirector(Director());
 }
 
 void Leave()

@@ -25,6 +25,14 @@ void InstallVehicleServices();
 // The camera manager's step of a live-mode frame of `seconds`, after the
 // simulation: the player's camera, then the director.
 void Frame(float seconds);
+// The same two steps apart, as live mode runs them: the director after the
+// simulator, the camera manager last of the frame.
+void UpdateDirector(float seconds);
+void UpdateCameraManager(float seconds);
+// The entered house's camera becomes the globals' and the camera manager's
+// first camera again, and the director theirs; nothing before the house is
+// entered.
+void InstallCamera();
 void Leave();
 
 // The globals' scripted camera director (made by their defaults) becomes the

@@ -10,6 +10,7 @@
 #include "game/GameAudio.h"
 #include "game/GameFrame.h"
 #include "game/GameHouse.h"
+#include "game/GameLivePresentation.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
 #include "game/flow/BG.h"
@@ -21,6 +22,8 @@
 #include "game/save/OptionsRecon.h"
 #include "game/save/TavsMemCardWrap.h"
 #include "game/standins/WishesStandIns.h"
+#include "game/states/level/EGameStateMan.h"
+#include "game/states/level/ELiveMode.h"
 #include "level/resource/ERLevel.h"
 #include "level/weather/WeatherManager.h"
 #include "platform/os/OS.h"
@@ -65,6 +68,22 @@ std::string gNghName = HeadlessRun::kDefaultNghName;
 
 float gClockNow = 0.0f;
 
+// The displayed lot as the run's live mode moves it: a shot the trees took
+// in the frame's ticks is noted before the director moves it on.
+class RunPresentation : public GameLivePresentation
+{
+public:
+    explicit RunPresentation(EventNotes& notes) : mNotes(notes) {}
+    void UpdateDirector(float dt) override
+    {
+        mNotes.NoteCamera();
+        GameLivePresentation::UpdateDirector(dt);
+    }
+
+private:
+    EventNotes& mNotes;
+};
+
 } // namespace
 
 HeadlessRun::HeadlessRun(const HeadlessRunOptions& options, Output output, Output errors)
@@ -74,6 +93,8 @@ HeadlessRun::HeadlessRun(const HeadlessRunOptions& options, Output output, Outpu
     // run does what a traced one does.
     SetOutputs(options.trace ? output : nullptr, output, errors);
 }
+
+HeadlessRun::~HeadlessRun() = default;
 
 float HeadlessRun::VirtualClock()
 {
@@ -304,7 +325,7 @@ bool HeadlessRun::Step()
     case 3:
         if (!RunTick())
             return true;
-        GameFrame::DrawFrame();
+        DrawFrame();
         return false;
     default:
         return true;
@@ -403,6 +424,7 @@ bool HeadlessRun::RunStart()
     mFrameClock = 0.0f;
     GameAudio::SetClock(&mFrameClock);
     EnterLiveMode(mOptions.seed);
+    StartLiveMode();
     mNotes.NoteWeather();
 
     GatherPersonsInTheHouse(mPersons);
@@ -423,6 +445,24 @@ bool HeadlessRun::RunStart()
     mFrameClock = 0.0f;
     GamePlayer::SetDirectorClock(&mFrameClock);
     return true;
+}
+
+void HeadlessRun::StartLiveMode()
+{
+    mpPresentation = std::make_unique<RunPresentation>(mNotes);
+    mpModes = std::make_unique<EGameStateMan>();
+    mpLive = new ELiveMode(mpPresentation.get());
+    mpModes->AddState(mpLive);
+    mpModes->AddState(new DummyMode);
+    mpModes->SetState(kGameStateLive);
+    // The house was entered on the run's own road already.
+    mpLive->SetInitialized(true);
+    mpLive->SetCameraLocked(false);
+}
+
+void HeadlessRun::DrawFrame()
+{
+    GameFrame::DrawFrame([this](ERC* rc) { mpModes->Draw(rc); });
 }
 
 bool HeadlessRun::RunTick()
@@ -459,13 +499,11 @@ bool HeadlessRun::RunTick()
     // and when nothing drew since, the generator is left as it stands.
     SeedCRand(simulator->GetRandomSeed());
     Appearance::SeedLooksRand(simulator->GetRandomSeed());
-    simulator->Simulate();
-    // A shot the trees just took, before the frame moves it on.
-    mNotes.NoteCamera();
-    // The display house's frame: cars, trips and the street traffic,
-    // then the camera and the director's shot.
+    // Live mode's frame: the display house's cars, trips and street
+    // traffic, the ticks, the director's shot, the sprites, the player's
+    // hands and last the camera.
     mFrameClock += _dt;
-    GameFrame::Update(_dt);
+    mpModes->Update();
     GameAudio::Frame();
     // What the frame's streaming asked for is built and switched in.
     if (ETavsApp* frameApp = ETavsApp::Get())

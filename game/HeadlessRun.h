@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ struct HeadlessRunOptions
 };
 
 class cXPerson;
+class EGameStateMan;
+class ELiveMode;
+class LiveModePresentation;
 
 class HeadlessRun
 {
@@ -76,6 +80,7 @@ public:
 
     // `errors` takes the lines that say why the run failed.
     HeadlessRun(const HeadlessRunOptions& options, Output output, Output errors);
+    ~HeadlessRun();
 
     // One frame of the application thread: the first queues the load on the
     // background thread, later ones wait for it, and the frame after it runs
@@ -113,6 +118,10 @@ private:
     bool RunStart();
     bool RunTick();
     void RunEnd();
+    // Live mode takes over the entered house, started and its camera free.
+    void StartLiveMode();
+    // A live run's frame drawn through live mode.
+    void DrawFrame();
     // The tick's picture, when one is due.
     void DrawScreen(int from, int tick);
     // The person the options name becomes the selected one; false, saying
@@ -156,6 +165,12 @@ private:
     int mPictures = 0;
     std::string mFirstPicture;
     std::string mLastPicture;
+
+    // Live mode runs each frame of the house: the game's modes hold it
+    // beside the dummy mode, over the displayed lot.
+    std::unique_ptr<LiveModePresentation> mpPresentation;
+    std::unique_ptr<EGameStateMan> mpModes;
+    ELiveMode* mpLive = nullptr;
 
     TraceReport mTrace;
     EventNotes mNotes;

@@ -781,13 +781,13 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 22's week shows every kind of action this test looks for.
+    // draws. Seed 41's week shows every kind of action this test looks for.
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
-    // (of seeds 1 to 30, since the selected tav is under the player's
-    // control, only 22 hires anyone in a week).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "22", "--report-every", "0", "--save"});
+    // (of seeds 1 to 41, since live mode runs the house's frame before the
+    // ticks, only 41 hires anyone in a week).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "41", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -1151,9 +1151,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "3EFC6AEC"},
-        {"2", "F34685A6"},
-        {"3", "5C91F9FD"},
+        {"1", "C469FAB1"},
+        {"2", "194D5562"},
+        {"3", "3811119D"},
     };
     for (const auto& day : kDays)
     {
@@ -1932,13 +1932,16 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // rainy and the distant objects (the town hall, the hotel and the figure)
 // take their rainy animations. The same seed plays the same day. (The
 // weather draws from the game's one generator, so which morning turns
-// rainy follows all else the day draws.)
+// rainy follows all else the day draws.) The house's frame, and with it the
+// weather, runs before the frame's tick: the morning's weather is taken in
+// the frame after the day's last tick, which the run plays too.
 TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
     // Seed 2's day brings the rainy morning with the house furnished as the
-    // demo has it (of seeds 1 to 12, only 2, 5, 8 and 10 do).
+    // demo has it.
     const std::string kRainySeed = "2";
-    const Outcome played = Play({"--seed", kRainySeed, "--report-every", "0"});
+    const std::string kDayAndAFrame = "43201";
+    const Outcome played = Play({"--seed", kRainySeed, "--ticks", kDayAndAFrame, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     const std::size_t made = played.out.find("simulate: 01-01 18:00 rain effect made");
     const std::size_t removed = played.out.find(" rain effect removed", made == std::string::npos ? 0 : made);
@@ -1952,7 +1955,7 @@ TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTh
         << played.out;
     fs::remove_all(mDir / "nand");
     fs::create_directories(mDir / "nand");
-    const Outcome again = Play({"--seed", kRainySeed, "--report-every", "0"});
+    const Outcome again = Play({"--seed", kRainySeed, "--ticks", kDayAndAFrame, "--report-every", "0"});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_FALSE(Checksum(played.out).empty());
     EXPECT_EQ(Checksum(again.out), Checksum(played.out));
@@ -1964,10 +1967,10 @@ TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTh
 // records. (A seed's run is pinned by the demo day's checksums: a second
 // week here would cost the shard its time.) The weather draws its states
 // from the game's one generator, so which come in a week follows all else
-// the week draws; seed 1's week brings all three, seed 3's no rainy one.
+// the week draws; seed 2's week brings all three, seed 3's no stormy one.
 TEST_F(HeadlessGame, AWeekOfWeather)
 {
-    const Outcome played = Play({"--ticks", "302400", "--seed", "1", "--report-every", "0", "--save"});
+    const Outcome played = Play({"--ticks", "302400", "--seed", "2", "--report-every", "0", "--save"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     std::set<std::string> states;
     int steps = 0;
@@ -3222,14 +3225,14 @@ TEST_F(HeadlessGame, EldersComeBackAsEldersAfterTheirBirthday)
 // the player promises them as they come, the day's snacks and reading fulfil
 // some (their points, moodlet and sting), a save keeps the promises, and
 // without it none is promised. The further level is one of logic, offered
-// once the book has taught the first: a book teaches slowly, and seed 1's
-// day and a half leaves Ivy the reading time to reach it (seed 3's does not).
+// once the book has taught the first: a book teaches slowly, and seed 3's
+// day and a half leaves Ivy the reading time to reach it (seed 1's does not).
 TEST_F(HeadlessGame, TheSelectedTavPromisesItsOfferedWishesAndASaveKeepsThem)
 {
     static const std::regex kWishes(R"(simulate: wishes of (\S+) offered (\S+) promised (\S+) fulfilled (\S+))");
     static const std::regex kHeld(
         R"(simulate: wishes of (\S+) hold offered (\d+) promised (\d+) done (\d+), lifetime happiness (\d+))");
-    const Outcome promised = Play({"--promise", "--seed", "1", "--ticks", "64800", "--report-every", "0", "--save"});
+    const Outcome promised = Play({"--promise", "--seed", "3", "--ticks", "64800", "--report-every", "0", "--save"});
     ASSERT_EQ(promised.status, 0) << promised.out << promised.err;
     std::smatch wishes;
     ASSERT_TRUE(std::regex_search(promised.out, wishes, kWishes)) << promised.out;
@@ -3350,14 +3353,14 @@ TEST_F(HeadlessGame, AWorkerGoesInOnlyAtTheBuildingOfItsCareer)
 // A tav who lives in town and is away from its lot when it should be home
 // is drawn home by the invitation marker made at its lot's entrance, whose
 // one entry walks it there along the town's ways (the works' lane on to the
-// park, the lanes to every lot). Seed 5's story moves two households onto
+// park, the lanes to every lot). Seed 3's story moves two households onto
 // free lots in the first hours of the second day while their tavs are out:
 // they take the marker's way home in the hours a tav should be home, some
 // reach their lot, and nobody who lives out of town sets off. (An evening's
 // guest takes the same way over to the played house.)
 TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
 {
-    const Outcome played = Play({"--days", "2", "--seed", "5", "--promise", "--report-every", "1"});
+    const Outcome played = Play({"--days", "2", "--seed", "3", "--promise", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.err.find("tree error"), std::string::npos) << played.err;
     const WeekSummary summary = Summarise(played.out);

@@ -1,0 +1,20 @@
+// Live mode's view of the game's displayed lot: the house and what floats
+// over it move on through GameHouse and GameOverhead, the director and the
+// player camera through GamePlayer, and the lot draws through GameFrame with
+// the player camera's window.
+#pragma once
+
+#include "game/states/level/ELiveMode.h"
+
+class GameLivePresentation : public LiveModePresentation
+{
+public:
+    void InstallCamera() override;
+    void UpdateHouse(float dt) override;
+    void UpdateDirector(float dt) override;
+    void UpdateRoomsAndSprites(float dt) override;
+    bool UpdateCameras(float dt) override;
+    void CenterOnSelectedTav() override;
+    void DrawMain(ERC* rc) override;
+    void TakeSunColour() override;
+};

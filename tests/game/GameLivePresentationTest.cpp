@@ -1,0 +1,83 @@
+// Live mode's view of the game's displayed lot: before a house is entered
+// it moves nothing; once entered, the house's camera is put back as the
+// game's each frame, and the director's and the cameras' steps run apart.
+#include "game/GameLivePresentation.h"
+#include "game/GamePlayer.h"
+#include "game/globals/EGlobal.h"
+#include "presentation/camera/CameraDirector.h"
+#include "presentation/camera/ETavsCam.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr float kFrame = 0.033f;
+
+class GameLivePresentationTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        _globals.SetDefaults();
+        GamePlayer::InstallDirector();
+    }
+    void TearDown() override
+    {
+        GamePlayer::Leave();
+        GamePlayer::RemoveDirector();
+        _globals.Reset();
+    }
+
+    GameLivePresentation presentation;
+};
+
+TEST_F(GameLivePresentationTest, BeforeTheHouseIsEnteredNoCameraIsInstalledOrMoved)
+{
+    presentation.InstallCamera();
+    EXPECT_EQ(_globals.GetCam(), nullptr);
+    EXPECT_FALSE(presentation.UpdateCameras(kFrame));
+    presentation.UpdateDirector(kFrame);
+    presentation.CenterOnSelectedTav();
+    presentation.DrawMain(nullptr);
+}
+
+TEST_F(GameLivePresentationTest, TheEnteredHousesCameraIsTheGamesAgainEachFrame)
+{
+    GamePlayer::Enter(1);
+    ETavsCam* camera = _globals.GetCam();
+    ASSERT_NE(camera, nullptr);
+    // A scripted view took the camera away for a while.
+    _globals.SetCam(nullptr);
+    CameraManager::GetSingleton()->SetCamera(nullptr);
+    CameraManager::GetSingleton()->SetDirector(nullptr);
+    presentation.InstallCamera();
+    EXPECT_EQ(_globals.GetCam(), camera);
+    EXPECT_EQ(CameraManager::GetSingleton()->GetCamera(), camera);
+    EXPECT_EQ(CameraManager::GetSingleton()->GetDirector(), _globals.GetCameraDirector());
+}
+
+TEST_F(GameLivePresentationTest, TheDirectorsStepMovesTheShotAndTheCamerasStepTheCamera)
+{
+    GamePlayer::Enter(1);
+    ETavsCam* camera = _globals.GetCam();
+    CameraDirector* director = _globals.GetCameraDirector();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(director, nullptr);
+    // The fly-in ends (nobody selected) only at the cameras' step.
+    ASSERT_TRUE(camera->IsInInitStartupCam());
+    presentation.UpdateDirector(kFrame);
+    EXPECT_EQ(camera->GetMode(), ETavsCam::TavSwitch);
+    presentation.UpdateCameras(kFrame);
+    EXPECT_EQ(camera->GetMode(), ETavsCam::DirectControl);
+
+    // A shot the trees took waits for the director's step.
+    director->RegisterCurrentCamera(camera, false);
+    director->SetCameraInterp(nullptr, 0.0f, ICameraDirector::CamDirInterpBySpeed);
+    presentation.UpdateCameras(kFrame);
+    EXPECT_EQ(director->GetState(), ICameraDirector::kEasingToShot);
+    presentation.UpdateDirector(kFrame);
+    EXPECT_EQ(director->GetState(), ICameraDirector::kLocked);
+}
+
+} // namespace
