@@ -9,15 +9,25 @@
 
 EVec3 Player::s_interactorColor(1.0f, 1.0f, 3.0f);
 
+namespace
+{
+FlashPiMenu* (*sPieMenuMaker)() = nullptr;
+} // namespace
+
+void Player::SetPieMenuMaker(FlashPiMenu* (*make)())
+{
+    sPieMenuMaker = make;
+}
+
 Player::Player() = default;
 
 Player::~Player() = default;
 
 void Player::Reset(int)
 {
-    if (!m_pieMenu)
+    if (!m_pieMenu && sPieMenuMaker)
     {
-        m_pieMenu = std::make_unique<FlashPiMenu>();
+        m_pieMenu = sPieMenuMaker();
         ++m_pieMenusMade;
     }
     if (!m_camera)

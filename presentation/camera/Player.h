@@ -3,10 +3,3 @@
 #pragma once
 
 #include "simulation/town/services/Player.h"
-
-// The pie-menu builder; the menus it builds come with the user interface.
-class FlashPiMenu
-{
-public:
-    virtual ~FlashPiMenu() = default;
-};

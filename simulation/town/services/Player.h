@@ -34,7 +34,10 @@ public:
     // selected or no town is loaded.
     static Neighbor* GetSelectedNeighbor();
 
-    FlashPiMenu* GetPieMenu() const { return m_pieMenu.get(); }
+    // The builder lives with the user interface, above this layer: the UI
+    // tells the players how to get it. Without it a player has none.
+    static void SetPieMenuMaker(FlashPiMenu* (*make)());
+    FlashPiMenu* GetPieMenu() const { return m_pieMenu; }
     ETavsCam* GetCamera() const { return m_camera.get(); }
     Neighbor* GetStoredPrimaryNeighbor() const { return m_primaryNeighbor; }
     // How many builders and cameras this player has made.
@@ -43,7 +46,7 @@ public:
 
 private:
     Neighbor* m_primaryNeighbor = nullptr;
-    std::unique_ptr<FlashPiMenu> m_pieMenu;
+    FlashPiMenu* m_pieMenu = nullptr;
     std::unique_ptr<ETavsCam> m_camera;
     int m_pieMenusMade = 0;
     int m_camerasMade = 0;

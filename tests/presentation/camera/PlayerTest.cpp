@@ -14,6 +14,13 @@
 namespace
 {
 
+// The builder is the UI's; the player only holds what the maker gives.
+int sBuilder = 0;
+FlashPiMenu* MakeBuilder()
+{
+    return reinterpret_cast<FlashPiMenu*>(&sBuilder);
+}
+
 class PlayerTest : public testing::Test
 {
 protected:
@@ -22,12 +29,14 @@ protected:
         SetNeighborhood(&town);
         mSlots = NghResFile::s_nNumTavsPerFamily;
         NghResFile::s_nNumTavsPerFamily = 4;
+        Player::SetPieMenuMaker(MakeBuilder);
     }
     ~PlayerTest() override
     {
         SetNeighborhood(nullptr);
         NghResFile::s_nNumTavsPerFamily = mSlots;
         GetCameraServices().SetCurrentFamilyNumber(0);
+        Player::SetPieMenuMaker(nullptr);
     }
 
     CompiledCatalog catalog{"", R"(,
@@ -66,7 +75,7 @@ TEST_F(PlayerTest, ResetTwiceMakesOnceAndInitialisesTwice)
     player.Reset(0);
     ETavsCam* camera = player.GetCamera();
     ASSERT_NE(camera, nullptr);
-    ASSERT_NE(player.GetPieMenu(), nullptr);
+    EXPECT_EQ(player.GetPieMenu(), MakeBuilder());
     camera->SetMode(ETavsCam::Blueprint);
     player.Reset(0);
     EXPECT_EQ(player.GetCamera(), camera);

@@ -2,6 +2,7 @@
 
 #include "game/ETavsApp.h"
 #include "game/globals/EGlobal.h"
+#include "simulation/town/services/Player.h"
 #include "ui/core/audio/UIAMBIENT.h"
 #include "ui/core/audio/UIAUDIO.h"
 #include "ui/core/base/CURTarget.h"
@@ -12,6 +13,7 @@
 
 void InstallUIServiceHooks()
 {
+    Player::SetPieMenuMaker([] { return &FlashPiMenu::Instance(); });
     EGlobal::UIServiceHooks hooks;
     hooks.systemLoad = [] {
         // Before the host makes the first screen.

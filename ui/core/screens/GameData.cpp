@@ -24,6 +24,7 @@
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "ui/core/base/UIObjectBase.h"
+#include "ui/core/menus/FlashPiMenu.h"
 #include "ui/core/text/UIDB.h"
 
 namespace
@@ -70,6 +71,11 @@ int GameData::s_iWorstIterationStageEnd = -1;
 float GameData::s_fStageDelta[GameData::kMaxStages] = {};
 float GameData::s_fStageDeltaRecip[GameData::kMaxStages] = {};
 float GameData::s_fStageDeltaActual[GameData::kMaxStages] = {};
+
+FlashPiMenu* GameData::GetPlayerPiMenu()
+{
+    return &FlashPiMenu::Instance();
+}
 
 GameData::GameData() = default;
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class EFamilyConstructData;
+class FlashPiMenu;
 class EGameStateMan;
 class ELiveMode;
 class ERC;
@@ -71,6 +72,8 @@ public:
     void SetInGameTarget(InGameTarget* target) { mpInGame = target; }
     M2MTarget* GetM2MTarget() const { return mpM2M; }
     void SetM2MTarget(M2MTarget* target) { mpM2M = target; }
+    // The pie-menu builder of the player's pointed objects: there is one.
+    static FlashPiMenu* GetPlayerPiMenu();
     QZLTarget* GetLogoTarget() const { return mpLogo; }
     void SetLogoTarget(QZLTarget* target) { mpLogo = target; }
     EFamilyConstructData* GetFamilyConstructData() const { return mpConstructData; }

@@ -8,6 +8,7 @@
 #include "platform/dvd/DVD.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "ui/core/menus/FlashPiMenu.h"
 #include "ui/core/text/UIDB.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,11 @@ struct HeldStore
     }
     bool wasThere;
 };
+
+TEST(GameData, ThePlayersPieMenuIsTheOneBuilder)
+{
+    EXPECT_EQ(GameData::GetPlayerPiMenu(), &FlashPiMenu::Instance());
+}
 
 TEST(GameData, OnlyPlayersZeroAndOneBuildAndTheChangeAnswersTheOneBefore)
 {
