@@ -70,6 +70,10 @@ constexpr int kRoadLogoMovie = 138;
 constexpr int kRoadStartScreen = 187;
 constexpr int kRoadInLevel = 433;
 constexpr int kRoadLiveMode = 440;
+// Live mode once the start-up camera has come down into the house: the
+// living room, its armchairs and sofa, and the selected tav under its
+// plumb beside the other two.
+constexpr int kRoadInTheHouse = kRoadLiveMode + 260;
 
 // The road's script with `more` (lines of later frames) after it, written
 // into `dir`.
@@ -310,8 +314,9 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
 // a new game (state 18 on a fresh flash folder), then into the level, where
 // live mode plays once the loading screen is gone. States 3, 5 and 6 are
 // left in their first update, so no frame ends in them. The warning, the
-// start screen and the menu match their goldens, and a second run takes the
-// same road frame for frame, drawn or not.
+// start screen, the menu and a frame of live mode in the demo house match
+// their goldens, and a second run takes the same road frame for frame,
+// drawn or not.
 TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-road-" + std::to_string(getpid()));
@@ -330,7 +335,7 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
                                          TAVS_ROAD_SCRIPT,
                                          "--fast",
                                          "--frames",
-                                         std::to_string(kRoadLiveMode + 30),
+                                         std::to_string(kRoadInTheHouse + 10),
                                          "--audio",
                                          "none"};
         if (drawn)
@@ -369,10 +374,11 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
     }
     // The warning's first page, the start screen with its press-start line
     // (up from its first 5 s, 155 frames, for 13 frames at a time), and the
-    // main menu's screen.
+    // main menu's screen and the demo house in live mode.
     const std::pair<int, const char*> screens[] = {{40, "road-health-warning.png"},
                                                    {kRoadStartScreen + 163, "road-start-screen.png"},
-                                                   {410, "road-main-menu.png"}};
+                                                   {410, "road-main-menu.png"},
+                                                   {kRoadInTheHouse, "road-live-house.png"}};
     for (const auto& [frame, golden] : screens)
     {
         char name[32];
