@@ -12,10 +12,12 @@
 #include "tools/disc/graphics/FlashWriter.h"
 #include "tools/disc/graphics/MovieAssembler.h"
 #include "ui/core/base/UIFrameTables.h"
+#include "ui/core/base/UIRouter.h"
 #include "ui/core/host/VurAuxDraw.h"
 #include "ui/core/host/VurAuxLayers.h"
 #include "ui/core/host/VurAuxLoads.h"
 #include "ui/core/host/VurAuxPCEorGL.h"
+#include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/util/CDirtyXml.h"
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/object/builtin/VurInput.h"
@@ -53,11 +55,11 @@ tavsdisc::Bytes ArchiveOf(const std::string& name, const std::string& source)
     return file;
 }
 
-// The shell as the disc has it, compiled from the content's manifest.
-tavsdisc::Bytes ShellArchive()
+// A movie as the disc has it, compiled from the content's manifest.
+tavsdisc::Bytes ContentArchive(const char* name)
 {
     const std::filesystem::path folder = std::filesystem::path(TAVS_CONTENT_DIR) / "flashes";
-    std::ifstream in(folder / "qlm7_root.flash");
+    std::ifstream in(folder / (std::string(name) + ".flash"));
     std::stringstream text;
     text << in.rdbuf();
     tavsdisc::Bytes file;
@@ -96,9 +98,10 @@ protected:
     {
         ResourceDisc::SetUp();
         StartOn(tavsdisc::Disc{
-            {tavsdisc::Folder{"flashes",
-                              {Flash("qlm7_root", ShellArchive()), Flash("silent", ArchiveOf("silent", kSilentMovie)),
-                               Flash("cutgeo", CutGeometryArchive())}}},
+            {tavsdisc::Folder{
+                "flashes",
+                {Flash("qlm7_root", ContentArchive("qlm7_root")), Flash("qlm7_screen", ContentArchive("qlm7_screen")),
+                 Flash("silent", ArchiveOf("silent", kSilentMovie)), Flash("cutgeo", CutGeometryArchive())}}},
             {}});
         Start(_flashman, "flashes");
         mSavedFuncs = gVurFuncs;
@@ -597,6 +600,147 @@ TEST_F(Viewer, ALoadThatCannotBeQueuedFailsAndHoldsNoSlot)
     EXPECT_EQ(free.size(), static_cast<std::size_t>(VurAuxLayers::kSlots));
     for (VurAuxLayerInfo* slot : free)
         VurAuxPCEorGL_FreeAnimation(slot);
+}
+
+// A screen object as the game's screens are: its movie's ready report gives
+// it the focus.
+class ReadyScreen : public UIObjectBase
+{
+public:
+    ReadyScreen(int id, const char* word) : mId(id), mReady(std::string("qlm7_") + word + "_ready")
+    {
+        BindCallbacks();
+        SetName(word);
+        UIObjectBaseInit();
+        InstallSetVariableCommand(mReady.c_str());
+    }
+    ~ReadyScreen() override { UIObjectBaseClean(); }
+    void SetVariable(const char* name, const char* value) override
+    {
+        if (name && mReady == name && value)
+        {
+            ++reports;
+            SetFlashReady(mId);
+        }
+    }
+    int reports = 0;
+
+private:
+    int mId;
+    std::string mReady;
+};
+
+// The screen manager on the real host: the shell's cmdProc loads the
+// stand-in sub-screen into a slot for each screen and asks it to go.
+class ShellScreens : public Viewer
+{
+protected:
+    void SetUp() override
+    {
+        Viewer::SetUp();
+        mSavedLinks = GetUIScreenLinks();
+        SetUIScreenLinks(&links);
+        // The movies' variables reach the screens through the router.
+        viewer->Init(&router);
+        VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
+        ASSERT_TRUE(viewer->Load("qlm7_root", true));
+        gTold.clear();
+    }
+    void TearDown() override
+    {
+        SetUIScreenLinks(mSavedLinks);
+        Viewer::TearDown();
+    }
+    // Frames of the game enough for the movies' loads to be asked for,
+    // read and handed over, and for the movies' next frames.
+    void Frames()
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            _resLoader.FlushCommandQueue();
+            viewer->UpdateAll();
+        }
+    }
+    // The commands the root's cmdProc was given since the last look.
+    std::vector<std::string> Commands()
+    {
+        std::vector<std::string> out;
+        const std::string head = "call cmdProc(";
+        for (const std::string& line : gTold)
+        {
+            if (line.rfind(head, 0) != 0)
+                continue;
+            std::string call = line.substr(head.size(), line.rfind(')') - head.size());
+            call.erase(std::remove(call.begin(), call.end(), '"'), call.end());
+            call.erase(std::remove(call.begin(), call.end(), ','), call.end());
+            out.push_back(call);
+        }
+        gTold.clear();
+        return out;
+    }
+    int StateOf(int id) const
+    {
+        const int i = manager.FindRecordIndexByID(id);
+        return i < 0 ? -1 : manager.GetSlot(i).state;
+    }
+
+    UIScreenManagerLinks links;
+    UIScreenLinks* mSavedLinks = nullptr;
+    UIRouter router;
+    UIScreenManager manager;
+};
+
+TEST_F(ShellScreens, TheStandInTakesTheFocusSleepsUnderAKindOneScreenAndTellsItIsGone)
+{
+    ReadyScreen hud(6, "HLM");
+    ReadyScreen upperLeft(9, "LAR");
+    ReadyScreen pause(26, "PA1");
+    ASSERT_TRUE(manager.LoadUIScreen(6));
+    ASSERT_TRUE(manager.LoadUIScreen(9));
+    Frames();
+    // Each is told ready once its stand-in is in, and takes the focus; the
+    // player runs the later slot's first frame first.
+    EXPECT_EQ(hud.reports, 1);
+    EXPECT_EQ(upperLeft.reports, 1);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"LoadCustomScreen HLM 0", "SetHandlesInput HLM 1", "BlurScreen HLM",
+                                                    "LoadCustomScreen LAR 0", "SetHandlesInput LAR 0", "BlurScreen HLM",
+                                                    "FocusScreen LAR", "FocusScreen HLM"}));
+    EXPECT_EQ(manager.GetFocusedScreen(), 6);
+
+    // The pause screen puts both to sleep and has the focus once ready.
+    ASSERT_TRUE(manager.LoadUIScreen(26));
+    Frames();
+    EXPECT_EQ(pause.reports, 1);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"SuspendScreen HLM", "BlurScreen HLM", "SuspendScreen LAR",
+                                                    "BlurScreen LAR", "LoadCustomScreen PA1 0", "SetHandlesInput PA1 1",
+                                                    "BlurScreen HLM", "FocusScreen PA1"}));
+    EXPECT_EQ(StateOf(6), UIScreenManager::kSuspended);
+    EXPECT_EQ(StateOf(9), UIScreenManager::kSuspended);
+    EXPECT_TRUE(manager.ScreenHasFocus(26));
+
+    // Asked to go, the stand-in answers a frame later; a load of the same
+    // screen in between waits for that answer.
+    manager.UnloadUIScreen(26);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"SetHandlesInput PA1 0", "RemoveScreen PA1", "RestoreScreen HLM",
+                                                    "FocusScreen HLM", "RestoreScreen LAR", "FocusScreen LAR"}));
+    EXPECT_EQ(StateOf(26), UIScreenManager::kUnloading);
+    EXPECT_FALSE(manager.LoadUIScreen(26));
+    EXPECT_EQ(manager.GetQueued(0), 26);
+    EXPECT_EQ(StateOf(6), UIScreenManager::kActive);
+    EXPECT_EQ(StateOf(9), UIScreenManager::kActive);
+
+    viewer->UpdateAll();
+    // The report freed the slot in the movie's frame; the queued load goes
+    // out on the manager's next update, into a fresh stand-in.
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(manager.GetQueued(0), 26);
+    Frames();
+    EXPECT_EQ(manager.GetQueued(0), 0);
+    EXPECT_EQ(pause.reports, 2);
+    EXPECT_EQ(StateOf(26), UIScreenManager::kActive);
+    const std::vector<std::string> again = Commands();
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.back(), "FocusScreen PA1");
 }
 
 } // namespace
