@@ -296,14 +296,19 @@ void UIScreenManager::UnloadUIScreen(int id)
         if (UIScreenLinks* links = GetUIScreenLinks())
             links->CleanupCallerScreenWindows(id);
         SetHandlesInput(id, false);
-        SendScreenCommand("RemoveScreen", id);
+        // A movie may report the removal from inside the command: the slot is
+        // marked and its group taken first, so that report frees this slot
+        // and the screens its load put to sleep still wake.
         Slot& slot = mSlots[i];
         slot.state = kUnloading;
-        if (slot.ownGroup != 0)
+        const int group = slot.ownGroup;
+        slot.ownGroup = 0;
+        SendScreenCommand("RemoveScreen", id);
+        if (group != 0)
         {
             for (Slot& other : mSlots)
             {
-                if (other.suspendedBy != slot.ownGroup)
+                if (other.suspendedBy != group)
                     continue;
                 if (other.state != kUnloading)
                 {
@@ -313,7 +318,6 @@ void UIScreenManager::UnloadUIScreen(int id)
                 }
                 other.suspendedBy = 0;
             }
-            slot.ownGroup = 0;
         }
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,38 @@ TEST_F(ScreenManager, AKindOneScreenSuspendsTheActiveScreensUnderOneGroupAndWake
     EXPECT_EQ(manager.GetFocusCounter(), 0);
     EXPECT_TRUE(manager.ScreenHasFocus(6));
     EXPECT_TRUE(Commands().empty());
+}
+
+// A movie that reports the removal from inside the command that asks for it.
+struct AnsweringHost : RecordingUIHost
+{
+    void NewCallFunction2(const char* function, char* result, const char* path, int count,
+                          const char* const* arguments) override
+    {
+        RecordingUIHost::NewCallFunction2(function, result, path, count, arguments);
+        if (movie && count >= 2 && std::strcmp(arguments[0], "RemoveScreen") == 0)
+            movie->Write(UIScreenManager::kUnloadedVariable, arguments[1]);
+    }
+    MovieSide* movie = nullptr;
+};
+
+TEST(ScreenManagerAnsweredAtOnce, ARemovalReportedInsideTheCommandFreesTheSlotAndTheSleepersWake)
+{
+    AnsweringHost host;
+    UIScreenManager manager;
+    UIRouter router;
+    MovieSide movie{router};
+    host.movie = &movie;
+    ASSERT_TRUE(manager.LoadUIScreen(6));
+    ASSERT_TRUE(manager.LoadUIScreen(26));
+    ASSERT_EQ(manager.GetSlot(manager.FindRecordIndexByID(6)).state, UIScreenManager::kSuspended);
+
+    manager.UnloadUIScreen(26);
+    EXPECT_TRUE(manager.IsUIScreenUnloaded(26));
+    EXPECT_EQ(manager.GetSlot(manager.FindRecordIndexByID(6)).state, UIScreenManager::kActive);
+    EXPECT_TRUE(manager.ScreenHasFocus(6));
+    for (int i = 0; i < UIScreenManager::kSlots; ++i)
+        EXPECT_NE(manager.GetSlot(i).state, UIScreenManager::kUnloading) << "slot " << i;
 }
 
 TEST_F(ScreenManager, EachKindSuspendsItsOwnListAndTakesAFocusNumberUnlessItIsKindTwo)
