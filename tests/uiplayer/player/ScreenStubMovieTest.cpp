@@ -1,7 +1,7 @@
 // The shell's stand-in sub-screen, from its source in the content, run on
 // the whole player: each screen it is told to stand for is reported ready
 // under that screen's word, and its removal is reported to the screen
-// manager under the same word.
+// manager under the same word on the frame after the one it goes on.
 #include "tests/support/uiplayer/VurPlayerRun.h"
 #include "uiplayer/player/VurPlayer.h"
 
@@ -39,6 +39,7 @@ TEST(ScreenStubMovie, ReportsEachScreenReadyAndRemovedUnderItsWord)
         VurCallFunction("ScreenShow", nullptr, nullptr, 1, word);
         VurUpdate(16, ~0u);
         VurCallFunction("ScreenRemove", nullptr, nullptr, 0);
+        VurUpdate(16, ~0u);
         VurUpdate(16, ~0u);
 
         std::vector<std::string> externs;
