@@ -210,24 +210,57 @@ int DumpFlash(const std::string& path, unsigned long offset)
     return ok ? 0 : 1;
 }
 
+// A UI movie archive read at an offset, and the movie asked of it: the one
+// named, else the archive's own without ".vur". Gives the archive and the
+// file back as it goes.
+struct MovieArchive
+{
+    MovieArchive() = default;
+    MovieArchive(const MovieArchive&) = delete;
+    MovieArchive& operator=(const MovieArchive&) = delete;
+    ~MovieArchive()
+    {
+        if (flash)
+            flash->SafeDelete();
+        if (file)
+            file->Destroy();
+    }
+
+    EOwnedMemoryFile* file = nullptr;
+    ERFlash* flash = nullptr;
+    // Null, and said why, when the archive does not read.
+    const FlashBigFile* big = nullptr;
+    std::string name;
+};
+
+// False when the file does not open.
+bool OpenMovie(const std::string& path, const std::string& wanted, unsigned long offset, MovieArchive& movie)
+{
+    if (!Open(path, offset, movie.file))
+        return false;
+    movie.flash = new ERFlash;
+    movie.big = movie.flash->LoadSized(*movie.file, Remaining(*movie.file)) ? movie.flash->PeekFlashBigData() : nullptr;
+    movie.name = wanted;
+    if (!movie.big)
+        std::fprintf(stderr, "tavs-dump: %s at %lu: the UI movie does not read: %s\n", path.c_str(), offset,
+                     movie.file->GetReason().GetText());
+    else if (movie.name.empty() && movie.big->GetFlashName())
+    {
+        movie.name = movie.big->GetFlashName();
+        if (movie.name.size() > 4 && movie.name.compare(movie.name.size() - 4, 4, ".vur") == 0)
+            movie.name.resize(movie.name.size() - 4);
+    }
+    return true;
+}
+
 int DumpVur(const std::string& path, const std::string& wanted, unsigned long offset)
 {
-    EOwnedMemoryFile* file = nullptr;
-    if (!Open(path, offset, file))
+    MovieArchive movie;
+    if (!OpenMovie(path, wanted, offset, movie))
         return 1;
-    auto* flash = new ERFlash;
+    const FlashBigFile* big = movie.big;
+    const std::string& name = movie.name;
     int code = 1;
-    const FlashBigFile* big = flash->LoadSized(*file, Remaining(*file)) ? flash->PeekFlashBigData() : nullptr;
-    std::string name = wanted;
-    if (!big)
-        std::fprintf(stderr, "tavs-dump: %s at %lu: the UI movie does not read: %s\n", path.c_str(), offset,
-                     file->GetReason().GetText());
-    else if (name.empty() && big->GetFlashName())
-    {
-        name = big->GetFlashName();
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".vur") == 0)
-            name.resize(name.size() - 4);
-    }
     if (big)
     {
         unsigned int imageSize = 0;
@@ -253,8 +286,6 @@ int DumpVur(const std::string& path, const std::string& wanted, unsigned long of
             code = ok ? 0 : 1;
         }
     }
-    flash->SafeDelete();
-    file->Destroy();
     return code;
 }
 
@@ -285,23 +316,12 @@ void PrintGeometry(const vurgeo::Geometry& geometry)
 
 int DumpGeo(const std::string& path, const std::string& wanted, unsigned long offset)
 {
-    EOwnedMemoryFile* file = nullptr;
-    if (!Open(path, offset, file))
+    MovieArchive movie;
+    if (!OpenMovie(path, wanted, offset, movie))
         return 1;
-    auto* flash = new ERFlash;
+    const FlashBigFile* big = movie.big;
     int code = 1;
-    const FlashBigFile* big = flash->LoadSized(*file, Remaining(*file)) ? flash->PeekFlashBigData() : nullptr;
-    std::string name = wanted;
-    if (!big)
-        std::fprintf(stderr, "tavs-dump: %s at %lu: the UI movie does not read: %s\n", path.c_str(), offset,
-                     file->GetReason().GetText());
-    else if (name.empty() && big->GetFlashName())
-    {
-        name = big->GetFlashName();
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".vur") == 0)
-            name.resize(name.size() - 4);
-    }
-    const std::string entry = name + ".geo";
+    const std::string entry = movie.name + ".geo";
     unsigned int size = 0;
     const unsigned char* bytes = big ? big->GetGeometry(entry.c_str()) : nullptr;
     if (big && !bytes)
@@ -324,8 +344,6 @@ int DumpGeo(const std::string& path, const std::string& wanted, unsigned long of
             code = 0;
         }
     }
-    flash->SafeDelete();
-    file->Destroy();
     return code;
 }
 

@@ -371,21 +371,7 @@ bool GameData::CopyrightUpdate(float seconds)
 
 const char* GameData::GetLocalizedTavs3Logo(int language)
 {
-    switch (language)
-    {
-    case 2:
-        return "wii_start_screen_logo_fre_s";
-    case 3:
-        return "wii_start_screen_logo_ger_s";
-    case 4:
-        return "wii_start_screen_logo_ita_s";
-    case 5:
-        return "wii_start_screen_logo_spa_s";
-    case 6:
-        return "wii_start_screen_logo_dut_s";
-    default:
-        return "wii_start_screen_logo_eng_s";
-    }
+    return FrontEndServices::TitleLogoName(language);
 }
 
 // ---------------------------------------------------------------------------
