@@ -33,6 +33,20 @@ namespace
 {
 using Data = CareerDataManager;
 
+// The stay-late question waits in the message window, which may answer it
+// after the manager that asked has gone with its record: the answer then
+// goes nowhere. Only the selected tav is asked, one question at a time.
+struct StayLateAnswer
+{
+    void Answer(int answer)
+    {
+        if (auto alive = asker.lock(); alive && *alive)
+            (*alive)->StayAtWorkLateDialogCallback(answer);
+    }
+    std::weak_ptr<PersonCareerManager*> asker;
+};
+StayLateAnswer sStayLateAnswer;
+
 int Field(int main, int partTime, bool isPartTime)
 {
     return isPartTime ? partTime : main;
@@ -208,14 +222,13 @@ int PersonCareerManager::AtWorkUpdate()
             UI::stTRCParams window;
             // The window shows the UI text of this key.
             const char key[] = "endofworkdaydialog";
-            std::vector<unsigned short> units(std::begin(key), std::end(key) - 1);
-            window.message = BString2(units.data(), static_cast<std::uint32_t>(units.size()));
+            std::vector<unsigned short> units(std::begin(key), std::end(key));
+            window.text = units.data();
             window.buttonCount = 2;
-            std::weak_ptr<PersonCareerManager*> self = mSelf;
-            window.selectionCallback = [self](int answer) {
-                if (auto alive = self.lock(); alive && *alive)
-                    (*alive)->StayAtWorkLateDialogCallback(answer);
-            };
+            window.windowMode = UI::kTRCModeImportant;
+            sStayLateAnswer.asker = mSelf;
+            window.onSelect =
+                makeFunctor(static_cast<CBFunctor1<int>*>(nullptr), sStayLateAnswer, &StayLateAnswer::Answer);
             GetDialogServices().SpawnDialog(window);
             return 2;
         }

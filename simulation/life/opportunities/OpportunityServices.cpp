@@ -163,14 +163,27 @@ void OpportunityServices::ShowTutorial(int tutorial, const char* key)
 bool OpportunityServices::SpawnOpportunity(unsigned int icon, const std::u16string& title,
                                            const std::u16string& description, std::function<void(int)> answer)
 {
+    (void)icon;
+    // One offer is up at a time; its answer comes back through this service.
+    mPendingAnswer = std::move(answer);
+    const BString2 text = ToBString2(description);
+    const BString2 button = ToBString2(title);
     UI::stTRCParams params;
-    params.message = ToBString2(description);
-    params.button1 = ToBString2(title);
+    params.text = text.c_str();
+    params.button0Text = button.c_str();
     params.buttonCount = 2;
-    params.icon = icon;
-    params.selectionCallback = std::move(answer);
+    params.windowMode = UI::kTRCModeImportant;
+    params.onSelect = makeFunctor(static_cast<CBFunctor1<int>*>(nullptr), *this, &OpportunityServices::AnswerOffer);
     GetDialogServices().SpawnDialog(params);
     return true;
+}
+
+void OpportunityServices::AnswerOffer(int answer)
+{
+    std::function<void(int)> pending;
+    pending.swap(mPendingAnswer);
+    if (pending)
+        pending(answer);
 }
 
 void OpportunityServices::ShowNotification(const std::u16string& text)
@@ -186,9 +199,11 @@ void OpportunityServices::ShowNotification(const std::u16string& text)
 
 void OpportunityServices::ShowMessageWindow(const std::u16string& text)
 {
+    const BString2 message = ToBString2(text);
     UI::stTRCParams params;
-    params.message = ToBString2(text);
+    params.text = message.c_str();
     params.buttonCount = 1;
+    params.windowMode = UI::kTRCModeImportant;
     GetDialogServices().SpawnDialog(params);
 }
 

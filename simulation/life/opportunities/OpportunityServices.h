@@ -83,6 +83,12 @@ public:
 
     int debugAddOpportunity = 0;
     CallLog log;
+
+private:
+    // The message window hears the player's answer to the offer.
+    void AnswerOffer(int answer);
+
+    std::function<void(int)> mPendingAnswer;
 };
 
 OpportunityServices& GetOpportunityServices();

@@ -13,7 +13,10 @@
 
 UIDialog::~UIDialog() = default;
 
-OrvikDialogPrimitive::OrvikDialogPrimitive() : mSelection([this](int choice) { SelectionCallback(choice); }) {}
+OrvikDialogPrimitive::OrvikDialogPrimitive()
+    : mSelection(makeFunctor(static_cast<CBFunctor1<int>*>(nullptr), *this, &OrvikDialogPrimitive::SelectionCallback))
+{
+}
 
 OrvikDialogPrimitive::~OrvikDialogPrimitive()
 {
@@ -190,13 +193,12 @@ bool OrvikDialogPrimitive::SetDialog(StackElem* frame, const DialogParam* param,
         fill(mButton1);
         fill(mButton2);
         UI::stTRCParams window;
-        window.message = mMessage;
-        window.button1 = mButton1;
-        window.button2 = mButton2;
-        window.buttonCount = mButtonCount;
-        window.style = 2;
-        window.icon = mMessageIcon;
-        window.selectionCallback = mSelection;
+        window.text = mMessage.c_str();
+        window.button0Text = mButton1.c_str();
+        window.button1Text = mButton2.c_str();
+        window.buttonCount = static_cast<unsigned int>(mButtonCount);
+        window.windowMode = UI::kTRCModeImportant;
+        window.onSelect = mSelection;
         services.SpawnDialog(window);
         return true;
     }

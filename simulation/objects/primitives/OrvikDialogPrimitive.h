@@ -6,6 +6,7 @@
 // SelectionCallback, which ends the pending modal answer.
 #pragma once
 
+#include "foundation/callbacks/CBFunctor.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/objects/primitives/DialogParam.h"
 
@@ -80,7 +81,7 @@ private:
     void ReleaseIcons();
     void SetIcon(unsigned int texture, short width, short height);
 
-    std::function<void(int)> mSelection;
+    CBFunctor1<int> mSelection;
     int mButtonCount = 0;
     bool mNoButtons = true;
     int mTimeout = -1;

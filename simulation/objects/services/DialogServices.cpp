@@ -27,18 +27,40 @@ std::u16string ToU16(const BString2& text)
     return out;
 }
 
+namespace
+{
+std::u16string Units(const unsigned short* text)
+{
+    std::u16string out;
+    for (; text && *text; ++text)
+        out.push_back(static_cast<char16_t>(*text));
+    return out;
+}
+} // namespace
+
 void DialogServices::SpawnDialog(const UI::stTRCParams& params)
 {
     Shown window;
     window.kind = Shown::kMessageWindow;
-    window.message = ToU16(params.message);
-    window.button1 = ToU16(params.button1);
-    window.button2 = ToU16(params.button2);
-    window.buttonCount = params.buttonCount;
-    window.icon = params.icon;
+    window.message = Units(params.text);
+    window.button1 = Units(params.button0Text);
+    window.button2 = Units(params.button1Text);
+    window.buttonCount = static_cast<int>(params.buttonCount);
     shown.push_back(window);
-    if (params.selectionCallback)
-        mWaiting.push_back(params.selectionCallback);
+    if (params.onSelect)
+        mWaiting.push_back(params.onSelect);
+}
+
+void DialogServices::ShowTutorialWindow(const unsigned short* text, unsigned int buttons,
+                                        const CBFunctor1<int>& callback)
+{
+    UI::stTRCParams params;
+    params.text = text;
+    params.buttonCount = buttons;
+    params.windowMode = UI::kTRCModeTutorial;
+    params.unique = true;
+    params.onSelect = callback;
+    SpawnDialog(params);
 }
 
 void DialogServices::AddToQueue(const UI::stTNSParams& params)
@@ -59,8 +81,8 @@ void DialogServices::RefreshScreen(const Shown& text)
 void DialogServices::AnswerWindows()
 {
     // A callback may queue another window; that one waits for the next tick.
-    std::vector<std::function<void(int)>> answering;
+    std::vector<CBFunctor1<int>> answering;
     answering.swap(mWaiting);
-    for (const std::function<void(int)>& callback : answering)
+    for (const CBFunctor1<int>& callback : answering)
         callback(0);
 }

@@ -12,28 +12,54 @@
 // waiting on it never hangs.
 #pragma once
 
+#include "foundation/callbacks/CBFunctor.h"
 #include "simulation/base/common/BString.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 class ObjSelector;
 
+enum UIScreenID : int;
+
 namespace UI
 {
 
-// A message window: its texts, how many buttons it has and what hears the
-// player's choice (the button from 0, or -1 when cancelled).
+// The kinds of message window, the most urgent first: the console's system
+// messages, the storage messages, important texts (every yes/no question)
+// and tutorial boxes. The first two are system modes, which no clean-up
+// drops.
+enum eTRCWindowMode : unsigned int
+{
+    kTRCModeSystem = 0,
+    kTRCModeStorage = 1,
+    kTRCModeImportant = 2,
+    kTRCModeTutorial = 3,
+};
+
+// A message-window request: built with these defaults, then filled by the
+// caller. The texts are read only while the request is queued (they are
+// copied at once); a null text gives an empty one.
 struct stTRCParams
 {
-    BString2 message;
-    BString2 button1;
-    BString2 button2;
-    int buttonCount = 0;
-    int style = 0;
-    unsigned int icon = 0;
-    std::function<void(int)> selectionCallback;
+    int selectedButton = 0;
+    // 0 to 2.
+    unsigned int buttonCount = 2;
+    unsigned int windowMode = kTRCModeTutorial;
+    const unsigned short* text = kNoText[0];
+    const unsigned short* button0Text = kNoText[1];
+    const unsigned short* button1Text = kNoText[2];
+    // The screen that asked; the clean-ups by screen drop its windows.
+    UIScreenID callerScreen = static_cast<UIScreenID>(0);
+    // Dropped when a queued window has the same text.
+    bool unique = false;
+    // The chosen button's index, when the player picks one.
+    CBFunctor1<int> onSelect;
+    // The window has finished appearing.
+    CBFunctor0 onShown;
+
+private:
+    static constexpr unsigned short kNoText[3][1] = {{0}, {0}, {0}};
 };
 
 // A queued notification.
@@ -74,6 +100,9 @@ public:
 
     // The message-window queue.
     virtual void SpawnDialog(const UI::stTRCParams& params);
+    // A tutorial box: a continue button, and a cancel button when there are
+    // two; the callback hears 0 for the first.
+    virtual void ShowTutorialWindow(const unsigned short* text, unsigned int buttons, const CBFunctor1<int>& callback);
     // The notification queue of the in-game screen, when it exists.
     virtual bool HasNotificationTarget() { return true; }
     virtual void AddToQueue(const UI::stTNSParams& params);
@@ -107,7 +136,7 @@ public:
     std::vector<Shown> shown;
 
 private:
-    std::vector<std::function<void(int)>> mWaiting;
+    std::vector<CBFunctor1<int>> mWaiting;
     bool mLoadingClock = false;
 };
 

@@ -7,6 +7,8 @@
 #include "simulation/objects/placement/FindGoodLocationParams.h"
 #include "simulation/objects/placement/WorldGrid.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/DialogServices.h"
+#include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/person/PersonLots.h"
@@ -85,6 +87,13 @@ Simulation::Socializing::SocialManager* SocialManagerOf(Neighbor* record)
     return social;
 }
 } // namespace
+
+void PersonShellServices::ShowTutorialWindow(const char* key)
+{
+    log.Note(std::string("ShowTutorialWindow ") + key);
+    const BString2 text = GetObjectShellServices().GetNewUIString(key, true);
+    GetDialogServices().ShowTutorialWindow(text.c_str(), 1, CBFunctor1<int>());
+}
 
 void PersonShellServices::LeaveConversation(Neighbor* record)
 {

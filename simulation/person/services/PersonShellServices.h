@@ -124,8 +124,9 @@ public:
         mLetterBox = on;
     }
     bool IsLetterBoxed() const { return mLetterBox; }
-    // The tutorial window shows the UI text of a key.
-    virtual void ShowTutorialWindow(const char* key) { log.Note(std::string("ShowTutorialWindow ") + key); }
+    // The tutorial window shows the UI text of a key: noted, and queued in
+    // the message window with its continue button.
+    virtual void ShowTutorialWindow(const char* key);
 
     CallLog log;
 

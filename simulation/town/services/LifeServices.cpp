@@ -4,6 +4,8 @@
 
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/DialogServices.h"
+#include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/HouseholdServices.h"
 
@@ -212,6 +214,12 @@ void LifeServices::WearRandomPregnancyClothes(cXObject* person)
 void LifeServices::ShowTutorialWindow(const char* key, TutorialCallback callback)
 {
     NoteNotice(std::string("TutorialWindow ") + (key ? key : "") + " " + std::to_string(callback));
+    if (!key)
+        return;
+    // The aged-up callbacks open the create-a-person screens, which are not
+    // there to open: the box only shows.
+    const BString2 text = GetObjectShellServices().GetNewUIString(key, true);
+    GetDialogServices().ShowTutorialWindow(text.c_str(), 1, CBFunctor1<int>());
 }
 
 void LifeServices::ShowTutorial(int tutorial, const char* key, bool force)

@@ -8,6 +8,7 @@
 #include "simulation/objects/placement/WorldGrid.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/objects/services/DialogServices.h"
+#include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
@@ -1171,15 +1172,10 @@ void LotsLayout::SetPlayerLogicalLot(int id)
 
 namespace
 {
-void ShowTutorial(const char* key, int buttons, std::function<void(int)> callback)
+void ShowTutorial(const char* key, unsigned int buttons, const CBFunctor1<int>& callback)
 {
-    std::vector<unsigned short> text(key, key + std::char_traits<char>::length(key));
-    text.push_back(0);
-    UI::stTRCParams params;
-    params.message = BString2(text.data());
-    params.buttonCount = buttons;
-    params.selectionCallback = std::move(callback);
-    GetDialogServices().SpawnDialog(params);
+    const BString2 text = GetObjectShellServices().GetNewUIString(key, true);
+    GetDialogServices().ShowTutorialWindow(text.c_str(), buttons, callback);
 }
 } // namespace
 
@@ -1210,14 +1206,17 @@ bool LotsLayout::ActivateLogicalLotFromIndex(unsigned index)
         {
             if (!services.GetTutorialPlayed(kTutorialEmptyLot))
             {
-                ShowTutorial("Tutorial_BuildAndBuyEmptyLot", 2,
-                             [this](int answer) { TutorialEmptyLotCallback(answer); });
+                ShowTutorial(
+                    "Tutorial_BuildAndBuyEmptyLot", 2,
+                    makeFunctor(static_cast<CBFunctor1<int>*>(nullptr), *this, &LotsLayout::TutorialEmptyLotCallback));
                 services.SetTutorialPlayed(kTutorialEmptyLot, true);
             }
         }
         else if (!services.GetTutorialPlayed(kTutorialBuildWalls))
         {
-            ShowTutorial("Tutorial_BuildWalls", 2, [this](int answer) { TutorialBuildWallsback(answer); });
+            ShowTutorial(
+                "Tutorial_BuildWalls", 2,
+                makeFunctor(static_cast<CBFunctor1<int>*>(nullptr), *this, &LotsLayout::TutorialBuildWallsback));
             services.SetTutorialPlayed(kTutorialBuildWalls, true);
         }
     }
@@ -1245,7 +1244,7 @@ void LotsLayout::TutorialEmptyLotCallback(int answer)
     }
     if (!services.GetTutorialPlayed(kTutorialLifeIsHard))
     {
-        ShowTutorial("Tutorial_LifeIsHard", 1, nullptr);
+        ShowTutorial("Tutorial_LifeIsHard", 1, CBFunctor1<int>());
         services.SetTutorialPlayed(kTutorialLifeIsHard, true);
     }
 }

@@ -6,7 +6,7 @@
 // stay near the head of the linear scan.
 #pragma once
 
-#include "ui/core/base/CBFunctor.h"
+#include "foundation/callbacks/CBFunctor.h"
 #include "ui/core/base/UIRecordList.h"
 
 template <class Functor>

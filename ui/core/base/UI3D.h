@@ -2,7 +2,7 @@
 // and the table updates every display once a frame from the update table.
 #pragma once
 
-#include "ui/core/base/CBFunctor.h"
+#include "foundation/callbacks/CBFunctor.h"
 #include "ui/core/base/UIRecordList.h"
 
 class CUnlockDisplay;

@@ -5,7 +5,7 @@
 // record before calling, so a callback may remove its own record.
 #pragma once
 
-#include "ui/core/base/CBFunctor.h"
+#include "foundation/callbacks/CBFunctor.h"
 #include "ui/core/base/UIRecordList.h"
 
 class ERC;

@@ -6,7 +6,7 @@
 // registrations: a derived destructor calls UIObjectBaseClean first.
 #pragma once
 
-#include "ui/core/base/CBFunctor.h"
+#include "foundation/callbacks/CBFunctor.h"
 
 class CUnlockDisplay;
 class EControllerManager;

@@ -6,8 +6,8 @@
 // lives until its dialog has closed.
 #pragma once
 
+#include "foundation/callbacks/CBFunctor.h"
 #include "simulation/base/common/BString.h"
-#include "ui/core/base/CBFunctor.h"
 
 class ERShader;
 

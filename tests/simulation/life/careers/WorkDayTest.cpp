@@ -48,9 +48,15 @@ public:
 class Windows : public DialogServices
 {
 public:
-    void SpawnDialog(const UI::stTRCParams& params) override { waiting.push_back(params); }
+    // The texts are copied at once, as the window does.
+    void SpawnDialog(const UI::stTRCParams& params) override
+    {
+        waiting.push_back(params);
+        texts.push_back(ToU16(BString2(params.text)));
+    }
     bool IsMessageWindowShowing() const override { return showing; }
     std::vector<UI::stTRCParams> waiting;
+    std::vector<std::u16string> texts;
     bool showing = false;
 };
 
@@ -331,9 +337,9 @@ TEST_F(WorkDay, TheShiftEndsMidAction)
     At(17, 0);
     EXPECT_EQ(careers.AtWorkUpdate(), 2);
     ASSERT_EQ(windows.waiting.size(), 1u);
-    EXPECT_EQ(ToU16(windows.waiting[0].message), u"endofworkdaydialog");
+    EXPECT_EQ(windows.texts[0], u"endofworkdaydialog");
     EXPECT_EQ(record.GetNeighborPersonData(P::kStayingAfterWork), 1);
-    windows.waiting[0].selectionCallback(0);
+    windows.waiting[0].onSelect(0);
     EXPECT_EQ(record.GetNeighborPersonData(P::kStayingAfterWork), 1);
     At(17, 10);
     EXPECT_EQ(careers.AtWorkUpdate(), 2) << "staying late is not too early";
@@ -353,7 +359,7 @@ TEST_F(WorkDay, TheShiftEndsMidAction)
     At(17, 0);
     EXPECT_EQ(thirdCareers.AtWorkUpdate(), 2);
     ASSERT_EQ(windows.waiting.size(), 2u);
-    windows.waiting[1].selectionCallback(1);
+    windows.waiting[1].onSelect(1);
     EXPECT_TRUE(thirdCareers.IsLeaveRequested());
     EXPECT_EQ(third.GetNeighborPersonData(P::kStayingAfterWork), 0);
 }
@@ -368,7 +374,7 @@ TEST_F(WorkDay, AWindowAnsweredAfterTheManagerWentDoesNothing)
     ASSERT_EQ(CareerGame::Careers(record).AtWorkUpdate(), 2);
     ASSERT_EQ(windows.waiting.size(), 1u);
     GetNeighborhood()->Unload();
-    windows.waiting[0].selectionCallback(0);
+    windows.waiting[0].onSelect(0);
 }
 
 TEST_F(WorkDay, CancellingAndKickingOut)

@@ -96,7 +96,7 @@ TEST_F(DialogTest, AMessageWaitsAndTheNextRunTakesTheAnswer)
     EXPECT_EQ(windows.shown[0].button2, u"no");
 
     // Cancelling a two-button window is its last button.
-    windows.last.selectionCallback(-1);
+    windows.last.onSelect(-1);
     EXPECT_FALSE(cXObject::sbModalDialogDisplayed);
     EXPECT_EQ(Show(twoButtons), TreeTav::kPrimTrue);
     EXPECT_EQ(me->GetTemp(5), 1);
@@ -108,7 +108,7 @@ TEST_F(DialogTest, AMessageWaitsAndTheNextRunTakesTheAnswer)
 TEST_F(DialogTest, AnAnswerCodeOfZeroIsTheTrueBranch)
 {
     EXPECT_EQ(Show(Dialog(0, 254, 254, 3)), TreeTav::kPrimStop);
-    windows.last.selectionCallback(0);
+    windows.last.onSelect(0);
     // The interface may deliver its own code over the window's.
     cXObject::sbModalDialogDisplayed = true;
     cXObject::SetOverrideDialogReturnCode(0);
@@ -326,7 +326,6 @@ TEST_F(DialogTest, PlaceholdersTakeRecordOneForAPersonsIcon)
     EXPECT_TRUE(window.SetDialog(frame, &record, me, true));
     EXPECT_EQ(window.GetMessageIcon(), 77u);
     EXPECT_EQ(window.GetIconWidth(), 64);
-    EXPECT_EQ(thumbnails.last.icon, 77u);
     SetDialogServices(&windows);
     SetTreeWalkServices(nullptr);
 }

@@ -2,10 +2,10 @@
 
 #include "engine/formats/graphics/ERFont.h"
 #include "engine/formats/graphics/ERShader.h"
+#include "foundation/callbacks/CBFunctor.h"
 #include "game/globals/UnlockDisplay.h"
 #include "tests/ui/core/base/FakePictures.h"
 #include "tests/ui/core/host/RecordingRC.h"
-#include "ui/core/base/CBFunctor.h"
 #include "ui/core/base/UI2D.h"
 #include "ui/core/base/UI3D.h"
 #include "ui/core/base/UIFrameTables.h"

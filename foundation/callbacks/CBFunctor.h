@@ -3,7 +3,8 @@
 // knowing the screen's class. The functors are plain values (copied into the
 // tables' owners, compared by address there); the thunk that a translator
 // stores knows the bound class and the member's type, the functor itself
-// only holds them as bytes.
+// only holds them as bytes. They live this low because the simulation hands
+// them to the UI's windows too (a tree's dialog answers through one).
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "ui/core/base/CBFunctor.h"
+#include "foundation/callbacks/CBFunctor.h"
 
 #include <gtest/gtest.h>
 
