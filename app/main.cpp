@@ -31,6 +31,7 @@
 #include "ui/core/text/Localization.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/core/util/UIFileManager.h"
+#include "ui/screens/system/support/SystemScreens.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -485,7 +486,10 @@ int main(int argc, char** argv)
     // The game's flow starts the UI player with the shell movie; the
     // simulation runs the town without a UI.
     if (!simulate)
+    {
         InstallUIPlayerHost();
+        InstallSystemScreens();
+    }
     // A scripted run traces what the UI host loads and calls with its frames.
     if (sTraceFlow)
         VurAuxSetObserver([](const char* line) { std::printf("ui %d %s\n", _framecount, line); });

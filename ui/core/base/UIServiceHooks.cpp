@@ -11,6 +11,20 @@
 #include "ui/core/menus/FlashPiMenu.h"
 #include "ui/core/menus/UIStaticTables.h"
 
+namespace
+{
+UIScreenHooks& ScreenHooks()
+{
+    static UIScreenHooks hooks;
+    return hooks;
+}
+} // namespace
+
+void SetUIScreenHooks(UIScreenHooks hooks)
+{
+    ScreenHooks() = std::move(hooks);
+}
+
 void InstallUIServiceHooks()
 {
     Player::SetPieMenuMaker([] { return &FlashPiMenu::Instance(); });
@@ -20,8 +34,12 @@ void InstallUIServiceHooks()
         UITables::Startup();
         UIButtonImages::Startup();
         UIHostStartUp();
+        if (ScreenHooks().startUp)
+            ScreenHooks().startUp();
     };
     hooks.reset = [] {
+        if (ScreenHooks().shutDown)
+            ScreenHooks().shutDown();
         UIHostShutDown();
         CURTarget::Shutdown();
         UIButtonImages::Shutdown();

@@ -5,7 +5,18 @@
 // takes its entries' icons from the UI.
 #pragma once
 
+#include <functional>
+
 class ETavsApp;
+
+// The screens' libraries above the core start once the core's objects are
+// made and go before them.
+struct UIScreenHooks
+{
+    std::function<void()> startUp;
+    std::function<void()> shutDown;
+};
+void SetUIScreenHooks(UIScreenHooks hooks);
 
 void InstallUIServiceHooks();
 void InstallUISoundFrameHooks(ETavsApp& app);
