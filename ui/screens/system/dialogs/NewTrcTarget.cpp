@@ -55,7 +55,6 @@ unsigned int Length(const unsigned short* text)
     return n;
 }
 
-
 char* NumberAnswer(int value)
 {
     auto* answer = static_cast<char*>(TavsVurMalloc(NewTrcTarget::kNumberAnswerSize));
@@ -482,11 +481,9 @@ void NewTrcTarget::CleanupWindowsExcept(UIScreenID screen)
 
 void NewTrcTarget::CleanupQueuedNonTrcWindows(bool keepImportant)
 {
-    CleanupQueued(
-        [keepImportant](const stTRCQueueElement& e) {
-            return e.params.windowMode == kTRCModeTutorial ||
-                   (!keepImportant && e.params.windowMode == kTRCModeImportant);
-        });
+    CleanupQueued([keepImportant](const stTRCQueueElement& e) {
+        return e.params.windowMode == kTRCModeTutorial || (!keepImportant && e.params.windowMode == kTRCModeImportant);
+    });
 }
 
 bool NewTrcTarget::IsShowing() const

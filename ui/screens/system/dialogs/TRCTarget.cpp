@@ -19,8 +19,8 @@ namespace
 
 constexpr const char* kGetNames[] = {"TRC_swf_boxWidth", "TRC_swf_Type", "TRC_swf_boxHeight1", "TRC_swf_boxHeight2",
                                      "TRC_swf_boxHeight3"};
-constexpr const char* kSetNames[] = {"TRC_ready",     "TRC_show_callback", "TRC_hide_callback",
-                                     "TRC_DPAD_UP",   "TRC_DPAD_DOWN",     "TRC_X_BUTTON",
+constexpr const char* kSetNames[] = {"TRC_ready",         "TRC_show_callback", "TRC_hide_callback",
+                                     "TRC_DPAD_UP",       "TRC_DPAD_DOWN",     "TRC_X_BUTTON",
                                      "TRC_SELECT_BUTTON", "TRC_CANCEL_BUTTON", "TRC_loaded"};
 constexpr const char* kTextNames[] = {"TRC_title_text", "TRC_body_text", "TRC_sel0", "TRC_sel1", "TRC_sel2"};
 constexpr const char* kEmptyPictures[] = {"TRC_icon", "TRC_icon_background", "TRC_picture"};
@@ -28,7 +28,6 @@ constexpr const char* kBackground = "TRC_background";
 constexpr const char* kTweenTarget = "TRC";
 constexpr int kFadeIn = 175;
 constexpr const char* kButtons[] = {"TRC_button0", "TRC_button1", "TRC_button2"};
-
 
 char* NumberAnswer(int value)
 {

@@ -1,8 +1,8 @@
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 
 #include "game/globals/EGlobal.h"
-#include "ui/core/base/TavsVurHeap.h"
 #include "tests/ui/screens/system/dialogs/MessageWindowFixture.h"
+#include "ui/core/base/TavsVurHeap.h"
 
 #include <gtest/gtest.h>
 

@@ -62,7 +62,8 @@ TEST_F(RequirementMessages, AStressTestHidesTheLowBattery)
         _globals.stress_test_app_autonomy = c.autonomy;
         UI::NewTrcTarget::Shutdown();
         trc.ShowBatteryLowDialog(0);
-        EXPECT_EQ(Queued(), c.shown ? std::vector<std::string>{"0 trc_low_battery 1 DEF_ok"} : std::vector<std::string>{})
+        EXPECT_EQ(Queued(),
+                  c.shown ? std::vector<std::string>{"0 trc_low_battery 1 DEF_ok"} : std::vector<std::string>{})
             << c.app << c.autonomy;
     }
 }

@@ -1,0 +1,153 @@
+// The message window on the shell movie of the demo disc, drawn through the
+// renderer: the low-battery system message with its one button, framed as
+// the highlighted one, over the empty stage.
+#include "ui/screens/system/dialogs/NewTrcTarget.h"
+
+#include "engine/console/input/EControllerManager.h"
+#include "engine/resource/EResourceLoader.h"
+#include "engine/resource/EResourceTypes.h"
+#include "game/globals/EGlobal.h"
+#include "render/console/state/ENgcRenderStateCache.h"
+#include "render/context/ERCFontRenderer.h"
+#include "tests/support/PictureScene.h"
+#include "tests/ui/screens/system/dialogs/MessageWindowFixture.h"
+#include "ui/core/base/UIRouter.h"
+#include "ui/core/host/VurAuxDraw.h"
+#include "ui/core/host/VurAuxLoads.h"
+#include "ui/core/host/VurAuxPCEorGL.h"
+#include "ui/core/host/VurViewer.h"
+#include "ui/core/screens/UIScreenManager.h"
+#include "ui/screens/system/dialogs/TRCTarget.h"
+#include "uiplayer/host/VurFuncs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::vector<std::string> gShellTold;
+
+// The language's texts of the battery message.
+class BatteryTexts : public GameTextServices
+{
+public:
+    BatteryTexts()
+    {
+        Add("trc_low_battery", "The battery of the remote is running low. Please replace the batteries.");
+        Add("DEF_ok", "OK");
+        SetGameTextServices(this);
+    }
+    ~BatteryTexts() override { SetGameTextServices(nullptr); }
+    const unsigned short* GetUIString(const char* name) override
+    {
+        auto found = mTexts.find(name);
+        return found == mTexts.end() ? nullptr : found->second.data();
+    }
+
+private:
+    void Add(const char* key, const std::string& text)
+    {
+        std::vector<unsigned short>& units = mTexts[key];
+        units.assign(text.begin(), text.end());
+        units.push_back(0);
+    }
+    std::map<std::string, std::vector<unsigned short>> mTexts;
+};
+
+class MessageWindowPicture : public PictureScene
+{
+protected:
+    MessageWindowPicture() : PictureScene(640, 480, TAVS_CONTENT_DIR, TAVS_GOLDEN_DIR) {}
+    void SetUp() override
+    {
+        PictureScene::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Start(_flashman, "flashes");
+        Start(_fontman, "fonts");
+        mSavedFuncs = gVurFuncs;
+        mSavedHost = GetUIMovieHost();
+        mSavedManager = _pCtrlMan;
+        _pCtrlMan = nullptr;
+        mSavedDrawUI = EGlobal::IsUIDrawEnabled();
+        EGlobal::SetUIDrawEnable(true);
+        C_MTXOrtho(ENgcRenderStateCache::rectOrthoMtx, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.001f);
+        SetFontRenderer(&GetRCFontRenderer());
+        gShellTold.clear();
+        VurAuxSetObserver([](const char* line) { gShellTold.emplace_back(line); });
+        viewer = CreateVurViewer();
+        ASSERT_NE(viewer, nullptr);
+        viewer->Init(nullptr);
+        router = std::make_unique<UIRouter>();
+        VurAuxPCEorGL_SetUiObject(router.get());
+        manager = std::make_unique<UIScreenManager>();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            UI::NewTrcTarget::Shutdown();
+            manager.reset();
+            VurAuxPCEorGL_RemoveUiObject(router.get());
+            router.reset();
+            SetFontRenderer(nullptr);
+            VurViewer::SetTickSource(nullptr);
+            VurAuxSetObserver(nullptr);
+            delete viewer;
+            EGlobal::SetUIDrawEnable(mSavedDrawUI);
+            _pCtrlMan = mSavedManager;
+            SetUIMovieHost(mSavedHost);
+            gVurFuncs = mSavedFuncs;
+        }
+        PictureScene::TearDown();
+    }
+    bool Told(const std::string& line) const
+    {
+        return std::find(gShellTold.begin(), gShellTold.end(), line) != gShellTold.end();
+    }
+
+    BatteryTexts texts;
+    VurViewer* viewer = nullptr;
+    std::unique_ptr<UIRouter> router;
+    std::unique_ptr<UIScreenManager> manager;
+    vurhost::VurFuncs mSavedFuncs;
+    UIMovieHost* mSavedHost = nullptr;
+    EControllerManager* mSavedManager = nullptr;
+    bool mSavedDrawUI = true;
+};
+
+TEST_F(MessageWindowPicture, TheLowBatteryMessageMatchesItsGolden)
+{
+    ASSERT_TRUE(viewer->Load("qlm7_root", true));
+    ASSERT_TRUE(Told("\"qlm7_root_ready\" seen"));
+    TRCTarget requirements;
+    requirements.ShowBatteryLowDialog(0);
+    UI::NewTrcTarget& window = UI::NewTrcTarget::GetSingleton();
+    VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
+    constexpr int kFrames = 30;
+    for (int frame = 1; frame <= kFrames; ++frame)
+    {
+        window.Update();
+        manager->Update();
+        _pResLoader->FlushCommandQueue();
+        viewer->UpdateAll();
+        BeginFrame(GXColor{16, 16, 16, 255});
+        ERC* rc = mDevice->Open(RC_IMMEDIATE);
+        ASSERT_NE(rc, nullptr);
+        viewer->Draw(rc);
+        Execute(rc);
+        VurAuxPCEorGL_SetRC(nullptr);
+        if (frame < kFrames)
+            CopyAndClear();
+    }
+    EXPECT_TRUE(window.IsShowing(UI::kTRCModeSystem));
+    EXPECT_TRUE(window.IsFlashReady()) << "the window's movie reported ready";
+    ExpectGolden("message-window-battery.png");
+}
+
+} // namespace
