@@ -82,6 +82,18 @@ struct MessageWindowWorld
         movie.Write(UIScreenManager::kUnloadedVariable, "TRC");
         manager.Update();
     }
+    // The root movie's commands about the window's screen since the last
+    // call, without "call cmdProc (root) N".
+    std::vector<std::string> WindowCommands()
+    {
+        std::vector<std::string> out;
+        const std::string head = "call cmdProc (root) ";
+        for (const std::string& line : host.Calls("call"))
+            if (line.rfind(head, 0) == 0 && line.find(" TRC") != std::string::npos)
+                out.push_back(line.substr(head.size() + 2));
+        host.calls.clear();
+        return out;
+    }
     void Choose(const char* button) { movie.Write("TRC_Choice", button); }
     std::string Title() { return Narrow(movie.Fetch("getloc:TRC_windowTitle").value_or(u"?")); }
 

@@ -1,6 +1,7 @@
 // The message window on the shell movie of the demo disc, drawn through the
 // renderer: the low-battery system message with its one button, framed as
-// the highlighted one, over the empty stage.
+// the highlighted one, over the empty stage; and a question answered with
+// the pointer.
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 
 #include "engine/console/input/EControllerManager.h"
@@ -19,6 +20,7 @@
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/screens/system/dialogs/TRCTarget.h"
 #include "uiplayer/host/VurFuncs.h"
+#include "uiplayer/player/VurPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,27 @@ protected:
         }
         PictureScene::TearDown();
     }
+    // Frames of the game: the window's update, the manager's, the loader's
+    // and the movie's, each drawn.
+    void Frames(int count, bool last = false)
+    {
+        UI::NewTrcTarget& window = UI::NewTrcTarget::GetSingleton();
+        for (int frame = 1; frame <= count; ++frame)
+        {
+            window.Update();
+            manager->Update();
+            _pResLoader->FlushCommandQueue();
+            viewer->UpdateAll();
+            BeginFrame(GXColor{16, 16, 16, 255});
+            ERC* rc = mDevice->Open(RC_IMMEDIATE);
+            ASSERT_NE(rc, nullptr);
+            viewer->Draw(rc);
+            Execute(rc);
+            VurAuxPCEorGL_SetRC(nullptr);
+            if (!last || frame < count)
+                CopyAndClear();
+        }
+    }
     bool Told(const std::string& line) const
     {
         return std::find(gShellTold.begin(), gShellTold.end(), line) != gShellTold.end();
@@ -129,25 +152,37 @@ TEST_F(MessageWindowPicture, TheLowBatteryMessageMatchesItsGolden)
     requirements.ShowBatteryLowDialog(0);
     UI::NewTrcTarget& window = UI::NewTrcTarget::GetSingleton();
     VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
-    constexpr int kFrames = 30;
-    for (int frame = 1; frame <= kFrames; ++frame)
-    {
-        window.Update();
-        manager->Update();
-        _pResLoader->FlushCommandQueue();
-        viewer->UpdateAll();
-        BeginFrame(GXColor{16, 16, 16, 255});
-        ERC* rc = mDevice->Open(RC_IMMEDIATE);
-        ASSERT_NE(rc, nullptr);
-        viewer->Draw(rc);
-        Execute(rc);
-        VurAuxPCEorGL_SetRC(nullptr);
-        if (frame < kFrames)
-            CopyAndClear();
-    }
+    Frames(30, true);
     EXPECT_TRUE(window.IsShowing(UI::kTRCModeSystem));
     EXPECT_TRUE(window.IsFlashReady()) << "the window's movie reported ready";
     ExpectGolden("message-window-battery.png");
+}
+
+// The pointer over a button's face and its button pressed and let go, as
+// the viewer passes them on from the remote.
+TEST_F(MessageWindowPicture, ThePointerAnswersAYesNoQuestion)
+{
+    ASSERT_TRUE(viewer->Load("qlm7_root", true));
+    systemtest::Answers answers;
+    UI::NewTrcTarget& window = UI::NewTrcTarget::GetSingleton();
+    window.ShowYesNoWindow(systemtest::Wide("Sell the piano?"), answers.Functor(), kScreenNone);
+    VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
+    Frames(20);
+    ASSERT_TRUE(window.IsFlashReady());
+    EXPECT_EQ(window.GetChosenButton(), 1) << "no is highlighted first";
+
+    // Over "yes" (the first button's face spans 150..310 by 280..316).
+    VurSetMousePosition(230, 298, 0);
+    Frames(2);
+    EXPECT_TRUE(window.IsMouseOver());
+    EXPECT_TRUE(answers.got.empty());
+    VurAddToInputQueue(0, 0, 1, 0);
+    Frames(1);
+    VurAddToInputQueue(0, 1, 1, 0);
+    Frames(2);
+    EXPECT_EQ(answers.got, std::vector<int>{0});
+    Frames(3);
+    EXPECT_FALSE(window.IsShowing()) << "the movie reported its removal";
 }
 
 } // namespace

@@ -58,11 +58,16 @@ TEST_F(MessageWindow, AMoreUrgentWindowTakesTheTutorialDownAndTheTutorialComesBa
     window.Update();
     EXPECT_EQ(Showing(), "first tutorial");
     EXPECT_EQ(Title(), "first tutorial");
+    EXPECT_EQ(WindowCommands(), (std::vector<std::string>{"LoadCustomScreen TRC 0", "SetHandlesInput TRC 1"}));
 
     window.ShowTRCWindow(Wide("controller lost"));
     window.Update();
     EXPECT_TRUE(window.IsUnloading()) << "the tutorial is taken down";
+    // The new window waits for the screen's slot, and loads once the movie
+    // has let the old one go.
+    EXPECT_EQ(WindowCommands(), (std::vector<std::string>{"SetHandlesInput TRC 0", "RemoveScreen TRC"}));
     Unloaded();
+    EXPECT_EQ(WindowCommands(), (std::vector<std::string>{"LoadCustomScreen TRC 0", "SetHandlesInput TRC 1"}));
     EXPECT_EQ(Showing(), "controller lost");
     EXPECT_TRUE(window.IsShowing(UI::kTRCModeSystem));
     ASSERT_EQ(window.GetQueue().size(), 2u);
