@@ -1,7 +1,7 @@
 // The message window on the shell movie of the demo disc, drawn through the
 // renderer: the low-battery system message with its one button, framed as
-// the highlighted one, over the empty stage; and a question answered with
-// the pointer.
+// the highlighted one, over the empty stage; and a yes/no question, "no"
+// framed as it opens, answered with the pointer.
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 
 #include "engine/console/input/EControllerManager.h"
@@ -34,7 +34,7 @@ namespace
 
 std::vector<std::string> gShellTold;
 
-// The language's texts of the battery message.
+// The language's texts of the battery message and of the buttons.
 class BatteryTexts : public GameTextServices
 {
 public:
@@ -42,6 +42,8 @@ public:
     {
         Add("trc_low_battery", "The battery of the remote is running low. Please replace the batteries.");
         Add("DEF_ok", "OK");
+        Add("DEF_yes", "Yes");
+        Add("DEF_no", "No");
         SetGameTextServices(this);
     }
     ~BatteryTexts() override { SetGameTextServices(nullptr); }
@@ -167,9 +169,10 @@ TEST_F(MessageWindowPicture, ThePointerAnswersAYesNoQuestion)
     UI::NewTrcTarget& window = UI::NewTrcTarget::GetSingleton();
     window.ShowYesNoWindow(systemtest::Wide("Sell the piano?"), answers.Functor(), kScreenNone);
     VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
-    Frames(20);
+    Frames(20, true);
     ASSERT_TRUE(window.IsFlashReady());
     EXPECT_EQ(window.GetChosenButton(), 1) << "no is highlighted first";
+    ExpectGolden("message-window-yes-no.png");
 
     // Over "yes" (the first button's face spans 150..310 by 280..316).
     VurSetMousePosition(230, 298, 0);
