@@ -327,11 +327,26 @@ bool NewTrcTarget::CanLoadUI(unsigned int) const
     return true;
 }
 
+bool NewTrcTarget::IsLoadQueued() const
+{
+    const UIScreenManager* manager = UIScreenManager::Existing();
+    if (!manager)
+        return false;
+    for (int i = 0; i < UIScreenManager::kQueueLength; ++i)
+        if (manager->GetQueued(i) == kScreen)
+            return true;
+    return false;
+}
+
 void NewTrcTarget::Update()
 {
     if (mQueue.empty())
         return;
     const bool showing = IsShowing();
+    // The current window waits for the screen's slot, which the one before
+    // it has just let go: it is not replaced before it has loaded.
+    if (!showing && IsLoadQueued())
+        return;
     if (showing && !HasHigherPriorityMessageInQueue())
         return;
     if (showing && !IsUnloading())

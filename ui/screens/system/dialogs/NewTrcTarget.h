@@ -136,6 +136,8 @@ public:
 private:
     void LoadUI();
     void UnLoadUI();
+    // The screen manager holds a load of the window's screen for later.
+    bool IsLoadQueued() const;
     // The storage position of the queue's most urgent element; -1 when empty.
     int TopIndex() const;
     // Drops the queued non-system elements the test picks.

@@ -168,6 +168,22 @@ TEST_F(MessageWindow, AWindowAnsweredWhileAMoreUrgentOneArrivesIsNotShownAgain)
     EXPECT_EQ(answers.got, std::vector<int>{0});
 }
 
+TEST_F(MessageWindow, AWindowWaitingForTheScreensSlotIsNotReplacedBeforeItLoads)
+{
+    Queue(UI::kTRCModeTutorial, "tutorial");
+    window.Update();
+    Queue(UI::kTRCModeSystem, "controller lost");
+    window.Update();
+    Queue(UI::kTRCModeImportant, "question");
+    // The movie lets the tutorial's screen go; the window updates before
+    // the manager has loaded the waiting screen.
+    movie.Write(UIScreenManager::kUnloadedVariable, "TRC");
+    window.Update();
+    manager.Update();
+    EXPECT_EQ(Showing(), "controller lost");
+    EXPECT_EQ(window.GetQueue().size(), 2u);
+}
+
 TEST_F(MessageWindow, TheSameTutorialQueuedTwiceIsOneWindowUntilItShows)
 {
     window.ShowDefaultTutorialWindow(Wide("welcome"));
