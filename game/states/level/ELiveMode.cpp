@@ -15,6 +15,7 @@
 #include "game/save/OptionsRecon.h"
 #include "game/standins/GameDataStandIns.h"
 #include "interactors/core/InteractorManager.h"
+#include "interactors/visual/InteractorVisualizer.h"
 #include "level/lots/WorldLayout.h"
 #include "level/weather/WeatherManager.h"
 #include "presentation/camera/CameraDirector.h"
@@ -548,6 +549,10 @@ void ELiveMode::Draw(ERC* rc)
 {
     if (mCameraLocked || !mInitialized)
         return;
+    // The player's tool files its preview into the lot's draw first.
+    if (mpPresentation->HasHouse())
+        if (InteractorModule::InteractorVisualizer* visualizer = InteractorModule::InteractorManager::GetVisualizer())
+            visualizer->SetupDrawCallback(_globals.GetCurHouse(), 0);
     mpPresentation->DrawMain(rc);
     if (mReleasePausePending)
     {
