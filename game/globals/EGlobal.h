@@ -341,6 +341,9 @@ public:
     void SetStartMode(std::uint8_t mode) { m_liveModeStart = mode; }
     bool IsIntroCameraRunning() const { return m_introCameraFlag != 0; }
     void SetIntroCameraRunning(bool on) { m_introCameraFlag = on ? 1 : 0; }
+    // While set, a level whose last flow code was 13 resumes (code 10).
+    bool IsResumeAfterFlag() const { return m_resumeAfterFlag != 0; }
+    void SetResumeAfterFlag(bool on) { m_resumeAfterFlag = on ? 1 : 0; }
     // Set when a failed save or load sends the player to the main menu with
     // the game still loaded; cleared when the player chooses the menu.
     bool IsKeepGame() const { return m_mainMenuEntry != 0; }
@@ -575,6 +578,7 @@ private:
     std::uint8_t m_listenFlag = 1;
     std::uint8_t m_returnToMainMenu = 0;
     std::uint8_t m_introCameraFlag = 0;
+    std::uint8_t m_resumeAfterFlag = 0;
     std::uint8_t m_pauseMenuLockout = 0;
     std::uint8_t m_uiSoundEnabled = 1;
     void Select(cXPerson* person, bool restoring);

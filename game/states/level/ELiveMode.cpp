@@ -15,9 +15,11 @@
 #include "game/save/OptionsRecon.h"
 #include "game/standins/GameDataStandIns.h"
 #include "interactors/core/InteractorManager.h"
+#include "interactors/visual/InteractorVisualizer.h"
 #include "level/lots/WorldLayout.h"
 #include "level/weather/WeatherManager.h"
 #include "presentation/camera/CameraDirector.h"
+#include "presentation/camera/ETavsCam.h"
 #include "presentation/floors/EIFloor.h"
 #include "presentation/overhead/Glimmet.h"
 #include "presentation/tav/ETav.h"
@@ -87,6 +89,12 @@ void ReleaseShader(EResource*& shader)
     if (shader)
         _shaderman.DelRef(shader, kDelRefDefault);
     shader = nullptr;
+}
+
+// The director holds the camera in any state but idle.
+bool InControl(const CameraDirector& director)
+{
+    return director.GetState() != ICameraDirector::kIdle;
 }
 
 bool LoadInProgress()
@@ -455,6 +463,7 @@ void ELiveMode::UpdateIntroCamera()
         EndIntro(true);
         return;
     }
+    CameraDirector* director = _globals.GetCameraDirector();
     switch (mIntroStep)
     {
     case 1:
@@ -466,8 +475,41 @@ void ELiveMode::UpdateIntroCamera()
             EndIntro(_globals.GetTransitionType() == 2);
         break;
     }
+    case 2:
+        // The scripted intro is not played: the camera starts as the game's.
+        StartIntroCamera();
+        mIntroStep = 0;
+        if (director)
+            director->Reset();
+        mCameraLocked = false;
+        break;
+    case 3:
+        if (director && (!InControl(*director) || director->GetState() == ICameraDirector::kLocked))
+        {
+            mIntroStep = 4;
+            director->SetHoldState(0.0f);
+            director->Enable();
+            mIntroTimer = kIntroSeconds;
+        }
+        break;
+    case 4:
+        if (director && InControl(*director) && director->GetState() != ICameraDirector::kHold)
+        {
+            _globals.SetIntroCameraRunning(true);
+            mIntroStep = 6;
+            break;
+        }
+        if (const cSimulator* simulator = GetSimulator(); !simulator || !simulator->IsPausedAtAll())
+            mIntroTimer -= _dt;
+        if (mIntroTimer <= 0.0f && EndIntroCamera())
+            mIntroStep = 5;
+        break;
+    case 5:
+        if (!director || !InControl(*director))
+            mIntroStep = 6;
+        break;
     case 6:
-        if (CameraDirector* director = _globals.GetCameraDirector())
+        if (director)
             director->Enable();
         mIntroStep = 0;
         _globals.SetIntroCameraRunning(false);
@@ -478,10 +520,39 @@ void ELiveMode::UpdateIntroCamera()
     }
 }
 
+bool ELiveMode::StartIntroCamera()
+{
+    if (ETavsCam* camera = _globals.GetCam())
+        camera->Reset();
+    if (CameraDirector* director = _globals.GetCameraDirector())
+    {
+        director->Enable();
+        director->RegisterCurrentCamera(_globals.GetCam(), false);
+    }
+    // The intro's scripted shot is not there to start.
+    return false;
+}
+
+bool ELiveMode::EndIntroCamera()
+{
+    CameraDirector* director = _globals.GetCameraDirector();
+    if (!director)
+        return false;
+    director->Enable();
+    const bool released = director->ReleaseToGameCamera();
+    if (ETavsCam* camera = _globals.GetCam())
+        camera->SetActiveNoiseSetting(-1);
+    return released;
+}
+
 void ELiveMode::Draw(ERC* rc)
 {
     if (mCameraLocked || !mInitialized)
         return;
+    // The player's tool files its preview into the lot's draw first.
+    if (mpPresentation->HasHouse())
+        if (InteractorModule::InteractorVisualizer* visualizer = InteractorModule::InteractorManager::GetVisualizer())
+            visualizer->SetupDrawCallback(_globals.GetCurHouse(), 0);
     mpPresentation->DrawMain(rc);
     if (mReleasePausePending)
     {

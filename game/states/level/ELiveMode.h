@@ -91,6 +91,7 @@ public:
     void SetPauseOverlay(bool on) { mPauseOverlay = on; }
     bool IsLit() const { return mLit; }
     int GetIntroStep() const { return mIntroStep; }
+    void SetIntroStep(int step) { mIntroStep = step; }
     float GetIntroTimer() const { return mIntroTimer; }
     void SetIntroTimer(float seconds) { mIntroTimer = seconds; }
     // The frame's game time: 0 while the camera is handed off or the game
@@ -101,6 +102,10 @@ private:
     void SaveRequests();
     void UpdateFreeWill();
     void EndIntro(bool finishLoading);
+    // The intro's scripted shot starts (false when there is none to play),
+    // and hands the camera back to the game.
+    bool StartIntroCamera();
+    bool EndIntroCamera();
 
     LiveModePresentation* mpPresentation;
     LiveModePresentation mNone;

@@ -92,7 +92,11 @@ void InLevelBaseState::Update(float)
     if (OwnerGetReturnVal() != 0)
         OwnerResetReturnVal();
     if (!IsFlowRequestPending())
+    {
+        if (_globals.IsResumeAfterFlag() && static_cast<int>(GetCurrentState()) == kCodeResumeAfterFlag)
+            SetFlowRequest(static_cast<eGameState>(kCodeResume));
         return;
+    }
     const int code = static_cast<int>(GetFlowRequest());
     switch (code)
     {

@@ -10,6 +10,7 @@
 #include "game/standins/GameDataStandIns.h"
 #include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorManager.h"
+#include "interactors/visual/InteractorVisualizer.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "tests/interactors/core/TestInteractor.h"
 #include "tests/simulation/objects/RegistryFixture.h"
@@ -247,6 +248,23 @@ TEST_F(LiveMode, NothingIsDrawnWhileTheCameraIsLockedOrBeforeTheStart)
     live->Draw(nullptr);
     EXPECT_EQ(presentation.draws, 1);
     EXPECT_TRUE(live->IsLit());
+}
+
+TEST_F(LiveMode, EachDrawnFrameHandsThePlayersToolToTheVisualizerFirst)
+{
+    InstallInteractorVisualizer();
+    TimedInteractor& direct = DirectControl();
+    ASSERT_NE(InteractorManager::GetVisualizer(), nullptr);
+    live->Draw(nullptr);
+    live->Draw(nullptr);
+    EXPECT_EQ(direct.preDraws, 2);
+    EXPECT_EQ(presentation.draws, 2);
+    // Without a lot there is nothing to file a preview into.
+    presentation.house = false;
+    live->Draw(nullptr);
+    EXPECT_EQ(direct.preDraws, 2);
+    InteractorManager::DestroySingleton();
+    InteractorManager::SetVisualizerHooks({});
 }
 
 // The game's clock on the first day.

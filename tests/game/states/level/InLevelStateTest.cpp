@@ -177,6 +177,28 @@ TEST_F(InLevel, DialogCodesOpenADialogAndOtherCodesStayPending)
     }
 }
 
+// Code 13 accepted elsewhere: while the globals' flag is up the level posts
+// the resume, which it then answers; with the flag down it posts nothing.
+TEST_F(InLevel, AfterCode13TheFlagBringsTheResume)
+{
+    for (const bool flag : {false, true})
+    {
+        SCOPED_TRACE(flag);
+        Post(InLevelBaseState::kCodeResumeAfterFlag);
+        StateMachineFlow::AcceptFlowRequest();
+        _globals.SetResumeAfterFlag(flag);
+        Frame();
+        EXPECT_EQ(StateMachineFlow::IsFlowRequestPending(), flag);
+        EXPECT_EQ(static_cast<int>(StateMachineFlow::GetFlowRequest()),
+                  flag ? InLevelBaseState::kCodeResume : InLevelBaseState::kCodeResumeAfterFlag);
+        Frame();
+        EXPECT_FALSE(StateMachineFlow::IsFlowRequestPending());
+        EXPECT_EQ(static_cast<int>(StateMachineFlow::GetCurrentState()),
+                  flag ? InLevelBaseState::kCodeResume : InLevelBaseState::kCodeResumeAfterFlag);
+    }
+    _globals.SetResumeAfterFlag(false);
+}
+
 TEST_F(InLevel, TheSaveSlotMenuIsMadeOnceAndClosedWithTheSecondScreen)
 {
     Post(InLevelBaseState::kCodeSaveSlotMenu);
