@@ -14,6 +14,7 @@
 #include "ui/core/audio/UIAUDIO.h"
 #include "ui/core/base/CURTarget.h"
 #include "ui/core/base/TavsVurHeap.h"
+#include "ui/core/host/UIHostStartup.h"
 #include "ui/core/screens/GameData.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 int g_g2dDialogTimeout = 60000;
 bool G2DTarget::m_bInitComplete = false;
@@ -36,8 +38,8 @@ constexpr const char* kButtonNames[G2DTarget::kMaxSelections] = {"G2D_button0", 
 
 constexpr const char* kReadable[] = {"G2D_exists",         "G2D_swf_Type",       "G2D_swf_boxWidth",
                                      "G2D_swf_boxHeight1", "G2D_swf_boxHeight2", "G2D_swf_boxHeight3"};
-constexpr const char* kSettable[] = {"G2D_ready",         "G2D_show_callback",  "G2D_hide_callback",
-                                     "G2D_DPAD_UP",       "G2D_DPAD_DOWN",      "G2D_X_BUTTON",
+constexpr const char* kSettable[] = {"G2D_ready",         "G2D_show_callback", "G2D_hide_callback",
+                                     "G2D_DPAD_UP",       "G2D_DPAD_DOWN",     "G2D_X_BUTTON",
                                      "G2D_SELECT_BUTTON", "G2D_CANCEL_BUTTON", "G2D_loaded"};
 constexpr const char* kLocalised[] = {"G2D_title_text", "G2D_body_text", "G2D_body2_text",
                                       "G2D_sel0",       "G2D_sel1",      "G2D_sel2"};
@@ -214,7 +216,8 @@ void G2DTarget::Reset(const UIDialog& dialog)
     using InteractorModule::InteractorManager;
     if (InteractorManager* interactors = InteractorManager::Instance(); interactors && interactors->IsInitialized())
     {
-        if (InteractorModule::Interactor* current = interactors->GetPlayerInteractor(0, interactors->GetPlayerInteractorType(0)))
+        if (InteractorModule::Interactor* current =
+                interactors->GetPlayerInteractor(0, interactors->GetPlayerInteractorType(0)))
             current->ResetInputState();
     }
 }
@@ -289,8 +292,7 @@ void G2DTarget::SetShaders(const UIDialog& dialog)
                         dialog.iconBackgroundId != 0 ? dialog.iconBackgroundId : PictureId(kEmptyPicture), 0);
 }
 
-EVec2 G2DTarget::GetOptionTextSize(const unsigned short* text, float fontSize, const EVec2& position,
-                                   const EVec2& box)
+EVec2 G2DTarget::GetOptionTextSize(const unsigned short* text, float fontSize, const EVec2& position, const EVec2& box)
 {
     if (!text || !text[0])
         return EVec2(0.0f, 0.0f);
@@ -305,8 +307,8 @@ int G2DTarget::CalculateMaxOptionWidth() const
     float widest = 32.0f;
     for (int i = 0; i < kMaxSelections; ++i)
     {
-        const EVec2 size = GetOptionTextSize(mOptions[i].c_str(), kBodyFontSize, EVec2(0.0f, 0.0f),
-                                             EVec2(640.0f, 488.0f));
+        const EVec2 size =
+            GetOptionTextSize(mOptions[i].c_str(), kBodyFontSize, EVec2(0.0f, 0.0f), EVec2(640.0f, 488.0f));
         widest = std::max(widest, size.x);
     }
     return std::min(static_cast<int>(widest) + 64, 320);
@@ -601,11 +603,12 @@ void G2DTarget::SetVariable(const char* name, const char* value)
         mReflow.Reflow_Visibility(true);
         mReflow.Reflow_Alpha(0);
         mReflow.SubmitReflowBlock();
+        mMenu.SetBoundingBox_Int(mTracker, mOptionsLeft, mOptionsTop, mOptionsRight, mOptionsBottom);
+        // A movie may end the fade inside the command and tell us at once.
+        mState = kFadingIn;
         mReflow.OpenTweenBlock("G2D", kFadeInDuration, 0, "G2D_show_callback");
         mReflow.Tween_Alpha(255);
         mReflow.SubmitTweenBlock();
-        mMenu.SetBoundingBox_Int(mTracker, mOptionsLeft, mOptionsTop, mOptionsRight, mOptionsBottom);
-        mState = kFadingIn;
     }
     else if (Is(name, "G2D_show_callback"))
     {
@@ -802,6 +805,11 @@ void G2DTarget::Update()
         UnloadDialog();
         if (answers && selection && *selection)
             (*selection)(selected);
+        // An answer that asks the next question at once has that dialog
+        // coming up: the callbacks held now are its own, and a request
+        // still waiting replaces it once it shows.
+        if (mState != kIdle)
+            break;
         if (UIDialog* pending = mpPending)
         {
             mpPending = nullptr;
@@ -859,4 +867,9 @@ void G2DTarget::ExecuteDialogClosedCallback()
     const CBFunctor0* callback = mpDialogClosedCallback;
     mpDialogClosedCallback = nullptr;
     (*callback)();
+}
+
+void InstallGenericDialog()
+{
+    AddUIHostObjectMaker([]() -> std::unique_ptr<UIObjectBase> { return std::make_unique<G2DTarget>(); });
 }

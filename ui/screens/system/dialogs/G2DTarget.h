@@ -113,8 +113,7 @@ public:
     int GetDisplayFrames() const { return mDisplayFrames; }
 
     // The text's laid-out size: a white, left-aligned paragraph in the box.
-    static EVec2 GetOptionTextSize(const unsigned short* text, float fontSize, const EVec2& position,
-                                   const EVec2& box);
+    static EVec2 GetOptionTextSize(const unsigned short* text, float fontSize, const EVec2& position, const EVec2& box);
 
 private:
     void SetupDialogData(const UIDialog& dialog);
@@ -202,3 +201,7 @@ private:
     InteractorModule::CursorMovementTracker mTracker;
     int mButtonSent[kMaxSelections] = {kButtonUnknown, kButtonUnknown, kButtonUnknown};
 };
+
+// The game's one generic dialog comes with the UI's objects at the system
+// load and goes with them at the reset.
+void InstallGenericDialog();

@@ -240,14 +240,13 @@ TEST_P(Moves, TheSelectionWrapsAroundTheOptions)
     EXPECT_EQ(owner.answers, std::vector<int>{c.selected});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, Moves,
-    testing::Values(MoveCase{"DownOnTheLastWrapsToTheFirst", 3, 2, "G2D_DPAD_DOWN", 0},
-                    MoveCase{"UpOnTheFirstWrapsToTheLast", 3, 0, "G2D_DPAD_UP", 2},
-                    MoveCase{"DownMovesOne", 3, 0, "G2D_DPAD_DOWN", 1},
-                    MoveCase{"OneOptionStaysPut", 1, 0, "G2D_DPAD_DOWN", 0},
-                    MoveCase{"TwoOptionsUpWraps", 2, 0, "G2D_DPAD_UP", 1}),
-    [](const testing::TestParamInfo<MoveCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, Moves,
+                         testing::Values(MoveCase{"DownOnTheLastWrapsToTheFirst", 3, 2, "G2D_DPAD_DOWN", 0},
+                                         MoveCase{"UpOnTheFirstWrapsToTheLast", 3, 0, "G2D_DPAD_UP", 2},
+                                         MoveCase{"DownMovesOne", 3, 0, "G2D_DPAD_DOWN", 1},
+                                         MoveCase{"OneOptionStaysPut", 1, 0, "G2D_DPAD_DOWN", 0},
+                                         MoveCase{"TwoOptionsUpWraps", 2, 0, "G2D_DPAD_UP", 1}),
+                         [](const testing::TestParamInfo<MoveCase>& row) { return std::string(row.param.name); });
 
 TEST_F(GenericDialog, TheDebugTimeOutAnswersCancelHalfASecondAfterTheDialogAppears)
 {
@@ -334,6 +333,42 @@ TEST_F(GenericDialog, ARequestWhileClosingShowsAfterTheFirstHasAnswered)
     EXPECT_EQ(Narrow(dialog.GetBody().c_str()), "Second");
 }
 
+// Asks its second question from the answer to its first, as the save and
+// load flows do.
+struct Chained : Owner
+{
+    Chained() : Owner("First", 2) { closedCallbackEnabled = 1; }
+    void SelectionCallback(int answer) override
+    {
+        Owner::SelectionCallback(answer);
+        if (answers.size() == 1)
+        {
+            body = Text("Second");
+            SpawnDialog();
+        }
+    }
+};
+
+TEST_F(GenericDialog, AnAnswerThatAsksTheNextQuestionKeepsThatDialogsClosedCallback)
+{
+    Chained owner;
+    Show(owner);
+    Press("G2D_X_BUTTON");
+    Close();
+    EXPECT_EQ(owner.answers, std::vector<int>{0});
+    EXPECT_EQ(dialog.GetState(), G2DTarget::kSpawned);
+    EXPECT_EQ(owner.closed, 0);
+
+    Load();
+    FadedIn();
+    EXPECT_EQ(Narrow(dialog.GetBody().c_str()), "Second");
+    Press("G2D_DPAD_DOWN");
+    Press("G2D_X_BUTTON");
+    Close();
+    EXPECT_EQ(owner.answers, (std::vector<int>{0, 1}));
+    EXPECT_EQ(owner.closed, 1);
+}
+
 struct HideCase
 {
     const char* name;
@@ -356,8 +391,7 @@ TEST_P(Hides, HidingThroughTheRecordGivesNoAnswerAndTheClosedCallbackOnlyWhenEna
     EXPECT_EQ(owner.closed, GetParam().closed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Closed, Hides,
-                         testing::Values(HideCase{"Disabled", false, 0}, HideCase{"Enabled", true, 1}),
+INSTANTIATE_TEST_SUITE_P(Closed, Hides, testing::Values(HideCase{"Disabled", false, 0}, HideCase{"Enabled", true, 1}),
                          [](const testing::TestParamInfo<HideCase>& row) { return std::string(row.param.name); });
 
 TEST_F(GenericDialog, CancelAnswersThreeOnlyWhenAllowedAndSelectOnlyWhenItAccepts)
@@ -422,8 +456,7 @@ TEST_F(GenericDialog, ADialogWithoutABodyIsIgnoredAndLoggedWithItsTitle)
     EXPECT_FALSE(manager.IsScreenManaged(G2DTarget::kScreen));
     EXPECT_NE(log.find("ignored a dialog without a body {Storage gone}"), std::string::npos) << log;
 
-    // Nor does an empty request take the place of a showing dialog: it
-    // closes it.
+    // Nor does it wait to take the place of a dialog that shows.
     Owner showing("Question", 2);
     Show(showing);
     dialog.SpawnDialog(&owner);
