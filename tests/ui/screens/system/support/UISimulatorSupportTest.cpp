@@ -3,8 +3,11 @@
 #include "game/GameTextServices.h"
 #include "game/globals/ECheats.h"
 #include "simulation/base/common/BString.h"
+#include "simulation/life/careers/CareerData.h"
 #include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/services/ObjectShellServices.h"
 #include "tests/support/WideText.h"
+#include "ui/core/text/UIDB.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +180,117 @@ TEST(UISimulatorSupport, SellingWithoutAHeldObjectDoesNothing)
     EXPECT_FALSE(UISimulatorSupport::SellObjectInHand());
     EXPECT_EQ(hand.destroyedWith, -1);
     UISimulatorSupport::SetObjectInHand(nullptr);
+}
+
+// The language's clock and money forms, and the career texts by key.
+struct Language : ObjectShellServices, GameTextServices
+{
+    BString2 GetNewUIString(const char* key, bool) override
+    {
+        BString2 out;
+        if (std::string(key) == "time format")
+            out.assignDebug("<hours24>:<min>");
+        else if (std::string(key) == "money_less_than_1000")
+            out.assignDebug("$<100s>");
+        else
+            out.assignDebug(key);
+        return out;
+    }
+    const unsigned short* GetString(unsigned int key, bool) override
+    {
+        auto found = byKey.find(key);
+        return found == byKey.end() ? nullptr : found->second.data();
+    }
+    const unsigned short* GetUIString(const char* name) override
+    {
+        auto found = byName.find(name);
+        return found == byName.end() ? nullptr : found->second.data();
+    }
+    std::map<unsigned int, std::vector<unsigned short>> byKey{{100, widetest::Wide("Harbour")},
+                                                              {200, widetest::Wide("Dock Hand<PartTime>")},
+                                                              {201, widetest::Wide("Dock Maid<PartTime>")}};
+    std::map<std::string, std::vector<unsigned short>> byName{
+        {"DEF_hour", widetest::Wide("hour")}, {"PartTimeJobNameSubstitution", widetest::Wide(" (part time)")}};
+};
+
+// One career row and one job row in a table image, as the careers database
+// holds them.
+class Jobs : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetObjectShellServices(&language);
+        SetGameTextServices(&language);
+        UIDB::UIDBInit();
+        Put16(kJob + 28, 20);
+        image[kJob + 30] = 9;
+        image[kJob + 31] = 8;
+        image[kJob + 32] = 16;
+        image[kJob + 33] = 4;
+        Put32(kJob + 48, 200);
+        Put32(kJob + 52, 201);
+        Put32(kCareer + 8, 100);
+    }
+    void TearDown() override
+    {
+        UIDB::UIDBShutdown();
+        SetGameTextServices(nullptr);
+        SetObjectShellServices(nullptr);
+    }
+    void Put16(unsigned int at, unsigned int value)
+    {
+        image[at] = static_cast<unsigned char>(value >> 8);
+        image[at + 1] = static_cast<unsigned char>(value);
+    }
+    void Put32(unsigned int at, unsigned int value)
+    {
+        Put16(at, value >> 16);
+        Put16(at + 2, value & 0xFFFF);
+    }
+    static std::string Text(const BString2& text) { return Narrow(text.c_str()); }
+
+    static constexpr unsigned int kJob = 4;
+    static constexpr unsigned int kCareer = kJob + Simulation::Careers::Job::kSize;
+    unsigned char image[kCareer + Simulation::Careers::Career::kSize] = {};
+    EQImage table{image, sizeof(image)};
+    Simulation::Careers::Job job{&table, kJob};
+    Simulation::Careers::Career career{&table, kCareer};
+    Language language;
+};
+
+TEST_F(Jobs, TheCareerAndTheJobAreNamedFromTheLanguageTables)
+{
+    BString2 name;
+    UISimulatorSupport::MakeCareerNameString(career, name);
+    EXPECT_EQ(Text(name), "Harbour");
+    BString2 title;
+    UISimulatorSupport::MakeJobNameString(job, true, title);
+    // Without a selected tav the title is the male one; its part-time mark
+    // is the UI value the movie puts in place.
+    EXPECT_EQ(Text(title), "Dock Hand<PartTime>");
+    EXPECT_EQ(Narrow(UIDB::UIDBGetString("PartTime")), " (part time)");
+    BString2 full;
+    UISimulatorSupport::MakeJobNameString(job, false, full);
+    EXPECT_EQ(Narrow(UIDB::UIDBGetString("PartTime")), " ");
+}
+
+TEST_F(Jobs, HoursAndPayComeFromTheFullOrThePartTimeFields)
+{
+    struct Case
+    {
+        bool partTime;
+        const char* hours;
+    };
+    for (const Case& c : {Case{false, "09:00 - 17:00"}, Case{true, "16:00 - 20:00"}})
+    {
+        BString2 hours;
+        UISimulatorSupport::MakeJobWorkingHoursString(job, c.partTime, hours);
+        EXPECT_EQ(Text(hours), c.hours) << c.partTime;
+    }
+    BString2 pay;
+    UISimulatorSupport::MakeJobSalaryString(job, false, pay);
+    EXPECT_EQ(Text(pay), "$20/hour");
 }
 
 // An object with a value and no kind; objects go only through their own
