@@ -209,6 +209,7 @@ void G2DTarget::Reset(const UIDialog& dialog)
     mpPending = nullptr;
     mSelected = dialog.preselected;
     mMenu = InteractorModule::PointerToMenuInteractor();
+    mMenu.SetLastIndex(static_cast<unsigned int>(dialog.preselected));
     mpSelectionCallback = nullptr;
     mpZeroInputCallback = nullptr;
     if (cSimulator* simulator = GetSimulator())

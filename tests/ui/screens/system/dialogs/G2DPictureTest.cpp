@@ -12,13 +12,13 @@
 #include "render/console/state/ENgcRenderStateCache.h"
 #include "render/context/ERCFontRenderer.h"
 #include "tests/support/PictureScene.h"
+#include "ui/core/audio/UIAUDIO.h"
 #include "ui/core/base/CURTarget.h"
 #include "ui/core/host/UIHostStartup.h"
 #include "ui/core/host/VurAuxDraw.h"
 #include "ui/core/host/VurAuxPCEorGL.h"
 #include "ui/core/host/VurViewer.h"
 #include "ui/core/screens/UIScreenManager.h"
-#include "ui/core/audio/UIAUDIO.h"
 #include "uiplayer/host/VurFuncs.h"
 
 #include <gtest/gtest.h>

@@ -564,6 +564,21 @@ TEST_F(PointedDialog, ThePointerOverAnOptionSelectsItAndOutsideTheBoxChangesNoth
     EXPECT_EQ(owner.answers, std::vector<int>{1});
 }
 
+TEST_F(PointedDialog, ThePointerRestingOnAnotherOptionThanThePreselectedOneSelectsIt)
+{
+    Owner owner("Pick one", 3);
+    owner.preselected = 2;
+    Show(owner);
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    dialog.GetOptionsBox(left, top, right, bottom);
+    PointAt((left + right) / 2, top + 4);
+    dialog.Update();
+    EXPECT_EQ(dialog.GetSelected(), 0);
+}
+
 TEST_F(GenericDialog, TheMovieReadsTheSelectionTextsAndABadNumberGetsTheFirst)
 {
     Owner owner("Body", 2);
