@@ -6,6 +6,7 @@
 #include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
 #include "platform/os/OS.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "tests/support/WideText.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "ui/core/base/CURTarget.h"
@@ -158,6 +159,24 @@ TEST_F(GenericDialog, ASpawnLoadsItsScreenPausesInputAndAnswersAfterTheFadeOut)
     // The closed callback is not enabled: it is dropped, not run.
     EXPECT_EQ(owner.closed, 0);
     EXPECT_FALSE(dialog.ServiceG2DShutdown());
+}
+
+TEST_F(GenericDialog, TheGameStaysPausedFromTheSpawnUntilTheScreenHasGone)
+{
+    cSimulator simulator;
+    const int pauses = simulator.GetPauseCount();
+    Owner owner("Quit?", 2);
+    owner.SpawnDialog();
+    EXPECT_EQ(simulator.GetPauseCount(), pauses + 1);
+    Load();
+    FadedIn();
+    Press("G2D_X_BUTTON");
+    dialog.Update();
+    movie.Write("G2D_hide_callback", "1");
+    EXPECT_EQ(simulator.GetPauseCount(), pauses + 1);
+    movie.Write(UIScreenManager::kUnloadedVariable, "G2D");
+    dialog.Update();
+    EXPECT_EQ(simulator.GetPauseCount(), pauses);
 }
 
 TEST_F(GenericDialog, TheSameDialogOrOneThatDiffersOnlyInItsTitleIsIgnoredWhileUp)
