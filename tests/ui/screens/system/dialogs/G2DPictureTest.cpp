@@ -5,6 +5,7 @@
 // then drawn through the renderer.
 #include "ui/screens/system/dialogs/G2DTarget.h"
 
+#include "engine/console/input/EController.h"
 #include "engine/console/input/EControllerManager.h"
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
@@ -136,13 +137,53 @@ TEST_F(DialogPicture, AQuestionWithThreeOptionsMatchesItsGolden)
     EXPECT_EQ(dialog->GetState(), G2DTarget::kVisible);
     EXPECT_EQ(dialog->GetSelected(), 1);
     ExpectGolden("ui-generic-dialog-three-options.png");
+}
 
-    // Taken down, the shell reports the screen gone and the answer comes.
-    dialog->SetVariable("G2D_X_BUTTON", "1");
+TEST_F(DialogPicture, ThePointerPicksTheLastOptionAndAPressOnItAnswers)
+{
+    ASSERT_TRUE(viewer->Load("qlm7_root", true));
+    G2DTarget* dialog = _globals.GetGenericDialog();
+    ASSERT_NE(dialog, nullptr);
+    _pResLoader->FlushCommandQueue();
+    VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
+    Question question;
+    question.SpawnDialog();
+    for (int frame = 1; frame <= 10; ++frame)
+        Frame(false);
+    ASSERT_EQ(dialog->GetState(), G2DTarget::kVisible);
+
+    // Player 0's remote over "Stay", the third button, on the shell's stage
+    // of 480 lines.
+    // A remote that is there and ready.
+    struct Remote : EController
+    {
+        std::uint32_t GetStatusFlags() const override { return kCtrlConnected | kCtrlReady; }
+    };
+    EControllerManager controllers;
+    Remote remote;
+    EController* saved = EControllerManager::_ctrlPads[0];
+    EControllerManager::_ctrlPads[0] = &remote;
+    _pCtrlMan = &controllers;
+    remote.ResetControllerData(true);
+    auto read = [&](std::uint32_t buttons) {
+        remote.UpdateCursorData(0.0f, (324.0f - 240.0f) / 240.0f);
+        remote.UpdateButtonData(buttons);
+        remote.Update();
+        viewer->NewReadController(0, false, 0, true);
+        Frame(false);
+    };
+    read(0);
+    EXPECT_EQ(dialog->GetSelected(), 2);
+    read(0x40);
+    read(0);
     for (int frame = 1; frame <= 6; ++frame)
         Frame(false);
+    _pCtrlMan = nullptr;
+    EControllerManager::_ctrlPads[0] = saved;
+
+    // Taken down: the shell reports the screen gone and the answer comes.
     EXPECT_EQ(dialog->GetState(), G2DTarget::kIdle);
-    EXPECT_EQ(question.answers, std::vector<int>{1});
+    EXPECT_EQ(question.answers, std::vector<int>{2});
     EXPECT_TRUE(UIScreenManager::Existing()->IsUIScreenUnloaded(G2DTarget::kScreen));
 }
 
