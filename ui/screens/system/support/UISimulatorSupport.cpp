@@ -3,6 +3,7 @@
 #include "foundation/text/ELocString.h"
 #include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
+#include "interactors/core/InteractorManager.h"
 #include "simulation/base/chunk/ResFile.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/life/careers/CareerData.h"
@@ -16,6 +17,7 @@
 #include "ui/core/audio/UIAUDIO.h"
 #include "ui/core/base/UIObjectBase.h"
 #include "ui/core/base/UIObjectLinks.h"
+#include "ui/core/host/VurAuxPCEorGL.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/screens/system/support/UIStringGenerator.h"
 
@@ -135,6 +137,36 @@ bool UISimulatorSupport::SellObjectInHand()
     }
     hand->DestroyObjectInHand(kSellContext);
     return hand->SelectCursorState(false);
+}
+
+InventoryItems* UISimulatorSupport::GetInventoryFromCurrentFamily()
+{
+    cXPerson* tav = SelectedTav();
+    Neighbor* neighbour = tav ? tav->GetNeighbor() : nullptr;
+    Family* family = neighbour ? neighbour->GetFamily() : nullptr;
+    return family ? family->GetFamilyInventory() : nullptr;
+}
+
+void UISimulatorSupport::NotifyInventoryOfObjectDeletion(cXObject* object)
+{
+    // The household's inventory keeps no live objects, so an object that
+    // goes leaves nothing in it to change.
+    (void)object;
+    (void)GetInventoryFromCurrentFamily();
+}
+
+void UISimulatorSupport::set_interactor_to_null()
+{
+    // The build tools keep no blueprint mode or camera of their own yet:
+    // leaving the tool is all there is to do.
+    if (InteractorModule::InteractorManager* interactors = InteractorModule::InteractorManager::Instance();
+        interactors && interactors->IsInitialized())
+        interactors->ChangeActiveInteractorToNull(0);
+}
+
+int CUCS2ToUTF8(const unsigned short* text, int length, char* out, int capacity)
+{
+    return UCS2ToUTF8(text, length, out, capacity);
 }
 
 void UISimulatorSupport::play_sound(unsigned int id)

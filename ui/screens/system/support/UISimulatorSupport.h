@@ -8,6 +8,7 @@
 #include "engine/formats/data/ERQuickdata.h"
 
 class BString2;
+class InventoryItems;
 class Neighbor;
 class ObjSelector;
 class cXObject;
@@ -44,6 +45,11 @@ public:
     virtual bool SelectCursorState(bool on) = 0;
 };
 
+// The engine's conversion of 16-bit text into UTF-8: at most `length`
+// characters (-1: up to the terminator) into `out`, which holds `capacity`
+// bytes.
+int CUCS2ToUTF8(const unsigned short* text, int length, char* out, int capacity);
+
 class UISimulatorSupport
 {
 public:
@@ -66,6 +72,11 @@ public:
     static float GetPlazaSellBackRate() { return kPlazaSellBackRate; }
     static int GetObjectValue(cXObject* object);
     static bool SellObjectInHand();
+    // Null when no tav is selected or it has no household.
+    static InventoryItems* GetInventoryFromCurrentFamily();
+    static void NotifyInventoryOfObjectDeletion(cXObject* object);
+    // Player 0 leaves whatever tool it holds.
+    static void set_interactor_to_null();
 
     static void play_sound(unsigned int id);
     static void show_loading_clock(bool show);

@@ -99,6 +99,7 @@ TEST(UISimulatorSupport, NullSelectorsAndObjectsGiveNothing)
     EXPECT_EQ(UISimulatorSupport::get_definition(nullptr), nullptr);
     EXPECT_EQ(UISimulatorSupport::get_price(nullptr), 0);
     EXPECT_EQ(UISimulatorSupport::GetObjectValue(nullptr), 0);
+    EXPECT_EQ(UISimulatorSupport::GetInventoryFromCurrentFamily(), nullptr);
 }
 
 // The day names as the language tables would give them.
