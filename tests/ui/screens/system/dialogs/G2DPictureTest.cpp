@@ -96,12 +96,11 @@ protected:
         }
         PictureScene::TearDown();
     }
-    // One game frame of the UI: the movie, then the objects' updates.
+    // One game frame of the UI: the objects' updates around the movie's
+    // step, then the draw.
     void Frame(bool last)
     {
         viewer->UpdateAll();
-        if (G2DTarget* dialog = _globals.GetGenericDialog())
-            dialog->Update();
         BeginFrame(GXColor{16, 16, 16, 255});
         ERC* rc = mDevice->Open(RC_IMMEDIATE);
         ASSERT_NE(rc, nullptr);
