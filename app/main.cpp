@@ -31,6 +31,7 @@
 #include "ui/core/text/Localization.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/core/util/UIFileManager.h"
+#include "ui/screens/system/dialogs/G2DTarget.h"
 #include "ui/screens/system/support/SystemScreens.h"
 
 #include <algorithm>
@@ -481,6 +482,7 @@ int main(int argc, char** argv)
     UIDB::InstallGameServices();
     GameData::InstallGameServices();
     InstallUIServiceHooks();
+    InstallGenericDialog();
     uicore::InstallPanes();
     uicore::InstallFileManager(host.discFolder.c_str());
     // The game's flow starts the UI player with the shell movie; the

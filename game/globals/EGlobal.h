@@ -93,6 +93,10 @@ public:
     static GameHooks& TownRecordHooks();
     // The debug option table; null before the system load and after Reset.
     ECheats* GetCheats() const { return m_pCheats; }
+    // The generic dialog the screens show their questions through; null
+    // while there is none. Not owned: it registers itself when it is made.
+    G2DTarget* GetGenericDialog() const { return m_pGenericDialog; }
+    void SetGenericDialog(G2DTarget* dialog) { m_pGenericDialog = dialog; }
 
     // The displayed lot: a new one for the house at the house origin,
     // replacing the one before. ClearCurHouse also ends the game layer.

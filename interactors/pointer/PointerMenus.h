@@ -32,6 +32,9 @@ public:
     bool DoPointerDpadEmulation(const EVec2& pointer, unsigned int count, unsigned int current, int queueArgument);
 
     unsigned int GetLastIndex() const { return lastIndex_; }
+    // The entry a menu opens on, so that the pointer resting elsewhere
+    // counts as a move to its own entry.
+    void SetLastIndex(unsigned int index) { lastIndex_ = index; }
     // The pointer range the menus without a box have learnt; it only widens.
     static float GetTopCursorLimit() { return m_TopCursorLimit; }
     static float GetBottomCursorLimit() { return m_BottomCursorLimit; }

@@ -11,8 +11,6 @@
 #include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/objects/services/TreeWalkServices.h"
 
-UIDialog::~UIDialog() = default;
-
 OrvikDialogPrimitive::OrvikDialogPrimitive()
     : mSelection(makeFunctor(static_cast<CBFunctor1<int>*>(nullptr), *this, &OrvikDialogPrimitive::SelectionCallback))
 {

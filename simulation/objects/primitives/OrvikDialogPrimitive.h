@@ -9,19 +9,13 @@
 #include "foundation/callbacks/CBFunctor.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/objects/primitives/DialogParam.h"
+#include "simulation/objects/services/UIDialog.h"
 
 #include <functional>
 
 class StackElem;
 class StringSet;
 class cXObject;
-
-// The generic dialog description of the UI.
-class UIDialog
-{
-public:
-    virtual ~UIDialog();
-};
 
 class OrvikDialogPrimitive : public UIDialog
 {
@@ -56,7 +50,7 @@ public:
     // waits (a notification, or a kind no longer supported).
     bool SetDialog(StackElem* frame, const DialogParam* param, cXObject* object, bool placeholders);
     // The player's choice; -1 (cancelled) is the last button.
-    void SelectionCallback(int choice);
+    void SelectionCallback(int choice) override;
     void ResetDialogParameters();
     // Index below 1: the fallback (or empty); 254: empty; otherwise string
     // `index` of the set (its gender variant when asked), else the fallback

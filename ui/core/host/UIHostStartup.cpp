@@ -14,6 +14,7 @@
 #include "ui/core/text/UIQDTarget.h"
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -26,7 +27,14 @@ struct UITargets
     std::unique_ptr<UIAUDIOTarget> audio;
     std::unique_ptr<UIAnalog> analog;
     std::unique_ptr<UIScreenManager> screens;
+    std::vector<std::unique_ptr<UIObjectBase>> made;
 };
+
+std::vector<UIHostObjectMaker>& Makers()
+{
+    static std::vector<UIHostObjectMaker> makers;
+    return makers;
+}
 
 UITargets* gpTargets = nullptr;
 UIScreenManagerLinks gScreenLinks;
@@ -67,12 +75,26 @@ void UIHostStartUp()
     if (!GetUIScreenLinks())
         SetUIScreenLinks(&gScreenLinks);
     VurAuxPCEorGL_SetUiObject(gpTargets->router.get());
+    for (UIHostObjectMaker maker : Makers())
+        if (std::unique_ptr<UIObjectBase> object = maker())
+            gpTargets->made.push_back(std::move(object));
+}
+
+void AddUIHostObjectMaker(UIHostObjectMaker maker)
+{
+    for (UIHostObjectMaker added : Makers())
+        if (added == maker)
+            return;
+    Makers().push_back(maker);
 }
 
 void UIHostShutDown()
 {
     if (!gpTargets)
         return;
+    // Last made, first gone: a later screen may lean on an earlier one.
+    while (!gpTargets->made.empty())
+        gpTargets->made.pop_back();
     VurAuxPCEorGL_RemoveUiObject(gpTargets->router.get());
     if (GetUIScreenLinks() == &gScreenLinks)
         SetUIScreenLinks(nullptr);

@@ -5,7 +5,7 @@
 // the help dialog that passes the player's choice on.
 #pragma once
 
-#include "ui/core/screens/UIDialog.h"
+#include "simulation/objects/services/UIDialog.h"
 
 // A layout: "<scr>" ... "</scr>", then null. Each element is an opening
 // tag, at most one data string, nested elements and its closing tag.

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "game/flow/TRCStateMachine.h"
+#include "simulation/objects/services/UIDialog.h"
 #include "ui/core/base/UIObjectBase.h"
-#include "ui/core/screens/UIDialog.h"
 #include "ui/core/screens/UIReflow.h"
 
 class TRCTarget : public UIObjectBase, public UIDialog, public TRCWindows

@@ -10,6 +10,22 @@
 #include "simulation/base/common/BString.h"
 
 class ERShader;
+class UIDialog;
+
+// The one screen that shows dialogs, as the descriptors reach it; it lives
+// with the screens, above this library, and installs itself when it is made.
+class UIDialogScreen
+{
+public:
+    virtual ~UIDialogScreen() = default;
+    virtual void SpawnDialog(UIDialog* dialog) = 0;
+    virtual void HideDialog() = 0;
+    virtual void HideDialogCursor(bool hide) = 0;
+};
+
+// Null while no dialog screen exists: spawning then shows nothing.
+UIDialogScreen* GetUIDialogScreen();
+void SetUIDialogScreen(UIDialogScreen* screen);
 
 class UIDialog
 {
@@ -25,6 +41,13 @@ public:
     virtual void SelectionCallback(int) {}
     virtual void ZeroInputCallback() {}
     virtual void DialogClosedCallback() {}
+
+    // Hands the record to the dialog screen, which keeps it until it closes.
+    void SpawnDialog();
+    // Empties the body and the option texts and closes the dialog without
+    // an answer.
+    void HideDialog();
+    void HideDialogCursor(bool hide);
 
     int number_of_selections = 0;
     int preselected = 0;

@@ -1,0 +1,189 @@
+// The generic dialog as the player sees it: the demo disc's shell movie
+// played by the game's viewer, the UI's objects started as the game starts
+// them, a question with a title and three options spawned, the shell
+// building the dialog's widgets from its layout and the dialog placing them,
+// then drawn through the renderer.
+#include "ui/screens/system/dialogs/G2DTarget.h"
+
+#include "engine/console/input/EController.h"
+#include "engine/console/input/EControllerManager.h"
+#include "engine/resource/EResourceLoader.h"
+#include "engine/resource/EResourceTypes.h"
+#include "game/globals/EGlobal.h"
+#include "render/console/state/ENgcRenderStateCache.h"
+#include "render/context/ERCFontRenderer.h"
+#include "tests/support/PictureScene.h"
+#include "ui/core/audio/UIAUDIO.h"
+#include "ui/core/base/CURTarget.h"
+#include "ui/core/host/UIHostStartup.h"
+#include "ui/core/host/VurAuxDraw.h"
+#include "ui/core/host/VurAuxPCEorGL.h"
+#include "ui/core/host/VurViewer.h"
+#include "ui/core/screens/UIScreenManager.h"
+#include "uiplayer/host/VurFuncs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+BString2 DialogText(const char* text)
+{
+    BString2 out;
+    out.assignDebug(text);
+    return out;
+}
+
+struct Question : UIDialog
+{
+    Question()
+    {
+        title = DialogText("Leave the house?");
+        body = DialogText("The family has not been saved since this morning. What should happen before you go?");
+        number_of_selections = 3;
+        preselected = 1;
+        options[0] = DialogText("Save and leave");
+        options[1] = DialogText("Leave without saving");
+        options[2] = DialogText("Stay");
+        selectionCallback = makeFunctor(&selectionCallback, *this, &Question::SelectionCallback);
+    }
+    void SelectionCallback(int choice) override { answers.push_back(choice); }
+    std::vector<int> answers;
+};
+
+class DialogPicture : public PictureScene
+{
+protected:
+    DialogPicture() : PictureScene(640, 480, TAVS_CONTENT_DIR, TAVS_GOLDEN_DIR) {}
+    void SetUp() override
+    {
+        PictureScene::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Start(_flashman, "flashes");
+        Start(_fontman, "fonts");
+        mSavedFuncs = gVurFuncs;
+        mSavedHost = GetUIMovieHost();
+        mSavedManager = _pCtrlMan;
+        _pCtrlMan = nullptr;
+        mSavedDrawUI = EGlobal::IsUIDrawEnabled();
+        EGlobal::SetUIDrawEnable(true);
+        C_MTXOrtho(ENgcRenderStateCache::rectOrthoMtx, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.001f);
+        SetFontRenderer(&GetRCFontRenderer());
+        viewer = CreateVurViewer();
+        ASSERT_NE(viewer, nullptr);
+        viewer->Init(nullptr);
+        InstallGenericDialog();
+        UIHostStartUp();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            UIHostShutDown();
+            UIAUDIO::Shutdown();
+            CURTarget::Shutdown();
+            SetFontRenderer(nullptr);
+            VurViewer::SetTickSource(nullptr);
+            delete viewer;
+            EGlobal::SetUIDrawEnable(mSavedDrawUI);
+            _pCtrlMan = mSavedManager;
+            SetUIMovieHost(mSavedHost);
+            gVurFuncs = mSavedFuncs;
+        }
+        PictureScene::TearDown();
+    }
+    // One game frame of the UI: the objects' updates around the movie's
+    // step, then the draw.
+    void Frame(bool last)
+    {
+        viewer->UpdateAll();
+        BeginFrame(GXColor{16, 16, 16, 255});
+        ERC* rc = mDevice->Open(RC_IMMEDIATE);
+        ASSERT_NE(rc, nullptr);
+        viewer->Draw(rc);
+        Execute(rc);
+        VurAuxPCEorGL_SetRC(nullptr);
+        if (!last)
+            CopyAndClear();
+    }
+
+    VurViewer* viewer = nullptr;
+    vurhost::VurFuncs mSavedFuncs;
+    UIMovieHost* mSavedHost = nullptr;
+    EControllerManager* mSavedManager = nullptr;
+    bool mSavedDrawUI = true;
+};
+
+TEST_F(DialogPicture, AQuestionWithThreeOptionsMatchesItsGolden)
+{
+    ASSERT_TRUE(viewer->Load("qlm7_root", true));
+    G2DTarget* dialog = _globals.GetGenericDialog();
+    ASSERT_NE(dialog, nullptr);
+    _pResLoader->FlushCommandQueue();
+    VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
+
+    Question question;
+    question.SpawnDialog();
+    constexpr int kFrames = 30;
+    for (int frame = 1; frame <= kFrames; ++frame)
+        Frame(frame == kFrames);
+    // The shell told the dialog its layout was built and the fade done.
+    EXPECT_TRUE(dialog->IsG2DActive());
+    EXPECT_EQ(dialog->GetState(), G2DTarget::kVisible);
+    EXPECT_EQ(dialog->GetSelected(), 1);
+    ExpectGolden("ui-generic-dialog-three-options.png");
+}
+
+TEST_F(DialogPicture, ThePointerPicksTheLastOptionAndAPressOnItAnswers)
+{
+    ASSERT_TRUE(viewer->Load("qlm7_root", true));
+    G2DTarget* dialog = _globals.GetGenericDialog();
+    ASSERT_NE(dialog, nullptr);
+    _pResLoader->FlushCommandQueue();
+    VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
+    Question question;
+    question.SpawnDialog();
+    for (int frame = 1; frame <= 10; ++frame)
+        Frame(false);
+    ASSERT_EQ(dialog->GetState(), G2DTarget::kVisible);
+
+    // Player 0's remote over "Stay", the third button, on the shell's stage
+    // of 480 lines.
+    // A remote that is there and ready.
+    struct Remote : EController
+    {
+        std::uint32_t GetStatusFlags() const override { return kCtrlConnected | kCtrlReady; }
+    };
+    EControllerManager controllers;
+    Remote remote;
+    EController* saved = EControllerManager::_ctrlPads[0];
+    EControllerManager::_ctrlPads[0] = &remote;
+    _pCtrlMan = &controllers;
+    remote.ResetControllerData(true);
+    auto read = [&](std::uint32_t buttons) {
+        remote.UpdateCursorData(0.0f, (324.0f - 240.0f) / 240.0f);
+        remote.UpdateButtonData(buttons);
+        remote.Update();
+        viewer->NewReadController(0, false, 0, true);
+        Frame(false);
+    };
+    read(0);
+    EXPECT_EQ(dialog->GetSelected(), 2);
+    read(0x40);
+    read(0);
+    for (int frame = 1; frame <= 6; ++frame)
+        Frame(false);
+    _pCtrlMan = nullptr;
+    EControllerManager::_ctrlPads[0] = saved;
+
+    // Taken down: the shell reports the screen gone and the answer comes.
+    EXPECT_EQ(dialog->GetState(), G2DTarget::kIdle);
+    EXPECT_EQ(question.answers, std::vector<int>{2});
+    EXPECT_TRUE(UIScreenManager::Existing()->IsUIScreenUnloaded(G2DTarget::kScreen));
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// What the screens read from and do to the simulation without knowing it:
+// an object kind's catalogue texts and price, what an object sells back
+// for, the texts of careers and jobs, the numbers the movies draw a mood
+// bar and a quality from, the interface sounds and the loading clock, and
+// selling the object the player holds.
+#pragma once
+
+#include "engine/formats/data/ERQuickdata.h"
+
+class BString2;
+class InventoryItems;
+class Neighbor;
+class ObjSelector;
+class cXObject;
+struct ObjDefinition;
+
+namespace Simulation
+{
+namespace Careers
+{
+class Career;
+class Job;
+} // namespace Careers
+} // namespace Simulation
+
+// Where the mood bar's super part starts: the live-mode screen answers it
+// while it is up; without it the bar keeps its default.
+class SuperMoodSource
+{
+public:
+    virtual ~SuperMoodSource() = default;
+    virtual float GetSuperMoodStartValue() = 0;
+};
+
+// The object tool that holds an object in the player's hand: the object, and
+// taking it out of the world.
+class ObjectInHand
+{
+public:
+    virtual ~ObjectInHand() = default;
+    // Null when nothing is held.
+    virtual cXObject* GetPlacementObject() = 0;
+    virtual void DestroyObjectInHand(int context) = 0;
+    // The cursor back as it was before the grab; whether that went through.
+    virtual bool SelectCursorState(bool on) = 0;
+};
+
+// The engine's conversion of 16-bit text into UTF-8: at most `length`
+// characters (-1: up to the terminator) into `out`, which holds `capacity`
+// bytes.
+int CUCS2ToUTF8(const unsigned short* text, int length, char* out, int capacity);
+
+class UISimulatorSupport
+{
+public:
+    static constexpr float kDefaultSuperMoodStart = 0.8f;
+    static constexpr float kPlazaSellBackRate = 0.5f;
+    static constexpr int kShopObjectType = 8;
+    // An object destroyed by selling it from the hand.
+    static constexpr int kSellContext = 2;
+    static constexpr const char* kDefaultOffDayTag = "<COLOR_FFFFFFFF>";
+
+    // Nothing when out or the selector is null; an empty text when the kind
+    // has no catalogue entry.
+    static void get_name(ObjSelector* selector, BString2* out);
+    static void get_desc(ObjSelector* selector, BString2* out);
+    static const ObjDefinition* get_definition(ObjSelector* selector);
+    static int get_price(ObjSelector* selector);
+
+    static bool IsPlazaShopCategory(unsigned short category);
+    static bool IsPlazaShopObject(int type, unsigned short category);
+    static float GetPlazaSellBackRate() { return kPlazaSellBackRate; }
+    static int GetObjectValue(cXObject* object);
+    static bool SellObjectInHand();
+    // Null when no tav is selected or it has no household.
+    static InventoryItems* GetInventoryFromCurrentFamily();
+    static void NotifyInventoryOfObjectDeletion(cXObject* object);
+    // Player 0 leaves whatever tool it holds.
+    static void set_interactor_to_null();
+
+    static void play_sound(unsigned int id);
+    static void show_loading_clock(bool show);
+
+    static void MakeCareerNameString(const Simulation::Careers::Career& career, BString2& out);
+    static void MakeJobNameString(const Simulation::Careers::Job& job, bool partTime, BString2& out);
+    static void MakeJobWorkingHoursString(const Simulation::Careers::Job& job, bool partTime, BString2& out);
+    static void MakeJobSalaryString(const Simulation::Careers::Job& job, bool partTime, BString2& out);
+    // A day without work is coloured by the tag (the default when null).
+    static void MakeJobWorkingDaysString(const VECTOR<unsigned char>& days, const char* offTag, BString2* out);
+    static void MakeJobWorkingDaysString(const unsigned char* days, int count, const char* offTag, BString2* out);
+
+    // 0.0 to 1.0: the bar up to its super part from the lowest mood to the
+    // super-bar start, the super part above.
+    static float GetMoodFlashValue(const Neighbor* neighbour);
+    static float GetMoodFlashValue(int mood, float superStart);
+    static float GetSuperMoodStart();
+    static int GetItemQualityFlashValue(int quality);
+
+    // Not owned; null takes the default start.
+    static void SetSuperMoodSource(SuperMoodSource* source) { s_superMood = source; }
+    // Not owned; null while there is no grab tool.
+    static void SetObjectInHand(ObjectInHand* hand) { s_hand = hand; }
+
+private:
+    static SuperMoodSource* s_superMood;
+    static ObjectInHand* s_hand;
+};
