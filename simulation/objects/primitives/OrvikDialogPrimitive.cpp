@@ -36,11 +36,11 @@ void OrvikDialogPrimitive::SelectionCallback(int choice)
 void OrvikDialogPrimitive::ReleaseIcons()
 {
     DialogServices& services = GetDialogServices();
-    for (unsigned int* icon : {&mIcon, &mMessageIcon, &mSpareIcon})
+    for (unsigned int* held : {&mIcon, &mMessageIcon, &mSpareIcon})
     {
-        if (*icon)
-            services.DelRefTexture(*icon);
-        *icon = 0;
+        if (*held)
+            services.DelRefTexture(*held);
+        *held = 0;
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/GameTextServices.h"
+#include "tests/support/WideText.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/screens/UIScreenManager.h"
@@ -28,13 +29,7 @@ private:
     std::vector<unsigned short> mUnits;
 };
 
-inline std::string Narrow(const unsigned short* text)
-{
-    std::string out;
-    for (; text && *text; ++text)
-        out.push_back(static_cast<char>(*text));
-    return out;
-}
+using widetest::Narrow;
 
 inline std::string Narrow(const std::u16string& text)
 {
