@@ -11,6 +11,7 @@
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIQDTarget.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,14 +22,14 @@ namespace
 {
 
 constexpr const char* kContentNames[TNSTarget::kDisplaySlots] = {"TNS_contentText_0", "TNS_contentText_1"};
-constexpr int kTextScratchUnits = 8192 / 2;
+constexpr int kStackScratchUnits = 8192 / 2;
 
-TNSTarget::Services sGameServices;
-TNSTarget::Services* sServices = &sGameServices;
+TNSTarget::Services sStackGameServices;
+TNSTarget::Services* sStackServices = &sStackGameServices;
 
 std::shared_ptr<TNSTarget> sStack;
 
-int WideLength(const unsigned short* text)
+int MessageLength(const unsigned short* text)
 {
     int n = 0;
     while (text && text[n])
@@ -48,7 +49,8 @@ char* NewGetAnswer(const char* text)
 {
     char* answer = static_cast<char*>(TavsVurMalloc(32));
     std::memset(answer, 0, 32);
-    std::strncpy(answer, text, 31);
+    const std::size_t length = std::min<std::size_t>(std::strlen(text), 32 - 1);
+    std::memcpy(answer, text, length);
     return answer;
 }
 
@@ -84,7 +86,7 @@ void TNSTarget::Services::PlaySound(const char* name)
 
 void TNSTarget::SetServices(Services* services)
 {
-    sServices = services ? services : &sGameServices;
+    sStackServices = services ? services : &sStackGameServices;
 }
 
 TNSTarget::TNSTarget()
@@ -144,23 +146,23 @@ char* TNSTarget::GetVariable(const char* name)
 
 unsigned short* TNSTarget::GetLocalizable(const char* name)
 {
-    auto* scratch = static_cast<unsigned short*>(TavsVurMalloc(kTextScratchUnits * 2));
+    auto* scratch = static_cast<unsigned short*>(TavsVurMalloc(kStackScratchUnits * 2));
     scratch[0] = 0;
     if (name && varcmp(name, "TNS_title"))
     {
         if (!mDisplayed.empty())
         {
             const char* key = GetTNSTitleKey(mDisplayed.back()->params.type);
-            CopyCut(scratch, _globals.GetNewUIString(key, true, nullptr).c_str(), kTextScratchUnits);
+            CopyCut(scratch, _globals.GetNewUIString(key, true, nullptr).c_str(), kStackScratchUnits);
         }
     }
     else
     {
         for (std::size_t i = 0; name && i < kDisplaySlots; ++i)
             if (varcmp(name, kContentNames[i]) && i < mDisplayed.size())
-                CopyCut(scratch, mDisplayed[i]->message, kTextScratchUnits);
+                CopyCut(scratch, mDisplayed[i]->message, kStackScratchUnits);
     }
-    UIQDTarget::UIQDSubstitutionStrings(scratch, kTextScratchUnits, nullptr, nullptr);
+    UIQDTarget::UIQDSubstitutionStrings(scratch, kStackScratchUnits, nullptr, nullptr);
     // The movie's text fields take at most 4095 characters.
     scratch[TNSQueueElement::kMessageUnits - 1] = 0;
     unsigned short* answer = Answer(scratch);
@@ -170,7 +172,7 @@ unsigned short* TNSTarget::GetLocalizable(const char* name)
 
 unsigned short* TNSTarget::Answer(const unsigned short* text)
 {
-    const int length = WideLength(text);
+    const int length = MessageLength(text);
     auto* answer = static_cast<unsigned short*>(TavsVurMalloc(static_cast<unsigned int>(length + 1) * 2));
     std::memcpy(answer, text, static_cast<std::size_t>(length) * 2);
     answer[length] = 0;
@@ -196,9 +198,9 @@ bool TNSTarget::HasHigherPriorityMessageInQueue() const
 
 void TNSTarget::Refresh()
 {
-    if (sServices->IsSimulationPaused())
+    if (sStackServices->IsSimulationPaused())
         return;
-    const float dt = sServices->FrameSeconds();
+    const float dt = sStackServices->FrameSeconds();
     for (const std::shared_ptr<TNSQueueElement>& shown : mDisplayed)
         shown->remaining -= dt;
     if (IsAnimationPlaying())
@@ -243,7 +245,7 @@ void TNSTarget::AddMessageToFlash()
     element->remaining = kDisplaySeconds * GetTimerModifier();
     mDisplayed.push_back(element);
     CallMovie("Engine_addMessage_Flash", element->flashType);
-    sServices->PlaySound("UI_TNS_OPEN");
+    sStackServices->PlaySound("UI_TNS_OPEN");
 }
 
 void TNSTarget::RemoveMessageFromFlash(int index)
@@ -252,7 +254,7 @@ void TNSTarget::RemoveMessageFromFlash(int index)
         return;
     mFlags.Set(kRemoveAnimation);
     CallMovie("Engine_deleteMessage_Flash", index);
-    sServices->PlaySound("UI_TNS_CLOSE");
+    sStackServices->PlaySound("UI_TNS_CLOSE");
     mDisplayed.erase(mDisplayed.begin() + index);
     UIReleaseControl();
 }

@@ -186,10 +186,12 @@ TEST(NotificationTypes, TypesPastTheTableAreOtherAndClassThree)
         int flashType;
         const char* title;
     } cases[] = {
-        {0, 0, "<TNS_tavCriticalStage>"}, {4, 0, "<TNS_missingIngredient>"}, {5, 1, "<TNS_tutorial>"},
-        {10, 1, "<TNS_tutorial>"},        {11, 2, "<TNS_skillLevelUp>"},     {13, 2, "<TNS_workRelatedEvent>"},
-        {14, 3, "<TNS_moodMoodlets>"},    {23, 3, "<TNS_door>"},             {24, 3, "<TNS_other>"},
-        {25, 3, "<TNS_other>"},           {-1, 3, "<TNS_other>"},
+        {0, 0, "<TNS_tavCriticalStage>"}, {4, 0, "<TNS_missingIngredient>"},
+        {5, 1, "<TNS_tutorial>"},         {10, 1, "<TNS_tutorial>"},
+        {11, 2, "<TNS_skillLevelUp>"},    {13, 2, "<TNS_workRelatedEvent>"},
+        {14, 3, "<TNS_moodMoodlets>"},    {23, 3, "<TNS_door>"},
+        {24, 3, "<TNS_other>"},           {25, 3, "<TNS_other>"},
+        {-1, 3, "<TNS_other>"},
     };
     RecordingUIHost host;
     UIRouter router;
