@@ -31,6 +31,8 @@
 #include "ui/core/text/Localization.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/core/util/UIFileManager.h"
+#include "ui/screens/system/hud/TNSTarget.h"
+#include "ui/screens/system/keyboard/KBXTarget.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -479,13 +481,21 @@ int main(int argc, char** argv)
     localization::InstallTextServices();
     UIDB::InstallGameServices();
     GameData::InstallGameServices();
+    // The naming keyboard answers the game's naming requests, over the game
+    // data's services.
+    InstallNamingKeyboard();
     InstallUIServiceHooks();
     uicore::InstallPanes();
     uicore::InstallFileManager(host.discFolder.c_str());
     // The game's flow starts the UI player with the shell movie; the
     // simulation runs the town without a UI.
     if (!simulate)
+    {
         InstallUIPlayerHost();
+        // Notifications go to the level's stack; the simulation writes them
+        // down as before.
+        UI::InstallNotificationServices();
+    }
     // A scripted run traces what the UI host loads and calls with its frames.
     if (sTraceFlow)
         VurAuxSetObserver([](const char* line) { std::printf("ui %d %s\n", _framecount, line); });
