@@ -10,8 +10,8 @@
 #include "ui/core/audio/UIAUDIO.h"
 #include "ui/core/base/CURTarget.h"
 #include "ui/core/base/TavsVurHeap.h"
-#include "ui/core/host/UIHostStartup.h"
 #include "ui/core/base/UIRouter.h"
+#include "ui/core/host/UIHostStartup.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIQDTarget.h"
 
@@ -33,9 +33,12 @@ struct MovieSound
     const char* sound;
 };
 constexpr MovieSound kSounds[] = {
-    {"K2Y_UI_BROWSE_KBD_SAMPLE", "UI_BROWSE_KBD"}, {"K2Y_UI_BACK_SAMPLE", "UI_BACK"},
-    {"K2Y_UI_SELECT_SAMPLE", "UI_SELECT"},         {"K2Y_UI_OUT_OF_BOUNDS_SAMPLE", "UI_OUT_OF_BOUNDS"},
-    {"K2Y_UI_CANCEL_SAMPLE", "UI_CANCEL"},         {"K2Y_UI_ROLLOVER_SAMPLE", "UI_ROLLOVER"},
+    {"K2Y_UI_BROWSE_KBD_SAMPLE", "UI_BROWSE_KBD"},
+    {"K2Y_UI_BACK_SAMPLE", "UI_BACK"},
+    {"K2Y_UI_SELECT_SAMPLE", "UI_SELECT"},
+    {"K2Y_UI_OUT_OF_BOUNDS_SAMPLE", "UI_OUT_OF_BOUNDS"},
+    {"K2Y_UI_CANCEL_SAMPLE", "UI_CANCEL"},
+    {"K2Y_UI_ROLLOVER_SAMPLE", "UI_ROLLOVER"},
     {"K2Y_UI_OPEN_SAMPLE", "UI_OPEN"},
 };
 
@@ -45,8 +48,8 @@ constexpr const char* kGetNames[] = {
     "K2Y_kb1_row3", "K2Y_kb2_row0",    "K2Y_kb2_row1",       "K2Y_kb2_row2",   "K2Y_kb2_row3",
 };
 constexpr const char* kLocalizableNames[] = {"K2Y_title", "K2Y_first_name", "K2Y_last_name"};
-constexpr const char* kSetNames[] = {"K2Y_rgKey",    "K2Y_back",      "K2Y_add",       "K2Y_space",  "K2Y_enter",
-                                     "K2Y_exit",     "K2Y_rgOffSetX", "K2Y_rgOffSetY", "K2Y_Rollover"};
+constexpr const char* kSetNames[] = {"K2Y_rgKey", "K2Y_back",      "K2Y_add",       "K2Y_space",   "K2Y_enter",
+                                     "K2Y_exit",  "K2Y_rgOffSetX", "K2Y_rgOffSetY", "K2Y_Rollover"};
 
 // The keys that stand for an action, not a character.
 constexpr unsigned short kUntypeable[] = {'_', ' ', '<', '>', '$', '%', 0xA2, '/'};
@@ -131,8 +134,7 @@ K2YTarget::Services& K2YTarget::GetServices()
     return *sKeyboardServices;
 }
 
-K2YTarget::K2YTarget()
-    : mGrid(kGridKeys, "k2ySel", nullptr, nullptr), mTracker(-30, 640, -35, 448)
+K2YTarget::K2YTarget() : mGrid(kGridKeys, "k2ySel", nullptr, nullptr), mTracker(-30, 640, -35, 448)
 {
     BindCallbacks();
     SetName("K2YTarget");

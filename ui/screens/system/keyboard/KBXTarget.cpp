@@ -2,8 +2,8 @@
 
 #include "game/GameDataServices.h"
 #include "game/flow/StateMachineFlow.h"
-#include "game/standins/GameDataStandIns.h"
 #include "game/globals/EGlobal.h"
+#include "game/standins/GameDataStandIns.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/person/person/cXPerson.h"

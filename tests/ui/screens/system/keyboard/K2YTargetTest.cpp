@@ -142,9 +142,10 @@ TEST_F(Keyboard, TheFirstFieldsLimitFollowsTheLanguage)
         int inputMaximum;
         const char* first;
     } cases[] = {
-        {3, K2YTarget::kInputLong, "10"}, {1, K2YTarget::kInputLong, "8"},  {2, K2YTarget::kInputLong, "10"},
-        {8, K2YTarget::kInputLong, "8"},  {10, K2YTarget::kInputLong, "10"}, {11, K2YTarget::kInputLong, "8"},
-        {3, K2YTarget::kInputShort, "8"}, {3, 2, "8"},
+        {3, K2YTarget::kInputLong, "10"},  {1, K2YTarget::kInputLong, "8"},
+        {2, K2YTarget::kInputLong, "10"},  {8, K2YTarget::kInputLong, "8"},
+        {10, K2YTarget::kInputLong, "10"}, {11, K2YTarget::kInputLong, "8"},
+        {3, K2YTarget::kInputShort, "8"},  {3, 2, "8"},
     };
     for (const auto& c : cases)
     {
