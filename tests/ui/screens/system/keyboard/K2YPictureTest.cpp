@@ -1,9 +1,11 @@
 // The on-screen keyboard's sub-screen of the demo disc's shell: opened over a
-// default name, which the player types on, and placed anew after each key.
+// default name, on which the player presses keys with the pointer; the typed
+// text is placed anew after each key, and the done key confirms it.
 #include "ui/screens/system/keyboard/K2YTarget.h"
 
 #include "tests/ui/screens/system/ShellScene.h"
 #include "ui/core/base/UIObjectLinks.h"
+#include "uiplayer/player/VurPlayer.h"
 
 #include <string>
 
@@ -14,7 +16,10 @@ namespace
 struct SceneGame : K2YTarget::Services
 {
     void PlaySound(const char* name) override { sounds.emplace_back(name); }
-    void RouterSetVariable(const char* name, const char* value) override { told.push_back(std::string(name) + "=" + value); }
+    void RouterSetVariable(const char* name, const char* value) override
+    {
+        told.push_back(std::string(name) + "=" + value);
+    }
     void Rumble() override {}
     std::vector<std::string> sounds;
     std::vector<std::string> told;
@@ -41,12 +46,15 @@ protected:
         SetUIKeyboardEntry(nullptr);
         K2YTarget::SetServices(nullptr);
     }
-    // A key as the movie reports its press, and the typed text placed anew
-    // as the key's press does.
-    void Key(const char* name, const char* value)
+    // The pointer pressed and let go at a point of the screen, a frame each.
+    void Press(int x, int y)
     {
-        router->SetVariable(name, value);
-        viewer->NewCallFunction2("refreshEntry", nullptr, "_root.K2Y", 0, nullptr);
+        constexpr std::uint8_t kPointerButton = 1;
+        VurSetMousePosition(x, y, 0);
+        Frame();
+        VurAddToInputQueue(0, 0, kPointerButton, 0);
+        Frame();
+        VurAddToInputQueue(0, 1, kPointerButton, 0);
         Frame();
     }
 
@@ -77,14 +85,19 @@ TEST_F(KeyboardPicture, TheNameTypedOnTheKeysShowsUnderItsTitle)
     EXPECT_EQ(keyboard->GetGrid().GetKey(13).x, 98);
     EXPECT_EQ(keyboard->GetGrid().GetKey(13).row, 1);
 
-    Key("K2Y_back", "1");
-    Key("K2Y_add", "k2y_0007");
-    Key("K2Y_add", "k2y_0100");
+    // Back, then "h" (row 0, key 7) and "m" (row 1, key 0), at the keys'
+    // middles, the first key's corner at 54, 196 and a key 44 on from the
+    // last.
+    Press(54 + 132 + 58, 362 + 18);
+    Press(54 + 7 * 44 + 20, 196 + 18);
+    Press(54 + 20, 196 + 40 + 18);
     EXPECT_EQ(widetest::Narrow(keyboard->GetFieldText(0)), "Tahm");
+    EXPECT_EQ(game.sounds, (std::vector<std::string>{"UI_BACK", "UI_SELECT", "UI_SELECT"}));
     for (int frame = 0; frame < 3; ++frame)
         Frame(frame == 2);
     ExpectGolden("k2y-keyboard.png");
-    Key("K2Y_enter", "1");
+    // Done.
+    Press(54 + 2 * 132 + 58, 362 + 18);
     EXPECT_EQ(widetest::Narrow(result.data()), "Tahm");
     EXPECT_EQ(game.told, std::vector<std::string>{"K2Y_done=next"});
 }
