@@ -66,8 +66,15 @@ protected:
 TEST_F(KeyboardPicture, TheNameTypedOnTheKeysShowsUnderItsTitle)
 {
     texts.Set("k2y_enter_first_name", "Name your tav:");
-    for (const auto& [key, letter] : {std::pair{"k2y_0007", "h"}, std::pair{"k2y_0100", "m"}})
-        texts.Set(key, letter);
+    // The keys' texts as the layout shows them, but "_" for "&" (row 3, key
+    // 3): not a typeable character, so its key hides.
+    const char* rows[] = {"ABCDEFGHIJKL", "MNOPQRSTUVWX", "YZ0123456789", "-.'_!?"};
+    for (int row = 0; row < 4; ++row)
+        for (int key = 0; rows[row][key]; ++key)
+        {
+            const char text[] = {rows[row][key], 0};
+            texts.Set("k2y_0" + std::to_string(row) + (key < 10 ? "0" : "") + std::to_string(key), text);
+        }
     const std::vector<unsigned short> initial = widetest::Wide("Tav");
     std::vector<unsigned short> result(K2YTarget::kTextUnits, 0);
     K2YTarget::KeyboardWorkOrder order;
@@ -85,20 +92,20 @@ TEST_F(KeyboardPicture, TheNameTypedOnTheKeysShowsUnderItsTitle)
     EXPECT_EQ(keyboard->GetGrid().GetKey(13).x, 98);
     EXPECT_EQ(keyboard->GetGrid().GetKey(13).row, 1);
 
-    // Back, then "h" (row 0, key 7) and "m" (row 1, key 0), at the keys'
+    // Back, then "H" (row 0, key 7) and "M" (row 1, key 0), at the keys'
     // middles, the first key's corner at 54, 196 and a key 44 on from the
     // last.
     Press(54 + 132 + 58, 362 + 18);
     Press(54 + 7 * 44 + 20, 196 + 18);
     Press(54 + 20, 196 + 40 + 18);
-    EXPECT_EQ(widetest::Narrow(keyboard->GetFieldText(0)), "Tahm");
+    EXPECT_EQ(widetest::Narrow(keyboard->GetFieldText(0)), "TaHM");
     EXPECT_EQ(game.sounds, (std::vector<std::string>{"UI_BACK", "UI_SELECT", "UI_SELECT"}));
     for (int frame = 0; frame < 3; ++frame)
         Frame(frame == 2);
     ExpectGolden("k2y-keyboard.png");
     // Done.
     Press(54 + 2 * 132 + 58, 362 + 18);
-    EXPECT_EQ(widetest::Narrow(result.data()), "Tahm");
+    EXPECT_EQ(widetest::Narrow(result.data()), "TaHM");
     EXPECT_EQ(game.told, std::vector<std::string>{"K2Y_done=next"});
 }
 
