@@ -51,6 +51,22 @@ struct SceneTexts : GameTextServices
     std::map<std::string, std::vector<unsigned short>> texts;
 };
 
+// Hears the movies' reports of a removed screen, as the screen manager does.
+class UnloadWatcher : public UIObjectBase
+{
+public:
+    UnloadWatcher()
+    {
+        BindCallbacks();
+        SetName("UnloadWatcher");
+        UIObjectBaseInit();
+        InstallSetVariableCommand("USM_screen_unloaded");
+    }
+    ~UnloadWatcher() override { UIObjectBaseClean(); }
+    void SetVariable(const char*, const char* value) override { removed.emplace_back(value ? value : ""); }
+    std::vector<std::string> removed;
+};
+
 class ShellScene : public PictureScene
 {
 protected:
@@ -110,12 +126,14 @@ protected:
     {
         return std::find(Told().begin(), Told().end(), line) != Told().end();
     }
-    // As the screen manager asks the shell for a screen.
-    void LoadScreen(const char* word)
+    // As the screen manager asks the shell for a screen, or to remove it.
+    void LoadScreen(const char* word) { Command("LoadCustomScreen", word); }
+    void RemoveScreen(const char* word) { Command("RemoveScreen", word); }
+    void Command(const char* command, const char* word)
     {
-        const char* load[] = {"LoadCustomScreen", word, "0"};
+        const char* arguments[] = {command, word, "0"};
         char answer[64] = {};
-        viewer->NewCallFunction2("cmdProc", answer, nullptr, 3, load);
+        viewer->NewCallFunction2("cmdProc", answer, nullptr, 3, arguments);
     }
     // One game frame: what the game does first, the movie's step and the
     // drawing; the last frame stays in the frame buffer for the golden.
@@ -138,6 +156,7 @@ protected:
 
     VurViewer* viewer = nullptr;
     std::unique_ptr<UIRouter> router;
+    UnloadWatcher unloads;
     SceneTexts texts;
     std::function<void()> beforeFrame;
 

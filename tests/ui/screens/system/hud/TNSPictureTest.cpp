@@ -61,6 +61,11 @@ TEST_F(NotificationPicture, TwoNotificationsSlideInOneAfterTheOther)
     EXPECT_TRUE(WasTold("call Engine_addMessage_Flash(\"2\")"));
     EXPECT_TRUE(WasTold("call Engine_addMessage_Flash(\"3\")"));
     ExpectGolden("tns-two-notifications.png");
+    CopyAndClear();
+    RemoveScreen("TNS");
+    Frame();
+    Frame();
+    EXPECT_EQ(unloads.removed, std::vector<std::string>{"TNS"});
 }
 
 } // namespace

@@ -107,6 +107,11 @@ TEST_F(KeyboardPicture, TheNameTypedOnTheKeysShowsUnderItsTitle)
     Press(54 + 2 * 132 + 58, 362 + 18);
     EXPECT_EQ(widetest::Narrow(result.data()), "TaHM");
     EXPECT_EQ(game.told, std::vector<std::string>{"K2Y_done=next"});
+    // Asked to go, the screen reports itself removed a frame later.
+    RemoveScreen("K2Y");
+    Frame();
+    Frame();
+    EXPECT_EQ(unloads.removed, std::vector<std::string>{"K2Y"});
 }
 
 } // namespace
