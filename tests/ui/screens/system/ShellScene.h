@@ -1,8 +1,8 @@
 // The demo disc's shell movie played by the game's viewer and drawn through
-// the renderer, with the UI router answering its variables, for the
-// pictures of the system screens' sub-screens: a test loads a screen's
-// sub-screen as the screen manager asks the shell for it, steps frames and
-// compares the last with its golden.
+// the renderer, with the UI router answering its variables and the screen
+// manager loading and removing the sub-screens, for the pictures of the
+// system screens: a test makes a screen, which asks the manager for its
+// sub-screen, steps frames and compares the last with its golden.
 #pragma once
 
 #include "engine/console/input/EControllerManager.h"
@@ -19,6 +19,7 @@
 #include "ui/core/host/VurAuxLoads.h"
 #include "ui/core/host/VurAuxPCEorGL.h"
 #include "ui/core/host/VurViewer.h"
+#include "ui/core/screens/UIScreenManager.h"
 #include "uiplayer/host/VurFuncs.h"
 
 #include <gtest/gtest.h>
@@ -51,22 +52,6 @@ struct SceneTexts : GameTextServices
     std::map<std::string, std::vector<unsigned short>> texts;
 };
 
-// Hears the movies' reports of a removed screen, as the screen manager does.
-class UnloadWatcher : public UIObjectBase
-{
-public:
-    UnloadWatcher()
-    {
-        BindCallbacks();
-        SetName("UnloadWatcher");
-        UIObjectBaseInit();
-        InstallSetVariableCommand("USM_screen_unloaded");
-    }
-    ~UnloadWatcher() override { UIObjectBaseClean(); }
-    void SetVariable(const char*, const char* value) override { removed.emplace_back(value ? value : ""); }
-    std::vector<std::string> removed;
-};
-
 class ShellScene : public PictureScene
 {
 protected:
@@ -92,12 +77,15 @@ protected:
         Told().clear();
         VurAuxSetObserver([](const char* line) { Told().emplace_back(line); });
         SetGameTextServices(&texts);
+        mSavedLinks = GetUIScreenLinks();
+        SetUIScreenLinks(&links);
         viewer = CreateVurViewer();
         ASSERT_NE(viewer, nullptr);
         viewer->Init(nullptr);
         ASSERT_TRUE(viewer->Load("qlm7_root", true));
         router = std::make_unique<UIRouter>();
         viewer->NewSetMessageHandler(router.get());
+        manager = std::make_unique<UIScreenManager>();
         _pResLoader->FlushCommandQueue();
         // The game's frame: a thirtieth of a second.
         VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
@@ -106,9 +94,11 @@ protected:
     {
         if (!IsSkipped())
         {
+            manager.reset();
             if (router)
                 viewer->NewRemoveMessageHandler(router.get());
             router.reset();
+            SetUIScreenLinks(mSavedLinks);
             SetGameTextServices(nullptr);
             SetFontRenderer(nullptr);
             VurViewer::SetTickSource(nullptr);
@@ -126,15 +116,9 @@ protected:
     {
         return std::find(Told().begin(), Told().end(), line) != Told().end();
     }
-    // As the screen manager asks the shell for a screen, or to remove it.
-    void LoadScreen(const char* word) { Command("LoadCustomScreen", word); }
-    void RemoveScreen(const char* word) { Command("RemoveScreen", word); }
-    void Command(const char* command, const char* word)
-    {
-        const char* arguments[] = {command, word, "0"};
-        char answer[64] = {};
-        viewer->NewCallFunction2("cmdProc", answer, nullptr, 3, arguments);
-    }
+    // Whether the manager still holds the screen (its sub-screen has not
+    // told it that it is gone).
+    bool Managed(int screen) const { return manager->IsScreenManaged(screen); }
     // One game frame: what the game does first, the movie's step and the
     // drawing; the last frame stays in the frame buffer for the golden.
     void Frame(bool last = false)
@@ -156,11 +140,13 @@ protected:
 
     VurViewer* viewer = nullptr;
     std::unique_ptr<UIRouter> router;
-    UnloadWatcher unloads;
+    std::unique_ptr<UIScreenManager> manager;
     SceneTexts texts;
     std::function<void()> beforeFrame;
 
 private:
+    UIScreenManagerLinks links;
+    UIScreenLinks* mSavedLinks = nullptr;
     vurhost::VurFuncs mSavedFuncs;
     UIMovieHost* mSavedHost = nullptr;
     EControllerManager* mSavedManager = nullptr;

@@ -38,8 +38,10 @@ TEST_F(NotificationPicture, TwoNotificationsSlideInOneAfterTheOther)
 {
     texts.Set("TNS_curfew", "Curfew");
     stack = std::make_unique<UI::TNSTarget>();
-    beforeFrame = [this] { stack->Refresh(); };
-    LoadScreen("TNS");
+    beforeFrame = [this] {
+        if (stack)
+            stack->Refresh();
+    };
     for (int frame = 0; frame < 30 && !stack->IsFlashReady(); ++frame)
         Frame();
     ASSERT_TRUE(stack->IsFlashReady());
@@ -62,10 +64,11 @@ TEST_F(NotificationPicture, TwoNotificationsSlideInOneAfterTheOther)
     EXPECT_TRUE(WasTold("call Engine_addMessage_Flash(\"3\")"));
     ExpectGolden("tns-two-notifications.png");
     CopyAndClear();
-    RemoveScreen("TNS");
+    stack.reset();
+    EXPECT_TRUE(Managed(UI::TNSTarget::kScreen));
     Frame();
     Frame();
-    EXPECT_EQ(unloads.removed, std::vector<std::string>{"TNS"});
+    EXPECT_FALSE(Managed(UI::TNSTarget::kScreen)) << "the sub-screen told the manager it is gone";
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST_F(KeyboardPicture, TheNameTypedOnTheKeysShowsUnderItsTitle)
     keyboard = std::make_unique<K2YTarget>();
     keyboard->StartUp(&order, 1, K2YTarget::kInputShort);
     keyboard->SetRouterCompletionString("K2Y_done");
-    LoadScreen("K2Y");
+    EXPECT_TRUE(Managed(K2YTarget::kScreen)) << "the keyboard asked for its sub-screen";
     for (int frame = 0; frame < 30 && keyboard->GetGrid().GetKeyCount() == 0; ++frame)
         Frame();
     ASSERT_TRUE(std::any_of(systemscreens::Told().begin(), systemscreens::Told().end(),
@@ -107,11 +107,13 @@ TEST_F(KeyboardPicture, TheNameTypedOnTheKeysShowsUnderItsTitle)
     Press(54 + 2 * 132 + 58, 362 + 18);
     EXPECT_EQ(widetest::Narrow(result.data()), "TaHM");
     EXPECT_EQ(game.told, std::vector<std::string>{"K2Y_done=next"});
-    // Asked to go, the screen reports itself removed a frame later.
-    RemoveScreen("K2Y");
+    // Gone, the keyboard has the manager remove its sub-screen, which tells
+    // the manager when it has.
+    keyboard.reset();
+    EXPECT_TRUE(Managed(K2YTarget::kScreen));
     Frame();
     Frame();
-    EXPECT_EQ(unloads.removed, std::vector<std::string>{"K2Y"});
+    EXPECT_FALSE(Managed(K2YTarget::kScreen));
 }
 
 } // namespace
