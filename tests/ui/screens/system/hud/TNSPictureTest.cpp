@@ -1,9 +1,10 @@
 // The notification stack's sub-screen of the demo disc's shell: two
 // notifications queued, each shown after the movie reports the one before it
-// slid in.
+// slid in; the pointer over one holds the game's buttons.
 #include "ui/screens/system/hud/TNSTarget.h"
 
 #include "tests/ui/screens/system/ShellScene.h"
+#include "uiplayer/player/VurPlayer.h"
 
 namespace
 {
@@ -64,6 +65,16 @@ TEST_F(NotificationPicture, TwoNotificationsSlideInOneAfterTheOther)
     EXPECT_TRUE(WasTold("call Engine_addMessage_Flash(\"3\")"));
     ExpectGolden("tns-two-notifications.png");
     CopyAndClear();
+    // The pointer over a panel takes the buttons, and leaving gives them
+    // back.
+    VurSetMousePosition(500, 60, 0);
+    Frame();
+    Frame();
+    EXPECT_NE(stack->GetControlKind(), UIObjectBase::kControlNone);
+    VurSetMousePosition(200, 300, 0);
+    Frame();
+    Frame();
+    EXPECT_EQ(stack->GetControlKind(), UIObjectBase::kControlNone);
     stack.reset();
     EXPECT_TRUE(Managed(UI::TNSTarget::kScreen));
     Frame();
