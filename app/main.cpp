@@ -33,6 +33,8 @@
 #include "ui/core/util/UIFileManager.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
 #include "ui/screens/system/support/SystemScreens.h"
+#include "ui/screens/system/hud/TNSTarget.h"
+#include "ui/screens/system/keyboard/KBXTarget.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -481,6 +483,9 @@ int main(int argc, char** argv)
     localization::InstallTextServices();
     UIDB::InstallGameServices();
     GameData::InstallGameServices();
+    // The naming keyboard answers the game's naming requests, over the game
+    // data's services.
+    InstallNamingKeyboard();
     InstallUIServiceHooks();
     InstallGenericDialog();
     uicore::InstallPanes();
@@ -491,6 +496,9 @@ int main(int argc, char** argv)
     {
         InstallUIPlayerHost();
         InstallSystemScreens();
+        // Notifications go to the level's stack; the simulation writes them
+        // down as before.
+        UI::InstallNotificationServices();
     }
     // A scripted run traces what the UI host loads and calls with its frames.
     if (sTraceFlow)

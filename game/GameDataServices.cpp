@@ -1,5 +1,7 @@
 #include "game/GameDataServices.h"
 
+#include "simulation/town/neighborhood/Neighborhood.h"
+
 namespace
 {
 GameDataServices gNoGameData;
@@ -14,4 +16,10 @@ GameDataServices& GetGameDataServices()
 void SetGameDataServices(GameDataServices* services)
 {
     gGameData = services ? services : &gNoGameData;
+}
+
+void GameScreenServices::SetNeighborToBeNamed(short id)
+{
+    const Neighborhood* town = GetNeighborhood();
+    SetRecordToBeNamed(town ? town->FindNeighborByID(id) : nullptr);
 }

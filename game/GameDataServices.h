@@ -16,14 +16,17 @@ public:
     // False when no mode opens.
     virtual bool CustomUiMode(int /*kind*/) { return false; }
     virtual bool GotoXamMode(int /*mode*/, int /*lot*/, int /*unused*/) { return false; }
+    // The person the next naming dialog names; null for none.
+    virtual void SetNeighborToBeNamed(Neighbor* /*record*/) {}
 };
 
 GameDataServices& GetGameDataServices();
 // Null restores the default, which keeps nothing.
 void SetGameDataServices(GameDataServices* services);
 
-// The trees' full-screen UI modes open through the game data; the HUD and
-// the in-game screens are still none.
+// The trees' full-screen UI modes open through the game data, and the person
+// they name is found by its id; the HUD and the in-game screens are still
+// none.
 class GameScreenServices : public ScreenServices
 {
 public:
@@ -32,4 +35,6 @@ public:
         return GetGameDataServices().GotoXamMode(mode, lot, unused);
     }
     bool CustomUiMode(int kind) override { return GetGameDataServices().CustomUiMode(kind); }
+    void SetNeighborToBeNamed(short id) override;
+    void SetRecordToBeNamed(Neighbor* record) override { GetGameDataServices().SetNeighborToBeNamed(record); }
 };

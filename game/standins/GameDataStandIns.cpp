@@ -14,6 +14,24 @@ void GameData::GotoLiveMode()
         mpModes->SetState(kGameStateLive);
 }
 
+namespace
+{
+InGameScreenMaker sInGameScreenMaker = nullptr;
+} // namespace
+
+void SetInGameScreenMaker(InGameScreenMaker maker)
+{
+    sInGameScreenMaker = maker;
+}
+
+std::unique_ptr<InGameScreen> MakeInGameScreen(const std::string& kind)
+{
+    if (sInGameScreenMaker)
+        if (std::unique_ptr<InGameScreen> screen = sInGameScreenMaker(kind))
+            return screen;
+    return std::make_unique<InGameScreen>(kind);
+}
+
 void GameData::Clear()
 {
     ELiveMode* live = mpLiveMode;

@@ -37,13 +37,20 @@ public:
 };
 
 // A screen the flow opens and deletes and nothing else: the save-slot
-// menu, the naming keyboard, the second screen slot.
+// menu, the naming keyboard, the second screen slot. The UI makes the real
+// screen of a kind it has built inside one; the others stay names.
 class InGameScreen
 {
 public:
     explicit InGameScreen(std::string name) : kind(std::move(name)) {}
+    virtual ~InGameScreen() = default;
     std::string kind;
 };
+
+using InGameScreenMaker = std::unique_ptr<InGameScreen> (*)(const std::string& kind);
+// Null goes back to screens that are only names.
+void SetInGameScreenMaker(InGameScreenMaker maker);
+std::unique_ptr<InGameScreen> MakeInGameScreen(const std::string& kind);
 
 // The level flow's game data; the UI core's own is a class of the same
 // name outside this namespace.

@@ -115,7 +115,7 @@ void InLevelBaseState::Update(float)
     case kCodeNamingKeyboard:
         HandleFlowToIngameDialog();
         DeleteOpenDialog();
-        mpOpenDialog = std::make_unique<GameStandIns::InGameScreen>("KBXTarget");
+        mpOpenDialog = GameStandIns::MakeInGameScreen("KBXTarget");
         _gd.dialogOpen = true;
         break;
     case kCodeCloseSaveSlot:

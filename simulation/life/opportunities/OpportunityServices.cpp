@@ -191,9 +191,10 @@ void OpportunityServices::ShowNotification(const std::u16string& text)
     DialogServices& dialogs = GetDialogServices();
     if (!dialogs.HasNotificationTarget())
         return;
+    const BString2 message = ToBString2(text);
     UI::stTNSParams params;
-    params.category = 3; // "Emergency - Opportunity"
-    params.text = ToBString2(text);
+    params.type = UI::kTNSOpportunity;
+    params.message = message.c_str();
     dialogs.AddToQueue(params);
 }
 

@@ -54,9 +54,10 @@ void TownProgressionManager::Notify(EEventType event)
     DialogServices& dialogs = GetDialogServices();
     if (!dialogs.HasNotificationTarget())
         return;
+    const BString2 message = GetObjectShellServices().GetNewUIString(row.notificationKey, true);
     UI::stTNSParams params;
-    params.category = kNotificationType;
-    params.text = GetObjectShellServices().GetNewUIString(row.notificationKey, true);
+    params.type = static_cast<UI::eTNSTypes>(kNotificationType);
+    params.message = message.c_str();
     params.iconResource = services.GetPlaceholderIconId();
     params.icon = services.GetPlaceholderIconId();
     dialogs.AddToQueue(params);

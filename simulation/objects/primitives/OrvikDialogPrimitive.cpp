@@ -225,8 +225,8 @@ bool OrvikDialogPrimitive::SetDialog(StackElem* frame, const DialogParam* param,
         if (services.HasNotificationTarget())
         {
             UI::stTNSParams notification;
-            notification.category = param->GetCategory();
-            notification.text = mMessage;
+            notification.type = static_cast<UI::eTNSTypes>(param->GetCategory());
+            notification.message = mMessage.c_str();
             notification.iconResource = EResourceManager::CalcId("UI_PLACEHOLDER");
             notification.icon = mIcon;
             services.AddToQueue(notification);

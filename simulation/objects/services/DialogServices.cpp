@@ -67,10 +67,19 @@ void DialogServices::AddToQueue(const UI::stTNSParams& params)
 {
     Shown notification;
     notification.kind = Shown::kNotification;
-    notification.message = ToU16(params.text);
-    notification.category = params.category;
+    notification.message = NotificationMessage(params);
+    notification.category = params.type;
     notification.icon = params.icon;
     shown.push_back(notification);
+}
+
+std::u16string DialogServices::NotificationMessage(const UI::stTNSParams& params)
+{
+    const unsigned short* text = params.text.text ? params.text.text : params.message;
+    std::u16string out;
+    for (; text && *text; ++text)
+        out.push_back(static_cast<char16_t>(*text));
+    return out;
 }
 
 void DialogServices::RefreshScreen(const Shown& text)

@@ -13,8 +13,11 @@
 #pragma once
 
 #include "foundation/callbacks/CBFunctor.h"
+#include "foundation/text/ELocString.h"
 #include "simulation/base/common/BString.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,13 +65,37 @@ private:
     static constexpr unsigned short kNoText[3][1] = {{0}, {0}, {0}};
 };
 
-// A queued notification.
+// The kinds of notification: the type orders the stack's queue (the
+// smallest first) and chooses the title; 24 and above are "other".
+enum eTNSTypes : std::int32_t
+{
+    kTNSTavCriticalStage = 0,
+    kTNSOpportunity = 3,
+    kTNSFirstTutorial = 5,
+    kTNSLastTutorial = 10,
+    kTNSSkillLevelUp = 11,
+    kTNSWorkRelatedEvent = 13,
+    kTNSTownEvolvedActionResult = 20,
+    kTNSCurfew = 22,
+    kTNSDoor = 23,
+    kTNSOther = 24,
+    kTNSDefault = 25,
+};
+
+// A notification as a producer asks for it. The message is the localised
+// handle's text when it holds one, else the text pointed at (copied when the
+// request is queued, so it need only live through AddToQueue).
 struct stTNSParams
 {
-    int category = 0;
-    BString2 text;
-    unsigned int iconResource = 0;
-    unsigned int icon = 0;
+    eTNSTypes type = kTNSDefault;
+    ELocString text;
+    const unsigned short* message = nullptr;
+    // Carried with the request and not read by the stack: the icons'
+    // resource ids and a value of the object dialog that asked.
+    std::uint32_t iconResource = 0;
+    std::uint32_t icon = 0;
+    std::uint32_t value = 0;
+    std::uint32_t spare = 0;
 };
 
 } // namespace UI
@@ -103,9 +130,13 @@ public:
     // A tutorial box: a continue button, and a cancel button when there are
     // two; the callback hears 0 for the first.
     virtual void ShowTutorialWindow(const unsigned short* text, unsigned int buttons, const CBFunctor1<int>& callback);
-    // The notification queue of the in-game screen, when it exists.
+    // The notification stack of the in-game screens, when it exists. The
+    // headless default always has one, and writes each notification down.
     virtual bool HasNotificationTarget() { return true; }
     virtual void AddToQueue(const UI::stTNSParams& params);
+    // The message a notification shows: the handle's text, else the text
+    // pointed at, else nothing.
+    static std::u16string NotificationMessage(const UI::stTNSParams& params);
     // The current game screen shows a heads-up text (or the warning of a
     // dialog kind no longer supported).
     virtual void RefreshScreen(const Shown& text);

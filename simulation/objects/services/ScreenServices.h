@@ -47,7 +47,10 @@ public:
     // Full-screen modes of the game flow; false when none opens.
     virtual bool GotoXamMode(int, short, short) { return false; }
     virtual bool CustomUiMode(int) { return false; }
+    // The person the naming dialog names next: by the trees' neighbour id,
+    // or the record itself.
     virtual void SetNeighborToBeNamed(short) {}
+    virtual void SetRecordToBeNamed(Neighbor*) {}
 };
 
 ScreenServices& GetScreenServices();

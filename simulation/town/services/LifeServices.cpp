@@ -6,6 +6,7 @@
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/objects/services/DialogServices.h"
 #include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/objects/services/ScreenServices.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/HouseholdServices.h"
 
@@ -254,11 +255,13 @@ void LifeServices::OnSelectedPlayerDeath()
 void LifeServices::SetNeighborToBeNamed(Neighbor* record)
 {
     Note("SetNeighborToBeNamed " + Id(record));
+    GetScreenServices().SetRecordToBeNamed(record);
 }
 
 void LifeServices::CustomUiMode(int mode)
 {
     Note("CustomUiMode " + std::to_string(mode));
+    GetScreenServices().CustomUiMode(mode);
 }
 
 namespace

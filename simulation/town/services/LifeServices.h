@@ -5,8 +5,9 @@
 // subsystems install their implementation when a game is set up.
 //
 // The headless default keeps the least behaviour: no live person acts, no
-// screen opens, and every call is written down in `calls`, one line each,
-// so that a run (and a test) can read what the rules asked for.
+// screen opens but the naming of a newborn (which goes to the game's
+// screens), and every call is written down in `calls`, one line each, so
+// that a run (and a test) can read what the rules asked for.
 #pragma once
 
 #include "foundation/math/EVector.h"
