@@ -32,9 +32,9 @@
 #include "ui/core/text/UIDB.h"
 #include "ui/core/util/UIFileManager.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
-#include "ui/screens/system/support/SystemScreens.h"
 #include "ui/screens/system/hud/TNSTarget.h"
 #include "ui/screens/system/keyboard/KBXTarget.h"
+#include "ui/screens/system/support/SystemScreens.h"
 
 #include <algorithm>
 #include <cerrno>

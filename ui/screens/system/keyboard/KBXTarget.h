@@ -5,8 +5,8 @@
 // naming request and destroys it when play resumes.
 #pragma once
 
+#include "simulation/objects/services/UIDialog.h"
 #include "ui/core/base/UIObjectBase.h"
-#include "ui/core/screens/UIDialog.h"
 
 #include <string>
 
