@@ -20,9 +20,9 @@
 #include "render/context/ERC.h"
 #include "render/window/E3DWindow.h"
 
+#include "foundation/text/Printf.h"
 #include <algorithm>
 #include <cfloat>
-#include "foundation/text/Printf.h"
 #include <vector>
 
 namespace InteractorModule

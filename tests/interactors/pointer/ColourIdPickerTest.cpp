@@ -51,14 +51,14 @@ TEST(ColourIdPickerTest, APixelDecodesOnlyToANumberOfTheList)
         int expected;
     };
     const Row rows[] = {
-        {0, 0, 5, -1},   // the black background
-        {8, 0, 5, 0},    // within 4 of the first entry
-        {11, 0, 5, 0},   // still the first
-        {12, 0, 5, 1},   // the second starts
-        {48, 0, 5, -1},  // the sixth entry with only five candidates
+        {0, 0, 5, -1},    // the black background
+        {8, 0, 5, 0},     // within 4 of the first entry
+        {11, 0, 5, 0},    // still the first
+        {12, 0, 5, 1},    // the second starts
+        {48, 0, 5, -1},   // the sixth entry with only five candidates
         {255, 0, 32, 31}, // the saturated green
-        {8, 8, 33, 32},  // the 33rd, apart from the 32nd
-        {8, 8, 32, -1},  // a blue beyond the list
+        {8, 8, 33, 32},   // the 33rd, apart from the 32nd
+        {8, 8, 32, -1},   // a blue beyond the list
     };
     for (const Row& row : rows)
         EXPECT_EQ(ColourIdPicker::DecodeNumber(row.green, row.blue, row.count), row.expected)
