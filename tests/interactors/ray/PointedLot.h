@@ -74,9 +74,10 @@ public:
     int closed = 0;
 };
 
+// Public, so that a picture fixture can keep a lot of its own.
 class PointedLot : public testing::Test
 {
-protected:
+public:
     PointedLot()
     {
         SetObjectWorldServices(&world);
@@ -114,6 +115,7 @@ protected:
         manager->Initialize(players);
         InteractorModule::RayInteractor::ResetPickCounter();
     }
+    void TestBody() override {}
     ~PointedLot() override
     {
         InteractorModule::ShutdownInteractorModule();
