@@ -8,6 +8,7 @@
 #include "engine/formats/graphics/ETexture.h"
 #include "foundation/math/RayPicker.h"
 #include "level/resource/ERLevel.h"
+#include "platform/gx/GXBackend.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/house/EHouse.h"
@@ -44,7 +45,7 @@ void TellNoDevice()
     if (sToldNoDevice)
         return;
     sToldNoDevice = true;
-    Printf("ColourIdPicker: no render context to pick with; nothing is picked\n");
+    Printf("ColourIdPicker: no graphics processor that draws; nothing is picked\n");
 }
 
 // The model matrices of one candidate: its skeleton's when it is animated,
@@ -194,6 +195,13 @@ void ColourIdPicker::CreateImageMultiSampled(const std::vector<ITavInstance*>& c
     E3DWindow* window = GetWindow();
     if (!window)
         return;
+    // The null processor draws nothing that could be read back.
+    GXBackend* backend = GXHostGetBackend();
+    if (!backend || dynamic_cast<GXNullBackend*>(backend))
+    {
+        TellNoDevice();
+        return;
+    }
     ERC* rc = _pGfx ? _pGfx->Open(RC_IMMEDIATE) : nullptr;
     if (!rc)
     {

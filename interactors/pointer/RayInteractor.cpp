@@ -7,6 +7,7 @@
 #include "interactors/visual/InteractorVisualizer.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
+#include "presentation/house/EHouse.h"
 #include "presentation/house/EIObjectMan.h"
 #include "presentation/house/ITavInstance.h"
 #include "render/window/E3DWindow.h"
@@ -320,6 +321,11 @@ void RayInteractor::Update(float dt)
 
 void RayInteractor::UpdateObjectHighlights(EIObjectMan* objects)
 {
+    // The manager knows no house: the lot's objects are the current
+    // house's.
+    if (!objects)
+        if (EHouse* house = GetCurHouse())
+            objects = house->GetObjectManager();
     RaySceneObjectsIntersectTest(objects);
 }
 
@@ -386,12 +392,11 @@ bool RayInteractor::RaySceneObjectsIntersectTest(EIObjectMan* objects)
             candidateInstances_.push_back(instance);
     }
     float distance = -1.0f;
-    closestWall_ =
-        picker_.FindClosestArchitectureHit(camera, static_cast<unsigned int>(std::max(0.0f, arrowPos_.x)),
-                                           static_cast<unsigned int>(std::max(0.0f, arrowPos_.y)), 1, distance,
-                                           wallCandidates_, true);
-    picker_.CreateImageMultiSampled(candidateInstances_, static_cast<int>(arrowPos_.x),
-                                    static_cast<int>(arrowPos_.y), wallCandidates_, pickedInstances_);
+    closestWall_ = picker_.FindClosestArchitectureHit(camera, static_cast<unsigned int>(std::max(0.0f, arrowPos_.x)),
+                                                      static_cast<unsigned int>(std::max(0.0f, arrowPos_.y)), 1,
+                                                      distance, wallCandidates_, true);
+    picker_.CreateImageMultiSampled(candidateInstances_, static_cast<int>(arrowPos_.x), static_cast<int>(arrowPos_.y),
+                                    wallCandidates_, pickedInstances_);
     highlighting_ = false;
     if (pickedInstances_.empty())
     {
@@ -456,7 +461,8 @@ void RayInteractor::OnCommandPressed(InteractorCommand command, float)
     case 4:
         person->CancelLastAction();
         break;
-    case 20: {
+    case 20:
+    {
         const bool all = host.IsDebugOptionOn("enable_all_interactors");
         InteractorParams params;
         params.type = all ? kTavInteractor : kDirectControl;
