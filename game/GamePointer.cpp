@@ -118,8 +118,8 @@ void Frame()
     if (sChosenTav && sChosenId != 0 && sChosenTav == SelectedTav() && !sChosenTav->IsIdle() &&
         sChosenTav->GetCurrentAction() && sChosenTav->GetCurrentAction()->GetUniqueID() == sChosenId)
     {
-        Write(PersonName(sChosenTav) + " does '" + GameReport::Narrow(sChosenTav->GetCurrentAction()->GetName(false).c_str()) +
-              "'");
+        Write(PersonName(sChosenTav) + " does '" +
+              GameReport::Narrow(sChosenTav->GetCurrentAction()->GetName(false).c_str()) + "'");
         sChosenId = 0;
         sChosenTav = nullptr;
     }
