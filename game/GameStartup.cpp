@@ -1,4 +1,5 @@
 #include "game/GameStartup.h"
+#include "game/GamePointer.h"
 
 #include "anim/data/ERAnim.h"
 #include "anim/person/core/TavAnimators.h"
@@ -500,6 +501,7 @@ void InstallSubsystems()
     // as any other person does.
     InteractorModule::InstallDirectInteractor();
     InteractorModule::InstallInteractorVisualizer();
+    GamePointer::Install();
     SimServices services = GetSimServices();
     services.house = &gHouseServices;
     services.person = &gPersonSimServices;

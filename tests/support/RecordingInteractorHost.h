@@ -21,6 +21,12 @@ public:
     bool IsSecondPlayerEnabled() override { return secondPlayer; }
     bool IsAuthorMode() override { return authorMode; }
     int GetPointerMode(int player) override { return player == 0 ? pointerMode : 0; }
+    void SetPointerMode(int player, int mode) override
+    {
+        if (player == 0)
+            pointerMode = mode;
+        pointerModes.push_back(mode);
+    }
     bool IsDebugOptionOn(const char* name) override
     {
         for (const std::string& option : options)
@@ -57,6 +63,8 @@ public:
     bool secondPlayer = false;
     bool authorMode = false;
     int pointerMode = 0;
+    // Every mode the interactors set as they stopped, in order.
+    std::vector<int> pointerModes;
     std::vector<std::string> options;
     bool wideScreen = false;
     int wideScreenOffset = 0;

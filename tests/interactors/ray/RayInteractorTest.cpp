@@ -1,0 +1,184 @@
+// The pointer on a small lot without drawing: its commands, the action menu
+// it opens for the selected person, the interaction chosen there, the
+// switch to direct control and the camera kept inside the lot.
+#include "tests/interactors/ray/PointedLot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace raytest;
+using InteractorModule::RayInteractor;
+
+std::vector<int> Entries(cXPerson* person)
+{
+    std::vector<int> out;
+    ActionQueue& queue = person->GetQueue();
+    for (int i = 0; i < queue.Count(); ++i)
+        if (!queue.Peek(i).GetCancelled())
+            out.push_back(queue.Peek(i).GetEntryIndex());
+    return out;
+}
+
+TEST_F(PointedLot, PressingTheActionButtonAsksForTheMenuOnlyOverSomethingToActOn)
+{
+    RayInteractor* pointer = StartPointer();
+    ASSERT_NE(pointer, nullptr);
+    pointer->OnCommandPressed(0, 1.0f);
+    EXPECT_FALSE(pointer->IsActionRequested()) << "nobody is selected";
+    AddSelectedPerson();
+    struct Row
+    {
+        int cursorState;
+        bool expected;
+    };
+    for (const Row& row : {Row{0, false}, Row{1, true}})
+    {
+        pointer->OnCommandReleased(0);
+        pointer->SetBaseCursorState(row.cursorState);
+        pointer->OnCommandPressed(0, 1.0f);
+        EXPECT_EQ(pointer->IsActionRequested(), row.expected) << row.cursorState;
+    }
+    pointer->OnCommandReleased(0);
+    EXPECT_FALSE(pointer->IsActionRequested());
+}
+
+TEST_F(PointedLot, TheMenuListsTheHighlightedObjectsWithTheHeldOneFirst)
+{
+    cXPerson* person = AddSelectedPerson();
+    cXObject* desk = AddObject(kDesk);
+    cXObject* other = AddObject(kDesk);
+    cXObject* lamp = AddObject(kLamp);
+    for (cXObject* object : {desk, other, lamp})
+        object->SetHighlight(1, true);
+    ASSERT_NE(person->GetObjectSlot(0), nullptr);
+    person->GetObjectSlot(0)->occupant = lamp->GetID();
+    RayInteractor* pointer = StartPointer();
+    ASSERT_NE(pointer, nullptr);
+    pointer->ExecuteActionMenu();
+    ASSERT_EQ(host.menus.size(), 1u);
+    EXPECT_EQ(host.menus[0], (std::vector<cXObject*>{lamp, desk, other}));
+    EXPECT_EQ(host.sounds, std::vector<std::string>{"UI_SELECT"});
+
+    // Without a menu to open, an error sound and nothing else.
+    host.menuAvailable = false;
+    host.sounds.clear();
+    pointer->OnCommandPressed(1, 1.0f);
+    pointer->ExecuteActionMenu();
+    EXPECT_EQ(host.menus.size(), 1u);
+    EXPECT_EQ(host.sounds, std::vector<std::string>{"UI_ERROR"});
+    EXPECT_FALSE(pointer->IsActionRequested());
+}
+
+TEST_F(PointedLot, TheChosenInteractionIsQueuedOnItsPerson)
+{
+    cXPerson* person = AddSelectedPerson();
+    cXObject* desk = AddObject(kDesk);
+    RayInteractor* pointer = StartPointer();
+    ASSERT_NE(pointer, nullptr);
+    Interaction work(person, desk, kWork, 10);
+    EXPECT_TRUE(pointer->ChooseAction(&work));
+    EXPECT_EQ(Entries(person), std::vector<int>{kWork});
+    EXPECT_FALSE(pointer->ChooseAction(nullptr));
+    Interaction nobody(nullptr, desk, kWork, 10);
+    EXPECT_FALSE(pointer->ChooseAction(&nobody));
+}
+
+TEST_F(PointedLot, SwitchingToDirectControlEmptiesTheQueueButASleepersLastAction)
+{
+    struct Row
+    {
+        const char* name;
+        bool sleeping;
+        bool allInteractors;
+        std::vector<int> left;
+        InteractorModule::InteractorType next;
+    };
+    const Row rows[] = {
+        {"awake", false, false, {}, InteractorModule::kDirectControl},
+        {"asleep", true, false, {kWork}, InteractorModule::kDirectControl},
+        // The person-centred pointer's slot is not built yet: nothing runs.
+        {"every interactor enabled", false, true, {kWork, kChat, kChat}, InteractorModule::kAnyInteractor},
+    };
+    for (const Row& row : rows)
+    {
+        cXPerson* person = AddSelectedPerson();
+        record.SetIsSleeping(row.sleeping);
+        host.options.clear();
+        if (row.allInteractors)
+            host.options.emplace_back("enable_all_interactors");
+        cXObject* desk = AddObject(kDesk);
+        ASSERT_TRUE(Queue(person, desk, kWork));
+        // The first one runs.
+        person->SetHasCurrentAction(true);
+        person->ResetCurrentAction();
+        ASSERT_TRUE(Queue(person, desk, kChat));
+        ASSERT_TRUE(Queue(person, desk, kChat));
+        RayInteractor* pointer = StartPointer();
+        ASSERT_NE(pointer, nullptr) << row.name;
+        const int closed = host.closed;
+        pointer->OnCommandPressed(20, 1.0f);
+        EXPECT_EQ(Entries(person), row.left) << row.name;
+        EXPECT_EQ(host.closed, closed + 1) << row.name;
+        manager->Update(0.0f);
+        EXPECT_EQ(manager->GetPlayerInteractorType(0), row.next) << row.name;
+        // Back to nothing for the next row.
+        ASSERT_TRUE(manager->ChangeActiveInteractorToNull(0));
+        manager->Update(0.0f);
+    }
+}
+
+TEST_F(PointedLot, TheCameraTargetStaysInTheCentralPartOfTheWorld)
+{
+    const cFixedWorld* fixed = GetFixedWorld();
+    ASSERT_NE(fixed, nullptr);
+    const float a = static_cast<float>(fixed->GetWidth()) - 1.0f;
+    const float b = static_cast<float>(fixed->GetHeight()) - 1.0f;
+    struct Row
+    {
+        EVec3 in;
+        EVec3 out;
+    };
+    const Row rows[] = {
+        {EVec3(-50.0f, -50.0f, 3.0f), EVec3(1.0f + 0.1f * a, 1.0f + 0.1f * b, 3.0f)},
+        {EVec3(5000.0f, 5000.0f, 0.0f), EVec3(a - 0.1f * a, b - 0.1f * b, 0.0f)},
+        {EVec3(a / 2.0f, b / 2.0f, 1.0f), EVec3(a / 2.0f, b / 2.0f, 1.0f)},
+    };
+    for (const Row& row : rows)
+    {
+        EVec3 p = row.in;
+        RayInteractor::ClampPosToLot(p, nullptr);
+        EXPECT_FLOAT_EQ(p.x, row.out.x);
+        EXPECT_FLOAT_EQ(p.y, row.out.y);
+        EXPECT_FLOAT_EQ(p.z, row.out.z);
+    }
+    const float none = 0.0f;
+    EVec3 p(-1.0f, 2.0f * b, 0.0f);
+    RayInteractor::ClampPosToLot(p, &none);
+    EXPECT_FLOAT_EQ(p.x, 1.0f);
+    EXPECT_FLOAT_EQ(p.y, b);
+}
+
+TEST_F(PointedLot, ThePointerStartsWherePlayer0LastLeftIt)
+{
+    host.pointerMode = 1;
+    InteractorModule::ShutdownInteractorModule();
+    InteractorModule::InitializeInteractorModule();
+    manager->Update(0.0f);
+    EXPECT_EQ(manager->GetPlayerInteractorType(0), InteractorModule::kRayInteractor);
+    RayInteractor* pointer =
+        dynamic_cast<RayInteractor*>(manager->GetPlayerInteractor(0, InteractorModule::kRayInteractor));
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->GetSelectionRadius(), 0.0f) << "no menu is tracked yet";
+    EXPECT_EQ(RayInteractor::GetSingleton(), pointer);
+    ASSERT_TRUE(manager->ChangeActiveInteractorToNull(0));
+    manager->Update(0.0f);
+    EXPECT_EQ(RayInteractor::GetSingleton(), nullptr);
+    EXPECT_EQ(host.pointerModes, (std::vector<int>{1})) << "stopping the pointer keeps pointer mode";
+}
+
+} // namespace
