@@ -18,6 +18,7 @@
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -201,15 +202,27 @@ void RayInteractor::CastRay()
 
 void RayInteractor::ClampPosToLot(EVec3& p, const float* margin)
 {
+    const float m = margin ? *margin : kLotScaleFactor;
+    auto clamp = [m](float& v, float origin, float extent) {
+        const float low = origin + 1.0f + m * (extent - 1.0f);
+        const float high = origin + (extent - 1.0f) - m * (extent - 1.0f);
+        v = v < low ? low : v > high ? high : v;
+    };
+    // The camera stays over the lot being played: the town's grid is far
+    // larger than its lots, and its central part may hold none of them.
+    // The lots keep their rectangles in (y, x) order.
+    const LotsLayout* layout = GetTownLayout();
+    if (const LogicalLot* lot = layout ? layout->GetPlayerLogicalLot() : nullptr)
+    {
+        clamp(p.x, lot->GetMinY(), lot->GetMaxY() - lot->GetMinY());
+        clamp(p.y, lot->GetMinX(), lot->GetMaxX() - lot->GetMinX());
+        return;
+    }
     const cFixedWorld* world = GetFixedWorld();
     if (!world)
         return;
-    const float m = margin ? *margin : kLotScaleFactor;
-    const float a = static_cast<float>(world->GetWidth()) - 1.0f;
-    const float b = static_cast<float>(world->GetHeight()) - 1.0f;
-    auto clamp = [](float v, float low, float high) { return v < low ? low : v > high ? high : v; };
-    p.x = clamp(p.x, 1.0f + m * a, a - m * a);
-    p.y = clamp(p.y, 1.0f + m * b, b - m * b);
+    clamp(p.x, 0.0f, static_cast<float>(world->GetWidth()));
+    clamp(p.y, 0.0f, static_cast<float>(world->GetHeight()));
 }
 
 float RayInteractor::GetCameraSpeedScaledByZoom() const
@@ -258,6 +271,11 @@ void RayInteractor::Update(float dt)
         return;
     if (resetCursorPending_)
         ResetCursor();
+    // Every camera transition (the start-up fly-in, a far tav switch, a
+    // ride) ends in direct control's mode: the pointer takes its camera
+    // back, as soon as the camera takes modes again.
+    if (ETavsCam* camera = PointerCamera(); camera && camera->GetMode() == ETavsCam::DirectControl)
+        cameraSetUp_ = false;
     if (!cameraSetUp_)
         SetupCamera();
     CastRay();

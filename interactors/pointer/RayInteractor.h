@@ -71,8 +71,9 @@ public:
     void UpdateInteractorOnFloorPosition() { position_ = EVec3(rayHitPos_.x, rayHitPos_.y, 0.0f); }
     void MoveToNewTav(const EVec3& p);
     float GetCameraSpeedScaledByZoom() const;
-    // Into the central part of the world, `margin` (share of the world)
-    // free at each side; the lot scale factor without one.
+    // Into the central part of the player's lot (of the world grid when
+    // there is none), `margin` (a share of it) free at each side; the lot
+    // scale factor without one.
     static void ClampPosToLot(EVec3& p, const float* margin);
 
     int GetMenuState() const { return menuState_; }

@@ -3,8 +3,13 @@
 // switch to direct control and the camera kept inside the lot.
 #include "tests/interactors/ray/PointedLot.h"
 
+#include "presentation/camera/CameraDirector.h"
+#include "presentation/camera/ETavsCam.h"
+#include "simulation/world/grid/LotsLayout.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,6 +166,71 @@ TEST_F(PointedLot, TheCameraTargetStaysInTheCentralPartOfTheWorld)
     RayInteractor::ClampPosToLot(p, &none);
     EXPECT_FLOAT_EQ(p.x, 1.0f);
     EXPECT_FLOAT_EQ(p.y, b);
+}
+
+// The town's grid is far larger than its lots: the camera keeps over the
+// central part of the lot being played. The rectangle (world y 2..12,
+// world x 4..24) is in the lots' (y, x) order.
+TEST_F(PointedLot, TheCameraTargetStaysInTheCentralPartOfThePlayersLot)
+{
+    LotsLayout lots;
+    lots.AddLogicalLot(std::make_unique<LogicalLot>(1, 2.0f, 4.0f, 12.0f, 24.0f));
+    lots.SetPlayerLogicalLot(1);
+    SetTownLayout(&lots);
+    struct Row
+    {
+        EVec3 in;
+        float x;
+        float y;
+    };
+    const Row rows[] = {
+        {EVec3(0.0f, 0.0f, 2.0f), 4.0f + 1.0f + 0.1f * 19.0f, 2.0f + 1.0f + 0.1f * 9.0f},
+        {EVec3(300.0f, 300.0f, 2.0f), 4.0f + 19.0f - 0.1f * 19.0f, 2.0f + 9.0f - 0.1f * 9.0f},
+        {EVec3(14.0f, 7.0f, 2.0f), 14.0f, 7.0f},
+        // Inside the lot's rectangle but not its central part.
+        {EVec3(5.0f, 11.5f, 2.0f), 4.0f + 1.0f + 0.1f * 19.0f, 2.0f + 9.0f - 0.1f * 9.0f},
+    };
+    for (const Row& row : rows)
+    {
+        EVec3 p = row.in;
+        RayInteractor::ClampPosToLot(p, nullptr);
+        EXPECT_FLOAT_EQ(p.x, row.x) << row.in.x << " " << row.in.y;
+        EXPECT_FLOAT_EQ(p.y, row.y) << row.in.x << " " << row.in.y;
+        EXPECT_FLOAT_EQ(p.z, 2.0f);
+    }
+    SetTownLayout(nullptr);
+}
+
+// The camera's transitions all end in direct control's mode; a running
+// pointer takes its camera back on its next update. Modes the camera or a
+// screen leave again by themselves are left alone.
+TEST_F(PointedLot, ThePointerTakesItsCameraBackFromDirectControl)
+{
+    ETavsCam camera;
+    camera.Init();
+    CameraManager::GetSingleton()->SetCamera(&camera);
+    RayInteractor* pointer = StartPointer();
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(camera.GetMode(), ETavsCam::Ray);
+    struct Row
+    {
+        ETavsCam::CameraMode found;
+        ETavsCam::CameraMode after;
+    };
+    const Row rows[] = {
+        {ETavsCam::DirectControl, ETavsCam::Ray},
+        {ETavsCam::Static, ETavsCam::Static},
+        {ETavsCam::TownView, ETavsCam::TownView},
+    };
+    for (const Row& row : rows)
+    {
+        camera.SetMode(row.found);
+        ASSERT_EQ(camera.GetMode(), row.found);
+        manager->Update(0.0f);
+        EXPECT_EQ(camera.GetMode(), row.after) << row.found;
+        camera.SetMode(ETavsCam::Ray);
+    }
+    CameraManager::GetSingleton()->SetCamera(nullptr);
 }
 
 TEST_F(PointedLot, ThePointerStartsWherePlayer0LastLeftIt)
