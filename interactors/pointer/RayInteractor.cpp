@@ -240,8 +240,10 @@ void RayInteractor::UpdateCameraPosition(float dt)
     const float k = kCameraPanningSpeed * dt;
     const float a = edgePan_.x * k;
     const float b = -edgePan_.y * k;
-    EVec3 r = window.GetLookAt().GetRow(0);
-    EVec3 f = window.GetLookAt().GetRow(2);
+    // The camera's right and backward axes: the rows of its own placement,
+    // the inverse of the view transform.
+    EVec3 r = window.GetLookAtPos().GetRow(0);
+    EVec3 f = window.GetLookAtPos().GetRow(2);
     const float s = GetCameraSpeedScaledByZoom();
     r = r * (s * a);
     f = f * (s * b);

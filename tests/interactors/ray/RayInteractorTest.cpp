@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,6 +230,48 @@ TEST_F(PointedLot, ThePointerTakesItsCameraBackFromDirectControl)
         manager->Update(0.0f);
         EXPECT_EQ(camera.GetMode(), row.after) << row.found;
         camera.SetMode(ETavsCam::Ray);
+    }
+    CameraManager::GetSingleton()->SetCamera(nullptr);
+}
+
+// While the remote points, the stick pans the camera: sideways along the
+// camera's right, forward along its view, both flat on the ground. A view
+// along the diagonal tells the camera's axes from the view transform's rows.
+TEST_F(PointedLot, TheStickPansTheCameraAlongItsOwnAxes)
+{
+    ETavsCam camera;
+    camera.Init();
+    CameraManager::GetSingleton()->SetCamera(&camera);
+    host.screenTakesInput = true;
+    RayInteractor* pointer = StartPointer();
+    ASSERT_NE(pointer, nullptr);
+    struct Row
+    {
+        EVec2 stick;
+        EVec2 along;
+    };
+    const float h = std::sqrt(0.5f);
+    const Row rows[] = {
+        {EVec2(1.0f, 0.0f), EVec2(h, -h)},
+        {EVec2(-1.0f, 0.0f), EVec2(-h, h)},
+        {EVec2(0.0f, 1.0f), EVec2(h, h)},
+    };
+    for (const Row& row : rows)
+    {
+        camera.SetPos(EVec3(6.0f, 6.0f, 3.0f), EVec3(10.0f, 10.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+        // The pointer drives the arrow when it moves.
+        pointer->OnCommandUpdate(29, 0.1f);
+        pointer->OnCommandUpdate(7, row.stick.x);
+        pointer->OnCommandUpdate(8, row.stick.y);
+        pointer->Update(0.1f);
+        const EVec3 moved = camera.GetTarget() - EVec3(10.0f, 10.0f, 0.0f);
+        const float length = std::sqrt(moved.x * moved.x + moved.y * moved.y);
+        ASSERT_GT(length, 0.1f) << row.stick.x << " " << row.stick.y;
+        EXPECT_NEAR(moved.x / length, row.along.x, 1e-3f) << row.stick.x << " " << row.stick.y;
+        EXPECT_NEAR(moved.y / length, row.along.y, 1e-3f) << row.stick.x << " " << row.stick.y;
+        EXPECT_FLOAT_EQ(camera.GetTarget().z, 0.0f);
+        pointer->OnCommandReleased(7);
+        pointer->OnCommandReleased(8);
     }
     CameraManager::GetSingleton()->SetCamera(nullptr);
 }
