@@ -767,9 +767,9 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
     fs::remove_all(dir);
 }
 
-// The pointer on the played game: the arrow on the bookshelf lights it, a
-// press while the tav reads already is refused, a later one queues her
-// reading, and she starts it.
+// The pointer on the played game: the stick pans the camera beside the
+// house, the arrow on the bookshelf lights it, a press while the tav reads
+// already is refused, a later one queues her reading, and she starts it.
 TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
 {
     if (picture::Skipped())
@@ -794,8 +794,7 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
         return lines;
     };
     const std::string first = pointed("first");
-    EXPECT_EQ(first, "pointed at objects/door\n"
-                     "pointed at objects/bookshelf\n"
+    EXPECT_EQ(first, "pointed at objects/bookshelf\n"
                      "pointed at objects/bookshelf, chose 'Read a Book', refused by Ivy\n"
                      "pointed at objects/bookshelf, chose 'Read a Book', queued on Ivy\n"
                      "Ivy does 'Read a Book'\n");
