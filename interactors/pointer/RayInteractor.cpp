@@ -231,6 +231,31 @@ float RayInteractor::GetCameraSpeedScaledByZoom() const
     return kCameraSpeedScaleFactor * 0.5f * (1.0f + (camera ? camera->GetCurZoomRatio() : 0.0f));
 }
 
+EVec3 RayInteractor::GetPositionAlongCamZ(float d) const
+{
+    ETavsCam* camera = PointerCamera();
+    if (!camera)
+        return EVec3();
+    const E3DWindow& window = camera->GetWin();
+    // Against the camera's backward axis, flattened but not made unit
+    // length again.
+    EVec3 g = window.GetLookAtPos().GetRow(2) * -1.0f;
+    g.z = 0.0f;
+    EVec3 at = window.GetLookPos() + g * d;
+    at.z = 0.0f;
+    return at;
+}
+
+void RayInteractor::CalculateCameraRotationPoint()
+{
+    ETavsCam* camera = PointerCamera();
+    if (!camera)
+        return;
+    const float d = 2.0f * kMinimumCameraTurnRadius / (1.0f + camera->GetCurZoomRatio());
+    cameraRotationPoint_ = GetPositionAlongCamZ(d);
+    ClampPosToLot(cameraRotationPoint_, nullptr);
+}
+
 void RayInteractor::UpdateCameraPosition(float dt)
 {
     ETavsCam* camera = PointerCamera();
@@ -281,6 +306,7 @@ void RayInteractor::Update(float dt)
     if (!cameraSetUp_)
         SetupCamera();
     CastRay();
+    CalculateCameraRotationPoint();
     Interactor::Update(dt);
     ParseControls();
     const cSimulator* simulator = GetSimulator();

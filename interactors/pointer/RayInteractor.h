@@ -71,6 +71,13 @@ public:
     void UpdateInteractorOnFloorPosition() { position_ = EVec3(rayHitPos_.x, rayHitPos_.y, 0.0f); }
     void MoveToNewTav(const EVec3& p);
     float GetCameraSpeedScaledByZoom() const;
+    // The ground point `d` ahead of the eye, flat along the view; the
+    // origin without a camera.
+    EVec3 GetPositionAlongCamZ(float d) const;
+    // The point the camera turns about, closer ahead the further out it
+    // zooms.
+    void CalculateCameraRotationPoint();
+    EVec3 GetViewPoint() const override { return cameraRotationPoint_; }
     // Into the central part of the player's lot (of the world grid when
     // there is none), `margin` (a share of it) free at each side; the lot
     // scale factor without one.

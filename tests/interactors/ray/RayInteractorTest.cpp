@@ -5,6 +5,7 @@
 
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
+#include "presentation/camera/TavsCameraParameters.h"
 #include "simulation/world/grid/LotsLayout.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,45 @@ TEST_F(PointedLot, TheStickPansTheCameraAlongItsOwnAxes)
         EXPECT_FLOAT_EQ(camera.GetTarget().z, 0.0f);
         pointer->OnCommandReleased(7);
         pointer->OnCommandReleased(8);
+    }
+    CameraManager::GetSingleton()->SetCamera(nullptr);
+}
+
+// The camera turns about a ground point ahead of the eye: twice the
+// minimum turn radius at the closest zoom, the radius at the furthest, and
+// never outside the lot's central part.
+TEST_F(PointedLot, TheCameraTurnsAboutAPointAheadThatComesCloserAsItZoomsOut)
+{
+    ETavsCam camera;
+    camera.Init();
+    CameraManager::GetSingleton()->SetCamera(&camera);
+    RayInteractor* pointer = StartPointer();
+    ASSERT_NE(pointer, nullptr);
+    const TavsCameraParameters& params = *camera.GetParamsRecord();
+    const float h = std::sqrt(0.5f);
+    struct Row
+    {
+        float zoom;
+        EVec3 eye;
+        EVec3 expected;
+    };
+    // Eye and look-at are placed after the zoom, so the view stays the same
+    // while the ratio changes.
+    const Row rows[] = {
+        {params.GetMinZoom(), EVec3(4.0f, 4.0f, 3.0f), EVec3(4.0f + 12.0f * h, 4.0f + 12.0f * h, 0.0f)},
+        {params.GetMaxZoom(), EVec3(4.0f, 4.0f, 3.0f), EVec3(4.0f + 6.0f * h, 4.0f + 6.0f * h, 0.0f)},
+        // In a 24 x 20 world the central part ends at 20.7 and 17.1.
+        {params.GetMinZoom(), EVec3(16.0f, 16.0f, 3.0f), EVec3(20.7f, 17.1f, 0.0f)},
+    };
+    for (const Row& row : rows)
+    {
+        camera.SetPos(row.eye, row.eye + EVec3(1.0f, 1.0f, -0.0f), EVec3(0.0f, 0.0f, 1.0f));
+        camera.SetZoom(row.zoom);
+        pointer->CalculateCameraRotationPoint();
+        const EVec3 point = pointer->GetViewPoint();
+        EXPECT_NEAR(point.x, row.expected.x, 1e-3f) << row.zoom << " " << row.eye.x;
+        EXPECT_NEAR(point.y, row.expected.y, 1e-3f) << row.zoom << " " << row.eye.x;
+        EXPECT_FLOAT_EQ(point.z, 0.0f);
     }
     CameraManager::GetSingleton()->SetCamera(nullptr);
 }
