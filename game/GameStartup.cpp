@@ -107,6 +107,7 @@
 #include "simulation/person/services/PersonSimServices.h"
 #include "simulation/person/services/PersonSocialServices.h"
 #include "simulation/social/manager/SocialManagerCalls.h"
+#include "simulation/social/manager/SocialManagerHooks.h"
 #include "simulation/social/services/SocialGameHooks.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/House.h"
@@ -195,8 +196,26 @@ public:
     }
 };
 
+// While the selected tav socialises, the player's interactor stacks actions
+// on the person it talks to.
+class GameSocialManagerHooks : public Simulation::Socializing::SocialManagerHooks
+{
+public:
+    void StackActionsOn(cXObject* target) override
+    {
+        if (InteractorModule::Interactor* interactor = PlayerInteractor())
+            interactor->ExecuteObjectActionMenu(target, true);
+    }
+    void StopActionStacking() override
+    {
+        if (InteractorModule::Interactor* interactor = PlayerInteractor())
+            interactor->StopObjectActionMenu();
+    }
+};
+
 GameNeighborhoodServices gNeighborhoodServices;
 GameGenericCalls gGenericCalls;
+GameSocialManagerHooks gSocialManagerHooks;
 GameObjectWorldServices gObjectWorld;
 ObjectClassDataServices gObjectClassData;
 // User-made persons carry the appearance records.
@@ -473,6 +492,7 @@ void InstallSubsystems()
     Simulation::SetSpawnerGameServices(&gSpawnerServices);
     SetGameHooks(GameSubsystem::kPerson, &gPersonHooks);
     Simulation::Socializing::InstallSocialServices();
+    Simulation::Socializing::SetSocialManagerHooks(&gSocialManagerHooks);
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
     SetGameHooks(GameSubsystem::kLevel, &gLevelHooks);
     SetWeatherHost(&GameWeather::GetGameWeatherHost());

@@ -613,11 +613,6 @@ void RayInteractor::ExecuteActionMenu()
     ResetInputState();
 }
 
-void RayInteractor::StopObjectActionMenu()
-{
-    GetInteractorHost().CloseActionMenu();
-}
-
 bool RayInteractor::ChooseAction(Interaction* interaction)
 {
     cXObject* person = interaction ? interaction->GetPerson() : nullptr;

@@ -53,8 +53,6 @@ public:
     void ResetInputState() override;
     float GetSelectionRadius() const override;
     bool ChooseAction(Interaction* interaction) override;
-    void ExecuteObjectActionMenu(cXObject*, bool) override { ExecuteActionMenu(); }
-    void StopObjectActionMenu() override;
     void PreDraw(InteractorVisualizer& visualizer) override;
     void Draw(InteractorVisualizer&) override {}
     virtual void ResetSnapTimer();
