@@ -64,6 +64,7 @@
 #include "simulation/base/tree/TreeTav.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
+#include "simulation/life/careers/CareerSocialHooks.h"
 #include "simulation/life/opportunities/OpportunityInstall.h"
 #include "simulation/life/rewards/RewardInstall.h"
 #include "simulation/life/services/LifeServices.h"
@@ -107,7 +108,6 @@
 #include "simulation/person/services/PersonSimServices.h"
 #include "simulation/person/services/PersonSocialServices.h"
 #include "simulation/social/manager/SocialManagerCalls.h"
-#include "simulation/social/manager/SocialManagerHooks.h"
 #include "simulation/social/services/SocialGameHooks.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/House.h"
@@ -197,8 +197,8 @@ public:
 };
 
 // While the selected tav socialises, the player's interactor stacks actions
-// on the person it talks to.
-class GameSocialManagerHooks : public Simulation::Socializing::SocialManagerHooks
+// on the person it talks to; the careers answer the rest.
+class GameSocialManagerHooks : public Simulation::Careers::CareerSocialHooks
 {
 public:
     void StackActionsOn(cXObject* target) override

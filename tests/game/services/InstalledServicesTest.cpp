@@ -32,6 +32,7 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
+#include "simulation/life/careers/CareerSocialHooks.h"
 #include "simulation/objects/services/DialogServices.h"
 #include "simulation/objects/services/GenericCallServices.h"
 #include "simulation/objects/services/ICameraDirector.h"
@@ -44,7 +45,6 @@
 #include "simulation/person/services/CommodityServices.h"
 #include "simulation/person/services/MoodServices.h"
 #include "simulation/person/services/PersonServices.h"
-#include "simulation/social/manager/SocialManagerHooks.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
@@ -169,6 +169,8 @@ public:
 TEST_F(InstalledServices, TheSelectedTavsSocialStacksActionsOnThePlayersInteractor)
 {
     Simulation::Socializing::SocialManagerHooks& hooks = Simulation::Socializing::GetSocialManagerHooks();
+    EXPECT_NE(dynamic_cast<Simulation::Careers::CareerSocialHooks*>(&hooks), nullptr)
+        << "the careers still answer who is whose boss";
     auto* target = reinterpret_cast<cXObject*>(&hooks);
     hooks.StackActionsOn(target);
     hooks.StopActionStacking();
