@@ -26,6 +26,7 @@ namespace
 constexpr int kMenuItems = 16;
 
 LineWriter sWriter = nullptr;
+const CursorLink* sCursor = nullptr;
 const cXObject* sLastPicked = nullptr;
 // The interaction chosen last, until its tav is seen doing it.
 unsigned int sChosenId = 0;
@@ -57,6 +58,21 @@ public:
     bool InGameScreenTakesInput() override { return _globals.GetCurHouse() != nullptr; }
     // The pointer's pick has just been made.
     void SetCursorHighlight(int) override { Frame(); }
+    void SetCursorState(int state) override
+    {
+        if (sCursor)
+            sCursor->setState(state);
+    }
+    void AddCursorVisibilityRef(int& handle, const char* owner) override
+    {
+        if (sCursor)
+            sCursor->addVisibilityRef(handle, owner);
+    }
+    void DelCursorVisibilityRef(int& handle, const char* owner) override
+    {
+        if (sCursor)
+            sCursor->delVisibilityRef(handle, owner);
+    }
     bool IsDebugOptionOn(const char* name) override
     {
         return std::string(name) == "enable_all_interactors" && _globals.enable_all_interactors;
@@ -111,6 +127,11 @@ void Install()
 void SetLineWriter(LineWriter writer)
 {
     sWriter = writer;
+}
+
+void SetCursorLink(const CursorLink* link)
+{
+    sCursor = link;
 }
 
 void Frame()

@@ -16,5 +16,14 @@ using LineWriter = void (*)(const char* line);
 void SetLineWriter(LineWriter writer);
 // After each pick of the pointer: a new pick is traced.
 void Frame();
+// The on-screen cursor belongs to the UI, above the game: the program links
+// its look and its show requests in. Null (the default) for none.
+struct CursorLink
+{
+    void (*setState)(int state);
+    void (*addVisibilityRef)(int& handle, const char* owner);
+    void (*delVisibilityRef)(int& handle, const char* owner);
+};
+void SetCursorLink(const CursorLink* link);
 
 } // namespace GamePointer

@@ -43,6 +43,19 @@ public:
         (void)y;
     }
     virtual void UpdateCursorAlpha() {}
+    // The on-screen cursor's look, and a request to show it that its owner
+    // keeps by the handle (0 while it holds none).
+    virtual void SetCursorState(int state) { (void)state; }
+    virtual void AddCursorVisibilityRef(int& handle, const char* owner)
+    {
+        (void)handle;
+        (void)owner;
+    }
+    virtual void DelCursorVisibilityRef(int& handle, const char* owner)
+    {
+        (void)handle;
+        (void)owner;
+    }
     // The UI player: a d-pad press queued, a movie function called with
     // up to two text arguments (null for none).
     virtual void QueueMenuPress(bool up, int argument)

@@ -112,6 +112,7 @@ void RayInteractor::OnStart(const InteractorParams*)
     markerPlaced_ = false;
     menuState_ = kMenuIdle;
     timeActive_ = 0.0f;
+    GetInteractorHost().AddCursorVisibilityRef(cursorRef_, "RayInteractor::OnStart");
     SetBaseCursorStateAndHighlight(0, 0);
     s_singleton = this;
     closestWall_ = nullptr;
@@ -127,6 +128,7 @@ void RayInteractor::OnStop()
     GetInteractorHost().SetPointerMode(playerId_, 1);
     if (InteractorInputManager* input = InteractorManager::GetInputManager())
         input->CloseSession(playerId_);
+    GetInteractorHost().DelCursorVisibilityRef(cursorRef_, "RayInteractor::OnStop");
     if (s_singleton == this)
         s_singleton = nullptr;
     candidateInstances_.clear();
@@ -313,7 +315,11 @@ void RayInteractor::Update(float dt)
     if (switchingPerson_ || (simulator && simulator->IsPausedAtAll()))
         rotateHeld_ = false;
     if (!BlockInteractorUpdate() && !switchingPerson_)
+    {
         cursorTracker_.Update(moveStick_, arrowPos_, edgePan_, rotateHeld_, EVec2(pointerX_, pointerY_));
+        // The arrow turns into the rotation cursor while the camera turns.
+        GetInteractorHost().SetCursorState(rotateHeld_ ? kRotateCursorState : baseCursorState_);
+    }
     else
         edgePan_ = EVec2();
     UpdateCameraPosition(dt);

@@ -25,6 +25,8 @@ public:
     static constexpr float kCameraPanningSpeed = 10.0f;
     static constexpr float kLotScaleFactor = 0.1f;
     static constexpr float kMinimumCameraTurnRadius = 6.0f;
+    // The on-screen cursor's look while command 2 turns the camera.
+    static constexpr int kRotateCursorState = 11;
     // The picking runs on one call in this many.
     static constexpr int kPickEvery = 5;
     static const EVec3 s_invalidPos;

@@ -54,6 +54,18 @@ public:
         calls.push_back(call);
     }
     void RumbleMenuStep() override { calls.emplace_back("rumble"); }
+    void SetCursorState(int state) override { cursorState = state; }
+    // Each request takes the next handle; its owner's name is recorded.
+    void AddCursorVisibilityRef(int& handle, const char* owner) override
+    {
+        handle = ++lastCursorRef;
+        cursorRefs.emplace_back(std::string("add ") + owner);
+    }
+    void DelCursorVisibilityRef(int& handle, const char* owner) override
+    {
+        cursorRefs.emplace_back(std::string("del ") + owner + " " + std::to_string(handle));
+        handle = 0;
+    }
 
     std::vector<std::string> sounds;
     std::vector<bool> clock;
@@ -70,6 +82,9 @@ public:
     int wideScreenOffset = 0;
     int cursorX = 0;
     int cursorY = 0;
+    int cursorState = -1;
+    int lastCursorRef = 0;
+    std::vector<std::string> cursorRefs;
     // Menu presses, movie calls and rumbles, in order.
     std::vector<std::string> calls;
 };

@@ -316,6 +316,37 @@ TEST_F(PointedLot, TheCameraTurnsAboutAPointAheadThatComesCloserAsItZoomsOut)
     CameraManager::GetSingleton()->SetCamera(nullptr);
 }
 
+// The pointer shows the on-screen cursor while it runs, in its own look,
+// and the rotation look while command 2 turns the camera.
+TEST_F(PointedLot, ThePointerShowsTheCursorWhileItRunsAndTurnsItWhileTheCameraTurns)
+{
+    host.screenTakesInput = true;
+    AddSelectedPerson();
+    RayInteractor* pointer = StartPointer();
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(host.cursorRefs, std::vector<std::string>{"add RayInteractor::OnStart"});
+    struct Row
+    {
+        bool rotate;
+        int baseState;
+        int shown;
+    };
+    const Row rows[] = {{false, 0, 0}, {true, 0, RayInteractor::kRotateCursorState}, {false, 6, 6}};
+    for (const Row& row : rows)
+    {
+        if (row.rotate)
+            pointer->OnCommandPressed(2, 1.0f);
+        else
+            pointer->OnCommandReleased(2);
+        pointer->SetBaseCursorState(row.baseState);
+        pointer->Update(0.0f);
+        EXPECT_EQ(host.cursorState, row.shown) << row.rotate << " " << row.baseState;
+    }
+    ASSERT_TRUE(manager->ChangeActiveInteractorToNull(0));
+    manager->Update(0.0f);
+    EXPECT_EQ(host.cursorRefs, (std::vector<std::string>{"add RayInteractor::OnStart", "del RayInteractor::OnStop 1"}));
+}
+
 TEST_F(PointedLot, ThePointerStartsWherePlayer0LastLeftIt)
 {
     host.pointerMode = 1;
