@@ -163,7 +163,7 @@ protected:
     float idleTime_ = 0.0f;
     unsigned int interestFade_ = 0;
     int baseCursorState_ = 0;
-    unsigned int cursorRef_ = 0;
+    int cursorRef_ = 0;
 
     static BluePrintGrid* s_pBPG;
 
