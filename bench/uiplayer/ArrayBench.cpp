@@ -1,6 +1,6 @@
 // What a script array costs: pushing a menu's worth of entries one by one,
 // and the default sort of them (texts compared, slots copied and merged).
-#include "tests/support/RecordingVurHost.h"
+#include "tests/support/uiplayer/RecordingVurHost.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/object/VurObject.h"
 #include "uiplayer/object/builtin/VurArray.h"

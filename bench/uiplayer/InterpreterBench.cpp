@@ -2,7 +2,7 @@
 // definition form (arguments as locals in frame stacks), and the same with
 // the register form (the argument in a register, no frame stack), each
 // called from native code while its movie is loaded.
-#include "tests/support/VurScriptRun.h"
+#include "tests/support/uiplayer/VurScriptRun.h"
 #include "uiplayer/object/VurNativeArguments.h"
 #include "uiplayer/object/VurObject.h"
 #include "uiplayer/value/VurSimpleValues.h"

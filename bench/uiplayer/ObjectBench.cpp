@@ -1,7 +1,7 @@
 // What script objects cost: a member read from a table of 64 names in mixed
 // letter case, and one collection over a heap of objects whose half is
 // garbage in cycles.
-#include "tests/support/RecordingVurHost.h"
+#include "tests/support/uiplayer/RecordingVurHost.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/object/VurGC.h"
 #include "uiplayer/object/VurObject.h"

@@ -1,7 +1,7 @@
 // What the player's memory costs: small blocks churned through the
 // non-collected pool beside glibc malloc, and a movie's texts interned and
 // given back.
-#include "tests/support/RecordingVurHost.h"
+#include "tests/support/uiplayer/RecordingVurHost.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/value/StringPool.h"
 #include "uiplayer/value/VurString.h"

@@ -2,7 +2,7 @@
 // step of the pointer test movie, its queued input and the linker) and the
 // render through the public interface, against the same update with the
 // render skipped.
-#include "tests/support/VurPlayerRun.h"
+#include "tests/support/uiplayer/VurPlayerRun.h"
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/player/VurPlayer.h"
 

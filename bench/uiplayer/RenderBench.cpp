@@ -1,7 +1,7 @@
 // What drawing a menu costs: one frame step of a screen of eight buttons (a
 // sprite of two shapes each, behind a clipping layer) and the walk that hands
 // the host its drawing, against the same step with nothing drawn.
-#include "tests/support/VurClipTree.h"
+#include "tests/support/uiplayer/VurClipTree.h"
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/render/VurRenderTree.h"
 #include "uiplayer/render/VurRenderingContext.h"

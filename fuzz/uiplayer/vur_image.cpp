@@ -12,7 +12,7 @@
 #include "fuzz/FuzzOps.h"
 
 #include "foundation/io/ByteOrder.h"
-#include "tests/support/RecordingVurHost.h"
+#include "tests/support/uiplayer/RecordingVurHost.h"
 #include "uiplayer/format/VurMovie.h"
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"

@@ -1,5 +1,5 @@
 #include "uiplayer/clip/VurCIH.h"
-#include "tests/support/VurClipTree.h"
+#include "tests/support/uiplayer/VurClipTree.h"
 #include "uiplayer/object/VurNativeHash.h"
 #include "uiplayer/timeline/VurCharacterAnimation.h"
 

@@ -1,6 +1,6 @@
 // The clip methods that make, stack, measure and map clips, the pointer as
 // a clip sees it, variables loaded from the host, and custom controls.
-#include "tests/support/VurClipTree.h"
+#include "tests/support/uiplayer/VurClipTree.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/object/VurNativeHash.h"

@@ -1,6 +1,6 @@
 // Scripts as the clips run them: functions that outlive their frame,
 // classes made by init actions and the built-in objects in frame code.
-#include "tests/support/VurClipTree.h"
+#include "tests/support/uiplayer/VurClipTree.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/object/VurGC.h"
 #include "uiplayer/object/VurNativeHash.h"

@@ -2,7 +2,7 @@
 // burst of changes costs, the autoSize box, the text formats and the fields
 // scripts make.
 #include "uiplayer/clip/VurTextField.h"
-#include "tests/support/VurClipTree.h"
+#include "tests/support/uiplayer/VurClipTree.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/host/VurFuncs.h"
 #include "uiplayer/object/VurNativeHash.h"

@@ -1,5 +1,5 @@
 #include "uiplayer/host/VurFuncs.h"
-#include "tests/support/RecordingVurHost.h"
+#include "tests/support/uiplayer/RecordingVurHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "uiplayer/object/VurBuiltIns.h"
-#include "tests/support/VurScriptRun.h"
+#include "tests/support/uiplayer/VurScriptRun.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/interp/VurOpSupport.h"
 #include "uiplayer/object/VurNativeArguments.h"

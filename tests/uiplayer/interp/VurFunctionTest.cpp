@@ -1,4 +1,4 @@
-#include "tests/support/VurScriptRun.h"
+#include "tests/support/uiplayer/VurScriptRun.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/interp/VurOpSupport.h"
 #include "uiplayer/interp/VurScriptFunction.h"

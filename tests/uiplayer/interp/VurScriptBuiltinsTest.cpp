@@ -1,7 +1,7 @@
 // The built-in objects as frame code meets them: array literals and their
 // elements, the classes that `new` makes by name, Key and Math, and a sort
 // that calls back into a script comparator.
-#include "tests/support/VurScriptRun.h"
+#include "tests/support/uiplayer/VurScriptRun.h"
 
 #include <gtest/gtest.h>
 

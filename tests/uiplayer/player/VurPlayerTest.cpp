@@ -2,7 +2,7 @@
 // recording host, the fixed-step clock, calls of movie functions and the
 // start-up with defaults.
 #include "uiplayer/player/VurPlayer.h"
-#include "tests/support/VurPlayerRun.h"
+#include "tests/support/uiplayer/VurPlayerRun.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/interp/VurActionInterpreter.h"
 #include "uiplayer/memory/VurAllocator.h"

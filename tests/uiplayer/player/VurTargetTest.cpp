@@ -1,5 +1,5 @@
 #include "uiplayer/player/VurTarget.h"
-#include "tests/support/VurScriptRun.h"
+#include "tests/support/uiplayer/VurScriptRun.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/host/VurInitParms.h"
 #include "uiplayer/interp/VurActionInterpreter.h"

@@ -1,5 +1,5 @@
 #include "uiplayer/render/VurRenderItem.h"
-#include "tests/support/RecordingVurHost.h"
+#include "tests/support/uiplayer/RecordingVurHost.h"
 #include "uiplayer/render/VurRenderingContext.h"
 #include "uiplayer/timeline/VurCharacterInst.h"
 

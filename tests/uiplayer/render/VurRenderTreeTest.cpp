@@ -1,5 +1,5 @@
 #include "uiplayer/render/VurRenderTree.h"
-#include "tests/support/VurClipTree.h"
+#include "tests/support/uiplayer/VurClipTree.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/clip/VurTextField.h"
 #include "uiplayer/render/VurRenderItem.h"

@@ -5,7 +5,7 @@
 // call and scripted pointer input on the recording host.
 #include "engine/formats/data/ERFlash.h"
 #include "tests/support/ResourceDisc.h"
-#include "tests/support/VurPlayerRun.h"
+#include "tests/support/uiplayer/VurPlayerRun.h"
 #include "tools/disc/graphics/FlashWriter.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/player/VurPlayer.h"

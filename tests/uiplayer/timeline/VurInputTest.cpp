@@ -1,7 +1,7 @@
 // The animation target's input path: queued pointer and key inputs become
 // clip events on a small button movie, traced in the order they run.
 #include "uiplayer/object/builtin/VurInput.h"
-#include "tests/support/VurClipTree.h"
+#include "tests/support/uiplayer/VurClipTree.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
 

@@ -2,7 +2,7 @@
 // each movie, the test hands the blocks back as a host completing a load
 // would, and the linker puts the ready movies into their clips.
 #include "uiplayer/timeline/VurLoader.h"
-#include "tests/support/VurClipTree.h"
+#include "tests/support/uiplayer/VurClipTree.h"
 #include "tools/disc/graphics/MovieAssembler.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/timeline/VurAnimationTarget.h"
@@ -106,9 +106,11 @@ protected:
         return out;
     }
 
+    // The loader outlives the tree: the tree's clips still point into the
+    // loader's files while they are taken down.
+    VurLoader loader;
     VurClipTree tree;
     std::map<std::string, int> hostData;
-    VurLoader loader;
     VurLinker linker{loader, tree.Target()};
     static VurLinker* sLinker;
 };

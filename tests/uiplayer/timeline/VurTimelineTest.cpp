@@ -1,4 +1,4 @@
-#include "tests/support/VurClipTree.h"
+#include "tests/support/uiplayer/VurClipTree.h"
 #include "tools/disc/graphics/MovieAssembler.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/host/VurInitParms.h"

@@ -2,7 +2,7 @@
 // test, and stopped after it: the host has every block back.
 #pragma once
 
-#include "tests/support/RecordingVurHost.h"
+#include "tests/support/uiplayer/RecordingVurHost.h"
 #include "uiplayer/memory/VurAllocator.h"
 #include "uiplayer/value/VurValueSystem.h"
 

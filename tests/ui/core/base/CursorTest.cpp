@@ -7,7 +7,7 @@
 #include "engine/console/input/EControllerManager.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/memory/QZHeap.h"
-#include "tests/support/RecordingUIHost.h"
+#include "tests/support/uiplayer/RecordingUIHost.h"
 
 #include <gtest/gtest.h>
 

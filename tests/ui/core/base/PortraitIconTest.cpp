@@ -11,7 +11,7 @@
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
-#include "tests/support/RecordingUIHost.h"
+#include "tests/support/uiplayer/RecordingUIHost.h"
 #include "tests/ui/core/base/FakePictures.h"
 #include "tests/ui/core/base/TestScreen.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/resource/EResourceManager.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "tests/support/RecordingUIHost.h"
+#include "tests/support/uiplayer/RecordingUIHost.h"
 #include "tests/ui/core/base/FakePictures.h"
 #include "tests/ui/core/base/TestScreen.h"
 #include "ui/core/base/UI2D.h"

@@ -1,6 +1,6 @@
 #include "ui/core/base/UIRouter.h"
 
-#include "tests/support/RecordingUIHost.h"
+#include "tests/support/uiplayer/RecordingUIHost.h"
 #include "tests/ui/core/base/TestScreen.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "appearance/record/MakGameServices.h"
 #include "engine/core/EGraphics.h"
 #include "game/GameTextServices.h"
-#include "tests/support/RecordingUIHost.h"
 #include "tests/support/WideText.h"
+#include "tests/support/uiplayer/RecordingUIHost.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/text/UIDBTarget.h"
 

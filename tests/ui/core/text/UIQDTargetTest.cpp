@@ -4,8 +4,8 @@
 #include "ui/core/text/UIQDTarget.h"
 
 #include "game/GameTextServices.h"
-#include "tests/support/RecordingUIHost.h"
 #include "tests/support/WideText.h"
+#include "tests/support/uiplayer/RecordingUIHost.h"
 #include "ui/core/base/UIObjectLinks.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/text/UIDB.h"

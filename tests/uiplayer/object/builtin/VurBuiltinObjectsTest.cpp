@@ -1,4 +1,4 @@
-#include "tests/support/VurScriptRun.h"
+#include "tests/support/uiplayer/VurScriptRun.h"
 #include "tests/uiplayer/object/builtin/PlayerBuiltins.h"
 #include "uiplayer/clip/VurCIH.h"
 #include "uiplayer/object/VurNameLookup.h"

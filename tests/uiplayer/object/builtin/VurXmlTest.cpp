@@ -1,5 +1,5 @@
 #include "uiplayer/object/builtin/VurXml.h"
-#include "tests/support/FixedVurXml.h"
+#include "tests/support/uiplayer/FixedVurXml.h"
 #include "tests/uiplayer/object/builtin/PlayerBuiltins.h"
 #include "uiplayer/object/builtin/VurArray.h"
 #include "uiplayer/object/builtin/VurNativeResults.h"

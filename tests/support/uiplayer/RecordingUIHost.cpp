@@ -1,4 +1,4 @@
-#include "tests/support/RecordingUIHost.h"
+#include "tests/support/uiplayer/RecordingUIHost.h"
 
 #include "ui/core/base/CommandTables.h"
 #include "ui/core/base/TavsVurHeap.h"

@@ -5,7 +5,7 @@
 // without waiting. A name it does not hold stays loading.
 #pragma once
 
-#include "tests/support/RecordingVurHost.h"
+#include "tests/support/uiplayer/RecordingVurHost.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "tests/support/VurPlayerRun.h"
+#include "tests/support/uiplayer/VurPlayerRun.h"
 
 #include "tools/disc/graphics/MovieAssembler.h"
 #include "uiplayer/host/VurInitParms.h"

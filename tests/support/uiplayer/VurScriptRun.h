@@ -5,7 +5,7 @@
 // by line, with the error that ended it, if any.
 #pragma once
 
-#include "tests/support/RecordingVurHost.h"
+#include "tests/support/uiplayer/RecordingVurHost.h"
 
 class VurValue;
 

@@ -6,7 +6,7 @@
 // frame for one that is not a sprite).
 #pragma once
 
-#include "tests/support/VurScriptRun.h"
+#include "tests/support/uiplayer/VurScriptRun.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tests/support/RecordingVurHost.h"
+#include "tests/support/uiplayer/RecordingVurHost.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "tests/support/VurScriptRun.h"
+#include "tests/support/uiplayer/VurScriptRun.h"
 
 #include "tools/disc/graphics/MovieAssembler.h"
 #include "uiplayer/format/VurMovie.h"
