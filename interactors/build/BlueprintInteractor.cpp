@@ -1,7 +1,14 @@
 #include "interactors/build/BlueprintInteractor.h"
 
+#include "engine/core/EGraphics.h"
+#include "engine/formats/graphics/ERShader.h"
+#include "engine/formats/graphics/ETexture.h"
+#include "foundation/text/Printf.h"
+#include "interactors/visual/InteractorVisualizer.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
+#include "render/context/EGEVert.h"
+#include "render/context/ERC.h"
 #include "render/window/EFadeVolumes.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/world/grid/FixedWorld.h"
@@ -9,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 namespace InteractorModule
 {
@@ -29,7 +38,78 @@ std::uint32_t Pack(const unsigned char (&rgba)[4])
            (static_cast<std::uint32_t>(rgba[2]) << 8) | alpha;
 }
 
+void SetVert(EGEVert& v, float x, float y, float z, float u, float t)
+{
+    v = EGEVert{};
+    v.position = EVec4(x, y, z, 1.0f);
+    v.normal[2] = 127;
+    v.normal[3] = 255;
+    v.uv = EVec4(u, t, 0.0f, 0.0f);
+    v.colour[0] = 255;
+    v.colour[1] = 255;
+    v.colour[2] = 255;
+    v.colour[3] = 128;
+}
+
 } // namespace
+
+GridSegment::~GridSegment()
+{
+    if (shader)
+        shader->DelRef();
+}
+
+GridSegment::GridSegment(GridSegment&& other) noexcept
+    : x0(other.x0), x1(other.x1), y0(other.y0), y1(other.y1), shader(other.shader), texels(std::move(other.texels))
+{
+    other.shader = nullptr;
+}
+
+void GridSegment::InitializeShader(const char* name)
+{
+    (void)name;
+    if (!_pGfx || shader)
+        return;
+    ETextureDef def;
+    def.width = kSide;
+    def.height = kSide;
+    def.format = kTexFormatRGBA32;
+    def.mipCount = 1;
+    ETexture* texture = _pGfx->CreateTexture(def, false);
+    if (!texture)
+        return;
+    auto* made = new (std::nothrow) ERShader;
+    if (!made)
+    {
+        _pGfx->Destroy(texture);
+        return;
+    }
+    // A new resource holds the one reference it is made with; the last one
+    // given back deletes the shader and its texture.
+    made->CreateEShaderForTexture(texture);
+    shader = made;
+}
+
+void GridSegment::Upload()
+{
+    ERTexture* resource = shader ? shader->GetTexture(0) : nullptr;
+    ETexture* texture = resource ? resource->GetTexture() : nullptr;
+    if (!texture || !texture->UpdateBegin(kTextureUpdateLinear))
+        return;
+    int pitch = 0;
+    int rows = 0;
+    unsigned char* pixels = texture->UpdateMipLevel(0, pitch, rows);
+    if (pixels && rows >= kSide && pitch >= kSide * 4)
+        for (int row = 0; row < kSide; ++row)
+            for (int column = 0; column < kSide; ++column)
+            {
+                const std::uint32_t c = texels[static_cast<std::size_t>(row * kSide + column)];
+                const unsigned char rgba[4] = {static_cast<unsigned char>(c >> 24), static_cast<unsigned char>(c >> 16),
+                                               static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)};
+                std::memcpy(pixels + row * pitch + column * 4, rgba, 4);
+            }
+    texture->UpdateEnd();
+}
 
 cXObject* BluePrintGrid::m_pObjectInHand = nullptr;
 bool BluePrintGrid::m_bGridModeHasChanged = true;
@@ -63,6 +143,9 @@ BluePrintGrid::BluePrintGrid(const EBound3& bound) : bound_(bound)
             s.y0 = GridSegment::kSide * r + GridInt(bound.min.y);
             s.y1 = std::min(s.y0 + GridSegment::kSide - 1, GridInt(bound.max.y));
             s.texels.assign(static_cast<std::size_t>(GridSegment::kSide * GridSegment::kSide), 0u);
+            char name[32];
+            Snprintf(name, sizeof name, "*blueprintgrid_%d*", r * columns_ + c);
+            s.InitializeShader(name);
         }
     m_bGridModeHasChanged = true;
     BuildTextures();
@@ -99,14 +182,37 @@ void BluePrintGrid::BuildTextures()
                 const std::size_t at = static_cast<std::size_t>((v - s.y0) * GridSegment::kSide + (u - s.x0));
                 s.texels[at] = m_Palette[accepts ? 0 : 1];
             }
+    for (GridSegment& s : segments_)
+        s.Upload();
 }
 
 void BluePrintGrid::Draw(ERC* rc)
 {
-    (void)rc;
     if (!m_pObjectInHand)
         return;
     BuildTextures();
+    if (!rc)
+        return;
+    const float z = GetGridDrawOffset();
+    constexpr float kSide = static_cast<float>(GridSegment::kSide);
+    for (GridSegment& s : segments_)
+    {
+        if (!s.shader)
+            continue;
+        const float x0 = static_cast<float>(s.x0);
+        const float x1 = static_cast<float>(s.x1);
+        const float y0 = static_cast<float>(s.y0);
+        const float y1 = static_cast<float>(s.y1);
+        const float u = (x1 - x0) / kSide;
+        const float t = (y1 - y0) / kSide;
+        EGEVert v[4];
+        SetVert(v[0], x1, y0, z, u, 0.0f);
+        SetVert(v[1], x0, y0, z, 0.0f, 0.0f);
+        SetVert(v[2], x1, y1, z, u, t);
+        SetVert(v[3], x0, y1, z, 0.0f, t);
+        s.shader->Select(rc, 0);
+        rc->TriStrip(v, 4);
+    }
 }
 
 BlueprintInteractor::~BlueprintInteractor() = default;

@@ -24,9 +24,21 @@ struct GridSegment
     std::int32_t x1 = 0;
     std::int32_t y0 = 0;
     std::int32_t y1 = 0;
+    // The segment's texture in its only pass; none without a graphics
+    // device. The segment holds the one reference it was made with.
     ERShader* shader = nullptr;
     // The texture's texels as the CPU writes them, a row of kSide each.
     std::vector<std::uint32_t> texels;
+
+    GridSegment() = default;
+    ~GridSegment();
+    GridSegment(GridSegment&& other) noexcept;
+    GridSegment& operator=(GridSegment&&) = delete;
+    GridSegment(const GridSegment&) = delete;
+    GridSegment& operator=(const GridSegment&) = delete;
+    void InitializeShader(const char* name);
+    // Copies the texels into the texture.
+    void Upload();
 };
 
 class BluePrintGrid
@@ -34,7 +46,7 @@ class BluePrintGrid
 public:
     static constexpr int kColourCount = 7;
     static constexpr unsigned char m_Colors[kColourCount][4] = {
-        {0, 0, 0, 0},     {255, 0, 0, 63},   {0, 255, 0, 63},   {0, 0, 255, 63},
+        {0, 0, 0, 0},      {255, 0, 0, 63},   {0, 255, 0, 63},   {0, 0, 255, 63},
         {255, 255, 0, 63}, {0, 255, 255, 63}, {255, 0, 255, 63},
     };
     // Floor tiles (a single-tile object of this type) need buildable ground.

@@ -65,7 +65,8 @@ void TurnTowards(cXObject* object, int direction)
 }
 
 // The objects stacked on slot 0, from the first one up.
-template <class Fn> void ForSlotZeroChain(cXObject* object, Fn&& fn)
+template <class Fn>
+void ForSlotZeroChain(cXObject* object, Fn&& fn)
 {
     for (cXObject* held = object ? object->GetContainedObject(0) : nullptr; held; held = held->GetContainedObject(0))
         fn(held);
@@ -271,8 +272,8 @@ bool IsLegalToPlaceAtLocation(cXObject* object, FTilePt& point, int level, bool 
     if (object->IsVehicle() && (object->GetData(kFieldRoom) != 0 || level != 1))
         return false;
     const unsigned int guid = object->GetGUID();
-    if (object->IsShell() || std::find(std::begin(kNoWaterTestGUIDs), std::end(kNoWaterTestGUIDs), guid) !=
-                                 std::end(kNoWaterTestGUIDs))
+    if (object->IsShell() ||
+        std::find(std::begin(kNoWaterTestGUIDs), std::end(kNoWaterTestGUIDs), guid) != std::end(kNoWaterTestGUIDs))
         return true;
     const bool water = GetPlacementHost().IsWaterBelow(WorldPointOf(point, level));
     return guid == kWaterOnlyGUID ? water : !water;

@@ -2,11 +2,11 @@
 
 #include "foundation/math/RayPicker.h"
 #include "interactors/core/InteractorHost.h"
+#include "level/instances/EInstance.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/house/EIObjectMan.h"
 #include "presentation/house/ITavInstance.h"
-#include "level/instances/EInstance.h"
 #include "render/window/E3DWindow.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -108,7 +108,8 @@ EVec2 RayManipulator::CalculateArrowPos(const EVec3& world) const
     if (const E3DWindow* window = GetWindow())
         if (!window->TransformToScreen(world, screen))
             return EVec2(kScreenCentreX, kScreenCentreY);
-    return EVec2(std::min(screen.x * screenExtent_.x, screenExtent_.x), std::min(screen.y * screenExtent_.y, screenExtent_.y));
+    return EVec2(std::min(screen.x * screenExtent_.x, screenExtent_.x),
+                 std::min(screen.y * screenExtent_.y, screenExtent_.y));
 }
 
 void RayManipulator::OnCommandPressed(InteractorCommand command, float)
@@ -213,7 +214,8 @@ void RayManipulator::CastRay()
     {
         t = kRayDistance;
         // World x runs along the grid's second axis.
-        const EBound3 whole(EVec3(), EVec3(static_cast<float>(world->GetHeight()), static_cast<float>(world->GetWidth()), 0.0f));
+        const EBound3 whole(EVec3(),
+                            EVec3(static_cast<float>(world->GetHeight()), static_cast<float>(world->GetWidth()), 0.0f));
         if (RayPicker::IntersectRayAABB(eye, rayDir_, Flattened(whole, h), t, hit))
         {
             Clamp2D(bound, hit);

@@ -154,7 +154,8 @@ std::string GridPicture(const BluePrintGrid& grid)
     {
         for (int u = s.x0; u < s.x1; ++u)
         {
-            const std::uint32_t texel = s.texels[static_cast<std::size_t>((v - s.y0) * GridSegment::kSide + (u - s.x0))];
+            const std::uint32_t texel =
+                s.texels[static_cast<std::size_t>((v - s.y0) * GridSegment::kSide + (u - s.x0))];
             out += texel == BluePrintGrid::GetPaletteEntry(0) ? '.' : '#';
         }
         out += '\n';

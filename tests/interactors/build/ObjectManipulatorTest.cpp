@@ -256,7 +256,8 @@ TEST_F(ObjectTool, TheStreamingSeesTheBuyToolsObjectInHand)
 {
     InstallObjectToolHooks();
     EXPECT_EQ(GetPlacementInteractorObject(), nullptr) << "no interactor module";
-    InteractorManager::SetCreator(kPlaceManipulator, [] { return static_cast<Interactor*>(new ObjectManipulator(kPlaceManipulator)); });
+    InteractorManager::SetCreator(kPlaceManipulator,
+                                  [] { return static_cast<Interactor*>(new ObjectManipulator(kPlaceManipulator)); });
     InteractorManager::InteractorParams players{1, 2};
     InteractorManager* manager = InteractorManager::GetSingleton();
     manager->Initialize(players);

@@ -171,10 +171,8 @@ TEST_F(PlacementRules, RotatingByAQuarterWrapsPastEitherEnd)
         PlacementObject::RotateDirection direction;
         int to;
     } cases[] = {
-        {7, PlacementObject::kRotateClockwise, 0},
-        {6, PlacementObject::kRotateClockwise, 0},
-        {0, PlacementObject::kRotateCounterClockwise, 6},
-        {1, PlacementObject::kRotateCounterClockwise, 6},
+        {7, PlacementObject::kRotateClockwise, 0},        {6, PlacementObject::kRotateClockwise, 0},
+        {0, PlacementObject::kRotateCounterClockwise, 6}, {1, PlacementObject::kRotateCounterClockwise, 6},
         {2, PlacementObject::kRotateClockwise, 4},
     };
     for (const auto& c : cases)
