@@ -304,3 +304,43 @@ TEST_F(Blueprint, ChargingTakesFromTheSelectedPersonsHouseholdOnly)
 }
 
 } // namespace
+
+namespace
+{
+
+// The ray from the camera through the arrow onto the floor of the story.
+TEST_F(Blueprint, TheRayMeetsTheStorysFloorInsideTheLot)
+{
+    const struct
+    {
+        const char* name;
+        EVec3 at;
+        EVec3 hit;
+    } cases[] = {
+        {"on the lot", EVec3(8.0f, 8.0f, 0.0f), EVec3(8.0f, 8.0f, 0.0f)},
+        {"off the lot, on the world: clamped to the lot", EVec3(15.0f, 8.0f, 0.0f), EVec3(13.0f, 8.0f, 0.0f)},
+    };
+    for (const auto& c : cases)
+    {
+        camera.SetPos(c.at + EVec3(0.0f, -0.01f, 12.0f), c.at, EVec3(0.0f, 0.0f, 1.0f));
+        camera.UpdateWin();
+        tool.ResetCursor();
+        tool.CastRay();
+        const EVec3 hit = tool.GetRayIntersectPos();
+        // The arrow's pixel is not quite the window's middle.
+        EXPECT_NEAR(hit.x, c.hit.x, 0.05f) << c.name;
+        EXPECT_NEAR(hit.y, c.hit.y, 0.05f) << c.name;
+        EXPECT_EQ(hit.z, 0.0f) << c.name << ": the story's inside height";
+        EXPECT_TRUE(tool.CurrentHitPointisValid()) << c.name;
+    }
+}
+
+TEST_F(Blueprint, ANewRayManipulatorHasNoValidHitYet)
+{
+    Tool fresh;
+    EXPECT_FALSE(fresh.CurrentHitPointisValid());
+    EXPECT_EQ(fresh.GetArrowPos().x, 0.5f);
+    EXPECT_EQ(fresh.GetArrowPos().y, 0.5f);
+}
+
+} // namespace

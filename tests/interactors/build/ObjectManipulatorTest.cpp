@@ -281,3 +281,42 @@ TEST_F(ObjectTool, TheStreamingSeesTheBuyToolsObjectInHand)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ObjectTool, StartingShowsTheGridOverTheWholeLotOutsideBlueprintMode)
+{
+    ObjectManipulator::ObjectManipulatorParams params;
+    params.player = 0;
+    tool.OnStart(&params);
+    EXPECT_FALSE(BlueprintInteractor::GetIsBlueprintModeEnabled());
+    EXPECT_EQ(camera.GetMode(), ETavsCam::Ray);
+    BluePrintGrid* grid = Interactor::GetBluePrintGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetBounds().min.x, 2.0f) << "the object tools' bound is the whole lot";
+    EXPECT_EQ(grid->GetBounds().max.x, 14.0f);
+    EXPECT_EQ(BluePrintGrid::GetObjectInHand(), nullptr);
+    tool.OnStop();
+}
+
+TEST_F(ObjectTool, StoppingInBlueprintModeHandsItOnUnlessTheSessionIsRestricted)
+{
+    for (bool restricted : {false, true})
+    {
+        ObjectManipulator::ObjectManipulatorParams params;
+        params.player = 0;
+        params.restricted = restricted;
+        tool.OnStart(&params);
+        BlueprintInteractor::SetBlueprintMode(true);
+        tool.UpdateCameraMode(false);
+        ASSERT_EQ(camera.GetMode(), ETavsCam::Blueprint);
+        tool.OnStop();
+        EXPECT_TRUE(BlueprintInteractor::m_blueprintModeChangeInteractor || restricted) << restricted;
+        EXPECT_EQ(BlueprintInteractor::GetIsBlueprintModeEnabled(), !restricted) << restricted;
+        EXPECT_EQ(camera.GetMode(), restricted ? ETavsCam::Ray : ETavsCam::Blueprint) << restricted;
+        BlueprintInteractor::ResetBlueprintState();
+    }
+}
+
+} // namespace
