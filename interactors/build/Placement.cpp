@@ -5,6 +5,7 @@
 #include "interactors/core/InteractorManager.h"
 #include "level/draw/ELevelSceneHooks.h"
 #include "level/resource/ERLevel.h"
+#include "presentation/floors/EIFloor.h"
 #include "presentation/house/ITavInstance.h"
 #include "render/model/RaycastLastHit.h"
 #include "simulation/base/tree/Commander.h"
@@ -34,6 +35,8 @@ constexpr unsigned short kDeletableFlag = 0x8;
 constexpr unsigned int kGridPartMiscFlag = 0x80;
 constexpr short kGridObjectEvent = 138;
 constexpr float kWaterRayDistance = 100.0f;
+// The build-mode kinds of the two staircases.
+constexpr short kStaircaseKind = 13;
 
 PlacementHost gDefaultPlacementHost;
 PlacementHost* gPlacementHost = &gDefaultPlacementHost;
@@ -549,6 +552,10 @@ bool PlacementObject::Drop(PlacementData* data)
     ShowHiddenObjects();
     if (object_ && FinalUserPlaceObject(object_, data) && IsObjectHorizontal())
     {
+        // A staircase cuts the floors above it.
+        const short kind = object_->GetDefField(ObjDefinition::kBuildModeTypeOffset);
+        if (kind == kStaircaseKind || kind == kStaircaseKind + 1)
+            EIFloor::m_bRebuildFloors = true;
         object_ = nullptr;
         DestroyGridObject();
         ClearDrawOverride();

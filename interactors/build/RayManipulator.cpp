@@ -164,7 +164,7 @@ void RayManipulator::Update(float dt)
             stick = EVec2(stick.x / kOneTileStick, stick.y / kOneTileStick);
             MoveCursorOneTileAlongCameraTargetVector(position_, stick, camera, kSnapTileCentre);
         }
-        else if (!moveStickCentred_)
+        else
             MoveCursorAlongCameraTargetVector(position_, stick, camera, camera->GetCursorSpeed());
     }
     if (!moveStickCentred_ && HasObjectInHand())

@@ -3,7 +3,7 @@
 // below: a 16 x 16 world with the 12 x 12 player lot from (2, 2) to (14, 14),
 // one buildable room at tiles 4..7 of both axes, a pond at 10..12, and a
 // chair, a 2 x 1 table with a slot on each part, a lantern that floats only
-// on water, a car, a floor tile and the selected person with a household of
+// on water, a car, a floor tile, a staircase and the selected person with a household of
 // 1000.
 #pragma once
 
@@ -38,6 +38,7 @@ enum Guid : unsigned int
     kCar = 0x2300,
     kTav = 0x2400,
     kFloorTile = 0x2500,
+    kStairs = 0x2600,
     kLantern = InteractorModule::kWaterOnlyGUID,
 };
 
@@ -51,6 +52,7 @@ inline const char* kKinds = R"(,
     {"name": "car", "definitions": [{"id": 1, "guid": 8960}]},
     {"name": "tav", "definitions": [{"id": 1, "guid": 9216, "type": 2}]},
     {"name": "floortile", "definitions": [{"id": 1, "guid": 9472, "type": 16}]},
+    {"name": "stairs", "definitions": [{"id": 1, "guid": 9728, "buildModeType": 13}]},
     {"name": "lantern", "definitions": [{"id": 1, "guid": 3501628998}]})";
 
 class Services : public WorldServices

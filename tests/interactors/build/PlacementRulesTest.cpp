@@ -1,5 +1,6 @@
 #include "interactors/build/Placement.h"
 
+#include "presentation/floors/EIFloor.h"
 #include "tests/support/BuildLot.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,26 @@ TEST_F(PlacementRules, RotatingByAQuarterWrapsPastEitherEnd)
         EXPECT_EQ(chair->GetLocation(), Centre(9, 3)) << "from " << c.from;
         hand.Destroy();
     }
+}
+
+TEST_F(PlacementRules, DroppingAStaircaseRebuildsTheFloors)
+{
+    const struct
+    {
+        unsigned int guid;
+        bool rebuild;
+    } cases[] = {{buildlot::kChair, false}, {buildlot::kStairs, true}};
+    for (const auto& c : cases)
+    {
+        EIFloor::m_bRebuildFloors = false;
+        PlacementObject hand;
+        ASSERT_TRUE(hand.CreateNewPlacementObjectFromGuid(c.guid, 0, false));
+        PlacementData data;
+        hand.Place(Centre(9, 3 + static_cast<int>(c.rebuild)), data);
+        ASSERT_TRUE(hand.Drop(&data)) << c.guid;
+        EXPECT_EQ(EIFloor::m_bRebuildFloors, c.rebuild) << std::hex << c.guid;
+    }
+    EIFloor::m_bRebuildFloors = false;
 }
 
 TEST_F(PlacementRules, DroppingWhereTheObjectCannotStandKeepsItInHand)
