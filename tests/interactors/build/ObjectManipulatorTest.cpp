@@ -5,10 +5,14 @@
 #include "level/lots/HUTIO.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/camera/TavsCameraParameters.h"
+#include "presentation/house/EIObjectMan.h"
+#include "presentation/house/ITavInstance.h"
 #include "tests/support/BuildLot.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -317,6 +321,67 @@ TEST_F(ObjectTool, StoppingInBlueprintModeHandsItOnUnlessTheSessionIsRestricted)
         EXPECT_EQ(camera.GetMode(), restricted ? ETavsCam::Ray : ETavsCam::Blueprint) << restricted;
         BlueprintInteractor::ResetBlueprintState();
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// A display instance that is only a box around its object.
+class Box : public ITavInstance
+{
+public:
+    Box(cXObject* object, const EVec3& low, const EVec3& high)
+    {
+        SetXOb(object);
+        SetBounds(EBound3(low, high));
+    }
+};
+
+TEST_F(ObjectTool, InBlueprintModeTheObjectsUnderTheCursorLightUpAndTheNearestIsKept)
+{
+    const struct
+    {
+        const char* name;
+        EVec3 low;
+        EVec3 high;
+        int story;
+        short hidden;
+        bool deletable;
+        bool lit;
+    } cases[] = {
+        {"under the cursor", EVec3(8.0f, 8.0f, 0.0f), EVec3(9.0f, 9.0f, 1.0f), 1, 0, true, true},
+        {"touching it", EVec3(8.5f, 8.0f, 0.0f), EVec3(9.5f, 9.0f, 2.0f), 1, 0, true, true},
+        {"away from it", EVec3(11.0f, 11.0f, 0.0f), EVec3(12.0f, 12.0f, 1.0f), 1, 0, true, false},
+        {"on another story", EVec3(8.0f, 8.0f, 0.0f), EVec3(9.0f, 9.0f, 1.0f), 2, 0, true, false},
+        {"hidden indoors", EVec3(8.0f, 8.0f, 0.0f), EVec3(9.0f, 9.0f, 1.0f), 1, 1, true, false},
+        {"not the player's to delete", EVec3(8.0f, 8.0f, 0.0f), EVec3(9.0f, 9.0f, 1.0f), 1, 0, false, false},
+    };
+    EIObjectMan objects(nullptr);
+    std::vector<std::unique_ptr<Box>> boxes;
+    std::vector<cXObject*> made;
+    for (const auto& c : cases)
+    {
+        cXObject* chair = Make(buildlot::kChair);
+        chair->SetLevel(static_cast<short>(c.story));
+        chair->SetData(kFieldNoInteractions, c.hidden);
+        chair->SetData(kFieldUserFlags, c.deletable ? 0x2 | 0x8 : 0x2);
+        boxes.push_back(std::make_unique<Box>(chair, c.low, c.high));
+        objects.AttachObject(boxes.back().get());
+        made.push_back(chair);
+    }
+    BlueprintInteractor::SetBlueprintMode(true);
+    tool.SetPosition(EVec3(8.5f, 8.5f, 0.0f));
+    tool.UpdateObjectHighlights(&objects);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ((made[i]->GetCurFlags() & 1) != 0, cases[i].lit) << cases[i].name;
+    EXPECT_EQ(tool.GetOverlapCenter().x, 8.5f);
+    EXPECT_EQ(tool.GetOverlapCenter().y, 8.5f);
+    EXPECT_EQ(tool.GetOverlapCenter().z, 1.0f) << "the top of the nearest";
+    EXPECT_EQ(tool.GetOverlapDistSq(), 0.0f);
+    for (auto& box : boxes)
+        box->SetXOb(nullptr);
 }
 
 } // namespace
