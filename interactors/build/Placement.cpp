@@ -55,9 +55,8 @@ FTilePt TileCentre(FTilePt p)
 
 // The world point over a lot-grid point: world x runs along the grid's
 // second coordinate.
-EVec3 WorldPointOf(const FTilePt& p, int level)
+EVec3 WorldPointOf(const FTilePt& p)
 {
-    (void)level;
     return EVec3(static_cast<float>(p.y) / 16.0f, static_cast<float>(p.x) / 16.0f, 0.0f);
 }
 
@@ -278,7 +277,7 @@ bool IsLegalToPlaceAtLocation(cXObject* object, FTilePt& point, int level, bool 
     if (object->IsShell() ||
         std::find(std::begin(kNoWaterTestGUIDs), std::end(kNoWaterTestGUIDs), guid) != std::end(kNoWaterTestGUIDs))
         return true;
-    const bool water = GetPlacementHost().IsWaterBelow(WorldPointOf(point, level));
+    const bool water = GetPlacementHost().IsWaterBelow(WorldPointOf(point));
     return guid == kWaterOnlyGUID ? water : !water;
 }
 

@@ -294,12 +294,11 @@ EInstance* RayManipulator::FindClosestWall(EVec3& hitOut, bool force)
     E3DWindow* window = GetWindow();
     if (!camera || !window)
         return nullptr;
-    const EVec3 from = window->GetLookAt().GetRow(3);
+    // The picker takes the ray from the camera to the cursor by its end.
     float distance = -1.0f;
     picker_.FindClosestArchitectureHit(camera, position_, GetActualStory(), distance, wallCandidates_, false);
     if (wallCandidates_.empty())
         return nullptr;
-    (void)from;
     distance = -1.0f;
     EInstance* wall = picker_.FindClosestBasedOnBBox(wallCandidates_, camera, position_, distance, hitOut);
     lastClosestWall_ = wall;
