@@ -212,6 +212,32 @@ public:
         EXPECT_TRUE(object->Place(Centre(x, y), 1, nullptr, 0));
         return object;
     }
+    // The lot's furniture, put down through the placement rules as a player
+    // would: the table across (8, 8) and (9, 8), a chair in the room and the
+    // lantern on the pond.
+    struct Furniture
+    {
+        cXObject* table = nullptr;
+        cXObject* chair = nullptr;
+        cXObject* lantern = nullptr;
+    };
+    Furniture Furnish()
+    {
+        Furniture f;
+        f.table = PutDown(kTable, 8, 8);
+        f.chair = PutDown(kChair, 5, 5);
+        f.lantern = PutDown(kLantern, 11, 11);
+        return f;
+    }
+    cXObject* PutDown(unsigned int guid, int x, int y)
+    {
+        cXObject* object = Make(guid);
+        object->SetLevel(1);
+        object->SetLocation(Centre(x, y));
+        EXPECT_TRUE(InteractorModule::FinalUserPlaceObject(object, nullptr))
+            << std::hex << guid << " error " << std::dec << cXObject::gPlacementError;
+        return object;
+    }
     // The selected person, whose household holds 1000.
     cXPerson* SelectPerson()
     {

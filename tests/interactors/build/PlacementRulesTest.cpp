@@ -52,6 +52,19 @@ TEST_F(PlacementRules, WhereEachObjectMayStand)
     }
 }
 
+TEST_F(PlacementRules, TheFurnishedLotStandsWhereThePlayerPutIt)
+{
+    const Furniture f = Furnish();
+    EXPECT_EQ(f.table->GetLocation(), Centre(8, 8));
+    EXPECT_EQ(f.chair->GetLocation(), Centre(5, 5));
+    EXPECT_EQ(f.lantern->GetLocation(), Centre(11, 11));
+    // The chair holds nothing: a second one there is refused for the taken tile.
+    cXObject* chair = Make(buildlot::kChair);
+    chair->SetLevel(1);
+    EXPECT_FALSE(Legal(chair, 5, 5));
+    EXPECT_EQ(cXObject::gPlacementError, kErrTileTaken);
+}
+
 TEST_F(PlacementRules, AnObjectAlreadyInTheWorldIsNeverLegal)
 {
     cXObject* chair = Stand(buildlot::kChair, 9, 3);
