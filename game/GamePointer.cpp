@@ -4,6 +4,7 @@
 #include "game/globals/EGlobal.h"
 #include "game/globals/PersonSelection.h"
 #include "game/report/ReportText.h"
+#include "interactors/build/ObjectManipulator.h"
 #include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorManager.h"
 #include "interactors/pointer/RayInteractor.h"
@@ -122,6 +123,7 @@ void Install()
     if (_pApp && _pApp->GetArg("-pointer"))
         _globals.SetPointerMode(0, 1);
     InteractorModule::InstallRayInteractor();
+    InteractorModule::InstallObjectToolHooks();
 }
 
 void SetLineWriter(LineWriter writer)
