@@ -103,6 +103,9 @@ void RayInteractor::OnStart(const InteractorParams*)
     if (InteractorInputManager* input = InteractorManager::GetInputManager())
         input->OpenSession(0, this, static_cast<int>(std::size(kRayButtons)), kRayButtons,
                            static_cast<int>(std::size(kRaySticks)), kRaySticks, "RayInteractor", 100);
+    // Z held with the stick zooms and turns the camera; the pointer's own
+    // filter holds the stick, so the camera reads through that filter.
+    SetCameraFilter(playerId_);
     cameraSetUp_ = false;
     SetupCamera();
     ClampActualStoryToLot();
@@ -126,6 +129,7 @@ void RayInteractor::OnStop()
 {
     // Live mode starts again with the pointer.
     GetInteractorHost().SetPointerMode(playerId_, 1);
+    ClearCameraFilter(playerId_);
     if (InteractorInputManager* input = InteractorManager::GetInputManager())
         input->CloseSession(playerId_);
     GetInteractorHost().DelCursorVisibilityRef(cursorRef_, "RayInteractor::OnStop");

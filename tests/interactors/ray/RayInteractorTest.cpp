@@ -3,6 +3,7 @@
 // switch to direct control and the camera kept inside the lot.
 #include "tests/interactors/ray/PointedLot.h"
 
+#include "engine/console/input/EControllerManager.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/camera/TavsCameraParameters.h"
@@ -275,6 +276,46 @@ TEST_F(PointedLot, TheStickPansTheCameraAlongItsOwnAxes)
         pointer->OnCommandReleased(8);
     }
     CameraManager::GetSingleton()->SetCamera(nullptr);
+}
+
+// Z held with the stick zooms the camera. The pointer's session filters the
+// stick away from everything below it, so while the pointer runs the camera
+// reads through the pointer's filter, and stops doing so when it ends.
+TEST_F(PointedLot, TheCameraZoomsWithTheStickThroughThePointersFilter)
+{
+    constexpr std::uint32_t kZ = 0x400;
+    EControllerManager controllers;
+    EController remote;
+    EControllerManager* savedManager = _pCtrlMan;
+    EController* savedRemote = EControllerManager::_ctrlPads[0];
+    _pCtrlMan = &controllers;
+    EControllerManager::_ctrlPads[0] = &remote;
+    ETavsCam camera;
+    camera.Init();
+    CameraManager::GetSingleton()->SetCamera(&camera);
+    RayInteractor* pointer = StartPointer();
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_NE(remote.GetFilterIndex(camera.GetControllerFilterId()), -1);
+    camera.SetZoom(10.0f);
+    remote.ResetControllerData(true);
+    remote.UpdateButtonData(kZ);
+    remote.UpdateStickData(0, 1, -1.0f);
+    remote.Update();
+    camera.HandleZoom();
+    EXPECT_FLOAT_EQ(camera.GetZoom(), 10.74f) << "the stick held down with Z zooms out";
+
+    InteractorModule::Interactor::InteractorParams direct;
+    direct.type = InteractorModule::kDirectControl;
+    direct.player = 0;
+    ASSERT_TRUE(manager->ChangeActiveInteractor(&direct));
+    manager->Update(0.0f);
+    EXPECT_EQ(camera.GetControllerFilterId(), 0u);
+    // Direct control's session goes while the stand-in remote is in place.
+    ASSERT_TRUE(manager->ChangeActiveInteractorToNull(0));
+    manager->Update(0.0f);
+    CameraManager::GetSingleton()->SetCamera(nullptr);
+    _pCtrlMan = savedManager;
+    EControllerManager::_ctrlPads[0] = savedRemote;
 }
 
 // The camera turns about a ground point ahead of the eye: twice the
