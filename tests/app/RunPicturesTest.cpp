@@ -802,9 +802,10 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
     fs::remove_all(dir);
 }
 
-// The pointer on the played game: the stick pans the camera beside the
-// house, the arrow on the bookshelf lights it, a press while the tav reads
-// already is refused, a later one queues her reading, and she starts it.
+// The pointer on the played game: the camera zooms out and turns to look
+// along the south room, the arrow on the bookshelf lights it, a press while
+// the tav reads already is refused, a later one queues her reading, and she
+// starts it; a second run of the script prints the same lines.
 TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
 {
     if (picture::Skipped())
@@ -818,7 +819,7 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
         fs::create_directories(dir / name / "nand");
         const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-pointer", "--disc", disc.string(), "--nand",
                                                      (dir / name / "nand").string(), "--input", TAVS_POINTER_SCRIPT,
-                                                     "--fast", "--frames", "4400", "--audio", "none"},
+                                                     "--fast", "--frames", "3400", "--audio", "none"},
                                                     dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -833,6 +834,7 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
                      "pointed at objects/bookshelf, chose 'Read a Book', refused by Ivy\n"
                      "pointed at objects/bookshelf, chose 'Read a Book', queued on Ivy\n"
                      "Ivy does 'Read a Book'\n");
+    EXPECT_EQ(first, pointed("second"));
     fs::remove_all(dir);
 }
 
