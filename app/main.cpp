@@ -8,6 +8,7 @@
 #include "game/ETavsApp.h"
 #include "game/GameAudio.h"
 #include "game/GameFrame.h"
+#include "game/GamePointer.h"
 #include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
 #include "platform/ai/AI.h"
@@ -70,6 +71,7 @@ const char* const kGameUsage =
     "\n"
     "game switches:\n"
     "  -nomovies          skip the logo movie\n"
+    "  -pointer           live mode starts with the pointer\n"
     "  -rpDIR             the root folder of the game's paths (\"/\" by default)\n"
     "host options:\n"
     "  --disc DIR         the folder that stands for the disc (tavs-disc content DIR makes one)\n"
@@ -408,7 +410,10 @@ int main(int argc, char** argv)
         std::printf("tavs: no OpenGL (%s); frames are not drawn\n", reason.c_str());
         std::fflush(stdout);
     });
-    const bool drawn = !options.screensFolder.empty() || options.window;
+    // The pointer picks by drawing: a run that starts with it draws.
+    const bool pointer =
+        std::any_of(argv + 1, argv + argc, [](const char* arg) { return std::strcmp(arg, "-pointer") == 0; });
+    const bool drawn = !options.screensFolder.empty() || options.window || pointer;
     // Frames nobody drew are the clear colour only: without a context no
     // picture is written rather than a folder of identical ones.
     if (drawn && !simulate && !sGraphics.Make() && !host.screensFolder.empty())
@@ -448,6 +453,8 @@ int main(int argc, char** argv)
         sApp->SetFlowObserver(PrintFlowState);
         sApp->SetSoundModeObserver(PrintSoundMode);
         sApp->SetHouseObserver(PrintHouse);
+        // And what the pointer picks and the tav is told to do.
+        GamePointer::SetLineWriter(PrintRunLine);
     }
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {

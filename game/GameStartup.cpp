@@ -1,4 +1,5 @@
 #include "game/GameStartup.h"
+#include "game/GamePointer.h"
 
 #include "anim/data/ERAnim.h"
 #include "anim/person/core/TavAnimators.h"
@@ -64,6 +65,7 @@
 #include "simulation/base/tree/TreeTav.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
+#include "simulation/life/careers/CareerSocialHooks.h"
 #include "simulation/life/opportunities/OpportunityInstall.h"
 #include "simulation/life/rewards/RewardInstall.h"
 #include "simulation/life/services/LifeServices.h"
@@ -195,8 +197,26 @@ public:
     }
 };
 
+// While the selected tav socialises, the player's interactor stacks actions
+// on the person it talks to; the careers answer the rest.
+class GameSocialManagerHooks : public Simulation::Careers::CareerSocialHooks
+{
+public:
+    void StackActionsOn(cXObject* target) override
+    {
+        if (InteractorModule::Interactor* interactor = PlayerInteractor())
+            interactor->ExecuteObjectActionMenu(target, true);
+    }
+    void StopActionStacking() override
+    {
+        if (InteractorModule::Interactor* interactor = PlayerInteractor())
+            interactor->StopObjectActionMenu();
+    }
+};
+
 GameNeighborhoodServices gNeighborhoodServices;
 GameGenericCalls gGenericCalls;
+GameSocialManagerHooks gSocialManagerHooks;
 GameObjectWorldServices gObjectWorld;
 ObjectClassDataServices gObjectClassData;
 // User-made persons carry the appearance records.
@@ -475,6 +495,7 @@ void InstallSubsystems()
     Simulation::SetSpawnerGameServices(&gSpawnerServices);
     SetGameHooks(GameSubsystem::kPerson, &gPersonHooks);
     Simulation::Socializing::InstallSocialServices();
+    Simulation::Socializing::SetSocialManagerHooks(&gSocialManagerHooks);
     SetGameHooks(GameSubsystem::kLife, &gLifeHooks);
     SetGameHooks(GameSubsystem::kLevel, &gLevelHooks);
     SetWeatherHost(&GameWeather::GetGameWeatherHost());
@@ -503,6 +524,7 @@ void InstallSubsystems()
     // as any other person does.
     InteractorModule::InstallDirectInteractor();
     InteractorModule::InstallInteractorVisualizer();
+    GamePointer::Install();
     SimServices services = GetSimServices();
     services.house = &gHouseServices;
     services.person = &gPersonSimServices;

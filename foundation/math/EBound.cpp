@@ -193,3 +193,19 @@ int log2down(int n)
         return 0;
     return std::bit_width(static_cast<unsigned int>(n)) - 1;
 }
+
+void EBound3::Clamp2DExclusive(EVec3& p) const
+{
+    // The float just below 1 (0x3F7FFFFE).
+    constexpr float kJustBelowOne = 0.99999988f;
+    const float hiX = max.x * kJustBelowOne;
+    const float hiY = max.y * kJustBelowOne;
+    if (p.x < min.x)
+        p.x = min.x;
+    else if (p.x > hiX)
+        p.x = hiX;
+    if (p.y < min.y)
+        p.y = min.y;
+    else if (p.y > hiY)
+        p.y = hiY;
+}

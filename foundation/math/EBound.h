@@ -53,6 +53,14 @@ struct EBound3
     EVec3 Center() const { return (min + max) * 0.5f; }
     // The point lies inside the box in x and y, edges included.
     bool Overlap2D(const EVec3& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    // The boxes overlap in x and y; touching counts.
+    bool Overlap2D(const EBound3& b) const
+    {
+        return min.x <= b.max.x && b.min.x <= max.x && min.y <= b.max.y && b.min.y <= max.y;
+    }
+    // Into the box in x and y, kept just short of the maximum so that the
+    // point's tile is still inside.
+    void Clamp2DExclusive(EVec3& p) const;
     void Inflate(const EVec3& d)
     {
         min -= d;

@@ -5,6 +5,7 @@
 #include "game/GameStartup.h"
 #include "game/display/GameOverhead.h"
 #include "game/globals/EGlobal.h"
+#include "interactors/build/ObjectManipulator.h"
 #include "level/instances/InstanceData.h"
 #include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
@@ -59,6 +60,11 @@ bool GameStreamingServices::IsAuthorMode()
 double GameStreamingServices::Now()
 {
     return mpFrames ? static_cast<double>(*mpFrames) * kFrameSeconds : StreamingServices::Now();
+}
+
+cXObject* GameStreamingServices::GetPlacementObject()
+{
+    return InteractorModule::GetPlacementInteractorObject();
 }
 
 cXObject* GameStreamingServices::GetSelectedPerson()

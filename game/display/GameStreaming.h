@@ -15,6 +15,8 @@ public:
     float GetDefaultStreamingRadius() override;
     bool IsAuthorMode() override;
     double Now() override;
+    // The object in hand of player 0's buy or hut tool.
+    cXObject* GetPlacementObject() override;
     cXObject* GetSelectedPerson() override;
     void ReselectPerson(cXObject* person) override;
     bool ShellHasLOD(cXObject* object) override;

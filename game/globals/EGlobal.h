@@ -107,6 +107,15 @@ public:
     void RecalcHouse();
     EHouse* GetCurHouse() const { return m_pCurHouse; }
 
+    // The control mode each player last left live mode in: 1 for the
+    // pointer, 0 for direct control.
+    int GetPointerMode(int player) const { return player >= 0 && player < 2 ? m_pointerMode[player] : 0; }
+    void SetPointerMode(int player, int mode)
+    {
+        if (player >= 0 && player < 2)
+            m_pointerMode[player] = static_cast<unsigned char>(mode);
+    }
+
     // The gameplay camera; not owned.
     void SetCam(ETavsCam* cam) { m_pCam = cam; }
     ETavsCam* GetCam() const { return m_pCam; }
@@ -530,6 +539,7 @@ private:
     EHouse* m_pCurHouse = nullptr;
     std::uint32_t m_drawPassWord = 0;
     ETavsCam* m_pCam = nullptr;
+    unsigned char m_pointerMode[2] = {};
     ERQTable<> m_floorSet;
     ERQTable<> m_wallSet;
     ERQTable<> m_fenceSet;

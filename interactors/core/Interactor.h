@@ -3,6 +3,7 @@
 // manager calls their command operations.
 #pragma once
 
+#include "foundation/math/EBound.h"
 #include "foundation/math/EVector.h"
 #include "presentation/camera/Interactor.h"
 #include "simulation/person/services/InteractorType.h"
@@ -70,6 +71,7 @@ public:
     struct OverlapData
     {
         cXObject* object = nullptr;
+        EBound3 bounds;
     };
 
     explicit Interactor(InteractorType slot) : mSlot(slot) {}
@@ -163,7 +165,7 @@ protected:
     float idleTime_ = 0.0f;
     unsigned int interestFade_ = 0;
     int baseCursorState_ = 0;
-    unsigned int cursorRef_ = 0;
+    int cursorRef_ = 0;
 
     static BluePrintGrid* s_pBPG;
 

@@ -4,6 +4,10 @@
 // the live interactors' input.
 #pragma once
 
+#include <vector>
+
+class cXObject;
+
 namespace InteractorModule
 {
 
@@ -39,6 +43,19 @@ public:
         (void)y;
     }
     virtual void UpdateCursorAlpha() {}
+    // The on-screen cursor's look, and a request to show it that its owner
+    // keeps by the handle (0 while it holds none).
+    virtual void SetCursorState(int state) { (void)state; }
+    virtual void AddCursorVisibilityRef(int& handle, const char* owner)
+    {
+        (void)handle;
+        (void)owner;
+    }
+    virtual void DelCursorVisibilityRef(int& handle, const char* owner)
+    {
+        (void)handle;
+        (void)owner;
+    }
     // The UI player: a d-pad press queued, a movie function called with
     // up to two text arguments (null for none).
     virtual void QueueMenuPress(bool up, int argument)
@@ -60,6 +77,24 @@ public:
         (void)player;
         return 0;
     }
+    virtual void SetPointerMode(int player, int mode)
+    {
+        (void)player;
+        (void)mode;
+    }
+    // The object action menu of the in-game screen: whether the heads-up
+    // display can open one, whether its movie is ready, the menu built from
+    // a list of objects (false when the player has none), the object the
+    // open menu is about (null for none), and closing it.
+    virtual bool IsActionMenuAvailable() { return false; }
+    virtual bool IsActionMenuReady() { return false; }
+    virtual bool OpenObjectMenu(const std::vector<cXObject*>& objects)
+    {
+        (void)objects;
+        return false;
+    }
+    virtual cXObject* GetActionMenuObject() { return nullptr; }
+    virtual void CloseActionMenu() {}
 };
 
 InteractorHost& GetInteractorHost();

@@ -354,10 +354,9 @@ void InitializeInteractorModule()
         params.playerCount = 2;
     InteractorManager* manager = InteractorManager::GetSingleton();
     manager->Initialize(params);
-    // Direct control is the one live interactor there is: the pointer's
-    // mode byte waits for the pointer.
+    // Live mode starts again in the control mode player 0 last left.
     Interactor::InteractorParams first;
-    first.type = kDirectControl;
+    first.type = host.GetPointerMode(0) == 1 ? kRayInteractor : kDirectControl;
     first.player = 0;
     manager->ChangeActiveInteractor(&first);
 }

@@ -1,5 +1,6 @@
 #include "interactors/pointer/DirectInteractor.h"
 
+#include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorManager.h"
 #include "interactors/visual/InteractorVisualizer.h"
 #include "simulation/base/common/KnownCast.h"
@@ -39,6 +40,7 @@ void DirectInteractor::OnStart(const InteractorParams*)
 
 void DirectInteractor::OnStop()
 {
+    GetInteractorHost().SetPointerMode(GetPlayerId(), 0);
     if (GetPlayerId() == 0 && PersonInteractors::GetSingleton().GetPlayerInteractor(0, kDirectControl) == this)
         PersonInteractors::GetSingleton().SetDirectInteractor(nullptr);
 }

@@ -802,6 +802,42 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
     fs::remove_all(dir);
 }
 
+// The pointer on the played game: the camera zooms out and turns to look
+// along the south room, the arrow on the bookshelf lights it, a press while
+// the tav reads already is refused, a later one queues her reading, and she
+// starts it; a second run of the script prints the same lines.
+TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
+{
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    const fs::path dir = fs::temp_directory_path() / ("tavs-pointed-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    auto pointed = [&](const char* name) {
+        fs::create_directories(dir / name / "nand");
+        const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-pointer", "--disc", disc.string(), "--nand",
+                                                     (dir / name / "nand").string(), "--input", TAVS_POINTER_SCRIPT,
+                                                     "--fast", "--frames", "3400", "--audio", "none"},
+                                                    dir / name);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        std::string lines;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("pointed at ", 0) == 0 || line.find(" does '") != std::string::npos)
+                lines += line + "\n";
+        return lines;
+    };
+    const std::string first = pointed("first");
+    EXPECT_EQ(first, "pointed at objects/bookshelf\n"
+                     "pointed at objects/bookshelf, chose 'Read a Book', refused by Ivy\n"
+                     "pointed at objects/bookshelf, chose 'Read a Book', queued on Ivy\n"
+                     "Ivy does 'Read a Book'\n");
+    EXPECT_EQ(first, pointed("second"));
+    fs::remove_all(dir);
+}
+
 // The share of the pixels inside a rectangle whose channels lie within the
 // pictures' tolerance; 0 for pictures of different sizes.
 double SharedPixelsIn(const picture::Image& a, const picture::Image& b, std::uint32_t left, std::uint32_t top,

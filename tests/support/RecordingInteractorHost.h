@@ -21,6 +21,12 @@ public:
     bool IsSecondPlayerEnabled() override { return secondPlayer; }
     bool IsAuthorMode() override { return authorMode; }
     int GetPointerMode(int player) override { return player == 0 ? pointerMode : 0; }
+    void SetPointerMode(int player, int mode) override
+    {
+        if (player == 0)
+            pointerMode = mode;
+        pointerModes.push_back(mode);
+    }
     bool IsDebugOptionOn(const char* name) override
     {
         for (const std::string& option : options)
@@ -48,6 +54,18 @@ public:
         calls.push_back(call);
     }
     void RumbleMenuStep() override { calls.emplace_back("rumble"); }
+    void SetCursorState(int state) override { cursorState = state; }
+    // Each request takes the next handle; its owner's name is recorded.
+    void AddCursorVisibilityRef(int& handle, const char* owner) override
+    {
+        handle = ++lastCursorRef;
+        cursorRefs.emplace_back(std::string("add ") + owner);
+    }
+    void DelCursorVisibilityRef(int& handle, const char* owner) override
+    {
+        cursorRefs.emplace_back(std::string("del ") + owner + " " + std::to_string(handle));
+        handle = 0;
+    }
 
     std::vector<std::string> sounds;
     std::vector<bool> clock;
@@ -57,11 +75,16 @@ public:
     bool secondPlayer = false;
     bool authorMode = false;
     int pointerMode = 0;
+    // Every mode the interactors set as they stopped, in order.
+    std::vector<int> pointerModes;
     std::vector<std::string> options;
     bool wideScreen = false;
     int wideScreenOffset = 0;
     int cursorX = 0;
     int cursorY = 0;
+    int cursorState = -1;
+    int lastCursorRef = 0;
+    std::vector<std::string> cursorRefs;
     // Menu presses, movie calls and rumbles, in order.
     std::vector<std::string> calls;
 };

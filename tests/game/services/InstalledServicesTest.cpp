@@ -12,6 +12,7 @@
 #include "game/display/GameFloorServices.h"
 #include "game/display/GameStreaming.h"
 #include "game/globals/EGlobal.h"
+#include "interactors/core/InteractorManager.h"
 #include "level/lights/WorldLighting.h"
 #include "level/resource/EMidLotInstance.h"
 #include "presentation/camera/CameraDirector.h"
@@ -31,6 +32,7 @@
 #include "simulation/base/common/SimServices.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/CareerServices.h"
+#include "simulation/life/careers/CareerSocialHooks.h"
 #include "simulation/objects/services/DialogServices.h"
 #include "simulation/objects/services/GenericCallServices.h"
 #include "simulation/objects/services/ICameraDirector.h"
@@ -135,6 +137,64 @@ TEST_F(InstalledServices, TheGenericCallsReachTheEventBus)
     // Nobody listens to this one: the bus answers 1.
     EXPECT_EQ(calls.NotifyEvent(Simulation::Events::kEventSkillLevel, 2, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(listener.heard.size(), 1u);
+}
+
+// The interactor in direct control's slot, recording the object menus it is
+// asked to open and close.
+class MenuInteractor : public InteractorModule::Interactor
+{
+public:
+    MenuInteractor() : Interactor(InteractorModule::kDirectControl) {}
+    void OnCreate() override {}
+    void OnDestroy() override {}
+    void OnStart(const InteractorParams*) override {}
+    void OnStop() override {}
+    void PreDraw(InteractorModule::InteractorVisualizer&) override {}
+    void Draw(InteractorModule::InteractorVisualizer&) override {}
+    void ExecuteObjectActionMenu(cXObject* object, bool remember) override
+    {
+        opened.push_back(object);
+        remembered = remember;
+    }
+    void StopObjectActionMenu() override { ++stopped; }
+
+    static inline std::vector<cXObject*> opened;
+    static inline bool remembered = false;
+    static inline int stopped = 0;
+};
+
+// While the selected tav socialises, the player's interactor is asked to
+// stack actions on the person talked to, and to stop when it ends; with no
+// interactor the calls go nowhere.
+TEST_F(InstalledServices, TheSelectedTavsSocialStacksActionsOnThePlayersInteractor)
+{
+    Simulation::Socializing::SocialManagerHooks& hooks = Simulation::Socializing::GetSocialManagerHooks();
+    EXPECT_NE(dynamic_cast<Simulation::Careers::CareerSocialHooks*>(&hooks), nullptr)
+        << "the careers still answer who is whose boss";
+    auto* target = reinterpret_cast<cXObject*>(&hooks);
+    hooks.StackActionsOn(target);
+    hooks.StopActionStacking();
+    MenuInteractor::opened.clear();
+    MenuInteractor::stopped = 0;
+    InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, [] {
+        return static_cast<InteractorModule::Interactor*>(new MenuInteractor());
+    });
+    InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::GetSingleton();
+    InteractorModule::InteractorManager::InteractorParams players{1, 2};
+    manager->Initialize(players);
+    InteractorModule::Interactor::InteractorParams params;
+    params.type = InteractorModule::kDirectControl;
+    params.player = 0;
+    ASSERT_TRUE(manager->ChangeActiveInteractor(&params));
+    manager->Update(0.0f);
+    hooks.StackActionsOn(target);
+    hooks.StopActionStacking();
+    EXPECT_EQ(MenuInteractor::opened, std::vector<cXObject*>{target});
+    EXPECT_TRUE(MenuInteractor::remembered);
+    EXPECT_EQ(MenuInteractor::stopped, 1);
+    InteractorModule::ShutdownInteractorModule();
+    InteractorModule::InteractorManager::DestroySingleton();
+    InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, nullptr);
 }
 
 TEST_F(InstalledServices, TheMoodletsReadTheHourOffTheSimulatorsClock)

@@ -1,6 +1,7 @@
 #include "ui/core/base/UIServiceHooks.h"
 
 #include "game/ETavsApp.h"
+#include "game/GamePointer.h"
 #include "game/globals/EGlobal.h"
 #include "simulation/town/services/Player.h"
 #include "ui/core/audio/UIAMBIENT.h"
@@ -18,6 +19,15 @@ UIScreenHooks& ScreenHooks()
     static UIScreenHooks hooks;
     return hooks;
 }
+
+// The pointer's look of the cursor and its show requests go to the UI's
+// cursor.
+const GamePointer::CursorLink kCursorLink{
+    [](int state) { CURTarget::Instance()->SetCursorState(state); },
+    [](int& handle, const char* owner) { CURTarget::Instance()->AddVisibilityRef(handle, owner); },
+    [](int& handle, const char* owner) { CURTarget::Instance()->DelVisibilityRef(handle, owner); },
+};
+
 } // namespace
 
 void SetUIScreenHooks(UIScreenHooks hooks)
@@ -28,6 +38,7 @@ void SetUIScreenHooks(UIScreenHooks hooks)
 void InstallUIServiceHooks()
 {
     Player::SetPieMenuMaker([] { return &FlashPiMenu::Instance(); });
+    GamePointer::SetCursorLink(&kCursorLink);
     EGlobal::UIServiceHooks hooks;
     hooks.systemLoad = [] {
         // Before the host makes the first screen.

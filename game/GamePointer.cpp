@@ -1,0 +1,159 @@
+#include "game/GamePointer.h"
+
+#include "engine/core/EApp.h"
+#include "game/globals/EGlobal.h"
+#include "game/globals/PersonSelection.h"
+#include "game/report/ReportText.h"
+#include "interactors/build/ObjectManipulator.h"
+#include "interactors/core/InteractorHost.h"
+#include "interactors/core/InteractorManager.h"
+#include "interactors/pointer/RayInteractor.h"
+#include "presentation/house/ITavInstance.h"
+#include "simulation/objects/interaction/Interaction.h"
+#include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/person/autonomy/ObjTestTav.h"
+#include "simulation/person/person/cXPerson.h"
+
+#include <string>
+#include <vector>
+
+namespace GamePointer
+{
+
+namespace
+{
+
+// The most items the stand-in menu asks an object for.
+constexpr int kMenuItems = 16;
+
+LineWriter sWriter = nullptr;
+const CursorLink* sCursor = nullptr;
+const cXObject* sLastPicked = nullptr;
+// The interaction chosen last, until its tav is seen doing it.
+unsigned int sChosenId = 0;
+cXPerson* sChosenTav = nullptr;
+
+void Write(const std::string& line)
+{
+    if (sWriter)
+        sWriter((line + "\n").c_str());
+}
+
+std::string PersonName(cXObject* person)
+{
+    auto* tav = dynamic_cast<cXPerson*>(person);
+    const Neighbor* record = tav ? tav->GetNeighbor() : nullptr;
+    return record ? GameReport::NameOf(record) : (person ? person->GetName() : "nobody");
+}
+
+// The tav the player directs, as the objects know it.
+cXPerson* SelectedTav()
+{
+    ObjectModule* registry = ObjectModule::Get();
+    return registry ? dynamic_cast<cXPerson*>(registry->GetSelectedPerson()) : nullptr;
+}
+
+class GameInteractorHost : public InteractorModule::InteractorHost
+{
+public:
+    bool InGameScreenTakesInput() override { return _globals.GetCurHouse() != nullptr; }
+    // The pointer's pick has just been made.
+    void SetCursorHighlight(int) override { Frame(); }
+    void SetCursorState(int state) override
+    {
+        if (sCursor)
+            sCursor->setState(state);
+    }
+    void AddCursorVisibilityRef(int& handle, const char* owner) override
+    {
+        if (sCursor)
+            sCursor->addVisibilityRef(handle, owner);
+    }
+    void DelCursorVisibilityRef(int& handle, const char* owner) override
+    {
+        if (sCursor)
+            sCursor->delVisibilityRef(handle, owner);
+    }
+    bool IsDebugOptionOn(const char* name) override
+    {
+        return std::string(name) == "enable_all_interactors" && _globals.enable_all_interactors;
+    }
+    int GetPointerMode(int player) override { return _globals.GetPointerMode(player); }
+    void SetPointerMode(int player, int mode) override { _globals.SetPointerMode(player, mode); }
+    bool IsActionMenuAvailable() override { return SelectedTav() != nullptr; }
+    bool IsActionMenuReady() override { return IsActionMenuAvailable(); }
+    // The first item of the first object that offers one is chosen at once.
+    bool OpenObjectMenu(const std::vector<cXObject*>& objects) override
+    {
+        InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+        InteractorModule::Interactor* pointer = manager ? manager->GetPlayerInteractor(0, -1) : nullptr;
+        for (cXObject* object : objects)
+        {
+            InteractionList items;
+            CollectInteractionsForObject(object, items, SelectedTav(), kMenuItems, false);
+            for (Interaction& item : items)
+            {
+                if (!item.GetAvailable() || item.GetHidden() || item.GetDisabled())
+                    continue;
+                const std::string chosen = GameReport::Narrow(item.GetName(false).c_str());
+                const bool queued = pointer && pointer->ChooseAction(&item);
+                if (queued)
+                {
+                    sChosenId = item.GetUniqueID();
+                    sChosenTav = dynamic_cast<cXPerson*>(item.GetPerson());
+                }
+                Write("pointed at " + std::string(object->GetName()) + ", chose '" + chosen + "', " +
+                      (queued ? "queued on " : "refused by ") + PersonName(item.GetPerson()));
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+GameInteractorHost sHost;
+
+} // namespace
+
+void Install()
+{
+    InteractorModule::SetInteractorHost(&sHost);
+    // "-pointer" starts live mode with the pointer, as if it had been left
+    // with it.
+    if (_pApp && _pApp->GetArg("-pointer"))
+        _globals.SetPointerMode(0, 1);
+    InteractorModule::InstallRayInteractor();
+    InteractorModule::InstallObjectToolHooks();
+}
+
+void SetLineWriter(LineWriter writer)
+{
+    sWriter = writer;
+}
+
+void SetCursorLink(const CursorLink* link)
+{
+    sCursor = link;
+}
+
+void Frame()
+{
+    if (sChosenTav && sChosenId != 0 && sChosenTav == SelectedTav() && !sChosenTav->IsIdle() &&
+        sChosenTav->GetCurrentAction() && sChosenTav->GetCurrentAction()->GetUniqueID() == sChosenId)
+    {
+        Write(PersonName(sChosenTav) + " does '" +
+              GameReport::Narrow(sChosenTav->GetCurrentAction()->GetName(false).c_str()) + "'");
+        sChosenId = 0;
+        sChosenTav = nullptr;
+    }
+    InteractorModule::RayInteractor* pointer = InteractorModule::RayInteractor::GetSingleton();
+    const std::vector<ITavInstance*>* picked = pointer ? &pointer->GetPicked() : nullptr;
+    const cXObject* object = picked && !picked->empty() ? picked->front()->GetXOb() : nullptr;
+    if (object == sLastPicked)
+        return;
+    sLastPicked = object;
+    if (object)
+        Write(std::string("pointed at ") + object->GetName());
+}
+
+} // namespace GamePointer
