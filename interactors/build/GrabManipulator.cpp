@@ -342,8 +342,7 @@ void GrabManipulator::TryGrabbingWorldObjectFromId(short id)
         Family* household = GetSelectedHousehold();
         const int funds = household ? household->GetFunds() : 0;
         const int facing = GetLeadObjectImpl(object)->GetDirection();
-        if (!is_object_cloneable(object) || !master ||
-            (!free && GetBuildBuyServices().GetPrice(master) > funds) ||
+        if (!is_object_cloneable(object) || !master || (!free && GetBuildBuyServices().GetPrice(master) > funds) ||
             (params_.fireMarshall && !params_.fireMarshall->AllowPlacement()) ||
             !placementObject_.CreateNewPlacementObjectFromGuid(master->GetGUID(), 0, true))
         {

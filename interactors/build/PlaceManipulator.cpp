@@ -73,10 +73,10 @@ void PlaceManipulator::OnStart(const InteractorParams* params)
 
 bool PlaceManipulator::StartPlacement()
 {
-    const bool made = params_.inventoryIndex != InventoryItems::kInvalidIndex
-                          ? placementObject_.CreateNewPlacementObjectFromFamilyInventory(params_.inventoryIndex,
-                                                                                         params_.colour, true)
-                          : placementObject_.CreateNewPlacementObjectFromGuid(params_.guid, params_.colour, true);
+    const bool made =
+        params_.inventoryIndex != InventoryItems::kInvalidIndex
+            ? placementObject_.CreateNewPlacementObjectFromFamilyInventory(params_.inventoryIndex, params_.colour, true)
+            : placementObject_.CreateNewPlacementObjectFromGuid(params_.guid, params_.colour, true);
     if (!made)
         return false;
     if (params_.useFacing)
@@ -116,7 +116,8 @@ void PlaceManipulator::TryPlacingCurrentObject()
         PlacementData again;
         placementObject_.Place(object->GetLocation(), again);
         const int error = cXObject::gPlacementError;
-        if (object->GetData(kFieldObjectKind) == kDoorKind && (error == kErrNoWallForDoor || error == kErrWallInTheWay) &&
+        if (object->GetData(kFieldObjectKind) == kDoorKind &&
+            (error == kErrNoWallForDoor || error == kErrWallInTheWay) &&
             !services.GetTutorialPlayed(kTutorialPlaceDoors))
         {
             services.ShowTutorial("Tutorial_PlaceDoors");

@@ -642,6 +642,11 @@ void RayInteractor::PreDraw(InteractorVisualizer& visualizer)
     visualizer.FilePlayerEntry(*this, GetPositionField());
 }
 
+void RayInteractor::Draw(InteractorVisualizer& visualizer)
+{
+    visualizer.DrawInteractor(*this);
+}
+
 void InstallRayInteractor()
 {
     InteractorManager::SetCreator(kRayInteractor, [] { return static_cast<Interactor*>(new RayInteractor()); });

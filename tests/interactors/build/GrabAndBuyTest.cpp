@@ -1,10 +1,10 @@
+#include "engine/core/EEngine.h"
 #include "interactors/build/GrabManipulator.h"
 #include "interactors/build/PlaceManipulator.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/camera/TavsCameraParameters.h"
 #include "presentation/house/ITavInstance.h"
-#include "engine/core/EEngine.h"
 #include "tests/interactors/build/BuyScreen.h"
 #include "tests/support/BuildLot.h"
 
