@@ -185,7 +185,8 @@ void InstallPointerVisuals()
             Draw(visualizer, *ray);
     });
     // The direct control draws the pointer's marker.
-    InteractorVisualizer::SetDrawRoutine(kDirectControl, [](InteractorVisualizer&, Interactor&) { DrawPointerMarker(); });
+    InteractorVisualizer::SetDrawRoutine(kDirectControl,
+                                         [](InteractorVisualizer&, Interactor&) { DrawPointerMarker(); });
 }
 
 } // namespace InteractorModule

@@ -3,12 +3,15 @@
 // table refused and lit red, and a single-tile chair, which shows no
 // footprint; and a table drawn after the player moved to a house elsewhere
 // in the world, which follows the cursor there. The pictures match their
-// goldens.
+// goldens. And the grab tool's diamond shadow, shown in blueprint mode only.
+#include "interactors/build/GrabManipulator.h"
 #include "interactors/build/Placement.h"
 #include "interactors/visual/InteractorVisualizer.h"
 #include "interactors/visual/cursors/CursorVisuals.h"
 
+#include "engine/formats/graphics/ERModel.h"
 #include "engine/resource/EResourceManager.h"
+#include "engine/resource/EResourceTypes.h"
 #include "presentation/house/EHouse.h"
 #include "presentation/house/ITavInstance.h"
 #include "render/context/ERC.h"
@@ -133,6 +136,30 @@ TEST_F(ObjectInHandPicture, AfterAChangeOfHouseTheObjectInHandDrawsWhereTheCurso
     Execute(rc);
     SetCurHouse(nullptr);
     ExpectGolden("object-in-hand-second-house.png");
+}
+
+TEST_F(ObjectInHandPicture, InBlueprintModeTheGrabToolShowsTheDiamondShadowUnderItsCursor)
+{
+    lot = std::make_unique<buildlot::BuildLot>();
+    E3DWindow camera;
+    ERC* rc = Start(camera);
+    ASSERT_NE(rc, nullptr);
+    // Held, so that the tool's set finds it loaded.
+    EResource* shadow = _modelman.AddRef("CURSOR_DIAMOND_SHADOW");
+    ASSERT_NE(shadow, nullptr);
+    InteractorModule::GrabManipulator grab;
+    ASSERT_TRUE(visualizer.CreateResources(grab));
+    grab.SetDrawFlag(1);
+    grab.SnapToPos(EVec3(6.5f, 7.5f, 0.0f));
+    InteractorModule::Draw(visualizer, grab);
+    InteractorModule::BlueprintInteractor::SetBlueprintMode(true);
+    grab.SnapToPos(EVec3(9.5f, 6.5f, 0.0f));
+    InteractorModule::Draw(visualizer, grab);
+    Execute(rc);
+    visualizer.DestroyResources(grab);
+    _modelman.DelRef(shadow, kDelRefDefault);
+    InteractorModule::BlueprintInteractor::ResetBlueprintState();
+    ExpectGolden("diamond-shadow.png");
 }
 
 } // namespace

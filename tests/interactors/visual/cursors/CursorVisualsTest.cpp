@@ -48,9 +48,8 @@ TEST_F(Carried, TheObjectToolsDrawThroughTheirRoutineOnlyWhileTheirEntryAsksIt)
 {
     static int drawn = 0;
     drawn = 0;
-    InteractorVisualizer::SetDrawRoutine(kGrabManipulator, [](InteractorVisualizer&, Interactor& tool) {
-        drawn += tool.GetDrawFlag() != 0 ? 1 : 0;
-    });
+    InteractorVisualizer::SetDrawRoutine(
+        kGrabManipulator, [](InteractorVisualizer&, Interactor& tool) { drawn += tool.GetDrawFlag() != 0 ? 1 : 0; });
     InteractorVisualizer visualizer;
     GrabManipulator grab;
     grab.Draw(visualizer);
