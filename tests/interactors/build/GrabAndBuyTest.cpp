@@ -381,3 +381,112 @@ TEST_F(GrabAndBuy, OfTwoHighlightedObjectsAtEqualDistanceTheFirstListedIsGrabbed
 }
 
 } // namespace
+
+namespace
+{
+
+// The screens' side of a door that finds no wall: the tutorial once.
+class Tutorials : public BuildBuyServices
+{
+public:
+    bool GetTutorialPlayed(int tutorial) override { return played[tutorial]; }
+    void SetTutorialPlayed(int tutorial) override { played[tutorial] = true; }
+    void ShowTutorial(const char* key) override { shown.emplace_back(key); }
+    bool played[64] = {};
+    std::vector<std::string> shown;
+};
+
+class Refusing : public UISimulatorSupport::FireMarshall
+{
+public:
+    bool AllowPlacement() override { return false; }
+};
+
+TEST_F(GrabAndBuy, FromTheInventoryAnItemIsPlacedFreeAndTakenOutOfIt)
+{
+    SelectPerson();
+    InventoryItems& inventory = *family.GetFamilyInventory();
+    ASSERT_EQ(inventory.AddObjectItem(static_cast<int>(kPiano), 0), 0);
+    PlaceManipulator::PlaceManipulatorParams params;
+    params.player = 0;
+    params.inventoryIndex = 0;
+    PlaceManipulator* buy = screen->Start<PlaceManipulator>(params);
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(buy->HasObjectInHand());
+    MoveTo(*buy, 9, 3);
+    Press(*buy, 0);
+    EXPECT_EQ(Standing(kPiano).size(), 1u);
+    EXPECT_EQ(family.GetFunds(), 1000);
+    EXPECT_EQ(inventory.CountItems(), 0);
+    EXPECT_FALSE(buy->HasObjectInHand()) << "no next copy from the inventory";
+}
+
+TEST_F(GrabAndBuy, ARestrictedSessionCannotCloneNorUndoAPurchase)
+{
+    SelectPerson();
+    PlaceManipulator::PlaceManipulatorParams params;
+    params.player = 0;
+    params.guid = kLamp;
+    params.restricted = true;
+    PlaceManipulator* buy = screen->Start<PlaceManipulator>(params);
+    ASSERT_NE(buy, nullptr);
+    MoveTo(*buy, 9, 3);
+    Press(*buy, 0);
+    EXPECT_EQ(ObjectManipulator::m_UndoRedoCommand.code, Record::kBoughtRestricted);
+    buy->GetPlacementObject().Destroy();
+    EXPECT_TRUE(buy->OnUndoButton());
+    EXPECT_EQ(Standing(kLamp).size(), 1u) << "the purchase stays";
+    EXPECT_EQ(family.GetFunds(), 700);
+
+    GrabManipulator::GrabManipulatorParams grabbing;
+    grabbing.player = 0;
+    grabbing.restricted = true;
+    GrabManipulator* grab = screen->Start<GrabManipulator>(grabbing);
+    ASSERT_NE(grab, nullptr);
+    Standing(kLamp)[0]->SetHighlight(1, true);
+    Press(*grab, 27);
+    EXPECT_FALSE(grab->HasObjectInHand());
+}
+
+TEST_F(GrabAndBuy, ADoorThatFindsNoWallShowsItsTutorialOnce)
+{
+    Tutorials tutorials;
+    SetBuildBuyServices(&tutorials);
+    Refusing marshall;
+    PlaceManipulator* buy = screen->Buy(kLamp, &marshall);
+    ASSERT_NE(buy, nullptr);
+    MoveTo(*buy, 9, 3);
+    cXObject* door = buy->GetPlacementObject().GetObject();
+    for (int error : {22, 6, 22, 11})
+    {
+        door->SetData(59, 11);
+        cXObject::gPlacementError = error;
+        Press(*buy, 0);
+    }
+    EXPECT_TRUE(buy->HasObjectInHand());
+    EXPECT_EQ(tutorials.shown, (std::vector<std::string>{"Tutorial_PlaceDoors"}));
+    EXPECT_TRUE(tutorials.played[kTutorialPlaceDoors]);
+    SetBuildBuyServices(nullptr);
+}
+
+TEST_F(GrabAndBuy, TheRotateCommandsTurnTheObjectInHandAQuarterEachWay)
+{
+    PlaceManipulator* buy = screen->Buy(kLamp);
+    ASSERT_NE(buy, nullptr);
+    MoveTo(*buy, 9, 3);
+    cXObject* lamp = buy->GetPlacementObject().GetObject();
+    const struct
+    {
+        InteractorCommand command;
+        int facing;
+    } steps[] = {{6, 2}, {6, 4}, {5, 2}, {5, 0}, {5, 6}};
+    for (const auto& step : steps)
+    {
+        Press(*buy, step.command);
+        EXPECT_EQ(lamp->GetDirection(), step.facing) << step.command;
+        EXPECT_EQ(buy->GetLastTile(), FTilePt(0, 0));
+    }
+    EXPECT_EQ(host.sounds.back(), "UI_ROTATE_OBJECT");
+}
+
+} // namespace
