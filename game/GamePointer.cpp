@@ -5,9 +5,11 @@
 #include "game/globals/PersonSelection.h"
 #include "game/report/ReportText.h"
 #include "interactors/build/ObjectManipulator.h"
+#include "interactors/build/ShellPreviewManipulator.h"
 #include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorManager.h"
 #include "interactors/pointer/RayInteractor.h"
+#include "interactors/visual/cursors/CursorVisuals.h"
 #include "presentation/house/ITavInstance.h"
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -124,6 +126,8 @@ void Install()
         _globals.SetPointerMode(0, 1);
     InteractorModule::InstallRayInteractor();
     InteractorModule::InstallObjectToolHooks();
+    InteractorModule::InstallBuildBuyTools();
+    InteractorModule::InstallObjectToolVisuals();
 }
 
 void SetLineWriter(LineWriter writer)

@@ -3,6 +3,7 @@
 #include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorInputManager.h"
 #include "interactors/core/InteractorManager.h"
+#include "interactors/visual/InteractorVisualizer.h"
 #include "level/lots/HUTIO.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/house/EIObjectMan.h"
@@ -75,6 +76,28 @@ UndoRedoCommand ObjectManipulator::m_UndoRedoCommand;
 ObjectManipulator::ObjectManipulator(InteractorType slot) : RayManipulator(slot) {}
 
 ObjectManipulator::~ObjectManipulator() = default;
+
+void ObjectManipulator::OnCreate()
+{
+    if (InteractorVisualizer* visualizer = InteractorManager::GetVisualizer())
+        visualizer->CreateResources(*this);
+}
+
+void ObjectManipulator::OnDestroy()
+{
+    if (InteractorVisualizer* visualizer = InteractorManager::GetVisualizer())
+        visualizer->DestroyResources(*this);
+}
+
+void ObjectManipulator::PreDraw(InteractorVisualizer& visualizer)
+{
+    visualizer.FileToolEntry(*this, false);
+}
+
+void ObjectManipulator::Draw(InteractorVisualizer& visualizer)
+{
+    visualizer.DrawInteractor(*this);
+}
 
 void ObjectManipulator::OnStart(const InteractorParams* params)
 {
@@ -217,6 +240,30 @@ void ObjectManipulator::Update(float dt)
     IsLegalToPlaceAtLocation(tile, data);
     placementObject_.Place(tile, data);
     placementObject_.ValidateCoplanarity();
+}
+
+void ObjectManipulator::StepInBlueprintMode(InteractorCommand command)
+{
+    if (!m_blueprintMode)
+        return;
+    switch (command)
+    {
+    case 9:
+        moveStick_.y = kOneTileStick;
+        break;
+    case 10:
+        moveStick_.y = -kOneTileStick;
+        break;
+    case 11:
+        moveStick_.x = -kOneTileStick;
+        break;
+    case 12:
+        moveStick_.x = kOneTileStick;
+        break;
+    default:
+        return;
+    }
+    inputMoved_ = true;
 }
 
 bool ObjectManipulator::IsLegalToPlaceAtLocation(FTilePt& tile, PlacementData& data)

@@ -4,6 +4,7 @@
 // can be undone once (and the undo undone again).
 #pragma once
 
+#include "interactors/build/BuildBuyServices.h"
 #include "interactors/build/Placement.h"
 #include "interactors/build/RayManipulator.h"
 
@@ -44,7 +45,7 @@ public:
     struct ObjectManipulatorParams : Interactor::InteractorParams
     {
         InteractorParams* Clone() const override { return new ObjectManipulatorParams(*this); }
-        void* fireMarshall = nullptr;
+        UISimulatorSupport::FireMarshall* fireMarshall = nullptr;
         bool restricted = false;
     };
 
@@ -56,8 +57,8 @@ public:
     explicit ObjectManipulator(InteractorType slot);
     ~ObjectManipulator() override;
 
-    void OnCreate() override {}
-    void OnDestroy() override {}
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnStart(const InteractorParams* params) override;
     void OnStop() override;
     void Update(float dt) override;
@@ -65,8 +66,8 @@ public:
     void OnCommandReleased(InteractorCommand command) override;
     void OnCommandUpdate(InteractorCommand command, float value) override;
     void UpdateOverlapIntersection(OverlapData* data) override;
-    void PreDraw(InteractorVisualizer&) override {}
-    void Draw(InteractorVisualizer&) override {}
+    void PreDraw(InteractorVisualizer& visualizer) override;
+    void Draw(InteractorVisualizer& visualizer) override;
     void OnChangeStory(int story) override;
     EVec3 GetObjectPos() const override;
     bool HasObjectInHand() const override { return placementObject_.GetObject() != nullptr; }
@@ -97,6 +98,10 @@ public:
     static UndoRedoCommand m_UndoRedoCommand;
 
 protected:
+    // The grab and buy tools' repeated commands: one-tile steps of the
+    // blueprint cursor.
+    void StepInBlueprintMode(InteractorCommand command);
+
     const char* inputFilterName_ = "ObjectManipulator";
     PlacementObject placementObject_;
     EVec3 overlapCenter_;

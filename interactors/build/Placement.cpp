@@ -1,6 +1,7 @@
 #include "interactors/build/Placement.h"
 
 #include "interactors/build/BlueprintInteractor.h"
+#include "interactors/build/BuildBuyServices.h"
 #include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorManager.h"
 #include "level/draw/ELevelSceneHooks.h"
@@ -16,6 +17,8 @@
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/objects/services/PlacementServices.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/town/household/InventoryItems.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/world/grid/FixedWorld.h"
 
@@ -121,6 +124,12 @@ cXObject* CreateObjectFromSelector(ObjSelector* selector)
         return nullptr;
     const short id = registry->MakeNewOutOfWorldObject(selector->GetMasterSelector(), nullptr);
     return id != 0 ? registry->GetXObjectFromID(id) : nullptr;
+}
+
+cXObject* CreateObjectFromInventory(Neighbor* person, InventoryItems* inventory, short index)
+{
+    InventoryItem* item = inventory ? inventory->GetItem(index) : nullptr;
+    return item ? item->MakeObject(person, index) : nullptr;
 }
 
 cXObject* CreateObjectFromGUID(unsigned int guid)
@@ -400,6 +409,19 @@ bool PlacementObject::CreateNewPlacementObjectFromGuid(unsigned int guid, int co
         return false;
     ShowHiddenObjects();
     object_ = CreateObjectFromGUID(guid);
+    return CreateNewPlacementObject(colour, withGrid);
+}
+
+bool PlacementObject::CreateNewPlacementObjectFromFamilyInventory(short index, int colour, bool withGrid)
+{
+    if (!CanCreateNewPlacementObject())
+        return false;
+    ShowHiddenObjects();
+    ObjectModule* registry = Registry();
+    cXObject* selected = registry ? registry->GetSelectedPerson() : nullptr;
+    cXPerson* person = selected ? selected->AsPerson() : nullptr;
+    Neighbor* record = person ? person->GetNeighbor() : nullptr;
+    object_ = CreateObjectFromInventory(record, GetBuildBuyServices().GetInventoryFromCurrentFamily(), index);
     return CreateNewPlacementObject(colour, withGrid);
 }
 

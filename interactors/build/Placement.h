@@ -13,6 +13,8 @@
 class cXMTObject;
 class cXObject;
 class ITavInstance;
+class InventoryItems;
+class Neighbor;
 class ObjSelector;
 
 namespace InteractorModule
@@ -54,6 +56,8 @@ PlacementHost& GetPlacementHost();
 void SetPlacementHost(PlacementHost* host);
 
 cXObject* CreateObjectFromSelector(ObjSelector* selector);
+// The item's object made for the neighbour; null without the item.
+cXObject* CreateObjectFromInventory(Neighbor* person, InventoryItems* inventory, short index);
 cXObject* CreateObjectFromGUID(unsigned int guid);
 bool DestroyObject(cXObject* object);
 bool CanObjectBeDestroyed(cXObject* object);
@@ -106,6 +110,8 @@ public:
     bool CanCreateNewPlacementObject() const;
     bool CreateNewPlacementObjectFromGuid(unsigned int guid, int colour, bool withGrid);
     bool CreateNewPlacementObject(int colour, bool withGrid);
+    // From the selected person's household inventory.
+    bool CreateNewPlacementObjectFromFamilyInventory(short index, int colour, bool withGrid);
     bool GrabExistingObjectInstanceFromId(short id);
     static void SetObjectColor(cXObject* object, int colour);
     void CreateGridObject(const FTilePt& at, cXObject* object);
@@ -129,6 +135,7 @@ public:
     bool CanObjectBeDestroyed() const;
     void Initialize() { ClearDrawOverride(); }
     void ClearDrawOverride() { drawOverride_ = false; }
+    bool HasDrawOverride() const { return drawOverride_; }
     void CanMoveObject(bool on) { canMove_ = on; }
 
     cXObject* GetObject() const { return object_; }

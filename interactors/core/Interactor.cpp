@@ -185,7 +185,9 @@ void Interactor::NotifyClient(ClientNotificationState state, CallbackData& data,
 {
     data.state = state;
     data.clientData = params.clientData;
-    params.callback(&data);
+    // A tool started without a client tells nobody.
+    if (params.callback)
+        params.callback(&data);
 }
 
 float GetHeightFromGroundOfStory(const Interactor& interactor)

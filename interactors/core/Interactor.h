@@ -129,6 +129,7 @@ public:
     float GetPointerX() const { return pointerX_; }
     float GetPointerY() const { return pointerY_; }
     void SetActualStory(int story) { actualStory_ = story; }
+    const EVec3& GetSnapPosition() const { return snapPosition_; }
     // The field itself: an order-table entry points at it across frames.
     const EVec3* GetPositionField() const { return &position_; }
     unsigned int GetDrawFlag() const { return drawFlag_; }

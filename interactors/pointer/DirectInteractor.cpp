@@ -57,6 +57,11 @@ void DirectInteractor::PreDraw(InteractorVisualizer& visualizer)
     visualizer.FilePlayerEntry(*this, GetPositionField());
 }
 
+void DirectInteractor::Draw(InteractorVisualizer& visualizer)
+{
+    visualizer.DrawInteractor(*this);
+}
+
 EVec3 DirectInteractor::GetPosition() const
 {
     cXPerson* person = SelectedPerson();
@@ -71,6 +76,18 @@ int DirectInteractor::GetActualStory() const
 {
     cXPerson* person = SelectedPerson();
     return person ? person->GetLevel() : actualStory_;
+}
+
+cXObject* DirectInteractor::GetObjectActionMenu(short person) const
+{
+    const auto at = objectActionMenus_.find(person);
+    return at != objectActionMenus_.end() ? at->second : nullptr;
+}
+
+void DirectInteractor::ClearObjectActionMenu()
+{
+    if (cXPerson* person = SelectedPerson())
+        objectActionMenus_.erase(person->GetID());
 }
 
 void InstallDirectInteractor()

@@ -646,6 +646,11 @@ void RayInteractor::PreDraw(InteractorVisualizer& visualizer)
     visualizer.FilePlayerEntry(*this, GetPositionField());
 }
 
+void RayInteractor::Draw(InteractorVisualizer& visualizer)
+{
+    visualizer.DrawInteractor(*this);
+}
+
 void InstallRayInteractor()
 {
     InteractorManager::SetCreator(kRayInteractor, [] { return static_cast<Interactor*>(new RayInteractor()); });

@@ -56,7 +56,7 @@ public:
     float GetSelectionRadius() const override;
     bool ChooseAction(Interaction* interaction) override;
     void PreDraw(InteractorVisualizer& visualizer) override;
-    void Draw(InteractorVisualizer&) override {}
+    void Draw(InteractorVisualizer& visualizer) override;
     virtual void ResetSnapTimer();
 
     // Works on every fifth call only; true when something was picked.

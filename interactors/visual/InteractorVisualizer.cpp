@@ -266,6 +266,26 @@ void InteractorVisualizer::InteractorOrderTableCallback(ELevelDrawData& data, EO
     data.DirtyLights();
 }
 
+namespace
+{
+
+InteractorVisualizer::DrawRoutine gDrawRoutines[InteractorManager::kSlotCount] = {};
+
+} // namespace
+
+void InteractorVisualizer::SetDrawRoutine(InteractorType slot, DrawRoutine routine)
+{
+    if (slot >= 0 && slot < InteractorManager::kSlotCount)
+        gDrawRoutines[slot] = routine;
+}
+
+void InteractorVisualizer::DrawInteractor(Interactor& interactor)
+{
+    const InteractorType slot = interactor.GetType();
+    if (slot >= 0 && slot < InteractorManager::kSlotCount && gDrawRoutines[slot])
+        gDrawRoutines[slot](*this, interactor);
+}
+
 bool InteractorVisualizer::SelectShader(Interactor& interactor, unsigned int shaderId)
 {
     InteractorResourceSet* set = GetInteractorResourceSet(&interactor);

@@ -88,6 +88,13 @@ public:
     void SetupDrawCallback(EHouse* house, int player);
     static void InteractorOrderTableCallback(ELevelDrawData& data, EOrderTableData* entry);
 
+    // The draw routines of the tool families above this library, by slot:
+    // a tool's Draw hands itself here, and a slot without one draws
+    // nothing.
+    using DrawRoutine = void (*)(InteractorVisualizer& visualizer, Interactor& interactor);
+    static void SetDrawRoutine(InteractorType slot, DrawRoutine routine);
+    void DrawInteractor(Interactor& interactor);
+
     bool SelectShader(Interactor& interactor, unsigned int shaderId);
     void DrawResource(Interactor& interactor, unsigned int modelId, const EVec3& colour, const EMat4& matrix);
     void SetDefaultLights();

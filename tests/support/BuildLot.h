@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace buildlot
@@ -69,6 +70,13 @@ public:
     int GetWorldRows() override { return 16; }
     cXObject* GetSelectedPerson() override { return selected; }
     void SetSelectedPerson(cXObject* person) override { selected = person; }
+    // Every registered object counts as streamed in.
+    void GetLoadedObjects(std::vector<cXObject*>& out) override
+    {
+        if (ObjectModule* registry = ObjectModule::Get())
+            for (cXObject* each = registry->GetFirstXObject(); each; each = each->GetNextObject())
+                out.push_back(each);
+    }
     cXObject* selected = nullptr;
 };
 
@@ -132,7 +140,8 @@ public:
     static constexpr int kRoomLow = 4;
     static constexpr int kRoomHigh = 7;
 
-    BuildLot()
+    // `moreKinds`: further kinds of the object source, each led by a comma.
+    explicit BuildLot(const std::string& moreKinds = "") : catalog{cattest::Database(std::string(kKinds) + moreKinds)}
     {
         SetWorldServices(&services);
         layout.AddLogicalLot(std::make_unique<LogicalLot>(1, 2.0f, 2.0f, 14.0f, 14.0f));
@@ -252,7 +261,7 @@ public:
     LotsLayout layout;
     World world;
     WorldInstaller installer{&world};
-    cattest::Catalog catalog{cattest::Database(kKinds)};
+    cattest::Catalog catalog;
     ObjectModule registry;
     Kinds kinds;
     testsupport::RecordingInteractorHost host;
