@@ -80,8 +80,7 @@ bool IsPersonLike(const cXObject* object)
     return object->IsPerson() || object->GetType() == kTypePerson;
 }
 
-bool DoesNotConflictWithExistingArchitecture(const CTilePt& tile, unsigned int segment, cXObject** object,
-                                             int* reason)
+bool DoesNotConflictWithExistingArchitecture(const CTilePt& tile, unsigned int segment, cXObject** object, int* reason)
 {
     if (object)
         *object = nullptr;

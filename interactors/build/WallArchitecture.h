@@ -19,8 +19,7 @@ constexpr int kErrWallBlockedByObject = 11;
 
 // False when the segment cannot go on the tile; an object in its way is
 // left in `object` with reason 11.
-bool DoesNotConflictWithExistingArchitecture(const CTilePt& tile, unsigned int segment, cXObject** object,
-                                             int* reason);
+bool DoesNotConflictWithExistingArchitecture(const CTilePt& tile, unsigned int segment, cXObject** object, int* reason);
 
 // The objects standing on the tile's level.
 std::vector<cXObject*> ObjectsOnTile(const CTilePt& tile);

@@ -46,7 +46,7 @@ constexpr short kEventBuildChanged = 148;
 constexpr short kEventRoomsDetected = 139;
 
 const InteractorInputManager::ButtonSemantic kWallToolButtons[] = {
-    {5, 0},   {6, 4},   {19, 27}, {34, 5},  {35, 6},  {79, 2},  {57, 9},
+    {5, 0},   {6, 4},   {19, 27}, {34, 5},  {35, 6},  {79, 2}, {57, 9},
     {58, 10}, {59, 11}, {60, 12}, {80, 29}, {81, 30}, {38, 3},
 };
 const InteractorInputManager::StickSemantic kWallToolSticks[] = {
@@ -677,9 +677,9 @@ bool WallManipulator::LegalWallTile(const CTilePt& tile, unsigned int segment) c
     if (IsDestructMode())
     {
         const TileWalls walls = world->GetWall(tile);
-        const bool plain = walls.HasDiagonal() ? IsNormalStyle(walls.GetStyle(segment))
-                                               : IsNormalStyle(walls.GetStyle(kWallWest)) ||
-                                                     IsNormalStyle(walls.GetStyle(kWallNorth));
+        const bool plain = walls.HasDiagonal()
+                               ? IsNormalStyle(walls.GetStyle(segment))
+                               : IsNormalStyle(walls.GetStyle(kWallWest)) || IsNormalStyle(walls.GetStyle(kWallNorth));
         return !(plain && outdoors);
     }
     if (IsFenceMode())

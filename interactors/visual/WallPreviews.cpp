@@ -153,8 +153,7 @@ void DrawRoomPreview(InteractorVisualizer& visualizer, WallToolView& tool)
         DrawVerticalRect(shader, corners[i], corners[(i + 1) % 4], height, tool.GetTexGenMode(), 1.0f);
 }
 
-int DrawPreviewOnAffectedWalls(InteractorVisualizer& visualizer, WallToolView& tool, const EVec3& from,
-                               const EVec3& to)
+int DrawPreviewOnAffectedWalls(InteractorVisualizer& visualizer, WallToolView& tool, const EVec3& from, const EVec3& to)
 {
     ERShader* shader = Shader(visualizer, tool, kSellWall);
     const cFixedWorld* world = GetFixedWorld();
@@ -223,7 +222,8 @@ void DrawVerticalRect(ERShader* shader, const EVec3& a, const EVec3& b, float he
     if (!shader || !rc)
         return;
     StripState(rc, shader);
-    const int n = std::max(static_cast<int>(std::fabs(b.x - a.x) + 0.5f), static_cast<int>(std::fabs(b.y - a.y) + 0.5f));
+    const int n =
+        std::max(static_cast<int>(std::fabs(b.x - a.x) + 0.5f), static_cast<int>(std::fabs(b.y - a.y) + 0.5f));
     if (n == 0)
         return;
     const int count = 2 * (n + 1);

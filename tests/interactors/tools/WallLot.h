@@ -186,9 +186,7 @@ public:
                 if (y == 12)
                     continue;
                 cells += mark(kWallWest, "|", ":", " ");
-                const char* diagonal = walls.HasWall(kWallDiagonalB)   ? "\\"
-                                       : walls.HasWall(kWallDiagonalA) ? "/"
-                                                                       : " ";
+                const char* diagonal = walls.HasWall(kWallDiagonalB) ? "\\" : walls.HasWall(kWallDiagonalA) ? "/" : " ";
                 cells += diagonal;
                 const unsigned char room = grid->GetRoom(CTilePt(x, y, 1));
                 cells += room == TileDataSet::kSplitRoom ? '*' : static_cast<char>('0' + room % 10);
