@@ -1,5 +1,6 @@
 #include "interactors/tools/WallManipulator.h"
 
+#include "engine/console/input/EControllerManager.h"
 #include "engine/resource/EResourceManager.h"
 #include "interactors/build/WallArchitecture.h"
 #include "interactors/core/InteractorHost.h"
@@ -70,6 +71,14 @@ Family* SelectedHousehold()
     cXPerson* person = selected ? selected->AsPerson() : nullptr;
     Neighbor* record = person ? person->GetNeighbor() : nullptr;
     return record ? record->GetFamily() : nullptr;
+}
+
+// Player 0's modifier button turns command 0 into the blueprint switch.
+bool ModifierHeld()
+{
+    constexpr std::uint32_t kModifierButton = 0x400;
+    EController* controller = _pCtrlMan ? _pCtrlMan->GetController(0) : nullptr;
+    return controller && (controller->GetBtnDownMask(kNoFilter) & kModifierButton) != 0;
 }
 
 LogicalLot* PlayerLot()
@@ -359,7 +368,12 @@ void WallManipulator::OnCommandPressed(InteractorCommand command, float value)
     switch (command)
     {
     case 0:
-        if (drawing)
+        if (ModifierHeld())
+        {
+            m_blueprintMode = !m_blueprintMode;
+            host.PlaySound("UI_MODE_CHANGE");
+        }
+        else if (drawing)
             state_ |= kFinalizeRequest;
         else if (IsDestructMode() || (params_.fireMarshall && params_.fireMarshall->AllowPlacement()))
         {
@@ -425,15 +439,16 @@ void WallManipulator::PickStyle()
     EInstance* wall = FindClosestWall(hit, true);
     if (!wall)
         return;
-    EVec3 a = GetWallCorner(wall, hit);
-    EVec3 b = a;
-    // The piece's far corner: the corner nearest the hit point from the
-    // other side of the piece.
-    if (auto* part = dynamic_cast<EIWallPart*>(wall))
+    // The piece's ends are the corners of its box on the floor; a diagonal
+    // from the tile's (0, 1) corner runs across the box the other way.
+    const EBound3 box = wall->GetBounds();
+    const float z = GetInsideElevatedHeightOfStory(*this);
+    EVec3 a(box.min.x, box.min.y, z);
+    EVec3 b(box.max.x, box.max.y, z);
+    if (const auto* part = dynamic_cast<const EIWallPart*>(wall); part && part->GetSegments() == kWallDiagonalA)
     {
-        (void)part;
-        const EVec3 mirrored = a + (hit - a) * 2.0f;
-        b = GetWallCorner(wall, mirrored);
+        a.y = box.max.y;
+        b.y = box.min.y;
     }
     SnapPositionToTile(a, a, kSnapGridCorner);
     SnapPositionToTile(b, b, kSnapGridCorner);
