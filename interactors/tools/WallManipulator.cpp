@@ -1070,20 +1070,16 @@ int WallManipulator::HandleDeleteLine(const CTilePt& start, const CTilePt& end, 
 bool WallManipulator::BudgetAllows()
 {
     const int budget = GetWallToolHost().PreviewWallBuild(IsFenceMode());
-    if (budget == ERoom::kWithinLimits)
+    // The author builds past every limit.
+    if (budget == ERoom::kWithinLimits || GetInteractorHost().IsAuthorMode())
         return true;
-    if (!GetInteractorHost().IsAuthorMode())
+    if (budget == ERoom::kTooManyRooms)
     {
-        if (budget == ERoom::kTooManyRooms)
-        {
-            state_ &= ~kRoomMode;
-            GetWallToolHost().ShowImportantText(kRoomLimitText);
-        }
-        else if (budget == ERoom::kTooManyWalls)
-            GetWallToolHost().ShowImportantText(kWallLimitText);
-        else
-            return true;
+        state_ &= ~kRoomMode;
+        GetWallToolHost().ShowImportantText(kRoomLimitText);
     }
+    else if (budget == ERoom::kTooManyWalls)
+        GetWallToolHost().ShowImportantText(kWallLimitText);
     return false;
 }
 

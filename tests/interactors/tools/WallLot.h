@@ -44,12 +44,15 @@ public:
     InteractorModule::FenceData picket{0x1234, kPicketPrice, 0x5678, kPicket, 0};
 };
 
-// The house's wall budget: at most `rooms` indoor rooms.
+// The house's wall budget: at most `rooms` indoor rooms, or always the
+// answer `code` when it is set.
 class Budget : public InteractorModule::WallToolHost
 {
 public:
     int PreviewWallBuild(bool) override
     {
+        if (code != 0)
+            return code;
         const LotsLayout* layout = GetTownLayout();
         LogicalLot* lot = layout ? layout->GetPlayerLogicalLot() : nullptr;
         if (!lot || rooms < 0)
@@ -63,9 +66,10 @@ public:
     }
     void ShowImportantText(const char* key) override { texts.emplace_back(key); }
     void NotifyRoomAdded() override { ++roomsAdded; }
-    void Dispatch(short code, int argument) override { events.push_back(code * 10 + argument); }
+    void Dispatch(short event, int argument) override { events.push_back(event * 10 + argument); }
 
     int rooms = -1;
+    int code = 0;
     std::vector<std::string> texts;
     int roomsAdded = 0;
     std::vector<int> events;

@@ -55,6 +55,8 @@ public:
         strips.push_back(strip);
     }
     void TriStrip(const EGEVert* verts, int n) override { quads.emplace_back(verts, verts + n); }
+    // The cursor models' places, one a model drawn.
+    void ModelMatrices(const EMat4* m, int) override { models.push_back(m->GetRow(3)); }
     void ZTest(bool enable, int compare, int noWrite, int) override
     {
         ztests.push_back(std::to_string(enable) + std::to_string(compare) + std::to_string(noWrite));
@@ -63,6 +65,7 @@ public:
     std::vector<std::vector<Vertex>> strips;
     std::vector<std::vector<EGEVert>> quads;
     std::vector<std::string> ztests;
+    std::vector<EVec3> models;
 };
 
 class DrawContext
@@ -232,6 +235,21 @@ TEST_F(WallHighlight, TheHighlightCountsOnlyThePiecesOfTheToolsKind)
     // Two ends on one tile corner have no direction.
     DrawContext draw;
     EXPECT_EQ(DrawPreviewOnAffectedWalls(visualizer, tool, Corner(4, 6), Corner(4, 6)), 0);
+}
+
+TEST_F(WallHighlight, AnUnanchoredToolDrawsOnlyItsTwoCursors)
+{
+    Start();
+    CursorAt(Corner(4, 6));
+    DrawContext draw;
+    DrawWallTool(visualizer, tool);
+    EXPECT_TRUE(draw.rc.strips.empty());
+    ASSERT_EQ(draw.rc.models.size(), 2u);
+    for (const EVec3& at : draw.rc.models)
+    {
+        EXPECT_FLOAT_EQ(at.x, 6.0f);
+        EXPECT_FLOAT_EQ(at.y, 4.0f);
+    }
 }
 
 TEST_F(WallHighlight, AValidLineDrawsTheWallAndItsCapAnInvalidOneOnlyInRed)

@@ -142,7 +142,8 @@ protected:
 
     WallManipulator* Active()
     {
-        return dynamic_cast<WallManipulator*>(InteractorManager::GetSingleton()->GetPlayerInteractor(0, kAnyInteractor));
+        return dynamic_cast<WallManipulator*>(
+            InteractorManager::GetSingleton()->GetPlayerInteractor(0, kAnyInteractor));
     }
     void Frame() { InteractorManager::GetSingleton()->Update(_dt); }
     void CursorAt(float x, float y)

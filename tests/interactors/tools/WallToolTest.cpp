@@ -476,3 +476,162 @@ TEST_F(WallObjects, AnObjectWantingItsSideOpenConflictsWithANewWallAndTheShellsA
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(WallTool, APlainLineOverStandingWallsAddsOnlyWhatIsMissing)
+{
+    Start();
+    Room(Corner(4, 4), Corner(8, 7));
+    const std::string room = WallText();
+    // Along the room's north wall: all there, so the preview shows a
+    // removal, and finishing it builds nothing.
+    CursorAt(Corner(4, 4));
+    tool.OnCommandPressed(0, 1.0f);
+    Frame();
+    CursorAt(Corner(8, 4));
+    EXPECT_TRUE(tool.IsSellMode());
+    EXPECT_EQ(tool.GetAffectedCount(), 4);
+    host.sounds.clear();
+    tool.OnCommandPressed(0, 1.0f);
+    Frame();
+    EXPECT_EQ(host.sounds, (std::vector<std::string>{"UI_OUT_OF_BOUNDS"}));
+    EXPECT_EQ(WallText(), room);
+    EXPECT_EQ(Funds(), 986);
+
+    // Two tiles further, the two missing segments are built.
+    Line(Corner(6, 4), Corner(10, 4));
+    EXPECT_EQ(Funds(), 984);
+    for (int x = 4; x < 10; ++x)
+        EXPECT_TRUE(GetFixedWorld()->GetWall(CTilePt(x, 4, 1)).HasWall(kWallNorth)) << x;
+}
+
+TEST_F(WallTool, ARoomBesideAnotherPaysOnlyForItsNewSides)
+{
+    family.SetFunds(5000, nullptr);
+    Start();
+    Room(Corner(4, 4), Corner(8, 7));
+    ASSERT_EQ(Funds(), 4986);
+    // Its west side is the first room's east wall.
+    CursorAt(Corner(8, 4));
+    tool.OnCommandPressed(3, 1.0f);
+    CursorAt(Corner(10, 7));
+    EXPECT_TRUE(tool.IsValidWallSegment());
+    EXPECT_EQ(tool.GetPlaceableCount(), 10);
+    EXPECT_EQ(tool.GetAffectedCount(), 3);
+    tool.OnCommandPressed(0, 1.0f);
+    Frame();
+    EXPECT_EQ(Funds(), 4986 - 7);
+    EXPECT_EQ(GetFixedWorld()->GetRoom(CTilePt(9, 5, 1)), 3);
+
+    // With money for six more segments the next such room is refused
+    // whole: the check counts every segment of the outline.
+    Start();
+    ASSERT_EQ(tool.GetAvailableCount(), 99);
+    family.SetFunds(300, nullptr);
+    Start();
+    ASSERT_EQ(tool.GetAvailableCount(), 6);
+    CursorAt(Corner(10, 4));
+    tool.OnCommandPressed(3, 1.0f);
+    CursorAt(Corner(12, 7));
+    EXPECT_FALSE(tool.IsValidWallSegment());
+}
+
+TEST_F(WallTool, UndoingTwiceBuildsAgain)
+{
+    Start();
+    const std::string empty = WallText();
+    Line(Corner(5, 4), Corner(5, 8));
+    const std::string built = WallText();
+    ASSERT_NE(built, empty);
+    const struct
+    {
+        const std::string& layer;
+        int funds;
+        int undo;
+    } presses[] = {
+        {empty, 1000, Tool::kUndoWallsRemoved},
+        {built, 996, Tool::kUndoWallsBuilt},
+        {empty, 1000, Tool::kUndoWallsRemoved},
+    };
+    for (const auto& press : presses)
+    {
+        ASSERT_TRUE(tool.OnUndoButton());
+        EXPECT_EQ(WallText(), press.layer);
+        EXPECT_EQ(Funds(), press.funds);
+        EXPECT_EQ(UndoCode(), press.undo);
+    }
+    // A new start forgets the buffer's owner's record.
+    Start();
+    EXPECT_FALSE(tool.OnUndoButton());
+}
+
+TEST_F(WallTool, TheBudgetRefusesEveryLimitOutsideAuthorMode)
+{
+    const struct
+    {
+        int code;
+        bool author;
+        bool built;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {1, false, false, {"bb_room_limit"}},
+        {3, false, false, {"Tutorial_MaxWalls"}},
+        // Too many fences has no window of its own.
+        {2, false, false, {}},
+        {1, true, true, {}},
+        {3, true, true, {}},
+    };
+    for (const auto& c : cases)
+    {
+        budget.code = c.code;
+        budget.texts.clear();
+        host.authorMode = c.author;
+        Start();
+        const std::string before = WallText();
+        const int funds = Funds();
+        Line(Corner(5, 4), Corner(5, 8));
+        EXPECT_EQ(budget.texts, c.texts) << c.code << c.author;
+        EXPECT_EQ(WallText() != before, c.built) << c.code << c.author;
+        EXPECT_EQ(Funds(), c.built ? funds - 4 : funds) << c.code << c.author;
+        if (c.built)
+        {
+            ASSERT_TRUE(tool.OnUndoButton());
+        }
+        else
+        {
+            EXPECT_EQ(host.sounds.back(), "UI_OUT_OF_BOUNDS") << c.code << c.author;
+        }
+    }
+}
+
+TEST_F(WallTool, LeavingWhileDrawingCancelsAndASwapStartsOver)
+{
+    Start();
+    CursorAt(Corner(5, 4));
+    tool.OnCommandPressed(0, 1.0f);
+    Frame();
+    tool.OnCommandPressed(4, 1.0f);
+    Frame();
+    EXPECT_FALSE(tool.IsAnchored());
+    EXPECT_EQ(host.sounds.back(), "UI_CANCEL");
+    heard.clear();
+    tool.OnCommandPressed(4, 1.0f);
+    Frame();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].state, Tool::kNotifyLeaveTool) << "idle, leaving asks the catalogue to leave the tool";
+
+    Start(false, true);
+    heard.clear();
+    tool.OnCommandPressed(0, 1.0f);
+    Frame();
+    tool.OnCommandPressed(1, 1.0f);
+    Frame();
+    EXPECT_EQ(tool.GetState() & ~(Tool::kStickHeld | Tool::kStickMoved), 0u);
+    EXPECT_EQ(host.sounds.back(), "UI_BROWSE");
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].state, kNotifySwapRequested);
+}
+
+} // namespace
