@@ -316,19 +316,27 @@ void WallManipulator::OnCommandUpdate(InteractorCommand command, float value)
     }
 }
 
+// As the object tools: a released stick axis or pointer coordinate reads 0.
 void WallManipulator::OnCommandReleased(InteractorCommand command)
 {
     switch (command)
     {
     case 7:
+        moveStick_.x = 0.0f;
+        break;
     case 8:
+        moveStick_.y = 0.0f;
+        break;
     case 17:
+        cameraStick_.x = 0.0f;
+        break;
     case 18:
+        cameraStick_.y = 0.0f;
+        break;
     case 29:
-    case 30:
-        moveStick_ = EVec2();
-        cameraStick_ = EVec2();
         pointerX_ = 0.0f;
+        break;
+    case 30:
         pointerY_ = 0.0f;
         break;
     default:
@@ -566,7 +574,9 @@ void WallManipulator::Update(float dt)
 
 void WallManipulator::PreDraw(InteractorVisualizer& visualizer)
 {
-    visualizer.FileToolEntry(*this, false);
+    // The player's entry, sorted by where the line starts; the entry of the
+    // tool's own set stays unfiled.
+    visualizer.FilePlayerEntry(*this, &anchorDrawPos_);
 }
 
 void WallManipulator::Draw(InteractorVisualizer& visualizer)
