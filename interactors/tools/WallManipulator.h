@@ -142,7 +142,7 @@ public:
     static constexpr std::int32_t kUndoWallsBuilt = 301;
     // The wallpaper every new wall face starts with.
     static constexpr unsigned int kNewWallPattern = 116;
-    // The plain wall's price per segment is the catalogue's.
+    // The input session's priority among the filters of the controller.
     static constexpr int kFilterPriority = 100;
     // The notification states of the tool beyond the shared ones.
     static constexpr int kNotifyLeaveTool = 9;
