@@ -1,7 +1,11 @@
 # A wall that cannot be built here.
 shader
 sort 0
+# Lit: the previews light it with white ambient light only, which
+# shows the ambient colour.
+word 8
 colour0 1 0.2 0.2 1
+colour1 1 0.2 0.2 1
 pass
 texture none
 passflags 0x48

@@ -1,7 +1,11 @@
 # The wall tool's wall under construction.
 shader
 sort 0
+# Lit: the previews light it with white ambient light only, which
+# shows the ambient colour.
+word 8
 colour0 0.9 0.9 0.85 1
+colour1 0.9 0.9 0.85 1
 pass
 texture none
 passflags 0x48

@@ -1,5 +1,6 @@
 #include "interactors/build/ObjectManipulator.h"
 
+#include "interactors/build/WallArchitecture.h"
 #include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorInputManager.h"
 #include "interactors/core/InteractorManager.h"
@@ -523,6 +524,14 @@ public:
     void ShadeModelToShowValidState(cXObject* object, bool valid) override
     {
         InteractorModule::ShadeModelToShowValidState(object, valid);
+    }
+    // The wall tool's own test: a shell's wall takes the same tiles.
+    cXObject* ConflictingArchitecture(const CTilePt& tile, unsigned segment) override
+    {
+        cXObject* object = nullptr;
+        int reason = 0;
+        DoesNotConflictWithExistingArchitecture(tile, segment, &object, &reason);
+        return object;
     }
 };
 
