@@ -142,60 +142,14 @@ void ObjectManipulator::OnStop()
 
 void ObjectManipulator::OnCommandUpdate(InteractorCommand command, float value)
 {
-    switch (command)
-    {
-    case 7:
-        moveStick_.x = value;
+    // The camera stick turns the view; only the other axes move the tool.
+    if (SetToolAxis(command, value) && command != 17 && command != 18)
         inputMoved_ = true;
-        break;
-    case 8:
-        moveStick_.y = value;
-        inputMoved_ = true;
-        break;
-    case 17:
-        cameraStick_.x = value;
-        break;
-    case 18:
-        cameraStick_.y = value;
-        break;
-    case 29:
-        pointerX_ = value;
-        inputMoved_ = true;
-        break;
-    case 30:
-        pointerY_ = value;
-        inputMoved_ = true;
-        break;
-    default:
-        break;
-    }
 }
 
 void ObjectManipulator::OnCommandReleased(InteractorCommand command)
 {
-    switch (command)
-    {
-    case 7:
-        moveStick_.x = 0.0f;
-        break;
-    case 8:
-        moveStick_.y = 0.0f;
-        break;
-    case 17:
-        cameraStick_.x = 0.0f;
-        break;
-    case 18:
-        cameraStick_.y = 0.0f;
-        break;
-    case 29:
-        pointerX_ = 0.0f;
-        break;
-    case 30:
-        pointerY_ = 0.0f;
-        break;
-    default:
-        break;
-    }
+    SetToolAxis(command, 0.0f);
     held_.erase(std::remove(held_.begin(), held_.end(), command), held_.end());
 }
 

@@ -131,6 +131,33 @@ void Interactor::OnCommandUpdate(InteractorCommand command, float value)
     }
 }
 
+bool Interactor::SetToolAxis(InteractorCommand command, float value)
+{
+    switch (command)
+    {
+    case 7:
+        moveStick_.x = value;
+        return true;
+    case 8:
+        moveStick_.y = value;
+        return true;
+    case 17:
+        cameraStick_.x = value;
+        return true;
+    case 18:
+        cameraStick_.y = value;
+        return true;
+    case 29:
+        pointerX_ = value;
+        return true;
+    case 30:
+        pointerY_ = value;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Interactor::ResetInputState()
 {
     moveStick_ = EVec2();

@@ -146,6 +146,11 @@ public:
     static BluePrintGrid* GetBluePrintGrid() { return s_pBPG; }
 
 protected:
+    // The tools' reading of the axis commands: 7 and 8 the move stick's x
+    // and y, 17 and 18 the camera stick's, 29 and 30 the pointer. False for
+    // any other command, which changes nothing.
+    bool SetToolAxis(InteractorCommand command, float value);
+
     int actualStory_ = 1;
     int playerId_ = 0;
     ETavsCam* camera_ = nullptr;

@@ -291,57 +291,13 @@ void WallManipulator::OnStop()
 
 void WallManipulator::OnCommandUpdate(InteractorCommand command, float value)
 {
-    switch (command)
-    {
-    case 7:
-        moveStick_.x = value;
-        break;
-    case 8:
-        moveStick_.y = value;
-        break;
-    case 17:
-        cameraStick_.x = value;
-        break;
-    case 18:
-        cameraStick_.y = value;
-        break;
-    case 29:
-        pointerX_ = value;
-        break;
-    case 30:
-        pointerY_ = value;
-        break;
-    default:
-        break;
-    }
+    SetToolAxis(command, value);
 }
 
 // As the object tools: a released stick axis or pointer coordinate reads 0.
 void WallManipulator::OnCommandReleased(InteractorCommand command)
 {
-    switch (command)
-    {
-    case 7:
-        moveStick_.x = 0.0f;
-        break;
-    case 8:
-        moveStick_.y = 0.0f;
-        break;
-    case 17:
-        cameraStick_.x = 0.0f;
-        break;
-    case 18:
-        cameraStick_.y = 0.0f;
-        break;
-    case 29:
-        pointerX_ = 0.0f;
-        break;
-    case 30:
-        pointerY_ = 0.0f;
-        break;
-    default:
-        break;
-    }
+    SetToolAxis(command, 0.0f);
     held_.erase(std::remove(held_.begin(), held_.end(), command), held_.end());
 }
 
