@@ -513,13 +513,16 @@ bool FloorPainter::IsValidFloorPlacement(const CTilePt& tile, unsigned int floor
     {
         RoomManager* rooms = RoomsOf(*world, tile);
         const std::shared_ptr<TileDataSet> data = rooms ? rooms->GetTileData() : nullptr;
-        unsigned char first = 0;
-        unsigned char second = 0;
+        // A diagonal whose two halves one room reached is whole again: the
+        // room of the tile then stands for both halves.
+        Room* first = nullptr;
+        Room* second = nullptr;
         Room::Sides a = Room::kNoSide;
         Room::Sides b = Room::kNoSide;
-        if (!data || !rooms->ResolveDiagonal(data->WorldToLocal(tile), &first, &second, &a, &b))
+        if (!data)
             return false;
-        if (first != room && second != room)
+        rooms->ResolveDiagonal(data->WorldToLocal(tile), &first, &second, &a, &b);
+        if (!first || !second || (first->GetID() != room && second->GetID() != room))
             return false;
     }
     else

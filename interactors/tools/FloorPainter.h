@@ -7,8 +7,8 @@
 // reported per floor index so that the household's stock can take them back.
 #pragma once
 
-#include "interactors/build/RayManipulator.h"
 #include "interactors/build/ObjectManipulator.h"
+#include "interactors/build/RayManipulator.h"
 #include "interactors/tools/WallManipulator.h"
 
 #include <cstdint>

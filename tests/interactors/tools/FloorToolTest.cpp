@@ -186,11 +186,23 @@ TEST(FloorToolTest, RoomFillAndDiagonalHalvesAndTheStoredUpperFloor)
 {
     FloorLot lot;
     lot.StartPainter(kWood);
-    // Every whole tile of the room but the eight of wood; the stored 197 is
-    // past the floor set and goes to no stock entry.
+    // Every tile of the room but the eight of wood, both halves of the
+    // split tile too; the stored 197 is past the floor set and goes to no
+    // stock entry, the split tile's halves do.
     lot.Fill(FloorLot::Tile(8, 8));
-    EXPECT_EQ(lot.Funds(), 1000 - (80 - 8 - 1) * 10);
-    EXPECT_EQ(lot.Stock(), "");
+    EXPECT_EQ(lot.Funds(), 1000 - (80 - 8) * 10);
+    EXPECT_EQ(lot.FloorText(), R"( .. .. .. .. .. .. .. .. .. .. .. ..
+ .. 03 03 03 03 03 03 03 03 03 03 ..
+ .. 03 03 03 03 03 03 03 03 03 03 ..
+ .. 03 03 03 03 03 03 03 03 03 03 ..
+ .. 03 03 03 03 03 03 03 03 03 03 ..
+ .. 03 03 03 03 03 03 03 03 03 03 ..
+ .. 03 03 03 03 03 03 03 03*3/3 03 ..
+ .. 03 03 03 03 03 03 03 03 03 03 ..
+ .. 03 03 03 03 03 03 03 03 03 03 ..
+ .. .. .. .. .. .. .. .. .. .. .. ..
+)");
+    EXPECT_EQ(lot.Stock(), "5x2 ");
     for (const CTilePt& tile : {CTilePt(3, 3, 1), CTilePt(12, 10, 1), CTilePt(10, 6, 1)})
         EXPECT_EQ(GetFixedWorld()->GetFloor(tile), kWood);
     EXPECT_EQ(GetFixedWorld()->GetFloor(CTilePt(2, 2, 1)), 0);
