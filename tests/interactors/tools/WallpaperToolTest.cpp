@@ -87,18 +87,127 @@ public:
     WallPainter painter;
 };
 
-TEST(WallpaperToolTest, ALineOverThreeWallsPaintsThreeFaces)
+std::string Counts(const std::vector<PatternSellCount>& counts)
+{
+    std::string out;
+    for (const PatternSellCount& entry : counts)
+        out += std::to_string(entry.pattern) + "x" + std::to_string(entry.count) + " ";
+    return out;
+}
+
+using walllot::WallLot;
+
+TEST(WallpaperToolTest, ALineOverThreeWallsPaintsTheFacesTheCameraSees)
 {
     PaperLot lot;
     lot.StartPainter(kStripes);
-    EXPECT_EQ(lot.WestFaces(), "");
-    lot.PaintLine(walllot::WallLot::Corner(3, 4), walllot::WallLot::Corner(3, 7));
+    EXPECT_EQ(lot.painter.GetAvailableCount(), 1000 / 7);
+    lot.PaintLine(WallLot::Corner(3, 4), WallLot::Corner(3, 7));
     EXPECT_TRUE(lot.painter.IsValidWallSegment());
     EXPECT_EQ(lot.painter.GetWallCount(), 3);
     lot.painter.OnCommandPressed(0, 1.0f);
     lot.painter.Update(_dt);
-    EXPECT_EQ(lot.WestFaces(), "");
+    // The camera stands south-west of the house: the outside faces.
+    EXPECT_EQ(lot.WestFaces(), "10/0 10/0 10/0 ");
     EXPECT_EQ(lot.Funds(), 1000 - 3 * 7);
+    EXPECT_EQ(lot.UndoCode(), WallPainter::kUndoPaperPainted);
+    EXPECT_FALSE(lot.painter.IsAnchored());
+
+    // Papering over the stripes records them as replaced.
+    lot.StartPainter(kDots);
+    lot.PaintLine(WallLot::Corner(3, 4), WallLot::Corner(3, 7));
+    lot.painter.OnCommandPressed(0, 1.0f);
+    lot.painter.Update(_dt);
+    EXPECT_EQ(lot.WestFaces(), "20/0 20/0 20/0 ");
+    EXPECT_EQ(lot.Funds(), 1000 - 3 * 7 - 3 * 9);
+
+    // Faces that already carry the pattern count nothing: invalid.
+    lot.PaintLine(WallLot::Corner(3, 4), WallLot::Corner(3, 7));
+    EXPECT_EQ(lot.painter.GetWallCount(), 0);
+    EXPECT_FALSE(lot.painter.IsValidWallSegment());
+    lot.painter.OnCommandPressed(0, 1.0f);
+    lot.painter.Update(_dt);
+    EXPECT_EQ(lot.host.sounds.back(), "UI_OUT_OF_BOUNDS");
+    EXPECT_EQ(lot.Funds(), 1000 - 3 * 7 - 3 * 9);
+}
+
+TEST(WallpaperToolTest, StrippingNeverRefundsAndItsUndoMovesNoMoney)
+{
+    PaperLot lot;
+    lot.StartPainter(kStripes);
+    lot.PaintLine(WallLot::Corner(3, 4), WallLot::Corner(3, 7));
+    lot.painter.OnCommandPressed(0, 1.0f);
+    lot.painter.Update(_dt);
+    const int paid = lot.Funds();
+
+    lot.StartPainter(kStripes, true);
+    lot.PaintLine(WallLot::Corner(3, 4), WallLot::Corner(3, 6));
+    EXPECT_EQ(lot.painter.GetWallCount(), 2);
+    EXPECT_EQ(Counts(lot.painter.GetPatternSellCounts()), "10x2 ");
+    lot.painter.OnCommandPressed(0, 1.0f);
+    lot.painter.Update(_dt);
+    EXPECT_EQ(lot.WestFaces(), "116/0 116/0 10/0 ");
+    EXPECT_EQ(lot.Funds(), paid);
+    EXPECT_EQ(lot.UndoCode(), WallPainter::kUndoPaperStripped);
+    EXPECT_TRUE(lot.painter.OnUndoButton());
+    EXPECT_EQ(lot.WestFaces(), "10/0 10/0 10/0 ");
+    EXPECT_EQ(lot.Funds(), paid);
+    EXPECT_TRUE(lot.painter.OnUndoButton());
+    EXPECT_EQ(lot.WestFaces(), "116/0 116/0 10/0 ");
+    EXPECT_EQ(lot.Funds(), paid);
+}
+
+TEST(WallpaperToolTest, UndoAfterAToolSwitchDoesNothing)
+{
+    PaperLot lot;
+    lot.StartPainter(kStripes);
+    lot.PaintLine(WallLot::Corner(3, 4), WallLot::Corner(3, 7));
+    lot.painter.OnCommandPressed(0, 1.0f);
+    lot.painter.Update(_dt);
+    const int paid = lot.Funds();
+    // The stop frees the wall snapshot; the record goes at the next start.
+    lot.StartPainter(kStripes);
+    EXPECT_FALSE(lot.painter.OnUndoButton());
+    EXPECT_EQ(lot.Funds(), paid);
+    EXPECT_EQ(lot.WestFaces(), "10/0 10/0 10/0 ");
+}
+
+TEST(WallpaperToolTest, RoomModeCountsTheRoomsWallsAndNothingOutside)
+{
+    const struct
+    {
+        const char* name;
+        EVec3 at;
+        int count;
+        bool valid;
+    } cases[] = {
+        {"inside the house", WallLot::Corner(6, 6), 36, true},
+        {"the garden outside", WallLot::Corner(2, 12), 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PaperLot lot;
+        lot.StartPainter(kStripes);
+        lot.painter.SetPosition(c.at + EVec3(0.5f, 0.5f, 0.0f));
+        lot.painter.OnCommandPressed(2, 1.0f);
+        lot.painter.Update(_dt);
+        EXPECT_TRUE(lot.painter.IsRoomPreview());
+        EXPECT_EQ(lot.painter.GetWallCount(), c.count);
+        EXPECT_EQ(lot.painter.IsValidWallSegment(), c.valid);
+    }
+}
+
+TEST(WallpaperToolTest, AvailableCountOfTheSelectedHousehold)
+{
+    PaperLot lot;
+    EXPECT_EQ(WallPainter::CalculateAvailableItemCount(9), 1000 / 9);
+    EXPECT_EQ(WallPainter::CalculateAvailableItemCount(0), WallPainter::kUnlimited);
+    lot.record.SetFamily(nullptr);
+    EXPECT_EQ(WallPainter::CalculateAvailableItemCount(9), 0);
+    lot.host.options.emplace_back("enable_free_items");
+    EXPECT_EQ(WallPainter::CalculateAvailableItemCount(9), WallPainter::kUnlimited);
+    lot.record.SetFamily(&lot.family);
 }
 
 } // namespace
