@@ -421,10 +421,10 @@ void FloorPainter::PreDraw(InteractorVisualizer& visualizer)
 
 void FloorPainter::Draw(InteractorVisualizer& visualizer)
 {
-    (void)visualizer;
     if (IsGridShowing())
         if (BluePrintGrid* grid = GetBluePrintGrid())
             grid->Draw(InteractorVisualizer::s_pERC);
+    DrawFloorTool(visualizer, *this);
 }
 
 bool FloorPainter::FreeBuilding() const

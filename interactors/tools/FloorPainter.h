@@ -10,6 +10,7 @@
 #include "interactors/build/ObjectManipulator.h"
 #include "interactors/build/RayManipulator.h"
 #include "interactors/tools/WallManipulator.h"
+#include "interactors/visual/FloorPreviews.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,7 +53,7 @@ FloorCatalog& GetFloorCatalog();
 // Null restores the default.
 void SetFloorCatalog(FloorCatalog* catalog);
 
-class FloorPainter : public RayManipulator
+class FloorPainter : public RayManipulator, public FloorToolView
 {
 public:
     struct FloorPainterParams : Interactor::InteractorParams
@@ -135,17 +136,20 @@ public:
     std::vector<CTilePt> GetSelectedRoomPoints(unsigned char* id = nullptr) const;
 
     bool IsInFreeState() const { return state_ == 0; }
-    bool IsInAnchorState() const { return (state_ & kAnchor) != 0; }
-    bool IsInFillState() const { return (state_ & kFill) != 0; }
-    bool IsInBuildState() const { return (state_ & kBuild) != 0; }
-    bool IsInRemoveState() const { return (state_ & kRemove) != 0; }
-    bool IsInInvalidState() const { return (state_ & kInvalid) != 0; }
+    bool IsInAnchorState() const override { return (state_ & kAnchor) != 0; }
+    bool IsInFillState() const override { return (state_ & kFill) != 0; }
+    bool IsInBuildState() const override { return (state_ & kBuild) != 0; }
+    bool IsInRemoveState() const override { return (state_ & kRemove) != 0; }
+    bool IsInInvalidState() const override { return (state_ & kInvalid) != 0; }
     bool IsArmed() const { return (state_ & (kAnchor | kFill)) != 0; }
     bool IsInRemoveMode() const { return !params_.placeMode; }
-    bool IsInPlaceMode() const { return params_.placeMode; }
+    bool IsInPlaceMode() const override { return params_.placeMode; }
     const FloorTile* GetSelectedFloorData() const { return params_.item; }
-    const EVec3& GetAnchorPos() const { return anchor_; }
-    bool GetIsAnchorDrawingOn() const { return drawingEnabled_; }
+    const EVec3& GetAnchorPos() const override { return anchor_; }
+    EVec3 GetEndPoint() const override { return snapPosition_; }
+    Interactor& GetFloorInteractor() override { return *this; }
+    unsigned int GetSelectedFloorShader() const override { return params_.item ? params_.item->shaderId : 0; }
+    bool GetIsAnchorDrawingOn() const override { return drawingEnabled_; }
     std::uint8_t GetState() const { return state_; }
     int GetAvailableCount() const { return available_; }
     const FloorPainterParams& GetParams() const { return params_; }
