@@ -838,10 +838,10 @@ void WallPainter::PreDraw(InteractorVisualizer& visualizer)
 
 void WallPainter::Draw(InteractorVisualizer& visualizer)
 {
-    (void)visualizer;
     if (IsGridShowing())
         if (BluePrintGrid* grid = GetBluePrintGrid())
             grid->Draw(InteractorVisualizer::s_pERC);
+    DrawWallpaperTool(visualizer, *this);
 }
 
 void WallPainter::Notify(int state, CallbackData& data)

@@ -9,6 +9,7 @@
 #include "interactors/build/ObjectManipulator.h"
 #include "interactors/build/RayManipulator.h"
 #include "interactors/core/WallGeometry.h"
+#include "interactors/visual/WallpaperPreviews.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,7 +53,7 @@ WallpaperCatalog& GetWallpaperCatalog();
 // Null restores the default.
 void SetWallpaperCatalog(WallpaperCatalog* catalog);
 
-class WallPainter : public RayManipulator
+class WallPainter : public RayManipulator, public WallpaperToolView
 {
 public:
     struct WallPainterParams : Interactor::InteractorParams
@@ -134,19 +135,20 @@ public:
     int CountWallsInRoomSelection();
     bool SubmitPaperLine(const EVec3& start, const EVec3& end, unsigned int pattern, int side);
 
-    unsigned int GetShaderID() const { return currentItem_ ? currentItem_->shaderId : 0; }
-    float GetPaperToolHeight() const { return kPaperToolHeight; }
-    bool GetIsAnchorDrawingOn() const { return anchorDrawing_; }
-    bool IsAnchored() const { return (state_ & kAnchored) != 0; }
-    bool IsValidWallSegment() const { return (state_ & kValidSegment) != 0; }
-    bool IsRoomPreview() const { return (state_ & kRoomMode) != 0; }
-    bool IsSellMode() const { return (state_ & kSell) != 0; }
-    bool IsValidAnchorPoint() const { return validAnchorPoint_; }
-    EIWallPart* GetCurrentValidAnchorPoint() const { return hoveredWall_; }
-    float GetCursorRotationAdjustment() const { return cursorRotationAdjustment_; }
-    const EVec3& GetAnchorPoint() const { return anchor_; }
-    const EVec3& GetAnchorDrawPos() const { return anchorDrawPos_; }
-    const EVec3& GetEndPoint() const { return snapPosition_; }
+    unsigned int GetShaderID() const override { return currentItem_ ? currentItem_->shaderId : 0; }
+    float GetPaperToolHeight() const override { return kPaperToolHeight; }
+    bool GetIsAnchorDrawingOn() const override { return anchorDrawing_; }
+    bool IsAnchored() const override { return (state_ & kAnchored) != 0; }
+    bool IsValidWallSegment() const override { return (state_ & kValidSegment) != 0; }
+    bool IsRoomPreview() const override { return (state_ & kRoomMode) != 0; }
+    bool IsSellMode() const override { return (state_ & kSell) != 0; }
+    bool IsValidAnchorPoint() const override { return validAnchorPoint_; }
+    EIWallPart* GetCurrentValidAnchorPoint() const override { return hoveredWall_; }
+    float GetCursorRotationAdjustment() const override { return cursorRotationAdjustment_; }
+    const EVec3& GetAnchorPoint() const override { return anchor_; }
+    const EVec3& GetAnchorDrawPos() const override { return anchorDrawPos_; }
+    const EVec3& GetEndPoint() const override { return snapPosition_; }
+    Interactor& GetPaperInteractor() override { return *this; }
     std::uint32_t GetState() const { return state_; }
     int GetAvailableCount() const { return available_; }
     int GetWallCount() const { return wallCount_; }

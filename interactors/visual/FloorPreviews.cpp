@@ -31,7 +31,7 @@ constexpr float kFloorPi = 3.14159265f;
 
 // One floor-lying quad, (x1, y0), (x0, y0), (x1, y1), (x0, y1).
 void FloorQuad(ERC* rc, float x0, float y0, float x1, float y1, float z, float u, float v, unsigned char grey,
-          unsigned char alpha)
+               unsigned char alpha)
 {
     EGEVert quad[4];
     const float corner[4][4] = {{x1, y0, u, 0.0f}, {x0, y0, 0.0f, 0.0f}, {x1, y1, u, v}, {x0, y1, 0.0f, v}};
@@ -177,7 +177,7 @@ void DrawFloorRectPreview(const EVec3& anchor, const EVec3& cursor)
     const float y1 = static_cast<float>(std::max(ay, cy)) + 0.5f + o.y;
     rc->ModelMatrixId();
     FloorQuad(rc, x0, y0, x1, y1, anchor.z + GetFloorPreviewDrawOffset(), std::max(x1 - x0, 1.0f),
-         std::max(y1 - y0, 1.0f), 128, 128);
+              std::max(y1 - y0, 1.0f), 128, 128);
 }
 
 void DrawFloorRoomPreview(Interactor& interactor, const EVec3& end)
@@ -219,7 +219,7 @@ void DrawFloorRoomPreview(Interactor& interactor, const EVec3& end)
         const float ty = static_cast<float>(tile.GetY());
         const float tx = static_cast<float>(tile.GetX());
         FloorQuad(rc, ty - 0.5f + o.x, tx - 0.5f + o.y, ty + 0.5f + o.x, tx + 0.5f + o.y, kRoomTileHeight, 1.0f, 1.0f,
-             128, 128);
+                  128, 128);
     }
 }
 

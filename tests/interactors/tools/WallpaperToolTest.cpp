@@ -1,9 +1,19 @@
 #include "interactors/tools/WallPainter.h"
 
+#include "engine/core/EGraphics.h"
+#include "engine/formats/graphics/ERModel.h"
+#include "engine/formats/graphics/ERShader.h"
+#include "engine/resource/EResourceManager.h"
+#include "interactors/visual/InteractorVisualizer.h"
+#include "render/context/EDL.h"
+#include "render/context/EGEVert.h"
+#include "render/context/ERC.h"
+
 #include "tests/interactors/tools/WallLot.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -208,6 +218,108 @@ TEST(WallpaperToolTest, AvailableCountOfTheSelectedHousehold)
     lot.host.options.emplace_back("enable_free_items");
     EXPECT_EQ(WallPainter::CalculateAvailableItemCount(9), WallPainter::kUnlimited);
     lot.record.SetFamily(&lot.family);
+}
+
+// The preview's resources, every one loaded at once but the shaders a test
+// leaves out.
+template <class Resource>
+class Stock : public InteractorResourceSource
+{
+public:
+    EResource* AddRefAsync(unsigned int id) override { return GetRef(id); }
+    EResource* GetRef(unsigned int id) override { return missing.count(id) ? nullptr : &stock[id]; }
+    void DelRefAsync(unsigned int) override {}
+    std::map<unsigned int, Resource> stock;
+    std::map<unsigned int, bool> missing;
+};
+
+class PaperDevice : public EGraphics
+{
+public:
+    PaperDevice() : previous_(_pGfx) { _pGfx = this; }
+    ~PaperDevice() override { _pGfx = previous_; }
+    EDL* AllocDisplayList(RCMode) override { return new EDL; }
+
+private:
+    EGraphics* previous_;
+};
+
+// The vertical strips' heights and the wallpaper quads a draw hands on.
+class PaperRecorder : public ERC
+{
+public:
+    PaperRecorder()
+    {
+        Init(RC_RETAINED);
+        InteractorVisualizer::s_pERC = this;
+    }
+    ~PaperRecorder() override
+    {
+        InteractorVisualizer::s_pERC = nullptr;
+        delete DetachDisplayList();
+    }
+    void TriStrip(int n, const float* pos, const float*, const unsigned char*, const signed char*, const unsigned char*,
+                  short**, bool) override
+    {
+        stripHeights.push_back(n >= 2 ? pos[6] - pos[2] : 0.0f);
+    }
+    void TriStrip(const EGEVert* verts, int n) override { quads.emplace_back(verts, verts + n); }
+    std::vector<float> stripHeights;
+    std::vector<std::vector<EGEVert>> quads;
+};
+
+TEST(WallpaperPreview, PaperOnThePlainWallsOfTheLineAndTheGlowWhereThereAreNone)
+{
+    const unsigned int depthOnly = EResourceManager::CalcId("SYSTEMDEPTH");
+    const struct
+    {
+        const char* name;
+        bool fences;
+        bool withDepthShader;
+        std::size_t quads;
+        std::size_t strips;
+    } cases[] = {
+        {"three plain walls: paper and a depth-only strip", false, true, 3, 1},
+        {"the strip is the depth-only one", false, false, 3, 0},
+        {"fences only: no paper, the red glow", true, false, 0, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PaperLot lot;
+        Stock<ERModel> models;
+        Stock<ERShader> shaders;
+        if (!c.withDepthShader)
+            shaders.missing[depthOnly] = true;
+        InteractorResourceSource::SetSources(&models, &shaders, nullptr);
+        InteractorVisualizer visualizer;
+        visualizer.CreateResources(lot.painter);
+        visualizer.GetInteractorResourceSet(&lot.painter)->AddShader(lot.papers.items[kStripes].shaderId);
+        // A fence of three in the garden, along tile row 12.
+        lot.Start(true);
+        lot.Line(WallLot::Corner(4, 12), WallLot::Corner(7, 12));
+        ASSERT_TRUE(GetFixedWorld()->GetWall(CTilePt(5, 12, 1)).HasFenceNotWall(kWallNorth));
+        lot.StartPainter(kStripes);
+        if (c.fences)
+            lot.PaintLine(WallLot::Corner(4, 12), WallLot::Corner(7, 12));
+        else
+            lot.PaintLine(WallLot::Corner(3, 4), WallLot::Corner(3, 7));
+        PaperDevice device;
+        PaperRecorder rc;
+        EXPECT_EQ(DrawWallpaperPreviewOnAffectedWalls(visualizer, lot.painter), static_cast<int>(c.quads));
+        EXPECT_EQ(rc.quads.size(), c.quads);
+        ASSERT_EQ(rc.stripHeights.size(), c.strips);
+        if (c.strips != 0)
+        {
+            EXPECT_FLOAT_EQ(rc.stripHeights[0], 3.5f);
+        }
+        if (!rc.quads.empty())
+        {
+            EXPECT_FLOAT_EQ(rc.quads[0][0].position.z - rc.quads[0][2].position.z, 2.7f - 0.05f);
+        }
+        visualizer.DestroyResources(lot.painter);
+        InteractorResourceSource::SetSources(nullptr, nullptr, nullptr);
+    }
 }
 
 } // namespace
