@@ -167,8 +167,8 @@ int DrawWallpaperRectPreview(ERShader* shader, const EVec3& a, const EVec3& b, f
     while (!world->OutOfBounds(t) && t != tb)
     {
         const TileWalls walls = world->GetWall(t);
-        auto* quad = walls.HasWallNotFence(segment) ? static_cast<EGEVert*>(rc->Alloc(4 * sizeof(EGEVert), 32))
-                                                    : nullptr;
+        auto* quad =
+            walls.HasWallNotFence(segment) ? static_cast<EGEVert*>(rc->Alloc(4 * sizeof(EGEVert), 32)) : nullptr;
         if (quad)
         {
             const EVec3 corner[4] = {EVec3(p.x, p.y, p.z + height), EVec3(q.x, q.y, q.z + height),
