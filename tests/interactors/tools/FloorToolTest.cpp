@@ -25,6 +25,14 @@ floor 1 8 4 9 5 197
 diagonal 1 9 6 up 1 5 5
 )";
 
+// Two stories, wood on a row of each.
+const char* kTwoStories = R"(lot 12 12
+levels 2
+origin 2 2
+floor 1 2 1 6 2 3
+floor 2 2 1 6 2 3
+)";
+
 constexpr int kWood = 3;
 constexpr int kTile = 5;
 constexpr int kHidden = 7;
@@ -59,11 +67,11 @@ class FloorLot : public walllot::WallLot
 public:
     using Painter = FloorPainter;
 
-    FloorLot()
+    explicit FloorLot(const char* house = kFloorHouse)
     {
         std::string error;
         LogicalLot* lot = layout.GetLogicalLotFromIndex(0);
-        lot->SetTileDataSet(lottext::Build(kFloorHouse, error));
+        lot->SetTileDataSet(lottext::Build(house, error));
         EXPECT_TRUE(error.empty()) << error;
         lot->GetRoomManager()->ComputeRooms();
         SetFloorCatalog(&floors);
@@ -227,6 +235,31 @@ TEST(FloorToolTest, RemovalRefundsAndUndoSwapsTheRefundBackAndForth)
     lot.StartPainter(kWood, false);
     EXPECT_FALSE(lot.painter.OnUndoButton());
     EXPECT_EQ(lot.Funds(), 1000 + 4 * 10);
+}
+
+TEST(FloorToolTest, TakenUpFloorsLeaveTheGroundBareAndTheUpperStoryItsFloor)
+{
+    const struct
+    {
+        int story;
+        int left;
+    } cases[] = {{1, 0}, {2, FloorPainter::kUpperStoryFloor}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.story);
+        FloorLot lot(kTwoStories);
+        lot.StartPainter(kWood, false);
+        lot.painter.SetActualStory(c.story);
+        // The lot text leaves the upper story unbuildable: these tiles are.
+        for (int x = 4; x <= 7; ++x)
+            GetFixedWorld()->SetFlags(CTilePt(x, 3, 2), 0x05);
+        lot.Rect(FloorLot::Tile(4, 3), FloorLot::Tile(7, 3));
+        EXPECT_EQ(lot.Funds(), 1000 + 4 * 10);
+        for (int x = 4; x <= 7; ++x)
+            EXPECT_EQ(GetFixedWorld()->GetFloor(CTilePt(x, 3, c.story)), c.left) << x;
+        const int other = c.story == 1 ? 2 : 1;
+        EXPECT_EQ(GetFixedWorld()->GetFloor(CTilePt(4, 3, other)), kWood);
+    }
 }
 
 TEST(FloorToolTest, RefusedFloorsAreRolledBackWhole)
