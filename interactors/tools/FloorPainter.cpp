@@ -97,7 +97,10 @@ FloorPainter::FloorPainter() : RayManipulator(kFloorPainter) {}
 FloorPainter::~FloorPainter()
 {
     if (cFixedWorld* world = GetFixedWorld())
+    {
         world->DestroyFloorUndoBuffer();
+        world->DestroyWallUndoBuffer();
+    }
 }
 
 void FloorPainter::OnCreate()
@@ -166,7 +169,10 @@ void FloorPainter::OnStart(const InteractorParams* params)
 void FloorPainter::OnStop()
 {
     if (cFixedWorld* world = GetFixedWorld())
+    {
         world->DestroyFloorUndoBuffer();
+        world->DestroyWallUndoBuffer();
+    }
     if (m_blueprintMode)
         SetBlueprintModeInteractorChanging();
     ClearCameraFilter(playerId_);
@@ -687,6 +693,7 @@ bool FloorPainter::FloorsAccepted()
     if (!tiles || GetFloorCatalog().TestCreateFloors(*tiles))
         return true;
     world->UndoFloorChanges();
+    world->UndoWallChanges();
     GetInteractorHost().PlaySound("UI_OUT_OF_BOUNDS");
     return false;
 }
@@ -698,7 +705,10 @@ int FloorPainter::PaintFloor()
     cFixedWorld* world = GetFixedWorld();
     if (!world)
         return 0;
+    // A split tile keeps its halves in the wall record: it goes into the
+    // snapshot with the floor layer.
     world->PrepareFloorUndoBuffer();
+    world->PrepareWallUndoBuffer(nullptr);
     const unsigned int floor = static_cast<unsigned int>(params_.floorIndex) & 0xFF;
     int changed = 0;
     for (const CTilePt& tile : GetSelectedRectPoints())
@@ -722,7 +732,10 @@ int FloorPainter::PaintRoom()
     const std::vector<CTilePt> tiles = GetSelectedRoomPoints(&room);
     if (!world || tiles.empty())
         return 0;
+    // A split tile keeps its halves in the wall record: it goes into the
+    // snapshot with the floor layer.
     world->PrepareFloorUndoBuffer();
+    world->PrepareWallUndoBuffer(nullptr);
     const unsigned int floor = static_cast<unsigned int>(params_.floorIndex) & 0xFF;
     int changed = 0;
     for (const CTilePt& tile : tiles)
@@ -767,7 +780,10 @@ bool FloorPainter::RemoveFloor(const std::vector<CTilePt>& tiles)
     std::fill(counts_.begin(), counts_.end(), 0);
     stock_->clear();
     undo.Erase();
+    // A split tile keeps its halves in the wall record: it goes into the
+    // snapshot with the floor layer.
     world->PrepareFloorUndoBuffer();
+    world->PrepareWallUndoBuffer(nullptr);
     for (const CTilePt& tile : tiles)
         RemoveFloorTile(tile, &counts_);
     if (!FloorsAccepted())
@@ -830,6 +846,7 @@ bool FloorPainter::OnUndoButton()
         return false;
     record.amount = old.amount;
     world->UndoFloorChanges();
+    world->UndoWallChanges();
     world->RebuildRoomsOnPlayerLot();
     if (old.code == kUndoFloorLaid)
     {

@@ -231,6 +231,13 @@ TEST(FloorToolTest, RemovalRefundsAndUndoSwapsTheRefundBackAndForth)
     EXPECT_TRUE(lot.painter.OnUndoButton());
     EXPECT_EQ(lot.Funds(), 1000 + 4 * 10);
     EXPECT_EQ(GetFixedWorld()->GetFloor(CTilePt(4, 3, 1)), 0);
+    // The split tile's halves come and go with the undo.
+    lot.Rect(FloorLot::Tile(11, 8), FloorLot::Tile(11, 8));
+    const TileWalls split = GetFixedWorld()->GetWall(CTilePt(11, 8, 1));
+    EXPECT_EQ(split.GetFloorValue(2) | split.GetFloorValue(1), 0u);
+    EXPECT_TRUE(lot.painter.OnUndoButton());
+    const TileWalls back = GetFixedWorld()->GetWall(CTilePt(11, 8, 1));
+    EXPECT_EQ(back.GetFloorValue(2) | back.GetFloorValue(1), static_cast<unsigned int>(kTile));
     // A tool switch frees the snapshot: undo then moves nothing.
     lot.StartPainter(kWood, false);
     EXPECT_FALSE(lot.painter.OnUndoButton());
@@ -271,7 +278,8 @@ TEST(FloorToolTest, RefusedFloorsAreRolledBackWhole)
         const std::string before = lot.FloorText();
         lot.floors.accept = false;
         lot.StartPainter(place ? kTile : kWood, place);
-        lot.Rect(FloorLot::Tile(4, 3), FloorLot::Tile(6, 5));
+        // Over the split tile too: its halves live in the wall record.
+        lot.Rect(FloorLot::Tile(9, 6), FloorLot::Tile(11, 8));
         EXPECT_EQ(lot.floors.tests, 1);
         EXPECT_EQ(lot.FloorText(), before);
         EXPECT_EQ(lot.Funds(), 1000);
