@@ -155,50 +155,14 @@ void WallPainter::OnStop()
 
 void WallPainter::OnCommandUpdate(InteractorCommand command, float value)
 {
-    switch (command)
-    {
-    case 7:
-        moveStick_.x = value;
-        break;
-    case 8:
-        moveStick_.y = value;
-        break;
-    case 17:
-        cameraStick_.x = value;
-        break;
-    case 18:
-        cameraStick_.y = value;
-        break;
-    case 29:
-        pointerX_ = value;
-        break;
-    case 30:
-        pointerY_ = value;
-        break;
-    default:
-        break;
-    }
+    SetToolAxis(command, value);
 }
 
 void WallPainter::OnCommandReleased(InteractorCommand command)
 {
-    switch (command)
-    {
-    case 7:
-        moveStick_.x = 0.0f;
-        break;
-    case 8:
-        moveStick_.y = 0.0f;
-        break;
-    case 17:
-        cameraStick_.x = 0.0f;
-        break;
-    case 18:
-        cameraStick_.y = 0.0f;
-        break;
-    default:
-        break;
-    }
+    // The pointer's coordinates stay as they were.
+    if (command != 29 && command != 30)
+        SetToolAxis(command, 0.0f);
     held_.erase(std::remove(held_.begin(), held_.end(), command), held_.end());
 }
 
