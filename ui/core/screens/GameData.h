@@ -13,6 +13,10 @@
 #include <cstdint>
 
 class EFamilyConstructData;
+class ENeighborhoodCustomChar;
+class EQTableSet;
+class ITavDescription;
+class Neighbor;
 class FlashPiMenu;
 class EGameStateMan;
 class ELiveMode;
@@ -48,6 +52,8 @@ public:
     // The highest mode GotoXamMode opens.
     static constexpr int kHighestXamMode = 13;
     static constexpr int kInventoryXamMode = 11;
+    // The field of a person-table row that names the person's thumbnail.
+    static constexpr unsigned int kRelationshipThumbnailField = 4;
 
     GameData();
     GameData(const GameData&) = delete;
@@ -120,16 +126,34 @@ public:
     void GamePlayReset();
     void PlayerEnterHouse();
     void SetInitialTavSelectionFromSimulator();
+    // The persons of the playable households (1 to 6) take the thumbnails
+    // the person table names (`ui`: the UI database's tables; the game's
+    // without). Nothing is loaded when `load` is false.
+    void LoadPlayerFamilyThumbnails(bool load);
+    void LoadPlayerFamilyThumbnails(bool load, const EQTableSet* ui);
+    void UnloadPlayerFamilyThumbnails();
     // The current lot's data, stored before a save.
     void ComputeAndStoreLotData();
 
-    // Create-a-family. The family's members go into the construction
-    // data's slots, the first six of them.
+    // Create-a-family. The household's members go into the construction
+    // data's slots, the first six of them, and its name into the data's
+    // household part; a family below 1 or one the town lacks only becomes
+    // the edited family.
     void PrepCreateAFamilyData(int family);
+    // One slot becomes a copy of the person; false when there is none.
+    bool PrepareTavData(int neighborID, int slot);
+    // The person's selector takes the description: false when it had none
+    // (it holds a new copy then, and the person's data stays as it was).
+    bool SaveTavDescriptionToNeighbor(Neighbor* record, const ITavDescription* description);
     // A new playable person in the family: its GUID, 0 when none was made.
     int CreateAFamilyAddFamilyMember(Family* family, bool baby);
-    // True without storing when no slot holds a person.
+    // The slots into the town: as the households of a new game, the chosen
+    // slot's first, or into the edited household. True without storing
+    // when no slot holds a person, or when a new game's chosen slot is
+    // empty.
     bool SaveCreateAFamily(bool newGame, int chosenSlot);
+    bool StoreCreateAFamilyDataNewGame(int chosenSlot);
+    bool StoreCreateAFamilyDataExistingGame();
 
     // Modes and flow.
     void GotoLiveMode();
@@ -183,6 +207,12 @@ public:
     static float s_fStageDeltaActual[kMaxStages];
 
 private:
+    // The slot's person, made anew in the family first when `makeNew`
+    // (whoever held its GUID goes); null when the town has none.
+    Neighbor* StoreSlotPerson(ENeighborhoodCustomChar& slot, Family* family, bool makeNew);
+    // The slot's description, data and names into the person.
+    void CopySlotIntoPerson(ENeighborhoodCustomChar& slot, int position, Neighbor* record);
+
     EMemoryMeterWin mMemoryMeter;
     bool mPreUpdateFlag = false;
     bool mControllerLost = false;

@@ -271,7 +271,7 @@ TEST(GameData, TheGamesHooksReachTheGameDataOnceInstalled)
     StateMachineFlow::ResetFlowRequest();
 }
 
-TEST(GameData, ANewFamilyStoresNothingAndAnEditedOneFillsTheSlotsWithItsMembers)
+TEST(GameData, AnEditedFamilyFillsTheSlotsWithItsMembersAndAMissingOneLeavesThem)
 {
     GameData data;
     EFamilyConstructData construct;
@@ -285,20 +285,20 @@ TEST(GameData, ANewFamilyStoresNothingAndAnEditedOneFillsTheSlotsWithItsMembers)
     ASSERT_NE(family, nullptr);
     for (int guid : {101, 102, 103})
         family->AddMember(guid);
-    construct.GetSlot(5).hasPerson = true;
-    construct.GetSlot(5).guid = 999;
+    construct.GetSlot(5).SetTavInSlot(true);
+    construct.GetSlot(5).SetGUID(999);
 
     data.PrepCreateAFamilyData(2);
     EXPECT_EQ(data.GetEditedFamily(), 2);
     for (int i = 0; i < EFamilyConstructData::kSlotCount; ++i)
     {
-        EXPECT_EQ(construct.GetSlot(i).hasPerson, i < 3) << i;
-        EXPECT_EQ(construct.GetSlot(i).guid, i < 3 ? 101 + i : 0) << i;
+        EXPECT_EQ(construct.GetSlot(i).IsTavInSlot(), i < 3) << i;
+        EXPECT_EQ(construct.GetSlot(i).GetGUID(), i < 3 ? 101 + i : 0) << i;
     }
     // A family the town lacks leaves the slots as they were.
     data.PrepCreateAFamilyData(5);
     EXPECT_EQ(data.GetEditedFamily(), 5);
-    EXPECT_EQ(construct.GetSlot(0).guid, 101);
+    EXPECT_EQ(construct.GetSlot(0).GetGUID(), 101);
     SetNeighborhood(nullptr);
 }
 
