@@ -12,6 +12,7 @@
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/text/Printf.h"
+#include "game/GameDataServices.h"
 #include "game/GameStartup.h"
 #include "game/flow/BG.h"
 #include "game/globals/EGlobal.h"
@@ -353,6 +354,41 @@ void GameFrontEnd::LoadDefaultNeighborhood()
         return;
     }
     mDefaultRead = true;
+}
+
+void GameFrontEnd::PrepCreateAFamilyData(int family)
+{
+    GetGameDataServices().PrepCreateAFamilyData(family);
+}
+
+void GameFrontEnd::PrepCreateAFamilyData(unsigned int preGameMode)
+{
+    GetGameDataServices().PrepCreateAFamilyData(static_cast<int>(preGameMode));
+}
+
+void GameFrontEnd::PrepareTavData(int neighbour, int slot)
+{
+    // Create-a-person edits a person of the town when the screen names
+    // one; a new person has none to copy.
+    GetGameDataServices().PrepareTavData(neighbour, slot);
+}
+
+void GameFrontEnd::SaveCreateAFamily(bool newGame, int index)
+{
+    FrontEndStandIn::SaveCreateAFamily(newGame, index);
+    if (!GetGameDataServices().SaveCreateAFamily(newGame, index))
+        Printf("Tavs: the household made in create-a-family is not stored\n");
+}
+
+int GameFrontEnd::GetSelectedFamily()
+{
+    return GetGameDataServices().GetSelectedFamily();
+}
+
+void GameFrontEnd::SetSelectedFamily(int family)
+{
+    FrontEndStandIn::SetSelectedFamily(family);
+    GetGameDataServices().SetSelectedFamily(family);
 }
 
 bool GameFrontEnd::CreateScreen(Screen screen)

@@ -105,6 +105,16 @@ public:
     void ResetNeighborhoodFile() override;
     void FlushAllHouseContents() override;
 
+    // The game data's part of create-a-family and the selected household
+    // are the game data's (the UI's once installed); the stand-in's record
+    // of what was saved is kept beside.
+    void PrepCreateAFamilyData(int family) override;
+    void PrepCreateAFamilyData(unsigned int preGameMode) override;
+    void PrepareTavData(int neighbour, int slot) override;
+    void SaveCreateAFamily(bool newGame, int index) override;
+    int GetSelectedFamily() override;
+    void SetSelectedFamily(int family) override;
+
     bool SkipToMainMenu() override { return mHooks.skipToMainMenu && mHooks.skipToMainMenu(); }
     void UpdateScreens() override;
 

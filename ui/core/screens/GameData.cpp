@@ -12,7 +12,6 @@
 #include "game/save/EFamilyConstructData.h"
 #include "game/standins/LevelStandIns.h"
 #include "game/states/FrontEndServices.h"
-#include "game/states/level/EGameStateMan.h"
 #include "level/weather/WeatherManager.h"
 #include "platform/dvd/DVD.h"
 #include "presentation/camera/Player.h"
@@ -191,10 +190,10 @@ void GameData::GamePlayShutdown()
 
 void GameData::GamePlayReset()
 {
-    mInteractorBlocked = false;
+    SetInteractorBlocked(false);
     mStartFromDefault = false;
     mFlowFlagLast = false;
-    mAuthorMode = false;
+    SetAuthorMode(false);
     mBuildBuyMode = false;
     GetPlayer().Reset(0);
 }
@@ -207,11 +206,11 @@ void GameData::PlayerEnterHouse()
     ObjectShellServices& shell = GetObjectShellServices();
     if (shell.GetTransitionType() == kTransitionTravel)
     {
-        mSelectedNeighborID = shell.GetTransitioningNeighborID();
+        SetSelectedNeighborID(shell.GetTransitioningNeighborID());
         return;
     }
     const Neighbor* primary = GetPlayer().GetPrimaryNeighbor();
-    mSelectedNeighborID = primary ? primary->GetID() : 0;
+    SetSelectedNeighborID(primary ? primary->GetID() : 0);
 }
 
 void GameData::SetInitialTavSelectionFromSimulator()
@@ -226,7 +225,7 @@ void GameData::SetInitialTavSelectionFromSimulator()
         const Neighbor* record = town->FindNeighborByID(id);
         if (record && record->GetPerson() && record->GetPerson()->GetID() == selected)
         {
-            mSelectedNeighborID = record->GetID();
+            SetSelectedNeighborID(record->GetID());
             return;
         }
     }
@@ -367,7 +366,7 @@ int GameData::CreateAFamilyAddFamilyMember(Family* family, bool baby)
     return record->GetGUID();
 }
 
-bool GameData::SaveCreateAFamily(bool newGame, int chosenSlot)
+bool GameData::SaveCreateAFamily(bool forNewGame, int chosenSlot)
 {
     if (!mpConstructData)
         return true;
@@ -376,10 +375,10 @@ bool GameData::SaveCreateAFamily(bool newGame, int chosenSlot)
         any = any || Filled(mpConstructData->GetSlot(i));
     if (!any)
         return true;
-    if (newGame && chosenSlot >= 0 && chosenSlot < static_cast<int>(NghResFile::s_nNumTavsPerFamily) &&
+    if (forNewGame && chosenSlot >= 0 && chosenSlot < static_cast<int>(NghResFile::s_nNumTavsPerFamily) &&
         chosenSlot < EFamilyConstructData::kSlotCount && !Filled(mpConstructData->GetSlot(chosenSlot)))
         return true;
-    return newGame ? StoreCreateAFamilyDataNewGame(chosenSlot) : StoreCreateAFamilyDataExistingGame();
+    return forNewGame ? StoreCreateAFamilyDataNewGame(chosenSlot) : StoreCreateAFamilyDataExistingGame();
 }
 
 Neighbor* GameData::StoreSlotPerson(ENeighborhoodCustomChar& slot, Family* family, bool makeNew)
@@ -516,13 +515,6 @@ bool GameData::StoreCreateAFamilyDataExistingGame()
 
 // ---------------------------------------------------------------------------
 // Modes and flow
-
-void GameData::GotoLiveMode()
-{
-    mLiveModeRunning = false;
-    if (mpModes)
-        mpModes->SetState(kGameStateLive);
-}
 
 bool GameData::CustomUiMode(int kind)
 {
@@ -734,22 +726,7 @@ void GameData::StageEnd(const char*, const char*, bool finished)
 // ---------------------------------------------------------------------------
 // The game's hooks into the game data
 
-namespace
-{
-
-class UIGameDataServices : public GameDataServices
-{
-public:
-    void SetSelectedNeighborID(int id) override { _gd.SetSelectedNeighborID(id); }
-    bool CustomUiMode(int kind) override { return _gd.CustomUiMode(kind); }
-    bool GotoXamMode(int mode, int lot, int unused) override { return _gd.GotoXamMode(mode, lot, unused); }
-};
-
-UIGameDataServices sGameDataServices;
-
-} // namespace
-
 void GameData::InstallGameServices()
 {
-    SetGameDataServices(&sGameDataServices);
+    SetGameDataServices(&_gd);
 }

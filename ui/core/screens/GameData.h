@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/EClock.h"
+#include "game/GameDataServices.h"
 #include "game/flow/EMemoryMeterWin.h"
 
 #include <cstdint>
@@ -18,8 +19,6 @@ class EQTableSet;
 class ITavDescription;
 class Neighbor;
 class FlashPiMenu;
-class EGameStateMan;
-class ELiveMode;
 class ERC;
 class Family;
 class G2DTarget;
@@ -37,7 +36,9 @@ class CreateATavTarget;
 class MainMenuTarget;
 } // namespace UI
 
-class GameData
+// The flow's part of the game data (its modes, live mode, the selected
+// neighbour, the level's screens) is the game's view of this object.
+class GameData : public GameDataServices
 {
 public:
     // Legal-notice flags.
@@ -59,8 +60,8 @@ public:
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
 
-    // The game's hooks into the game data (the selected neighbour, the UI
-    // modes) reach this object from now on.
+    // The game's flow and its hooks into the game data (the selected
+    // neighbour, the UI modes) reach this object from now on.
     static void InstallGameServices();
 
     // Screens and modes.
@@ -71,7 +72,7 @@ public:
     UI::MainMenuTarget* GetMainMenu() const { return mpMainMenu; }
     void SetMainMenu(UI::MainMenuTarget* menu) { mpMainMenu = menu; }
     HUDTarget* GetHUDTarget() const { return mpHUD; }
-    void SetHUDTarget(HUDTarget* hud) { mpHUD = hud; }
+    void SetHUDTarget(HUDTarget* target) { mpHUD = target; }
     H2DTarget* GetH2DTarget() const { return mpH2D; }
     void SetH2DTarget(H2DTarget* layer) { mpH2D = layer; }
     InGameTarget* GetInGameTarget() const { return mpInGame; }
@@ -86,32 +87,11 @@ public:
     void SetFamilyConstructData(EFamilyConstructData* data) { mpConstructData = data; }
     EMemoryMeterWin& GetMemoryMeter() { return mMemoryMeter; }
 
-    bool IsInLevel() const { return mInLevel; }
-    void SetInLevel(bool on) { mInLevel = on; }
-    bool IsLiveModeRunning() const { return mLiveModeRunning; }
-    void SetLiveModeRunning(bool on) { mLiveModeRunning = on; }
     bool IsStartFromDefault() const { return mStartFromDefault; }
     void SetStartFromDefault(bool on) { mStartFromDefault = on; }
-    bool IsQuitToMainMenuRequested() const { return mQuitToMainMenu; }
-    void SetQuitToMainMenu(bool on) { mQuitToMainMenu = on; }
-    bool IsInteractorBlocked() const { return mInteractorBlocked; }
-    void SetInteractorBlocked(bool on) { mInteractorBlocked = on; }
-    bool IsAuthorMode() const { return mAuthorMode; }
-    void SetAuthorMode(bool on) { mAuthorMode = on; }
     bool IsBuildBuyMode() const { return mBuildBuyMode; }
     void SetBuildBuyMode(bool on) { mBuildBuyMode = on; }
     bool IsControllerLost() const { return mControllerLost; }
-    ELiveMode* GetLiveMode() const { return mpLiveMode; }
-    void SetLiveMode(ELiveMode* live) { mpLiveMode = live; }
-    // The level's game-mode manager that live mode is entered through; not
-    // owned.
-    EGameStateMan* GetGameStateMan() const { return mpModes; }
-    void SetGameStateMan(EGameStateMan* modes) { mpModes = modes; }
-
-    int GetSelectedNeighborID() const { return mSelectedNeighborID; }
-    void SetSelectedNeighborID(int id) { mSelectedNeighborID = id; }
-    int GetSelectedFamily() const { return mSelectedFamily; }
-    void SetSelectedFamily(int family) { mSelectedFamily = family; }
     int GetEditedFamily() const { return mEditedFamily; }
     // The game keeps the player record; this is it.
     Player& GetPlayer() const;
@@ -139,9 +119,9 @@ public:
     // data's slots, the first six of them, and its name into the data's
     // household part; a family below 1 or one the town lacks only becomes
     // the edited family.
-    void PrepCreateAFamilyData(int family);
+    void PrepCreateAFamilyData(int family) override;
     // One slot becomes a copy of the person; false when there is none.
-    bool PrepareTavData(int neighborID, int slot);
+    bool PrepareTavData(int neighborID, int slot) override;
     // The person's selector takes the description: false when it had none
     // (it holds a new copy then, and the person's data stays as it was).
     bool SaveTavDescriptionToNeighbor(Neighbor* record, const ITavDescription* description);
@@ -151,16 +131,15 @@ public:
     // slot's first, or into the edited household. True without storing
     // when no slot holds a person, or when a new game's chosen slot is
     // empty.
-    bool SaveCreateAFamily(bool newGame, int chosenSlot);
+    bool SaveCreateAFamily(bool forNewGame, int chosenSlot) override;
     bool StoreCreateAFamilyDataNewGame(int chosenSlot);
     bool StoreCreateAFamilyDataExistingGame();
 
     // Modes and flow.
-    void GotoLiveMode();
     // Kinds 2, 5 and 3 post the flow requests of their modes; always true.
-    bool CustomUiMode(int kind);
+    bool CustomUiMode(int kind) override;
     // False for a mode below 0 or above 13.
-    bool GotoXamMode(int mode, int lot, int unused);
+    bool GotoXamMode(int mode, int lot, int unused) override;
     // The options' picture offsets go to the screen.
     void UseConfigOptions();
     void SetBlackGraphicsBackgroundColor();
@@ -230,17 +209,8 @@ private:
     bool mFirstFlag = true;
     bool mStartFromDefault = true;
     bool mDrawnByStateMachine = false;
-    bool mInLevel = false;
-    bool mLiveModeRunning = false;
-    bool mQuitToMainMenu = false;
     bool mFlowFlagLast = false;
-    ELiveMode* mpLiveMode = nullptr;
-    EGameStateMan* mpModes = nullptr;
-    int mSelectedNeighborID = 0;
-    int mSelectedFamily = 0;
     QTimer mTimer;
-    bool mInteractorBlocked = false;
-    bool mAuthorMode = false;
     bool mBuildBuyMode = false;
     std::uint32_t mCopyrightFlags = 0;
     float mCopyrightAlpha = 0.0f;

@@ -146,15 +146,14 @@ TEST_P(FamilyStoreCases, AnswersAndStoresAsTheSlotsAre)
     EXPECT_EQ(simulator.GetGlobal(9), c.stored ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, FamilyStoreCases,
-    testing::Values(SaveCase{"NoSlotNewGame", true, 0, {}, true, false},
-                    SaveCase{"NoSlotEditedHousehold", false, 0, {}, true, false},
-                    SaveCase{"ChosenSlotEmpty", true, 2, {0, 1}, true, false},
-                    SaveCase{"ChosenSlotFilled", true, 1, {0, 1}, true, true},
-                    SaveCase{"ChosenPastTheHousehold", true, 7, {3}, true, true},
-                    SaveCase{"EditedHouseholdMissing", false, 0, {0}, false, false}),
-    [](const testing::TestParamInfo<SaveCase>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Slots, FamilyStoreCases,
+                         testing::Values(SaveCase{"NoSlotNewGame", true, 0, {}, true, false},
+                                         SaveCase{"NoSlotEditedHousehold", false, 0, {}, true, false},
+                                         SaveCase{"ChosenSlotEmpty", true, 2, {0, 1}, true, false},
+                                         SaveCase{"ChosenSlotFilled", true, 1, {0, 1}, true, true},
+                                         SaveCase{"ChosenPastTheHousehold", true, 7, {3}, true, true},
+                                         SaveCase{"EditedHouseholdMissing", false, 0, {0}, false, false}),
+                         [](const testing::TestParamInfo<SaveCase>& row) { return row.param.name; });
 
 TEST_F(FamilyStore, AFullHouseholdIsFoundedWithTheChosenPersonFirst)
 {
@@ -372,8 +371,8 @@ TEST_F(FamilyStore, ThePlayableHouseholdsTakeTheThumbnailsThePersonTableNames)
     Household(6, {cal});
     Household(7, {dee});
     auto row = [](const char* name, const Neighbor* who, const char* thumbnail) {
-        return std::string(R"({"name": ")") + name + R"(", "key": )" + std::to_string(static_cast<unsigned int>(who->GetGUID())) +
-               R"(, "thumb": ")" + thumbnail + R"("})";
+        return std::string(R"({"name": ")") + name + R"(", "key": )" +
+               std::to_string(static_cast<unsigned int>(who->GetGUID())) + R"(, "thumb": ")" + thumbnail + R"("})";
     };
     const std::string source =
         R"({"tables": [{"name": "RelationshipTable", "rowSize": 24, "fields": [

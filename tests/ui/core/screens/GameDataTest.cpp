@@ -5,6 +5,7 @@
 #include "game/GameDataServices.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/save/EFamilyConstructData.h"
+#include "game/standins/GameFrontEnd.h"
 #include "platform/dvd/DVD.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
@@ -256,8 +257,10 @@ TEST(GameData, TheGamesHooksReachTheGameDataOnceInstalled)
     EXPECT_FALSE(GetGameDataServices().CustomUiMode(2));
     GetGameDataServices().SetSelectedNeighborID(12);
     EXPECT_NE(_gd.GetSelectedNeighborID(), 12);
+    GetGameDataServices().SetSelectedNeighborID(0);
 
     GameData::InstallGameServices();
+    EXPECT_EQ(&GetGameDataServices(), &_gd);
     GetGameDataServices().SetSelectedNeighborID(12);
     EXPECT_EQ(_gd.GetSelectedNeighborID(), 12);
     EXPECT_TRUE(GetGameDataServices().CustomUiMode(2));
@@ -269,6 +272,36 @@ TEST(GameData, TheGamesHooksReachTheGameDataOnceInstalled)
     SetGameDataServices(nullptr);
     _gd.SetSelectedNeighborID(0);
     StateMachineFlow::ResetFlowRequest();
+}
+
+TEST(GameData, TheFrontEndAndTheLevelFlowKeepTheirDataInTheGameDataOnceInstalled)
+{
+    GameData::InstallGameServices();
+    GameStandIns::GameFrontEnd frontEnd{{}};
+    frontEnd.SetSelectedFamily(3);
+    frontEnd.PrepCreateAFamilyData(4);
+    EXPECT_TRUE(frontEnd.savedCreateAFamily.empty());
+    frontEnd.SaveCreateAFamily(true, 2);
+    EXPECT_EQ(_gd.GetSelectedFamily(), 3);
+    EXPECT_EQ(frontEnd.GetSelectedFamily(), 3);
+    EXPECT_EQ(_gd.GetEditedFamily(), 4);
+    EXPECT_EQ(frontEnd.savedCreateAFamily, std::vector<int>{2});
+
+    // Live mode's quit and the level's dialogs are the game data's flags.
+    GetGameDataServices().SetQuitToMainMenu(true);
+    GetGameDataServices().SetInteractorBlocked(true);
+    GetGameDataServices().SetLiveModeRunning(true);
+    EXPECT_TRUE(_gd.IsQuitToMainMenuRequested());
+    EXPECT_TRUE(_gd.IsInteractorBlocked());
+    _gd.GotoLiveMode();
+    EXPECT_FALSE(GetGameDataServices().IsLiveModeRunning());
+    _gd.GamePlayReset();
+    EXPECT_FALSE(GetGameDataServices().IsInteractorBlocked());
+
+    _gd.ClearFlowData();
+    _gd.PrepCreateAFamilyData(0);
+    SetGameDataServices(nullptr);
+    EXPECT_NE(&GetGameDataServices(), &_gd);
 }
 
 TEST(GameData, AnEditedFamilyFillsTheSlotsWithItsMembersAndAMissingOneLeavesThem)

@@ -1,0 +1,36 @@
+// The in-game screens the level flow opens and closes, as far as the flow
+// itself tells them anything, until the UI's own screens take their place:
+// each notes what it is told.
+#pragma once
+
+#include <string>
+#include <utility>
+
+// The heads-up screen of live mode: counts the lot's ends and starts.
+class LevelHUDScreen
+{
+public:
+    void NotifyLotEndOccured() { ++lotEnds; }
+    void NotifyLotStartOccured() { ++lotStarts; }
+    int lotEnds = 0;
+    int lotStarts = 0;
+};
+
+// The in-game 2-D heads-up screen: a fire waits on it until the dialogs
+// close.
+class LevelH2DScreen
+{
+public:
+    void StartFire() { ++firesStarted; }
+    bool startFire = false;
+    int firesStarted = 0;
+};
+
+// A screen the flow opens and deletes and nothing else: the save-slot
+// menu, the naming keyboard, the second screen slot.
+class LevelDialogScreen
+{
+public:
+    explicit LevelDialogScreen(std::string name) : kind(std::move(name)) {}
+    std::string kind;
+};
