@@ -391,6 +391,47 @@ void GameFrontEnd::SetSelectedFamily(int family)
     GetGameDataServices().SetSelectedFamily(family);
 }
 
+bool GameFrontEnd::GetFlag(Flag flag)
+{
+    const GameDataServices& data = GetGameDataServices();
+    switch (flag)
+    {
+    case Flag::kNewGame:
+        return data.newGame;
+    case Flag::kAuthorMode:
+        return data.IsAuthorMode();
+    case Flag::kQuitRequest:
+        return data.IsQuitToMainMenuRequested();
+    case Flag::kReturningToMenu:
+        return data.returningToMenu;
+    default:
+        return FrontEndStandIn::GetFlag(flag);
+    }
+}
+
+void GameFrontEnd::SetFlag(Flag flag, bool on)
+{
+    GameDataServices& data = GetGameDataServices();
+    switch (flag)
+    {
+    case Flag::kNewGame:
+        data.newGame = on;
+        break;
+    case Flag::kAuthorMode:
+        data.SetAuthorMode(on);
+        break;
+    case Flag::kQuitRequest:
+        data.SetQuitToMainMenu(on);
+        break;
+    case Flag::kReturningToMenu:
+        data.returningToMenu = on;
+        break;
+    default:
+        FrontEndStandIn::SetFlag(flag, on);
+        break;
+    }
+}
+
 bool GameFrontEnd::CreateScreen(Screen screen)
 {
     if (screen == Screen::kLogo && !(mHooks.startLogoMovie && mHooks.startLogoMovie()))

@@ -114,6 +114,11 @@ public:
     void SaveCreateAFamily(bool newGame, int index) override;
     int GetSelectedFamily() override;
     void SetSelectedFamily(int family) override;
+    // The game data's bytes (new game, author mode, the quit request, the
+    // return to the menu) are the game data's; the front end's own (music,
+    // the other menu) the stand-in's.
+    bool GetFlag(Flag flag) override;
+    void SetFlag(Flag flag, bool on) override;
 
     bool SkipToMainMenu() override { return mHooks.skipToMainMenu && mHooks.skipToMainMenu(); }
     void UpdateScreens() override;

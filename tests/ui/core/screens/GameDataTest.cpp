@@ -292,11 +292,17 @@ TEST(GameData, TheFrontEndAndTheLevelFlowKeepTheirDataInTheGameDataOnceInstalled
     GetGameDataServices().SetInteractorBlocked(true);
     GetGameDataServices().SetLiveModeRunning(true);
     EXPECT_TRUE(_gd.IsQuitToMainMenuRequested());
+    EXPECT_TRUE(frontEnd.GetFlag(FrontEndServices::Flag::kQuitRequest)) << "one request, seen by menu and level";
     EXPECT_TRUE(_gd.IsInteractorBlocked());
+    frontEnd.SetFlag(FrontEndServices::Flag::kAuthorMode, true);
+    frontEnd.SetFlag(FrontEndServices::Flag::kMusicEnabled, false);
+    EXPECT_TRUE(_gd.IsAuthorMode());
+    EXPECT_FALSE(frontEnd.GetFlag(FrontEndServices::Flag::kMusicEnabled));
     _gd.GotoLiveMode();
     EXPECT_FALSE(GetGameDataServices().IsLiveModeRunning());
     _gd.GamePlayReset();
     EXPECT_FALSE(GetGameDataServices().IsInteractorBlocked());
+    EXPECT_FALSE(frontEnd.GetFlag(FrontEndServices::Flag::kAuthorMode));
 
     _gd.ClearFlowData();
     _gd.PrepCreateAFamilyData(0);
