@@ -39,6 +39,55 @@ void GameDataServices::ClearFlowData()
     mTutorials.clear();
 }
 
+void GameDataServices::CopyrightFadeIn()
+{
+    mCopyrightFlags = kCopyrightFadingIn;
+}
+
+void GameDataServices::CopyrightFadeOut()
+{
+    mCopyrightFlags =
+        (mCopyrightFlags & ~(kCopyrightFadingIn | kCopyrightFadedIn | kCopyrightFadedOut)) | kCopyrightFadingOut;
+}
+
+void GameDataServices::CopyrightKill()
+{
+    mCopyrightAlpha = 0.0f;
+    mCopyrightFlags = 0;
+}
+
+bool GameDataServices::CopyrightUpLongEnough() const
+{
+    return CopyrightIsFadedIn() && mCopyrightShown.Time() > kCopyrightShownLongEnough;
+}
+
+bool GameDataServices::CopyrightUpdate(float seconds)
+{
+    if ((mCopyrightFlags & (kCopyrightFadingIn | kCopyrightFadingOut)) == 0)
+        return false;
+    const float step = seconds < kCopyrightMaxStep ? seconds : kCopyrightMaxStep;
+    if (mCopyrightFlags & kCopyrightFadingIn)
+    {
+        mCopyrightAlpha += 2.0f * step;
+        if (mCopyrightAlpha >= 1.0f)
+        {
+            mCopyrightFlags = (mCopyrightFlags & ~kCopyrightFadingIn) | kCopyrightFadedIn;
+            mCopyrightShown.Reset();
+            mCopyrightAlpha = 1.0f;
+            return true;
+        }
+        return false;
+    }
+    mCopyrightAlpha -= step;
+    if (mCopyrightAlpha < 0.0f)
+    {
+        mCopyrightFlags = (mCopyrightFlags & ~kCopyrightFadingOut) | kCopyrightFadedOut;
+        mCopyrightAlpha = 0.0f;
+        return true;
+    }
+    return false;
+}
+
 GameDataServices& GetGameDataServices()
 {
     return *gGameData;

@@ -8,9 +8,11 @@
 // a plain one keeps the flow's values and opens no mode.
 #pragma once
 
+#include "engine/core/EClock.h"
 #include "game/states/level/LevelScreens.h"
 #include "simulation/objects/services/ScreenServices.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +24,15 @@ class EGameStateMan;
 class GameDataServices
 {
 public:
+    // Legal-notice flags.
+    static constexpr std::uint32_t kCopyrightFadingIn = 1;
+    static constexpr std::uint32_t kCopyrightFadingOut = 2;
+    static constexpr std::uint32_t kCopyrightFadedIn = 4;
+    static constexpr std::uint32_t kCopyrightFadedOut = 8;
+    // The longest step a fade takes, whatever the frame lasted.
+    static constexpr float kCopyrightMaxStep = 1.0f / 30.0f;
+    static constexpr float kCopyrightShownLongEnough = 5.0f;
+
     GameDataServices() = default;
     GameDataServices(const GameDataServices&) = delete;
     GameDataServices& operator=(const GameDataServices&) = delete;
@@ -102,6 +113,20 @@ public:
     void ShowTutorialWindow(const std::string& key) { mTutorials.push_back(key); }
     const std::vector<std::string>& GetTutorialWindows() const { return mTutorials; }
 
+    // The legal notice of the start screen: it fades in, stays and fades
+    // out (at half the rate), or goes at once.
+    void CopyrightFadeIn();
+    void CopyrightFadeOut();
+    void CopyrightKill();
+    bool CopyrightIsFadeOut() const { return (mCopyrightFlags & kCopyrightFadingOut) != 0; }
+    bool CopyrightIsFadedOut() const { return (mCopyrightFlags & kCopyrightFadedOut) != 0; }
+    bool CopyrightIsFadedIn() const { return (mCopyrightFlags & kCopyrightFadedIn) != 0; }
+    bool CopyrightUpLongEnough() const;
+    // True on the update that completes a fade.
+    bool CopyrightUpdate(float seconds);
+    float GetCopyrightAlpha() const { return mCopyrightAlpha; }
+    std::uint32_t GetCopyrightFlags() const { return mCopyrightFlags; }
+
     // Back to game data that knows no game; live mode and the game-mode
     // manager stay registered.
     void ClearFlowData();
@@ -119,6 +144,9 @@ private:
     std::map<std::string, int> mValues;
     std::vector<std::string> mNotices;
     std::vector<std::string> mTutorials;
+    std::uint32_t mCopyrightFlags = 0;
+    float mCopyrightAlpha = 0.0f;
+    QTimer mCopyrightShown;
 };
 
 GameDataServices& GetGameDataServices();

@@ -432,6 +432,51 @@ void GameFrontEnd::SetFlag(Flag flag, bool on)
     }
 }
 
+void GameFrontEnd::CopyrightFadeIn()
+{
+    GetGameDataServices().CopyrightFadeIn();
+}
+
+void GameFrontEnd::CopyrightFadeOut()
+{
+    GetGameDataServices().CopyrightFadeOut();
+}
+
+void GameFrontEnd::CopyrightKill()
+{
+    GetGameDataServices().CopyrightKill();
+}
+
+bool GameFrontEnd::CopyrightIsFadedIn()
+{
+    return GetGameDataServices().CopyrightIsFadedIn();
+}
+
+bool GameFrontEnd::CopyrightIsFadedOut()
+{
+    return GetGameDataServices().CopyrightIsFadedOut();
+}
+
+bool GameFrontEnd::CopyrightIsFadingOut()
+{
+    return GetGameDataServices().CopyrightIsFadeOut();
+}
+
+bool GameFrontEnd::CopyrightUpLongEnough()
+{
+    return GetGameDataServices().CopyrightUpLongEnough();
+}
+
+void GameFrontEnd::UpdateLegalNotice(float dt)
+{
+    GetGameDataServices().CopyrightUpdate(dt);
+}
+
+void GameFrontEnd::DrawLegalNotice(ERC* rc)
+{
+    DrawLegalNoticeLine(rc, GetGameDataServices().GetCopyrightAlpha());
+}
+
 bool GameFrontEnd::CreateScreen(Screen screen)
 {
     if (screen == Screen::kLogo && !(mHooks.startLogoMovie && mHooks.startLogoMovie()))

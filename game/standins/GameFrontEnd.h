@@ -119,6 +119,16 @@ public:
     // the other menu) the stand-in's.
     bool GetFlag(Flag flag) override;
     void SetFlag(Flag flag, bool on) override;
+    // The legal notice is the game data's.
+    void CopyrightFadeIn() override;
+    void CopyrightFadeOut() override;
+    void CopyrightKill() override;
+    bool CopyrightIsFadedIn() override;
+    bool CopyrightIsFadedOut() override;
+    bool CopyrightIsFadingOut() override;
+    bool CopyrightUpLongEnough() override;
+    void UpdateLegalNotice(float dt) override;
+    void DrawLegalNotice(ERC* rc) override;
 
     bool SkipToMainMenu() override { return mHooks.skipToMainMenu && mHooks.skipToMainMenu(); }
     void UpdateScreens() override;

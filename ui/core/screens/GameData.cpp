@@ -604,56 +604,7 @@ void GameData::SystemPostDraw(ERC* rc)
 }
 
 // ---------------------------------------------------------------------------
-// The legal notice
-
-void GameData::CopyrightFadeIn()
-{
-    mCopyrightFlags = kCopyrightFadingIn;
-}
-
-void GameData::CopyrightFadeOut()
-{
-    mCopyrightFlags =
-        (mCopyrightFlags & ~(kCopyrightFadingIn | kCopyrightFadedIn | kCopyrightFadedOut)) | kCopyrightFadingOut;
-}
-
-void GameData::CopyrightKill()
-{
-    mCopyrightAlpha = 0.0f;
-    mCopyrightFlags = 0;
-}
-
-bool GameData::CopyrightUpLongEnough() const
-{
-    return CopyrightIsFadedIn() && mCopyrightShown.Time() > kCopyrightShownLongEnough;
-}
-
-bool GameData::CopyrightUpdate(float seconds)
-{
-    if ((mCopyrightFlags & (kCopyrightFadingIn | kCopyrightFadingOut)) == 0)
-        return false;
-    const float step = seconds < kCopyrightMaxStep ? seconds : kCopyrightMaxStep;
-    if (mCopyrightFlags & kCopyrightFadingIn)
-    {
-        mCopyrightAlpha += 2.0f * step;
-        if (mCopyrightAlpha >= 1.0f)
-        {
-            mCopyrightFlags = (mCopyrightFlags & ~kCopyrightFadingIn) | kCopyrightFadedIn;
-            mCopyrightShown.Reset();
-            mCopyrightAlpha = 1.0f;
-            return true;
-        }
-        return false;
-    }
-    mCopyrightAlpha -= step;
-    if (mCopyrightAlpha < 0.0f)
-    {
-        mCopyrightFlags = (mCopyrightFlags & ~kCopyrightFadingOut) | kCopyrightFadedOut;
-        mCopyrightAlpha = 0.0f;
-        return true;
-    }
-    return false;
-}
+// The start screen
 
 const char* GameData::GetLocalizedTavs3Logo(int language)
 {

@@ -41,14 +41,6 @@ class MainMenuTarget;
 class GameData : public GameDataServices
 {
 public:
-    // Legal-notice flags.
-    static constexpr std::uint32_t kCopyrightFadingIn = 1;
-    static constexpr std::uint32_t kCopyrightFadingOut = 2;
-    static constexpr std::uint32_t kCopyrightFadedIn = 4;
-    static constexpr std::uint32_t kCopyrightFadedOut = 8;
-    // The longest step a fade takes, whatever the frame lasted.
-    static constexpr float kCopyrightMaxStep = 1.0f / 30.0f;
-    static constexpr float kCopyrightShownLongEnough = 5.0f;
     static constexpr int kMaxStages = 64;
     // The highest mode GotoXamMode opens.
     static constexpr int kHighestXamMode = 13;
@@ -150,18 +142,7 @@ public:
     bool SystemPreDraw(ERC* rc);
     void SystemPostDraw(ERC* rc);
 
-    // The legal notice.
-    void CopyrightFadeIn();
-    void CopyrightFadeOut();
-    void CopyrightKill();
-    bool CopyrightIsFadeOut() const { return (mCopyrightFlags & kCopyrightFadingOut) != 0; }
-    bool CopyrightIsFadedOut() const { return (mCopyrightFlags & kCopyrightFadedOut) != 0; }
-    bool CopyrightIsFadedIn() const { return (mCopyrightFlags & kCopyrightFadedIn) != 0; }
-    bool CopyrightUpLongEnough() const;
-    // True on the update that completes a fade.
-    bool CopyrightUpdate(float seconds);
-    float GetCopyrightAlpha() const { return mCopyrightAlpha; }
-    std::uint32_t GetCopyrightFlags() const { return mCopyrightFlags; }
+    // The start screen's logo for the language.
     static const char* GetLocalizedTavs3Logo(int language);
 
     // Loading-stage timing. A table of expected seconds a stage; at most 64
@@ -212,9 +193,6 @@ private:
     bool mFlowFlagLast = false;
     QTimer mTimer;
     bool mBuildBuyMode = false;
-    std::uint32_t mCopyrightFlags = 0;
-    float mCopyrightAlpha = 0.0f;
-    QTimer mCopyrightShown;
     int mBuildBuyPlayer = -1;
 };
 

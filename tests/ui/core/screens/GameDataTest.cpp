@@ -286,6 +286,13 @@ TEST(GameData, TheFrontEndAndTheLevelFlowKeepTheirDataInTheGameDataOnceInstalled
     EXPECT_EQ(frontEnd.GetSelectedFamily(), 3);
     EXPECT_EQ(_gd.GetEditedFamily(), 4);
     EXPECT_EQ(frontEnd.savedCreateAFamily, std::vector<int>{2});
+    // The start screen's legal notice is the game data's.
+    frontEnd.CopyrightFadeIn();
+    frontEnd.UpdateLegalNotice(0.1f);
+    EXPECT_EQ(_gd.GetCopyrightFlags(), GameData::kCopyrightFadingIn);
+    EXPECT_NEAR(_gd.GetCopyrightAlpha(), 1.0f / 15.0f, 1e-6f);
+    frontEnd.CopyrightKill();
+    EXPECT_EQ(_gd.GetCopyrightAlpha(), 0.0f);
 
     // Live mode's quit and the level's dialogs are the game data's flags.
     GetGameDataServices().SetQuitToMainMenu(true);
