@@ -391,6 +391,18 @@ void GameFrontEnd::SetSelectedFamily(int family)
     GetGameDataServices().SetSelectedFamily(family);
 }
 
+void GameFrontEnd::SetSelectedPerson(int id)
+{
+    FrontEndStandIn::SetSelectedPerson(id);
+    GetGameDataServices().SetSelectedNeighborID(id);
+}
+
+void GameFrontEnd::GotoLiveMode()
+{
+    FrontEndStandIn::GotoLiveMode();
+    GetGameDataServices().GotoLiveMode();
+}
+
 bool GameFrontEnd::GetFlag(Flag flag)
 {
     const GameDataServices& data = GetGameDataServices();

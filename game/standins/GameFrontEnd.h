@@ -114,6 +114,9 @@ public:
     void SaveCreateAFamily(bool newGame, int index) override;
     int GetSelectedFamily() override;
     void SetSelectedFamily(int family) override;
+    void SetSelectedPerson(int id) override;
+    // Live mode is entered through the game data; the stand-in counts it.
+    void GotoLiveMode() override;
     // The game data's bytes (new game, author mode, the quit request, the
     // return to the menu) are the game data's; the front end's own (music,
     // the other menu) the stand-in's.

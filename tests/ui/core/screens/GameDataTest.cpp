@@ -305,8 +305,11 @@ TEST(GameData, TheFrontEndAndTheLevelFlowKeepTheirDataInTheGameDataOnceInstalled
     frontEnd.SetFlag(FrontEndServices::Flag::kMusicEnabled, false);
     EXPECT_TRUE(_gd.IsAuthorMode());
     EXPECT_FALSE(frontEnd.GetFlag(FrontEndServices::Flag::kMusicEnabled));
-    _gd.GotoLiveMode();
+    frontEnd.GotoLiveMode();
     EXPECT_FALSE(GetGameDataServices().IsLiveModeRunning());
+    EXPECT_EQ(frontEnd.liveModeEntries, 1);
+    frontEnd.SetSelectedPerson(6);
+    EXPECT_EQ(_gd.GetSelectedNeighborID(), 6);
     _gd.GamePlayReset();
     EXPECT_FALSE(GetGameDataServices().IsInteractorBlocked());
     EXPECT_FALSE(frontEnd.GetFlag(FrontEndServices::Flag::kAuthorMode));
