@@ -16,16 +16,16 @@
 class EFamilyConstructData;
 class ENeighborhoodCustomChar;
 class EQTableSet;
-class ITavDescription;
-class Neighbor;
-class FlashPiMenu;
 class ERC;
 class Family;
+class FlashPiMenu;
 class G2DTarget;
 class H2DTarget;
 class HUDTarget;
+class ITavDescription;
 class InGameTarget;
 class M2MTarget;
+class Neighbor;
 class Player;
 class QZLTarget;
 
