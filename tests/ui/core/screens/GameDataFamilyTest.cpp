@@ -35,12 +35,19 @@ protected:
     {
         SetNeighborhood(&town);
         Globs::pSimulator = &simulator;
+        // The game's counts, whatever a test before left.
+        mSavedPerFamily = NghResFile::s_nNumTavsPerFamily;
+        mSavedModifiable = NghResFile::s_nNumModifiableFamilies;
+        NghResFile::s_nNumTavsPerFamily = 6;
+        NghResFile::s_nNumModifiableFamilies = 6;
         construct.CreateText();
         data.SetFamilyConstructData(&construct);
     }
     ~FamilyStore() override
     {
         town.Unload();
+        NghResFile::s_nNumTavsPerFamily = mSavedPerFamily;
+        NghResFile::s_nNumModifiableFamilies = mSavedModifiable;
         Globs::pSimulator = nullptr;
         SetNeighborhood(nullptr);
     }
@@ -118,6 +125,8 @@ protected:
     // defaults make it: each slot starts with a description.
     EFamilyConstructData construct;
     GameData data;
+    unsigned mSavedPerFamily = 0;
+    unsigned mSavedModifiable = 0;
 };
 
 // Which slots hold a person, and what the store answers and makes.
