@@ -128,8 +128,8 @@ public:
     // Copies at most 31 units and terminates.
     void SetFirstName(const unsigned short* name) override;
     void SetLastName(const unsigned short* name) override;
-    int GetFamilySlotIndex() const { return m_familySlotIndex; }
-    void SetFamilySlotIndex(int slot) { m_familySlotIndex = slot; }
+    int GetFamilySlotIndex() const override { return m_familySlotIndex; }
+    void SetFamilySlotIndex(int slot) override { m_familySlotIndex = slot; }
     short GetStreamMarker() const { return m_streamMarker; }
     signed char GetVersion() const { return m_version; }
     bool GetFlag(int bit) const override { return m_flags.testFlag(bit); }

@@ -1,12 +1,17 @@
 // The create-a-family data the game keeps while a household is being made:
-// six slots, each with the person made in it (or none), that person's GUID
-// and the relations the player gave it to the persons of other slots, and
-// the text buffer the screens edit names in.
+// six slots, each a detached person (the person made or edited in it, its
+// GUID and neighbour id, and the relations the player gave it to the
+// persons of other slots), then the household's own part, the text buffer
+// that holds its name while the screens edit it.
 #pragma once
 
+#include "simulation/town/neighborhood/ENeighborhoodCustomChar.h"
+
 #include <array>
-#include <map>
 #include <memory>
+#include <string>
+
+class Family;
 
 class EFamilyConstructData
 {
@@ -14,28 +19,21 @@ public:
     static constexpr int kSlotCount = 6;
     static constexpr int kTextCharacters = 256;
 
-    // What a slot's person is to the person of another slot.
-    enum Relation
-    {
-        kRelationParent = 0, // the other slot's person is this one's parent
-        kRelationSpouse = 1,
-        kRelationSibling = 2,
-    };
-
-    struct Slot
-    {
-        bool hasPerson = false;
-        int guid = 0;
-        // Another slot's index to the relation.
-        std::map<int, int> relations;
-    };
-
-    Slot& GetSlot(int i) { return mSlots[static_cast<std::size_t>(i)]; }
+    ENeighborhoodCustomChar& GetSlot(int i) { return mSlots[static_cast<std::size_t>(i)]; }
+    const ENeighborhoodCustomChar& GetSlot(int i) const { return mSlots[static_cast<std::size_t>(i)]; }
     int GetRelationCount() const { return mRelationCount; }
     void SetRelationCount(int count) { mRelationCount = count; }
     // Null until the game's defaults make it.
     unsigned short* GetText() const { return mpText.get(); }
     void CreateText() { mpText = std::make_unique<unsigned short[]>(kTextCharacters); }
+
+    // The household's part both ways: the household takes the name the
+    // buffer holds (nothing changes without a buffer), and the buffer takes
+    // the household's name, cut to the buffer and terminated.
+    void GiveFamilyPart(Family* family) const;
+    void TakeFamilyPart(const Family* family);
+    // The buffer's text; empty without one.
+    std::u16string GetFamilyName() const;
 
     // The relations into the person records of the town: spouses are
     // married, parents and siblings tied. Slots and relations whose records
@@ -43,7 +41,7 @@ public:
     void SaveAllFamilyRelationships() const;
 
 private:
-    std::array<Slot, kSlotCount> mSlots;
+    std::array<ENeighborhoodCustomChar, kSlotCount> mSlots;
     int mRelationCount = 0;
     std::unique_ptr<unsigned short[]> mpText;
 };

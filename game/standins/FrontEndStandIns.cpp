@@ -71,12 +71,12 @@ void FrontEndStandIn::DrawText(ERC*, const char* key, const EVec2& at, float, co
     drawn.push_back({key ? key : "", at, at, colour, true});
 }
 
-void FrontEndStandIn::DrawLegalNotice(ERC* rc)
+void FrontEndStandIn::DrawLegalNoticeLine(ERC* rc, float alpha)
 {
-    if (legalNotice.GetAlpha() <= 0.0f)
+    if (alpha <= 0.0f)
         return;
     SetOrthoProjection(rc, true);
-    DrawText(rc, "legal_notice", kLegalNoticeAt, kLegalNoticeSize, EVec4(1.0f, 1.0f, 1.0f, legalNotice.GetAlpha()));
+    DrawText(rc, "legal_notice", kLegalNoticeAt, kLegalNoticeSize, EVec4(1.0f, 1.0f, 1.0f, alpha));
     SetOrthoProjection(rc, false);
 }
 

@@ -136,7 +136,8 @@ public:
     void UpdateLegalNotice(float dt) override { legalNotice.Update(dt); }
     // The UI text "legal_notice", centred low on the screen, as opaque as
     // the line's fade has it; nothing while it is not seen at all.
-    void DrawLegalNotice(ERC* rc) override;
+    void DrawLegalNotice(ERC* rc) override { DrawLegalNoticeLine(rc, legalNotice.GetAlpha()); }
+    void DrawLegalNoticeLine(ERC* rc, float alpha);
     static constexpr float kLegalNoticeSize = 16.0f;
     static constexpr EVec2 kLegalNoticeAt{0.5f, 0.92f};
     LegalNoticeOverlay legalNotice;

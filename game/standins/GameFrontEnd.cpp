@@ -12,6 +12,7 @@
 #include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/text/Printf.h"
+#include "game/GameDataServices.h"
 #include "game/GameStartup.h"
 #include "game/flow/BG.h"
 #include "game/globals/EGlobal.h"
@@ -353,6 +354,139 @@ void GameFrontEnd::LoadDefaultNeighborhood()
         return;
     }
     mDefaultRead = true;
+}
+
+void GameFrontEnd::PrepCreateAFamilyData(int family)
+{
+    GetGameDataServices().PrepCreateAFamilyData(family);
+}
+
+void GameFrontEnd::PrepCreateAFamilyData(unsigned int preGameMode)
+{
+    GetGameDataServices().PrepCreateAFamilyData(static_cast<int>(preGameMode));
+}
+
+void GameFrontEnd::PrepareTavData(int neighbour, int slot)
+{
+    // Create-a-person edits a person of the town when the screen names
+    // one; a new person has none to copy.
+    GetGameDataServices().PrepareTavData(neighbour, slot);
+}
+
+void GameFrontEnd::SaveCreateAFamily(bool newGame, int index)
+{
+    FrontEndStandIn::SaveCreateAFamily(newGame, index);
+    if (!GetGameDataServices().SaveCreateAFamily(newGame, index))
+        Printf("Tavs: the household made in create-a-family is not stored\n");
+}
+
+int GameFrontEnd::GetSelectedFamily()
+{
+    return GetGameDataServices().GetSelectedFamily();
+}
+
+void GameFrontEnd::SetSelectedFamily(int family)
+{
+    FrontEndStandIn::SetSelectedFamily(family);
+    GetGameDataServices().SetSelectedFamily(family);
+}
+
+void GameFrontEnd::SetSelectedPerson(int id)
+{
+    FrontEndStandIn::SetSelectedPerson(id);
+    GetGameDataServices().SetSelectedNeighborID(id);
+}
+
+void GameFrontEnd::GotoLiveMode()
+{
+    FrontEndStandIn::GotoLiveMode();
+    GetGameDataServices().GotoLiveMode();
+}
+
+bool GameFrontEnd::GetFlag(Flag flag)
+{
+    const GameDataServices& data = GetGameDataServices();
+    switch (flag)
+    {
+    case Flag::kNewGame:
+        return data.newGame;
+    case Flag::kAuthorMode:
+        return data.IsAuthorMode();
+    case Flag::kQuitRequest:
+        return data.IsQuitToMainMenuRequested();
+    case Flag::kReturningToMenu:
+        return data.returningToMenu;
+    default:
+        return FrontEndStandIn::GetFlag(flag);
+    }
+}
+
+void GameFrontEnd::SetFlag(Flag flag, bool on)
+{
+    GameDataServices& data = GetGameDataServices();
+    switch (flag)
+    {
+    case Flag::kNewGame:
+        data.newGame = on;
+        break;
+    case Flag::kAuthorMode:
+        data.SetAuthorMode(on);
+        break;
+    case Flag::kQuitRequest:
+        data.SetQuitToMainMenu(on);
+        break;
+    case Flag::kReturningToMenu:
+        data.returningToMenu = on;
+        break;
+    default:
+        FrontEndStandIn::SetFlag(flag, on);
+        break;
+    }
+}
+
+void GameFrontEnd::CopyrightFadeIn()
+{
+    GetGameDataServices().CopyrightFadeIn();
+}
+
+void GameFrontEnd::CopyrightFadeOut()
+{
+    GetGameDataServices().CopyrightFadeOut();
+}
+
+void GameFrontEnd::CopyrightKill()
+{
+    GetGameDataServices().CopyrightKill();
+}
+
+bool GameFrontEnd::CopyrightIsFadedIn()
+{
+    return GetGameDataServices().CopyrightIsFadedIn();
+}
+
+bool GameFrontEnd::CopyrightIsFadedOut()
+{
+    return GetGameDataServices().CopyrightIsFadedOut();
+}
+
+bool GameFrontEnd::CopyrightIsFadingOut()
+{
+    return GetGameDataServices().CopyrightIsFadeOut();
+}
+
+bool GameFrontEnd::CopyrightUpLongEnough()
+{
+    return GetGameDataServices().CopyrightUpLongEnough();
+}
+
+void GameFrontEnd::UpdateLegalNotice(float dt)
+{
+    GetGameDataServices().CopyrightUpdate(dt);
+}
+
+void GameFrontEnd::DrawLegalNotice(ERC* rc)
+{
+    DrawLegalNoticeLine(rc, GetGameDataServices().GetCopyrightAlpha());
 }
 
 bool GameFrontEnd::CreateScreen(Screen screen)

@@ -105,6 +105,34 @@ public:
     void ResetNeighborhoodFile() override;
     void FlushAllHouseContents() override;
 
+    // The game data's part of create-a-family and the selected household
+    // are the game data's (the UI's once installed); the stand-in's record
+    // of what was saved is kept beside.
+    void PrepCreateAFamilyData(int family) override;
+    void PrepCreateAFamilyData(unsigned int preGameMode) override;
+    void PrepareTavData(int neighbour, int slot) override;
+    void SaveCreateAFamily(bool newGame, int index) override;
+    int GetSelectedFamily() override;
+    void SetSelectedFamily(int family) override;
+    void SetSelectedPerson(int id) override;
+    // Live mode is entered through the game data; the stand-in counts it.
+    void GotoLiveMode() override;
+    // The game data's bytes (new game, author mode, the quit request, the
+    // return to the menu) are the game data's; the front end's own (music,
+    // the other menu) the stand-in's.
+    bool GetFlag(Flag flag) override;
+    void SetFlag(Flag flag, bool on) override;
+    // The legal notice is the game data's.
+    void CopyrightFadeIn() override;
+    void CopyrightFadeOut() override;
+    void CopyrightKill() override;
+    bool CopyrightIsFadedIn() override;
+    bool CopyrightIsFadedOut() override;
+    bool CopyrightIsFadingOut() override;
+    bool CopyrightUpLongEnough() override;
+    void UpdateLegalNotice(float dt) override;
+    void DrawLegalNotice(ERC* rc) override;
+
     bool SkipToMainMenu() override { return mHooks.skipToMainMenu && mHooks.skipToMainMenu(); }
     void UpdateScreens() override;
 

@@ -8,12 +8,12 @@
 #include "engine/formats/data/ERDataset.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/text/Printf.h"
+#include "game/GameDataServices.h"
 #include "game/flow/CLoadingScreen.h"
 #include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/TheTavsStateMachine.h"
 #include "game/globals/EGlobal.h"
 #include "game/save/OptionsRecon.h"
-#include "game/standins/GameDataStandIns.h"
 #include "interactors/core/InteractorManager.h"
 #include "interactors/visual/InteractorVisualizer.h"
 #include "level/lots/WorldLayout.h"
@@ -39,8 +39,6 @@
 #include "simulation/world/grid/FixedWorld.h"
 
 #include <algorithm>
-
-using GameStandIns::_gd;
 
 namespace
 {
@@ -118,14 +116,14 @@ bool LiveModePresentation::HasHouse()
 ELiveMode::ELiveMode(LiveModePresentation* presentation)
     : EGameState(kGameStateLive), mpPresentation(presentation ? presentation : &mNone)
 {
-    _gd.SetLiveMode(this);
+    GetGameDataServices().SetLiveMode(this);
 }
 
 ELiveMode::~ELiveMode()
 {
     ReleaseShader(mpEmptyShader);
-    if (_gd.GetLiveMode() == this)
-        _gd.SetLiveMode(nullptr);
+    if (GetGameDataServices().GetLiveMode() == this)
+        GetGameDataServices().SetLiveMode(nullptr);
 }
 
 void ELiveMode::Init(int)
@@ -136,8 +134,8 @@ void ELiveMode::Init(int)
     mPauseOverlay = false;
     ReleaseShader(mpEmptyShader);
     mpEmptyShader = _shaderman.AddRef(kEmptyShader);
-    _gd.cameraRecentre = false;
-    _gd.cameraRecentreCounter = 0;
+    GetGameDataServices().cameraRecentre = false;
+    GetGameDataServices().cameraRecentreCounter = 0;
 }
 
 void ELiveMode::Reset(int newId)
@@ -198,7 +196,7 @@ void ELiveMode::UnloadLevelGlobalData()
 
 bool ELiveMode::IsReadyForUpdate()
 {
-    if (_gd.quitRequest)
+    if (GetGameDataServices().IsQuitToMainMenuRequested())
     {
         if (!LoadInProgress())
             GotoStartMode();
@@ -212,10 +210,10 @@ bool ELiveMode::IsReadyForUpdate()
         CallFlowState(kStartState);
         return false;
     }
-    _gd.worldVisible = true;
-    if (_gd.cameraRecentre && --_gd.cameraRecentreCounter <= 0)
+    GetGameDataServices().SetLiveModeRunning(true);
+    if (GetGameDataServices().cameraRecentre && --GetGameDataServices().cameraRecentreCounter <= 0)
     {
-        _gd.cameraRecentre = false;
+        GetGameDataServices().cameraRecentre = false;
         mpPresentation->CenterOnSelectedTav();
     }
     if (mGoingToNeighborhood)
@@ -250,7 +248,7 @@ void ELiveMode::GotoStartMode()
         simulator->SetMode(0);
         simulator->IncPause();
     }
-    _gd.worldVisible = false;
+    GetGameDataServices().SetLiveModeRunning(false);
     Glimmet::ShutdownAll();
     mGoingToNeighborhood = false;
 }
@@ -281,13 +279,13 @@ void ELiveMode::QuitToMainMenu()
     _datasetman.DelRefAsync(EResourceManager::CalcId("gameglobal"), kDelRefDefault);
     _datasetman.DelRefAsync(EResourceManager::CalcId("global"), kDelRefDefault);
     QuietAllSounds();
-    _gd.quitFinished = true;
+    GetGameDataServices().quitFinished = true;
     if (EGameStateMan* modes = GetManager())
         modes->KillState();
     if (cSoundPlayer* player = GetSoundPlayer())
         player->SetGameMode(kMenuSoundMode);
-    _gd.returningToMenu = true;
-    _gd.quitRequest = false;
+    GetGameDataServices().returningToMenu = true;
+    GetGameDataServices().SetQuitToMainMenu(false);
 }
 
 void ELiveMode::Update()
@@ -307,7 +305,7 @@ void ELiveMode::Update()
     if (mIntroStep != 0)
         UpdateIntroCamera();
     mpPresentation->UpdateRoomsAndSprites(_dt);
-    if (_gd.quitRequest)
+    if (GetGameDataServices().IsQuitToMainMenuRequested())
         return;
     const bool paused = simulator && simulator->IsPausedAtAll();
     if (mCameraHandedOff || paused)
@@ -368,7 +366,7 @@ void ELiveMode::SaveRequests()
         // player stays on it and is told.
         FaultPrintf("Tavs: the game could not be saved (house %d, neighbourhood %d); the lot is not left\n", house,
                     all);
-        _gd.Notify("save failed");
+        GetGameDataServices().Notify("save failed");
         _globals.SetSaveAndLeave(false);
         _globals.SetSaveOnly(false);
         return;
@@ -392,7 +390,7 @@ void ELiveMode::SaveRequests()
 
 void ELiveMode::UpdateTutorials()
 {
-    if (_gd.IsAuthorMode())
+    if (GetGameDataServices().IsAuthorMode())
         return;
     OptionsRecon& options = GetOptionsRecon();
     const int now = static_cast<int>(GameTime::Now().GetSeconds());
@@ -407,20 +405,20 @@ void ELiveMode::UpdateTutorials()
         options.WasTutorialDisplayedSince(static_cast<Tutorial>(4), kNextTutorialDelay))
     {
         if (household->CountMembers() > 1)
-            _gd.ShowTutorialWindow("Tutorial_TavSwitcher");
+            GetGameDataServices().ShowTutorialWindow("Tutorial_TavSwitcher");
         options.SetTutorialPlayed(kTutorialSwitchPerson, 1);
     }
     if (!options.GetTutorialPlayed(static_cast<Tutorial>(4)) &&
         options.WasTutorialDisplayedSince(static_cast<Tutorial>(5), kNextTutorialDelay))
     {
         options.SetTutorialPlayed(static_cast<Tutorial>(4), 1);
-        _gd.ShowTutorialWindow("Tutorial_TownView");
+        GetGameDataServices().ShowTutorialWindow("Tutorial_TownView");
     }
     if (!options.GetTutorialPlayed(static_cast<Tutorial>(36)) &&
         options.WasTutorialDisplayedSince(kTutorialSwitchPerson, kNextTutorialDelay))
     {
         options.SetTutorialPlayed(static_cast<Tutorial>(36), 1);
-        _gd.ShowTutorialWindow("tutorial.changeclothes");
+        GetGameDataServices().ShowTutorialWindow("tutorial.changeclothes");
     }
 }
 

@@ -12,8 +12,6 @@
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/world/traffic/TrafficManager.h"
 
-using GameStandIns::_gd;
-
 namespace
 {
 
@@ -44,22 +42,22 @@ void InLevelBaseState::Reset()
     mValue = 0;
     mResource = 0;
     mCreateATavStep = 0;
-    _gd.SetInLevel(true);
-    _gd.dialogOpen = false;
+    GetGameDataServices().SetInLevel(true);
+    GetGameDataServices().SetInteractorBlocked(false);
 }
 
 void InLevelBaseState::Shutdown()
 {
-    _gd.hud.reset();
+    GetGameDataServices().hud.reset();
     DeleteOpenDialog();
     mValue = 0;
     mResource = 0;
-    _gd.SetInLevel(false);
+    GetGameDataServices().SetInLevel(false);
 }
 
 void InLevelBaseState::Draw(ERC* rc)
 {
-    if (_gd.worldVisible)
+    if (GetGameDataServices().IsLiveModeRunning())
         mModes.Draw(rc);
 }
 
@@ -68,23 +66,23 @@ void InLevelBaseState::HandleFlowToIngameDialog()
     AcceptFlowRequest();
     if (InteractorModule::Interactor* interactor = PlayerInteractor())
         interactor->ResetInputState();
-    _gd.SetUIValue(kAnalogNavigation, 0);
+    GetGameDataServices().SetUIValue(kAnalogNavigation, 0);
 }
 
 void InLevelBaseState::HandleExitToMainMenu()
 {
-    _gd.hud.reset();
-    _gd.saveSlotMenu.reset();
+    GetGameDataServices().hud.reset();
+    GetGameDataServices().saveSlotMenu.reset();
     DeleteOpenDialog();
-    _gd.quitRequest = true;
+    GetGameDataServices().SetQuitToMainMenu(true);
 }
 
 void InLevelBaseState::Update(float)
 {
     mModes.Update();
-    if (_gd.quitFinished)
+    if (GetGameDataServices().quitFinished)
     {
-        _gd.quitFinished = false;
+        GetGameDataServices().quitFinished = false;
         OwnerReturnFromState(2);
         if (ETavsApp* app = ETavsApp::Get())
             app->SetGameState(0);
@@ -104,7 +102,7 @@ void InLevelBaseState::Update(float)
         AcceptFlowRequest();
         _globals.SetKeepGame(false);
         HandleExitToMainMenu();
-        _gd.SetUIValue(kAnalogNavigation, 0);
+        GetGameDataServices().SetUIValue(kAnalogNavigation, 0);
         break;
     case kCodeCreateATav:
         UpdateCreateATav();
@@ -115,19 +113,19 @@ void InLevelBaseState::Update(float)
     case kCodeNamingKeyboard:
         HandleFlowToIngameDialog();
         DeleteOpenDialog();
-        mpOpenDialog = GameStandIns::MakeInGameScreen("KBXTarget");
-        _gd.dialogOpen = true;
+        mpOpenDialog = MakeLevelDialogScreen("KBXTarget");
+        GetGameDataServices().SetInteractorBlocked(true);
         break;
     case kCodeCloseSaveSlot:
         AcceptFlowRequest();
-        _gd.saveSlotMenu.reset();
-        _gd.secondScreen.reset();
+        GetGameDataServices().saveSlotMenu.reset();
+        GetGameDataServices().secondScreen.reset();
         break;
     case kCodeSaveSlotMenu:
         AcceptFlowRequest();
-        if (!_gd.saveSlotMenu)
-            _gd.saveSlotMenu = std::make_unique<GameStandIns::InGameScreen>("M2MTarget");
-        _gd.dialogOpen = true;
+        if (!GetGameDataServices().saveSlotMenu)
+            GetGameDataServices().saveSlotMenu = std::make_unique<LevelDialogScreen>("M2MTarget");
+        GetGameDataServices().SetInteractorBlocked(true);
         break;
     case kCodeBuildBuyOpened:
         AcceptFlowRequest();
@@ -143,7 +141,7 @@ void InLevelBaseState::Update(float)
         if (code >= kCodeFirstDialog && code <= kCodeLastDialog)
         {
             HandleFlowToIngameDialog();
-            _gd.dialogOpen = true;
+            GetGameDataServices().SetInteractorBlocked(true);
         }
         // Any other code waits for a state that answers it.
         break;
@@ -155,10 +153,10 @@ void InLevelBaseState::UpdateCreateATav()
     if (mCreateATavStep == 0)
     {
         LoadingScreenStateMachine::StartingLoad(static_cast<CLoadingScreen::eLoadingScreenMode>(kCreateATavLoading));
-        _gd.worldVisible = false;
+        GetGameDataServices().SetLiveModeRunning(false);
         mPausedByDialog = false;
         mPauseToRelease = false;
-        _gd.hud.reset();
+        GetGameDataServices().hud.reset();
         DeleteOpenDialog();
         if (cSimulator* simulator = GetSimulator())
             simulator->IncPause();
@@ -185,7 +183,7 @@ void InLevelBaseState::UpdateCreateATav()
         AcceptFlowRequest();
         OwnerCallState(kCreateATavState);
     }
-    _gd.SetUIValue(kAnalogNavigation, 0);
+    GetGameDataServices().SetUIValue(kAnalogNavigation, 0);
 }
 
 void InLevelBaseState::Resume()
@@ -194,7 +192,7 @@ void InLevelBaseState::Resume()
     mValue = 0;
     mResource = 0;
     DeleteOpenDialog();
-    _gd.dialogOpen = false;
+    GetGameDataServices().SetInteractorBlocked(false);
     if (mPausedByDialog)
     {
         mPausedByDialog = false;
@@ -217,14 +215,14 @@ void InLevelBaseState::Resume()
                           : static_cast<InteractorModule::InteractorType>(0);
         manager->ChangeActiveInteractor(&params);
     }
-    _gd.saveSlotMenu.reset();
-    if (!_gd.hud)
-        _gd.hud = std::make_unique<GameStandIns::HUDScreen>();
-    _gd.SetUIValue(kAnalogNavigation, 1);
-    if (_gd.h2d && _gd.h2d->startFire)
+    GetGameDataServices().saveSlotMenu.reset();
+    if (!GetGameDataServices().hud)
+        GetGameDataServices().hud = std::make_unique<LevelHUDScreen>();
+    GetGameDataServices().SetUIValue(kAnalogNavigation, 1);
+    if (GetGameDataServices().h2d && GetGameDataServices().h2d->startFire)
     {
-        _gd.h2d->startFire = false;
-        _gd.h2d->StartFire();
+        GetGameDataServices().h2d->startFire = false;
+        GetGameDataServices().h2d->StartFire();
     }
     if (WeatherManager* weather = WeatherManager::Get())
         weather->Resume(GameTime::Now());

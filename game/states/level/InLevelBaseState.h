@@ -4,8 +4,8 @@
 // menu, the naming keyboard, the build/buy screen opened.
 #pragma once
 
+#include "game/GameDataServices.h"
 #include "game/flow/StateMachineFlow.h"
-#include "game/standins/GameDataStandIns.h"
 #include "simulation/base/tree/GameTime.h"
 
 #include <memory>
@@ -67,7 +67,7 @@ private:
     EGameStateMan& mModes;
     int mSavedInteractorType = 0;
     GameTime mSavedGameTime;
-    std::unique_ptr<GameStandIns::InGameScreen> mpOpenDialog;
+    std::unique_ptr<LevelDialogScreen> mpOpenDialog;
     int mValue = 0;
     unsigned int mResource = 0;
     bool mPausedByDialog = false;

@@ -6,12 +6,12 @@
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/text/Printf.h"
 #include "game/ETavsApp.h"
+#include "game/GameDataServices.h"
 #include "game/flow/BG.h"
 #include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/MUStateMachine.h"
 #include "game/globals/EGlobal.h"
 #include "game/globals/VurViewer.h"
-#include "game/standins/GameDataStandIns.h"
 #include "game/states/level/ELiveMode.h"
 #include "interactors/core/InteractorManager.h"
 #include "level/weather/WeatherManager.h"
@@ -30,8 +30,6 @@
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/LotsLayout.h"
-
-using GameStandIns::_gd;
 
 namespace
 {
@@ -82,7 +80,7 @@ void EnableSound(bool on)
 
 ELiveMode* Live()
 {
-    return _gd.GetLiveMode();
+    return GetGameDataServices().GetLiveMode();
 }
 
 void HandCameraOff(bool on)
@@ -114,7 +112,7 @@ void StartSimulator()
 {
     if (cSimulator* simulator = GetSimulator())
     {
-        simulator->SetMode(_gd.IsAuthorMode() ? kSimulatorAuthor : kSimulatorLive);
+        simulator->SetMode(GetGameDataServices().IsAuthorMode() ? kSimulatorAuthor : kSimulatorLive);
         simulator->ReleasePause();
         simulator->SetGlobal(kGlobal24, 0);
     }
@@ -152,7 +150,7 @@ void InitialSelectionFromSimulator()
     cXObject* person =
         simulator ? cXObject::GetObjectFromID(simulator->GetGlobal(cSimulator::kGlobalSelectedPerson)) : nullptr;
     const Neighbor* record = person ? person->GetNeighbor() : nullptr;
-    _gd.selectedPerson = record ? record->GetID() : short{0};
+    GetGameDataServices().SetSelectedNeighborID(record ? record->GetID() : short{0});
 }
 
 // A house-contents load the save/load machine keeps refusing is given up as
@@ -166,7 +164,7 @@ bool GiveUpAfterRefusals(int& refusals)
     }
     FaultPrintf("Tavs: the contents of house %d were refused %d times; back to the main menu\n", HouseNumber(),
                 refusals);
-    _gd.quitRequest = true;
+    GetGameDataServices().SetQuitToMainMenu(true);
     return true;
 }
 
@@ -311,7 +309,7 @@ void LiveModeInitState::DatasetFinishAddRefAsync()
 
 void LiveModeInitState::Update(float dt)
 {
-    if (_gd.quitRequest)
+    if (GetGameDataServices().IsQuitToMainMenuRequested())
     {
         if (Load().IsBackgroundIdle())
         {
@@ -491,7 +489,7 @@ bool LiveModeInitState::Step(float dt)
         if (ELiveMode* live = Live(); live && live->GetIntroStep() == 0)
         {
             live->TriggerIntroCamera(_globals.GetCameraDirector());
-            if (_gd.newGame)
+            if (GetGameDataServices().newGame)
                 live->SetIntroTimer(ELiveMode::kIntroSeconds);
         }
         if (House* house = GetHouse())
@@ -514,8 +512,8 @@ bool LiveModeInitState::Step(float dt)
         Glimmet::StartupAll();
         if (InteractorModule::InteractorManager* interactors = InteractorModule::InteractorManager::Instance())
             interactors->Update(dt);
-        if (!_gd.hud)
-            _gd.hud = std::make_unique<GameStandIns::HUDScreen>();
+        if (!GetGameDataServices().hud)
+            GetGameDataServices().hud = std::make_unique<LevelHUDScreen>();
         load.ReleaseDataset(mpPending, 0);
         mpPending = nullptr;
         if (ELiveMode* live = Live())
@@ -617,7 +615,7 @@ public:
         if (_globals.GetCurHouse())
             _globals.ClearCurHouse();
         _globals.SetCam(nullptr);
-        _gd.houseUnloaded = true;
+        GetGameDataServices().houseUnloaded = true;
         ELiveMode::UnloadLevelGlobalData();
         ClearDefinitionCaches();
         InteractorModule::ShutdownInteractorModule();
@@ -640,7 +638,7 @@ public:
     }
     void Update(float) override
     {
-        if (_gd.quitRequest)
+        if (GetGameDataServices().IsQuitToMainMenuRequested())
         {
             if (Load().IsBackgroundIdle())
             {
@@ -673,8 +671,8 @@ bool ChangeHouseLoadHouse::Step()
         HandCameraOff(true);
         EGlobal::SetUIUpdateEnable(false);
         mpPending = load.RequestDataset("PLAYERINTERACTORSET");
-        if (_gd.hud)
-            _gd.hud->NotifyLotEndOccured();
+        if (GetGameDataServices().hud)
+            GetGameDataServices().hud->NotifyLotEndOccured();
         StateMachineFlow::SetFlowRequest(static_cast<StateMachineFlow::eGameState>(10));
         _globals.GetVurViewer().NewCallFunction("hideBlackPoly");
         break;
@@ -708,7 +706,7 @@ bool ChangeHouseLoadHouse::Step()
         load.ReleaseDataset(mpPending, 0);
         load.ReleaseDataset(mpPreobj, 1);
         mpPreobj = nullptr;
-        _gd.houseUnloaded = false;
+        GetGameDataServices().houseUnloaded = false;
         ELiveMode::LoadLevelGlobalData();
         if (NghResFile* file = GetNghResFile())
             file->SetCurrentHouse(static_cast<unsigned>(HouseNumber()));
@@ -825,23 +823,23 @@ bool ChangeHouseLoadHouse::Step()
         EGlobal::SetUIDrawEnable(true);
         if (const short moved = _globals.GetTransitioningNeighborID(); moved != 0)
         {
-            _gd.selectedPerson = moved;
+            GetGameDataServices().SetSelectedNeighborID(moved);
             if (ObjectModule* registry = ObjectModule::Get())
                 registry->SelectPlayerTavs();
             _globals.SetTransitioningNeighborID(0);
         }
         else
-            _gd.selectedPerson = 0;
+            GetGameDataServices().SetSelectedNeighborID(0);
         break;
     }
     case 26:
     {
-        _gd.cameraRecentre = true;
-        _gd.cameraRecentreCounter = 1;
-        if (_gd.hud)
-            _gd.hud->NotifyLotStartOccured();
+        GetGameDataServices().cameraRecentre = true;
+        GetGameDataServices().cameraRecentreCounter = 1;
+        if (GetGameDataServices().hud)
+            GetGameDataServices().hud->NotifyLotStartOccured();
         else
-            _gd.hud = std::make_unique<GameStandIns::HUDScreen>();
+            GetGameDataServices().hud = std::make_unique<LevelHUDScreen>();
         load.ReleaseDataset(mpPending, 0);
         mpPending = nullptr;
         LiveModeChangeHouseStateMachine* machine = Machine(*this);
@@ -878,7 +876,7 @@ void LiveModeChangeHouseStateMachine::Startup()
 void LiveModeChangeHouseStateMachine::Reset()
 {
     StateMachine::Reset();
-    _gd.worldVisible = false;
+    GetGameDataServices().SetLiveModeRunning(false);
     SetNextState(kDemolish, 0.0f);
     ResetDirector();
 }

@@ -1,6 +1,8 @@
 // A detached copy of a person for the family-making screens: an
-// appearance record, chosen person-data values, a portrait, and the
-// household, starting lot and relations the screens give it.
+// appearance record, chosen person-data values, a portrait, the person it
+// stands for (GUID and neighbour id), and the household, starting lot and
+// relations the screens give it. Its first and last name are its appearance
+// record's.
 #pragma once
 
 #include <map>
@@ -10,8 +12,12 @@ class Family;
 class ITavDescription;
 class Neighbor;
 
+// What the person of another slot is to this slot's person.
 enum eConstructRelationType : int
 {
+    kConstructRelationParent = 0, // the other slot's person is this one's parent
+    kConstructRelationSpouse = 1,
+    kConstructRelationSibling = 2,
 };
 
 class ENeighborhoodCustomChar
@@ -39,6 +45,10 @@ public:
     void SetFamily(Family* family) { mpFamily = family; }
     int GetStartingLot() const { return mStartingLot; }
     void SetStartingLot(int lot) { mStartingLot = lot; }
+    int GetGUID() const { return mGUID; }
+    void SetGUID(int guid) { mGUID = guid; }
+    int GetNeighborID() const { return mNeighborID; }
+    void SetNeighborID(int id) { mNeighborID = id; }
     bool IsTavInSlot() const { return mInSlot; }
     void SetTavInSlot(bool on) { mInSlot = on; }
     bool IsNewTavInSlot() const { return mNewInSlot; }
@@ -54,6 +64,8 @@ private:
     ETexture* mpThumbnail = nullptr;
     Family* mpFamily = nullptr;
     int mStartingLot = 0;
+    int mGUID = 0;
+    int mNeighborID = 0;
     bool mInSlot = false;
     bool mNewInSlot = false;
     std::map<unsigned int, eConstructRelationType> mRelations;

@@ -48,6 +48,11 @@ public:
     virtual void SetFirstName(const unsigned short* name) = 0;
     virtual void SetLastName(const unsigned short* name) = 0;
 
+    // The person's slot (0 to 5) in the household being founded; -1 for
+    // none, and a record without the field keeps none.
+    virtual int GetFamilySlotIndex() const { return -1; }
+    virtual void SetFamilySlotIndex(int /*slot*/) {}
+
     virtual bool GetFlag(int bit) const = 0;
     virtual void SetFlag(int bit, bool on) = 0;
     // A debug report about this record: the message, then the names.

@@ -46,6 +46,8 @@ public:
     void DoStream(ReconBuffer* buffer, int version, bool withIdentifier) override;
 
     // By bit number (taken modulo 64; 32 to 63 address no bit).
+    int GetFamilySlotIndex() const override { return mFamilySlotIndex; }
+    void SetFamilySlotIndex(int slot) override { mFamilySlotIndex = slot; }
     bool GetFlag(int bit) const override;
     void SetFlag(int bit, bool on) override;
     void AssertWithInfo(const char* message) const override;
@@ -95,6 +97,7 @@ private:
     Simulation::TraitManager mTraits;
     int mLifetimeWish = 0;
     int mSpecies = 0;
+    int mFamilySlotIndex = -1;
     unsigned int mFlags = 0;
     int mGender = kGenderMale;
     int mTavType = 4;

@@ -147,6 +147,9 @@ public:
     // Texture 0 of the selector's portrait, the portrait released; null
     // when it has none.
     virtual ETexture* TakeThumbnailTexture(ObjSelector*) { return nullptr; }
+    // The selector's portrait becomes the texture (a custom character's,
+    // stored into a person); nothing without a portrait to make.
+    virtual void GiveThumbnailTexture(ObjSelector*, ETexture*) {}
     // Blocks of older saves whose layout belongs to the careers: a job
     // history map, dropped after reading, and a trait record whose traits
     // replace the record's. Without the careers they cannot be read, so the

@@ -1,8 +1,8 @@
 #include "game/flow/TheTavsStateMachine.h"
 
 #include "audio/manager/cBoxX.h"
+#include "game/GameDataServices.h"
 #include "game/flow/LoadingScreenStateMachine.h"
-#include "game/standins/GameDataStandIns.h"
 #include "game/states/level/LiveModeLoad.h"
 #include "simulation/base/tree/cSimulator.h"
 
@@ -12,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-
-using GameStandIns::_gd;
 
 namespace
 {
@@ -282,11 +280,11 @@ TEST_F(TavsFlow, LiveModesStartAndChangeOfHouseFadeOutMusicAndEffects)
         machine.Update(kFrame);
         EXPECT_EQ(machine.GetCurStateId(), Tavs::kLiveModeInit);
         EXPECT_TRUE(fading(box));
-        _gd.quitRequest = true;
+        GetGameDataServices().SetQuitToMainMenu(true);
         Run(2);
         EXPECT_EQ(machine.GetCurStateId(), Tavs::kInLevel);
         EXPECT_EQ(machine.GetReturnVal(), 0);
-        _gd.quitRequest = false;
+        GetGameDataServices().SetQuitToMainMenu(false);
         box.Shutdown();
     }
     {
@@ -309,14 +307,14 @@ TEST_F(TavsFlow, LiveModesStartAndChangeOfHouseFadeOutMusicAndEffects)
             Frame();
         ASSERT_EQ(change->GetCurStateId(), LiveModeChangeHouseStateMachine::kLoad);
         EXPECT_TRUE(fading(box));
-        _gd.quitRequest = true;
+        GetGameDataServices().SetQuitToMainMenu(true);
         Run(2);
         EXPECT_EQ(machine.GetCurStateId(), Tavs::kInLevel);
-        _gd.quitRequest = false;
+        GetGameDataServices().SetQuitToMainMenu(false);
         box.Shutdown();
     }
     SetLiveModeLoadServices(nullptr);
-    _gd.Clear();
+    GetGameDataServices().ClearFlowData();
 }
 
 } // namespace

@@ -310,14 +310,14 @@ TEST_F(StoredTown, TheNewHouseholdsRelationsTieItsRecords)
     const int guids[] = {6001, 6002, 6003, 6009};
     for (int i = 0; i < 4; ++i)
     {
-        data.GetSlot(i).hasPerson = true;
-        data.GetSlot(i).guid = guids[i];
+        data.GetSlot(i).SetTavInSlot(true);
+        data.GetSlot(i).SetGUID(guids[i]);
     }
-    data.GetSlot(1).relations = {{0, EFamilyConstructData::kRelationParent},
-                                 {2, EFamilyConstructData::kRelationSibling},
-                                 {3, EFamilyConstructData::kRelationSibling},  // no record: passed over
-                                 {5, EFamilyConstructData::kRelationSibling}}; // an empty slot
-    data.GetSlot(2).relations = {{0, EFamilyConstructData::kRelationParent}};
+    data.GetSlot(1).AddRelation(0, kConstructRelationParent);
+    data.GetSlot(1).AddRelation(2, kConstructRelationSibling);
+    data.GetSlot(1).AddRelation(3, kConstructRelationSibling); // no record: passed over
+    data.GetSlot(1).AddRelation(5, kConstructRelationSibling); // an empty slot
+    data.GetSlot(2).AddRelation(0, kConstructRelationParent);
     data.SaveAllFamilyRelationships();
     EXPECT_TRUE(mum->IsParentTo(son));
     EXPECT_TRUE(mum->IsParentTo(daughter));

@@ -12,20 +12,27 @@
 #include "game/save/EFamilyConstructData.h"
 #include "game/standins/LevelStandIns.h"
 #include "game/states/FrontEndServices.h"
-#include "game/states/level/EGameStateMan.h"
 #include "level/weather/WeatherManager.h"
 #include "platform/dvd/DVD.h"
 #include "presentation/camera/Player.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/town/household/Family.h"
+#include "simulation/town/neighborhood/ENeighborhoodCustomChar.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/NeighborServices.h"
+#include "simulation/town/services/TownServices.h"
 #include "ui/core/base/UIObjectBase.h"
 #include "ui/core/menus/FlashPiMenu.h"
 #include "ui/core/text/UIDB.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -105,6 +112,7 @@ void GameData::LoadDefaultNeighborhood()
         return;
     if (town->Load(file) != 0)
         return;
+    LoadPlayerFamilyThumbnails(true);
     town->SetNeighborhoodVar(kNghVarFirst, 0);
     town->SetNeighborhoodVar(kNghVarSecond, 0);
     if (WeatherManager* weather = WeatherManager::Get())
@@ -118,7 +126,59 @@ void GameData::LoadSavedNeighborhood()
     Neighborhood* town = GetNeighborhood();
     if (!file || !town || file->LoadFromMemoryCardCache() != 1 || town->Load(file) != 0)
         return;
+    LoadPlayerFamilyThumbnails(false);
     town->SetNeighborhoodVar(kNghVarFirst, 0);
+}
+
+namespace
+{
+
+// The selectors of the persons of the playable households.
+std::vector<ObjSelector*> PlayerFamilySelectors()
+{
+    std::vector<ObjSelector*> selectors;
+    const Neighborhood* town = GetNeighborhood();
+    if (!town)
+        return selectors;
+    const int last = static_cast<int>(NghResFile::s_nNumModifiableFamilies);
+    for (auto it = town->NeighborsBegin(); it != town->NeighborsEnd(); ++it)
+    {
+        const Family* family = *it ? (*it)->GetFamily() : nullptr;
+        ObjSelector* selector = *it ? (*it)->GetSelector() : nullptr;
+        if (selector && family && family->GetFamilyNumber() >= 1 && family->GetFamilyNumber() <= last)
+            selectors.push_back(selector);
+    }
+    return selectors;
+}
+
+} // namespace
+
+void GameData::LoadPlayerFamilyThumbnails(bool load)
+{
+    const ERQuickdata* ui = _globals.GetQuovUIDatabase();
+    LoadPlayerFamilyThumbnails(load, ui ? &ui->GetTables() : nullptr);
+}
+
+void GameData::LoadPlayerFamilyThumbnails(bool load, const EQTableSet* ui)
+{
+    if (!load)
+        return;
+    for (ObjSelector* selector : PlayerFamilySelectors())
+    {
+        const ERQRow row = EGlobal::GetRelationshipTableRow(ui, selector->GetGUID());
+        const char* name = row ? row.String(kRelationshipThumbnailField) : nullptr;
+        if (!name || !*name)
+            continue;
+        // The picture is copied into the selector: no reference stays.
+        if (const std::unique_ptr<SelectorThumbnail> picture = GetThumbnailServices().GetNamedThumbnail(name))
+            selector->SetThumbnail(picture.get());
+    }
+}
+
+void GameData::UnloadPlayerFamilyThumbnails()
+{
+    for (ObjSelector* selector : PlayerFamilySelectors())
+        selector->DestroyThumbnail();
 }
 
 void GameData::GamePlayShutdown()
@@ -130,10 +190,10 @@ void GameData::GamePlayShutdown()
 
 void GameData::GamePlayReset()
 {
-    mInteractorBlocked = false;
+    SetInteractorBlocked(false);
     mStartFromDefault = false;
     mFlowFlagLast = false;
-    mAuthorMode = false;
+    SetAuthorMode(false);
     mBuildBuyMode = false;
     GetPlayer().Reset(0);
 }
@@ -146,11 +206,11 @@ void GameData::PlayerEnterHouse()
     ObjectShellServices& shell = GetObjectShellServices();
     if (shell.GetTransitionType() == kTransitionTravel)
     {
-        mSelectedNeighborID = shell.GetTransitioningNeighborID();
+        SetSelectedNeighborID(shell.GetTransitioningNeighborID());
         return;
     }
     const Neighbor* primary = GetPlayer().GetPrimaryNeighbor();
-    mSelectedNeighborID = primary ? primary->GetID() : 0;
+    SetSelectedNeighborID(primary ? primary->GetID() : 0);
 }
 
 void GameData::SetInitialTavSelectionFromSimulator()
@@ -165,7 +225,7 @@ void GameData::SetInitialTavSelectionFromSimulator()
         const Neighbor* record = town->FindNeighborByID(id);
         if (record && record->GetPerson() && record->GetPerson()->GetID() == selected)
         {
-            mSelectedNeighborID = record->GetID();
+            SetSelectedNeighborID(record->GetID());
             return;
         }
     }
@@ -179,6 +239,48 @@ void GameData::ComputeAndStoreLotData()
 // ---------------------------------------------------------------------------
 // Create-a-family
 
+namespace
+{
+
+// The person-data ranges a slot carries into and out of a person.
+constexpr int kSlotData[][2] = {{4, 6}, {8, 17}, {32, 35}, {48, 48}};
+// The ranges a new person starts without: the slot's copy of them is the
+// person it was before.
+constexpr int kFreshData[][2] = {{8, 17}, {32, 35}};
+// A record stored from a slot is of this person-data version.
+constexpr int kStoredPersonDataVersion = 9;
+// The simulator's note that a household was founded.
+constexpr int kGlobalFamilyFounded = 9;
+constexpr unsigned int kMaleGender = 0x1000;
+
+bool Filled(const ENeighborhoodCustomChar& slot)
+{
+    return slot.IsTavInSlot();
+}
+
+// Takes a person out of the town: out of its household, then the record.
+void DeletePerson(Neighborhood& town, Neighbor* record)
+{
+    if (!record)
+        return;
+    town.RemoveFromFamily(record, false);
+    if (town.DeleteCharacter(record) != 0)
+    {
+        // Not a user-made person: the record alone goes.
+        town.RemoveNeighbor(record);
+        town.DeleteNeighbor(record);
+    }
+}
+
+void ZeroFreshData(ENeighborhoodCustomChar& slot)
+{
+    for (const auto& range : kFreshData)
+        for (int i = range[0]; i <= range[1]; ++i)
+            slot.SetNeighborData(i, 0);
+}
+
+} // namespace
+
 void GameData::PrepCreateAFamilyData(int family)
 {
     mEditedFamily = family;
@@ -186,18 +288,72 @@ void GameData::PrepCreateAFamilyData(int family)
     Family* edited = family >= 1 && town ? town->GetFamily(family) : nullptr;
     if (!edited || !mpConstructData)
         return;
+    // The screens edit the household's name in the construction data.
+    mpConstructData->TakeFamilyPart(edited);
     for (int i = 0; i < EFamilyConstructData::kSlotCount; ++i)
-        mpConstructData->GetSlot(i) = EFamilyConstructData::Slot();
+    {
+        ENeighborhoodCustomChar& slot = mpConstructData->GetSlot(i);
+        slot.SetTavInSlot(false);
+        slot.SetGUID(0);
+        slot.SetNeighborID(0);
+        slot.SetCustomTavDescription(CreateTavDescription(0));
+    }
     const int members = edited->CountMembers();
     for (int i = 0; i < members && i < EFamilyConstructData::kSlotCount; ++i)
     {
         const FamilyMember* member = edited->GetIndexedMember(i);
         if (!member)
             continue;
-        EFamilyConstructData::Slot& slot = mpConstructData->GetSlot(i);
-        slot.hasPerson = true;
-        slot.guid = member->guid;
+        ENeighborhoodCustomChar& slot = mpConstructData->GetSlot(i);
+        slot.SetTavInSlot(true);
+        slot.SetGUID(member->guid);
+        const Neighbor* record = town->FindNeighborByGUID(member->guid);
+        if (!record)
+            continue;
+        slot.SetNeighborID(record->GetID());
+        const ObjSelector* selector = record->GetSelector();
+        ITavDescription* description = slot.GetCustomTavDescription();
+        if (const ITavDescription* own = GetSelectorTavDescription(selector); own && description)
+            description->CopyFrom(*own);
+        for (const auto& range : kSlotData)
+            slot.CopyFromNeighborData(record, range[0], range[1]);
+        if (selector && description)
+        {
+            SetTavFirstName(*description, selector->GetUserName());
+            SetTavLastName(*description, selector->GetUserLastName());
+        }
     }
+}
+
+bool GameData::PrepareTavData(int neighborID, int slot)
+{
+    Neighborhood* town = GetNeighborhood();
+    Neighbor* record = town ? town->FindNeighborByID(neighborID) : nullptr;
+    if (!record || !mpConstructData || slot < 0 || slot >= EFamilyConstructData::kSlotCount)
+        return false;
+    // The person's own appearance, names and portrait go with it.
+    record->SaveToCharacter(mpConstructData->GetSlot(slot));
+    return true;
+}
+
+bool GameData::SaveTavDescriptionToNeighbor(Neighbor* record, const ITavDescription* description)
+{
+    ObjSelector* selector = record ? record->GetSelector() : nullptr;
+    if (!selector || !description)
+        return false;
+    ITavDescription* own = GetSelectorTavDescription(selector);
+    if (!own)
+    {
+        // The selector keeps its description through the catalogue's
+        // services; a selector some other services made holds a foreign one.
+        if (!selector->mpTavDescription)
+            selector->mpTavDescription = CopyTavDescription(description);
+        return false;
+    }
+    own->CopyFrom(*description);
+    record->SetTavType(description->GetTavType());
+    record->CopyDataFromTavDescription(own);
+    return true;
 }
 
 int GameData::CreateAFamilyAddFamilyMember(Family* family, bool baby)
@@ -210,25 +366,155 @@ int GameData::CreateAFamilyAddFamilyMember(Family* family, bool baby)
     return record->GetGUID();
 }
 
-bool GameData::SaveCreateAFamily(bool, int)
+bool GameData::SaveCreateAFamily(bool forNewGame, int chosenSlot)
 {
     if (!mpConstructData)
         return true;
+    bool any = false;
     for (int i = 0; i < EFamilyConstructData::kSlotCount; ++i)
-        if (mpConstructData->GetSlot(i).hasPerson)
+        any = any || Filled(mpConstructData->GetSlot(i));
+    if (!any)
+        return true;
+    if (forNewGame && chosenSlot >= 0 && chosenSlot < static_cast<int>(NghResFile::s_nNumTavsPerFamily) &&
+        chosenSlot < EFamilyConstructData::kSlotCount && !Filled(mpConstructData->GetSlot(chosenSlot)))
+        return true;
+    return forNewGame ? StoreCreateAFamilyDataNewGame(chosenSlot) : StoreCreateAFamilyDataExistingGame();
+}
+
+Neighbor* GameData::StoreSlotPerson(ENeighborhoodCustomChar& slot, Family* family, bool makeNew)
+{
+    Neighborhood* town = GetNeighborhood();
+    if (makeNew)
+    {
+        DeletePerson(*town, town->FindNeighborByGUID(slot.GetGUID()));
+        ZeroFreshData(slot);
+        slot.SetGUID(CreateAFamilyAddFamilyMember(family, false));
+    }
+    return slot.GetGUID() != 0 ? town->FindNeighborByGUID(slot.GetGUID()) : nullptr;
+}
+
+void GameData::CopySlotIntoPerson(ENeighborhoodCustomChar& slot, int position, Neighbor* record)
+{
+    slot.SetNeighborID(record->GetID());
+    ObjSelector* selector = record->GetSelector();
+    GetNeighborServices().GiveThumbnailTexture(selector, slot.GetThumbnail());
+    ITavDescription* description = slot.GetCustomTavDescription();
+    if (description)
+    {
+        description->SetFamilySlotIndex(position);
+        SaveTavDescriptionToNeighbor(record, description);
+        record->SetNeighborPersonData(Neighbor::kGender, description->GetGender() != kMaleGender ? 1 : 0);
+    }
+    for (const auto& range : kSlotData)
+        slot.CopyToNeighborData(record, range[0], range[1]);
+    record->SetNeighborPersonData(Neighbor::kHouseNumber, static_cast<short>(slot.GetStartingLot()));
+    if (selector && description)
+    {
+        selector->SetUserName(TavFirstName(*description));
+        selector->SetUserLastName(TavLastName(*description));
+    }
+    record->SetPersonDataVersion(kStoredPersonDataVersion);
+}
+
+bool GameData::StoreCreateAFamilyDataNewGame(int chosenSlot)
+{
+    Neighborhood* town = GetNeighborhood();
+    if (!town || !mpConstructData)
+        return false;
+    // The chosen person founds the first household.
+    std::vector<int> order;
+    if (chosenSlot >= 0 && chosenSlot < EFamilyConstructData::kSlotCount &&
+        Filled(mpConstructData->GetSlot(chosenSlot)))
+        order.push_back(chosenSlot);
+    for (int i = 0; i < EFamilyConstructData::kSlotCount; ++i)
+        if (i != chosenSlot && Filled(mpConstructData->GetSlot(i)))
+            order.push_back(i);
+    // The households the screens grouped the slots in: one new household
+    // each, numbered from 1 in the order of the slots.
+    std::vector<Family*> grouped;
+    for (int i : order)
+        grouped.push_back(mpConstructData->GetSlot(i).GetFamily());
+
+    int number = 1;
+    Family* previous = nullptr;
+    for (std::size_t n = 0; n < order.size(); ++n)
+    {
+        ENeighborhoodCustomChar& slot = mpConstructData->GetSlot(order[n]);
+        Family* family = town->GetFamily(number);
+        if (!family)
+            family = town->MakeNewFreePlayFamily(number);
+        slot.SetFamily(family);
+        if (!family)
             return false;
+        const bool cleared = family != previous;
+        if (cleared)
+        {
+            // The household is founded again: nobody of the old one stays,
+            // and its persons' records no longer name it.
+            std::vector<int> members;
+            for (int i = 0; i < family->CountMembers(); ++i)
+                if (const FamilyMember* member = family->GetIndexedMember(i))
+                    members.push_back(member->guid);
+            for (int guid : members)
+                if (Neighbor* record = town->FindNeighborByGUID(guid))
+                    town->RemoveFromFamily(record, false);
+            family->RemoveAllMembers();
+            family->ClearFamily();
+        }
+        previous = family;
+        mpConstructData->GiveFamilyPart(family);
+        Neighbor* record = StoreSlotPerson(slot, family, slot.IsNewTavInSlot() || cleared);
+        if (record)
+        {
+            CopySlotIntoPerson(slot, order[n], record);
+            town->MoveIn(family, slot.GetStartingLot(), true);
+        }
+        if (n + 1 < order.size() && grouped[n + 1] != grouped[n])
+            ++number;
+        if (record)
+            town->UpdateFamilyFriendsCount(family);
+    }
+    mpConstructData->SaveAllFamilyRelationships();
+    if (cSimulator* simulator = GetSimulator())
+        simulator->SetGlobal(kGlobalFamilyFounded, 1);
+    return true;
+}
+
+bool GameData::StoreCreateAFamilyDataExistingGame()
+{
+    Neighborhood* town = GetNeighborhood();
+    Family* family = town && mpConstructData ? town->GetFamily(mEditedFamily) : nullptr;
+    if (!family)
+        return false;
+    mpConstructData->GiveFamilyPart(family);
+    // The members the player took out of the household leave the town.
+    std::vector<int> gone;
+    for (int i = 0; i < family->CountMembers(); ++i)
+    {
+        const FamilyMember* member = family->GetIndexedMember(i);
+        if (!member)
+            continue;
+        bool held = false;
+        for (int s = 0; s < EFamilyConstructData::kSlotCount && !held; ++s)
+            held = Filled(mpConstructData->GetSlot(s)) && mpConstructData->GetSlot(s).GetGUID() == member->guid;
+        if (!held)
+            gone.push_back(member->guid);
+    }
+    for (int guid : gone)
+        DeletePerson(*town, town->FindNeighborByGUID(guid));
+    for (int i = 0; i < EFamilyConstructData::kSlotCount; ++i)
+    {
+        ENeighborhoodCustomChar& slot = mpConstructData->GetSlot(i);
+        if (!Filled(slot))
+            continue;
+        if (Neighbor* record = StoreSlotPerson(slot, family, slot.IsNewTavInSlot()))
+            CopySlotIntoPerson(slot, i, record);
+    }
     return true;
 }
 
 // ---------------------------------------------------------------------------
 // Modes and flow
-
-void GameData::GotoLiveMode()
-{
-    mLiveModeRunning = false;
-    if (mpModes)
-        mpModes->SetState(kGameStateLive);
-}
 
 bool GameData::CustomUiMode(int kind)
 {
@@ -318,56 +604,7 @@ void GameData::SystemPostDraw(ERC* rc)
 }
 
 // ---------------------------------------------------------------------------
-// The legal notice
-
-void GameData::CopyrightFadeIn()
-{
-    mCopyrightFlags = kCopyrightFadingIn;
-}
-
-void GameData::CopyrightFadeOut()
-{
-    mCopyrightFlags =
-        (mCopyrightFlags & ~(kCopyrightFadingIn | kCopyrightFadedIn | kCopyrightFadedOut)) | kCopyrightFadingOut;
-}
-
-void GameData::CopyrightKill()
-{
-    mCopyrightAlpha = 0.0f;
-    mCopyrightFlags = 0;
-}
-
-bool GameData::CopyrightUpLongEnough() const
-{
-    return CopyrightIsFadedIn() && mCopyrightShown.Time() > kCopyrightShownLongEnough;
-}
-
-bool GameData::CopyrightUpdate(float seconds)
-{
-    if ((mCopyrightFlags & (kCopyrightFadingIn | kCopyrightFadingOut)) == 0)
-        return false;
-    const float step = seconds < kCopyrightMaxStep ? seconds : kCopyrightMaxStep;
-    if (mCopyrightFlags & kCopyrightFadingIn)
-    {
-        mCopyrightAlpha += 2.0f * step;
-        if (mCopyrightAlpha >= 1.0f)
-        {
-            mCopyrightFlags = (mCopyrightFlags & ~kCopyrightFadingIn) | kCopyrightFadedIn;
-            mCopyrightShown.Reset();
-            mCopyrightAlpha = 1.0f;
-            return true;
-        }
-        return false;
-    }
-    mCopyrightAlpha -= step;
-    if (mCopyrightAlpha < 0.0f)
-    {
-        mCopyrightFlags = (mCopyrightFlags & ~kCopyrightFadingOut) | kCopyrightFadedOut;
-        mCopyrightAlpha = 0.0f;
-        return true;
-    }
-    return false;
-}
+// The start screen
 
 const char* GameData::GetLocalizedTavs3Logo(int language)
 {
@@ -440,22 +677,7 @@ void GameData::StageEnd(const char*, const char*, bool finished)
 // ---------------------------------------------------------------------------
 // The game's hooks into the game data
 
-namespace
-{
-
-class UIGameDataServices : public GameDataServices
-{
-public:
-    void SetSelectedNeighborID(int id) override { _gd.SetSelectedNeighborID(id); }
-    bool CustomUiMode(int kind) override { return _gd.CustomUiMode(kind); }
-    bool GotoXamMode(int mode, int lot, int unused) override { return _gd.GotoXamMode(mode, lot, unused); }
-};
-
-UIGameDataServices sGameDataServices;
-
-} // namespace
-
 void GameData::InstallGameServices()
 {
-    SetGameDataServices(&sGameDataServices);
+    SetGameDataServices(&_gd);
 }

@@ -8,21 +8,24 @@
 #pragma once
 
 #include "engine/core/EClock.h"
+#include "game/GameDataServices.h"
 #include "game/flow/EMemoryMeterWin.h"
 
 #include <cstdint>
 
 class EFamilyConstructData;
-class FlashPiMenu;
-class EGameStateMan;
-class ELiveMode;
+class ENeighborhoodCustomChar;
+class EQTableSet;
 class ERC;
 class Family;
+class FlashPiMenu;
 class G2DTarget;
 class H2DTarget;
 class HUDTarget;
+class ITavDescription;
 class InGameTarget;
 class M2MTarget;
+class Neighbor;
 class Player;
 class QZLTarget;
 
@@ -33,28 +36,24 @@ class CreateATavTarget;
 class MainMenuTarget;
 } // namespace UI
 
-class GameData
+// The flow's part of the game data (its modes, live mode, the selected
+// neighbour, the level's screens) is the game's view of this object.
+class GameData : public GameDataServices
 {
 public:
-    // Legal-notice flags.
-    static constexpr std::uint32_t kCopyrightFadingIn = 1;
-    static constexpr std::uint32_t kCopyrightFadingOut = 2;
-    static constexpr std::uint32_t kCopyrightFadedIn = 4;
-    static constexpr std::uint32_t kCopyrightFadedOut = 8;
-    // The longest step a fade takes, whatever the frame lasted.
-    static constexpr float kCopyrightMaxStep = 1.0f / 30.0f;
-    static constexpr float kCopyrightShownLongEnough = 5.0f;
     static constexpr int kMaxStages = 64;
     // The highest mode GotoXamMode opens.
     static constexpr int kHighestXamMode = 13;
     static constexpr int kInventoryXamMode = 11;
+    // The field of a person-table row that names the person's thumbnail.
+    static constexpr unsigned int kRelationshipThumbnailField = 4;
 
     GameData();
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
 
-    // The game's hooks into the game data (the selected neighbour, the UI
-    // modes) reach this object from now on.
+    // The game's flow and its hooks into the game data (the selected
+    // neighbour, the UI modes) reach this object from now on.
     static void InstallGameServices();
 
     // Screens and modes.
@@ -65,7 +64,7 @@ public:
     UI::MainMenuTarget* GetMainMenu() const { return mpMainMenu; }
     void SetMainMenu(UI::MainMenuTarget* menu) { mpMainMenu = menu; }
     HUDTarget* GetHUDTarget() const { return mpHUD; }
-    void SetHUDTarget(HUDTarget* hud) { mpHUD = hud; }
+    void SetHUDTarget(HUDTarget* target) { mpHUD = target; }
     H2DTarget* GetH2DTarget() const { return mpH2D; }
     void SetH2DTarget(H2DTarget* layer) { mpH2D = layer; }
     InGameTarget* GetInGameTarget() const { return mpInGame; }
@@ -80,32 +79,11 @@ public:
     void SetFamilyConstructData(EFamilyConstructData* data) { mpConstructData = data; }
     EMemoryMeterWin& GetMemoryMeter() { return mMemoryMeter; }
 
-    bool IsInLevel() const { return mInLevel; }
-    void SetInLevel(bool on) { mInLevel = on; }
-    bool IsLiveModeRunning() const { return mLiveModeRunning; }
-    void SetLiveModeRunning(bool on) { mLiveModeRunning = on; }
     bool IsStartFromDefault() const { return mStartFromDefault; }
     void SetStartFromDefault(bool on) { mStartFromDefault = on; }
-    bool IsQuitToMainMenuRequested() const { return mQuitToMainMenu; }
-    void SetQuitToMainMenu(bool on) { mQuitToMainMenu = on; }
-    bool IsInteractorBlocked() const { return mInteractorBlocked; }
-    void SetInteractorBlocked(bool on) { mInteractorBlocked = on; }
-    bool IsAuthorMode() const { return mAuthorMode; }
-    void SetAuthorMode(bool on) { mAuthorMode = on; }
     bool IsBuildBuyMode() const { return mBuildBuyMode; }
     void SetBuildBuyMode(bool on) { mBuildBuyMode = on; }
     bool IsControllerLost() const { return mControllerLost; }
-    ELiveMode* GetLiveMode() const { return mpLiveMode; }
-    void SetLiveMode(ELiveMode* live) { mpLiveMode = live; }
-    // The level's game-mode manager that live mode is entered through; not
-    // owned.
-    EGameStateMan* GetGameStateMan() const { return mpModes; }
-    void SetGameStateMan(EGameStateMan* modes) { mpModes = modes; }
-
-    int GetSelectedNeighborID() const { return mSelectedNeighborID; }
-    void SetSelectedNeighborID(int id) { mSelectedNeighborID = id; }
-    int GetSelectedFamily() const { return mSelectedFamily; }
-    void SetSelectedFamily(int family) { mSelectedFamily = family; }
     int GetEditedFamily() const { return mEditedFamily; }
     // The game keeps the player record; this is it.
     Player& GetPlayer() const;
@@ -120,23 +98,40 @@ public:
     void GamePlayReset();
     void PlayerEnterHouse();
     void SetInitialTavSelectionFromSimulator();
+    // The persons of the playable households (1 to 6) take the thumbnails
+    // the person table names (`ui`: the UI database's tables; the game's
+    // without). Nothing is loaded when `load` is false.
+    void LoadPlayerFamilyThumbnails(bool load);
+    void LoadPlayerFamilyThumbnails(bool load, const EQTableSet* ui);
+    void UnloadPlayerFamilyThumbnails();
     // The current lot's data, stored before a save.
     void ComputeAndStoreLotData();
 
-    // Create-a-family. The family's members go into the construction
-    // data's slots, the first six of them.
-    void PrepCreateAFamilyData(int family);
+    // Create-a-family. The household's members go into the construction
+    // data's slots, the first six of them, and its name into the data's
+    // household part; a family below 1 or one the town lacks only becomes
+    // the edited family.
+    void PrepCreateAFamilyData(int family) override;
+    // One slot becomes a copy of the person; false when there is none.
+    bool PrepareTavData(int neighborID, int slot) override;
+    // The person's selector takes the description: false when it had none
+    // (it holds a new copy then, and the person's data stays as it was).
+    bool SaveTavDescriptionToNeighbor(Neighbor* record, const ITavDescription* description);
     // A new playable person in the family: its GUID, 0 when none was made.
     int CreateAFamilyAddFamilyMember(Family* family, bool baby);
-    // True without storing when no slot holds a person.
-    bool SaveCreateAFamily(bool newGame, int chosenSlot);
+    // The slots into the town: as the households of a new game, the chosen
+    // slot's first, or into the edited household. True without storing
+    // when no slot holds a person, or when a new game's chosen slot is
+    // empty.
+    bool SaveCreateAFamily(bool forNewGame, int chosenSlot) override;
+    bool StoreCreateAFamilyDataNewGame(int chosenSlot);
+    bool StoreCreateAFamilyDataExistingGame();
 
     // Modes and flow.
-    void GotoLiveMode();
     // Kinds 2, 5 and 3 post the flow requests of their modes; always true.
-    bool CustomUiMode(int kind);
+    bool CustomUiMode(int kind) override;
     // False for a mode below 0 or above 13.
-    bool GotoXamMode(int mode, int lot, int unused);
+    bool GotoXamMode(int mode, int lot, int unused) override;
     // The options' picture offsets go to the screen.
     void UseConfigOptions();
     void SetBlackGraphicsBackgroundColor();
@@ -147,18 +142,7 @@ public:
     bool SystemPreDraw(ERC* rc);
     void SystemPostDraw(ERC* rc);
 
-    // The legal notice.
-    void CopyrightFadeIn();
-    void CopyrightFadeOut();
-    void CopyrightKill();
-    bool CopyrightIsFadeOut() const { return (mCopyrightFlags & kCopyrightFadingOut) != 0; }
-    bool CopyrightIsFadedOut() const { return (mCopyrightFlags & kCopyrightFadedOut) != 0; }
-    bool CopyrightIsFadedIn() const { return (mCopyrightFlags & kCopyrightFadedIn) != 0; }
-    bool CopyrightUpLongEnough() const;
-    // True on the update that completes a fade.
-    bool CopyrightUpdate(float seconds);
-    float GetCopyrightAlpha() const { return mCopyrightAlpha; }
-    std::uint32_t GetCopyrightFlags() const { return mCopyrightFlags; }
+    // The start screen's logo for the language.
     static const char* GetLocalizedTavs3Logo(int language);
 
     // Loading-stage timing. A table of expected seconds a stage; at most 64
@@ -183,6 +167,12 @@ public:
     static float s_fStageDeltaActual[kMaxStages];
 
 private:
+    // The slot's person, made anew in the family first when `makeNew`
+    // (whoever held its GUID goes); null when the town has none.
+    Neighbor* StoreSlotPerson(ENeighborhoodCustomChar& slot, Family* family, bool makeNew);
+    // The slot's description, data and names into the person.
+    void CopySlotIntoPerson(ENeighborhoodCustomChar& slot, int position, Neighbor* record);
+
     EMemoryMeterWin mMemoryMeter;
     bool mPreUpdateFlag = false;
     bool mControllerLost = false;
@@ -200,21 +190,9 @@ private:
     bool mFirstFlag = true;
     bool mStartFromDefault = true;
     bool mDrawnByStateMachine = false;
-    bool mInLevel = false;
-    bool mLiveModeRunning = false;
-    bool mQuitToMainMenu = false;
     bool mFlowFlagLast = false;
-    ELiveMode* mpLiveMode = nullptr;
-    EGameStateMan* mpModes = nullptr;
-    int mSelectedNeighborID = 0;
-    int mSelectedFamily = 0;
     QTimer mTimer;
-    bool mInteractorBlocked = false;
-    bool mAuthorMode = false;
     bool mBuildBuyMode = false;
-    std::uint32_t mCopyrightFlags = 0;
-    float mCopyrightAlpha = 0.0f;
-    QTimer mCopyrightShown;
     int mBuildBuyPlayer = -1;
 };
 

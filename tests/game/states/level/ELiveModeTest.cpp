@@ -4,10 +4,10 @@
 #include "game/states/level/ELiveMode.h"
 
 #include "engine/core/EEngine.h"
+#include "game/GameDataServices.h"
 #include "game/flow/LoadingScreenStateMachine.h"
 #include "game/globals/EGlobal.h"
 #include "game/save/OptionsRecon.h"
-#include "game/standins/GameDataStandIns.h"
 #include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorManager.h"
 #include "interactors/visual/InteractorVisualizer.h"
@@ -18,8 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-
-using GameStandIns::_gd;
 
 namespace
 {
@@ -68,12 +66,12 @@ class LiveMode : public regtest::Registry
 protected:
     LiveMode()
     {
-        _gd.Clear();
+        GetGameDataServices().ClearFlowData();
         _dt = 1.0f / 30.0f;
         live = new ELiveMode(&presentation);
         modes.AddState(live);
         modes.AddState(new DummyMode);
-        _gd.SetGameStateMan(&modes);
+        GetGameDataServices().SetGameStateMan(&modes);
         modes.SetState(kGameStateLive);
         live->SetInitialized(true);
         live->SetCameraLocked(false);
@@ -91,8 +89,8 @@ protected:
         _globals.SetSaveAndLeave(false);
         _globals.SetSaveOnly(false);
         _globals.SetChangeHouse(false);
-        _gd.SetGameStateMan(nullptr);
-        _gd.Clear();
+        GetGameDataServices().SetGameStateMan(nullptr);
+        GetGameDataServices().ClearFlowData();
         cXObject::SetFreeWill(true);
         cXObject::SetFreeWillClassic(true);
     }
@@ -132,7 +130,7 @@ TEST_F(LiveMode, AFrameRunsTheLotThenTheSimulatorThenTheCamerasLast)
     live->Update();
     EXPECT_EQ(presentation.order, (std::vector<std::string>{"house", "director", "rooms", "cameras"}));
     EXPECT_GE(simulator.GetTicks(), ticks);
-    EXPECT_TRUE(_gd.worldVisible);
+    EXPECT_TRUE(GetGameDataServices().IsLiveModeRunning());
 }
 
 TEST_F(LiveMode, WhileTheSimulatorIsPausedTheInteractorsGetNoTime)
@@ -153,7 +151,7 @@ TEST_F(LiveMode, NotStartedOrReleasingItsPauseItSkipsTheFrame)
 {
     live->SetInitialized(false);
     EXPECT_FALSE(live->IsReadyForUpdate());
-    EXPECT_FALSE(_gd.worldVisible);
+    EXPECT_FALSE(GetGameDataServices().IsLiveModeRunning());
     live->SetInitialized(true);
     simulator.IncPause();
     live->SetReleasePausePending(true);
@@ -198,23 +196,23 @@ TEST_F(LiveMode, ASaveThatFailsLeavesThePlayerOnTheLotAndSaysSo)
         EXPECT_FALSE(live->IsGoingToNeighborhood());
         EXPECT_FALSE(LoadingScreenStateMachine::LoadInProgress());
     }
-    EXPECT_EQ(_gd.GetNotices().size(), 2u);
+    EXPECT_EQ(GetGameDataServices().GetNotices().size(), 2u);
 }
 
 TEST_F(LiveMode, AQuitStartsTheLoadingScreenFirstAndKillsOnlyOnceItIsUp)
 {
     for (int i = 0; i < 5; ++i)
         Add();
-    _gd.quitRequest = true;
+    GetGameDataServices().SetQuitToMainMenu(true);
     live->Update();
     EXPECT_TRUE(LoadingScreenStateMachine::LoadInProgress());
     EXPECT_EQ(ListIds().size(), 5u);
-    EXPECT_FALSE(_gd.worldVisible);
+    EXPECT_FALSE(GetGameDataServices().IsLiveModeRunning());
     LoadingScreenUp();
     live->Update();
     EXPECT_TRUE(ListIds().empty());
-    EXPECT_TRUE(_gd.quitFinished);
-    EXPECT_FALSE(_gd.quitRequest);
+    EXPECT_TRUE(GetGameDataServices().quitFinished);
+    EXPECT_FALSE(GetGameDataServices().IsQuitToMainMenuRequested());
     EXPECT_EQ(modes.GetCurrent()->GetState(), kGameStateDummy);
     EXPECT_FALSE(live->IsInitialized());
 }
@@ -223,14 +221,14 @@ TEST_F(LiveMode, AQuitOfAHundredAndTwentyObjectsKillsFiftyOneAFrame)
 {
     for (int i = 0; i < 120; ++i)
         Add();
-    _gd.quitRequest = true;
+    GetGameDataServices().SetQuitToMainMenu(true);
     std::vector<std::size_t> left;
     std::vector<bool> finished;
     for (int frame = 0; frame < 3; ++frame)
     {
         live->QuitToMainMenu();
         left.push_back(ListIds().size());
-        finished.push_back(_gd.quitFinished);
+        finished.push_back(GetGameDataServices().quitFinished);
     }
     EXPECT_EQ(left, (std::vector<std::size_t>{69, 18, 0}));
     EXPECT_EQ(finished, (std::vector<bool>{false, false, true}));
@@ -290,7 +288,7 @@ TEST_F(LiveMode, TutorialsFollowEachOtherByGameTimeInTheOptionsRecord)
     SetClock(simulator, 10, 0, 1);
     live->UpdateTutorials();
     EXPECT_TRUE(GetOptionsRecon().GetTutorialPlayed(static_cast<Tutorial>(1)));
-    EXPECT_TRUE(_gd.GetTutorialWindows().empty()) << "the first is marked without a window";
+    EXPECT_TRUE(GetGameDataServices().GetTutorialWindows().empty()) << "the first is marked without a window";
 
     GetOptionsRecon().SetTutorialPlayed(static_cast<Tutorial>(5), 1);
     SetClock(simulator, 10, 9, 0);
@@ -299,7 +297,7 @@ TEST_F(LiveMode, TutorialsFollowEachOtherByGameTimeInTheOptionsRecord)
     SetClock(simulator, 10, 10, 2);
     live->UpdateTutorials();
     EXPECT_TRUE(GetOptionsRecon().GetTutorialPlayed(static_cast<Tutorial>(4)));
-    EXPECT_EQ(_gd.GetTutorialWindows(), std::vector<std::string>{"Tutorial_TownView"});
+    EXPECT_EQ(GetGameDataServices().GetTutorialWindows(), std::vector<std::string>{"Tutorial_TownView"});
     GetOptionsRecon() = saved;
 }
 

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-using GameStandIns::_gd;
-
 namespace
 {
 
@@ -62,7 +60,7 @@ protected:
     {
         StateMachineFlow::SetFlowRequest(static_cast<StateMachineFlow::eGameState>(0));
         StateMachineFlow::AcceptFlowRequest();
-        _gd.Clear();
+        GetGameDataServices().ClearFlowData();
         mode = new CountedMode;
         modes.AddState(mode);
         modes.SetState(kGameStateLive);
@@ -80,7 +78,7 @@ protected:
         for (InteractorType slot : {kDirectControl, kRayInteractor, kWallManipulator})
             InteractorManager::SetCreator(slot, nullptr);
         SetInteractorHost(nullptr);
-        _gd.Clear();
+        GetGameDataServices().ClearFlowData();
         _globals.SetKeepGame(false);
     }
 
@@ -117,22 +115,22 @@ protected:
 TEST_F(InLevel, RunsTheGameModeAndDrawsItOnlyWhileTheWorldIsVisible)
 {
     ASSERT_EQ(flow.GetCurStateId(), 14);
-    EXPECT_TRUE(_gd.IsInLevel());
+    EXPECT_TRUE(GetGameDataServices().IsInLevel());
     const int updates = mode->updates;
     Frame();
     EXPECT_EQ(mode->updates, updates + 1);
     flow.Draw(nullptr);
     EXPECT_EQ(mode->draws, 0);
-    _gd.worldVisible = true;
+    GetGameDataServices().SetLiveModeRunning(true);
     flow.Draw(nullptr);
     EXPECT_EQ(mode->draws, 1);
 }
 
 TEST_F(InLevel, TheFinishedQuitReturnsTwoToTheMenu)
 {
-    _gd.quitFinished = true;
+    GetGameDataServices().quitFinished = true;
     Frame();
-    EXPECT_FALSE(_gd.quitFinished);
+    EXPECT_FALSE(GetGameDataServices().quitFinished);
     // The return is taken at the flow's next update.
     Frame();
     EXPECT_EQ(flow.GetCurStateId(), 10);
@@ -142,12 +140,12 @@ TEST_F(InLevel, TheFinishedQuitReturnsTwoToTheMenu)
 TEST_F(InLevel, ExitToTheMainMenuRaisesTheQuitAndLetsTheGameGo)
 {
     _globals.SetKeepGame(true);
-    _gd.hud = std::make_unique<GameStandIns::HUDScreen>();
+    GetGameDataServices().hud = std::make_unique<LevelHUDScreen>();
     Post(InLevelBaseState::kCodeExitToMainMenu);
     Frame();
-    EXPECT_TRUE(_gd.quitRequest);
+    EXPECT_TRUE(GetGameDataServices().IsQuitToMainMenuRequested());
     EXPECT_FALSE(_globals.IsKeepGame());
-    EXPECT_EQ(_gd.hud, nullptr);
+    EXPECT_EQ(GetGameDataServices().hud, nullptr);
     EXPECT_FALSE(StateMachineFlow::IsFlowRequestPending());
 }
 
@@ -165,11 +163,11 @@ TEST_F(InLevel, DialogCodesOpenADialogAndOtherCodesStayPending)
     };
     for (const Case& c : kCases)
     {
-        _gd.dialogOpen = false;
+        GetGameDataServices().SetInteractorBlocked(false);
         Post(c.code);
         Frame();
         EXPECT_EQ(!StateMachineFlow::IsFlowRequestPending(), c.accepted) << c.code;
-        EXPECT_EQ(_gd.dialogOpen, c.dialogOpen) << c.code;
+        EXPECT_EQ(GetGameDataServices().IsInteractorBlocked(), c.dialogOpen) << c.code;
         EXPECT_EQ(flow.level->HasOpenDialog(), c.keyboard) << c.code;
         StateMachineFlow::AcceptFlowRequest();
         Post(InLevelBaseState::kCodeResume);
@@ -203,33 +201,33 @@ TEST_F(InLevel, TheSaveSlotMenuIsMadeOnceAndClosedWithTheSecondScreen)
 {
     Post(InLevelBaseState::kCodeSaveSlotMenu);
     Frame();
-    GameStandIns::InGameScreen* menu = _gd.saveSlotMenu.get();
+    LevelDialogScreen* menu = GetGameDataServices().saveSlotMenu.get();
     ASSERT_NE(menu, nullptr);
     Post(0);
     Frame();
     Post(InLevelBaseState::kCodeSaveSlotMenu);
     Frame();
-    EXPECT_EQ(_gd.saveSlotMenu.get(), menu);
-    _gd.secondScreen = std::make_unique<GameStandIns::InGameScreen>("second");
+    EXPECT_EQ(GetGameDataServices().saveSlotMenu.get(), menu);
+    GetGameDataServices().secondScreen = std::make_unique<LevelDialogScreen>("second");
     Post(InLevelBaseState::kCodeCloseSaveSlot);
     Frame();
-    EXPECT_EQ(_gd.saveSlotMenu, nullptr);
-    EXPECT_EQ(_gd.secondScreen, nullptr);
+    EXPECT_EQ(GetGameDataServices().saveSlotMenu, nullptr);
+    EXPECT_EQ(GetGameDataServices().secondScreen, nullptr);
 }
 
 TEST_F(InLevel, ResumingKeepsAnActiveInteractorAndMakesTheHudAndFiresTheWaitingFire)
 {
     Interactors(kRayInteractor);
-    _gd.h2d = std::make_unique<GameStandIns::H2DScreen>();
-    _gd.h2d->startFire = true;
+    GetGameDataServices().h2d = std::make_unique<LevelH2DScreen>();
+    GetGameDataServices().h2d->startFire = true;
     Post(InLevelBaseState::kCodeResume);
     Frame();
     InteractorManager::GetSingleton()->Update(0.0f);
     EXPECT_EQ(InteractorManager::GetSingleton()->GetPlayerInteractorType(0), kRayInteractor);
-    EXPECT_NE(_gd.hud, nullptr);
-    EXPECT_EQ(_gd.GetUIValue("DisableAnalogNavigation"), 1);
-    EXPECT_FALSE(_gd.h2d->startFire);
-    EXPECT_EQ(_gd.h2d->firesStarted, 1);
+    EXPECT_NE(GetGameDataServices().hud, nullptr);
+    EXPECT_EQ(GetGameDataServices().GetUIValue("DisableAnalogNavigation"), 1);
+    EXPECT_FALSE(GetGameDataServices().h2d->startFire);
+    EXPECT_EQ(GetGameDataServices().h2d->firesStarted, 1);
 }
 
 TEST_F(InLevel, ABuildToolsInteractorComesBackAsTheFirstWhenTheDialogsClose)
@@ -260,7 +258,7 @@ TEST_F(InLevel, CreateATavComesUpBehindTheLoadingScreenInThreeUpdatesOrMore)
     EXPECT_EQ(flow.GetCurStateId(), InLevelBaseState::kCreateATavState);
     EXPECT_GE(updates, 3);
     EXPECT_TRUE(simulator.IsPausedAtAll());
-    EXPECT_FALSE(_gd.worldVisible);
+    EXPECT_FALSE(GetGameDataServices().IsLiveModeRunning());
     EXPECT_EQ(flow.level->GetCreateATavStep(), 0);
 }
 

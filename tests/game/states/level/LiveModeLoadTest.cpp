@@ -6,10 +6,10 @@
 #include "presentation/overhead/Glimmet.h"
 
 #include "engine/core/EEngine.h"
+#include "game/GameDataServices.h"
 #include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/globals/EGlobal.h"
-#include "game/standins/GameDataStandIns.h"
 #include "game/states/level/ELiveMode.h"
 #include "interactors/core/InteractorManager.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -17,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-
-using GameStandIns::_gd;
 
 namespace
 {
@@ -77,7 +75,7 @@ protected:
 
     LiveModeLoad()
     {
-        _gd.Clear();
+        GetGameDataServices().ClearFlowData();
         SetLiveModeLoadServices(&load);
         loading.Startup();
         loading.Update(kFrame);
@@ -93,7 +91,7 @@ protected:
         SetLiveModeLoadServices(nullptr);
         _globals.SetHouseToEnter(0);
         _globals.SetTransitioningNeighborID(0);
-        _gd.Clear();
+        GetGameDataServices().ClearFlowData();
         // The start's last stage put up the selection marker.
         Glimmet::ShutdownAll();
     }
@@ -163,7 +161,7 @@ TEST_F(LiveModeLoad, AHouseLoadRefusedThreeTimesEndsTheStartAsAQuit)
     Frame();
     RunStart();
     EXPECT_EQ(load.requests, (std::vector<int>{1, 1, 1}));
-    EXPECT_TRUE(_gd.quitRequest);
+    EXPECT_TRUE(GetGameDataServices().IsQuitToMainMenuRequested());
     EXPECT_EQ(flow.GetCurStateId(), 14);
     EXPECT_FALSE(live.IsInitialized());
 }
@@ -173,7 +171,7 @@ TEST_F(LiveModeLoad, AQuitDuringTheStartReturnsOnlyOnceTheBackgroundIsIdle)
     LoadingScreenStateMachine::StartingLoad(static_cast<CLoadingScreen::eLoadingScreenMode>(7));
     flow.CallState(LiveModeInitState::kId);
     Frame();
-    _gd.quitRequest = true;
+    GetGameDataServices().SetQuitToMainMenu(true);
     load.backgroundIdle = false;
     Frame();
     Frame();
@@ -210,14 +208,14 @@ TEST_F(ChangeOfHouse, ReturnsTwoAndSelectsTheMovingPersonAgain)
     const std::vector<int> stages = RunChange();
     EXPECT_EQ(flow.GetCurStateId(), 14);
     EXPECT_EQ(flow.GetReturnVal(), LiveModeChangeHouseStateMachine::kChanged);
-    EXPECT_EQ(_gd.selectedPerson, 7);
+    EXPECT_EQ(GetGameDataServices().GetSelectedNeighborID(), 7);
     EXPECT_EQ(_globals.GetTransitioningNeighborID(), 0);
     EXPECT_EQ(load.requests, (std::vector<int>{2, 1}));
     // Stage 12 ends its update at 14; 14 runs on into 16 and does its work.
     EXPECT_NE(std::find(stages.begin(), stages.end(), 14), stages.end());
     for (int stage : {13, 15, 16})
         EXPECT_EQ(std::count(stages.begin(), stages.end(), stage), 0) << stage;
-    EXPECT_TRUE(_gd.cameraRecentre);
+    EXPECT_TRUE(GetGameDataServices().cameraRecentre);
 }
 
 TEST_F(ChangeOfHouse, AFailedSaveLoadsTheOldHouseAgainAndReturnsOne)
@@ -240,7 +238,7 @@ TEST_F(ChangeOfHouse, AHouseLoadRefusedThreeTimesEndsAsAQuitReturningOne)
 {
     load.loadResult = 3;
     RunChange();
-    EXPECT_TRUE(_gd.quitRequest);
+    EXPECT_TRUE(GetGameDataServices().IsQuitToMainMenuRequested());
     EXPECT_EQ(flow.GetReturnVal(), LiveModeChangeHouseStateMachine::kFailed);
     EXPECT_EQ(std::count(load.requests.begin(), load.requests.end(), 1), 3);
 }

@@ -4,12 +4,12 @@
 // the storage machine 'MUST' behind the loading screen 'LdSc' and hands the
 // level back once live mode is initialised. The background, streamer and
 // loader stand idle; the storage answers at once.
+#include "game/GameDataServices.h"
 #include "game/flow/LoadingScreenStateMachine.h"
 #include "game/flow/MUStateMachine.h"
 #include "game/flow/StateMachineManager.h"
 #include "game/flow/TheTavsStateMachine.h"
 #include "game/globals/EGlobal.h"
-#include "game/standins/GameDataStandIns.h"
 #include "game/states/level/ELiveMode.h"
 #include "game/states/level/LiveModeLoad.h"
 #include "interactors/core/InteractorHost.h"
@@ -21,8 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <vector>
-
-using GameStandIns::_gd;
 
 namespace
 {
@@ -100,7 +98,7 @@ class LiveModeRoad : public testing::Test
 protected:
     void SetUp() override
     {
-        _gd.Clear();
+        GetGameDataServices().ClearFlowData();
         _dt = kRoadFrame;
         MUStateMachine::ClearRequests();
         StateMachineFlow::SetFlowRequest(static_cast<StateMachineFlow::eGameState>(0));
@@ -111,7 +109,7 @@ protected:
         live = new ELiveMode(&lot);
         modes.AddState(live);
         modes.AddState(new DummyMode);
-        _gd.SetGameStateMan(&modes);
+        GetGameDataServices().SetGameStateMan(&modes);
         modes.SetState(kGameStateLive);
         _globals.SetHouseToEnter(1);
         // The level's state runs the game modes; the house plays once live
@@ -144,8 +142,8 @@ protected:
         SetLiveModeLoadServices(nullptr);
         MUStateMachine::ClearRequests();
         _globals.SetHouseToEnter(0);
-        _gd.SetGameStateMan(nullptr);
-        _gd.Clear();
+        GetGameDataServices().SetGameStateMan(nullptr);
+        GetGameDataServices().ClearFlowData();
         // The start's last stage put up the selection marker.
         Glimmet::ShutdownAll();
     }

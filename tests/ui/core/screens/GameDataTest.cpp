@@ -5,6 +5,7 @@
 #include "game/GameDataServices.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/save/EFamilyConstructData.h"
+#include "game/standins/GameFrontEnd.h"
 #include "platform/dvd/DVD.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
@@ -256,8 +257,10 @@ TEST(GameData, TheGamesHooksReachTheGameDataOnceInstalled)
     EXPECT_FALSE(GetGameDataServices().CustomUiMode(2));
     GetGameDataServices().SetSelectedNeighborID(12);
     EXPECT_NE(_gd.GetSelectedNeighborID(), 12);
+    GetGameDataServices().SetSelectedNeighborID(0);
 
     GameData::InstallGameServices();
+    EXPECT_EQ(&GetGameDataServices(), &_gd);
     GetGameDataServices().SetSelectedNeighborID(12);
     EXPECT_EQ(_gd.GetSelectedNeighborID(), 12);
     EXPECT_TRUE(GetGameDataServices().CustomUiMode(2));
@@ -271,7 +274,53 @@ TEST(GameData, TheGamesHooksReachTheGameDataOnceInstalled)
     StateMachineFlow::ResetFlowRequest();
 }
 
-TEST(GameData, ANewFamilyStoresNothingAndAnEditedOneFillsTheSlotsWithItsMembers)
+TEST(GameData, TheFrontEndAndTheLevelFlowKeepTheirDataInTheGameDataOnceInstalled)
+{
+    GameData::InstallGameServices();
+    GameStandIns::GameFrontEnd frontEnd{{}};
+    frontEnd.SetSelectedFamily(3);
+    frontEnd.PrepCreateAFamilyData(4);
+    EXPECT_TRUE(frontEnd.savedCreateAFamily.empty());
+    frontEnd.SaveCreateAFamily(true, 2);
+    EXPECT_EQ(_gd.GetSelectedFamily(), 3);
+    EXPECT_EQ(frontEnd.GetSelectedFamily(), 3);
+    EXPECT_EQ(_gd.GetEditedFamily(), 4);
+    EXPECT_EQ(frontEnd.savedCreateAFamily, std::vector<int>{2});
+    // The start screen's legal notice is the game data's.
+    frontEnd.CopyrightFadeIn();
+    frontEnd.UpdateLegalNotice(0.1f);
+    EXPECT_EQ(_gd.GetCopyrightFlags(), GameData::kCopyrightFadingIn);
+    EXPECT_NEAR(_gd.GetCopyrightAlpha(), 1.0f / 15.0f, 1e-6f);
+    frontEnd.CopyrightKill();
+    EXPECT_EQ(_gd.GetCopyrightAlpha(), 0.0f);
+
+    // Live mode's quit and the level's dialogs are the game data's flags.
+    GetGameDataServices().SetQuitToMainMenu(true);
+    GetGameDataServices().SetInteractorBlocked(true);
+    GetGameDataServices().SetLiveModeRunning(true);
+    EXPECT_TRUE(_gd.IsQuitToMainMenuRequested());
+    EXPECT_TRUE(frontEnd.GetFlag(FrontEndServices::Flag::kQuitRequest)) << "one request, seen by menu and level";
+    EXPECT_TRUE(_gd.IsInteractorBlocked());
+    frontEnd.SetFlag(FrontEndServices::Flag::kAuthorMode, true);
+    frontEnd.SetFlag(FrontEndServices::Flag::kMusicEnabled, false);
+    EXPECT_TRUE(_gd.IsAuthorMode());
+    EXPECT_FALSE(frontEnd.GetFlag(FrontEndServices::Flag::kMusicEnabled));
+    frontEnd.GotoLiveMode();
+    EXPECT_FALSE(GetGameDataServices().IsLiveModeRunning());
+    EXPECT_EQ(frontEnd.liveModeEntries, 1);
+    frontEnd.SetSelectedPerson(6);
+    EXPECT_EQ(_gd.GetSelectedNeighborID(), 6);
+    _gd.GamePlayReset();
+    EXPECT_FALSE(GetGameDataServices().IsInteractorBlocked());
+    EXPECT_FALSE(frontEnd.GetFlag(FrontEndServices::Flag::kAuthorMode));
+
+    _gd.ClearFlowData();
+    _gd.PrepCreateAFamilyData(0);
+    SetGameDataServices(nullptr);
+    EXPECT_NE(&GetGameDataServices(), &_gd);
+}
+
+TEST(GameData, AnEditedFamilyFillsTheSlotsWithItsMembersAndAMissingOneLeavesThem)
 {
     GameData data;
     EFamilyConstructData construct;
@@ -285,20 +334,20 @@ TEST(GameData, ANewFamilyStoresNothingAndAnEditedOneFillsTheSlotsWithItsMembers)
     ASSERT_NE(family, nullptr);
     for (int guid : {101, 102, 103})
         family->AddMember(guid);
-    construct.GetSlot(5).hasPerson = true;
-    construct.GetSlot(5).guid = 999;
+    construct.GetSlot(5).SetTavInSlot(true);
+    construct.GetSlot(5).SetGUID(999);
 
     data.PrepCreateAFamilyData(2);
     EXPECT_EQ(data.GetEditedFamily(), 2);
     for (int i = 0; i < EFamilyConstructData::kSlotCount; ++i)
     {
-        EXPECT_EQ(construct.GetSlot(i).hasPerson, i < 3) << i;
-        EXPECT_EQ(construct.GetSlot(i).guid, i < 3 ? 101 + i : 0) << i;
+        EXPECT_EQ(construct.GetSlot(i).IsTavInSlot(), i < 3) << i;
+        EXPECT_EQ(construct.GetSlot(i).GetGUID(), i < 3 ? 101 + i : 0) << i;
     }
     // A family the town lacks leaves the slots as they were.
     data.PrepCreateAFamilyData(5);
     EXPECT_EQ(data.GetEditedFamily(), 5);
-    EXPECT_EQ(construct.GetSlot(0).guid, 101);
+    EXPECT_EQ(construct.GetSlot(0).GetGUID(), 101);
     SetNeighborhood(nullptr);
 }
 

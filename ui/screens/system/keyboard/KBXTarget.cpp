@@ -3,7 +3,7 @@
 #include "game/GameDataServices.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/globals/EGlobal.h"
-#include "game/standins/GameDataStandIns.h"
+#include "game/states/level/LevelScreens.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/person/person/cXPerson.h"
@@ -157,33 +157,18 @@ struct TypedEntry : UIKeyboardEntry
     const unsigned short* GetCurrentEntry() override { return K2YTarget::GetCurrentEntry(); }
 };
 
-// The game data's services as the UI core answers them, and the person to
-// be named kept here.
-class NamingGameDataServices : public GameDataServices
-{
-public:
-    explicit NamingGameDataServices(GameDataServices& next) : mNext(next) {}
-    void SetSelectedNeighborID(int id) override { mNext.SetSelectedNeighborID(id); }
-    bool CustomUiMode(int kind) override { return mNext.CustomUiMode(kind); }
-    bool GotoXamMode(int mode, int lot, int unused) override { return mNext.GotoXamMode(mode, lot, unused); }
-    void SetNeighborToBeNamed(Neighbor* record) override { KBXTarget::SetNeighborToBeNamed(record); }
-
-private:
-    GameDataServices& mNext;
-};
-
 // The in-level flow's naming dialog: the dialog lives as long as the flow
 // keeps it open.
-class NamingScreen : public GameStandIns::InGameScreen
+class NamingScreen : public LevelDialogScreen
 {
 public:
-    NamingScreen() : InGameScreen("KBXTarget"), mDialog(std::make_unique<KBXTarget>()) {}
+    NamingScreen() : LevelDialogScreen("KBXTarget"), mDialog(std::make_unique<KBXTarget>()) {}
 
 private:
     std::unique_ptr<KBXTarget> mDialog;
 };
 
-std::unique_ptr<GameStandIns::InGameScreen> MakeScreen(const std::string& kind)
+std::unique_ptr<LevelDialogScreen> MakeScreen(const std::string& kind)
 {
     if (kind == "KBXTarget")
         return std::make_unique<NamingScreen>();
@@ -194,9 +179,8 @@ std::unique_ptr<GameStandIns::InGameScreen> MakeScreen(const std::string& kind)
 
 void InstallNamingKeyboard()
 {
-    GameStandIns::SetInGameScreenMaker(MakeScreen);
+    SetLevelDialogScreenMaker(MakeScreen);
     static TypedEntry entry;
     SetUIKeyboardEntry(&entry);
-    static NamingGameDataServices services(GetGameDataServices());
-    SetGameDataServices(&services);
+    SetNamingTarget(&KBXTarget::SetNeighborToBeNamed);
 }

@@ -8,7 +8,7 @@
 #include "game/GameDataServices.h"
 #include "game/GameTextServices.h"
 #include "game/flow/StateMachineFlow.h"
-#include "game/standins/GameDataStandIns.h"
+#include "game/states/level/LevelScreens.h"
 #include "simulation/base/chunk/ResFile.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/town/household/FamilyImpl.h"
@@ -269,16 +269,17 @@ TEST_F(Naming, TheGamesNamingRequestOpensTheDialogOverTheRecordItNames)
 
     // The flow's naming screen is the dialog.
     {
-        std::unique_ptr<GameStandIns::InGameScreen> screen = GameStandIns::MakeInGameScreen("KBXTarget");
+        std::unique_ptr<LevelDialogScreen> screen = MakeLevelDialogScreen("KBXTarget");
         EXPECT_EQ(screen->kind, "KBXTarget");
         EXPECT_EQ(host.Calls("push").size(), 2u);
         EXPECT_EQ(Narrow(GetUIKeyboardEntry()->GetCurrentEntry()), "Tav");
     }
     EXPECT_TRUE(host.filters.empty());
-    EXPECT_EQ(GameStandIns::MakeInGameScreen("M2MTarget")->kind, "M2MTarget");
+    EXPECT_EQ(MakeLevelDialogScreen("M2MTarget")->kind, "M2MTarget");
 
     SetScreenServices(nullptr);
-    GameStandIns::SetInGameScreenMaker(nullptr);
+    SetLevelDialogScreenMaker(nullptr);
+    SetNamingTarget(nullptr);
     SetUIKeyboardEntry(nullptr);
     SetGameDataServices(nullptr);
 }

@@ -1,0 +1,19 @@
+#include "game/states/level/LevelScreens.h"
+
+namespace
+{
+LevelDialogScreenMaker sMaker = nullptr;
+} // namespace
+
+void SetLevelDialogScreenMaker(LevelDialogScreenMaker maker)
+{
+    sMaker = maker;
+}
+
+std::unique_ptr<LevelDialogScreen> MakeLevelDialogScreen(const std::string& kind)
+{
+    if (sMaker)
+        if (std::unique_ptr<LevelDialogScreen> screen = sMaker(kind))
+            return screen;
+    return std::make_unique<LevelDialogScreen>(kind);
+}

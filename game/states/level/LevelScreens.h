@@ -1,0 +1,44 @@
+// The in-game screens the level flow opens and closes, as far as the flow
+// itself tells them anything, until the UI's own screens take their place:
+// each notes what it is told.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+// The heads-up screen of live mode: counts the lot's ends and starts.
+class LevelHUDScreen
+{
+public:
+    void NotifyLotEndOccured() { ++lotEnds; }
+    void NotifyLotStartOccured() { ++lotStarts; }
+    int lotEnds = 0;
+    int lotStarts = 0;
+};
+
+// The in-game 2-D heads-up screen: a fire waits on it until the dialogs
+// close.
+class LevelH2DScreen
+{
+public:
+    void StartFire() { ++firesStarted; }
+    bool startFire = false;
+    int firesStarted = 0;
+};
+
+// A screen the flow opens and deletes and nothing else: the save-slot
+// menu, the naming keyboard, the second screen slot. The UI makes the real
+// screen of a kind it has built inside one; the others stay names.
+class LevelDialogScreen
+{
+public:
+    explicit LevelDialogScreen(std::string name) : kind(std::move(name)) {}
+    virtual ~LevelDialogScreen() = default;
+    std::string kind;
+};
+
+using LevelDialogScreenMaker = std::unique_ptr<LevelDialogScreen> (*)(const std::string& kind);
+// Null goes back to screens that are only names.
+void SetLevelDialogScreenMaker(LevelDialogScreenMaker maker);
+std::unique_ptr<LevelDialogScreen> MakeLevelDialogScreen(const std::string& kind);
