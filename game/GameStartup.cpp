@@ -519,10 +519,11 @@ void InstallSubsystems()
     // Animated objects' particle effects, the mid-lot figures' among them.
     GameParticleObjects::Install();
     SetObjectSceneServices(&gScene);
-    // Nobody steers the selected person: its direct control is handed to the
+    // Until a player takes the controller the selected person is left to its
     // autonomy, so that it boards its carpool and chooses its career actions
     // as any other person does.
     InteractorModule::InstallDirectInteractor();
+    InteractorModule::DirectInteractor::SetStartsUnattended(true);
     InteractorModule::InstallInteractorVisualizer();
     GamePointer::Install();
     SimServices services = GetSimServices();
