@@ -92,12 +92,9 @@ TEST(DirectControlStick, TheDeflectionWalksOrRunsAndAWallAheadAlwaysWalks)
         bool nearWall;
         int state;
     } rows[] = {
-        {false, 0.99f, false, DirectInteractor::kStateWalk},
-        {false, 0.995f, false, DirectInteractor::kStateRun},
-        {false, 1.0f, true, DirectInteractor::kStateWalk},
-        {false, 0.3f, true, DirectInteractor::kStateWalk},
-        {true, 0.5f, false, DirectInteractor::kStateStand},
-        {false, 0.0f, false, DirectInteractor::kStateStand},
+        {false, 0.99f, false, DirectInteractor::kStateWalk}, {false, 0.995f, false, DirectInteractor::kStateRun},
+        {false, 1.0f, true, DirectInteractor::kStateWalk},   {false, 0.3f, true, DirectInteractor::kStateWalk},
+        {true, 0.5f, false, DirectInteractor::kStateStand},  {false, 0.0f, false, DirectInteractor::kStateStand},
     };
     for (const auto& row : rows)
         EXPECT_EQ(DirectInteractor::AnimStateForStick(row.centred, row.deflection, row.nearWall), row.state)
@@ -112,7 +109,7 @@ TEST(DirectControlStick, ABoardCarvesPastFifteenDegreesOfTurn)
         float turn;
         int state;
     } rows[] = {
-        {1.0f, 0.27f, DirectInteractor::kStateTurnLeft},  {1.0f, -0.27f, DirectInteractor::kStateTurnRight},
+        {1.0f, 0.27f, DirectInteractor::kStateTurnLeft},   {1.0f, -0.27f, DirectInteractor::kStateTurnRight},
         {0.5f, 0.2618f, DirectInteractor::kStateTurnLeft}, {1.0f, 0.26f, DirectInteractor::kStateRun},
         {0.5f, -0.1f, DirectInteractor::kStateWalk},       {0.0f, 0.27f, DirectInteractor::kStateStand},
     };
@@ -252,6 +249,70 @@ TEST_F(DirectLot, AfterATavSwitchTheNextPressEmptiesTheNewTavsQueue)
         ASSERT_TRUE(manager->ChangeActiveInteractorToNull(0));
         manager->Update(0.0f);
         next->CancelAllActions();
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A game nobody plays: the tav keeps its own life and its animator hears
+// nothing until the first input.
+TEST_F(DirectLot, AnUnattendedGameLeavesTheTavAloneUntilTheFirstInput)
+{
+    DirectInteractor::SetStartsUnattended(true);
+    cXPerson* person = AddSteeredPerson();
+    DirectInteractor* direct = StartDirect();
+    DirectInteractor::SetStartsUnattended(false);
+    ASSERT_NE(direct, nullptr);
+    SAnimator2* animator = Animator(person);
+    animator->SetDesiredAnimState(DirectInteractor::kStateAutonomous);
+    EXPECT_TRUE(person->IsAutonomous());
+    direct->OnCommandUpdate(22, 1.0f);
+    direct->Update(0.1f);
+    EXPECT_EQ(animator->GetDesiredAnimState(), DirectInteractor::kStateAutonomous);
+
+    direct->ResetIdleTime();
+    direct->OnCommandUpdate(22, 1.0f);
+    direct->Update(0.1f);
+    EXPECT_FALSE(person->IsAutonomous());
+    EXPECT_EQ(animator->GetDesiredAnimState(), DirectInteractor::kStateRun);
+}
+
+} // namespace
+
+namespace
+{
+
+// The tav at (5.5, 5.5) faces +y; only what lies in the 20-degree cone ahead
+// and within reach lights.
+TEST_F(DirectLot, OnlyWhatLiesInTheConeAheadLights)
+{
+    AddSteeredPerson(5.5f, 5.5f, 0.0f);
+    DirectInteractor* direct = StartDirect();
+    ASSERT_NE(direct, nullptr);
+    direct->Update(0.1f);
+    ASSERT_FLOAT_EQ(direct->GetPosition().x, 5.5f);
+    ASSERT_FLOAT_EQ(direct->GetPosition().y, 5.5f);
+    const struct
+    {
+        const char* name;
+        float x;
+        float y;
+        unsigned int guid;
+        bool lit;
+    } rows[] = {
+        {"ahead", 5.5f, 6.5f, kDesk, true},
+        {"behind", 5.5f, 4.5f, kDesk, false},
+        {"beside", 7.5f, 5.5f, kDesk, false},
+        {"out of reach ahead", 5.5f, 8.5f, kDesk, false},
+    };
+    for (const auto& row : rows)
+    {
+        cXObject* object = AddObject(row.guid);
+        object->SetLocation(FTilePt(static_cast<int>(row.y * 16.0f), static_cast<int>(row.x * 16.0f)));
+        EXPECT_EQ(direct->ShouldHighlightObject(object, DirectInteractor::kHighlightRange), row.lit) << row.name;
     }
 }
 
