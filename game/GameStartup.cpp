@@ -35,6 +35,7 @@
 #include "game/standins/WishesStandIns.h"
 #include "interactors/core/InteractorManager.h"
 #include "interactors/pointer/DirectInteractor.h"
+#include "interactors/pointer/TavInteractor.h"
 #include "interactors/visual/InteractorVisualizer.h"
 #include "simulation/person/presentation/AnimationLookup.h"
 
@@ -524,6 +525,7 @@ void InstallSubsystems()
     // as any other person does.
     InteractorModule::InstallDirectInteractor();
     InteractorModule::DirectInteractor::SetStartsUnattended(true);
+    InteractorModule::InstallTavInteractor();
     InteractorModule::InstallInteractorVisualizer();
     GamePointer::Install();
     SimServices services = GetSimServices();
