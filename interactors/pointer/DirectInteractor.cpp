@@ -21,6 +21,7 @@
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/grid/LotsLayout.h"
 
+#include "foundation/text/Printf.h"
 #include <cmath>
 #include <iterator>
 
@@ -65,6 +66,7 @@ bool IsPortalLike(cXObject* object)
 const EVec3 DirectInteractor::s_invalidPos(-1000.0f, -1000.0f, -1000.0f);
 DirectInteractor* DirectInteractor::s_singleton = nullptr;
 bool DirectInteractor::s_startsUnattended = false;
+DirectInteractor::LineWriter DirectInteractor::s_lineWriter = nullptr;
 
 DirectInteractor::DirectInteractor() : Interactor(kDirectControl)
 {
@@ -307,6 +309,35 @@ void DirectInteractor::Update(float dt)
     if (ETavsCam* camera = Camera(); camera && camera->GetMode() == ETavsCam::Ray)
         camera->SetMode(ETavsCam::DirectControl);
     steeringInput_ = false;
+    Trace();
+}
+
+void DirectInteractor::Trace()
+{
+    SAnimator2* animator = Animator();
+    if (!s_lineWriter || !person_ || !animator)
+        return;
+    char line[160];
+    const char* name = person_->GetName() ? person_->GetName() : "?";
+    const EVec3 at = person_->GetLocationVecWorldOrder();
+    if (IsAutonomous() != tracedAutonomous_)
+    {
+        tracedAutonomous_ = IsAutonomous();
+        Snprintf(line, sizeof line, "direct: %s %s at %.1f %.1f", name,
+                 tracedAutonomous_ ? "goes back to its own life" : "is steered", at.x, at.y);
+        s_lineWriter(line);
+    }
+    const int state = animator->GetDesiredAnimState();
+    if (state == tracedState_)
+        return;
+    tracedState_ = state;
+    const char* what = state == kStateWalk         ? "walks"
+                       : state == kStateRun        ? "runs"
+                       : state == kStateStand      ? "stands"
+                       : state == kStateAutonomous ? "is idle"
+                                                   : "turns";
+    Snprintf(line, sizeof line, "direct: %s %s at %.1f %.1f", name, what, at.x, at.y);
+    s_lineWriter(line);
 }
 
 void DirectInteractor::UpdateControlStatus()

@@ -122,6 +122,10 @@ public:
     // input takes the person.
     static void SetStartsUnattended(bool on) { s_startsUnattended = on; }
     bool IsUnattended() const { return unattended_; }
+    // Where a scripted run's trace goes: who takes the stick, each change of
+    // walk, run or stand, and the hand-back to the autonomy. Null for nowhere.
+    using LineWriter = void (*)(const char* line);
+    static void SetLineWriter(LineWriter writer) { s_lineWriter = writer; }
     // The running direct control of player 0, null when none.
     static DirectInteractor* GetSingleton() { return s_singleton; }
 
@@ -132,6 +136,7 @@ private:
     ETavsCam* Camera() const;
     SAnimator2* Animator() const;
     float IdleLimitSeconds() const;
+    void Trace();
 
     int controlStatus_ = kPersonBusy;
     bool positionReady_ = false;
@@ -153,9 +158,12 @@ private:
     std::unordered_map<short, cXObject*> objectActionMenus_;
 
     bool unattended_ = false;
+    int tracedState_ = -1;
+    bool tracedAutonomous_ = false;
 
     static DirectInteractor* s_singleton;
     static bool s_startsUnattended;
+    static LineWriter s_lineWriter;
 };
 
 // Puts the direct-control interactor into slot 0 of every player's set.

@@ -188,8 +188,7 @@ void TavInteractor::Update(float dt)
                 fadeSquares_[static_cast<std::size_t>(currentSquare_)].StartFade();
                 const EVec3 centre = TileCentre(position_);
                 for (FadeSquare& square : fadeSquares_)
-                    if (square.ShouldDraw() && square.GetPosition().x == centre.x &&
-                        square.GetPosition().y == centre.y)
+                    if (square.ShouldDraw() && square.GetPosition().x == centre.x && square.GetPosition().y == centre.y)
                         square.StopDraw();
                 currentSquare_ = (currentSquare_ + 1) % kSquareCount;
                 fadeSquares_[static_cast<std::size_t>(currentSquare_)].StartDraw(centre, false);
