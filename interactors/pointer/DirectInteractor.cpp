@@ -9,6 +9,7 @@
 #include "level/resource/ERLevel.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
+#include "presentation/collision/CollisionMap.h"
 #include "presentation/collision/InfluenceMap.h"
 #include "presentation/house/EHouse.h"
 #include "presentation/overhead/Glimmet.h"
@@ -18,6 +19,7 @@
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/PersonServices.h"
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/grid/LotsLayout.h"
 
@@ -564,6 +566,24 @@ void DirectInteractor::UpdateObjectHighlights(EIObjectMan*)
             ++highlightCount_;
             object->SetHighlight(kHighlightBit, true);
         }
+    const EVec3 mine = person_->GetLocationVecWorldOrder();
+    for (cXObject* spawned : GetSpawnerManager().GetSpawned())
+    {
+        cXPerson* other = spawned && spawned->IsPerson() ? KnownCast<cXPerson>(spawned) : nullptr;
+        if (!other || other == person_)
+            continue;
+        other->SetHighlight(kHighlightBit, false);
+        if (!ShouldHighlightObject(other, kPersonHighlightRange))
+            continue;
+        // Only someone in plain sight: no wall or door between the two.
+        const EVec3 theirs = other->GetLocationVecWorldOrder();
+        EVec2 out;
+        if (CollisionMap::DoesCollideEnvironment(EVec2(mine.x, mine.y), EVec2(theirs.x, theirs.y), person_, 0.0f, false,
+                                                 false, false, out, nullptr))
+            continue;
+        ++highlightCount_;
+        other->SetHighlight(kHighlightBit, true);
+    }
 }
 
 void DirectInteractor::GetInteractionMenuObjectList(std::vector<cXObject*>& list)

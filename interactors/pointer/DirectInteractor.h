@@ -45,6 +45,7 @@ public:
     static constexpr float kSelectionConeAngle = 20.0f * 3.14159265f / 180.0f;
     static constexpr float kHighlightRange = 2.0f;
     static constexpr float kPortalHighlightRange = 3.5f;
+    static constexpr float kPersonHighlightRange = 1.5f;
     static constexpr unsigned short kHighlightBit = 0x8;
     static const EVec3 s_invalidPos;
 

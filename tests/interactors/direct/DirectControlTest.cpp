@@ -317,3 +317,30 @@ TEST_F(DirectLot, OnlyWhatLiesInTheConeAheadLights)
 }
 
 } // namespace
+
+namespace
+{
+
+// Another tav lights like an object: ahead and within a tile and a half,
+// never behind, and never the steered tav itself.
+TEST_F(DirectLot, AnotherTavAheadLightsAndOneBehindDoesNot)
+{
+    cXPerson* steered = AddSteeredPerson(5.5f, 5.5f, 0.0f);
+    cXPerson* ahead = dynamic_cast<cXPerson*>(AddObject(kTav));
+    cXPerson* behind = dynamic_cast<cXPerson*>(AddObject(kTav));
+    ASSERT_TRUE(ahead && behind);
+    ahead->SetLocation(FTilePt(static_cast<int>(6.5f * 16.0f), static_cast<int>(5.5f * 16.0f)));
+    behind->SetLocation(FTilePt(static_cast<int>(4.5f * 16.0f), static_cast<int>(5.5f * 16.0f)));
+    for (cXPerson* person : {steered, ahead, behind})
+        spawner.RegisterTav(person, true);
+    DirectInteractor* direct = StartDirect();
+    ASSERT_NE(direct, nullptr);
+    direct->Update(0.1f);
+    direct->UpdateObjectHighlights(nullptr);
+    EXPECT_TRUE(ahead->GetCurFlags() & DirectInteractor::kHighlightBit);
+    EXPECT_FALSE(behind->GetCurFlags() & DirectInteractor::kHighlightBit);
+    EXPECT_FALSE(steered->GetCurFlags() & DirectInteractor::kHighlightBit);
+    EXPECT_EQ(direct->GetHighlightCount(), 1);
+}
+
+} // namespace
