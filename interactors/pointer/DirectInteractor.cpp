@@ -325,7 +325,7 @@ void DirectInteractor::Trace()
     if (IsAutonomous() != tracedAutonomous_)
     {
         tracedAutonomous_ = IsAutonomous();
-        Snprintf(line, sizeof line, "direct: %s %s at %.1f %.1f", name,
+        Snprintf(line, sizeof line, "direct: %s %s at %.1f %.1f\n", name,
                  tracedAutonomous_ ? "goes back to its own life" : "is steered", at.x, at.y);
         s_lineWriter(line);
     }
@@ -338,7 +338,7 @@ void DirectInteractor::Trace()
                        : state == kStateStand      ? "stands"
                        : state == kStateAutonomous ? "is idle"
                                                    : "turns";
-    Snprintf(line, sizeof line, "direct: %s %s at %.1f %.1f", name, what, at.x, at.y);
+    Snprintf(line, sizeof line, "direct: %s %s at %.1f %.1f\n", name, what, at.x, at.y);
     s_lineWriter(line);
 }
 
