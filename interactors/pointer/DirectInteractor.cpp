@@ -186,7 +186,13 @@ void DirectInteractor::Update(float dt)
     }
     person_ = selected;
     if (unattended_)
+    {
+        // The camera, the fades and the level's draw entry still follow the
+        // tav.
+        position_ = GetPosition();
+        actualStory_ = GetActualStory();
         return;
+    }
     if (simulator && simulator->GetGlobal(30) == 0)
         RestartIdleTime();
     const float limit = IdleLimitSeconds();
