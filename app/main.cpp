@@ -11,6 +11,7 @@
 #include "game/GamePointer.h"
 #include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
+#include "interactors/pointer/DirectInteractor.h"
 #include "platform/ai/AI.h"
 #include "platform/dvd/DVD.h"
 #include "platform/gx/gl/GXGLBackend.h"
@@ -455,6 +456,8 @@ int main(int argc, char** argv)
         sApp->SetHouseObserver(PrintHouse);
         // And what the pointer picks and the tav is told to do.
         GamePointer::SetLineWriter(PrintRunLine);
+        // And who the stick steers.
+        InteractorModule::DirectInteractor::SetLineWriter(PrintRunLine);
     }
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {

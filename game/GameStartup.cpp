@@ -35,6 +35,7 @@
 #include "game/standins/WishesStandIns.h"
 #include "interactors/core/InteractorManager.h"
 #include "interactors/pointer/DirectInteractor.h"
+#include "interactors/pointer/TavInteractor.h"
 #include "interactors/visual/InteractorVisualizer.h"
 #include "simulation/person/presentation/AnimationLookup.h"
 
@@ -519,10 +520,12 @@ void InstallSubsystems()
     // Animated objects' particle effects, the mid-lot figures' among them.
     GameParticleObjects::Install();
     SetObjectSceneServices(&gScene);
-    // Nobody steers the selected person: its direct control is handed to the
+    // Until a player takes the controller the selected person is left to its
     // autonomy, so that it boards its carpool and chooses its career actions
     // as any other person does.
     InteractorModule::InstallDirectInteractor();
+    InteractorModule::DirectInteractor::SetStartsUnattended(true);
+    InteractorModule::InstallTavInteractor();
     InteractorModule::InstallInteractorVisualizer();
     GamePointer::Install();
     SimServices services = GetSimServices();

@@ -7,6 +7,7 @@
 #include <vector>
 
 class cXObject;
+class cXPerson;
 
 namespace InteractorModule
 {
@@ -95,6 +96,16 @@ public:
     }
     virtual cXObject* GetActionMenuObject() { return nullptr; }
     virtual void CloseActionMenu() {}
+    // Direct control: the options' idle time in minutes after which the
+    // selected person goes back to its own life, whether the person is at
+    // work, and whether the game flow is about to change state.
+    virtual float GetDirectControlIdleMinutes() { return 10.0f; }
+    virtual bool IsAtWork(cXPerson* person)
+    {
+        (void)person;
+        return false;
+    }
+    virtual bool IsFlowRequestPending() { return false; }
 };
 
 InteractorHost& GetInteractorHost();

@@ -106,6 +106,8 @@ private:
 enum Glimmet_MotionState : int
 {
     kGlimmetMotionFollow = 0,
+    // Where the live interactors put it each frame.
+    kGlimmetMotionInteractor = 3,
     kGlimmetMotionFall = 5,
     kGlimmetMotionFallAway = 6,
 };

@@ -23,9 +23,11 @@ namespace InteractorModule
 class PersonControl
 {
 public:
+    virtual ~PersonControl() = default;
     // Whether the interactor handed its person to the autonomy.
     bool IsAutonomous() const { return mAutonomous; }
-    void SetAutonomous(bool on = true) { mAutonomous = on; }
+    // The interactor closes its menus when it lets the person go.
+    virtual void SetAutonomous(bool on = true) { mAutonomous = on; }
     unsigned int GetControlState() const { return mControlState; }
     void SetControlState(unsigned int state) { mControlState = state; }
 

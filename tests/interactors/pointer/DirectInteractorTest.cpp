@@ -7,7 +7,7 @@
 using namespace InteractorModule;
 
 // The person's autonomy sees player 0's direct control exactly while slot 0
-// is active, and the direct control hands its person to the autonomy.
+// is active.
 TEST(DirectInteractorTest, TheAutonomySeesDirectControlWhileSlotZeroIsActive)
 {
     InstallDirectInteractor();
@@ -25,7 +25,7 @@ TEST(DirectInteractorTest, TheAutonomySeesDirectControlWhileSlotZeroIsActive)
     ASSERT_NE(active, nullptr);
     PersonControl* direct = PlayerDirectInteractor();
     ASSERT_EQ(direct, dynamic_cast<PersonControl*>(active));
-    EXPECT_TRUE(direct->IsAutonomous());
+    EXPECT_FALSE(direct->IsAutonomous()) << "a started direct control holds its person";
     EXPECT_TRUE(active->EitherStickCentered());
 
     ASSERT_TRUE(manager->ChangeActiveInteractorToNull(0));
