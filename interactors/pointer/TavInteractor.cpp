@@ -364,54 +364,15 @@ void TavInteractor::OnCommandReleased(InteractorCommand command)
     case 1:
         followSelected_ = false;
         break;
-    case 7:
-        moveStick_.x = 0.0f;
-        break;
-    case 8:
-        moveStick_.y = 0.0f;
-        break;
-    case 17:
-        cameraStick_.x = 0.0f;
-        break;
-    case 18:
-        cameraStick_.y = 0.0f;
-        break;
-    case 29:
-        pointerX_ = 0.0f;
-        break;
-    case 30:
-        pointerY_ = 0.0f;
-        break;
     default:
+        SetToolAxis(command, 0.0f);
         break;
     }
 }
 
 void TavInteractor::OnCommandUpdate(InteractorCommand command, float value)
 {
-    switch (command)
-    {
-    case 7:
-        moveStick_.x = value;
-        break;
-    case 8:
-        moveStick_.y = value;
-        break;
-    case 17:
-        cameraStick_.x = value;
-        break;
-    case 18:
-        cameraStick_.y = value;
-        break;
-    case 29:
-        pointerX_ = value;
-        break;
-    case 30:
-        pointerY_ = value;
-        break;
-    default:
-        break;
-    }
+    SetToolAxis(command, value);
 }
 
 void TavInteractor::ResetInputState()
