@@ -16,7 +16,7 @@
 #include <vector>
 
 class TileDataSet;
-class TileWalls;
+struct TileWalls;
 
 namespace InteractorModule
 {

@@ -24,7 +24,6 @@ namespace
 
 constexpr int kAnswerBytes = 64;
 constexpr int kKeyboardScratchUnits = 8192 / 2;
-constexpr int kRows = 4;
 constexpr int kKeysPerRow = 12;
 
 struct MovieSound
