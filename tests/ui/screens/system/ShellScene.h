@@ -14,6 +14,7 @@
 #include "render/context/ERCFontRenderer.h"
 #include "tests/support/PictureScene.h"
 #include "tests/support/WideText.h"
+#include "tests/ui/screens/system/ShellViewerScene.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/host/VurAuxDraw.h"
 #include "ui/core/host/VurAuxLoads.h"
@@ -52,36 +53,23 @@ struct SceneTexts : GameTextServices
     std::map<std::string, std::vector<unsigned short>> texts;
 };
 
-class ShellScene : public PictureScene
+class ShellScene : public ShellViewerScene
 {
 protected:
-    ShellScene() : PictureScene(640, 480, TAVS_CONTENT_DIR, TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
         PictureScene::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Start(_flashman, "flashes");
-        Start(_fontman, "fonts");
-        mSavedFuncs = gVurFuncs;
-        mSavedHost = GetUIMovieHost();
-        mSavedManager = _pCtrlMan;
-        // No controller reaches the movie.
-        _pCtrlMan = nullptr;
-        mSavedDrawUI = EGlobal::IsUIDrawEnabled();
-        EGlobal::SetUIDrawEnable(true);
-        // The screen-fraction projection of the 2-D layers, as the video's
-        // start-up sets it.
-        C_MTXOrtho(ENgcRenderStateCache::rectOrthoMtx, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.001f);
-        SetFontRenderer(&GetRCFontRenderer());
+        StartViewerScene();
         Told().clear();
         VurAuxSetObserver([](const char* line) { Told().emplace_back(line); });
         SetGameTextServices(&texts);
         mSavedLinks = GetUIScreenLinks();
         SetUIScreenLinks(&links);
-        viewer = CreateVurViewer();
-        ASSERT_NE(viewer, nullptr);
-        viewer->Init(nullptr);
+        MakeViewer();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(viewer->Load("qlm7_root", true));
         router = std::make_unique<UIRouter>();
         viewer->NewSetMessageHandler(router.get());
@@ -100,14 +88,8 @@ protected:
             router.reset();
             SetUIScreenLinks(mSavedLinks);
             SetGameTextServices(nullptr);
-            SetFontRenderer(nullptr);
-            VurViewer::SetTickSource(nullptr);
             VurAuxSetObserver(nullptr);
-            delete viewer;
-            EGlobal::SetUIDrawEnable(mSavedDrawUI);
-            _pCtrlMan = mSavedManager;
-            SetUIMovieHost(mSavedHost);
-            gVurFuncs = mSavedFuncs;
+            StopViewerScene();
         }
         PictureScene::TearDown();
     }
@@ -128,17 +110,9 @@ protected:
         // A sub-screen's archive arrives through the loader.
         _pResLoader->FlushCommandQueue();
         viewer->UpdateAll();
-        BeginFrame(GXColor{40, 90, 40, 255});
-        ERC* rc = mDevice->Open(RC_IMMEDIATE);
-        ASSERT_NE(rc, nullptr);
-        viewer->Draw(rc);
-        Execute(rc);
-        VurAuxPCEorGL_SetRC(nullptr);
-        if (!last)
-            CopyAndClear();
+        DrawViewerFrame(GXColor{40, 90, 40, 255}, last);
     }
 
-    VurViewer* viewer = nullptr;
     std::unique_ptr<UIRouter> router;
     std::unique_ptr<UIScreenManager> manager;
     SceneTexts texts;
@@ -147,10 +121,6 @@ protected:
 private:
     UIScreenManagerLinks links;
     UIScreenLinks* mSavedLinks = nullptr;
-    vurhost::VurFuncs mSavedFuncs;
-    UIMovieHost* mSavedHost = nullptr;
-    EControllerManager* mSavedManager = nullptr;
-    bool mSavedDrawUI = true;
 };
 
 } // namespace systemscreens

@@ -13,6 +13,7 @@
 #include "render/console/state/ENgcRenderStateCache.h"
 #include "render/context/ERCFontRenderer.h"
 #include "tests/support/PictureScene.h"
+#include "tests/ui/screens/system/ShellViewerScene.h"
 #include "ui/core/audio/UIAUDIO.h"
 #include "ui/core/base/CURTarget.h"
 #include "ui/core/host/UIHostStartup.h"
@@ -54,28 +55,18 @@ struct Question : UIDialog
     std::vector<int> answers;
 };
 
-class DialogPicture : public PictureScene
+class DialogPicture : public ShellViewerScene
 {
 protected:
-    DialogPicture() : PictureScene(640, 480, TAVS_CONTENT_DIR, TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
         PictureScene::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Start(_flashman, "flashes");
-        Start(_fontman, "fonts");
-        mSavedFuncs = gVurFuncs;
-        mSavedHost = GetUIMovieHost();
-        mSavedManager = _pCtrlMan;
-        _pCtrlMan = nullptr;
-        mSavedDrawUI = EGlobal::IsUIDrawEnabled();
-        EGlobal::SetUIDrawEnable(true);
-        C_MTXOrtho(ENgcRenderStateCache::rectOrthoMtx, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.001f);
-        SetFontRenderer(&GetRCFontRenderer());
-        viewer = CreateVurViewer();
-        ASSERT_NE(viewer, nullptr);
-        viewer->Init(nullptr);
+        StartViewerScene();
+        MakeViewer();
+        if (HasFatalFailure())
+            return;
         InstallGenericDialog();
         UIHostStartUp();
     }
@@ -86,13 +77,7 @@ protected:
             UIHostShutDown();
             UIAUDIO::Shutdown();
             CURTarget::Shutdown();
-            SetFontRenderer(nullptr);
-            VurViewer::SetTickSource(nullptr);
-            delete viewer;
-            EGlobal::SetUIDrawEnable(mSavedDrawUI);
-            _pCtrlMan = mSavedManager;
-            SetUIMovieHost(mSavedHost);
-            gVurFuncs = mSavedFuncs;
+            StopViewerScene();
         }
         PictureScene::TearDown();
     }
@@ -101,21 +86,8 @@ protected:
     void Frame(bool last)
     {
         viewer->UpdateAll();
-        BeginFrame(GXColor{16, 16, 16, 255});
-        ERC* rc = mDevice->Open(RC_IMMEDIATE);
-        ASSERT_NE(rc, nullptr);
-        viewer->Draw(rc);
-        Execute(rc);
-        VurAuxPCEorGL_SetRC(nullptr);
-        if (!last)
-            CopyAndClear();
+        DrawViewerFrame(GXColor{16, 16, 16, 255}, last);
     }
-
-    VurViewer* viewer = nullptr;
-    vurhost::VurFuncs mSavedFuncs;
-    UIMovieHost* mSavedHost = nullptr;
-    EControllerManager* mSavedManager = nullptr;
-    bool mSavedDrawUI = true;
 };
 
 TEST_F(DialogPicture, AQuestionWithThreeOptionsMatchesItsGolden)

@@ -11,6 +11,7 @@
 #include "render/console/state/ENgcRenderStateCache.h"
 #include "render/context/ERCFontRenderer.h"
 #include "tests/support/PictureScene.h"
+#include "tests/ui/screens/system/ShellViewerScene.h"
 #include "tests/ui/screens/system/dialogs/MessageWindowFixture.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/host/VurAuxDraw.h"
@@ -63,30 +64,20 @@ private:
     std::map<std::string, std::vector<unsigned short>> mTexts;
 };
 
-class MessageWindowPicture : public PictureScene
+class MessageWindowPicture : public ShellViewerScene
 {
 protected:
-    MessageWindowPicture() : PictureScene(640, 480, TAVS_CONTENT_DIR, TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
         PictureScene::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Start(_flashman, "flashes");
-        Start(_fontman, "fonts");
-        mSavedFuncs = gVurFuncs;
-        mSavedHost = GetUIMovieHost();
-        mSavedManager = _pCtrlMan;
-        _pCtrlMan = nullptr;
-        mSavedDrawUI = EGlobal::IsUIDrawEnabled();
-        EGlobal::SetUIDrawEnable(true);
-        C_MTXOrtho(ENgcRenderStateCache::rectOrthoMtx, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, -1.001f);
-        SetFontRenderer(&GetRCFontRenderer());
+        StartViewerScene();
         gShellTold.clear();
         VurAuxSetObserver([](const char* line) { gShellTold.emplace_back(line); });
-        viewer = CreateVurViewer();
-        ASSERT_NE(viewer, nullptr);
-        viewer->Init(nullptr);
+        MakeViewer();
+        if (HasFatalFailure())
+            return;
         router = std::make_unique<UIRouter>();
         VurAuxPCEorGL_SetUiObject(router.get());
         manager = std::make_unique<UIScreenManager>();
@@ -99,14 +90,8 @@ protected:
             manager.reset();
             VurAuxPCEorGL_RemoveUiObject(router.get());
             router.reset();
-            SetFontRenderer(nullptr);
-            VurViewer::SetTickSource(nullptr);
             VurAuxSetObserver(nullptr);
-            delete viewer;
-            EGlobal::SetUIDrawEnable(mSavedDrawUI);
-            _pCtrlMan = mSavedManager;
-            SetUIMovieHost(mSavedHost);
-            gVurFuncs = mSavedFuncs;
+            StopViewerScene();
         }
         PictureScene::TearDown();
     }
@@ -121,14 +106,9 @@ protected:
             manager->Update();
             _pResLoader->FlushCommandQueue();
             viewer->UpdateAll();
-            BeginFrame(GXColor{16, 16, 16, 255});
-            ERC* rc = mDevice->Open(RC_IMMEDIATE);
-            ASSERT_NE(rc, nullptr);
-            viewer->Draw(rc);
-            Execute(rc);
-            VurAuxPCEorGL_SetRC(nullptr);
-            if (!last || frame < count)
-                CopyAndClear();
+            DrawViewerFrame(GXColor{16, 16, 16, 255}, last && frame == count);
+            if (HasFatalFailure())
+                return;
         }
     }
     bool Told(const std::string& line) const
@@ -137,13 +117,8 @@ protected:
     }
 
     BatteryTexts texts;
-    VurViewer* viewer = nullptr;
     std::unique_ptr<UIRouter> router;
     std::unique_ptr<UIScreenManager> manager;
-    vurhost::VurFuncs mSavedFuncs;
-    UIMovieHost* mSavedHost = nullptr;
-    EControllerManager* mSavedManager = nullptr;
-    bool mSavedDrawUI = true;
 };
 
 TEST_F(MessageWindowPicture, TheLowBatteryMessageMatchesItsGolden)
