@@ -199,26 +199,8 @@ void ObjectManipulator::Update(float dt)
 
 void ObjectManipulator::StepInBlueprintMode(InteractorCommand command)
 {
-    if (!m_blueprintMode)
-        return;
-    switch (command)
-    {
-    case 9:
-        moveStick_.y = kOneTileStick;
-        break;
-    case 10:
-        moveStick_.y = -kOneTileStick;
-        break;
-    case 11:
-        moveStick_.x = -kOneTileStick;
-        break;
-    case 12:
-        moveStick_.x = kOneTileStick;
-        break;
-    default:
-        return;
-    }
-    inputMoved_ = true;
+    if (StepOneTileInBlueprintMode(command))
+        inputMoved_ = true;
 }
 
 bool ObjectManipulator::IsLegalToPlaceAtLocation(FTilePt& tile, PlacementData& data)

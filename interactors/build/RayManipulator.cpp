@@ -118,6 +118,29 @@ void RayManipulator::OnCommandPressed(InteractorCommand command, float)
         held_.push_back(command);
 }
 
+bool RayManipulator::StepOneTileInBlueprintMode(InteractorCommand command)
+{
+    if (!m_blueprintMode)
+        return false;
+    switch (command)
+    {
+    case 9:
+        moveStick_.y = kOneTileStick;
+        return true;
+    case 10:
+        moveStick_.y = -kOneTileStick;
+        return true;
+    case 11:
+        moveStick_.x = -kOneTileStick;
+        return true;
+    case 12:
+        moveStick_.x = kOneTileStick;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void RayManipulator::OnCommandReleased(InteractorCommand command)
 {
     held_.erase(std::remove(held_.begin(), held_.end(), command), held_.end());

@@ -75,6 +75,9 @@ public:
     bool IsHighlighting() const { return highlighting_; }
 
 protected:
+    // In blueprint mode the d-pad (commands 9 to 12) moves the tool one
+    // whole tile a repeat; false for anything else, which moves nothing.
+    bool StepOneTileInBlueprintMode(InteractorCommand command);
     void ParseSticks();
     void UpdateInteractorOnFloorPosition();
     void GradualCenterToObject(float dt);

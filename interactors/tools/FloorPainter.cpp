@@ -199,25 +199,7 @@ void FloorPainter::OnCommandReleased(InteractorCommand command)
 
 void FloorPainter::OnCommandRepeated(InteractorCommand command, float)
 {
-    if (!m_blueprintMode)
-        return;
-    switch (command)
-    {
-    case 9:
-        moveStick_.y = kOneTileStick;
-        break;
-    case 10:
-        moveStick_.y = -kOneTileStick;
-        break;
-    case 11:
-        moveStick_.x = -kOneTileStick;
-        break;
-    case 12:
-        moveStick_.x = kOneTileStick;
-        break;
-    default:
-        break;
-    }
+    StepOneTileInBlueprintMode(command);
 }
 
 void FloorPainter::OnCommandPressed(InteractorCommand command, float value)

@@ -303,25 +303,7 @@ void WallManipulator::OnCommandReleased(InteractorCommand command)
 
 void WallManipulator::OnCommandRepeated(InteractorCommand command, float)
 {
-    if (!m_blueprintMode)
-        return;
-    switch (command)
-    {
-    case 9:
-        moveStick_.y = kOneTileStick;
-        break;
-    case 10:
-        moveStick_.y = -kOneTileStick;
-        break;
-    case 11:
-        moveStick_.x = -kOneTileStick;
-        break;
-    case 12:
-        moveStick_.x = kOneTileStick;
-        break;
-    default:
-        break;
-    }
+    StepOneTileInBlueprintMode(command);
 }
 
 void WallManipulator::OnCommandPressed(InteractorCommand command, float value)
