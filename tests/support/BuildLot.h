@@ -169,7 +169,8 @@ public:
         InteractorModule::BlueprintInteractor::ResetBlueprintState();
         InteractorModule::SetPlacementHost(nullptr);
         InteractorModule::SetInteractorHost(nullptr);
-        if (person)
+        // A test may have killed the person with the lot's other objects.
+        if (person && registry.GetXObjectFromID(personId) == person)
             person->SetNeighbor(nullptr);
         record.SetFamily(nullptr);
         world.selected = nullptr;
@@ -252,6 +253,7 @@ public:
     {
         person = new cXPerson(catalog.Guid(kTav));
         EXPECT_NE(registry.AddObject(person, 0), 0);
+        personId = person->GetID();
         person->SetNeighbor(&record);
         world.selected = person;
         return person;
@@ -269,6 +271,7 @@ public:
     FamilyImpl family{1};
     Neighbor record;
     cXPerson* person = nullptr;
+    int personId = 0;
 };
 
 } // namespace buildlot

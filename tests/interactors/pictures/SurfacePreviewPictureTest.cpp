@@ -5,6 +5,7 @@
 #include "interactors/tools/FloorPainter.h"
 #include "interactors/tools/WallPainter.h"
 
+#include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceManager.h"
 #include "engine/resource/EResourceTypes.h"
 #include "interactors/visual/InteractorVisualizer.h"
@@ -42,6 +43,10 @@ protected:
         for (const auto& [manager, resource] : held)
             if (resource)
                 manager->DelRef(resource, kDelRefDefault);
+        // The tools give their models back through the loader: let it free
+        // them while the renderer they were drawn with still stands.
+        if (_pResLoader)
+            _pResLoader->FlushCommandQueue();
         PictureScene::TearDown();
     }
     void Hold(std::initializer_list<const char*> models, std::initializer_list<const char*> shaders)

@@ -4,6 +4,7 @@
 // picture matches its golden.
 #include "interactors/visual/WallPreviews.h"
 
+#include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceManager.h"
 #include "engine/resource/EResourceTypes.h"
 #include "interactors/visual/InteractorVisualizer.h"
@@ -34,6 +35,10 @@ protected:
         for (const auto& [manager, resource] : held)
             if (resource)
                 manager->DelRef(resource, kDelRefDefault);
+        // The tools give their models back through the loader: let it free
+        // them while the renderer they were drawn with still stands.
+        if (_pResLoader)
+            _pResLoader->FlushCommandQueue();
         PictureScene::TearDown();
     }
 

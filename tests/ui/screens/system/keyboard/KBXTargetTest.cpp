@@ -97,14 +97,23 @@ public:
     {
         SetNeighborhood(nullptr);
         town.Unload();
+        // The town frees the records it held; the others are this fixture's.
+        for (int i = 0; i < kRecords; ++i)
+            if (!held[i])
+                delete records[i];
     }
     // Only the records the town is told of can be found by GUID.
-    void Hold(int i) { town.GetNeighbors().push_back(records[i]); }
+    void Hold(int i)
+    {
+        town.GetNeighbors().push_back(records[i]);
+        held[i] = true;
+    }
 
     std::array<unsigned char, 4 + kRecords * ObjDefinitionLayout::kSize> mBytes{};
     EQImage mImage;
     std::array<ObjSelector, kRecords> selectors;
     std::array<Neighbor*, kRecords> records{};
+    std::array<bool, kRecords> held{};
     Neighborhood town;
 };
 
