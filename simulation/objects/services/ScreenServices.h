@@ -21,7 +21,8 @@ public:
 };
 
 // The in-game screen arbiter as the trees' custom screens use it (the
-// person layer's InGameTarget is the same screen seen by the action queue).
+// person layer's InGameActionScreens are its screens seen by the action
+// queue).
 class InGameScreen
 {
 public:

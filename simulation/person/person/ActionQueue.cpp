@@ -15,7 +15,7 @@ UI::UpperLeftTarget* ScreenFor(const Interaction& interaction)
     const auto* person = PersonCast(interaction.GetPerson());
     if (!person || !person->IsSelected())
         return nullptr;
-    InGameTarget* inGame = GetInGameTarget();
+    InGameActionScreens* inGame = GetInGameActionScreens();
     return inGame ? inGame->GetAction() : nullptr;
 }
 
@@ -115,7 +115,7 @@ void ActionQueue::SendAllActionsToTavSwitcher()
 
 void ActionQueue::AddActionToHUD(int pos)
 {
-    if (InGameTarget* inGame = GetInGameTarget(); inGame && inGame->HasHUD())
+    if (InGameActionScreens* inGame = GetInGameActionScreens(); inGame && inGame->HasHUD())
         mHUDAccessDisabled = false;
     if (mHUDAccessDisabled || !Inside(pos))
         return;

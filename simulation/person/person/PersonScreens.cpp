@@ -42,19 +42,19 @@ void UpperLeftTarget::NotifyTavDeletion(cXObject*)
 
 } // namespace UI
 
-InGameTarget::~InGameTarget() = default;
+InGameActionScreens::~InGameActionScreens() = default;
 
 namespace
 {
-InGameTarget* s_inGame = nullptr;
+InGameActionScreens* s_inGame = nullptr;
 }
 
-InGameTarget* GetInGameTarget()
+InGameActionScreens* GetInGameActionScreens()
 {
     return s_inGame;
 }
 
-void SetInGameTarget(InGameTarget* target)
+void SetInGameActionScreens(InGameActionScreens* target)
 {
     s_inGame = target;
 }

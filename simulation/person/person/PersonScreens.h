@@ -34,10 +34,10 @@ public:
 
 } // namespace UI
 
-class InGameTarget
+class InGameActionScreens
 {
 public:
-    virtual ~InGameTarget();
+    virtual ~InGameActionScreens();
     // The upper-left screen; null when it is not up.
     virtual UI::UpperLeftTarget* GetAction() { return mpAction; }
     void SetAction(UI::UpperLeftTarget* screen) { mpAction = screen; }
@@ -51,8 +51,8 @@ private:
 };
 
 // Null while no in-game screen exists.
-InGameTarget* GetInGameTarget();
-void SetInGameTarget(InGameTarget* target);
+InGameActionScreens* GetInGameActionScreens();
+void SetInGameActionScreens(InGameActionScreens* target);
 
 // The icon id of a queue entry, as the screens draw it; the UI installs the
 // source of its icons. Without one (headless) it is the custom queue icon

@@ -411,7 +411,7 @@ bool cXPerson::Hidden(unsigned int context)
 
 void cXPerson::CleanupUI()
 {
-    if (InGameTarget* screens = GetInGameTarget())
+    if (InGameActionScreens* screens = GetInGameActionScreens())
         if (UI::UpperLeftTarget* upperLeft = screens->GetAction())
             upperLeft->NotifyTavDeletion(this);
 }

@@ -363,7 +363,7 @@ void cXPerson::ShowActionIconProgress(bool on)
 {
     if (!mHasCurrentAction || mActionQueue.Count() == 0)
         return;
-    InGameTarget* inGame = GetInGameTarget();
+    InGameActionScreens* inGame = GetInGameActionScreens();
     UI::UpperLeftTarget* screen = inGame ? inGame->GetAction() : nullptr;
     if (IsSelected() && screen)
         screen->ShowActionProgressBar(on);

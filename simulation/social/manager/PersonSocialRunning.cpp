@@ -78,7 +78,7 @@ bool IsSelected(const Neighbor* tav)
 
 UI::UpperLeftTarget* TargetPanel()
 {
-    InGameTarget* screens = GetInGameTarget();
+    InGameActionScreens* screens = GetInGameActionScreens();
     return screens ? screens->GetAction() : nullptr;
 }
 

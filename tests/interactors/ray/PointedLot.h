@@ -86,7 +86,7 @@ public:
         SetObjectConstructor(ObjectClass::kPerson, &TestPerson::Construct);
         SetSpawnerManager(&spawner);
         SetPersonTownServices(&town);
-        SetInGameTarget(&inGame);
+        SetInGameActionScreens(&inGame);
         inGame.SetAction(&upperLeft);
         Interaction::sLastUniqueID = 0;
         treetest::TreeSpec wait;
@@ -133,7 +133,7 @@ public:
         registry.KillAllObjects();
         for (unsigned int guid : {kTav, kDesk, kLamp})
             catalog.Guid(guid)->mpBehavior = nullptr;
-        SetInGameTarget(nullptr);
+        SetInGameActionScreens(nullptr);
         SetObjectConstructor(ObjectClass::kPerson, nullptr);
         SetSpawnerManager(nullptr);
         SetPersonTownServices(nullptr);
@@ -186,7 +186,7 @@ public:
     ObjectModule registry;
     SpawnerManager spawner;
     PersonTownServices town;
-    InGameTarget inGame;
+    InGameActionScreens inGame;
     UI::UpperLeftTarget upperLeft;
     treetest::TestBehavior tavTrees;
     treetest::TestBehavior deskTrees;

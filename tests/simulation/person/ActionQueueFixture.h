@@ -109,7 +109,7 @@ protected:
         SetObjectConstructor(ObjectClass::kPerson, &TestPerson::Construct);
         SetSpawnerManager(&spawner);
         SetPersonTownServices(&town);
-        SetInGameTarget(&inGame);
+        SetInGameActionScreens(&inGame);
         inGame.SetAction(&upperLeft);
         Interaction::sLastUniqueID = 0;
 
@@ -132,7 +132,7 @@ protected:
         registry.KillAllObjects();
         for (unsigned int guid : {kTav, kDesk, kLamp})
             catalog.Guid(guid)->mpBehavior = nullptr;
-        SetInGameTarget(nullptr);
+        SetInGameActionScreens(nullptr);
         SetObjectConstructor(ObjectClass::kPerson, nullptr);
         SetSpawnerManager(nullptr);
         SetPersonTownServices(nullptr);
@@ -189,7 +189,7 @@ protected:
     ObjectModule registry;
     SpawnerManager spawner;
     PersonTownServices town;
-    InGameTarget inGame;
+    InGameActionScreens inGame;
     UI::UpperLeftTarget upperLeft;
     treetest::TestBehavior tavTrees;
     treetest::TestBehavior deskTrees;

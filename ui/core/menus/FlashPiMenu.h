@@ -32,6 +32,12 @@ public:
     virtual int ShowMenu(bool show) = 0;
     virtual void Set2LineMoreEnable(bool on) = 0;
     virtual bool IsObjectInMenu(cXObject* object) = 0;
+    // What the HUD layer asks of the menu: whether it may open now, and
+    // whether it has been hidden long enough for a cancel to reach the
+    // person. A view that cannot tell answers as a closed, idle menu.
+    virtual bool IsMenuAvailable() { return true; }
+    virtual bool IsMenuInvisibleLongEnough() { return true; }
+    virtual void CloseMenu(bool, bool, bool) {}
 };
 
 // The pie menu of the in-game screens; null while they are not up. The

@@ -83,15 +83,15 @@ TEST_F(Persons, DeletionTellsTheScreenAndTheConversation)
     PersonShellServices shell;
     SetPersonShellServices(&shell);
     UI::UpperLeftTarget upperLeft;
-    InGameTarget screens;
+    InGameActionScreens screens;
     screens.SetAction(&upperLeft);
-    SetInGameTarget(&screens);
+    SetInGameActionScreens(&screens);
     cXPerson* person = AddPerson(95);
     person->AddRelatedActiveOpportunity(3);
     registry.KillObject(person->GetID());
     EXPECT_EQ(upperLeft.log.Count("NotifyTavDeletion"), 1);
     EXPECT_EQ(shell.log.Count("LeaveConversation"), 1);
-    SetInGameTarget(nullptr);
+    SetInGameActionScreens(nullptr);
     SetPersonShellServices(nullptr);
 }
 
