@@ -7,7 +7,6 @@
 #include "interactors/visual/InteractorVisualizer.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
-#include "render/context/EGEVert.h"
 #include "render/context/ERC.h"
 #include "render/window/EFadeVolumes.h"
 #include "simulation/objects/object/cXObject.h"
@@ -31,24 +30,13 @@ std::int32_t GridInt(float v)
     return static_cast<std::int16_t>(static_cast<std::int32_t>(v));
 }
 
+constexpr unsigned int kBlueprintGeometryMode = 8;
+
 std::uint32_t Pack(const unsigned char (&rgba)[4])
 {
     const unsigned int alpha = 255u * rgba[3] / 255u;
     return (static_cast<std::uint32_t>(rgba[0]) << 24) | (static_cast<std::uint32_t>(rgba[1]) << 16) |
            (static_cast<std::uint32_t>(rgba[2]) << 8) | alpha;
-}
-
-void SetVert(EGEVert& v, float x, float y, float z, float u, float t)
-{
-    v = EGEVert{};
-    v.position = EVec4(x, y, z, 1.0f);
-    v.normal[2] = 127;
-    v.normal[3] = 255;
-    v.uv = EVec4(u, t, 0.0f, 0.0f);
-    v.colour[0] = 255;
-    v.colour[1] = 255;
-    v.colour[2] = 255;
-    v.colour[3] = 128;
 }
 
 } // namespace
@@ -203,15 +191,8 @@ void BluePrintGrid::Draw(ERC* rc)
         const float x1 = static_cast<float>(s.x1);
         const float y0 = static_cast<float>(s.y0);
         const float y1 = static_cast<float>(s.y1);
-        const float u = (x1 - x0) / kSide;
-        const float t = (y1 - y0) / kSide;
-        EGEVert v[4];
-        SetVert(v[0], x1, y0, z, u, 0.0f);
-        SetVert(v[1], x0, y0, z, 0.0f, 0.0f);
-        SetVert(v[2], x1, y1, z, u, t);
-        SetVert(v[3], x0, y1, z, 0.0f, t);
         s.shader->Select(rc, 0);
-        rc->TriStrip(v, 4);
+        DrawFlatQuad(rc, x0, y0, x1, y1, z, (x1 - x0) / kSide, (y1 - y0) / kSide, 255, 128);
     }
 }
 
@@ -356,6 +337,35 @@ void BlueprintInteractor::ResetBlueprintState()
     m_vUp = EVec3();
     DestroyBluePrintGrid();
     BluePrintGrid::SetObjectInHand(nullptr);
+}
+
+void DrawBPVisuals(InteractorVisualizer& visualizer, Interactor& interactor)
+{
+    DrawBPGrid(visualizer, interactor);
+}
+
+void DrawBPGrid(InteractorVisualizer& visualizer, Interactor& interactor)
+{
+    BluePrintGrid* grid = Interactor::GetBluePrintGrid();
+    ERC* rc = InteractorVisualizer::s_pERC;
+    if (!grid || !rc)
+        return;
+    rc->ModelMatrixId();
+    ELights lights;
+    lights.numDirLights = 0;
+    lights.numPointLights = 0;
+    lights.ambient.colour = white;
+    rc->EnableGeometryModes(kBlueprintGeometryMode);
+    rc->Lights(&lights);
+    if (!visualizer.SelectShader(interactor, kBlueprintModeGridShaderId))
+        return;
+    const float x0 = static_cast<float>(std::min(grid->GetX0(), grid->GetX1()));
+    const float x1 = static_cast<float>(std::max(grid->GetX0(), grid->GetX1()));
+    const float y0 = static_cast<float>(std::min(grid->GetY0(), grid->GetY1()));
+    const float y1 = static_cast<float>(std::max(grid->GetY0(), grid->GetY1()));
+    const float z = GetInsideElevatedHeightOfStory(interactor) + GetGridDrawOffset();
+    DrawFlatQuad(rc, x0, y0, x1, y1, z, std::max(x1 - x0, 1.0f), std::max(y1 - y0, 1.0f), 255, 128);
+    grid->Draw(rc);
 }
 
 } // namespace InteractorModule

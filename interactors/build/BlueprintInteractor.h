@@ -67,6 +67,11 @@ public:
     void Draw(ERC* rc);
 
     const EBound3& GetBounds() const { return bound_; }
+    // The corners, truncated towards zero.
+    int GetX0() const { return static_cast<int>(bound_.min.x); }
+    int GetY0() const { return static_cast<int>(bound_.min.y); }
+    int GetX1() const { return static_cast<int>(bound_.max.x); }
+    int GetY1() const { return static_cast<int>(bound_.max.y); }
     int GetColumns() const { return columns_; }
     int GetRows() const { return rows_; }
     int GetSegmentCount() const { return segmentCount_; }
@@ -132,5 +137,11 @@ protected:
     bool deflateBound_ = true;
     bool gridShowing_ = false;
 };
+
+// What every build tool shows under its cursor while its grid is on: the
+// grid's base over the whole lot, then the grid's own tiles. The tool's set
+// holds the base's shader; without it nothing of the grid is drawn.
+void DrawBPVisuals(InteractorVisualizer& visualizer, Interactor& interactor);
+void DrawBPGrid(InteractorVisualizer& visualizer, Interactor& interactor);
 
 } // namespace InteractorModule

@@ -144,7 +144,8 @@ void ShellPreviewManipulator::PreDraw(InteractorVisualizer& visualizer)
 
 void ShellPreviewManipulator::Draw(InteractorVisualizer& visualizer)
 {
-    visualizer.DrawInteractor(*this);
+    if (IsGridShowing())
+        DrawBPVisuals(visualizer, *this);
 }
 
 BuildBuyDefaultManipulator::BuildBuyDefaultManipulator() : RayManipulator(kBuildBuyDefaultManipulator) {}
@@ -202,7 +203,8 @@ void BuildBuyDefaultManipulator::PreDraw(InteractorVisualizer& visualizer)
 
 void BuildBuyDefaultManipulator::Draw(InteractorVisualizer& visualizer)
 {
-    visualizer.DrawInteractor(*this);
+    if (IsGridShowing())
+        DrawBPVisuals(visualizer, *this);
 }
 
 void InstallBuildBuyTools()

@@ -374,8 +374,7 @@ void FloorPainter::PreDraw(InteractorVisualizer& visualizer)
 void FloorPainter::Draw(InteractorVisualizer& visualizer)
 {
     if (IsGridShowing())
-        if (BluePrintGrid* grid = GetBluePrintGrid())
-            grid->Draw(InteractorVisualizer::s_pERC);
+        DrawBPVisuals(visualizer, *this);
     DrawFloorTool(visualizer, *this);
 }
 

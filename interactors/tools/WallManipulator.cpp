@@ -522,8 +522,7 @@ void WallManipulator::Draw(InteractorVisualizer& visualizer)
     if (!drawingEnabled_)
         return;
     if (IsGridShowing())
-        if (BluePrintGrid* grid = GetBluePrintGrid())
-            grid->Draw(InteractorVisualizer::s_pERC);
+        DrawBPVisuals(visualizer, *this);
     DrawWallTool(visualizer, *this);
 }
 

@@ -803,8 +803,7 @@ void WallPainter::PreDraw(InteractorVisualizer& visualizer)
 void WallPainter::Draw(InteractorVisualizer& visualizer)
 {
     if (IsGridShowing())
-        if (BluePrintGrid* grid = GetBluePrintGrid())
-            grid->Draw(InteractorVisualizer::s_pERC);
+        DrawBPVisuals(visualizer, *this);
     DrawWallpaperTool(visualizer, *this);
 }
 

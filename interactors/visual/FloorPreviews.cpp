@@ -4,7 +4,6 @@
 #include "foundation/math/EMat4.h"
 #include "interactors/core/Interactor.h"
 #include "interactors/visual/InteractorVisualizer.h"
-#include "render/context/EGEVert.h"
 #include "render/context/ERC.h"
 #include "simulation/town/services/Player.h"
 #include "simulation/world/grid/FixedWorld.h"
@@ -28,28 +27,6 @@ constexpr float kCornerOffset = 0.125f;
 constexpr float kCornerLift = 0.1f;
 constexpr float kRoomTileHeight = 0.05f;
 constexpr float kFloorPi = 3.14159265f;
-
-// One floor-lying quad, (x1, y0), (x0, y0), (x1, y1), (x0, y1).
-void FloorQuad(ERC* rc, float x0, float y0, float x1, float y1, float z, float u, float v, unsigned char grey,
-               unsigned char alpha)
-{
-    EGEVert quad[4];
-    const float corner[4][4] = {{x1, y0, u, 0.0f}, {x0, y0, 0.0f, 0.0f}, {x1, y1, u, v}, {x0, y1, 0.0f, v}};
-    for (int i = 0; i < 4; ++i)
-    {
-        EGEVert& vert = quad[i];
-        vert = EGEVert();
-        vert.position = EVec4(corner[i][0], corner[i][1], z, 1.0f);
-        vert.normal[0] = 0;
-        vert.normal[1] = 0;
-        vert.normal[2] = 127;
-        vert.normal[3] = static_cast<signed char>(-1);
-        vert.colour[0] = vert.colour[1] = vert.colour[2] = grey;
-        vert.colour[3] = alpha;
-        vert.uv = EVec4(corner[i][2], corner[i][3], 0.0f, 0.0f);
-    }
-    rc->TriStrip(quad, 4);
-}
 
 void FloorAmbient(ERC* rc, const EVec3& colour)
 {
@@ -176,8 +153,8 @@ void DrawFloorRectPreview(const EVec3& anchor, const EVec3& cursor)
     const float y0 = static_cast<float>(std::min(ay, cy)) - 0.5f + o.y;
     const float y1 = static_cast<float>(std::max(ay, cy)) + 0.5f + o.y;
     rc->ModelMatrixId();
-    FloorQuad(rc, x0, y0, x1, y1, anchor.z + GetFloorPreviewDrawOffset(), std::max(x1 - x0, 1.0f),
-              std::max(y1 - y0, 1.0f), 128, 128);
+    DrawFlatQuad(rc, x0, y0, x1, y1, anchor.z + GetFloorPreviewDrawOffset(), std::max(x1 - x0, 1.0f),
+                 std::max(y1 - y0, 1.0f), 128, 128);
 }
 
 void DrawFloorRoomPreview(Interactor& interactor, const EVec3& end)
@@ -218,8 +195,8 @@ void DrawFloorRoomPreview(Interactor& interactor, const EVec3& end)
             continue;
         const float ty = static_cast<float>(tile.GetY());
         const float tx = static_cast<float>(tile.GetX());
-        FloorQuad(rc, ty - 0.5f + o.x, tx - 0.5f + o.y, ty + 0.5f + o.x, tx + 0.5f + o.y, kRoomTileHeight, 1.0f, 1.0f,
-                  128, 128);
+        DrawFlatQuad(rc, ty - 0.5f + o.x, tx - 0.5f + o.y, ty + 0.5f + o.x, tx + 0.5f + o.y, kRoomTileHeight, 1.0f,
+                     1.0f, 128, 128);
     }
 }
 

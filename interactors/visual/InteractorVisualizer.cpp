@@ -9,6 +9,7 @@
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/house/EHouse.h"
 #include "presentation/overhead/Glimmet.h"
+#include "render/context/EGEVert.h"
 #include "render/context/ERC.h"
 #include "simulation/objects/object/cXObject.h"
 
@@ -66,7 +67,9 @@ const ToolResources kFloorPainterList{true,
                                       true,
                                       0x1000,
                                       false};
-const ToolResources kGridOnly{true, {}, {}, true, 0x1000, false};
+// The idle tools show the grid and nothing else: its base's shader is all
+// they hold.
+const ToolResources kGridOnly{true, {}, {"TAVS_FLOOR_GRID"}, true, 0x1000, false};
 
 #undef TAVS_BLUEPRINT_SHADERS
 
@@ -362,6 +365,28 @@ void InstallInteractorVisualizer()
 bool is_object_cloneable(cXObject* object)
 {
     return object && (object->GetData(43) & 0x20) == 0;
+}
+
+// (x1, y0), (x0, y0), (x1, y1), (x0, y1): the strip's order.
+void DrawFlatQuad(ERC* rc, float x0, float y0, float x1, float y1, float z, float u, float v, unsigned char grey,
+                  unsigned char alpha)
+{
+    EGEVert quad[4];
+    const float corner[4][4] = {{x1, y0, u, 0.0f}, {x0, y0, 0.0f, 0.0f}, {x1, y1, u, v}, {x0, y1, 0.0f, v}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EGEVert& vert = quad[i];
+        vert = EGEVert();
+        vert.position = EVec4(corner[i][0], corner[i][1], z, 1.0f);
+        vert.normal[0] = 0;
+        vert.normal[1] = 0;
+        vert.normal[2] = 127;
+        vert.normal[3] = static_cast<signed char>(-1);
+        vert.colour[0] = vert.colour[1] = vert.colour[2] = grey;
+        vert.colour[3] = alpha;
+        vert.uv = EVec4(corner[i][2], corner[i][3], 0.0f, 0.0f);
+    }
+    rc->TriStrip(quad, 4);
 }
 
 } // namespace InteractorModule

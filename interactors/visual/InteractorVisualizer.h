@@ -117,6 +117,12 @@ private:
     ELights mLights;
 };
 
+// One quad lying flat at height z, grey and alpha its vertex colour, the
+// texture repeated u by v times over it: the floor previews' and the
+// blueprint grid's.
+void DrawFlatQuad(ERC* rc, float x0, float y0, float x1, float y1, float z, float u, float v, unsigned char grey,
+                  unsigned char alpha);
+
 // Puts the visualizer's making and ending into the interactor manager.
 void InstallInteractorVisualizer();
 

@@ -82,6 +82,8 @@ void Draw(InteractorVisualizer& visualizer, ObjectManipulator& tool)
 {
     if (tool.GetDrawFlag() == 0)
         return;
+    if (tool.IsGridShowing())
+        DrawBPVisuals(visualizer, tool);
     if (BlueprintInteractor::GetIsBlueprintModeEnabled() && tool.GetIsCursorModelEnabled())
     {
         const EVec3& snap = tool.GetSnapPosition();
