@@ -399,6 +399,11 @@ void TavInteractor::PreDraw(InteractorVisualizer& visualizer)
     visualizer.FilePlayerEntry(*this, GetPositionField());
 }
 
+void TavInteractor::Draw(InteractorVisualizer& visualizer)
+{
+    visualizer.DrawInteractor(*this);
+}
+
 void InstallTavInteractor()
 {
     InteractorManager::SetCreator(kTavInteractor, [] { return static_cast<Interactor*>(new TavInteractor()); });

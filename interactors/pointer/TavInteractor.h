@@ -52,7 +52,7 @@ public:
     void UpdateOverlapIntersection(OverlapData* overlap) override;
     bool ChooseAction(Interaction* interaction) override;
     void PreDraw(InteractorVisualizer& visualizer) override;
-    void Draw(InteractorVisualizer&) override {}
+    void Draw(InteractorVisualizer& visualizer) override;
     virtual float GetBeamScale() const;
     virtual void ResetSnapTimer();
 
@@ -64,6 +64,7 @@ public:
     int GetMenuState() const { return menuState_; }
     int GetCurrentSquare() const { return currentSquare_; }
     const FadeSquare& GetSquare(int i) const { return fadeSquares_[static_cast<std::size_t>(i)]; }
+    FadeSquare& GetFadeSquare(int i) { return fadeSquares_[static_cast<std::size_t>(i)]; }
     const EVec3& GetBeamTarget() const { return beamTarget_; }
     bool IsActionRequested() const { return actionRequested_; }
 

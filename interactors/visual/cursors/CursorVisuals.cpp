@@ -7,6 +7,7 @@
 #include "interactors/build/ObjectManipulator.h"
 #include "interactors/pointer/FadeSquare.h"
 #include "interactors/pointer/RayInteractor.h"
+#include "interactors/pointer/TavInteractor.h"
 #include "interactors/visual/InteractorVisualizer.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/house/EHouse.h"
@@ -156,18 +157,17 @@ EMat4 BeamMatrix(const EVec3& position, float beamScale)
     return m;
 }
 
-void DrawBeamCursor(InteractorVisualizer& visualizer, Interactor& pointer, FadeSquare* const* squares, int count,
-                    float beamScale)
+void Draw(InteractorVisualizer& visualizer, TavInteractor& pointer)
 {
     DrawMarker(true);
     const EVec3 colour = Glimmet::s_glimmetParms.m_color;
     ERC* rc = InteractorVisualizer::s_pERC;
-    for (int i = 0; i < count && rc; ++i)
-        if (squares[i] && squares[i]->ShouldDraw())
-            squares[i]->Draw(rc, colour);
+    for (int i = 0; i < TavInteractor::kSquareCount && rc; ++i)
+        if (FadeSquare& square = pointer.GetFadeSquare(i); square.ShouldDraw())
+            square.Draw(rc, colour);
     if (rc)
         rc->SetAlpha(1.0f);
-    visualizer.DrawResource(pointer, kBeamId, colour, BeamMatrix(pointer.GetPosition(), beamScale));
+    visualizer.DrawResource(pointer, kBeamId, colour, BeamMatrix(pointer.GetPosition(), pointer.GetBeamScale()));
 }
 
 void InstallObjectToolVisuals()
@@ -185,6 +185,10 @@ void InstallPointerVisuals()
     InteractorVisualizer::SetDrawRoutine(kRayInteractor, [](InteractorVisualizer& visualizer, Interactor& pointer) {
         if (auto* ray = dynamic_cast<RayInteractor*>(&pointer))
             Draw(visualizer, *ray);
+    });
+    InteractorVisualizer::SetDrawRoutine(kTavInteractor, [](InteractorVisualizer& visualizer, Interactor& pointer) {
+        if (auto* tav = dynamic_cast<TavInteractor*>(&pointer))
+            Draw(visualizer, *tav);
     });
     // The direct control draws the pointer's marker.
     InteractorVisualizer::SetDrawRoutine(kDirectControl,

@@ -10,12 +10,12 @@
 namespace InteractorModule
 {
 
-class FadeSquare;
 class Interactor;
 class InteractorVisualizer;
 class ObjectManipulator;
 class PlacementObject;
 class RayInteractor;
+class TavInteractor;
 
 // The ambient light of an object in hand that may not stand where it is.
 extern const EVec3 kInvalidObjectAmbient;
@@ -24,10 +24,9 @@ void Draw(InteractorVisualizer& visualizer, ObjectManipulator& tool);
 void Draw(InteractorVisualizer& visualizer, PlacementObject& carried, const EVec3& position);
 // The selection marker only; also the direct control's.
 void Draw(InteractorVisualizer& visualizer, RayInteractor& pointer);
-// The selection marker, the fading squares and the beam of a pointer that
-// has them (the person-centred pointer).
-void DrawBeamCursor(InteractorVisualizer& visualizer, Interactor& pointer, FadeSquare* const* squares, int count,
-                    float beamScale);
+// The selection marker, the fading squares behind the cursor and the beam
+// growing over it as the pointer stays active.
+void Draw(InteractorVisualizer& visualizer, TavInteractor& pointer);
 // The beam stands on the ground under the cursor and grows upwards only.
 EMat4 BeamMatrix(const EVec3& position, float beamScale);
 
