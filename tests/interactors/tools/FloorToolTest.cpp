@@ -25,6 +25,19 @@ floor 1 8 4 9 5 197
 diagonal 1 9 6 up 1 5 5
 )";
 
+// The shell parted by a wall that turns through a diagonal tile: the split
+// tile's +x half lies in the north room, its -x half in the south one.
+const char* kPartedHouse = R"(lot 12 12
+origin 2 2
+wall 1 1 1 11 1
+wall 1 1 9 11 9
+wall 1 1 1 1 9
+wall 1 11 1 11 9
+wall 1 1 5 5 5
+diagonal 1 5 5 down 1 5 5
+wall 1 6 6 11 6
+)";
+
 // Two stories, wood on a row of each.
 const char* kTwoStories = R"(lot 12 12
 levels 2
@@ -214,6 +227,30 @@ TEST(FloorToolTest, RoomFillAndDiagonalHalvesAndTheStoredUpperFloor)
     for (const CTilePt& tile : {CTilePt(3, 3, 1), CTilePt(12, 10, 1), CTilePt(10, 6, 1)})
         EXPECT_EQ(GetFixedWorld()->GetFloor(tile), kWood);
     EXPECT_EQ(GetFixedWorld()->GetFloor(CTilePt(2, 2, 1)), 0);
+}
+
+TEST(FloorToolTest, ARoomFillChangesOnlyTheHalfOfASplitTileInTheRoom)
+{
+    FloorLot lot(kPartedHouse);
+    ASSERT_EQ(GetFixedWorld()->GetRoom(CTilePt(7, 7, 1)), TileDataSet::kSplitRoom);
+    lot.StartPainter(kWood);
+    lot.Fill(FloorLot::Tile(10, 4));
+    // The north room: 4 rows of 10, 5 tiles beside the split one, and its
+    // half.
+    EXPECT_EQ(lot.Funds(), 1000 - (40 + 5 + 1) * 10);
+    EXPECT_EQ(lot.FloorText(), R"( .. .. .. .. .. .. .. .. .. .. .. ..
+ .. 03 03 03 03 03 03 03 03 03 03 ..
+ .. 03 03 03 03 03 03 03 03 03 03 ..
+ .. 03 03 03 03 03 03 03 03 03 03 ..
+ .. 03 03 03 03 03 03 03 03 03 03 ..
+ .. .. .. .. ..*3/5 03 03 03 03 03 ..
+ .. .. .. .. .. .. .. .. .. .. .. ..
+ .. .. .. .. .. .. .. .. .. .. .. ..
+ .. .. .. .. .. .. .. .. .. .. .. ..
+ .. .. .. .. .. .. .. .. .. .. .. ..
+)");
+    // The replaced half went back to the stock, the other half stays.
+    EXPECT_EQ(lot.Stock(), "5x1 ");
 }
 
 TEST(FloorToolTest, RemovalRefundsAndUndoSwapsTheRefundBackAndForth)
