@@ -296,7 +296,9 @@ void FloorPainter::PickFloor()
     const cFixedWorld* world = GetFixedWorld();
     if (!world)
         return;
-    const CTilePt tile(static_cast<int>(position_.y), static_cast<int>(position_.x), 0);
+    // On the story the tool works on: the world's stories count from 1, and
+    // no wall lies on a story 0, so a split tile would not be seen there.
+    const CTilePt tile(static_cast<int>(position_.y), static_cast<int>(position_.x), actualStory_);
     if (world->GetWall(tile).HasDiagonal())
     {
         host.PlaySound("UI_OUT_OF_BOUNDS");

@@ -325,6 +325,49 @@ TEST(FloorToolTest, RefusedFloorsAreRolledBackWhole)
     }
 }
 
+TEST(FloorToolTest, ThePickTakesTheFloorUnderTheCursorIntoTheToolsHand)
+{
+    const struct
+    {
+        const char* name;
+        EVec3 at;
+        bool armed;
+        int index;
+        const char* sound;
+    } cases[] = {
+        {"wood", FloorLot::Tile(4, 3), false, kWood, "UI_CLONE"},
+        {"a floor the catalogue hides", FloorLot::Tile(10, 10), false, kTile, "UI_OUT_OF_BOUNDS"},
+        {"the split tile", FloorLot::Tile(11, 8), false, kTile, "UI_OUT_OF_BOUNDS"},
+        {"bare ground", FloorLot::Tile(3, 10), false, kTile, ""},
+        {"while dragging a rectangle", FloorLot::Tile(4, 3), true, kTile, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FloorLot lot;
+        GetFixedWorld()->SetFloor(CTilePt(10, 10, 1), kHidden);
+        lot.StartPainter(kTile, false);
+        lot.PaintAt(c.at);
+        if (c.armed)
+            lot.painter.OnCommandPressed(0, 1.0f);
+        lot.host.sounds.clear();
+        lot.painter.OnCommandPressed(27, 1.0f);
+        EXPECT_EQ(lot.painter.GetParams().floorIndex, c.index);
+        EXPECT_EQ(lot.painter.GetSelectedFloorShader(), lot.floors.items[c.index].shaderId);
+        // Picked, the tool lays the floor it took.
+        EXPECT_EQ(lot.painter.IsInPlaceMode(), c.index == kWood);
+        EXPECT_EQ(lot.host.sounds.empty() ? "" : lot.host.sounds.back(), std::string(c.sound));
+    }
+    // Above the ground the pick takes the floor of the tool's story.
+    FloorLot upstairs(kTwoStories);
+    GetFixedWorld()->SetFloor(CTilePt(4, 3, 2), kTile);
+    upstairs.StartPainter(kWood, false);
+    upstairs.painter.SetActualStory(2);
+    upstairs.PaintAt(FloorLot::Tile(4, 3));
+    upstairs.painter.OnCommandPressed(27, 1.0f);
+    EXPECT_EQ(upstairs.painter.GetParams().floorIndex, kTile);
+}
+
 TEST(FloorToolTest, AvailableCountOfTheSelectedHousehold)
 {
     FloorLot lot;
