@@ -40,7 +40,46 @@ public:
         delete DetachDisplayList();
     }
     void TriStrip(const EGEVert* verts, int n) override { quads.emplace_back(verts, verts + n); }
+    void Lights(ELights* lights) override
+    {
+        if (lights)
+            ambients.push_back(lights->ambient.colour);
+    }
     std::vector<std::vector<EGEVert>> quads;
+    std::vector<EVec3> ambients;
+};
+
+// The floor tool's states as its preview reads them.
+class FloorToolState : public FloorToolView
+{
+public:
+    class Hands : public Interactor
+    {
+    public:
+        Hands() : Interactor(kFloorPainter) {}
+        void OnCreate() override {}
+        void OnDestroy() override {}
+        void OnStart(const InteractorParams*) override {}
+        void OnStop() override {}
+        void PreDraw(InteractorVisualizer&) override {}
+        void Draw(InteractorVisualizer&) override {}
+    };
+    Interactor& GetFloorInteractor() override { return hands; }
+    bool IsInAnchorState() const override { return anchored; }
+    bool IsInFillState() const override { return !anchored; }
+    bool IsInBuildState() const override { return true; }
+    bool IsInRemoveState() const override { return false; }
+    bool IsInInvalidState() const override { return invalid; }
+    bool IsInPlaceMode() const override { return true; }
+    bool GetIsAnchorDrawingOn() const override { return false; }
+    unsigned int GetSelectedFloorShader() const override { return 1; }
+    const EVec3& GetAnchorPos() const override { return anchor; }
+    EVec3 GetEndPoint() const override { return EVec3(7.5f, 6.5f, 0.0f); }
+
+    Hands hands;
+    bool anchored = false;
+    bool invalid = false;
+    EVec3 anchor = EVec3(5.5f, 5.5f, 0.0f);
 };
 
 constexpr float kHalfPi = 3.14159265f / 2.0f;
@@ -101,6 +140,35 @@ TEST(FloorPreview, TheRectangleCoversWholeTilesAndRepeatsTheFloorOncePerTile)
         EXPECT_FLOAT_EQ(q[2].uv.y, c.y1 - c.y0);
         EXPECT_EQ(q[0].normal[2], 127);
         EXPECT_EQ(q[0].colour[3], 128);
+    }
+}
+
+TEST(FloorPreview, AFillOrRectangleThatCannotBeAppliedIsLitRed)
+{
+    QuadDevice device;
+    const struct
+    {
+        const char* name;
+        bool anchored;
+        bool invalid;
+        EVec3 ambient;
+    } cases[] = {
+        {"a room fill", false, false, white},
+        {"a refused room fill", false, true, red},
+        {"a rectangle", true, false, white},
+        {"a refused rectangle", true, true, red},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InteractorVisualizer visualizer;
+        FloorToolState tool;
+        tool.anchored = c.anchored;
+        tool.invalid = c.invalid;
+        QuadRecorder rc;
+        DrawFloorTool(visualizer, tool);
+        ASSERT_EQ(rc.ambients.size(), 1u);
+        EXPECT_EQ(rc.ambients[0], c.ambient);
     }
 }
 

@@ -5,15 +5,18 @@
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/resource/EResourceManager.h"
 #include "interactors/visual/InteractorVisualizer.h"
+#include "presentation/walls/ERoom.h"
 #include "render/context/EDL.h"
 #include "render/context/EGEVert.h"
 #include "render/context/ERC.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 #include "tests/interactors/tools/WallLot.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -264,8 +267,19 @@ public:
         stripHeights.push_back(n >= 2 ? pos[6] - pos[2] : 0.0f);
     }
     void TriStrip(const EGEVert* verts, int n) override { quads.emplace_back(verts, verts + n); }
+    // A cursor model is lit by one light of its colour.
+    void Lights(ELights* lights) override
+    {
+        if (lights && lights->numDirLights == 1)
+            cursorColours.push_back(lights->dirLights[0].colour);
+        else if (lights)
+            log.emplace_back("unlit");
+    }
+    void EnableGeometryModes(unsigned int bits) override { log.push_back("modes " + std::to_string(bits)); }
     std::vector<float> stripHeights;
     std::vector<std::vector<EGEVert>> quads;
+    std::vector<EVec3> cursorColours;
+    std::vector<std::string> log;
 };
 
 TEST(WallpaperPreview, PaperOnThePlainWallsOfTheLineAndTheGlowWhereThereAreNone)
@@ -317,6 +331,55 @@ TEST(WallpaperPreview, PaperOnThePlainWallsOfTheLineAndTheGlowWhereThereAreNone)
         {
             EXPECT_FLOAT_EQ(rc.quads[0][0].position.z - rc.quads[0][2].position.z, 2.7f - 0.05f);
         }
+        visualizer.DestroyResources(lot.painter);
+        InteractorResourceSource::SetSources(nullptr, nullptr, nullptr);
+    }
+}
+
+TEST(WallpaperPreview, ARoomPreviewShowsTheRoomUnderAGreenPointerAndARefusedOneOnlyTheRedPointer)
+{
+    const struct
+    {
+        const char* name;
+        EVec3 at;
+        bool valid;
+        EVec3 pointer;
+    } cases[] = {
+        {"a room of the house", WallLot::Corner(6, 6), true, green},
+        {"the garden", WallLot::Corner(2, 12), false, red},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PaperLot lot;
+        // The lot's wall display, which lays the paper over the room.
+        SetWallManagerFactory(
+            [](LogicalLot& shown) -> std::unique_ptr<LotWallManager> { return std::make_unique<ERoom>(&shown); });
+        lot.layout.GetPlayerLogicalLot()->ActivateLot();
+        SetWallManagerFactory(nullptr);
+        ASSERT_NE(GetWallManagerOf(lot.layout.GetPlayerLogicalLot()), nullptr);
+        Stock<ERModel> models;
+        Stock<ERShader> shaders;
+        InteractorResourceSource::SetSources(&models, &shaders, nullptr);
+        InteractorVisualizer visualizer;
+        visualizer.CreateResources(lot.painter);
+        lot.StartPainter(kStripes);
+        visualizer.GetInteractorResourceSet(&lot.painter)->AddShader(lot.papers.items[kStripes].shaderId);
+        lot.painter.SetPosition(c.at + EVec3(0.5f, 0.5f, 0.0f));
+        lot.painter.OnCommandPressed(2, 1.0f);
+        lot.painter.Update(_dt);
+        ASSERT_TRUE(lot.painter.IsRoomPreview());
+        ASSERT_EQ(lot.painter.IsValidWallSegment(), c.valid);
+        PaperDevice device;
+        PaperRecorder rc;
+        DrawWallpaperTool(visualizer, lot.painter);
+        // The anchor's base in the player's colour, then the pointer.
+        ASSERT_EQ(rc.cursorColours.size(), 2u);
+        EXPECT_EQ(rc.cursorColours.back(), c.pointer);
+        // The room's walls in the chosen paper, unlit; nothing of the kind
+        // for a refused room.
+        const std::vector<std::string> room = {"modes 8", "unlit"};
+        EXPECT_EQ(rc.log, c.valid ? room : std::vector<std::string>());
         visualizer.DestroyResources(lot.painter);
         InteractorResourceSource::SetSources(nullptr, nullptr, nullptr);
     }
