@@ -96,6 +96,9 @@ public:
     }
     virtual cXObject* GetActionMenuObject() { return nullptr; }
     virtual void CloseActionMenu() {}
+    // Forgets the menu the direct control had built last, so that the next
+    // one is built afresh.
+    virtual void ResetActionMenuDirectControlData() {}
     // Direct control: the options' idle time in minutes after which the
     // selected person goes back to its own life, whether the person is at
     // work, and whether the game flow is about to change state.

@@ -668,6 +668,7 @@ void DirectInteractor::ClearObjectActionMenu()
     // Unattended, direct control holds nobody: the selected tav's menu goes.
     if (cXPerson* person = person_ ? person_ : SelectedPerson())
         objectActionMenus_.erase(person->GetID());
+    GetInteractorHost().ResetActionMenuDirectControlData();
 }
 
 void DirectInteractor::StopObjectActionMenu()

@@ -54,6 +54,7 @@ public:
         calls.push_back(call);
     }
     void RumbleMenuStep() override { calls.emplace_back("rumble"); }
+    void ResetActionMenuDirectControlData() override { ++directMenuResets; }
     void SetCursorState(int state) override { cursorState = state; }
     // Each request takes the next handle; its owner's name is recorded.
     void AddCursorVisibilityRef(int& handle, const char* owner) override
@@ -68,6 +69,7 @@ public:
     }
 
     std::vector<std::string> sounds;
+    int directMenuResets = 0;
     std::vector<bool> clock;
     std::vector<int> highlights;
     bool screenTakesInput = false;

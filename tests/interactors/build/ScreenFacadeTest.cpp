@@ -96,8 +96,10 @@ TEST_F(ScreenFacade, ThePieMenuAsksTheDirectControlForItsExpandedMenu)
     direct.SetExpandedMenuITav(nullptr);
     EXPECT_EQ(direct.GetExpandedMenuITav(), chair) << "null is ignored";
     direct.SetObjectActionMenu(person->GetID(), chair);
+    const int resets = host.directMenuResets;
     direct.ClearObjectActionMenu();
     EXPECT_EQ(direct.GetObjectActionMenu(person->GetID()), nullptr);
+    EXPECT_EQ(host.directMenuResets, resets + 1) << "the pie menu forgets the direct control's last menu";
 }
 
 TEST_F(ScreenFacade, TheScreensCursorAndItsPointerMenusAndGrids)
