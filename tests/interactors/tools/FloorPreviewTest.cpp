@@ -5,6 +5,7 @@
 #include "render/context/EDL.h"
 #include "render/context/EGEVert.h"
 #include "render/context/ERC.h"
+#include "tests/interactors/core/TestInteractor.h"
 
 #include <gtest/gtest.h>
 
@@ -53,17 +54,6 @@ public:
 class FloorToolState : public FloorToolView
 {
 public:
-    class Hands : public Interactor
-    {
-    public:
-        Hands() : Interactor(kFloorPainter) {}
-        void OnCreate() override {}
-        void OnDestroy() override {}
-        void OnStart(const InteractorParams*) override {}
-        void OnStop() override {}
-        void PreDraw(InteractorVisualizer&) override {}
-        void Draw(InteractorVisualizer&) override {}
-    };
     Interactor& GetFloorInteractor() override { return hands; }
     bool IsInAnchorState() const override { return anchored; }
     bool IsInFillState() const override { return !anchored; }
@@ -76,7 +66,7 @@ public:
     const EVec3& GetAnchorPos() const override { return anchor; }
     EVec3 GetEndPoint() const override { return EVec3(7.5f, 6.5f, 0.0f); }
 
-    Hands hands;
+    testsupport::TestInteractor hands{kFloorPainter};
     bool anchored = false;
     bool invalid = false;
     EVec3 anchor = EVec3(5.5f, 5.5f, 0.0f);
