@@ -15,6 +15,7 @@
 #include "presentation/overhead/Glimmet.h"
 #include "presentation/walls/EIWallPart.h"
 #include "simulation/base/common/KnownCast.h"
+#include "simulation/base/tree/GameTime.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -38,6 +39,12 @@ const InteractorInputManager::StickSemantic kDirectSticks[] = {{0, 0, 21}, {0, 1
 
 constexpr float kHalfPi = 1.57079633f;
 constexpr unsigned int kDoorsGuid = 0x591A0E25u;
+// In the water a tav reaches only its board.
+constexpr unsigned int kWaterObjectGuid = 0xB3593868u;
+constexpr int kWaterSurface = 3;
+constexpr int kObjectsTutorial = 33;
+constexpr int kObjectsTutorialAfter[] = {16, 15, 14};
+constexpr int kObjectsTutorialMinutes = 25;
 
 cXPerson* SelectedPerson()
 {
@@ -61,6 +68,17 @@ EVec2 WorldOf(const FTilePt& at)
 bool IsPortalLike(cXObject* object)
 {
     return object->IsPortal() || object->GetGUID() == kDoorsGuid;
+}
+
+bool OnWater(cXPerson* person)
+{
+    return person && person->GetCurrentSurfaceType() == kWaterSurface;
+}
+
+// What a tav may use where it stands: on the water only what works there.
+bool UsableThere(cXObject* object, bool onWater)
+{
+    return object && object->HasInteractions() && (!onWater || object->IsInteractableInWater());
 }
 
 } // namespace
@@ -173,6 +191,7 @@ void DirectInteractor::ParseControls()
 
 void DirectInteractor::Update(float dt)
 {
+    GetInteractorHost().SetFastForwardEnable(!steeringInput_);
     const cSimulator* simulator = GetSimulator();
     if (simulator && simulator->IsStalled())
         return;
@@ -232,6 +251,7 @@ void DirectInteractor::Update(float dt)
             case kFreeMove:
                 UpdateInteractorPos();
                 InterpretFreeMoveInput();
+                SetVelocityModifiers();
                 break;
             case kPersonBusy:
                 UpdateInteractorPos();
@@ -281,7 +301,7 @@ void DirectInteractor::Update(float dt)
         }
         cXObject* held = person_->GetContainedObject(0);
         // An object in the first slot is carried.
-        const bool holding = held && held->GetID() != 0 && held->HasInteractions();
+        const bool holding = held && held->GetID() != 0 && UsableThere(held, OnWater(person_));
         if (!paused && host.IsActionMenuReady())
         {
             std::vector<cXObject*> list;
@@ -291,11 +311,15 @@ void DirectInteractor::Update(float dt)
             {
                 if (host.IsActionMenuAvailable())
                     actionRequested_ = true;
-                else if (menuOpen && list != menuObjects_)
+                else if (menuOpen)
                 {
-                    closeMenuFirst_ = true;
-                    host.CloseActionMenu();
-                    actionRequested_ = true;
+                    ShowObjectsTutorial();
+                    if (list != menuObjects_)
+                    {
+                        closeMenuFirst_ = true;
+                        host.CloseActionMenu();
+                        actionRequested_ = true;
+                    }
                 }
             }
             else if (holding)
@@ -318,6 +342,26 @@ void DirectInteractor::Update(float dt)
         camera->SetMode(ETavsCam::DirectControl);
     steeringInput_ = false;
     Trace();
+}
+
+void DirectInteractor::ShowObjectsTutorial()
+{
+    InteractorHost& host = GetInteractorHost();
+    if (host.GetTutorialPlayed(kObjectsTutorial))
+        return;
+    for (int after : kObjectsTutorialAfter)
+        if (host.WasTutorialDisplayedSince(after, kObjectsTutorialMinutes * GameTime::SecondsInAMinute))
+        {
+            host.ShowTutorial(kObjectsTutorial, "Tutorial_InteractiveObjects");
+            return;
+        }
+}
+
+void DirectInteractor::SetVelocityModifiers()
+{
+    SAnimator2* animator = Animator();
+    if (ETavsCam* camera = Camera(); animator && camera)
+        animator->SetCameraZoomRatio(camera->GetCurZoomRatio());
 }
 
 void DirectInteractor::Trace()
@@ -510,8 +554,12 @@ bool DirectInteractor::ShouldHighlightObject(cXObject* object, float range)
     }
     if (object->GetLevel() != GetActualStory())
         return false;
+    if (OnWater(selected) && !object->IsInteractableInWater())
+        return false;
     if (object != selected && object->GetContainer() == selected && object->IsPerson() &&
         KnownCast<cXPerson>(object)->IsBaby())
+        return false;
+    if (selected->IsInWater() && object->GetGUID() != kWaterObjectGuid)
         return false;
     const FTilePt here(static_cast<int>(position_.y * 16.0f), static_cast<int>(position_.x * 16.0f));
     const EVec2 at = WorldOf(IsPortalLike(object) ? object->GetNearestLocation(here) : object->GetAverageLocation());
@@ -541,7 +589,7 @@ void DirectInteractor::UpdateObjectHighlights(EIObjectMan*)
     if (!selected)
         return;
     person_ = selected;
-    if (person_->CountActions(true) > 0 || paused || person_->IsGhost())
+    if (person_->CountActions(true) > 0 || paused || person_->IsGhost() || person_->IsInMotiveFailure())
         return;
     previousPerson_ = person_;
     highlightCount_ = 0;
@@ -563,7 +611,7 @@ void DirectInteractor::UpdateObjectHighlights(EIObjectMan*)
                 any = true;
             }
         cXObject* held = person_->GetContainedObject(0);
-        if ((!held || held != menuObject || any) && menuObject->HasInteractions())
+        if ((!held || held != menuObject || any) && UsableThere(menuObject, OnWater(person_)))
             menuObject->SetHighlight(0x1, true);
     }
     for (cXObject* object : objects)
@@ -601,7 +649,7 @@ void DirectInteractor::GetInteractionMenuObjectList(std::vector<cXObject*>& list
     if (!held || held->GetID() == 0)
         return;
     std::erase(list, held);
-    if (held->HasInteractions())
+    if (UsableThere(held, OnWater(person_)))
         list.insert(list.begin(), held);
 }
 
@@ -616,10 +664,11 @@ void DirectInteractor::ExecuteActionMenu()
     std::vector<cXObject*> list;
     if (ObjectModule* registry = ObjectModule::Get())
         registry->GetObjectsWithCursorHighlight(kHighlightBit, list);
+    const bool onWater = OnWater(person_);
     for (int slot = 0; slot < 3; ++slot)
     {
         cXObject* held = person_->GetContainedObject(slot);
-        if (!held || held->GetID() == 0 || !held->HasInteractions())
+        if (!held || held->GetID() == 0 || !UsableThere(held, onWater))
             continue;
         std::erase(list, held);
         list.insert(list.begin(), held);
@@ -678,8 +727,7 @@ void DirectInteractor::StopObjectActionMenu()
 
 bool DirectInteractor::ChooseAction(Interaction* interaction)
 {
-    cXObject* person = interaction ? interaction->GetPerson() : nullptr;
-    if (!person || !person->AddAction(interaction, false))
+    if (!QueueOnItsPerson(interaction))
         return false;
     StopObjectActionMenu();
     return true;

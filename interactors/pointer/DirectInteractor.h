@@ -87,6 +87,8 @@ public:
     void UpdateControlStatus();
     void SendNeutralFreeMoveInput();
     void InterpretFreeMoveInput();
+    // The animator learns the camera's zoom.
+    void SetVelocityModifiers();
     void UpdateInteractorPos();
     bool IsSimulatorPaused() const;
     bool ShouldHighlightObject(cXObject* object, float range);
@@ -145,6 +147,9 @@ private:
     SAnimator2* Animator() const;
     float IdleLimitSeconds() const;
     void Trace();
+    // Once the first tutorials are a while past, the one about the objects
+    // lit around the tav.
+    void ShowObjectsTutorial();
 
     int controlStatus_ = kPersonBusy;
     bool positionReady_ = false;
