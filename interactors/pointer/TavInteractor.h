@@ -37,8 +37,9 @@ public:
 
     TavInteractor();
 
-    void OnCreate() override {}
-    void OnDestroy() override {}
+    // The beam's resources, held while the interactor lives.
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnStart(const InteractorParams* params) override;
     void OnStop() override;
     void Update(float dt) override;
@@ -52,7 +53,7 @@ public:
     void UpdateOverlapIntersection(OverlapData* overlap) override;
     bool ChooseAction(Interaction* interaction) override;
     void PreDraw(InteractorVisualizer& visualizer) override;
-    void Draw(InteractorVisualizer&) override {}
+    void Draw(InteractorVisualizer& visualizer) override;
     virtual float GetBeamScale() const;
     virtual void ResetSnapTimer();
 
@@ -64,6 +65,7 @@ public:
     int GetMenuState() const { return menuState_; }
     int GetCurrentSquare() const { return currentSquare_; }
     const FadeSquare& GetSquare(int i) const { return fadeSquares_[static_cast<std::size_t>(i)]; }
+    FadeSquare& GetFadeSquare(int i) { return fadeSquares_[static_cast<std::size_t>(i)]; }
     const EVec3& GetBeamTarget() const { return beamTarget_; }
     bool IsActionRequested() const { return actionRequested_; }
 

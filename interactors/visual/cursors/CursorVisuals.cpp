@@ -7,6 +7,7 @@
 #include "interactors/build/ObjectManipulator.h"
 #include "interactors/pointer/FadeSquare.h"
 #include "interactors/pointer/RayInteractor.h"
+#include "interactors/pointer/TavInteractor.h"
 #include "interactors/visual/InteractorVisualizer.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/house/EHouse.h"
@@ -158,6 +159,12 @@ void DrawBeamCursor(InteractorVisualizer& visualizer, Interactor& pointer, FadeS
                     float beamScale)
 {
     DrawMarker(true);
+    DrawSquaresAndBeam(visualizer, pointer, squares, count, beamScale);
+}
+
+void DrawSquaresAndBeam(InteractorVisualizer& visualizer, Interactor& pointer, FadeSquare* const* squares, int count,
+                        float beamScale)
+{
     const EVec3 colour = Glimmet::s_glimmetParms.m_color;
     ERC* rc = InteractorVisualizer::s_pERC;
     for (int i = 0; i < count && rc; ++i)
@@ -166,6 +173,17 @@ void DrawBeamCursor(InteractorVisualizer& visualizer, Interactor& pointer, FadeS
     if (rc)
         rc->SetAlpha(1.0f);
     visualizer.DrawResource(pointer, kBeamId, colour, BeamMatrix(pointer.GetPosition(), beamScale));
+}
+
+void Draw(InteractorVisualizer& visualizer, TavInteractor& pointer, bool withMarker)
+{
+    FadeSquare* squares[TavInteractor::kSquareCount];
+    for (int i = 0; i < TavInteractor::kSquareCount; ++i)
+        squares[i] = &pointer.GetFadeSquare(i);
+    if (withMarker)
+        DrawBeamCursor(visualizer, pointer, squares, TavInteractor::kSquareCount, pointer.GetBeamScale());
+    else
+        DrawSquaresAndBeam(visualizer, pointer, squares, TavInteractor::kSquareCount, pointer.GetBeamScale());
 }
 
 void InstallObjectToolVisuals()
@@ -187,6 +205,18 @@ void InstallPointerVisuals()
     // The direct control draws the pointer's marker.
     InteractorVisualizer::SetDrawRoutine(kDirectControl,
                                          [](InteractorVisualizer&, Interactor&) { DrawPointerMarker(); });
+    InteractorVisualizer::SetDrawRoutine(kTavInteractor, [](InteractorVisualizer& visualizer, Interactor& pointer) {
+        if (auto* tav = dynamic_cast<TavInteractor*>(&pointer))
+            Draw(visualizer, *tav);
+    });
+}
+
+void InstallTavPointerTrail()
+{
+    InteractorVisualizer::SetDrawRoutine(kTavInteractor, [](InteractorVisualizer& visualizer, Interactor& pointer) {
+        if (auto* tav = dynamic_cast<TavInteractor*>(&pointer))
+            Draw(visualizer, *tav, false);
+    });
 }
 
 } // namespace InteractorModule

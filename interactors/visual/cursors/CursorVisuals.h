@@ -16,6 +16,7 @@ class InteractorVisualizer;
 class ObjectManipulator;
 class PlacementObject;
 class RayInteractor;
+class TavInteractor;
 
 // The ambient light of an object in hand that may not stand where it is.
 extern const EVec3 kInvalidObjectAmbient;
@@ -28,6 +29,12 @@ void Draw(InteractorVisualizer& visualizer, RayInteractor& pointer);
 // has them (the person-centred pointer).
 void DrawBeamCursor(InteractorVisualizer& visualizer, Interactor& pointer, FadeSquare* const* squares, int count,
                     float beamScale);
+// The squares and the beam alone.
+void DrawSquaresAndBeam(InteractorVisualizer& visualizer, Interactor& pointer, FadeSquare* const* squares, int count,
+                        float beamScale);
+// The person-centred pointer's marker, squares and beam; without the marker
+// where the persons draw their own.
+void Draw(InteractorVisualizer& visualizer, TavInteractor& pointer, bool withMarker = true);
 // The beam stands on the ground under the cursor and grows upwards only.
 EMat4 BeamMatrix(const EVec3& position, float beamScale);
 
@@ -37,5 +44,8 @@ void InstallObjectToolVisuals();
 // And of the pointer and direct control, whose persons draw their own
 // marker until the pointers draw it.
 void InstallPointerVisuals();
+// The person-centred pointer's squares and beam, in a game whose persons
+// draw the marker themselves.
+void InstallTavPointerTrail();
 
 } // namespace InteractorModule
