@@ -1,9 +1,11 @@
 #include "game/GamePointer.h"
 
 #include "engine/core/EApp.h"
+#include "game/flow/StateMachineFlow.h"
 #include "game/globals/EGlobal.h"
 #include "game/globals/PersonSelection.h"
 #include "game/report/ReportText.h"
+#include "game/save/OptionsRecon.h"
 #include "interactors/build/ObjectManipulator.h"
 #include "interactors/build/ShellPreviewManipulator.h"
 #include "interactors/core/InteractorHost.h"
@@ -15,6 +17,9 @@
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/autonomy/ObjTestTav.h"
 #include "simulation/person/person/cXPerson.h"
+#include "simulation/town/services/LifeServices.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -78,8 +83,30 @@ public:
     }
     bool IsDebugOptionOn(const char* name) override
     {
-        return std::string(name) == "enable_all_interactors" && _globals.enable_all_interactors;
+        const std::string option(name);
+        if (option == "enable_all_interactors")
+            return _globals.enable_all_interactors;
+        return option == "enable_allow_piemenu_for_object_in_other_room" &&
+               _globals.enable_allow_piemenu_for_object_in_other_room;
     }
+    // The options' setting runs from 1 to 10 minutes; a record read from
+    // outside is clamped on reading, one made in play is kept in range here.
+    float GetDirectControlIdleMinutes() override
+    {
+        return static_cast<float>(std::clamp<int>(GetOptionsRecon().directControlSetting, 1, 10));
+    }
+    bool IsAtWork(cXPerson* person) override { return person && person->IsAtWork(); }
+    bool IsFlowRequestPending() override { return StateMachineFlow::IsFlowRequestPending(); }
+    void SetFastForwardEnable(bool on) override { _globals.SetFastForwardEnable(on); }
+    bool GetTutorialPlayed(int tutorial) override
+    {
+        return GetOptionsRecon().GetTutorialPlayed(static_cast<Tutorial>(tutorial));
+    }
+    bool WasTutorialDisplayedSince(int tutorial, int seconds) override
+    {
+        return GetOptionsRecon().WasTutorialDisplayedSince(static_cast<Tutorial>(tutorial), seconds);
+    }
+    void ShowTutorial(int tutorial, const char* key) override { GetLifeServices().ShowTutorial(tutorial, key, false); }
     int GetPointerMode(int player) override { return _globals.GetPointerMode(player); }
     void SetPointerMode(int player, int mode) override { _globals.SetPointerMode(player, mode); }
     bool IsActionMenuAvailable() override { return SelectedTav() != nullptr; }
@@ -128,6 +155,7 @@ void Install()
     InteractorModule::InstallObjectToolHooks();
     InteractorModule::InstallBuildBuyTools();
     InteractorModule::InstallObjectToolVisuals();
+    InteractorModule::InstallTavPointerTrail();
 }
 
 void SetLineWriter(LineWriter writer)
