@@ -1,5 +1,7 @@
 #include "game/GamePointer.h"
 
+#include "engine/console/input/EController.h"
+#include "engine/console/input/EControllerManager.h"
 #include "engine/core/EApp.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/globals/EGlobal.h"
@@ -39,6 +41,15 @@ const cXObject* sLastPicked = nullptr;
 // The interaction chosen last, until its tav is seen doing it.
 unsigned int sChosenId = 0;
 cXPerson* sChosenTav = nullptr;
+// The objects of the menu direct control shows by itself, until closed.
+std::vector<cXObject*> sShown;
+
+// The player's A this frame, as an open menu takes it.
+bool MenuButtonPressed()
+{
+    EController* controller = _pCtrlMan ? _pCtrlMan->GetPlayerController(0) : nullptr;
+    return controller && (controller->GetBtnPressedMask(kNoFilter) & kBtnA) != 0;
+}
 
 void Write(const std::string& line)
 {
@@ -49,8 +60,7 @@ void Write(const std::string& line)
 std::string PersonName(cXObject* person)
 {
     auto* tav = dynamic_cast<cXPerson*>(person);
-    const Neighbor* record = tav ? tav->GetNeighbor() : nullptr;
-    return record ? GameReport::NameOf(record) : (person ? person->GetName() : "nobody");
+    return tav ? TraceName(tav) : (person ? person->GetName() : "nobody");
 }
 
 // The tav the player directs, as the objects know it.
@@ -111,11 +121,23 @@ public:
     void SetPointerMode(int player, int mode) override { _globals.SetPointerMode(player, mode); }
     bool IsActionMenuAvailable() override { return SelectedTav() != nullptr; }
     bool IsActionMenuReady() override { return IsActionMenuAvailable(); }
+    cXObject* GetActionMenuObject() override { return sShown.empty() ? nullptr : sShown.front(); }
+    void CloseActionMenu() override { sShown.clear(); }
     // The first item of the first object that offers one is chosen at once.
+    // Direct control opens its menu by itself whenever something lies ahead
+    // of the tav: that menu is only shown, and the player's A while it
+    // shows chooses from it.
     bool OpenObjectMenu(const std::vector<cXObject*>& objects) override
     {
         InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
         InteractorModule::Interactor* pointer = manager ? manager->GetPlayerInteractor(0, -1) : nullptr;
+        if (pointer && pointer->GetType() == InteractorModule::kDirectControl && !MenuButtonPressed())
+        {
+            if (objects != sShown && !objects.empty())
+                Write("menu of " + PersonName(objects.front()) + " shown to " + PersonName(SelectedTav()));
+            sShown = objects;
+            return !objects.empty();
+        }
         for (cXObject* object : objects)
         {
             InteractionList items;
@@ -133,6 +155,7 @@ public:
                 }
                 Write("pointed at " + std::string(object->GetName()) + ", chose '" + chosen + "', " +
                       (queued ? "queued on " : "refused by ") + PersonName(item.GetPerson()));
+                sShown.clear();
                 return true;
             }
         }
@@ -161,6 +184,12 @@ void Install()
 void SetLineWriter(LineWriter writer)
 {
     sWriter = writer;
+}
+
+const char* TraceName(cXPerson* person)
+{
+    const Neighbor* record = person ? person->GetNeighbor() : nullptr;
+    return record ? GameReport::NameOf(record) : (person ? person->GetName() : "nobody");
 }
 
 void SetCursorLink(const CursorLink* link)

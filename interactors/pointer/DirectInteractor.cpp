@@ -87,6 +87,7 @@ const EVec3 DirectInteractor::s_invalidPos(-1000.0f, -1000.0f, -1000.0f);
 DirectInteractor* DirectInteractor::s_singleton = nullptr;
 bool DirectInteractor::s_startsUnattended = false;
 DirectInteractor::LineWriter DirectInteractor::s_lineWriter = nullptr;
+DirectInteractor::PersonNamer DirectInteractor::s_personNamer = nullptr;
 
 DirectInteractor::DirectInteractor() : Interactor(kDirectControl)
 {
@@ -370,7 +371,9 @@ void DirectInteractor::Trace()
     if (!s_lineWriter || !person_ || !animator)
         return;
     char line[160];
-    const char* name = person_->GetName() ? person_->GetName() : "?";
+    const char* name = s_personNamer ? s_personNamer(person_) : person_->GetName();
+    if (!name)
+        name = "?";
     const EVec3 at = person_->GetLocationVecWorldOrder();
     if (IsAutonomous() != tracedAutonomous_)
     {
@@ -604,8 +607,9 @@ void DirectInteractor::UpdateObjectHighlights(EIObjectMan*)
     if (cXObject* menuObject = host.GetActionMenuObject())
     {
         bool any = false;
+        // The tav stands in her own cell: she is not something ahead of her.
         for (cXObject* object : objects)
-            if (ShouldHighlightObject(object, rangeOf(object)))
+            if (object != person_ && ShouldHighlightObject(object, rangeOf(object)))
             {
                 object->SetHighlight(kHighlightBit, true);
                 any = true;
