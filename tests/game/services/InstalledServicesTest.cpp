@@ -101,6 +101,19 @@ protected:
         GameStartup::EndGame();
         _globals.Reset();
     }
+    // Player 0's interactor manager with direct control's slot active, made
+    // by the creator that slot has.
+    static void StartDirectControlSlot()
+    {
+        InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::GetSingleton();
+        InteractorModule::InteractorManager::InteractorParams players{1, 2};
+        manager->Initialize(players);
+        InteractorModule::Interactor::InteractorParams params;
+        params.type = InteractorModule::kDirectControl;
+        params.player = 0;
+        ASSERT_TRUE(manager->ChangeActiveInteractor(&params));
+        manager->Update(0.0f);
+    }
 };
 
 class Listener : public Simulation::Events::EventListener
@@ -184,14 +197,8 @@ TEST_F(InstalledServices, TheSelectedTavsSocialStacksActionsOnThePlayersInteract
     InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, [] {
         return static_cast<InteractorModule::Interactor*>(new MenuInteractor());
     });
-    InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::GetSingleton();
-    InteractorModule::InteractorManager::InteractorParams players{1, 2};
-    manager->Initialize(players);
-    InteractorModule::Interactor::InteractorParams params;
-    params.type = InteractorModule::kDirectControl;
-    params.player = 0;
-    ASSERT_TRUE(manager->ChangeActiveInteractor(&params));
-    manager->Update(0.0f);
+    StartDirectControlSlot();
+    ASSERT_FALSE(HasFatalFailure());
     hooks.StackActionsOn(target);
     hooks.StopActionStacking();
     EXPECT_EQ(MenuInteractor::opened, std::vector<cXObject*>{target});
@@ -244,14 +251,8 @@ TEST_F(InstalledServices, ATavSwitchReachesDirectControlAndTheObjectTestsSeeIt)
     _globals.GetSelectionHooks().handDirectControl(nullptr, EVec3(3.0f, 4.0f, 0.0f));
 
     InteractorModule::InstallDirectInteractor();
-    InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::GetSingleton();
-    InteractorModule::InteractorManager::InteractorParams players{1, 2};
-    manager->Initialize(players);
-    InteractorModule::Interactor::InteractorParams params;
-    params.type = InteractorModule::kDirectControl;
-    params.player = 0;
-    ASSERT_TRUE(manager->ChangeActiveInteractor(&params));
-    manager->Update(0.0f);
+    StartDirectControlSlot();
+    ASSERT_FALSE(HasFatalFailure());
     InteractorModule::DirectInteractor* direct = InteractorModule::DirectInteractor::GetSingleton();
     ASSERT_NE(direct, nullptr);
     EXPECT_TRUE(primitives.HasDirectInteractor());

@@ -69,6 +69,19 @@ protected:
         return person;
     }
     static SAnimator2* Animator(cXPerson* person) { return dynamic_cast<SAnimator2*>(person->GetAnimator()); }
+    // Another tav a tile ahead of one steered at (5.5, 5.5) facing +y, both
+    // spawned in the town.
+    cXPerson* AddTavAheadOf(cXPerson* steered)
+    {
+        auto* ahead = dynamic_cast<cXPerson*>(AddObject(kTav));
+        EXPECT_NE(ahead, nullptr);
+        if (!ahead)
+            return nullptr;
+        ahead->SetLocation(FTilePt(static_cast<int>(6.5f * 16.0f), static_cast<int>(5.5f * 16.0f)));
+        spawner.RegisterTav(steered, true);
+        spawner.RegisterTav(ahead, true);
+        return ahead;
+    }
     DirectInteractor* StartDirect()
     {
         InteractorModule::Interactor::InteractorParams params;
@@ -368,11 +381,8 @@ TEST_F(DirectLot, InTheWaterOrInMotiveFailureWhatLiesAheadStaysDark)
     person->SetPersonData(cXPerson::kRecordIdEntry, 7);
     cXObject* desk = AddObject(kDesk);
     desk->SetLocation(FTilePt(static_cast<int>(6.5f * 16.0f), static_cast<int>(5.5f * 16.0f)));
-    cXPerson* ahead = dynamic_cast<cXPerson*>(AddObject(kTav));
+    cXPerson* ahead = AddTavAheadOf(person);
     ASSERT_NE(ahead, nullptr);
-    ahead->SetLocation(FTilePt(static_cast<int>(6.5f * 16.0f), static_cast<int>(5.5f * 16.0f)));
-    spawner.RegisterTav(person, true);
-    spawner.RegisterTav(ahead, true);
     DirectInteractor* direct = StartDirect();
     ASSERT_NE(direct, nullptr);
     direct->Update(0.1f);
@@ -478,11 +488,8 @@ namespace
 TEST_F(DirectLot, SteeringHoldsFastForwardAndAMenuLeftOpenBringsTheObjectsTutorial)
 {
     cXPerson* person = AddSteeredPerson(5.5f, 5.5f, 0.0f);
-    cXPerson* ahead = dynamic_cast<cXPerson*>(AddObject(kTav));
+    cXPerson* ahead = AddTavAheadOf(person);
     ASSERT_NE(ahead, nullptr);
-    ahead->SetLocation(FTilePt(static_cast<int>(6.5f * 16.0f), static_cast<int>(5.5f * 16.0f)));
-    spawner.RegisterTav(person, true);
-    spawner.RegisterTav(ahead, true);
     DirectInteractor* direct = StartDirect();
     ASSERT_NE(direct, nullptr);
     direct->OnCommandUpdate(22, 0.5f);

@@ -34,6 +34,24 @@ protected:
         PictureScene::TearDown();
     }
 
+    // Player 0's interactor of `slot`, made by the creator installed for it
+    // and active, with the visualizer of a game.
+    static InteractorModule::Interactor* StartSlot(InteractorModule::InteractorType slot)
+    {
+        using namespace InteractorModule;
+        InstallInteractorVisualizer();
+        InteractorManager::InteractorParams players{1, 1};
+        InteractorManager& manager = *InteractorManager::GetSingleton();
+        manager.Initialize(players);
+        Interactor::InteractorParams start;
+        start.type = slot;
+        start.player = 0;
+        if (!manager.ChangeActiveInteractor(&start))
+            return nullptr;
+        manager.Update(0.0f);
+        return manager.GetPlayerInteractor(0, kAnyInteractor);
+    }
+
     EResource* mModel = nullptr;
 };
 
@@ -107,6 +125,30 @@ public:
     ELights sky;
 };
 
+// The house presentation over the level, the current house while it lives,
+// its level lit by a morning's light in place of the house's own, which has
+// no day. The interactors' entries go into the level's order table through
+// it.
+struct MorningHouse
+{
+    explicit MorningHouse(ERLevel* lit) : level(lit)
+    {
+        SetCurHouse(&house);
+        level->SetLightQueries(&daylight);
+    }
+    ~MorningHouse()
+    {
+        SetCurHouse(nullptr);
+        level->SetLightQueries(nullptr);
+    }
+    MorningHouse(const MorningHouse&) = delete;
+    MorningHouse& operator=(const MorningHouse&) = delete;
+
+    EHouse house{EVec2(), 0, false};
+    IslandDaylight daylight;
+    ERLevel* level;
+};
+
 TEST_F(FadeSquarePicture, OnTheDemoLotTheActiveInteractorDrawsTheSquareAndItsCursorThroughTheLevel)
 {
     BeginFrame(GXColor{0, 0, 0, 255});
@@ -117,26 +159,12 @@ TEST_F(FadeSquarePicture, OnTheDemoLotTheActiveInteractorDrawsTheSquareAndItsCur
     EResource* cursor = _modelman.AddRef(LotMarker::kCursorName);
     ASSERT_NE(cursor, nullptr);
 
-    // The house presentation over the level: the interactor's entry goes
-    // into the level's order table through it.
-    EHouse house(EVec2(), 0, false);
+    MorningHouse morning(level);
+    EHouse& house = morning.house;
     ASSERT_EQ(house.GetCurrentERLevel(), level);
-    SetCurHouse(&house);
-    // A morning's light in place of the house's own, which has no day.
-    IslandDaylight daylight;
-    level->SetLightQueries(&daylight);
     using namespace InteractorModule;
-    InstallInteractorVisualizer();
     InteractorManager::SetCreator(kDirectControl, [] { return static_cast<Interactor*>(new LotMarker()); });
-    InteractorManager::InteractorParams players{1, 1};
-    InteractorManager& manager = *InteractorManager::GetSingleton();
-    manager.Initialize(players);
-    Interactor::InteractorParams start;
-    start.type = kDirectControl;
-    start.player = 0;
-    ASSERT_TRUE(manager.ChangeActiveInteractor(&start));
-    manager.Update(0.0f);
-    auto* marker = static_cast<LotMarker*>(manager.GetPlayerInteractor(0, kAnyInteractor));
+    auto* marker = static_cast<LotMarker*>(StartSlot(kDirectControl));
     ASSERT_NE(marker, nullptr);
 
     // On the demo lot (x 8..32, y 8..24): the square at full size, waiting
@@ -159,8 +187,6 @@ TEST_F(FadeSquarePicture, OnTheDemoLotTheActiveInteractorDrawsTheSquareAndItsCur
     InteractorManager::DestroySingleton();
     InteractorManager::SetCreator(kDirectControl, nullptr);
     InteractorManager::SetVisualizerHooks({});
-    SetCurHouse(nullptr);
-    level->SetLightQueries(nullptr);
     _modelman.DelRef(cursor, kDelRefDefault);
     ExpectGolden("fade-square-on-lot.png");
 }
@@ -179,24 +205,13 @@ TEST_F(FadeSquarePicture, OnTheDemoLotThePersonCentredPointerDrawsItsTrailAndBea
     // Held, so that the pointer's set finds it loaded.
     EResource* beam = _modelman.AddRef("CURSOR_BEAM");
     ASSERT_NE(beam, nullptr);
-    EHouse house(EVec2(), 0, false);
+    MorningHouse morning(level);
+    EHouse& house = morning.house;
     ASSERT_EQ(house.GetCurrentERLevel(), level);
-    SetCurHouse(&house);
-    IslandDaylight daylight;
-    level->SetLightQueries(&daylight);
     using namespace InteractorModule;
-    InstallInteractorVisualizer();
     InstallTavInteractor();
     InstallTavPointerTrail();
-    InteractorManager::InteractorParams players{1, 1};
-    InteractorManager& manager = *InteractorManager::GetSingleton();
-    manager.Initialize(players);
-    Interactor::InteractorParams start;
-    start.type = kTavInteractor;
-    start.player = 0;
-    ASSERT_TRUE(manager.ChangeActiveInteractor(&start));
-    manager.Update(0.0f);
-    auto* pointer = dynamic_cast<TavInteractor*>(manager.GetPlayerInteractor(0, kAnyInteractor));
+    auto* pointer = dynamic_cast<TavInteractor*>(StartSlot(kTavInteractor));
     ASSERT_NE(pointer, nullptr);
     ASSERT_NE(InteractorManager::GetVisualizer()->GetInteractorResourceSet(pointer), nullptr)
         << "the pointer holds its beam from its making";
@@ -232,8 +247,6 @@ TEST_F(FadeSquarePicture, OnTheDemoLotThePersonCentredPointerDrawsItsTrailAndBea
     InteractorManager::SetCreator(kTavInteractor, nullptr);
     InteractorVisualizer::SetDrawRoutine(kTavInteractor, nullptr);
     InteractorManager::SetVisualizerHooks({});
-    SetCurHouse(nullptr);
-    level->SetLightQueries(nullptr);
     _modelman.DelRef(beam, kDelRefDefault);
     ExpectGolden("tav-pointer-trail.png");
 }
