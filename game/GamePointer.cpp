@@ -133,7 +133,7 @@ public:
         InteractorModule::Interactor* pointer = manager ? manager->GetPlayerInteractor(0, -1) : nullptr;
         if (pointer && pointer->GetType() == InteractorModule::kDirectControl && !MenuButtonPressed())
         {
-            if (objects != sShown && !objects.empty())
+            if (sWriter && objects != sShown && !objects.empty())
                 Write("menu of " + PersonName(objects.front()) + " shown to " + PersonName(SelectedTav()));
             sShown = objects;
             return !objects.empty();

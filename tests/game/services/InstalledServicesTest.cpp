@@ -241,6 +241,32 @@ TEST_F(InstalledServices, DirectControlAsksTheOptionsTheFlowAndTheGlobals)
     EXPECT_TRUE(_globals.IsFastForwardEnabled());
 }
 
+// The menu direct control opens by itself as the tav comes near something
+// is only shown: nothing is chosen from it until the player's A, and it is
+// the open menu until closed.
+TEST_F(InstalledServices, TheMenuDirectControlOpensByItselfIsOnlyShown)
+{
+    MenuInteractor::opened.clear();
+    InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, [] {
+        return static_cast<InteractorModule::Interactor*>(new MenuInteractor());
+    });
+    StartDirectControlSlot();
+    ASSERT_FALSE(HasFatalFailure());
+    InteractorModule::InteractorHost& host = InteractorModule::GetInteractorHost();
+    // Only the objects' identities travel: the menu asks nothing of them
+    // until one is chosen.
+    auto* ahead = reinterpret_cast<cXObject*>(&host);
+    EXPECT_TRUE(host.OpenObjectMenu({ahead}));
+    EXPECT_EQ(host.GetActionMenuObject(), ahead);
+    host.CloseActionMenu();
+    EXPECT_EQ(host.GetActionMenuObject(), nullptr);
+    EXPECT_FALSE(host.OpenObjectMenu({}));
+    EXPECT_EQ(host.GetActionMenuObject(), nullptr);
+    InteractorModule::ShutdownInteractorModule();
+    InteractorModule::InteractorManager::DestroySingleton();
+    InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, nullptr);
+}
+
 // The object tests see player 0's direct control as the persons do, and a
 // tav switch hands that control on: its position and its cancel timer.
 TEST_F(InstalledServices, ATavSwitchReachesDirectControlAndTheObjectTestsSeeIt)
