@@ -458,6 +458,7 @@ int main(int argc, char** argv)
         GamePointer::SetLineWriter(PrintRunLine);
         // And who the stick steers.
         InteractorModule::DirectInteractor::SetLineWriter(PrintRunLine);
+        InteractorModule::DirectInteractor::SetPersonNamer(GamePointer::TraceName);
     }
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {

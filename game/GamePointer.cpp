@@ -1,9 +1,13 @@
 #include "game/GamePointer.h"
 
+#include "engine/console/input/EController.h"
+#include "engine/console/input/EControllerManager.h"
 #include "engine/core/EApp.h"
+#include "game/flow/StateMachineFlow.h"
 #include "game/globals/EGlobal.h"
 #include "game/globals/PersonSelection.h"
 #include "game/report/ReportText.h"
+#include "game/save/OptionsRecon.h"
 #include "interactors/build/ObjectManipulator.h"
 #include "interactors/build/ShellPreviewManipulator.h"
 #include "interactors/core/InteractorHost.h"
@@ -15,6 +19,9 @@
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/autonomy/ObjTestTav.h"
 #include "simulation/person/person/cXPerson.h"
+#include "simulation/town/services/LifeServices.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -34,6 +41,15 @@ const cXObject* sLastPicked = nullptr;
 // The interaction chosen last, until its tav is seen doing it.
 unsigned int sChosenId = 0;
 cXPerson* sChosenTav = nullptr;
+// The objects of the menu direct control shows by itself, until closed.
+std::vector<cXObject*> sShown;
+
+// The player's A this frame, as an open menu takes it.
+bool MenuButtonPressed()
+{
+    EController* controller = _pCtrlMan ? _pCtrlMan->GetPlayerController(0) : nullptr;
+    return controller && (controller->GetBtnPressedMask(kNoFilter) & kBtnA) != 0;
+}
 
 void Write(const std::string& line)
 {
@@ -44,8 +60,7 @@ void Write(const std::string& line)
 std::string PersonName(cXObject* person)
 {
     auto* tav = dynamic_cast<cXPerson*>(person);
-    const Neighbor* record = tav ? tav->GetNeighbor() : nullptr;
-    return record ? GameReport::NameOf(record) : (person ? person->GetName() : "nobody");
+    return tav ? TraceName(tav) : (person ? person->GetName() : "nobody");
 }
 
 // The tav the player directs, as the objects know it.
@@ -78,17 +93,51 @@ public:
     }
     bool IsDebugOptionOn(const char* name) override
     {
-        return std::string(name) == "enable_all_interactors" && _globals.enable_all_interactors;
+        const std::string option(name);
+        if (option == "enable_all_interactors")
+            return _globals.enable_all_interactors;
+        return option == "enable_allow_piemenu_for_object_in_other_room" &&
+               _globals.enable_allow_piemenu_for_object_in_other_room;
     }
+    // The options' setting runs from 1 to 10 minutes; a record read from
+    // outside is clamped on reading, one made in play is kept in range here.
+    float GetDirectControlIdleMinutes() override
+    {
+        return static_cast<float>(std::clamp<int>(GetOptionsRecon().directControlSetting, 1, 10));
+    }
+    bool IsAtWork(cXPerson* person) override { return person && person->IsAtWork(); }
+    bool IsFlowRequestPending() override { return StateMachineFlow::IsFlowRequestPending(); }
+    void SetFastForwardEnable(bool on) override { _globals.SetFastForwardEnable(on); }
+    bool GetTutorialPlayed(int tutorial) override
+    {
+        return GetOptionsRecon().GetTutorialPlayed(static_cast<Tutorial>(tutorial));
+    }
+    bool WasTutorialDisplayedSince(int tutorial, int seconds) override
+    {
+        return GetOptionsRecon().WasTutorialDisplayedSince(static_cast<Tutorial>(tutorial), seconds);
+    }
+    void ShowTutorial(int tutorial, const char* key) override { GetLifeServices().ShowTutorial(tutorial, key, false); }
     int GetPointerMode(int player) override { return _globals.GetPointerMode(player); }
     void SetPointerMode(int player, int mode) override { _globals.SetPointerMode(player, mode); }
     bool IsActionMenuAvailable() override { return SelectedTav() != nullptr; }
     bool IsActionMenuReady() override { return IsActionMenuAvailable(); }
+    cXObject* GetActionMenuObject() override { return sShown.empty() ? nullptr : sShown.front(); }
+    void CloseActionMenu() override { sShown.clear(); }
     // The first item of the first object that offers one is chosen at once.
+    // Direct control opens its menu by itself whenever something lies ahead
+    // of the tav: that menu is only shown, and the player's A while it
+    // shows chooses from it.
     bool OpenObjectMenu(const std::vector<cXObject*>& objects) override
     {
         InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
         InteractorModule::Interactor* pointer = manager ? manager->GetPlayerInteractor(0, -1) : nullptr;
+        if (pointer && pointer->GetType() == InteractorModule::kDirectControl && !MenuButtonPressed())
+        {
+            if (sWriter && objects != sShown && !objects.empty())
+                Write("menu of " + PersonName(objects.front()) + " shown to " + PersonName(SelectedTav()));
+            sShown = objects;
+            return !objects.empty();
+        }
         for (cXObject* object : objects)
         {
             InteractionList items;
@@ -106,6 +155,7 @@ public:
                 }
                 Write("pointed at " + std::string(object->GetName()) + ", chose '" + chosen + "', " +
                       (queued ? "queued on " : "refused by ") + PersonName(item.GetPerson()));
+                sShown.clear();
                 return true;
             }
         }
@@ -128,11 +178,18 @@ void Install()
     InteractorModule::InstallObjectToolHooks();
     InteractorModule::InstallBuildBuyTools();
     InteractorModule::InstallObjectToolVisuals();
+    InteractorModule::InstallTavPointerTrail();
 }
 
 void SetLineWriter(LineWriter writer)
 {
     sWriter = writer;
+}
+
+const char* TraceName(cXPerson* person)
+{
+    const Neighbor* record = person ? person->GetNeighbor() : nullptr;
+    return record ? GameReport::NameOf(record) : (person ? person->GetName() : "nobody");
 }
 
 void SetCursorLink(const CursorLink* link)

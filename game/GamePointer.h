@@ -6,6 +6,8 @@
 // queues on the tav. A run's trace gets one line a pick and one a choice.
 #pragma once
 
+class cXPerson;
+
 namespace GamePointer
 {
 
@@ -14,6 +16,8 @@ void Install();
 // Where the trace lines go; null for nowhere.
 using LineWriter = void (*)(const char* line);
 void SetLineWriter(LineWriter writer);
+// A person as the trace names it: a tav by its record's name.
+const char* TraceName(cXPerson* person);
 // After each pick of the pointer: a new pick is traced.
 void Frame();
 // The on-screen cursor belongs to the UI, above the game: the program links

@@ -215,6 +215,32 @@ public:
     }
 };
 
+// The object tests ask after player 0's direct control as the persons'
+// autonomy sees it.
+class GameObjectPrimitives : public WorldObjectPrimitives
+{
+public:
+    bool HasDirectInteractor() override { return InteractorModule::PlayerDirectInteractor() != nullptr; }
+    bool IsDirectInteractorAutonomous() override
+    {
+        const InteractorModule::PersonControl* direct = InteractorModule::PlayerDirectInteractor();
+        return direct && direct->IsAutonomous();
+    }
+};
+GameObjectPrimitives gObjectPrimitives;
+
+// A tav switch hands direct control to the new tav where it stands; the
+// player's next press then empties the queue the tav brought along.
+void HandDirectControl(cXPerson* person, const EVec3& at)
+{
+    InteractorModule::DirectInteractor* direct = InteractorModule::DirectInteractor::GetSingleton();
+    if (!direct)
+        return;
+    direct->SwitchTav(person);
+    direct->SetPosition(at);
+    direct->StartCancelTimer();
+}
+
 GameNeighborhoodServices gNeighborhoodServices;
 GameGenericCalls gGenericCalls;
 GameSocialManagerHooks gSocialManagerHooks;
@@ -453,7 +479,7 @@ void InstallSubsystems()
     SetDebugPrimitives(&gDebugDraw);
     SetCollisionServices(&gCollision);
     SetPersonAnimServices(&gPersonAnim);
-    InstallWorldObjectPrimitives();
+    SetObjectPrimitiveServices(&gObjectPrimitives);
     cXPortal::InstallPortalClass();
     cXVehicle::InstallVehicleClass();
     cXShell::InstallShellClass();
@@ -525,6 +551,9 @@ void InstallSubsystems()
     // as any other person does.
     InteractorModule::InstallDirectInteractor();
     InteractorModule::DirectInteractor::SetStartsUnattended(true);
+    EGlobal::SelectionHooks hooks = _globals.GetSelectionHooks();
+    hooks.handDirectControl = HandDirectControl;
+    _globals.SetSelectionHooks(std::move(hooks));
     InteractorModule::InstallTavInteractor();
     InteractorModule::InstallInteractorVisualizer();
     GamePointer::Install();

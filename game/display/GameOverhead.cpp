@@ -3,6 +3,8 @@
 #include "game/globals/EGlobal.h"
 
 #include "engine/core/EEngine.h"
+#include "interactors/core/InteractorManager.h"
+#include "interactors/pointer/DirectInteractor.h"
 #include "presentation/overhead/EPictureInPicture.h"
 #include "presentation/overhead/ESpriteRender.h"
 #include "presentation/overhead/ESpriteRenderMan.h"
@@ -83,6 +85,22 @@ cXObject* Selected()
     return registry ? registry->GetSelectedPerson() : nullptr;
 }
 
+// Direct control, once a player steers, and the person-centred pointer
+// drive the marker themselves; the pointer and a game nobody plays leave it
+// to the overhead.
+bool InteractorDrivesMarker()
+{
+    using namespace InteractorModule;
+    InteractorManager* manager = InteractorManager::Instance();
+    Interactor* active = manager ? manager->GetPlayerInteractor(0, kAnyInteractor) : nullptr;
+    if (!active)
+        return false;
+    if (active->GetType() == kTavInteractor)
+        return true;
+    const auto* direct = active->GetType() == kDirectControl ? dynamic_cast<DirectInteractor*>(active) : nullptr;
+    return direct && !direct->IsUnattended();
+}
+
 } // namespace
 
 void Start()
@@ -141,7 +159,7 @@ void Frame(float seconds)
 {
     gFrameTime = seconds;
     cXObject* selected = Selected();
-    if (Glimmet* marker = Glimmet::GetGlimmet())
+    if (Glimmet* marker = Glimmet::GetGlimmet(); marker && !InteractorDrivesMarker())
     {
         // The frame that runs the marker lets it move again.
         marker->ClearFrameUpdateCount();

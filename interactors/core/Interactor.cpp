@@ -6,12 +6,15 @@
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
 #include "render/window/EFadeVolumes.h"
+#include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/grid/LotsLayout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace InteractorModule
 {
@@ -398,6 +401,39 @@ void GetPersonPosition(EVec3* out, const cXPerson* person, bool flatten, bool us
         else if (animator)
             out->z = bone2.z;
     }
+}
+
+void Interactor::ExecutePointedActionMenu(unsigned short highlightBit)
+{
+    InteractorHost& host = GetInteractorHost();
+    if (!host.IsActionMenuAvailable())
+    {
+        host.PlaySound("UI_ERROR");
+        actionRequested_ = false;
+        return;
+    }
+    std::vector<cXObject*> list;
+    ObjectModule* registry = ObjectModule::Get();
+    if (registry)
+        registry->GetObjectsWithCursorHighlight(highlightBit, list);
+    cXObject* selected = registry ? registry->GetSelectedPerson() : nullptr;
+    if (!list.empty() && selected)
+    {
+        // What the person holds comes first.
+        cXObject* held = selected->GetContainedObject(0);
+        auto at = held && held->GetID() != 0 ? std::find(list.begin(), list.end(), held) : list.end();
+        if (at != list.end())
+            std::rotate(list.begin(), at, at + 1);
+    }
+    if (host.OpenObjectMenu(list))
+        host.PlaySound("UI_SELECT");
+    ResetInputState();
+}
+
+bool Interactor::QueueOnItsPerson(Interaction* interaction)
+{
+    cXObject* person = interaction ? interaction->GetPerson() : nullptr;
+    return person && person->AddAction(interaction, false);
 }
 
 } // namespace InteractorModule

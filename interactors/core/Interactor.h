@@ -150,6 +150,12 @@ protected:
     // and y, 17 and 18 the camera stick's, 29 and 30 the pointer. False for
     // any other command, which changes nothing.
     bool SetToolAxis(InteractorCommand command, float value);
+    // The pointers' object action menu for what carries `highlightBit`, the
+    // selected person's held object first, with the interface's sounds; the
+    // error sound alone while the heads-up display cannot open one.
+    void ExecutePointedActionMenu(unsigned short highlightBit);
+    // The chosen interaction goes into its person's queue.
+    static bool QueueOnItsPerson(Interaction* interaction);
 
     int actualStory_ = 1;
     int playerId_ = 0;

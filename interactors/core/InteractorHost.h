@@ -109,6 +109,27 @@ public:
         return false;
     }
     virtual bool IsFlowRequestPending() { return false; }
+    // Whether the game may run fast: not while the player steers.
+    virtual void SetFastForwardEnable(bool on) { (void)on; }
+    // The tutorials of the options record: whether one was played, whether
+    // one was shown within the last `seconds` of game time, and showing one
+    // by its number and text key.
+    virtual bool GetTutorialPlayed(int tutorial)
+    {
+        (void)tutorial;
+        return true;
+    }
+    virtual bool WasTutorialDisplayedSince(int tutorial, int seconds)
+    {
+        (void)tutorial;
+        (void)seconds;
+        return false;
+    }
+    virtual void ShowTutorial(int tutorial, const char* key)
+    {
+        (void)tutorial;
+        (void)key;
+    }
 };
 
 InteractorHost& GetInteractorHost();

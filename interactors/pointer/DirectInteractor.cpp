@@ -15,6 +15,7 @@
 #include "presentation/overhead/Glimmet.h"
 #include "presentation/walls/EIWallPart.h"
 #include "simulation/base/common/KnownCast.h"
+#include "simulation/base/tree/GameTime.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -38,6 +39,12 @@ const InteractorInputManager::StickSemantic kDirectSticks[] = {{0, 0, 21}, {0, 1
 
 constexpr float kHalfPi = 1.57079633f;
 constexpr unsigned int kDoorsGuid = 0x591A0E25u;
+// In the water a tav reaches only its board.
+constexpr unsigned int kWaterObjectGuid = 0xB3593868u;
+constexpr int kWaterSurface = 3;
+constexpr int kObjectsTutorial = 33;
+constexpr int kObjectsTutorialAfter[] = {16, 15, 14};
+constexpr int kObjectsTutorialMinutes = 25;
 
 cXPerson* SelectedPerson()
 {
@@ -63,12 +70,24 @@ bool IsPortalLike(cXObject* object)
     return object->IsPortal() || object->GetGUID() == kDoorsGuid;
 }
 
+bool OnWater(cXPerson* person)
+{
+    return person && person->GetCurrentSurfaceType() == kWaterSurface;
+}
+
+// What a tav may use where it stands: on the water only what works there.
+bool UsableThere(cXObject* object, bool onWater)
+{
+    return object && object->HasInteractions() && (!onWater || object->IsInteractableInWater());
+}
+
 } // namespace
 
 const EVec3 DirectInteractor::s_invalidPos(-1000.0f, -1000.0f, -1000.0f);
 DirectInteractor* DirectInteractor::s_singleton = nullptr;
 bool DirectInteractor::s_startsUnattended = false;
 DirectInteractor::LineWriter DirectInteractor::s_lineWriter = nullptr;
+DirectInteractor::PersonNamer DirectInteractor::s_personNamer = nullptr;
 
 DirectInteractor::DirectInteractor() : Interactor(kDirectControl)
 {
@@ -173,6 +192,7 @@ void DirectInteractor::ParseControls()
 
 void DirectInteractor::Update(float dt)
 {
+    GetInteractorHost().SetFastForwardEnable(!steeringInput_);
     const cSimulator* simulator = GetSimulator();
     if (simulator && simulator->IsStalled())
         return;
@@ -232,6 +252,7 @@ void DirectInteractor::Update(float dt)
             case kFreeMove:
                 UpdateInteractorPos();
                 InterpretFreeMoveInput();
+                SetVelocityModifiers();
                 break;
             case kPersonBusy:
                 UpdateInteractorPos();
@@ -281,7 +302,7 @@ void DirectInteractor::Update(float dt)
         }
         cXObject* held = person_->GetContainedObject(0);
         // An object in the first slot is carried.
-        const bool holding = held && held->GetID() != 0 && held->HasInteractions();
+        const bool holding = held && held->GetID() != 0 && UsableThere(held, OnWater(person_));
         if (!paused && host.IsActionMenuReady())
         {
             std::vector<cXObject*> list;
@@ -291,11 +312,15 @@ void DirectInteractor::Update(float dt)
             {
                 if (host.IsActionMenuAvailable())
                     actionRequested_ = true;
-                else if (menuOpen && list != menuObjects_)
+                else if (menuOpen)
                 {
-                    closeMenuFirst_ = true;
-                    host.CloseActionMenu();
-                    actionRequested_ = true;
+                    ShowObjectsTutorial();
+                    if (list != menuObjects_)
+                    {
+                        closeMenuFirst_ = true;
+                        host.CloseActionMenu();
+                        actionRequested_ = true;
+                    }
                 }
             }
             else if (holding)
@@ -320,13 +345,35 @@ void DirectInteractor::Update(float dt)
     Trace();
 }
 
+void DirectInteractor::ShowObjectsTutorial()
+{
+    InteractorHost& host = GetInteractorHost();
+    if (host.GetTutorialPlayed(kObjectsTutorial))
+        return;
+    for (int after : kObjectsTutorialAfter)
+        if (host.WasTutorialDisplayedSince(after, kObjectsTutorialMinutes * GameTime::SecondsInAMinute))
+        {
+            host.ShowTutorial(kObjectsTutorial, "Tutorial_InteractiveObjects");
+            return;
+        }
+}
+
+void DirectInteractor::SetVelocityModifiers()
+{
+    SAnimator2* animator = Animator();
+    if (ETavsCam* camera = Camera(); animator && camera)
+        animator->SetCameraZoomRatio(camera->GetCurZoomRatio());
+}
+
 void DirectInteractor::Trace()
 {
     SAnimator2* animator = Animator();
     if (!s_lineWriter || !person_ || !animator)
         return;
     char line[160];
-    const char* name = person_->GetName() ? person_->GetName() : "?";
+    const char* name = s_personNamer ? s_personNamer(person_) : person_->GetName();
+    if (!name)
+        name = "?";
     const EVec3 at = person_->GetLocationVecWorldOrder();
     if (IsAutonomous() != tracedAutonomous_)
     {
@@ -510,8 +557,12 @@ bool DirectInteractor::ShouldHighlightObject(cXObject* object, float range)
     }
     if (object->GetLevel() != GetActualStory())
         return false;
+    if (OnWater(selected) && !object->IsInteractableInWater())
+        return false;
     if (object != selected && object->GetContainer() == selected && object->IsPerson() &&
         KnownCast<cXPerson>(object)->IsBaby())
+        return false;
+    if (selected->IsInWater() && object->GetGUID() != kWaterObjectGuid)
         return false;
     const FTilePt here(static_cast<int>(position_.y * 16.0f), static_cast<int>(position_.x * 16.0f));
     const EVec2 at = WorldOf(IsPortalLike(object) ? object->GetNearestLocation(here) : object->GetAverageLocation());
@@ -541,7 +592,7 @@ void DirectInteractor::UpdateObjectHighlights(EIObjectMan*)
     if (!selected)
         return;
     person_ = selected;
-    if (person_->CountActions(true) > 0 || paused || person_->IsGhost())
+    if (person_->CountActions(true) > 0 || paused || person_->IsGhost() || person_->IsInMotiveFailure())
         return;
     previousPerson_ = person_;
     highlightCount_ = 0;
@@ -556,14 +607,15 @@ void DirectInteractor::UpdateObjectHighlights(EIObjectMan*)
     if (cXObject* menuObject = host.GetActionMenuObject())
     {
         bool any = false;
+        // The tav stands in her own cell: she is not something ahead of her.
         for (cXObject* object : objects)
-            if (ShouldHighlightObject(object, rangeOf(object)))
+            if (object != person_ && ShouldHighlightObject(object, rangeOf(object)))
             {
                 object->SetHighlight(kHighlightBit, true);
                 any = true;
             }
         cXObject* held = person_->GetContainedObject(0);
-        if ((!held || held != menuObject || any) && menuObject->HasInteractions())
+        if ((!held || held != menuObject || any) && UsableThere(menuObject, OnWater(person_)))
             menuObject->SetHighlight(0x1, true);
     }
     for (cXObject* object : objects)
@@ -601,7 +653,7 @@ void DirectInteractor::GetInteractionMenuObjectList(std::vector<cXObject*>& list
     if (!held || held->GetID() == 0)
         return;
     std::erase(list, held);
-    if (held->HasInteractions())
+    if (UsableThere(held, OnWater(person_)))
         list.insert(list.begin(), held);
 }
 
@@ -616,10 +668,11 @@ void DirectInteractor::ExecuteActionMenu()
     std::vector<cXObject*> list;
     if (ObjectModule* registry = ObjectModule::Get())
         registry->GetObjectsWithCursorHighlight(kHighlightBit, list);
+    const bool onWater = OnWater(person_);
     for (int slot = 0; slot < 3; ++slot)
     {
         cXObject* held = person_->GetContainedObject(slot);
-        if (!held || held->GetID() == 0 || !held->HasInteractions())
+        if (!held || held->GetID() == 0 || !UsableThere(held, onWater))
             continue;
         std::erase(list, held);
         list.insert(list.begin(), held);
@@ -679,8 +732,7 @@ void DirectInteractor::StopObjectActionMenu()
 
 bool DirectInteractor::ChooseAction(Interaction* interaction)
 {
-    cXObject* person = interaction ? interaction->GetPerson() : nullptr;
-    if (!person || !person->AddAction(interaction, false))
+    if (!QueueOnItsPerson(interaction))
         return false;
     StopObjectActionMenu();
     return true;

@@ -87,6 +87,8 @@ public:
     void UpdateControlStatus();
     void SendNeutralFreeMoveInput();
     void InterpretFreeMoveInput();
+    // The animator learns the camera's zoom.
+    void SetVelocityModifiers();
     void UpdateInteractorPos();
     bool IsSimulatorPaused() const;
     bool ShouldHighlightObject(cXObject* object, float range);
@@ -134,6 +136,9 @@ public:
     // walk, run or stand, and the hand-back to the autonomy. Null for nowhere.
     using LineWriter = void (*)(const char* line);
     static void SetLineWriter(LineWriter writer) { s_lineWriter = writer; }
+    // How the trace names a person; null for the object's own name.
+    using PersonNamer = const char* (*)(cXPerson* person);
+    static void SetPersonNamer(PersonNamer namer) { s_personNamer = namer; }
     // The running direct control of player 0, null when none.
     static DirectInteractor* GetSingleton() { return s_singleton; }
 
@@ -145,6 +150,9 @@ private:
     SAnimator2* Animator() const;
     float IdleLimitSeconds() const;
     void Trace();
+    // Once the first tutorials are a while past, the one about the objects
+    // lit around the tav.
+    void ShowObjectsTutorial();
 
     int controlStatus_ = kPersonBusy;
     bool positionReady_ = false;
@@ -172,6 +180,7 @@ private:
     static DirectInteractor* s_singleton;
     static bool s_startsUnattended;
     static LineWriter s_lineWriter;
+    static PersonNamer s_personNamer;
 };
 
 // Puts the direct-control interactor into slot 0 of every player's set.

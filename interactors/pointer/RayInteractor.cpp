@@ -569,36 +569,26 @@ void RayInteractor::OnCommandUpdate(InteractorCommand command, float value)
     SetToolAxis(command, value);
 }
 
+void RayInteractor::OnCreate()
+{
+    if (InteractorVisualizer* visualizer = InteractorManager::GetVisualizer())
+        visualizer->CreateResources(*this);
+}
+
+void RayInteractor::OnDestroy()
+{
+    if (InteractorVisualizer* visualizer = InteractorManager::GetVisualizer())
+        visualizer->DestroyResources(*this);
+}
+
 void RayInteractor::ExecuteActionMenu()
 {
-    InteractorHost& host = GetInteractorHost();
-    if (!host.IsActionMenuAvailable())
-    {
-        host.PlaySound("UI_ERROR");
-        actionRequested_ = false;
-        return;
-    }
-    std::vector<cXObject*> list;
-    if (ObjectModule* registry = ObjectModule::Get())
-        registry->GetObjectsWithCursorHighlight(1, list);
-    cXPerson* person = PointedSelectedPerson();
-    if (!list.empty() && person)
-    {
-        // What the person holds comes first.
-        cXObject* held = person->GetContainedObject(0);
-        auto at = held && held->GetID() != 0 ? std::find(list.begin(), list.end(), held) : list.end();
-        if (at != list.end())
-            std::rotate(list.begin(), at, at + 1);
-    }
-    if (host.OpenObjectMenu(list))
-        host.PlaySound("UI_SELECT");
-    ResetInputState();
+    ExecutePointedActionMenu(0x1);
 }
 
 bool RayInteractor::ChooseAction(Interaction* interaction)
 {
-    cXObject* person = interaction ? interaction->GetPerson() : nullptr;
-    return person && person->AddAction(interaction, false);
+    return QueueOnItsPerson(interaction);
 }
 
 float RayInteractor::GetSelectionRadius() const

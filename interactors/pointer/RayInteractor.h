@@ -41,8 +41,9 @@ public:
     RayInteractor();
     ~RayInteractor() override;
 
-    void OnCreate() override {}
-    void OnDestroy() override {}
+    // The beam's resources, held while the interactor lives.
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnStart(const InteractorParams* params) override;
     void OnStop() override;
     void Update(float dt) override;

@@ -236,30 +236,21 @@ void TavInteractor::ReturnGlimmetToTav(Glimmet*, EVec3&)
     menuState_ = kMenuIdle;
 }
 
+void TavInteractor::OnCreate()
+{
+    if (InteractorVisualizer* visualizer = InteractorManager::GetVisualizer())
+        visualizer->CreateResources(*this);
+}
+
+void TavInteractor::OnDestroy()
+{
+    if (InteractorVisualizer* visualizer = InteractorManager::GetVisualizer())
+        visualizer->DestroyResources(*this);
+}
+
 void TavInteractor::ExecuteActionMenu()
 {
-    InteractorHost& host = GetInteractorHost();
-    if (!host.IsActionMenuAvailable())
-    {
-        host.PlaySound("UI_ERROR");
-        actionRequested_ = false;
-        return;
-    }
-    std::vector<cXObject*> list;
-    if (ObjectModule* registry = ObjectModule::Get())
-        registry->GetObjectsWithCursorHighlight(playerId_ == 0 ? 0x1 : kOtherPlayerHighlightBit, list);
-    cXPerson* person = TavSelectedPerson();
-    if (!list.empty() && person)
-    {
-        // What the person holds comes first.
-        cXObject* held = person->GetContainedObject(0);
-        auto at = held && held->GetID() != 0 ? std::find(list.begin(), list.end(), held) : list.end();
-        if (at != list.end())
-            std::rotate(list.begin(), at, at + 1);
-    }
-    if (host.OpenObjectMenu(list))
-        host.PlaySound("UI_SELECT");
-    ResetInputState();
+    ExecutePointedActionMenu(playerId_ == 0 ? 0x1 : kOtherPlayerHighlightBit);
 }
 
 void TavInteractor::UpdateObjectHighlights(EIObjectMan*)
@@ -390,8 +381,7 @@ void TavInteractor::ResetSnapTimer()
 
 bool TavInteractor::ChooseAction(Interaction* interaction)
 {
-    cXObject* person = interaction ? interaction->GetPerson() : nullptr;
-    return person && person->AddAction(interaction, false);
+    return QueueOnItsPerson(interaction);
 }
 
 void TavInteractor::PreDraw(InteractorVisualizer& visualizer)

@@ -37,8 +37,9 @@ public:
 
     TavInteractor();
 
-    void OnCreate() override {}
-    void OnDestroy() override {}
+    // The beam's resources, held while the interactor lives.
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnStart(const InteractorParams* params) override;
     void OnStop() override;
     void Update(float dt) override;

@@ -838,6 +838,46 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
     fs::remove_all(dir);
 }
 
+// The stick on the played game: B empties the tav's queue and the stick
+// held forward takes her once what she was doing has ended; she runs to the
+// north room's outer wall, walks where it stands in front of her and stands
+// when the stick is let go. The menu direct control opens by itself is only
+// shown, nothing chosen from it. A second run prints the same lines.
+TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-steered-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    auto steered = [&](const char* name) {
+        fs::create_directories(dir / name / "nand");
+        const std::string more = "1500 remote0 nunchuk 0 0 B\n"
+                                 "1502 remote0 nunchuk 0 0\n"
+                                 "1900 remote0 nunchuk 0 1\n"
+                                 "3000 remote0 nunchuk 0 0\n";
+        const runtest::Outcome run = runtest::Spawn(
+            {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(), "--input",
+             RoadScript(dir / name, more).string(), "--fast", "--frames", "3400", "--audio", "none"},
+            dir / name);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        std::string lines;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("direct: ", 0) == 0 || line.rfind("menu of ", 0) == 0 || line.rfind("pointed at ", 0) == 0)
+                lines += line + "\n";
+        return lines;
+    };
+    const std::string first = steered("first");
+    EXPECT_EQ(first, "direct: Ivy stands at 19.5 14.5\n"
+                     "menu of objects/bookshelf shown to Ivy\n"
+                     "direct: Ivy runs at 19.5 14.5\n"
+                     "direct: Ivy walks at 16.5 10.4\n"
+                     "direct: Ivy stands at 16.4 10.4\n");
+    EXPECT_EQ(first, steered("second"));
+    fs::remove_all(dir);
+}
+
 // The share of the pixels inside a rectangle whose channels lie within the
 // pictures' tolerance; 0 for pictures of different sizes.
 double SharedPixelsIn(const picture::Image& a, const picture::Image& b, std::uint32_t left, std::uint32_t top,

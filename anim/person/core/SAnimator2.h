@@ -464,6 +464,10 @@ public:
     void SetAnimState(int state) { mAnimState = state; }
     int GetDesiredAnimState() const { return mDesiredAnimState; }
     float GetDesiredFacing() const { return mDesiredFacing; }
+    // How far the steering camera is zoomed out (0 nearest, 1 farthest),
+    // which may scale the free-move speeds.
+    void SetCameraZoomRatio(float ratio) { mCameraZoomRatio = ratio; }
+    float GetCameraZoomRatio() const { return mCameraZoomRatio; }
     int GetFollowStatus() const { return mFollowStatus; }
     // ---- Following a route.
     int determineFirstFollowMode(const std::vector<FTilePt>* list);

@@ -157,17 +157,35 @@ EMat4 BeamMatrix(const EVec3& position, float beamScale)
     return m;
 }
 
-void Draw(InteractorVisualizer& visualizer, TavInteractor& pointer)
+void DrawBeamCursor(InteractorVisualizer& visualizer, Interactor& pointer, FadeSquare* const* squares, int count,
+                    float beamScale)
 {
     DrawMarker(true);
+    DrawSquaresAndBeam(visualizer, pointer, squares, count, beamScale);
+}
+
+void DrawSquaresAndBeam(InteractorVisualizer& visualizer, Interactor& pointer, FadeSquare* const* squares, int count,
+                        float beamScale)
+{
     const EVec3 colour = Glimmet::s_glimmetParms.m_color;
     ERC* rc = InteractorVisualizer::s_pERC;
-    for (int i = 0; i < TavInteractor::kSquareCount && rc; ++i)
-        if (FadeSquare& square = pointer.GetFadeSquare(i); square.ShouldDraw())
-            square.Draw(rc, colour);
+    for (int i = 0; i < count && rc; ++i)
+        if (squares[i] && squares[i]->ShouldDraw())
+            squares[i]->Draw(rc, colour);
     if (rc)
         rc->SetAlpha(1.0f);
-    visualizer.DrawResource(pointer, kBeamId, colour, BeamMatrix(pointer.GetPosition(), pointer.GetBeamScale()));
+    visualizer.DrawResource(pointer, kBeamId, colour, BeamMatrix(pointer.GetPosition(), beamScale));
+}
+
+void Draw(InteractorVisualizer& visualizer, TavInteractor& pointer, bool withMarker)
+{
+    FadeSquare* squares[TavInteractor::kSquareCount];
+    for (int i = 0; i < TavInteractor::kSquareCount; ++i)
+        squares[i] = &pointer.GetFadeSquare(i);
+    if (withMarker)
+        DrawBeamCursor(visualizer, pointer, squares, TavInteractor::kSquareCount, pointer.GetBeamScale());
+    else
+        DrawSquaresAndBeam(visualizer, pointer, squares, TavInteractor::kSquareCount, pointer.GetBeamScale());
 }
 
 void InstallObjectToolVisuals()
@@ -186,13 +204,21 @@ void InstallPointerVisuals()
         if (auto* ray = dynamic_cast<RayInteractor*>(&pointer))
             Draw(visualizer, *ray);
     });
+    // The direct control draws the pointer's marker.
+    InteractorVisualizer::SetDrawRoutine(kDirectControl,
+                                         [](InteractorVisualizer&, Interactor&) { DrawPointerMarker(); });
     InteractorVisualizer::SetDrawRoutine(kTavInteractor, [](InteractorVisualizer& visualizer, Interactor& pointer) {
         if (auto* tav = dynamic_cast<TavInteractor*>(&pointer))
             Draw(visualizer, *tav);
     });
-    // The direct control draws the pointer's marker.
-    InteractorVisualizer::SetDrawRoutine(kDirectControl,
-                                         [](InteractorVisualizer&, Interactor&) { DrawPointerMarker(); });
+}
+
+void InstallTavPointerTrail()
+{
+    InteractorVisualizer::SetDrawRoutine(kTavInteractor, [](InteractorVisualizer& visualizer, Interactor& pointer) {
+        if (auto* tav = dynamic_cast<TavInteractor*>(&pointer))
+            Draw(visualizer, *tav, false);
+    });
 }
 
 } // namespace InteractorModule

@@ -10,6 +10,7 @@
 namespace InteractorModule
 {
 
+class FadeSquare;
 class Interactor;
 class InteractorVisualizer;
 class ObjectManipulator;
@@ -24,9 +25,16 @@ void Draw(InteractorVisualizer& visualizer, ObjectManipulator& tool);
 void Draw(InteractorVisualizer& visualizer, PlacementObject& carried, const EVec3& position);
 // The selection marker only; also the direct control's.
 void Draw(InteractorVisualizer& visualizer, RayInteractor& pointer);
-// The selection marker, the fading squares behind the cursor and the beam
-// growing over it as the pointer stays active.
-void Draw(InteractorVisualizer& visualizer, TavInteractor& pointer);
+// The selection marker, the fading squares and the beam of a pointer that
+// has them (the person-centred pointer).
+void DrawBeamCursor(InteractorVisualizer& visualizer, Interactor& pointer, FadeSquare* const* squares, int count,
+                    float beamScale);
+// The squares and the beam alone.
+void DrawSquaresAndBeam(InteractorVisualizer& visualizer, Interactor& pointer, FadeSquare* const* squares, int count,
+                        float beamScale);
+// The person-centred pointer's marker, squares and beam; without the marker
+// where the persons draw their own.
+void Draw(InteractorVisualizer& visualizer, TavInteractor& pointer, bool withMarker = true);
 // The beam stands on the ground under the cursor and grows upwards only.
 EMat4 BeamMatrix(const EVec3& position, float beamScale);
 
@@ -36,5 +44,8 @@ void InstallObjectToolVisuals();
 // And of the pointer and direct control, whose persons draw their own
 // marker until the pointers draw it.
 void InstallPointerVisuals();
+// The person-centred pointer's squares and beam, in a game whose persons
+// draw the marker themselves.
+void InstallTavPointerTrail();
 
 } // namespace InteractorModule

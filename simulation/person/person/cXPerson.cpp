@@ -171,11 +171,21 @@ void cXPerson::SnapAnimatorToGrid()
     mpAnimator->setAnimationDirectionToPersonDirection();
 }
 
+const Neighbor* cXPerson::FindOwnRecord() const
+{
+    return mPersonData[kRecordIdEntry] == 0 ? nullptr
+                                            : GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
+}
+
+bool cXPerson::IsInMotiveFailure() const
+{
+    const Neighbor* record = FindOwnRecord();
+    return record && record->IsInMotiveFailure();
+}
+
 bool cXPerson::IsGhost() const
 {
-    if (mPersonData[kRecordIdEntry] == 0)
-        return false;
-    Neighbor* record = GetPersonTownServices().FindNeighbor(mPersonData[kRecordIdEntry]);
+    const Neighbor* record = FindOwnRecord();
     return record && record->IsGhost();
 }
 

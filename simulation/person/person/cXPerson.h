@@ -114,6 +114,10 @@ public:
     const cXPerson* AsPerson() const override { return this; }
     bool IsBaby() const override;
     bool IsGhost() const override;
+    // The record's state; false for a person without one.
+    bool IsInMotiveFailure() const;
+    // The record of the id the person keeps, looked up afresh.
+    const Neighbor* FindOwnRecord() const;
 
     // Person data; an index outside the array reads 0 and writes nothing.
     short GetPersonData(int index) const override;

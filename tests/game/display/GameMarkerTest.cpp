@@ -3,6 +3,9 @@
 // follow state, once a frame however often the frame is told.
 #include "anim/person/core/SAnimator2.h"
 #include "game/display/GameOverhead.h"
+#include "interactors/core/InteractorManager.h"
+#include "interactors/pointer/DirectInteractor.h"
+#include "interactors/pointer/TavInteractor.h"
 #include "presentation/house/ITavInstance.h"
 #include "presentation/overhead/Glimmet.h"
 #include "presentation/overhead/OverheadTav.h"
@@ -119,6 +122,57 @@ TEST_F(GameMarker, FollowsTheSelectedTavsHeadOnceAFrame)
     GameOverhead::LeaveLiveMode();
     EXPECT_EQ(Glimmet::GetGlimmet(), nullptr);
     GameOverhead::Frame(0.1f);
+}
+
+// Direct control once a player steers, and the person-centred pointer, move
+// the marker themselves: the frame leaves it to them. Direct control in a
+// game nobody plays leaves it to the frame.
+TEST_F(GameMarker, AnInteractorThatMovesTheMarkerHasItToItself)
+{
+    OverheadInstance tavDisplay;
+    cXPerson* tav = Standing(1, tavDisplay, 4);
+    Animate();
+    world.selected = tav;
+    GameOverhead::EnterLiveMode();
+    Glimmet* marker = Glimmet::GetGlimmet();
+    ASSERT_NE(marker, nullptr);
+    using namespace InteractorModule;
+    InstallDirectInteractor();
+    InstallTavInteractor();
+    const struct
+    {
+        const char* name;
+        InteractorType slot;
+        bool steered;
+        bool followed;
+    } rows[] = {
+        {"direct control nobody steers", kDirectControl, false, true},
+        {"direct control steered", kDirectControl, true, false},
+        {"person-centred pointer", kTavInteractor, false, false},
+    };
+    for (const auto& row : rows)
+    {
+        DirectInteractor::SetStartsUnattended(true);
+        InteractorManager* manager = InteractorManager::GetSingleton();
+        InteractorManager::InteractorParams players{1, 1};
+        manager->Initialize(players);
+        Interactor::InteractorParams start;
+        start.type = row.slot;
+        start.player = 0;
+        ASSERT_TRUE(manager->ChangeActiveInteractor(&start)) << row.name;
+        manager->Update(0.0f);
+        DirectInteractor::SetStartsUnattended(false);
+        if (row.steered)
+            manager->GetPlayerInteractor(0, kAnyInteractor)->ResetIdleTime();
+        marker->SetState(kGlimmetMotionFall);
+        GameOverhead::Frame(0.1f);
+        EXPECT_EQ(marker->GetState(), row.followed ? kGlimmetMotionFollow : kGlimmetMotionFall) << row.name;
+        ShutdownInteractorModule();
+        InteractorManager::DestroySingleton();
+    }
+    InteractorManager::SetCreator(kDirectControl, nullptr);
+    InteractorManager::SetCreator(kTavInteractor, nullptr);
+    GameOverhead::LeaveLiveMode();
 }
 
 } // namespace

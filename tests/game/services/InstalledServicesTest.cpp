@@ -11,8 +11,12 @@
 #include "game/GameStartup.h"
 #include "game/display/GameFloorServices.h"
 #include "game/display/GameStreaming.h"
+#include "game/flow/StateMachineFlow.h"
 #include "game/globals/EGlobal.h"
+#include "game/save/OptionsRecon.h"
+#include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorManager.h"
+#include "interactors/pointer/DirectInteractor.h"
 #include "level/lights/WorldLighting.h"
 #include "level/resource/EMidLotInstance.h"
 #include "presentation/camera/CameraDirector.h"
@@ -36,6 +40,7 @@
 #include "simulation/objects/services/DialogServices.h"
 #include "simulation/objects/services/GenericCallServices.h"
 #include "simulation/objects/services/ICameraDirector.h"
+#include "simulation/objects/services/ObjectPrimitiveServices.h"
 #include "simulation/objects/services/ObjectSceneServices.h"
 #include "simulation/objects/services/ObjectSocialServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
@@ -95,6 +100,19 @@ protected:
     {
         GameStartup::EndGame();
         _globals.Reset();
+    }
+    // Player 0's interactor manager with direct control's slot active, made
+    // by the creator that slot has.
+    static void StartDirectControlSlot()
+    {
+        InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::GetSingleton();
+        InteractorModule::InteractorManager::InteractorParams players{1, 2};
+        manager->Initialize(players);
+        InteractorModule::Interactor::InteractorParams params;
+        params.type = InteractorModule::kDirectControl;
+        params.player = 0;
+        ASSERT_TRUE(manager->ChangeActiveInteractor(&params));
+        manager->Update(0.0f);
     }
 };
 
@@ -179,14 +197,8 @@ TEST_F(InstalledServices, TheSelectedTavsSocialStacksActionsOnThePlayersInteract
     InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, [] {
         return static_cast<InteractorModule::Interactor*>(new MenuInteractor());
     });
-    InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::GetSingleton();
-    InteractorModule::InteractorManager::InteractorParams players{1, 2};
-    manager->Initialize(players);
-    InteractorModule::Interactor::InteractorParams params;
-    params.type = InteractorModule::kDirectControl;
-    params.player = 0;
-    ASSERT_TRUE(manager->ChangeActiveInteractor(&params));
-    manager->Update(0.0f);
+    StartDirectControlSlot();
+    ASSERT_FALSE(HasFatalFailure());
     hooks.StackActionsOn(target);
     hooks.StopActionStacking();
     EXPECT_EQ(MenuInteractor::opened, std::vector<cXObject*>{target});
@@ -195,6 +207,95 @@ TEST_F(InstalledServices, TheSelectedTavsSocialStacksActionsOnThePlayersInteract
     InteractorModule::ShutdownInteractorModule();
     InteractorModule::InteractorManager::DestroySingleton();
     InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, nullptr);
+}
+
+// Direct control asks the game for the options' idle time (1 to 10
+// minutes), whether the flow is about to change and may stop fast forward.
+TEST_F(InstalledServices, DirectControlAsksTheOptionsTheFlowAndTheGlobals)
+{
+    InteractorModule::InteractorHost& host = InteractorModule::GetInteractorHost();
+    OptionsRecon& options = GetOptionsRecon();
+    const std::int8_t saved = options.directControlSetting;
+    const struct
+    {
+        std::int8_t setting;
+        float minutes;
+    } rows[] = {{10, 10.0f}, {3, 3.0f}, {1, 1.0f}, {0, 1.0f}, {-5, 1.0f}, {40, 10.0f}};
+    for (const auto& row : rows)
+    {
+        options.directControlSetting = row.setting;
+        EXPECT_EQ(host.GetDirectControlIdleMinutes(), row.minutes) << int(row.setting);
+    }
+    options.directControlSetting = saved;
+
+    StateMachineFlow::ResetFlowRequest();
+    EXPECT_FALSE(host.IsFlowRequestPending());
+    StateMachineFlow::SetFlowRequest(static_cast<StateMachineFlow::eGameState>(8));
+    EXPECT_TRUE(host.IsFlowRequestPending());
+    StateMachineFlow::ResetFlowRequest();
+
+    EXPECT_FALSE(host.IsAtWork(nullptr));
+    host.SetFastForwardEnable(false);
+    EXPECT_FALSE(_globals.IsFastForwardEnabled());
+    host.SetFastForwardEnable(true);
+    EXPECT_TRUE(_globals.IsFastForwardEnabled());
+}
+
+// The menu direct control opens by itself as the tav comes near something
+// is only shown: nothing is chosen from it until the player's A, and it is
+// the open menu until closed.
+TEST_F(InstalledServices, TheMenuDirectControlOpensByItselfIsOnlyShown)
+{
+    MenuInteractor::opened.clear();
+    InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, [] {
+        return static_cast<InteractorModule::Interactor*>(new MenuInteractor());
+    });
+    StartDirectControlSlot();
+    ASSERT_FALSE(HasFatalFailure());
+    InteractorModule::InteractorHost& host = InteractorModule::GetInteractorHost();
+    // Only the objects' identities travel: the menu asks nothing of them
+    // until one is chosen.
+    auto* ahead = reinterpret_cast<cXObject*>(&host);
+    EXPECT_TRUE(host.OpenObjectMenu({ahead}));
+    EXPECT_EQ(host.GetActionMenuObject(), ahead);
+    host.CloseActionMenu();
+    EXPECT_EQ(host.GetActionMenuObject(), nullptr);
+    EXPECT_FALSE(host.OpenObjectMenu({}));
+    EXPECT_EQ(host.GetActionMenuObject(), nullptr);
+    InteractorModule::ShutdownInteractorModule();
+    InteractorModule::InteractorManager::DestroySingleton();
+    InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, nullptr);
+}
+
+// The object tests see player 0's direct control as the persons do, and a
+// tav switch hands that control on: its position and its cancel timer.
+TEST_F(InstalledServices, ATavSwitchReachesDirectControlAndTheObjectTestsSeeIt)
+{
+    ObjectPrimitiveServices& primitives = GetObjectPrimitiveServices();
+    EXPECT_FALSE(primitives.HasDirectInteractor());
+    ASSERT_TRUE(_globals.GetSelectionHooks().handDirectControl);
+    _globals.GetSelectionHooks().handDirectControl(nullptr, EVec3(3.0f, 4.0f, 0.0f));
+
+    InteractorModule::InstallDirectInteractor();
+    StartDirectControlSlot();
+    ASSERT_FALSE(HasFatalFailure());
+    InteractorModule::DirectInteractor* direct = InteractorModule::DirectInteractor::GetSingleton();
+    ASSERT_NE(direct, nullptr);
+    EXPECT_TRUE(primitives.HasDirectInteractor());
+    direct->SetAutonomous(true);
+    EXPECT_TRUE(primitives.IsDirectInteractorAutonomous());
+    direct->ResetIdleTime();
+    EXPECT_FALSE(primitives.IsDirectInteractorAutonomous());
+
+    EXPECT_FALSE(direct->IsCancelTimerRunning());
+    _globals.GetSelectionHooks().handDirectControl(nullptr, EVec3(3.0f, 4.0f, 0.0f));
+    EXPECT_TRUE(direct->IsCancelTimerRunning());
+    EXPECT_FLOAT_EQ(direct->GetPositionField()->x, 3.0f);
+    EXPECT_FLOAT_EQ(direct->GetPositionField()->y, 4.0f);
+
+    InteractorModule::ShutdownInteractorModule();
+    InteractorModule::InteractorManager::DestroySingleton();
+    EXPECT_FALSE(primitives.HasDirectInteractor());
 }
 
 TEST_F(InstalledServices, TheMoodletsReadTheHourOffTheSimulatorsClock)

@@ -7,6 +7,7 @@
 #include "presentation/camera/ETavsCam.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "tests/interactors/ray/PointedLot.h"
+#include "tests/simulation/world/LotFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,19 @@ protected:
         return person;
     }
     static SAnimator2* Animator(cXPerson* person) { return dynamic_cast<SAnimator2*>(person->GetAnimator()); }
+    // Another tav a tile ahead of one steered at (5.5, 5.5) facing +y, both
+    // spawned in the town.
+    cXPerson* AddTavAheadOf(cXPerson* steered)
+    {
+        auto* ahead = dynamic_cast<cXPerson*>(AddObject(kTav));
+        EXPECT_NE(ahead, nullptr);
+        if (!ahead)
+            return nullptr;
+        ahead->SetLocation(FTilePt(static_cast<int>(6.5f * 16.0f), static_cast<int>(5.5f * 16.0f)));
+        spawner.RegisterTav(steered, true);
+        spawner.RegisterTav(ahead, true);
+        return ahead;
+    }
     DirectInteractor* StartDirect()
     {
         InteractorModule::Interactor::InteractorParams params;
@@ -124,10 +138,12 @@ TEST_F(DirectLot, TheStickBecomesTheAnimatorsWishAndLettingGoStands)
     DirectInteractor* direct = StartDirect();
     ASSERT_NE(direct, nullptr);
     SAnimator2* animator = Animator(person);
+    animator->SetCameraZoomRatio(-1.0f);
     direct->OnCommandUpdate(22, 1.0f);
     direct->Update(0.1f);
     EXPECT_EQ(direct->GetControlStatus(), DirectInteractor::kFreeMove);
     EXPECT_EQ(animator->GetDesiredAnimState(), DirectInteractor::kStateRun);
+    EXPECT_EQ(animator->GetCameraZoomRatio(), camera.GetCurZoomRatio()) << "the steering camera's zoom";
     EXPECT_NE(animator->GetDesiredFacing(), DirectInteractor::kNoFacing);
     direct->OnCommandUpdate(22, 0.5f);
     direct->Update(0.1f);
@@ -341,6 +357,175 @@ TEST_F(DirectLot, AnotherTavAheadLightsAndOneBehindDoesNot)
     EXPECT_FALSE(behind->GetCurFlags() & DirectInteractor::kHighlightBit);
     EXPECT_FALSE(steered->GetCurFlags() & DirectInteractor::kHighlightBit);
     EXPECT_EQ(direct->GetHighlightCount(), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+// Ground that answers water under every ray.
+class WaterGrid : public WorldGrid
+{
+public:
+    int GetRaycastSurfaceType(const EVec3&, float) const override { return 3; }
+};
+
+// A tav on the water reaches only what works there (another tav does), one
+// swimming only its board, and one in motive failure lights nothing.
+TEST_F(DirectLot, InTheWaterOrInMotiveFailureWhatLiesAheadStaysDark)
+{
+    cXPerson* person = AddSteeredPerson(5.5f, 5.5f, 0.0f);
+    record.SetID(7);
+    town.AddNeighbor(&record);
+    person->SetPersonData(cXPerson::kRecordIdEntry, 7);
+    cXObject* desk = AddObject(kDesk);
+    desk->SetLocation(FTilePt(static_cast<int>(6.5f * 16.0f), static_cast<int>(5.5f * 16.0f)));
+    cXPerson* ahead = AddTavAheadOf(person);
+    ASSERT_NE(ahead, nullptr);
+    DirectInteractor* direct = StartDirect();
+    ASSERT_NE(direct, nullptr);
+    direct->Update(0.1f);
+    WaterGrid water;
+    const struct
+    {
+        const char* name;
+        bool onWater;
+        short waterState;
+        bool motiveFailure;
+        bool deskLit;
+        bool tavLit;
+    } rows[] = {
+        {"on dry ground", false, 0, false, true, true}, {"on water", true, 0, false, false, true},
+        {"swimming", false, 1, false, false, false},    {"wading", false, 2, false, false, false},
+        {"on a board", false, 3, false, true, true},    {"in motive failure", false, 0, true, true, true},
+    };
+    for (const auto& row : rows)
+    {
+        if (row.onWater)
+            SetWorldGrid(&water);
+        person->SetPersonData(cXPerson::kWaterStateEntry, row.waterState);
+        const short flags = record.GetNeighborPersonData(Neighbor::kStateFlags);
+        if (row.motiveFailure)
+            record.SetNeighborPersonData(Neighbor::kStateFlags,
+                                         static_cast<short>(flags | Neighbor::kFlagInMotiveFailure));
+        EXPECT_EQ(person->IsInMotiveFailure(), row.motiveFailure) << row.name;
+        EXPECT_EQ(direct->ShouldHighlightObject(desk, DirectInteractor::kHighlightRange), row.deskLit) << row.name;
+        EXPECT_EQ(direct->ShouldHighlightObject(ahead, DirectInteractor::kPersonHighlightRange), row.tavLit)
+            << row.name;
+        // The pass over the town's tavs, on the real ground (the water grid
+        // stands for the surface only).
+        if (!row.onWater)
+        {
+            direct->UpdateObjectHighlights(nullptr);
+            EXPECT_EQ((ahead->GetCurFlags() & DirectInteractor::kHighlightBit) != 0, row.tavLit && !row.motiveFailure)
+                << row.name;
+        }
+        record.SetNeighborPersonData(Neighbor::kStateFlags, flags);
+        person->SetPersonData(cXPerson::kWaterStateEntry, 0);
+        SetWorldGrid(GetFixedWorld());
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A walled room over world tiles 3 to 6: the tav inside faces a desk just
+// past its wall, which lights only with the debug option.
+TEST_F(DirectLot, AnObjectInAnotherRoomLightsOnlyWithTheDebugOption)
+{
+    LotsLayout layout;
+    lottest::InstallLot(layout, 1,
+                        "lot 10 10\norigin 1 1\nwall 1 2 2 6 2\nwall 1 2 6 6 6\nwall 1 2 2 2 6\nwall 1 6 2 6 6\n", 1.0f,
+                        1.0f, 11.0f, 11.0f);
+    ASSERT_FALSE(HasFatalFailure());
+    GetFixedWorld()->ComputeRoomsOnAllLogicalLot();
+    cXPerson* person = AddSteeredPerson(5.5f, 5.5f, 0.0f);
+    DirectInteractor* direct = StartDirect();
+    ASSERT_NE(direct, nullptr);
+    direct->Update(0.1f);
+    const struct
+    {
+        const char* name;
+        float y;
+        bool option;
+        bool lit;
+    } rows[] = {
+        {"same room", 6.5f, false, true},
+        {"other room", 7.5f, false, false},
+        {"other room with the option", 7.5f, true, true},
+    };
+    for (const auto& row : rows)
+    {
+        cXObject* desk = AddObject(kDesk);
+        desk->SetLocation(FTilePt(static_cast<int>(row.y * 16.0f), static_cast<int>(5.5f * 16.0f)));
+        host.options.clear();
+        if (row.option)
+            host.options.emplace_back("enable_allow_piemenu_for_object_in_other_room");
+        EXPECT_EQ(GetFixedWorld()->GetRoomIdFromPoint(desk->GetCTilePt()) ==
+                      GetFixedWorld()->GetRoomIdFromPoint(person->GetCTilePt()),
+                  row.y < 7.0f)
+            << row.name;
+        EXPECT_EQ(direct->ShouldHighlightObject(desk, DirectInteractor::kHighlightRange), row.lit) << row.name;
+    }
+    host.options.clear();
+    ASSERT_TRUE(manager->ChangeActiveInteractorToNull(0));
+    manager->Update(0.0f);
+    cFixedWorld::CreateTheWorld();
+    SetTownLayout(nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+// Steering holds the game's fast forward; a menu left open while the
+// heads-up display cannot open another brings the tutorial about the lit
+// objects, once the first tutorials are 25 game minutes past.
+TEST_F(DirectLot, SteeringHoldsFastForwardAndAMenuLeftOpenBringsTheObjectsTutorial)
+{
+    cXPerson* person = AddSteeredPerson(5.5f, 5.5f, 0.0f);
+    cXPerson* ahead = AddTavAheadOf(person);
+    ASSERT_NE(ahead, nullptr);
+    DirectInteractor* direct = StartDirect();
+    ASSERT_NE(direct, nullptr);
+    direct->OnCommandUpdate(22, 0.5f);
+    direct->Update(0.1f);
+    ASSERT_FALSE(host.fastForward.empty());
+    EXPECT_FALSE(host.fastForward.back()) << "while steering";
+    direct->OnCommandReleased(22);
+    direct->Update(0.1f);
+    EXPECT_TRUE(host.fastForward.back()) << "once let go";
+
+    host.menuAvailable = false;
+    host.menuReady = true;
+    host.menuObject = ahead;
+    const struct
+    {
+        const char* name;
+        std::set<int> played;
+        std::set<int> shownLongAgo;
+        bool shown;
+    } rows[] = {
+        {"no tutorial shown yet", {}, {}, false},
+        {"tutorial 15 long past", {}, {15}, true},
+        {"already played", {33}, {14}, false},
+    };
+    for (const auto& row : rows)
+    {
+        host.played = row.played;
+        host.shownLongAgo = row.shownLongAgo;
+        host.tutorials.clear();
+        direct->UpdateObjectHighlights(nullptr);
+        ASSERT_EQ(direct->GetHighlightCount(), 1) << row.name;
+        direct->Update(0.1f);
+        EXPECT_EQ(host.tutorials,
+                  row.shown ? std::vector<std::string>{"33 Tutorial_InteractiveObjects"} : std::vector<std::string>{})
+            << row.name;
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "interactors/pointer/FadeSquare.h"
 
 #include "interactors/core/InteractorManager.h"
+#include "interactors/pointer/TavInteractor.h"
+#include "interactors/visual/cursors/CursorVisuals.h"
 #include "level/resource/ERLevel.h"
 #include "presentation/house/EHouse.h"
 
@@ -30,6 +32,24 @@ protected:
         if (mModel)
             _modelman.DelRef(mModel, kDelRefDefault);
         PictureScene::TearDown();
+    }
+
+    // Player 0's interactor of `slot`, made by the creator installed for it
+    // and active, with the visualizer of a game.
+    static InteractorModule::Interactor* StartSlot(InteractorModule::InteractorType slot)
+    {
+        using namespace InteractorModule;
+        InstallInteractorVisualizer();
+        InteractorManager::InteractorParams players{1, 1};
+        InteractorManager& manager = *InteractorManager::GetSingleton();
+        manager.Initialize(players);
+        Interactor::InteractorParams start;
+        start.type = slot;
+        start.player = 0;
+        if (!manager.ChangeActiveInteractor(&start))
+            return nullptr;
+        manager.Update(0.0f);
+        return manager.GetPlayerInteractor(0, kAnyInteractor);
     }
 
     EResource* mModel = nullptr;
@@ -105,6 +125,30 @@ public:
     ELights sky;
 };
 
+// The house presentation over the level, the current house while it lives,
+// its level lit by a morning's light in place of the house's own, which has
+// no day. The interactors' entries go into the level's order table through
+// it.
+struct MorningHouse
+{
+    explicit MorningHouse(ERLevel* lit) : level(lit)
+    {
+        SetCurHouse(&house);
+        level->SetLightQueries(&daylight);
+    }
+    ~MorningHouse()
+    {
+        SetCurHouse(nullptr);
+        level->SetLightQueries(nullptr);
+    }
+    MorningHouse(const MorningHouse&) = delete;
+    MorningHouse& operator=(const MorningHouse&) = delete;
+
+    EHouse house{EVec2(), 0, false};
+    IslandDaylight daylight;
+    ERLevel* level;
+};
+
 TEST_F(FadeSquarePicture, OnTheDemoLotTheActiveInteractorDrawsTheSquareAndItsCursorThroughTheLevel)
 {
     BeginFrame(GXColor{0, 0, 0, 255});
@@ -115,26 +159,12 @@ TEST_F(FadeSquarePicture, OnTheDemoLotTheActiveInteractorDrawsTheSquareAndItsCur
     EResource* cursor = _modelman.AddRef(LotMarker::kCursorName);
     ASSERT_NE(cursor, nullptr);
 
-    // The house presentation over the level: the interactor's entry goes
-    // into the level's order table through it.
-    EHouse house(EVec2(), 0, false);
+    MorningHouse morning(level);
+    EHouse& house = morning.house;
     ASSERT_EQ(house.GetCurrentERLevel(), level);
-    SetCurHouse(&house);
-    // A morning's light in place of the house's own, which has no day.
-    IslandDaylight daylight;
-    level->SetLightQueries(&daylight);
     using namespace InteractorModule;
-    InstallInteractorVisualizer();
     InteractorManager::SetCreator(kDirectControl, [] { return static_cast<Interactor*>(new LotMarker()); });
-    InteractorManager::InteractorParams players{1, 1};
-    InteractorManager& manager = *InteractorManager::GetSingleton();
-    manager.Initialize(players);
-    Interactor::InteractorParams start;
-    start.type = kDirectControl;
-    start.player = 0;
-    ASSERT_TRUE(manager.ChangeActiveInteractor(&start));
-    manager.Update(0.0f);
-    auto* marker = static_cast<LotMarker*>(manager.GetPlayerInteractor(0, kAnyInteractor));
+    auto* marker = static_cast<LotMarker*>(StartSlot(kDirectControl));
     ASSERT_NE(marker, nullptr);
 
     // On the demo lot (x 8..32, y 8..24): the square at full size, waiting
@@ -157,10 +187,68 @@ TEST_F(FadeSquarePicture, OnTheDemoLotTheActiveInteractorDrawsTheSquareAndItsCur
     InteractorManager::DestroySingleton();
     InteractorManager::SetCreator(kDirectControl, nullptr);
     InteractorManager::SetVisualizerHooks({});
-    SetCurHouse(nullptr);
-    level->SetLightQueries(nullptr);
     _modelman.DelRef(cursor, kDelRefDefault);
     ExpectGolden("fade-square-on-lot.png");
+}
+
+// The person-centred pointer as the game draws it: its trail of squares,
+// the oldest the most faded, behind the cursor and the beam grown to its
+// full height over the cursor's tile, drawn through the level's order table
+// from the pointer's own resource set.
+TEST_F(FadeSquarePicture, OnTheDemoLotThePersonCentredPointerDrawsItsTrailAndBeamThroughTheLevel)
+{
+    BeginFrame(GXColor{0, 0, 0, 255});
+    ERLevel* level = LoadLevel("Global");
+    ASSERT_NE(level, nullptr);
+    mModel = _modelman.AddRef("CURSOR_SQUARE");
+    ASSERT_NE(mModel, nullptr);
+    // Held, so that the pointer's set finds it loaded.
+    EResource* beam = _modelman.AddRef("CURSOR_BEAM");
+    ASSERT_NE(beam, nullptr);
+    MorningHouse morning(level);
+    EHouse& house = morning.house;
+    ASSERT_EQ(house.GetCurrentERLevel(), level);
+    using namespace InteractorModule;
+    InstallTavInteractor();
+    InstallTavPointerTrail();
+    auto* pointer = dynamic_cast<TavInteractor*>(StartSlot(kTavInteractor));
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_NE(InteractorManager::GetVisualizer()->GetInteractorResourceSet(pointer), nullptr)
+        << "the pointer holds its beam from its making";
+    // Past a second and a half the beam stands at its full height.
+    pointer->Update(2.0f);
+    ASSERT_FLOAT_EQ(pointer->GetBeamScale(), 1.0f);
+
+    // The cursor came along y = 16 from x = 16: each tile left behind fades
+    // a fifth of its half second more than the next.
+    const EVec3 cursor(20.5f, 16.5f, 0.05f);
+    pointer->SetPosition(cursor);
+    for (int i = 0; i < 5; ++i)
+    {
+        FadeSquare& square = pointer->GetFadeSquare(i);
+        square.StartDraw(EVec3(16.5f + static_cast<float>(i), 16.5f, 0.05f), false);
+        if (i < 4)
+        {
+            square.StartFade();
+            square.Update(0.08f * static_cast<float>(4 - i));
+        }
+        ASSERT_TRUE(square.ShouldDraw()) << i;
+    }
+
+    E3DWindow camera;
+    Aim(camera, EVec3(18.5f, 11.5f, 4.0f), EVec3(18.75f, 16.5f, 0.5f), 0.5f, 400.0f, 50.0f);
+    ERC* rc = Open(camera);
+    ASSERT_NE(rc, nullptr);
+    InteractorManager::GetVisualizer()->SetupDrawCallback(&house, 0);
+    level->Draw(rc);
+    Execute(rc);
+
+    InteractorManager::DestroySingleton();
+    InteractorManager::SetCreator(kTavInteractor, nullptr);
+    InteractorVisualizer::SetDrawRoutine(kTavInteractor, nullptr);
+    InteractorManager::SetVisualizerHooks({});
+    _modelman.DelRef(beam, kDelRefDefault);
+    ExpectGolden("tav-pointer-trail.png");
 }
 
 // Every model and shader a tool loads when it is made is on the disc.

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace raytest
@@ -59,7 +61,7 @@ class MenuHost : public testsupport::RecordingInteractorHost
 {
 public:
     bool IsActionMenuAvailable() override { return menuAvailable; }
-    bool IsActionMenuReady() override { return menuAvailable; }
+    bool IsActionMenuReady() override { return menuAvailable || menuReady; }
     bool OpenObjectMenu(const std::vector<cXObject*>& objects) override
     {
         menus.push_back(objects);
@@ -67,8 +69,25 @@ public:
     }
     cXObject* GetActionMenuObject() override { return menuObject; }
     void CloseActionMenu() override { ++closed; }
+    void SetFastForwardEnable(bool on) override { fastForward.push_back(on); }
+    bool GetTutorialPlayed(int tutorial) override { return played.count(tutorial) != 0; }
+    bool WasTutorialDisplayedSince(int tutorial, int seconds) override
+    {
+        return seconds == 25 * 60 && shownLongAgo.count(tutorial) != 0;
+    }
+    void ShowTutorial(int tutorial, const char* key) override
+    {
+        tutorials.push_back(std::to_string(tutorial) + " " + key);
+    }
 
     bool menuAvailable = true;
+    // The movie of the menu is loaded even while the heads-up display
+    // cannot open one.
+    bool menuReady = false;
+    std::vector<bool> fastForward;
+    std::set<int> played;
+    std::set<int> shownLongAgo;
+    std::vector<std::string> tutorials;
     cXObject* menuObject = nullptr;
     std::vector<std::vector<cXObject*>> menus;
     int closed = 0;
