@@ -112,6 +112,7 @@ void ReloadSwitch::Stop()
 {
     if (mStopped || !_pResLoader)
         return;
+    mWasEnabled = _pResLoader->AreReloadsEnabled();
     _pResLoader->EnableReloads(false);
     mStopped = true;
 }
@@ -121,7 +122,7 @@ void ReloadSwitch::Resume()
     if (!mStopped)
         return;
     if (_pResLoader)
-        _pResLoader->EnableReloads(true);
+        _pResLoader->EnableReloads(mWasEnabled);
     mStopped = false;
 }
 

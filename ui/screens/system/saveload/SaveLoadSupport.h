@@ -57,7 +57,8 @@ void ReleaseController(std::uint32_t& filter);
 void PostToBackground(BackgroundCmd* command);
 
 // The resource loader's reloads, off for the time a flow runs: Stop
-// remembers that this flow turned them off, Resume turns them on again once.
+// remembers how they were, Resume puts them back so once, whatever the
+// flow's end.
 class ReloadSwitch
 {
 public:
@@ -68,6 +69,7 @@ public:
 
 private:
     bool mStopped = false;
+    bool mWasEnabled = false;
 };
 
 } // namespace SaveLoad
