@@ -452,11 +452,7 @@ bool LoadGameTarget::PerformLoad()
 
 void LoadGameTarget::Ask(const char* bodyKey, std::initializer_list<const char*> buttons, int selected, bool keepBody)
 {
-    if (!keepBody)
-        HideDialog();
-    SaveLoad::SetBody(*this, GetDevice(), bodyKey);
-    SaveLoad::SetButtons(*this, buttons, selected);
-    SpawnDialog();
+    SaveLoad::Ask(*this, GetDevice(), bodyKey, buttons, selected, keepBody);
 }
 
 void LoadGameTarget::Progress(const char* bodyKey)

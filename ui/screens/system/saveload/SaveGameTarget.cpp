@@ -560,11 +560,7 @@ void SaveGameTarget::BGExec_SaveGame()
 
 void SaveGameTarget::Ask(const char* bodyKey, std::initializer_list<const char*> buttons, int selected, bool keepBody)
 {
-    if (!keepBody)
-        HideDialog();
-    SaveLoad::SetBody(*this, mPort.device, bodyKey);
-    SaveLoad::SetButtons(*this, buttons, selected);
-    SpawnDialog();
+    SaveLoad::Ask(*this, mPort.device, bodyKey, buttons, selected, keepBody);
 }
 
 void SaveGameTarget::SpawnCheckingDialog()

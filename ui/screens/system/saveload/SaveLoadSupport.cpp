@@ -60,6 +60,16 @@ void SetButtons(UIDialog& dialog, std::initializer_list<const char*> keys, int p
     dialog.cancelAllowed = count > 0 ? 1 : 0;
 }
 
+void Ask(UIDialog& dialog, MemoryDevice_t device, const char* bodyKey, std::initializer_list<const char*> buttons,
+         int selected, bool keepBody)
+{
+    if (!keepBody)
+        dialog.HideDialog();
+    SetBody(dialog, device, bodyKey);
+    SetButtons(dialog, buttons, selected);
+    dialog.SpawnDialog();
+}
+
 void PrepareDialog(UIDialog& dialog)
 {
     dialog.mode = kOlderScreensMode;

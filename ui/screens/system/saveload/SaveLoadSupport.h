@@ -38,6 +38,10 @@ void SetBody(UIDialog& dialog, MemoryDevice_t device, const char* key);
 // The buttons' texts, in index order, with the preselected one; none makes a
 // progress dialog that waits for its owner.
 void SetButtons(UIDialog& dialog, std::initializer_list<const char*> keys, int preselected);
+// A new question or notice: the previous dialog emptied first unless its
+// body is to stay, then the body (a null key keeps it) and the buttons.
+void Ask(UIDialog& dialog, MemoryDevice_t device, const char* bodyKey, std::initializer_list<const char*> buttons,
+         int selected, bool keepBody);
 // The flows' dialogs never time out and are of the older screens' mode.
 void PrepareDialog(UIDialog& dialog);
 

@@ -40,12 +40,7 @@ TEST_P(LoadFlow, ShowsItsDialogsAndEnds)
     const LoadRow& row = GetParam();
     row.setUp(device);
     LoadGameTarget flow(nullptr, kSlot0, kLoadMenuOptions);
-    for (int answer : row.answers)
-    {
-        ASSERT_TRUE(RunUntilAsked(flow)) << "the flow hangs after " << dialogs.Last();
-        ASSERT_TRUE(dialogs.Answer(answer)) << "no question for the answer " << answer;
-    }
-    RunUntilAsked(flow);
+    Play(flow, row.answers);
     EXPECT_EQ(dialogs.trace, row.trace);
     EXPECT_EQ(flow.GetResult(), row.result);
 }

@@ -42,12 +42,7 @@ TEST_P(SaveFlow, ShowsItsDialogsAndEnds)
     const SaveRow& row = GetParam();
     row.setUp(device);
     SaveGameTarget flow(nullptr, kSlot1, kSaveMenuOptions);
-    for (int answer : row.answers)
-    {
-        ASSERT_TRUE(RunUntilAsked(flow)) << "the flow hangs after " << dialogs.Last();
-        ASSERT_TRUE(dialogs.Answer(answer)) << "no question for the answer " << answer;
-    }
-    RunUntilAsked(flow);
+    Play(flow, row.answers);
     EXPECT_EQ(dialogs.trace, row.trace);
     EXPECT_EQ(flow.GetResult(), row.result);
     EXPECT_EQ(!device.saves.empty(), row.wrote);

@@ -262,6 +262,19 @@ protected:
     }
 
     KeyTexts texts;
+    // The player's answers, one a question, then frames until the flow ends
+    // or asks again.
+    template <typename Flow>
+    void Play(Flow& flow, const std::vector<int>& answers)
+    {
+        for (int answer : answers)
+        {
+            ASSERT_TRUE(RunUntilAsked(flow)) << "the flow hangs after " << dialogs.Last();
+            ASSERT_TRUE(dialogs.Answer(answer)) << "no question for the answer " << answer;
+        }
+        RunUntilAsked(flow);
+    }
+
     FakeDevice device;
     FakeDialogs dialogs;
     int frames = 0;
