@@ -33,6 +33,10 @@ LoadGameTarget::LoadGameTarget(M2MTarget* menu, const MemoryDevicePort_t& port, 
 
 LoadGameTarget::~LoadGameTarget()
 {
+    // A flow deleted while it still asks takes its question with it: the
+    // dialog would otherwise answer into a record that has gone.
+    if (mResult == kRunning)
+        HideDialog();
     UIObjectBaseClean();
     SaveLoad::ReleaseController(mControllerFilter);
     _wiiHomeButton.Enable();

@@ -13,7 +13,6 @@
 #include "game/flow/FauvoHomeButton.h"
 #include "game/flow/TRCStateMachine.h"
 #include "game/globals/EGlobal.h"
-#include "platform/os/OS.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/town/household/House.h"
@@ -48,6 +47,10 @@ SaveGameTarget::SaveGameTarget(M2MTarget* menu, const MemoryDevicePort_t& port, 
 
 SaveGameTarget::~SaveGameTarget()
 {
+    // A flow deleted while it still asks takes its question with it: the
+    // dialog would otherwise answer into a record that has gone.
+    if (mResult == kRunning)
+        HideDialog();
     UIObjectBaseClean();
     // A flow deleted half-way gives back what it held.
     SaveLoad::ReleaseController(mControllerFilter);
@@ -67,7 +70,7 @@ bool SaveGameTarget::FromCreateATav() const
 
 float SaveGameTarget::GetSavingTime() const
 {
-    return static_cast<float>(OSTicksToMilliseconds(OSGetTime() - mTimerMark)) / 1000.0f;
+    return static_cast<float>(SaveLoad::Now() - mTimerMark);
 }
 
 void SaveGameTarget::Pause(bool on)
@@ -444,7 +447,7 @@ bool SaveGameTarget::PerformSaveGame()
     switch (mSavePhase)
     {
     case 0:
-        mTimerMark = OSGetTime();
+        mTimerMark = SaveLoad::Now();
         mSaveEnded = false;
         Pause(true);
         if (EVibrate* rumble = _globals.GetVibrate())

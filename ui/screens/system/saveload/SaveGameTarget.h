@@ -150,8 +150,8 @@ private:
     bool mFormatted = false;
     bool mFormatSucceeded = false;
     bool mMediumGoneDuringSave = false;
-    // Host ticks at the save's start.
-    std::int64_t mTimerMark = 0;
+    // The clock's seconds at the save's start.
+    double mTimerMark = 0.0;
     std::uint32_t mControllerFilter = 0;
     int mFrameCounter = 0;
     // What this flow holds, so that it gives each back once.

@@ -8,6 +8,7 @@
 #include "game/flow/FauvoHomeButton.h"
 #include "game/flow/TRCStateMachine.h"
 #include "game/globals/EGlobal.h"
+#include "platform/os/OS.h"
 #include "simulation/objects/services/UIDialog.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
 
@@ -31,7 +32,23 @@ EController* PlayerController()
 {
     return _pCtrlMan ? _pCtrlMan->GetPlayerController(0) : nullptr;
 }
+double HostSeconds()
+{
+    return static_cast<double>(OSTicksToMilliseconds(OSGetTime())) / 1000.0;
+}
+
+double (*gClock)() = &HostSeconds;
 } // namespace
+
+double Now()
+{
+    return gClock();
+}
+
+void SetClock(double (*clock)())
+{
+    gClock = clock ? clock : &HostSeconds;
+}
 
 bool DialogInTransition()
 {
@@ -118,12 +135,30 @@ void PostToBackground(BackgroundCmd* command)
     command->Delete();
 }
 
+namespace
+{
+const ReloadControl kEngineReloads{
+    [] { return _pResLoader != nullptr; },
+    [] { return _pResLoader && _pResLoader->AreReloadsEnabled(); },
+    [](bool on) {
+        if (_pResLoader)
+            _pResLoader->EnableReloads(on);
+    },
+};
+const ReloadControl* gReloads = &kEngineReloads;
+} // namespace
+
+void SetReloadControl(const ReloadControl* control)
+{
+    gReloads = control ? control : &kEngineReloads;
+}
+
 void ReloadSwitch::Stop()
 {
-    if (mStopped || !_pResLoader)
+    if (mStopped || !gReloads->available())
         return;
-    mWasEnabled = _pResLoader->AreReloadsEnabled();
-    _pResLoader->EnableReloads(false);
+    mWasEnabled = gReloads->enabled();
+    gReloads->enable(false);
     mStopped = true;
 }
 
@@ -131,8 +166,8 @@ void ReloadSwitch::Resume()
 {
     if (!mStopped)
         return;
-    if (_pResLoader)
-        _pResLoader->EnableReloads(mWasEnabled);
+    if (gReloads->available())
+        gReloads->enable(mWasEnabled);
     mStopped = false;
 }
 

@@ -29,6 +29,11 @@ inline constexpr int kFormatAnsweredCorrupt = -6;
 inline constexpr std::uint32_t kAllButtons = 0xFFFFFFFFu;
 inline constexpr std::uint32_t kGrabPriority = 100;
 
+// Seconds on the clock the saving notice's shortest stay is measured with:
+// the host's time base, or the one a test installs (null restores it).
+double Now();
+void SetClock(double (*clock)());
+
 // The generic dialog is fading or changing: the flows wait for it.
 bool DialogInTransition();
 
@@ -59,6 +64,16 @@ void ReleaseController(std::uint32_t& filter);
 // the queue refuses raises the flag unrun, so the flow finds its work undone
 // instead of waiting for ever.
 void PostToBackground(BackgroundCmd* command);
+
+// Where the reloads are switched: the engine's resource loader, or what a
+// test installs (null restores the loader).
+struct ReloadControl
+{
+    bool (*available)() = nullptr;
+    bool (*enabled)() = nullptr;
+    void (*enable)(bool on) = nullptr;
+};
+void SetReloadControl(const ReloadControl* control);
 
 // The resource loader's reloads, off for the time a flow runs: Stop
 // remembers how they were, Resume puts them back so once, whatever the

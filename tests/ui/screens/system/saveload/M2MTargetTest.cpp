@@ -1,7 +1,6 @@
 #include "ui/screens/system/saveload/M2MTarget.h"
 
 #include "engine/console/storage/EWiiMemoryCard.h"
-#include "engine/resource/EResourceLoader.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/save/OptionsRecon.h"
 #include "game/save/TavsMemCardWrap.h"
@@ -52,7 +51,7 @@ protected:
     // One frame of the menu and of the flow it runs.
     void MenuFrame()
     {
-        OSHostAdvanceTime(OSMillisecondsToTicks(1000 / 60));
+        saveloadtest::gSeconds += 1.0 / 60.0;
         ++frames;
         dialogs.Frame();
         menu->Update();
@@ -198,13 +197,9 @@ protected:
         FillNghResFile(*mFile, MakeSyntheticNgh(11));
         SetNghResFile(mFile.get());
         GetOptionsRecon().ResetToDefaults();
-        mPreviousLoader = _pResLoader;
-        _pResLoader = &mLoader;
-        mLoader.EnableReloads(true);
     }
     void TearDown() override
     {
-        _pResLoader = mPreviousLoader;
         SetNghResFile(mPrevious);
         GetOptionsRecon().ResetToDefaults();
         _pMemoryCard = &_wiiMemoryCard;
@@ -225,8 +220,6 @@ protected:
     NandFolder mNand;
     std::unique_ptr<NghResFile> mFile = std::make_unique<NghResFile>();
     NghResFile* mPrevious = nullptr;
-    EResourceLoaderImpl mLoader;
-    EResourceLoaderImpl* mPreviousLoader = nullptr;
 };
 
 TEST_F(SaveSlotRoundTrip, ASaveFromTheMenuLoadsBackTheSameAndADamagedOneIsRefusedAndKept)
@@ -240,7 +233,7 @@ TEST_F(SaveSlotRoundTrip, ASaveFromTheMenuLoadsBackTheSameAndADamagedOneIsRefuse
     ASSERT_TRUE(std::filesystem::exists(SaveFile(1)));
     EXPECT_FALSE(std::filesystem::exists(SaveFile(0)));
     EXPECT_EQ(UIDB::UIDBGetInt("MEM_result"), 1);
-    EXPECT_TRUE(mLoader.AreReloadsEnabled());
+    EXPECT_TRUE(saveloadtest::gReloadsOn);
 
     // The game's file forgets what it held; the load brings the save back.
     mFile->FlushAllData();
@@ -256,7 +249,7 @@ TEST_F(SaveSlotRoundTrip, ASaveFromTheMenuLoadsBackTheSameAndADamagedOneIsRefuse
     // The flow that starts the loaded game reads the house in.
     ASSERT_EQ(mFile->LoadHouseContents(1, nullptr, true), 1);
     EXPECT_TRUE(SnapshotOf(*mFile) == saved);
-    EXPECT_TRUE(mLoader.AreReloadsEnabled());
+    EXPECT_TRUE(saveloadtest::gReloadsOn);
     TavsMemCardWrap::s_loadedGame = false;
 
     // One byte flipped inside a checked section: the menu offers nothing to
@@ -279,7 +272,7 @@ TEST_F(SaveSlotRoundTrip, ASaveFromTheMenuLoadsBackTheSameAndADamagedOneIsRefuse
     RunUntilAsked(flow);
     EXPECT_EQ(flow.GetResult(), LoadGameTarget::kLeave);
     EXPECT_TRUE(NandFolder::ReadHost(SaveFile(1)) == bytes);
-    EXPECT_TRUE(mLoader.AreReloadsEnabled());
+    EXPECT_TRUE(saveloadtest::gReloadsOn);
 }
 
 TEST_F(SaveSlotRoundTrip, AWriteThatFailsIsNeverASaveAndThePreviousSaveStillLoads)

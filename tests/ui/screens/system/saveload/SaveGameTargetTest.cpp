@@ -1,7 +1,6 @@
 #include "ui/screens/system/saveload/SaveGameTarget.h"
 
 #include "engine/console/ENgcEngine.h"
-#include "engine/resource/EResourceLoader.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "tests/ui/screens/system/saveload/SaveLoadFixture.h"
 #include "ui/core/text/UIDB.h"
@@ -125,18 +124,15 @@ TEST_F(SaveFlowSteps, AHalfSecondSaveKeepsTheNoticeUpThreeSecondsWhileFramesRun)
     ASSERT_GE(savedAt, 0);
     EXPECT_GE(flow.GetSavingTime(), SaveGameTarget::kSavingSeconds);
     EXPECT_LT(flow.GetSavingTime(), SaveGameTarget::kSavingSeconds + 0.1f);
-    // About 2.5 s of 16 ms frames after the write.
-    EXPECT_GE(frames - savedAt, 150);
+    // The rest of the three seconds runs in frames after the write: the
+    // half second and the few frames before it are already gone.
+    EXPECT_GE(static_cast<float>(frames - savedAt) * kFrame, 2.3f);
     EXPECT_EQ(UIDB::UIDBGetInt("SelectedSaveGame"), static_cast<int>(kMemoryDeviceFlash));
     EXPECT_EQ(device.saves, std::vector<int>{1}) << "only the slot asked for is written";
 }
 
 TEST_F(SaveFlowSteps, TheSavePausesTheGameAndTheLoaderAndGivesBothBack)
 {
-    EResourceLoaderImpl loader;
-    EResourceLoaderImpl* previous = _pResLoader;
-    _pResLoader = &loader;
-    loader.EnableReloads(true);
     cSimulator simulator;
     SaveGameTarget flow(nullptr, kSlot1, kSaveMenuOptions);
     bool pausedDuringWrite = false;
@@ -147,7 +143,7 @@ TEST_F(SaveFlowSteps, TheSavePausesTheGameAndTheLoaderAndGivesBothBack)
         if (flow.GetSavePhase() == 7)
         {
             pausedDuringWrite = simulator.IsPaused();
-            reloadsOffDuringWrite = !loader.AreReloadsEnabled();
+            reloadsOffDuringWrite = !saveloadtest::gReloadsOn;
             EXPECT_EQ(gAudioEnabled.load(), 0);
         }
     }
@@ -155,10 +151,9 @@ TEST_F(SaveFlowSteps, TheSavePausesTheGameAndTheLoaderAndGivesBothBack)
     EXPECT_TRUE(pausedDuringWrite);
     EXPECT_TRUE(reloadsOffDuringWrite);
     EXPECT_FALSE(simulator.IsPaused());
-    EXPECT_TRUE(loader.AreReloadsEnabled());
+    EXPECT_TRUE(saveloadtest::gReloadsOn);
     EXPECT_EQ(gAudioEnabled.load(), 1);
     EXPECT_FALSE(g_backgroundSaveInProgress.load());
-    _pResLoader = previous;
 }
 
 TEST_F(SaveFlowSteps, CheckingOnlyPassesAValidSaveWithoutWriting)

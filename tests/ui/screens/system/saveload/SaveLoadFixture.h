@@ -1,18 +1,18 @@
 // What the load and save flows meet, in place: a save device whose answers
 // the test sets, a dialog screen that notes every dialog and lets the test
 // answer it, and frames of a virtual clock that the flows' minimum times
-// count. The trace lists the dialogs in the order they came up.
+// count, and a clock of their own that the frames move. The trace lists the dialogs in the order they came up.
 #pragma once
 
 #include "engine/core/EEngine.h"
 #include "game/GameTextServices.h"
 #include "game/flow/BG.h"
-#include "platform/os/OS.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/objects/services/UIDialog.h"
 #include "tests/support/WideText.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/screens/system/saveload/MemCardSaveLoad.h"
+#include "ui/screens/system/saveload/SaveLoadSupport.h"
 #include "ui/screens/system/saveload/SaveSlotDevice.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,21 @@
 
 namespace saveloadtest
 {
+
+// The flows' clock, moved by the frames and by the fake device's writes.
+inline double gSeconds = 0.0;
+inline double TestClock()
+{
+    return gSeconds;
+}
+
+// The resource loader's reloads as the flows switch them.
+inline bool gReloadsOn = true;
+inline const SaveLoad::ReloadControl kTestReloads{
+    [] { return true; },
+    [] { return gReloadsOn; },
+    [](bool on) { gReloadsOn = on; },
+};
 
 // One slot as the fake device holds it.
 struct FakeSlot
@@ -100,7 +115,7 @@ public:
     {
         saves.push_back(port.slot);
         // The write takes its time on the clock the flow reads.
-        OSHostAdvanceTime(OSMillisecondsToTicks(saveMilliseconds));
+        gSeconds += saveMilliseconds / 1000.0;
         if (saveAnswer == 1)
             slots[port.slot] = FakeSlot{true, false};
         return saveAnswer;
@@ -224,13 +239,17 @@ protected:
         SetGameTextServices(&texts);
         SetSaveSlotDevice(&device);
         SetUIDialogScreen(&dialogs);
-        OSHostSetVirtualTime(true);
+        gSeconds = 0.0;
+        SaveLoad::SetClock(&TestClock);
+        gReloadsOn = true;
+        SaveLoad::SetReloadControl(&kTestReloads);
         _bg.End();
         _dt = kFrame;
     }
     void TearDown() override
     {
-        OSHostSetVirtualTime(false);
+        SaveLoad::SetClock(nullptr);
+        SaveLoad::SetReloadControl(nullptr);
         SetUIDialogScreen(nullptr);
         SetSaveSlotDevice(nullptr);
         SetGameTextServices(nullptr);
@@ -240,7 +259,7 @@ protected:
     template <typename Flow>
     void Frame(Flow& flow)
     {
-        OSHostAdvanceTime(OSMillisecondsToTicks(1000 / 60));
+        gSeconds += 1.0 / 60.0;
         ++frames;
         dialogs.Frame();
         flow.Update();

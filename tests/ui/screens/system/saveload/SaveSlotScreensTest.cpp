@@ -48,8 +48,8 @@ TEST_F(InstalledMenu, TheFlowsGetTheRealMenuAndTheScreensInstalledBeforeStay)
 TEST_F(InstalledMenu, TheFrontEndsMenuIsTheUIsAndItsValuesTheUIDatabases)
 {
     GameStandIns::GameFrontEnd frontEnd{{}};
-    frontEnd.SetUIValue("MEM_source", M2MTarget::kSourceCreateATav);
-    EXPECT_EQ(UIDB::UIDBGetInt("MEM_source"), M2MTarget::kSourceCreateATav);
+    frontEnd.SetUIValue("MEM_source", M2MTarget::kSourceSave);
+    EXPECT_EQ(UIDB::UIDBGetInt("MEM_source"), M2MTarget::kSourceSave);
     UIDB::UIDBSetInt("MEM_result", 1);
     ASSERT_TRUE(frontEnd.CreateScreen(FrontEndServices::Screen::kSaveSlotMenu));
     EXPECT_TRUE(frontEnd.HasScreen(FrontEndServices::Screen::kSaveSlotMenu));
