@@ -6,12 +6,14 @@
 #include "game/save/TavsMemCardWrap.h"
 #include "simulation/base/save/NghLayout.h"
 #include "simulation/base/save/NghResFile.h"
+#include "simulation/base/tree/cSimulator.h"
 #include "tests/support/NandFolder.h"
 #include "tests/support/SyntheticNgh.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "tests/ui/screens/system/saveload/SaveLoadFixture.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/screens/UIScreenManager.h"
+#include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/saveload/LoadGameTarget.h"
 #include "ui/screens/system/saveload/SaveGameTarget.h"
 
@@ -182,6 +184,39 @@ TEST_F(SaveSlotMenu, ASaveGoesOnlyToTheSlotThePlayerPicked)
     // Saving from inside the game goes nowhere afterwards.
     EXPECT_EQ(Posted(), 0);
 }
+
+// Quitting while the game cannot be saved asks whether to quit unsaved,
+// "no" preselected: "yes" posts request 1, "no" closes and posts nothing.
+class QuitQuestion : public SaveSlotMenu, public testing::WithParamInterface<int>
+{
+protected:
+    void TearDown() override
+    {
+        UI::NewTrcTarget::Shutdown();
+        SaveSlotMenu::TearDown();
+    }
+};
+
+TEST_P(QuitQuestion, WhileSavingIsBlockedTheQuestionIsQuitWithoutSaving)
+{
+    cSimulator simulator;
+    simulator.SetGlobal(24, 1);
+    Open(M2MTarget::kSourceQuit);
+    EXPECT_EQ(menu->GetTask(), M2MTarget::kTaskLeaveWithoutSaving);
+    const auto& queue = UI::NewTrcTarget::GetSingleton().GetQueue();
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(widetest::Narrow(queue[0].text), "ngc_yesno_nosavebeforequit_body");
+    EXPECT_EQ(queue[0].params.selectedButton, 1);
+    EXPECT_EQ(queue[0].params.buttonCount, 2u);
+    const int choice = GetParam();
+    queue[0].params.onSelect(choice);
+    Frames(2);
+    EXPECT_EQ(Posted(), choice == 0 ? 1 : 0);
+    EXPECT_EQ(menu->GetWidgetState(), M2MTarget::kUnloading);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuitQuestion, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& row) { return row.param == 0 ? "Yes" : "No"; });
 
 // The real road: the flash folder, the game's save file and the storage
 // wrapper under the menu.
