@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct LoadRow
     std::vector<std::string> trace;
     int result;
 };
+
+// A failing row names itself, not its bytes.
+void PrintTo(const LoadRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class LoadFlow : public saveloadtest::FlowFixture, public testing::WithParamInterface<LoadRow>
 {

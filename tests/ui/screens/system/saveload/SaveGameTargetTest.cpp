@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ struct SaveRow
     // Whether the device was asked to write.
     bool wrote;
 };
+
+// A failing row names itself, not its bytes.
+void PrintTo(const SaveRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class SaveFlow : public saveloadtest::FlowFixture, public testing::WithParamInterface<SaveRow>
 {
