@@ -36,6 +36,7 @@
 #include "ui/screens/system/dialogs/G2DTarget.h"
 #include "ui/screens/system/hud/TNSTarget.h"
 #include "ui/screens/system/keyboard/KBXTarget.h"
+#include "ui/screens/system/saveload/SaveSlotScreens.h"
 #include "ui/screens/system/support/SystemScreens.h"
 
 #include <algorithm>
@@ -497,6 +498,9 @@ int main(int argc, char** argv)
     // The naming keyboard answers the game's naming requests, over the game
     // data's services.
     InstallNamingKeyboard();
+    // The save-slot menu and the UI's section of the save, for the flows
+    // that open it.
+    InstallSaveSlotMenu();
     InstallUIServiceHooks();
     InstallGenericDialog();
     uicore::InstallPanes();

@@ -190,6 +190,7 @@ public:
     int GetUnreferencedResourceCount() override;
     int GetUnreferencedResourceCount(const char* folder) override;
     void EnableReloads(bool enable) override { mReloadsEnabled = enable; }
+    bool AreReloadsEnabled() const { return mReloadsEnabled; }
     void PauseLoads() override;
     void UnPauseLoads() override;
     bool AreLoadsPaused() override { return mLoadsPaused.load(); }

@@ -114,8 +114,6 @@ bool FrontEndStandIn::CreateScreen(Screen screen)
         if (!StateMachineFlow::IsFlowRequestPending())
             Post(Tavs::kCodeMainMenu);
     }
-    if (screen == Screen::kSaveSlotMenu)
-        uiValues["MEM_result"] = 1;
     return true;
 }
 

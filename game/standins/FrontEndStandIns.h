@@ -3,9 +3,8 @@
 // once; the main menu has two lines, continue (when a save exists) and new
 // game, and posts the code of the line the player's A chooses (DOWN and UP
 // move between them); the create-a-family screen accepts the household as
-// it stands once it is open; the save-slot menu answers yes. The game
-// data's bytes, the UI's named values and the neighbourhood's households
-// are kept here as plain values, and what the states asked is recorded for
+// it stands once it is open. The game data's bytes, the UI's named values
+// and the neighbourhood's households are kept here as plain values, and what the states asked is recorded for
 // the log and the tests. The console, the pictures, the data sets and the
 // background steps answer at once: the game fills them from the engine.
 #pragma once

@@ -29,6 +29,8 @@
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 
+#include <cstring>
+
 namespace GameStandIns
 {
 
@@ -500,7 +502,38 @@ bool GameFrontEnd::CreateScreen(Screen screen)
         std::string why;
         saveExists = TavsMemCardWrap::CheckSavedGame(MemoryDevicePort_t(), why) == MemoryCardCache::kSaveGood;
     }
+    if (screen == Screen::kSaveSlotMenu && GetLevelUIValues())
+        mSaveSlotMenu = MakeLevelDialogScreen("M2MTarget");
     return FrontEndStandIn::CreateScreen(screen);
+}
+
+void GameFrontEnd::DeleteScreen(Screen screen)
+{
+    if (screen == Screen::kSaveSlotMenu)
+        mSaveSlotMenu.reset();
+    FrontEndStandIn::DeleteScreen(screen);
+}
+
+namespace
+{
+bool IsUIsOwnValue(const char* name)
+{
+    return name && std::strncmp(name, "MEM_", 4) == 0 && GetLevelUIValues();
+}
+} // namespace
+
+int GameFrontEnd::GetUIValue(const char* name)
+{
+    if (IsUIsOwnValue(name))
+        return GetLevelUIValues()->get(name);
+    return FrontEndStandIn::GetUIValue(name);
+}
+
+void GameFrontEnd::SetUIValue(const char* name, int value)
+{
+    if (IsUIsOwnValue(name))
+        GetLevelUIValues()->set(name, value);
+    FrontEndStandIn::SetUIValue(name, value);
 }
 
 bool GameFrontEnd::IsScreenDone(Screen screen)

@@ -7,10 +7,12 @@
 
 #include "game/flow/BG.h"
 #include "game/standins/FrontEndStandIns.h"
+#include "game/states/level/LevelScreens.h"
 
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 class ERShader;
@@ -70,7 +72,12 @@ public:
     void SetDisplayTiming(bool on, const EVec2& at) override;
     void SetHDDPriorityHigh() override;
 
+    // The save-slot menu is the UI's own screen once the UI has installed
+    // it; its named values ("MEM_...") are then the UI's too.
     bool CreateScreen(Screen screen) override;
+    void DeleteScreen(Screen screen) override;
+    int GetUIValue(const char* name) override;
+    void SetUIValue(const char* name, int value) override;
     bool IsScreenDone(Screen screen) override;
 
     // The game about to be played was set up on the disc's default
@@ -138,6 +145,7 @@ public:
 
 private:
     Hooks mHooks;
+    std::unique_ptr<LevelDialogScreen> mSaveSlotMenu;
     // The pictures taken at once, by id, with the references held.
     std::map<unsigned int, ERShader*> mSyncPictures;
     // A load was asked of the loader since the frame's last wait for it.

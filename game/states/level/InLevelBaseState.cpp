@@ -124,7 +124,7 @@ void InLevelBaseState::Update(float)
     case kCodeSaveSlotMenu:
         AcceptFlowRequest();
         if (!GetGameDataServices().saveSlotMenu)
-            GetGameDataServices().saveSlotMenu = std::make_unique<LevelDialogScreen>("M2MTarget");
+            GetGameDataServices().saveSlotMenu = MakeLevelDialogScreen("M2MTarget");
         GetGameDataServices().SetInteractorBlocked(true);
         break;
     case kCodeBuildBuyOpened:

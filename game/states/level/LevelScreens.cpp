@@ -3,7 +3,23 @@
 namespace
 {
 LevelDialogScreenMaker sMaker = nullptr;
+const LevelUIValues* sValues = nullptr;
 } // namespace
+
+LevelDialogScreenMaker GetLevelDialogScreenMaker()
+{
+    return sMaker;
+}
+
+void SetLevelUIValues(const LevelUIValues* values)
+{
+    sValues = values;
+}
+
+const LevelUIValues* GetLevelUIValues()
+{
+    return sValues;
+}
 
 void SetLevelDialogScreenMaker(LevelDialogScreenMaker maker)
 {

@@ -39,6 +39,19 @@ public:
 };
 
 using LevelDialogScreenMaker = std::unique_ptr<LevelDialogScreen> (*)(const std::string& kind);
-// Null goes back to screens that are only names.
+// Null goes back to screens that are only names. A maker installed over
+// another asks the one before for the kinds it does not make.
 void SetLevelDialogScreenMaker(LevelDialogScreenMaker maker);
+LevelDialogScreenMaker GetLevelDialogScreenMaker();
+
+// The UI's own named values ("MEM_source", "MEM_result"), which the screens
+// made above read and write, for the flows that keep values of their own;
+// null while the UI has installed none.
+struct LevelUIValues
+{
+    void (*set)(const char* name, int value) = nullptr;
+    int (*get)(const char* name) = nullptr;
+};
+void SetLevelUIValues(const LevelUIValues* values);
+const LevelUIValues* GetLevelUIValues();
 std::unique_ptr<LevelDialogScreen> MakeLevelDialogScreen(const std::string& kind);

@@ -112,6 +112,10 @@ public:
     void GetOptionsBox(int& left, int& top, int& right, int& bottom) const;
     int GetDisplayFrames() const { return mDisplayFrames; }
 
+    // A copy of the text from the player's heap after the tag substitution,
+    // as the movies read every text of the older screens.
+    static unsigned short* LocalisedAnswer(const BString2& text);
+
     // The text's laid-out size: a white, left-aligned paragraph in the box.
     static EVec2 GetOptionTextSize(const unsigned short* text, float fontSize, const EVec2& position, const EVec2& box);
 
@@ -133,8 +137,6 @@ private:
     void UpdateVisible();
     void UpdatePointer();
     void RestartAnimation();
-    // A copy of the text from the player's heap after the tag substitution.
-    static unsigned short* LocalisedAnswer(const BString2& text);
 
     // The record's numbers and flags.
     int mNumberOfSelections = 0;
