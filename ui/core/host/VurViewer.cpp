@@ -10,6 +10,7 @@
 #include "game/globals/UIFrameTimer.h"
 #include "render/context/ERC.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/services/UIDialog.h"
 #include "ui/core/base/UIFrameTables.h"
 #include "ui/core/host/VurAuxDraw.h"
 #include "ui/core/host/VurAuxLoads.h"
@@ -429,6 +430,8 @@ bool VurViewer::ReadsDirections() const
 {
     BGGameData& data = GetBGGameData();
     if (data.GetCreateAFamilyTarget() || data.GetCreateATavTarget())
+        return true;
+    if (const UIDialogScreen* dialogs = GetUIDialogScreen(); dialogs && dialogs->IsG2DActive())
         return true;
     cSimulator* simulator = GetSimulator();
     return !simulator || simulator->GetMode() != cSimulator::kModeLive;
