@@ -4,6 +4,7 @@
 #include "engine/core/EClock.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/EGraphics.h"
+#include "engine/resource/EResourceLoader.h"
 #include "game/flow/BG.h"
 #include "game/flow/LoadingScreenStateMachine.h"
 #include "game/globals/EGlobal.h"
@@ -251,6 +252,12 @@ void VurViewer::updateFunc()
 
 void VurViewer::UpdateAll()
 {
+    // The loader shows its answers only to a caller that has flushed it since
+    // asking, and outside a lot nothing may flush it for many frames: a movie
+    // the screens wait for would never come. While one is on its way, the
+    // frame flushes once, so it arrives on the same frame of every run.
+    if (VurAuxLoadQueueCount() != 0 && _pResLoader)
+        _pResLoader->FlushCommandQueue();
     VurAuxCheckFlashLoadingForBeingDone();
     if (!mLoaded)
         return;

@@ -268,6 +268,21 @@ TEST_F(Viewer, BeforeAMovieIsLoadedOnlyTheLoadsAreRun)
     EXPECT_FALSE(Told("call cmdProc()"));
 }
 
+// A screen's movie asked for while nothing else flushes the loader (the
+// start screen, long after its own pictures came) still arrives.
+TEST_F(Viewer, AMovieTheShellAsksForArrivesWithoutAnyoneElseFlushingTheLoader)
+{
+    ASSERT_TRUE(viewer->Load("qlm7_root", true));
+    VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
+    viewer->NewCallFunction("cmdProc", nullptr, nullptr, 3, "LoadCustomScreen", "LAR", "0");
+    for (int i = 0; i < 3; ++i)
+        viewer->UpdateAll();
+    EXPECT_EQ(VurAuxLoadQueueCount(), 0u);
+    EXPECT_TRUE(std::any_of(gTold.begin(), gTold.end(), [](const std::string& line) {
+        return line.rfind("load qlm7_screen", 0) == 0;
+    })) << testing::PrintToString(gTold);
+}
+
 TEST_F(Viewer, AFramesMillisecondsAreClampedToSixtySix)
 {
     ASSERT_TRUE(viewer->Load("qlm7_root", true));
