@@ -59,8 +59,6 @@ const InteractorInputManager::StickSemantic kWallToolSticks[] = {
 
 const unsigned int kGreenWallShader = EResourceManager::CalcId("BUILD_WALL_GREEN");
 
-FenceCatalog gDefaultCatalog;
-FenceCatalog* gCatalog = &gDefaultCatalog;
 WallToolHost gDefaultHost;
 WallToolHost* gHost = &gDefaultHost;
 
@@ -143,28 +141,6 @@ void FacePatterns(const cFixedWorld& world, const CTilePt& tile, const TileWalls
 }
 
 } // namespace
-
-const FenceData& FenceCatalog::PlainWall()
-{
-    static const FenceData plain{EResourceManager::CalcId("WALL_TOOL_ACTION_QUEUE"), 1,
-                                 EResourceManager::CalcId("ui:inv_wall_catalog_name"), 1, -1};
-    return plain;
-}
-
-const FenceData* FenceCatalog::GetFenceDataFromWallStyle(int style)
-{
-    return style == 1 ? &PlainWall() : nullptr;
-}
-
-FenceCatalog& GetFenceCatalog()
-{
-    return *gCatalog;
-}
-
-void SetFenceCatalog(FenceCatalog* catalog)
-{
-    gCatalog = catalog ? catalog : &gDefaultCatalog;
-}
 
 int WallToolHost::PreviewWallBuild(bool fencesOnly)
 {

@@ -9,6 +9,7 @@
 
 #include "interactors/build/ObjectManipulator.h"
 #include "interactors/core/WallGeometry.h"
+#include "interactors/tools/FenceCatalog.h"
 #include "interactors/visual/WallPreviews.h"
 #include "simulation/objects/placement/WallStyle.h"
 
@@ -20,33 +21,6 @@ class EIWallPart;
 
 namespace InteractorModule
 {
-
-// The catalogue's record of a wall or fence item, as far as the wall tool
-// reads it.
-struct FenceData
-{
-    std::uint32_t id = 0;
-    std::int32_t price = 0;
-    std::uint32_t name = 0;
-    WallStyle style = 0;
-    std::int16_t value = 0;
-};
-
-// Where the wall tool finds the item of a style it picks from the world:
-// the build catalogue installs its own. The default knows the plain wall's
-// shared record and no fences.
-class FenceCatalog
-{
-public:
-    virtual ~FenceCatalog() = default;
-    // Null for a style the catalogue does not sell.
-    virtual const FenceData* GetFenceDataFromWallStyle(int style);
-    // The plain wall's record, made once.
-    static const FenceData& PlainWall();
-};
-FenceCatalog& GetFenceCatalog();
-// Null restores the default.
-void SetFenceCatalog(FenceCatalog* catalog);
 
 // The catalogue's placement budget, handed to the tool with its item.
 class PlacementBudget

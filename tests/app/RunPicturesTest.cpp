@@ -393,6 +393,65 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
     fs::remove_all(dir);
 }
 
+// A message window in the played game answered as a player answers it: the
+// remote's batteries run low at the start screen, the window comes up over
+// it, and a press with the pointer on its button takes it away.
+TEST(RunPictures, TheLowBatteryWindowAtTheStartScreenIsAnsweredWithThePointer)
+{
+    constexpr int kPress = 860;
+    constexpr int kShown = 850;
+    const fs::path dir = fs::temp_directory_path() / ("tavs-battery-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
+                                     "--disc",
+                                     disc.string(),
+                                     "--nand",
+                                     (dir / "nand").string(),
+                                     "--input",
+                                     TAVS_LOW_BATTERY_SCRIPT,
+                                     "--fast",
+                                     "--frames",
+                                     std::to_string(kPress + 20),
+                                     "--audio",
+                                     "none"};
+    if (!picture::Skipped())
+        args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "10"});
+    const runtest::Outcome run = runtest::Spawn(args, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto frameOf = [&](const std::string& what) {
+        const std::regex line("ui (\\d+) " + what + "\n");
+        std::smatch found;
+        return std::regex_search(run.out, found, line) ? std::stoi(found[1].str()) : -1;
+    };
+    const int asked = frameOf("call cmdProc\\(\"LoadCustomScreen\", \"TRC\", \"0\"\\)");
+    const int loaded = frameOf("load qlm7_trc: .*");
+    const int removed = frameOf("call cmdProc\\(\"RemoveScreen\", \"TRC\"\\)");
+    ASSERT_GT(asked, 0) << run.out;
+    EXPECT_GE(loaded, asked) << run.out;
+    EXPECT_LT(loaded, kShown) << run.out;
+    // Gone on the press, and not before.
+    EXPECT_GE(removed, kPress) << run.out;
+    EXPECT_LE(removed, kPress + 3) << run.out;
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", kShown);
+    picture::Image image;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), image, error)) << name << error;
+    std::string report;
+    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/road-low-battery.png", report))
+        << report;
+    fs::remove_all(dir);
+}
+
 // The loudest sample of a 16-bit stereo WAV's frames [from, to) of the game
 // (1/30 s each), as the frame clock writes it: the data after a 44-byte
 // header, from the first frame on.

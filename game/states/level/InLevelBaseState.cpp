@@ -9,6 +9,7 @@
 #include "presentation/house/EHouse.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/services/SoundPlayer.h"
+#include "simulation/objects/services/UIDialog.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/world/traffic/TrafficManager.h"
 
@@ -162,9 +163,14 @@ void InLevelBaseState::UpdateCreateATav()
             simulator->IncPause();
         mCreateATavStep = 1;
     }
-    // The 2-D dialog screen shuts down at once: there is none yet.
+    // A question still up is closed first, and its answer comes before the
+    // level goes.
     else if (mCreateATavStep == 1)
-        mCreateATavStep = 2;
+    {
+        UIDialogScreen* dialogs = GetUIDialogScreen();
+        if (!dialogs || !dialogs->ServiceG2DShutdown())
+            mCreateATavStep = 2;
+    }
     else if (mCreateATavStep == 2)
     {
         if (LoadingScreenStateMachine::IsFadedIn())

@@ -12,8 +12,9 @@
 class ERShader;
 class UIDialog;
 
-// The one screen that shows dialogs, as the descriptors reach it; it lives
-// with the screens, above this library, and installs itself when it is made.
+// The one screen that shows dialogs, as the descriptors, the level flow and
+// the controller reading reach it; it lives with the screens, above this
+// library, and installs itself when it is made.
 class UIDialogScreen
 {
 public:
@@ -21,6 +22,12 @@ public:
     virtual void SpawnDialog(UIDialog* dialog) = 0;
     virtual void HideDialog() = 0;
     virtual void HideDialogCursor(bool hide) = 0;
+    // Closes a visible dialog keeping its callbacks; true while a dialog is
+    // still on its way down or another waits, so that a level leaves only
+    // once every answer has come.
+    virtual bool ServiceG2DShutdown() = 0;
+    // The dialog's movie is up and takes the directions.
+    virtual bool IsG2DActive() const = 0;
 };
 
 // Null while no dialog screen exists: spawning then shows nothing.

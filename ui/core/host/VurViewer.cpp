@@ -4,12 +4,14 @@
 #include "engine/core/EClock.h"
 #include "engine/core/EEngine.h"
 #include "engine/core/EGraphics.h"
+#include "engine/resource/EResourceLoader.h"
 #include "game/flow/BG.h"
 #include "game/flow/LoadingScreenStateMachine.h"
 #include "game/globals/EGlobal.h"
 #include "game/globals/UIFrameTimer.h"
 #include "render/context/ERC.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/services/UIDialog.h"
 #include "ui/core/base/UIFrameTables.h"
 #include "ui/core/host/VurAuxDraw.h"
 #include "ui/core/host/VurAuxLoads.h"
@@ -250,6 +252,12 @@ void VurViewer::updateFunc()
 
 void VurViewer::UpdateAll()
 {
+    // The loader shows its answers only to a caller that has flushed it since
+    // asking, and outside a lot nothing may flush it for many frames: a movie
+    // the screens wait for would never come. While one is on its way, the
+    // frame flushes once, so it arrives on the same frame of every run.
+    if (VurAuxLoadQueueCount() != 0 && _pResLoader)
+        _pResLoader->FlushCommandQueue();
     VurAuxCheckFlashLoadingForBeingDone();
     if (!mLoaded)
         return;
@@ -429,6 +437,8 @@ bool VurViewer::ReadsDirections() const
 {
     BGGameData& data = GetBGGameData();
     if (data.GetCreateAFamilyTarget() || data.GetCreateATavTarget())
+        return true;
+    if (const UIDialogScreen* dialogs = GetUIDialogScreen(); dialogs && dialogs->IsG2DActive())
         return true;
     cSimulator* simulator = GetSimulator();
     return !simulator || simulator->GetMode() != cSimulator::kModeLive;

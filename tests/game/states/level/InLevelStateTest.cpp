@@ -9,6 +9,7 @@
 #include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorManager.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/services/UIDialog.h"
 #include "tests/interactors/core/TestInteractor.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,31 @@ TEST_F(InLevel, CreateATavComesUpBehindTheLoadingScreenInThreeUpdatesOrMore)
     EXPECT_TRUE(simulator.IsPausedAtAll());
     EXPECT_FALSE(GetGameDataServices().IsLiveModeRunning());
     EXPECT_EQ(flow.level->GetCreateATavStep(), 0);
+}
+
+// A question still on screen is closed and answered before the level goes.
+TEST_F(InLevel, CreateATavWaitsUntilTheGenericDialogHasGone)
+{
+    struct Dialogs : UIDialogScreen
+    {
+        void SpawnDialog(UIDialog*) override {}
+        void HideDialog() override {}
+        void HideDialogCursor(bool) override {}
+        bool ServiceG2DShutdown() override { return ++asked < 3; }
+        bool IsG2DActive() const override { return false; }
+        int asked = 0;
+    } dialogs;
+    SetUIDialogScreen(&dialogs);
+    Post(InLevelBaseState::kCodeCreateATav);
+    Frame();
+    ASSERT_EQ(flow.level->GetCreateATavStep(), 1);
+    Frame();
+    Frame();
+    EXPECT_EQ(flow.level->GetCreateATavStep(), 1);
+    Frame();
+    EXPECT_EQ(flow.level->GetCreateATavStep(), 2);
+    EXPECT_EQ(dialogs.asked, 3);
+    SetUIDialogScreen(nullptr);
 }
 
 TEST_F(InLevel, ACreateATavLeftHalfWayStartsAgainFromItsFirstStep)

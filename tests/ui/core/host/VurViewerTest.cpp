@@ -6,6 +6,8 @@
 #include "game/globals/EGlobal.h"
 #include "render/console/context/ENgcRC.h"
 #include "render/console/exec/ENgcRenderer.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/services/UIDialog.h"
 #include "tests/support/ResourceDisc.h"
 #include "tests/ui/core/base/TestScreen.h"
 #include "tests/ui/core/host/RecordingRC.h"
@@ -266,6 +268,21 @@ TEST_F(Viewer, BeforeAMovieIsLoadedOnlyTheLoadsAreRun)
     EXPECT_FALSE(Told("call cmdProc()"));
 }
 
+// A screen's movie asked for while nothing else flushes the loader (the
+// start screen, long after its own pictures came) still arrives.
+TEST_F(Viewer, AMovieTheShellAsksForArrivesWithoutAnyoneElseFlushingTheLoader)
+{
+    ASSERT_TRUE(viewer->Load("qlm7_root", true));
+    VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
+    viewer->NewCallFunction("cmdProc", nullptr, nullptr, 3, "LoadCustomScreen", "LAR", "0");
+    for (int i = 0; i < 3; ++i)
+        viewer->UpdateAll();
+    EXPECT_EQ(VurAuxLoadQueueCount(), 0u);
+    EXPECT_TRUE(std::any_of(gTold.begin(), gTold.end(), [](const std::string& line) {
+        return line.rfind("load qlm7_screen", 0) == 0;
+    })) << testing::PrintToString(gTold);
+}
+
 TEST_F(Viewer, AFramesMillisecondsAreClampedToSixtySix)
 {
     ASSERT_TRUE(viewer->Load("qlm7_root", true));
@@ -407,6 +424,35 @@ TEST_F(Viewer, DirectionsPressedTogetherOrQueuedBecomeTheMoviesInput)
         viewer->OnePlayerReadController(0);
         EXPECT_EQ(Queued(), c.after) << c.what;
     }
+}
+
+// Live mode keeps the directions for the camera, but a question on screen
+// takes them.
+TEST_F(Viewer, InLiveModeOnlyAnActiveGenericDialogGetsTheDirections)
+{
+    ASSERT_TRUE(viewer->Load("qlm7_root", true));
+    struct Dialogs : UIDialogScreen
+    {
+        void SpawnDialog(UIDialog*) override {}
+        void HideDialog() override {}
+        void HideDialogCursor(bool) override {}
+        bool ServiceG2DShutdown() override { return false; }
+        bool IsG2DActive() const override { return active; }
+        bool active = false;
+    } dialogs;
+    cSimulator simulator;
+    simulator.SetMode(cSimulator::kModeLive);
+    SetUIDialogScreen(&dialogs);
+    for (bool active : {false, true})
+    {
+        dialogs.active = active;
+        PadFrame(0);
+        VurFlushInputQueue();
+        PadFrame(kBtnPadDown);
+        viewer->OnePlayerReadController(0);
+        EXPECT_EQ(Queued(), active ? std::vector<int>{15} : std::vector<int>{}) << active;
+    }
+    SetUIDialogScreen(nullptr);
 }
 
 TEST_F(Viewer, TheFramesReadTakesOnlyAControllerThatIsConnectedAndReady)

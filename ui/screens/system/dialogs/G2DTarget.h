@@ -85,10 +85,10 @@ public:
     void HideDialogCursor(bool hide) override;
 
     bool IsG2DSpawned() const { return mSpawned; }
-    bool IsG2DActive() const { return mActive; }
+    bool IsG2DActive() const override { return mActive; }
     // Closes a visible dialog keeping its callbacks; true until the dialog
     // is idle and nothing waits.
-    bool ServiceG2DShutdown();
+    bool ServiceG2DShutdown() override;
     // True while the dialog is neither idle nor simply showing.
     bool HasPendingTransition() const { return mState != kIdle && mState != kVisible; }
 

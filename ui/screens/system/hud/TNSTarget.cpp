@@ -21,7 +21,6 @@ namespace UI
 namespace
 {
 
-constexpr const char* kContentNames[TNSTarget::kDisplaySlots] = {"TNS_contentText_0", "TNS_contentText_1"};
 constexpr int kStackScratchUnits = 8192 / 2;
 
 TNSTarget::Services sStackGameServices;
@@ -100,8 +99,8 @@ TNSTarget::TNSTarget()
     InstallGetVariableCommand("TNS_exists");
     InstallGetVariableCommand("TNS_numMessageMax");
     InstallGetLocalizableCommand("TNS_title");
-    for (const char* name : kContentNames)
-        InstallGetLocalizableCommand(name);
+    for (int i = 0; i < mContentNames.GetCount(); ++i)
+        InstallGetLocalizableCommand(mContentNames[i]);
     if (UIScreenManager* screens = UIScreenManager::Existing())
         screens->LoadUIScreen(kScreen);
 }
@@ -158,9 +157,9 @@ unsigned short* TNSTarget::GetLocalizable(const char* name)
     }
     else
     {
-        for (std::size_t i = 0; name && i < kDisplaySlots; ++i)
-            if (varcmp(name, kContentNames[i]) && i < mDisplayed.size())
-                CopyCut(scratch, mDisplayed[i]->message, kStackScratchUnits);
+        for (int i = 0; name && i < mContentNames.GetCount(); ++i)
+            if (varcmp(name, mContentNames[i]) && static_cast<std::size_t>(i) < mDisplayed.size())
+                CopyCut(scratch, mDisplayed[static_cast<std::size_t>(i)]->message, kStackScratchUnits);
     }
     UIQDTarget::UIQDSubstitutionStrings(scratch, kStackScratchUnits, nullptr, nullptr);
     // The movie's text fields take at most 4095 characters.

@@ -9,6 +9,7 @@
 #include "simulation/objects/services/DialogServices.h"
 #include "ui/core/base/UIObjectBase.h"
 #include "ui/core/menus/LevelMenus.h"
+#include "ui/screens/system/support/UIStringGenerator.h"
 
 #include <memory>
 #include <queue>
@@ -96,6 +97,8 @@ private:
     static unsigned short* Answer(const unsigned short* text);
 
     BitFlags<unsigned int> mFlags;
+    // The movie's names of the displayed slots' texts, by slot.
+    UIStringGenerator mContentNames{"TNS_contentText_%s", kDisplaySlots, 1};
     std::vector<std::shared_ptr<TNSQueueElement>> mDisplayed;
     std::priority_queue<std::shared_ptr<TNSQueueElement>, std::vector<std::shared_ptr<TNSQueueElement>>,
                         PrioritizeTNSQueue>

@@ -4,6 +4,7 @@
 #include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
 #include "interactors/core/InteractorManager.h"
+#include "interactors/tools/FenceCatalog.h"
 #include "simulation/base/chunk/ResFile.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/life/careers/CareerData.h"
@@ -294,6 +295,15 @@ float UISimulatorSupport::GetMoodFlashValue(int mood, float superStart)
     else
         bar = (value - kSuperStart) / (kSuperEnd - kSuperStart) * (1.0f - superStart) + superStart;
     return std::clamp(bar, 0.0f, 1.0f);
+}
+
+const InteractorModule::FenceData* UISimulatorSupport::GetFenceDataFromWallStyle(int style)
+{
+    // A catalogue installed over the default answers its own fences; the
+    // plain wall stays the one record whatever it says.
+    if (style == kPlainWallStyle)
+        return &InteractorModule::FenceCatalog::PlainWall();
+    return InteractorModule::GetFenceCatalog().GetFenceDataFromWallStyle(style);
 }
 
 int UISimulatorSupport::GetItemQualityFlashValue(int quality)

@@ -14,6 +14,11 @@ class ObjSelector;
 class cXObject;
 struct ObjDefinition;
 
+namespace InteractorModule
+{
+struct FenceData;
+} // namespace InteractorModule
+
 namespace Simulation
 {
 namespace Careers
@@ -59,6 +64,7 @@ public:
     // An object destroyed by selling it from the hand.
     static constexpr int kSellContext = 2;
     static constexpr const char* kDefaultOffDayTag = "<COLOR_FFFFFFFF>";
+    static constexpr int kPlainWallStyle = 1;
 
     // Nothing when out or the selector is null; an empty text when the kind
     // has no catalogue entry.
@@ -95,6 +101,10 @@ public:
     static float GetMoodFlashValue(int mood, float superStart);
     static float GetSuperMoodStart();
     static int GetItemQualityFlashValue(int quality);
+    // The catalogue record of a wall style: the plain wall's own, one for
+    // the whole run, for style 1; else the first fence of the build
+    // catalogue with that style, null when it sells none.
+    static const InteractorModule::FenceData* GetFenceDataFromWallStyle(int style);
 
     // Not owned; null takes the default start.
     static void SetSuperMoodSource(SuperMoodSource* source) { s_superMood = source; }

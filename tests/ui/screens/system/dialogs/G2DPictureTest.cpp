@@ -88,12 +88,68 @@ protected:
         viewer->UpdateAll();
         DrawViewerFrame(GXColor{16, 16, 16, 255}, last);
     }
+    // The shell loaded and the question spawned and faded in.
+    void ShowQuestion(UIDialog& question)
+    {
+        ASSERT_TRUE(viewer->Load("qlm7_root", true));
+        dialog = _globals.GetGenericDialog();
+        ASSERT_NE(dialog, nullptr);
+        _pResLoader->FlushCommandQueue();
+        VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
+        question.SpawnDialog();
+        for (int frame = 1; frame <= 10; ++frame)
+            Frame(false);
+        ASSERT_EQ(dialog->GetState(), G2DTarget::kVisible);
+    }
+    // Player 0's remote, there and ready, reaching the movie from now on;
+    // the commands the viewer reads are on buttons of their own.
+    void TakeRemote()
+    {
+        mSavedPad = EControllerManager::_ctrlPads[0];
+        EControllerManager::_ctrlPads[0] = &remote;
+        _pCtrlMan = &controllers;
+        remote.SetCommandMap(commands, static_cast<int>(std::size(commands)));
+        remote.ResetControllerData(true);
+    }
+    void GiveRemoteBack()
+    {
+        _pCtrlMan = nullptr;
+        EControllerManager::_ctrlPads[0] = mSavedPad;
+    }
+    // One read of the remote pointing at the line y of the shell's stage of
+    // 480 lines, the buttons down, then a frame.
+    void Read(std::uint32_t buttons, float y = 240.0f)
+    {
+        remote.ResetControllerData(true);
+        remote.UpdateCursorData(0.0f, (y - 240.0f) / 240.0f);
+        remote.UpdateButtonData(buttons);
+        remote.Update();
+        viewer->NewReadController(0, false, 0, true);
+        Frame(false);
+    }
+    // Frames enough for the fade out and the shell's report of the screen
+    // gone.
+    void LetItGo()
+    {
+        for (int frame = 1; frame <= 6; ++frame)
+            Frame(false);
+    }
+
+    struct Remote : EController
+    {
+        std::uint32_t GetStatusFlags() const override { return kCtrlConnected | kCtrlReady; }
+    };
+    EBtnToCmdAssoc commands[4] = {{7, kBtnYB}, {8, kBtnX}, {0x41, kBtnPadUp}, {0x42, kBtnPadDown}};
+    EControllerManager controllers;
+    Remote remote;
+    EController* mSavedPad = nullptr;
+    G2DTarget* dialog = nullptr;
 };
 
 TEST_F(DialogPicture, AQuestionWithThreeOptionsMatchesItsGolden)
 {
     ASSERT_TRUE(viewer->Load("qlm7_root", true));
-    G2DTarget* dialog = _globals.GetGenericDialog();
+    dialog = _globals.GetGenericDialog();
     ASSERT_NE(dialog, nullptr);
     _pResLoader->FlushCommandQueue();
     VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
@@ -112,50 +168,64 @@ TEST_F(DialogPicture, AQuestionWithThreeOptionsMatchesItsGolden)
 
 TEST_F(DialogPicture, ThePointerPicksTheLastOptionAndAPressOnItAnswers)
 {
-    ASSERT_TRUE(viewer->Load("qlm7_root", true));
-    G2DTarget* dialog = _globals.GetGenericDialog();
-    ASSERT_NE(dialog, nullptr);
-    _pResLoader->FlushCommandQueue();
-    VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
     Question question;
-    question.SpawnDialog();
-    for (int frame = 1; frame <= 10; ++frame)
-        Frame(false);
-    ASSERT_EQ(dialog->GetState(), G2DTarget::kVisible);
-
-    // Player 0's remote over "Stay", the third button, on the shell's stage
-    // of 480 lines.
-    // A remote that is there and ready.
-    struct Remote : EController
-    {
-        std::uint32_t GetStatusFlags() const override { return kCtrlConnected | kCtrlReady; }
-    };
-    EControllerManager controllers;
-    Remote remote;
-    EController* saved = EControllerManager::_ctrlPads[0];
-    EControllerManager::_ctrlPads[0] = &remote;
-    _pCtrlMan = &controllers;
-    remote.ResetControllerData(true);
-    auto read = [&](std::uint32_t buttons) {
-        remote.UpdateCursorData(0.0f, (324.0f - 240.0f) / 240.0f);
-        remote.UpdateButtonData(buttons);
-        remote.Update();
-        viewer->NewReadController(0, false, 0, true);
-        Frame(false);
-    };
-    read(0);
+    ShowQuestion(question);
+    if (HasFatalFailure())
+        return;
+    TakeRemote();
+    // Over "Stay", the third button.
+    Read(0, 324.0f);
     EXPECT_EQ(dialog->GetSelected(), 2);
-    read(0x40);
-    read(0);
-    for (int frame = 1; frame <= 6; ++frame)
-        Frame(false);
-    _pCtrlMan = nullptr;
-    EControllerManager::_ctrlPads[0] = saved;
+    Read(kBtnA, 324.0f);
+    Read(0, 324.0f);
+    LetItGo();
+    GiveRemoteBack();
 
     // Taken down: the shell reports the screen gone and the answer comes.
     EXPECT_EQ(dialog->GetState(), G2DTarget::kIdle);
     EXPECT_EQ(question.answers, std::vector<int>{2});
     EXPECT_TRUE(UIScreenManager::Existing()->IsUIScreenUnloaded(G2DTarget::kScreen));
+}
+
+// The remote's own buttons through the shell: down and up move the
+// highlight round the options, accept answers the highlighted one, cancel
+// answers 3 where the question allows it. The pointer stays off the buttons.
+TEST_F(DialogPicture, TheRemotesButtonsMoveTheSelectionAndAnswer)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint32_t> presses;
+        bool cancelAllowed;
+        int answer;
+    };
+    const Case cases[] = {
+        {"down from the preselected second wraps past the last", {kBtnPadDown, kBtnPadDown, kBtnX}, false, 0},
+        {"up from the second", {kBtnPadUp, kBtnX}, false, 0},
+        {"up twice wraps to the last", {kBtnPadUp, kBtnPadUp, kBtnX}, false, 2},
+        {"cancel where allowed", {kBtnYB}, true, UIDialog::kCancelAnswer},
+        {"cancel where not allowed, then accept", {kBtnYB, kBtnX}, false, 1},
+    };
+    for (const Case& c : cases)
+    {
+        Question question;
+        question.cancelAllowed = c.cancelAllowed;
+        ShowQuestion(question);
+        if (HasFatalFailure())
+            return;
+        TakeRemote();
+        Read(0, 40.0f);
+        for (std::uint32_t press : c.presses)
+        {
+            Read(press, 40.0f);
+            Read(0, 40.0f);
+        }
+        LetItGo();
+        GiveRemoteBack();
+        EXPECT_EQ(dialog->GetState(), G2DTarget::kIdle) << c.what;
+        EXPECT_EQ(question.answers, std::vector<int>{c.answer}) << c.what;
+        viewer->UnLoad();
+    }
 }
 
 } // namespace

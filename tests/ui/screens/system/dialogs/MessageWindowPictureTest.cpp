@@ -159,8 +159,10 @@ TEST_F(MessageWindowPicture, ThePointerAnswersAYesNoQuestion)
     VurAddToInputQueue(0, 1, 1, 0);
     Frames(2);
     EXPECT_EQ(answers.got, std::vector<int>{0});
-    Frames(3);
+    Frames(3, true);
     EXPECT_FALSE(window.IsShowing()) << "the movie reported its removal";
+    // ...and took the window off the screen: nothing is left on the stage.
+    ExpectGolden("message-window-answered.png");
 }
 
 } // namespace

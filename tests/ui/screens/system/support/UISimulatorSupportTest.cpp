@@ -1,7 +1,9 @@
 #include "ui/screens/system/support/UISimulatorSupport.h"
 
+#include "engine/resource/EResourceManager.h"
 #include "game/GameTextServices.h"
 #include "game/globals/ECheats.h"
+#include "interactors/tools/FenceCatalog.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/life/careers/CareerData.h"
 #include "simulation/objects/object/cXObject.h"
@@ -87,6 +89,38 @@ TEST(UISimulatorSupport, AShopObjectIsTypeEightInOneOfTheSixShopCategories)
     EXPECT_TRUE(UISimulatorSupport::IsPlazaShopObject(8, 0x0004));
     EXPECT_FALSE(UISimulatorSupport::IsPlazaShopObject(7, 0x0004));
     EXPECT_FALSE(UISimulatorSupport::IsPlazaShopObject(8, 0xFFC0));
+}
+
+// The build catalogue's fences by style; the plain wall is the run's one
+// record whatever the catalogue installed says.
+TEST(UISimulatorSupport, AWallStyleFindsThePlainWallOrTheCataloguesFirstFenceOfIt)
+{
+    using InteractorModule::FenceData;
+    const FenceData* plain = UISimulatorSupport::GetFenceDataFromWallStyle(1);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->id, EResourceManager::CalcId("WALL_TOOL_ACTION_QUEUE"));
+    EXPECT_EQ(plain->price, 1);
+    EXPECT_EQ(plain->name, EResourceManager::CalcId("ui:inv_wall_catalog_name"));
+    EXPECT_EQ(plain->style, 1u);
+    EXPECT_EQ(plain->value, -1);
+    EXPECT_EQ(UISimulatorSupport::GetFenceDataFromWallStyle(4), nullptr);
+
+    struct Fences : InteractorModule::FenceCatalog
+    {
+        const FenceData* GetFenceDataFromWallStyle(int style) override
+        {
+            for (const FenceData& fence : set)
+                if (static_cast<int>(fence.style) == style)
+                    return &fence;
+            return nullptr;
+        }
+        FenceData set[3] = {{11, 5, 12, 4, 0}, {21, 7, 22, 4, 0}, {31, 9, 32, 1, 0}};
+    } fences;
+    InteractorModule::SetFenceCatalog(&fences);
+    EXPECT_EQ(UISimulatorSupport::GetFenceDataFromWallStyle(4), &fences.set[0]);
+    EXPECT_EQ(UISimulatorSupport::GetFenceDataFromWallStyle(1), plain);
+    EXPECT_EQ(UISimulatorSupport::GetFenceDataFromWallStyle(6), nullptr);
+    InteractorModule::SetFenceCatalog(nullptr);
 }
 
 TEST(UISimulatorSupport, NullSelectorsAndObjectsGiveNothing)
