@@ -176,6 +176,8 @@ public:
         zeroInputDue = false;
     }
     void HideDialogCursor(bool) override {}
+    bool ServiceG2DShutdown() override { return current != nullptr; }
+    bool IsG2DActive() const override { return current != nullptr; }
 
     void Frame()
     {
