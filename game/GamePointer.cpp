@@ -1,6 +1,7 @@
 #include "game/GamePointer.h"
 
 #include "engine/core/EApp.h"
+#include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
 #include "game/globals/PersonSelection.h"
 #include "game/report/ReportText.h"
@@ -13,6 +14,7 @@
 #include "presentation/house/ITavInstance.h"
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/autonomy/ObjTestTav.h"
 #include "simulation/person/person/cXPerson.h"
 
@@ -78,8 +80,18 @@ public:
     }
     bool IsDebugOptionOn(const char* name) override
     {
-        return std::string(name) == "enable_all_interactors" && _globals.enable_all_interactors;
+        const std::string option(name);
+        if (option == "enable_all_interactors")
+            return _globals.enable_all_interactors;
+        // The build and buy tools' options, read from the table the player
+        // can change.
+        for (const char* tool : {"enable_free_items", "can_place_without_restriction", "place_with_upgraded_recipe",
+                                 "can_place_wall_outside"})
+            if (option == tool)
+                return ::IsDebugOptionOn(name);
+        return false;
     }
+    bool IsAuthorMode() override { return GetObjectWorldServices().IsAuthorMode(); }
     int GetPointerMode(int player) override { return _globals.GetPointerMode(player); }
     void SetPointerMode(int player, int mode) override { _globals.SetPointerMode(player, mode); }
     bool IsActionMenuAvailable() override { return SelectedTav() != nullptr; }

@@ -1,6 +1,6 @@
 #include "interactors/build/ObjectManipulator.h"
 
-#include "interactors/build/WallArchitecture.h"
+#include "interactors/build/HutPlaceManipulator.h"
 #include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorInputManager.h"
 #include "interactors/core/InteractorManager.h"
@@ -454,25 +454,6 @@ cXObject* GetPlacementInteractorObject()
 namespace
 {
 
-class ObjectToolHutServices : public HutServices
-{
-public:
-    void ShadeModelToShowValidState(cXObject* object, bool valid) override
-    {
-        InteractorModule::ShadeModelToShowValidState(object, valid);
-    }
-    // The wall tool's own test: a shell's wall takes the same tiles.
-    cXObject* ConflictingArchitecture(const CTilePt& tile, unsigned segment) override
-    {
-        cXObject* object = nullptr;
-        int reason = 0;
-        DoesNotConflictWithExistingArchitecture(tile, segment, &object, &reason);
-        return object;
-    }
-};
-
-ObjectToolHutServices gHutServices;
-
 bool HoldsObject(const Interactor& tool)
 {
     const auto* object = dynamic_cast<const ObjectManipulator*>(&tool);
@@ -483,7 +464,7 @@ bool HoldsObject(const Interactor& tool)
 
 void InstallObjectToolHooks()
 {
-    SetHutServices(&gHutServices);
+    SetHutServices(&GetHutPlaceServices());
     InteractorManager::SetHoldsObject(&HoldsObject);
 }
 
