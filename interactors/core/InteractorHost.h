@@ -96,6 +96,11 @@ public:
     }
     virtual cXObject* GetActionMenuObject() { return nullptr; }
     virtual void CloseActionMenu() {}
+    // The two-dimensional guide dialog is up; the person menu of the
+    // in-game screen opened at an entry (nothing without the screen's
+    // arbiter).
+    virtual bool IsGuideDialogUp() { return false; }
+    virtual void OpenTavMenu(int entry) { (void)entry; }
     // Direct control: the options' idle time in minutes after which the
     // selected person goes back to its own life, whether the person is at
     // work, and whether the game flow is about to change state.
