@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -311,6 +312,199 @@ TEST_F(HutTool, AFootprintOverAWallStaysInHand)
     EXPECT_EQ(GetFixedWorld()->GetFloor(CTilePt(6, 6, 1)), 0);
     Press(*tool, 4);
     Stop();
+}
+
+} // namespace
+
+namespace
+{
+
+constexpr unsigned int kCottage = 281321500;
+constexpr unsigned int kDemoDoor = 281321480;
+constexpr unsigned int kDemoTav = 0x2400;
+constexpr int kDemoWorld = 32;
+
+const char* kDemoKinds = R"(,
+    {"name": "objects/shell_cottage", "definitions": [{"id": 1, "guid": 281321500, "buildModeType": 0}]},
+    {"name": "objects/door", "definitions": [{"id": 1, "guid": 281321480}]},
+    {"name": "gridtile", "definitions": [{"id": 1, "guid": 1079, "group": 40, "subIndex": [0, 0]}]},
+    {"name": "tav", "definitions": [{"id": 1, "guid": 9216, "type": 2}]})";
+
+class DemoTown : public WorldServices
+{
+public:
+    int GetWorldLayoutWidth() const override { return kDemoWorld; }
+    int GetWorldLayoutHeight() const override { return kDemoWorld; }
+};
+
+class DemoObjects : public ObjectWorldServices
+{
+public:
+    int GetWorldColumns() override { return kDemoWorld; }
+    int GetWorldRows() override { return kDemoWorld; }
+    cXObject* GetSelectedPerson() override { return nullptr; }
+    void GetLoadedObjects(std::vector<cXObject*>& out) override
+    {
+        if (ObjectModule* registry = ObjectModule::Get())
+            for (cXObject* each = registry->GetFirstXObject(); each; each = each->GetNextObject())
+                out.push_back(each);
+    }
+};
+
+// An empty 24 x 24 lot from (4, 4), all of it buildable, and the demo's
+// bare cottage recipe from the content folder.
+class DemoCottage : public testing::Test
+{
+protected:
+    DemoCottage()
+    {
+        SetWorldServices(&town);
+        layout.AddLogicalLot(std::make_unique<LogicalLot>(1, 4.0f, 4.0f, 28.0f, 28.0f));
+        layout.GetLogicalLotFromIndex(0)->InitTileDataSet(2);
+        layout.SetActiveLogicalLot(1);
+        layout.SetPlayerLogicalLot(1);
+        SetTownLayout(&layout);
+        cFixedWorld::CreateTheWorld();
+        for (int x = 4; x < 28; ++x)
+            for (int y = 4; y < 28; ++y)
+                GetFixedWorld()->SetFlags(CTilePt(x, y, 1), 0x1);
+        SetObjectModule(&registry);
+        registry.Init();
+        SetInteractorHost(&host);
+        SetHutServices(&GetHutPlaceServices());
+        BlueprintInteractor::ResetBlueprintState();
+        ObjectManipulator::m_UndoRedoCommand.Erase();
+        std::ifstream in(std::string(TAVS_SOURCE_DIR) + "/content/huts/cottage_unfurnished.recipe");
+        std::stringstream text;
+        text << in.rdbuf();
+        recipe = text.str();
+        recipes.Add(recipe, {{"objects/door", kDemoDoor}});
+
+        savedDt_ = _dt;
+        _dt = 1.0f / 60.0f;
+        savedParams_ = *camera.GetParamsRecord();
+        const EVec3 target(14.0f, 14.0f, 0.0f);
+        camera.SetPos(target + EVec3(0.0f, -10.0f, 8.0f), target, EVec3(0.0f, 0.0f, 1.0f));
+        camera.SetTarget(target);
+        camera.UpdateWin();
+        CameraManager::GetSingleton()->SetCamera(&camera);
+        screen = std::make_unique<BuyScreen>();
+    }
+    ~DemoCottage() override
+    {
+        screen.reset();
+        CameraManager::GetSingleton()->SetCamera(nullptr);
+        *camera.GetParamsRecord() = savedParams_;
+        _dt = savedDt_;
+        SetHutServices(nullptr);
+        SetInteractorHost(nullptr);
+        registry.KillAllObjects();
+        registry.Destroy();
+        SetObjectModule(nullptr);
+        cFixedWorld::DestroyTheWorld();
+        SetTownLayout(nullptr);
+        SetWorldServices(nullptr);
+        BlueprintInteractor::ResetBlueprintState();
+        cXObject::gPlacementError = 0;
+    }
+
+    DemoTown town;
+    LotsLayout layout;
+    DemoObjects objects;
+    struct Installer
+    {
+        explicit Installer(ObjectWorldServices* services) { SetObjectWorldServices(services); }
+        ~Installer() { SetObjectWorldServices(nullptr); }
+        Installer(const Installer&) = delete;
+        Installer& operator=(const Installer&) = delete;
+    } installer{&objects};
+    cattest::Catalog catalog{cattest::Database(kDemoKinds)};
+    ObjectModule registry;
+    buildlot::Kinds kinds;
+    testsupport::RecordingInteractorHost host;
+    MemoryRecipes recipes;
+    std::string recipe;
+    ETavsCam camera;
+    std::unique_ptr<BuyScreen> screen;
+
+private:
+    float savedDt_ = 0.0f;
+    TavsCameraParameters savedParams_;
+};
+
+} // namespace
+
+namespace
+{
+
+// The rooms of the lot, one line each: story, tiles, and the tiles' span in
+// world tiles of the lot grid's order.
+std::vector<std::string> RoomLines(LogicalLot& lot)
+{
+    std::vector<std::string> lines;
+    const TileDataSet* data = lot.GetTileDataSet().get();
+    const int originX = data ? data->GetOriginX() : 0;
+    const int originY = data ? data->GetOriginY() : 0;
+    for (const auto& [id, room] : lot.GetRoomManager()->GetRooms())
+    {
+        if (!room || room->GetTiles().empty() || room->IsOutside())
+            continue;
+        int lowX = 1 << 20, lowY = 1 << 20, highX = -(1 << 20), highY = -(1 << 20);
+        for (const CTilePt& tile : room->GetTiles())
+        {
+            lowX = std::min(lowX, static_cast<int>(tile.GetX()));
+            lowY = std::min(lowY, static_cast<int>(tile.GetY()));
+            highX = std::max(highX, static_cast<int>(tile.GetX()));
+            highY = std::max(highY, static_cast<int>(tile.GetY()));
+        }
+        lines.push_back("story " + std::to_string(room->GetLevel()) + ": " + std::to_string(room->GetTiles().size()) +
+                        " tiles, " + std::to_string(lowX + originX) + "," + std::to_string(lowY + originY) + " to " +
+                        std::to_string(highX + originX) + "," + std::to_string(highY + originY));
+    }
+    return lines;
+}
+
+TEST_F(DemoCottage, TheBareCottageIsBuiltOnAnEmptyLotThroughTheTool)
+{
+    ASSERT_FALSE(recipe.empty());
+    LogicalLot* lot = layout.GetPlayerLogicalLot();
+    ASSERT_TRUE(RoomLines(*lot).empty()) << "an empty lot";
+
+    // As the house-shell screen starts it: through the manager, by GUID.
+    HutPlaceManipulator::HutPlaceManipulatorParams params;
+    params.player = 0;
+    params.guid = kCottage;
+    HutPlaceManipulator* tool = screen->Start<HutPlaceManipulator>(params);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(tool->HasObjectInHand());
+    const HutRecipe* footprint = tool->GetFootprintRecipe();
+    ASSERT_NE(footprint, nullptr);
+    ASSERT_TRUE(footprint->loaded);
+    EXPECT_EQ(footprint->header.size, 16);
+
+    tool->SetPosition(EVec3(10.5f, 10.5f, 0.0f));
+    tool->OnCommandUpdate(29, -2000.0f);
+    tool->Update(1.0f / 60.0f);
+    cXObject* carried = tool->GetPlacementObject().GetObject();
+    ASSERT_NE(carried, nullptr);
+    ITavInstance shown;
+    carried->SetInstance(&shown);
+    ++_framecount;
+    tool->OnCommandPressed(0, 1.0f);
+    tool->OnCommandReleased(0);
+    ASSERT_FALSE(tool->HasObjectInHand()) << "built";
+    ASSERT_NE(lot->GetShell(), nullptr);
+    EXPECT_EQ(lot->GetShell()->GetGUID(), kCottage);
+
+    const std::vector<std::string> rooms = RoomLines(*lot);
+    // The recipe's ground floor, 6 x 5 tiles inside its outer walls, the
+    // inner wall open at the front, from the tested tile (10, 10).
+    EXPECT_EQ(rooms, std::vector<std::string>{"story 1: 30 tiles, 10,10 to 15,14"});
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 5; ++y)
+            EXPECT_EQ(GetFixedWorld()->GetFloor(CTilePt(10 + x, 10 + y, 1)), 3) << x << "," << y;
+    InteractorManager::Instance()->ChangeActiveInteractorToNull(0);
+    InteractorManager::Instance()->Update(0.0f);
 }
 
 } // namespace
