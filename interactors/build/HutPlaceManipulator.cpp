@@ -191,12 +191,6 @@ EVec3 HutPlaceManipulator::ClampObjectPos(const EVec3& p)
     return out;
 }
 
-void HutPlaceManipulator::MoveArrowToCentreOf(cXObject* object)
-{
-    ITavInstance* instance = object ? object->GetITavInstance() : nullptr;
-    SetNewArrowPosition(instance ? CalculateArrowPos(instance->GetObCenter()) : EVec2());
-}
-
 void HutPlaceManipulator::TryPlacingCurrentObject()
 {
     cXObject* object = placementObject_.GetObject();
@@ -276,11 +270,7 @@ void HutPlaceManipulator::OnCommandPressed(InteractorCommand command, float valu
         break;
     case 5:
     case 6:
-        inputMoved_ = true;
-        GetInteractorHost().PlaySound("UI_ROTATE_OBJECT");
-        placementObject_.Rotate(command == 5 ? PlacementObject::kRotateCounterClockwise
-                                             : PlacementObject::kRotateClockwise);
-        lastTile_ = FTilePt(0, 0);
+        RotateObjectInHand(command);
         break;
     case 9:
         Notify(static_cast<ClientNotificationState>(13));

@@ -70,7 +70,6 @@ public:
 
 private:
     void Notify(ClientNotificationState state);
-    void MoveArrowToCentreOf(cXObject* object);
     void ReleaseRecipes();
 
     HutPlaceManipulatorParams params_;

@@ -203,6 +203,21 @@ void ObjectManipulator::StepInBlueprintMode(InteractorCommand command)
         inputMoved_ = true;
 }
 
+void ObjectManipulator::RotateObjectInHand(InteractorCommand command)
+{
+    inputMoved_ = true;
+    GetInteractorHost().PlaySound("UI_ROTATE_OBJECT");
+    placementObject_.Rotate(command == 5 ? PlacementObject::kRotateCounterClockwise
+                                         : PlacementObject::kRotateClockwise);
+    lastTile_ = FTilePt(0, 0);
+}
+
+void ObjectManipulator::MoveArrowToCentreOf(cXObject* object)
+{
+    ITavInstance* instance = object ? object->GetITavInstance() : nullptr;
+    SetNewArrowPosition(instance ? CalculateArrowPos(instance->GetObCenter()) : EVec2());
+}
+
 bool ObjectManipulator::IsLegalToPlaceAtLocation(FTilePt& tile, PlacementData& data)
 {
     return placementObject_.IsLegalToPlaceAtLocation(tile, data);

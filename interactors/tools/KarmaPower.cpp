@@ -123,9 +123,12 @@ public:
     }
 };
 
-class InstantBuff : public KarmaPower
+// The buff and the debuff: every motive of each person held at a level
+// from below or from above, a mark on its tile, its pick undone.
+class MotivePower : public KarmaPower
 {
 public:
+    MotivePower(float level, bool raise) : level_(level), raise_(raise) {}
     bool CanSelect(const cXObject& object) const override { return IsOrdinaryPerson(object); }
     int GetRequiredSelections() const override { return 1; }
     bool OnApply(const std::vector<cXObject*>& targets) override
@@ -136,34 +139,17 @@ public:
             cXPerson* person = PersonOf(target);
             if (!person)
                 continue;
-            SetMotives(person, kBuffLevel, true);
+            SetMotives(person, level_, raise_);
             EffectAt(target);
             Unselect(target);
             any = true;
         }
         return any;
     }
-};
 
-class InstantDebuff : public KarmaPower
-{
-public:
-    bool CanSelect(const cXObject& object) const override { return IsOrdinaryPerson(object); }
-    int GetRequiredSelections() const override { return 1; }
-    bool OnApply(const std::vector<cXObject*>& targets) override
-    {
-        bool any = false;
-        for (cXObject* target : targets)
-        {
-            cXPerson* person = PersonOf(target);
-            if (!person)
-                continue;
-            Debuff(person);
-            Unselect(target);
-            any = true;
-        }
-        return any;
-    }
+private:
+    float level_;
+    bool raise_;
 };
 
 class EpicFail : public KarmaPower
@@ -521,9 +507,9 @@ std::unique_ptr<KarmaPower> CreateKarmaPower(KarmaType type)
     switch (type)
     {
     case kKarmaInstantBuff:
-        return std::make_unique<InstantBuff>();
+        return std::make_unique<MotivePower>(kBuffLevel, true);
     case kKarmaInstantDebuff:
-        return std::make_unique<InstantDebuff>();
+        return std::make_unique<MotivePower>(kDebuffLevel, false);
     case kKarmaEpicFail:
         return std::make_unique<EpicFail>();
     case kKarmaInstantWealth:

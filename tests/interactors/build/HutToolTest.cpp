@@ -142,6 +142,16 @@ protected:
             carried->SetInstance(instances_.back().get());
         }
     }
+    // The selected person, the lot's household, standing at (4, 4).
+    cXPerson* SettleHousehold()
+    {
+        cXPerson* tav = SelectPerson();
+        owner.RegisterTav(tav);
+        buildlot::Kinds::Ready(tav);
+        tav->SetLevel(1);
+        EXPECT_TRUE(tav->Place(Centre(4, 4), 1, nullptr, 0));
+        return tav;
+    }
     static void Press(Interactor& tool, InteractorCommand command)
     {
         ++_framecount;
@@ -214,12 +224,8 @@ TEST_F(HutTool, TheTurnedFootprintIsShiftedBackInsideTheLot)
 
 TEST_F(HutTool, AValidFootprintIsBuiltAndStoppingPutsTheMailboxBackAndSendsTheHouseholdThere)
 {
-    cXPerson* tav = SelectPerson();
     cXObject* mailbox = Stand(kMailbox, 12, 12);
-    owner.RegisterTav(tav);
-    buildlot::Kinds::Ready(tav);
-    tav->SetLevel(1);
-    ASSERT_TRUE(tav->Place(Centre(4, 4), 1, nullptr, 0));
+    cXPerson* tav = SettleHousehold();
 
     HutPlaceManipulator* tool = Start();
     ASSERT_NE(tool, nullptr);
@@ -253,12 +259,8 @@ TEST_F(HutTool, AValidFootprintIsBuiltAndStoppingPutsTheMailboxBackAndSendsTheHo
 
 TEST_F(HutTool, CancellingBuildsNothingAndStillSendsTheHouseholdToTheMailbox)
 {
-    cXPerson* tav = SelectPerson();
     cXObject* mailbox = Stand(kMailbox, 12, 12);
-    owner.RegisterTav(tav);
-    buildlot::Kinds::Ready(tav);
-    tav->SetLevel(1);
-    ASSERT_TRUE(tav->Place(Centre(4, 4), 1, nullptr, 0));
+    cXPerson* tav = SettleHousehold();
 
     HutPlaceManipulator* tool = Start();
     ASSERT_NE(tool, nullptr);
