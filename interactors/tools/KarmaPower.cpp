@@ -1,5 +1,6 @@
 #include "interactors/tools/KarmaPower.h"
 
+#include "engine/core/EAudio.h"
 #include "interactors/core/InteractorHost.h"
 #include "level/weather/WeatherManager.h"
 #include "simulation/base/common/SimServices.h"
@@ -18,6 +19,7 @@
 #include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/SharedOptionsManager.h"
 #include "simulation/town/record/Neighbor.h"
 
 #include <algorithm>
@@ -382,9 +384,23 @@ void KarmaServices::AddMoodlet(Neighbor* person, int moodlet)
                              Simulation::Moodlets::MoodletManager::kPrototypeValue, 0);
 }
 
-void KarmaServices::PlayMusic(const char*) {}
+void KarmaServices::PlayMusic(const char* name)
+{
+    // A sting: played once.
+    if (_pActualAudio)
+        _pActualAudio->PlayMusic(EPMDesc(name, false));
+}
 
-void KarmaServices::SetMusicVolume(float) {}
+void KarmaServices::SetMusicVolume(float volume)
+{
+    if (_pActualAudio)
+        _pActualAudio->SetMusicVolume(volume);
+}
+
+int KarmaServices::GetMusicVolumeOption()
+{
+    return GetSharedOptionsServices().GetMusicVolume();
+}
 
 int KarmaServices::GetRandomInt(int low, int high)
 {

@@ -76,7 +76,7 @@ public:
     virtual void PlayMusic(const char* name);
     virtual void SetMusicVolume(float volume);
     // The player options' music volume, -100 to 100.
-    virtual int GetMusicVolumeOption() { return 100; }
+    virtual int GetMusicVolumeOption();
     virtual int GetRandomInt(int low, int high);
 };
 KarmaServices& GetKarmaServices();

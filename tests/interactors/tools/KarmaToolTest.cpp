@@ -89,6 +89,8 @@ public:
     void RemoveAllNegativeMoodlets(Neighbor* person) override { rewards.push_back(person->GetGUID()); }
     void AddMoodlet(Neighbor* person, int moodlet) override { moodlets.push_back({person->GetGUID(), moodlet}); }
     void PlayMusic(const char* name) override { music.emplace_back(name); }
+    void SetMusicVolume(float volume) override { musicVolume = volume; }
+    int GetMusicVolumeOption() override { return 60; }
     int GetRandomInt(int low, int high) override
     {
         draws.push_back({low, high});
@@ -104,6 +106,7 @@ public:
     std::vector<int> rewards;
     std::vector<std::pair<int, int>> moodlets;
     std::vector<std::string> music;
+    float musicVolume = -1.0f;
     std::vector<std::pair<int, int>> draws;
 };
 
@@ -310,6 +313,7 @@ TEST_F(Karma, InstantBuffRaisesTheMotivesBelowNinetyAndRewardsTheCaster)
     EXPECT_EQ(reach.rewards, std::vector<int>{0x3201}) << "the controlled person loses its bad moodlets";
     EXPECT_EQ(reach.moodlets, (std::vector<std::pair<int, int>>{{0x3201, kKarmaMoodlet}}));
     EXPECT_EQ(reach.music, std::vector<std::string>{kKarmaMusicSting});
+    EXPECT_FLOAT_EQ(reach.musicVolume, 0.6f) << "the options' music volume";
 }
 
 TEST_F(Karma, OneEffectATileMarkedAsTheToolsOwn)
