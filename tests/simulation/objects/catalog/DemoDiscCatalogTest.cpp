@@ -374,6 +374,9 @@ TEST_F(DemoDiscCatalog, AFireLitOnTheLotBurnsOutAndRemovesItself)
     SetObjectDataServices(nullptr);
 }
 
+// The mark the karma powers leave on a person's tile.
+constexpr unsigned int kMark = 0x829242E3u;
+
 TEST_F(DemoDiscCatalog, TheKarmaMarkLetsPeopleThroughAndGoesByItself)
 {
     ObjectClassDataServices services;
@@ -384,7 +387,6 @@ TEST_F(DemoDiscCatalog, TheKarmaMarkLetsPeopleThroughAndGoesByItself)
         ObjectModule& registry = live.registry;
         cSimulator& simulator = live.simulator;
 
-        constexpr unsigned int kMark = 0x829242E3u;
         ObjSelector* kind = folder.GetSelectorByGUID(static_cast<int>(kMark));
         ASSERT_NE(kind, nullptr);
         folder.ForceDataPreload(kind, false);
@@ -395,7 +397,7 @@ TEST_F(DemoDiscCatalog, TheKarmaMarkLetsPeopleThroughAndGoesByItself)
         const FTilePt at{5 * 16 + 8, 5 * 16 + 8};
         ASSERT_TRUE(mark->CanPlace(at, 1, nullptr, 0)) << cXObject::gPlacementError;
         ASSERT_TRUE(mark->Place(at, 1, nullptr, 0));
-        auto marks = [&registry, kMark]() {
+        auto marks = [&registry]() {
             int n = 0;
             for (cXObject* each = registry.GetFirstXObject(); each; each = each->GetNextObject())
                 n += each->GetGUID() == kMark;
