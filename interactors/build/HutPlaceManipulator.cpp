@@ -44,13 +44,7 @@ public:
             return false;
         FTilePt point = at;
         PlacementData data;
-        if (!InteractorModule::IsLegalToPlaceAtLocation(object, point, level, true, &data))
-            return false;
-        // The rules test where the object would stand; building puts it
-        // there.
-        object->SetLocation(point);
-        object->SetLevel(static_cast<short>(level));
-        return true;
+        return InteractorModule::IsLegalToPlaceAtLocation(object, point, level, true, &data);
     }
     void ShadeModelToShowValidState(cXObject* object, bool valid) override
     {

@@ -300,6 +300,19 @@ TEST_F(HutTool, ThePressesOfTheToolsTable)
     Stop();
 }
 
+TEST_F(HutTool, BuildingAsksTheObjectToolsRulesAndTheDebugOption)
+{
+    HutServices& building = GetHutServices();
+    ASSERT_EQ(&building, &GetHutPlaceServices());
+    cXObject* lantern = Make(buildlot::kLantern);
+    lantern->SetLevel(1);
+    EXPECT_FALSE(building.IsLegalToPlaceAtLocation(lantern, Centre(5, 5), 1)) << "the lantern floats only on water";
+    EXPECT_TRUE(building.IsLegalToPlaceAtLocation(lantern, Centre(11, 11), 1)) << "the pond";
+    EXPECT_FALSE(building.CanPlaceWithoutRestriction());
+    host.options.emplace_back("can_place_without_restriction");
+    EXPECT_TRUE(building.CanPlaceWithoutRestriction());
+}
+
 TEST_F(HutTool, AFootprintOverAWallStaysInHand)
 {
     TileWalls walls;
