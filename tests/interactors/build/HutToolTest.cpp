@@ -1,17 +1,14 @@
 // The hut tool on the 12 x 12 build lot: a small recipe's footprint carried
 // to a tile and built there, kept inside the lot at every facing, the lot's
 // mailbox taken up while the tool runs and its household sent to it after.
-#include "engine/core/EEngine.h"
 #include "engine/resource/EResourceManager.h"
 #include "interactors/build/HutPlaceManipulator.h"
 #include "level/lots/HUTIO.h"
 #include "level/lots/HutRecipe.h"
-#include "presentation/camera/CameraDirector.h"
-#include "presentation/camera/ETavsCam.h"
-#include "presentation/camera/TavsCameraParameters.h"
 #include "presentation/house/ITavInstance.h"
 #include "tests/interactors/build/BuyScreen.h"
 #include "tests/support/BuildLot.h"
+#include "tests/support/ToolCamera.h"
 #include "tools/disc/level/HutRecipeWriter.h"
 
 #include <gtest/gtest.h>
@@ -84,14 +81,6 @@ class HutTool : public BuildLot
 protected:
     HutTool() : BuildLot(kHutKinds)
     {
-        savedDt_ = _dt;
-        _dt = 1.0f / 60.0f;
-        savedParams_ = *camera.GetParamsRecord();
-        const EVec3 target(8.0f, 8.0f, 0.0f);
-        camera.SetPos(target + EVec3(0.0f, -10.0f, 8.0f), target, EVec3(0.0f, 0.0f, 1.0f));
-        camera.SetTarget(target);
-        camera.UpdateWin();
-        CameraManager::GetSingleton()->SetCamera(&camera);
         // The whole lot takes a building.
         for (int x = 2; x < 14; ++x)
             for (int y = 2; y < 14; ++y)
@@ -108,9 +97,6 @@ protected:
         SetHutServices(nullptr);
         lot->SetOwner(nullptr);
         registry.KillAllObjects();
-        CameraManager::GetSingleton()->SetCamera(nullptr);
-        *camera.GetParamsRecord() = savedParams_;
-        _dt = savedDt_;
     }
 
     HutPlaceManipulator* Start(bool useFacing = false, short facing = 0)
@@ -175,14 +161,12 @@ protected:
     const unsigned short lotName[4] = {'l', 'o', 't', 0};
     AbstractLot owner{nullptr, lotName, 2, 2, 14, 14, 0};
     LogicalLot* lot = nullptr;
-    ETavsCam camera;
+    testsupport::ToolCamera view{EVec3(8.0f, 8.0f, 0.0f)};
     std::unique_ptr<BuyScreen> screen;
     std::vector<std::pair<int, unsigned int>> heard;
     static inline std::vector<std::pair<int, unsigned int>>* s_heard = nullptr;
 
 private:
-    float savedDt_ = 0.0f;
-    TavsCameraParameters savedParams_;
     std::vector<std::unique_ptr<ITavInstance>> instances_;
 };
 
@@ -395,22 +379,11 @@ protected:
         recipe = text.str();
         recipes.Add(recipe, {{"objects/door", kDemoDoor}});
 
-        savedDt_ = _dt;
-        _dt = 1.0f / 60.0f;
-        savedParams_ = *camera.GetParamsRecord();
-        const EVec3 target(14.0f, 14.0f, 0.0f);
-        camera.SetPos(target + EVec3(0.0f, -10.0f, 8.0f), target, EVec3(0.0f, 0.0f, 1.0f));
-        camera.SetTarget(target);
-        camera.UpdateWin();
-        CameraManager::GetSingleton()->SetCamera(&camera);
         screen = std::make_unique<BuyScreen>();
     }
     ~DemoCottage() override
     {
         screen.reset();
-        CameraManager::GetSingleton()->SetCamera(nullptr);
-        *camera.GetParamsRecord() = savedParams_;
-        _dt = savedDt_;
         SetHutServices(nullptr);
         SetInteractorHost(nullptr);
         registry.KillAllObjects();
@@ -439,12 +412,8 @@ protected:
     testsupport::RecordingInteractorHost host;
     MemoryRecipes recipes;
     std::string recipe;
-    ETavsCam camera;
+    testsupport::ToolCamera view{EVec3(14.0f, 14.0f, 0.0f)};
     std::unique_ptr<BuyScreen> screen;
-
-private:
-    float savedDt_ = 0.0f;
-    TavsCameraParameters savedParams_;
 };
 
 } // namespace

@@ -2,12 +2,8 @@
 // adults of one household, a child, a visitor of another household and a
 // lamp. Each power is cast as the karma screen casts it, through the
 // interactor manager, the pointer over the person picked.
-#include "engine/core/EEngine.h"
 #include "interactors/core/InteractorManager.h"
 #include "interactors/tools/KarmaPowerManipulator.h"
-#include "presentation/camera/CameraDirector.h"
-#include "presentation/camera/ETavsCam.h"
-#include "presentation/camera/TavsCameraParameters.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/person/PersonManagers.h"
@@ -16,6 +12,7 @@
 #include "simulation/town/neighborhood/Globs.h"
 #include "tests/simulation/social/RelationshipTables.h"
 #include "tests/support/BuildLot.h"
+#include "tests/support/ToolCamera.h"
 #include "tools/disc/gamedata/CompiledTableSet.h"
 
 #include <gtest/gtest.h>
@@ -189,15 +186,6 @@ protected:
         relationships = std::make_unique<RelationshipManager>(&compiled.Tables(), nullptr, nullptr);
         reach.relationships = relationships.get();
 
-        savedDt_ = _dt;
-        _dt = 1.0f / 60.0f;
-        savedParams_ = *camera.GetParamsRecord();
-        const EVec3 target(8.0f, 8.0f, 0.0f);
-        camera.SetPos(target + EVec3(0.0f, -10.0f, 8.0f), target, EVec3(0.0f, 0.0f, 1.0f));
-        camera.SetTarget(target);
-        camera.UpdateWin();
-        CameraManager::GetSingleton()->SetCamera(&camera);
-
         family.SetFunds(1000, nullptr);
         visitors.SetFunds(0, nullptr);
         ada = Member(0x3201, 5, 5, kAdultDays, &family);
@@ -211,9 +199,6 @@ protected:
     ~Karma() override
     {
         screen.reset();
-        CameraManager::GetSingleton()->SetCamera(nullptr);
-        *camera.GetParamsRecord() = savedParams_;
-        _dt = savedDt_;
         world.selected = nullptr;
         for (cXPerson* member : members_)
             member->SetNeighbor(nullptr);
@@ -279,13 +264,11 @@ protected:
     cXPerson* cy = nullptr;
     cXPerson* dee = nullptr;
     cXObject* lamp = nullptr;
-    ETavsCam camera;
+    testsupport::ToolCamera view{EVec3(8.0f, 8.0f, 0.0f)};
     std::unique_ptr<KarmaScreen> screen;
 
 private:
     cSimulator* savedSimulator_ = nullptr;
-    float savedDt_ = 0.0f;
-    TavsCameraParameters savedParams_;
     std::vector<std::unique_ptr<Neighbor>> records_;
     std::vector<cXPerson*> members_;
 };
