@@ -4,6 +4,7 @@
 #include "engine/console/input/EControllerManager.h"
 #include "engine/core/EApp.h"
 #include "game/flow/StateMachineFlow.h"
+#include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
 #include "game/globals/PersonSelection.h"
 #include "game/report/ReportText.h"
@@ -17,6 +18,7 @@
 #include "presentation/house/ITavInstance.h"
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/autonomy/ObjTestTav.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/services/LifeServices.h"
@@ -96,8 +98,15 @@ public:
         const std::string option(name);
         if (option == "enable_all_interactors")
             return _globals.enable_all_interactors;
-        return option == "enable_allow_piemenu_for_object_in_other_room" &&
-               _globals.enable_allow_piemenu_for_object_in_other_room;
+        if (option == "enable_allow_piemenu_for_object_in_other_room")
+            return _globals.enable_allow_piemenu_for_object_in_other_room;
+        // The build and buy tools' options, read from the table the player
+        // can change.
+        for (const char* tool : {"enable_free_items", "can_place_without_restriction", "place_with_upgraded_recipe",
+                                 "can_place_wall_outside"})
+            if (option == tool)
+                return ::IsDebugOptionOn(name);
+        return false;
     }
     // The options' setting runs from 1 to 10 minutes; a record read from
     // outside is clamped on reading, one made in play is kept in range here.
@@ -117,6 +126,7 @@ public:
         return GetOptionsRecon().WasTutorialDisplayedSince(static_cast<Tutorial>(tutorial), seconds);
     }
     void ShowTutorial(int tutorial, const char* key) override { GetLifeServices().ShowTutorial(tutorial, key, false); }
+    bool IsAuthorMode() override { return GetObjectWorldServices().IsAuthorMode(); }
     int GetPointerMode(int player) override { return _globals.GetPointerMode(player); }
     void SetPointerMode(int player, int mode) override { _globals.SetPointerMode(player, mode); }
     bool IsActionMenuAvailable() override { return SelectedTav() != nullptr; }

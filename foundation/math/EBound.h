@@ -53,6 +53,9 @@ struct EBound3
     EVec3 Center() const { return (min + max) * 0.5f; }
     // The point lies inside the box in x and y, edges included.
     bool Overlap2D(const EVec3& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    // The point lies inside the box in x and y, the minimum included and
+    // the maximum not.
+    bool Overlap2DExclusive(const EVec3& p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
     // The boxes overlap in x and y; touching counts.
     bool Overlap2D(const EBound3& b) const
     {

@@ -1,6 +1,6 @@
 #include "interactors/build/ObjectManipulator.h"
 
-#include "interactors/build/WallArchitecture.h"
+#include "interactors/build/HutPlaceManipulator.h"
 #include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorInputManager.h"
 #include "interactors/core/InteractorManager.h"
@@ -201,6 +201,21 @@ void ObjectManipulator::StepInBlueprintMode(InteractorCommand command)
 {
     if (StepOneTileInBlueprintMode(command))
         inputMoved_ = true;
+}
+
+void ObjectManipulator::RotateObjectInHand(InteractorCommand command)
+{
+    inputMoved_ = true;
+    GetInteractorHost().PlaySound("UI_ROTATE_OBJECT");
+    placementObject_.Rotate(command == 5 ? PlacementObject::kRotateCounterClockwise
+                                         : PlacementObject::kRotateClockwise);
+    lastTile_ = FTilePt(0, 0);
+}
+
+void ObjectManipulator::MoveArrowToCentreOf(cXObject* object)
+{
+    ITavInstance* instance = object ? object->GetITavInstance() : nullptr;
+    SetNewArrowPosition(instance ? CalculateArrowPos(instance->GetObCenter()) : EVec2());
 }
 
 bool ObjectManipulator::IsLegalToPlaceAtLocation(FTilePt& tile, PlacementData& data)
@@ -454,25 +469,6 @@ cXObject* GetPlacementInteractorObject()
 namespace
 {
 
-class ObjectToolHutServices : public HutServices
-{
-public:
-    void ShadeModelToShowValidState(cXObject* object, bool valid) override
-    {
-        InteractorModule::ShadeModelToShowValidState(object, valid);
-    }
-    // The wall tool's own test: a shell's wall takes the same tiles.
-    cXObject* ConflictingArchitecture(const CTilePt& tile, unsigned segment) override
-    {
-        cXObject* object = nullptr;
-        int reason = 0;
-        DoesNotConflictWithExistingArchitecture(tile, segment, &object, &reason);
-        return object;
-    }
-};
-
-ObjectToolHutServices gHutServices;
-
 bool HoldsObject(const Interactor& tool)
 {
     const auto* object = dynamic_cast<const ObjectManipulator*>(&tool);
@@ -483,7 +479,7 @@ bool HoldsObject(const Interactor& tool)
 
 void InstallObjectToolHooks()
 {
-    SetHutServices(&gHutServices);
+    SetHutServices(&GetHutPlaceServices());
     InteractorManager::SetHoldsObject(&HoldsObject);
 }
 

@@ -101,6 +101,12 @@ protected:
     // The grab and buy tools' repeated commands: one-tile steps of the
     // blueprint cursor.
     void StepInBlueprintMode(InteractorCommand command);
+    // The carrying tools' turn of the object in hand: 5 to the left, 6 to
+    // the right; the next frame tests its tile again.
+    void RotateObjectInHand(InteractorCommand command);
+    // The arrow over the object's centre on screen; the screen's corner
+    // without a display instance.
+    void MoveArrowToCentreOf(cXObject* object);
 
     const char* inputFilterName_ = "ObjectManipulator";
     PlacementObject placementObject_;

@@ -88,12 +88,6 @@ bool PlaceManipulator::StartPlacement()
     return true;
 }
 
-void PlaceManipulator::MoveArrowToCentreOf(cXObject* object)
-{
-    ITavInstance* instance = object ? object->GetITavInstance() : nullptr;
-    SetNewArrowPosition(instance ? CalculateArrowPos(instance->GetObCenter()) : EVec2());
-}
-
 void PlaceManipulator::TryPlacingCurrentObject()
 {
     m_UndoRedoCommand.Erase();
@@ -208,11 +202,7 @@ void PlaceManipulator::OnCommandPressed(InteractorCommand command, float value)
         break;
     case 5:
     case 6:
-        inputMoved_ = true;
-        GetInteractorHost().PlaySound("UI_ROTATE_OBJECT");
-        placementObject_.Rotate(command == 5 ? PlacementObject::kRotateCounterClockwise
-                                             : PlacementObject::kRotateClockwise);
-        lastTile_ = FTilePt(0, 0);
+        RotateObjectInHand(command);
         break;
     case 9:
         Notify(static_cast<ClientNotificationState>(13), nullptr);

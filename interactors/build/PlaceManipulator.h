@@ -51,7 +51,6 @@ public:
 
 private:
     void Notify(ClientNotificationState state, cXObject* object);
-    void MoveArrowToCentreOf(cXObject* object);
 
     PlaceManipulatorParams params_;
     bool canAfford_ = true;

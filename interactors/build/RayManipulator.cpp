@@ -381,18 +381,9 @@ bool RayManipulator::RaySceneObjectsIntersectTest(EIObjectMan* objects)
         const LogicalLot* lot = layout ? layout->GetLogicalLotPtrFromPosition(EVec2(at.x, at.y)) : nullptr;
         if (!lot || lot->GetLogicalLotID() != playerLot)
             continue;
-        EBound3 box = instance->GetBounds();
-        if (instance->GetIsPerson())
-        {
-            if (!instance->HasModel())
-                continue;
-            EVec3 p;
-            instance->GetPos(p);
-            box = EBound3(p - EVec3(0.5f, 0.5f, 0.5f), p + EVec3(0.5f, 0.5f, 0.5f));
-        }
         float t = FLT_MAX;
         EVec3 hit;
-        if (!RayPicker::IntersectRayAABB(eye, rayDir_, SphereBox(box), t, hit))
+        if (!TavInstanceHitAABB(rayDir_, eye, instance, hit, t))
             continue;
         if (t == 0.0f || t <= camera->GetNearPlane() || instance->IsHidden())
             continue;
@@ -418,6 +409,24 @@ bool RayManipulator::RaySceneObjectsIntersectTest(EIObjectMan* objects)
         GetInteractorHost().SetCursorHighlight(1);
     }
     return true;
+}
+
+bool RayManipulator::TavInstanceHitAABB(const EVec3& direction, const EVec3& eye, ITavInstance* instance, EVec3& hit,
+                                        float& distance)
+{
+    if (!instance)
+        return false;
+    EBound3 box = instance->GetBounds();
+    if (instance->GetIsPerson())
+    {
+        if (!instance->HasModel())
+            return false;
+        EVec3 p;
+        instance->GetPos(p);
+        box = EBound3(p - EVec3(0.5f, 0.5f, 0.5f), p + EVec3(0.5f, 0.5f, 0.5f));
+    }
+    distance = FLT_MAX;
+    return RayPicker::IntersectRayAABB(eye, direction, SphereBox(box), distance, hit);
 }
 
 void RayManipulator::ChargeUser(int amount)

@@ -57,6 +57,11 @@ public:
     EInstance* FindClosestWall(EVec3& hitOut, bool force);
     EVec3 GetWallCorner(EInstance* wall, const EVec3& near) const;
     bool RaySceneObjectsIntersectTest(EIObjectMan* objects);
+    // The ray from the eye along the direction against an instance's box
+    // (a person's: a tile around it, only with its model loaded), widened
+    // to its bounding sphere of at least one tile.
+    static bool TavInstanceHitAABB(const EVec3& direction, const EVec3& eye, ITavInstance* instance, EVec3& hit,
+                                   float& distance);
 
     bool IsCmdDown(unsigned int command) const;
     bool AllowCursorNavigate() const { return m_blueprintMode || navigateHeld_; }

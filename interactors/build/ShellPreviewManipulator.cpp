@@ -1,6 +1,7 @@
 #include "interactors/build/ShellPreviewManipulator.h"
 
 #include "interactors/build/GrabManipulator.h"
+#include "interactors/build/HutPlaceManipulator.h"
 #include "interactors/build/PlaceManipulator.h"
 #include "interactors/core/InteractorInputManager.h"
 #include "interactors/core/InteractorManager.h"
@@ -215,6 +216,7 @@ void InstallBuildBuyTools()
                                   [] { return static_cast<Interactor*>(new ShellPreviewManipulator()); });
     InteractorManager::SetCreator(kBuildBuyDefaultManipulator,
                                   [] { return static_cast<Interactor*>(new BuildBuyDefaultManipulator()); });
+    InstallHutPlaceManipulator();
 }
 
 } // namespace InteractorModule

@@ -69,7 +69,7 @@ public:
     EVec3 GetObjectPos() const override { return GetRayIntersectPos(); }
 };
 
-// Makes the build and buy tools (grab, buy, shell preview, idle) for every
+// Makes the build and buy tools (grab, buy, hut, shell preview, idle) for every
 // player's set.
 void InstallBuildBuyTools();
 

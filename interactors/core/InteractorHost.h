@@ -99,6 +99,11 @@ public:
     // Forgets the menu the direct control had built last, so that the next
     // one is built afresh.
     virtual void ResetActionMenuDirectControlData() {}
+    // The two-dimensional guide dialog is up; the person menu of the
+    // in-game screen opened at an entry (nothing without the screen's
+    // arbiter).
+    virtual bool IsGuideDialogUp() { return false; }
+    virtual void OpenTavMenu(int entry) { (void)entry; }
     // Direct control: the options' idle time in minutes after which the
     // selected person goes back to its own life, whether the person is at
     // work, and whether the game flow is about to change state.

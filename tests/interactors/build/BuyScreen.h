@@ -41,8 +41,8 @@ public:
     {
         ShutdownInteractorModule();
         InteractorManager::DestroySingleton();
-        for (InteractorType slot :
-             {kGrabManipulator, kPlaceManipulator, kShellPreviewManipulator, kBuildBuyDefaultManipulator})
+        for (InteractorType slot : {kGrabManipulator, kPlaceManipulator, kHutPlaceManipulator, kShellPreviewManipulator,
+                                    kBuildBuyDefaultManipulator})
             InteractorManager::SetCreator(slot, nullptr);
         s_screen = nullptr;
     }

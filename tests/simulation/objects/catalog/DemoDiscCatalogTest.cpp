@@ -43,7 +43,7 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         ObjectFolder folder;
         folder.Init("./", true);
         ASSERT_TRUE(folder.IsInitialised());
-        EXPECT_EQ(folder.CountSelectors(), 54);
+        EXPECT_EQ(folder.CountSelectors(), 55);
         // The named tables the text tokens read have the rows they expect.
         EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 4u);
         EXPECT_EQ(CompositionsDataTable(folder.GetObjectsDatabase()->getTable(CompositionsDataTable::kName)).Count(),
@@ -250,36 +250,84 @@ public:
 
 // A fire lit on the lot in front of the lamp burns on its own tree for half
 // a game hour, then puts itself out and leaves the lot as it was.
+// The demo catalogue's objects alive: a registry on a fake world grid whose
+// objects all count as loaded, the simulator ticking them and their alarms.
+struct LiveDemoObjects
+{
+    struct Installed
+    {
+        explicit Installed(SimGameServices* loaded) : saved(GetSimServices())
+        {
+            SimServices loading = saved;
+            loading.game = loaded;
+            SetSimServices(loading);
+        }
+        ~Installed() { SetSimServices(saved); }
+        Installed(const Installed&) = delete;
+        Installed& operator=(const Installed&) = delete;
+        SimServices saved;
+    };
+    struct Catalogue
+    {
+        Catalogue()
+        {
+            folder.Init("./", true);
+            SetObjectFolder(&folder);
+        }
+        ~Catalogue() { SetObjectFolder(nullptr); }
+        Catalogue(const Catalogue&) = delete;
+        Catalogue& operator=(const Catalogue&) = delete;
+        ObjectFolder folder;
+    };
+    struct Registry
+    {
+        Registry()
+        {
+            SetObjectModule(&registry);
+            registry.Init();
+        }
+        ~Registry()
+        {
+            registry.Destroy();
+            SetObjectModule(nullptr);
+        }
+        Registry(const Registry&) = delete;
+        Registry& operator=(const Registry&) = delete;
+        ObjectModule registry;
+    };
+    struct Ticking
+    {
+        Ticking()
+        {
+            simulator.Init();
+            simulator.ReleasePause();
+        }
+        cSimulator simulator;
+    };
+
+    Catalogue catalogue;
+    ObjectFolder& folder = catalogue.folder;
+    regtest::World world;
+    regtest::WorldInstaller installer{&world};
+    worldtest::FakeWorldGrid grid;
+    Registry made;
+    ObjectModule& registry = made.registry;
+    EveryObjectLoaded game;
+    Installed installed{&game};
+    Ticking ticking;
+    cSimulator& simulator = ticking.simulator;
+    AlarmManager alarms;
+};
+
 TEST_F(DemoDiscCatalog, AFireLitOnTheLotBurnsOutAndRemovesItself)
 {
     ObjectClassDataServices services;
     SetObjectDataServices(&services);
     {
-        ObjectFolder folder;
-        folder.Init("./", true);
-        SetObjectFolder(&folder);
-        regtest::World world;
-        regtest::WorldInstaller installer{&world};
-        worldtest::FakeWorldGrid grid;
-        ObjectModule registry;
-        SetObjectModule(&registry);
-        registry.Init();
-        EveryObjectLoaded game;
-        struct Installed
-        {
-            explicit Installed(SimGameServices* loaded) : saved(GetSimServices())
-            {
-                SimServices loading = saved;
-                loading.game = loaded;
-                SetSimServices(loading);
-            }
-            ~Installed() { SetSimServices(saved); }
-            SimServices saved;
-        } installed(&game);
-        cSimulator simulator;
-        simulator.Init();
-        simulator.ReleasePause();
-        AlarmManager alarms;
+        LiveDemoObjects live;
+        ObjectFolder& folder = live.folder;
+        ObjectModule& registry = live.registry;
+        cSimulator& simulator = live.simulator;
 
         ObjSelector* fireKind = folder.GetSelectorByGUID(static_cast<int>(Fire::kFireGUID));
         ASSERT_NE(fireKind, nullptr);
@@ -322,10 +370,45 @@ TEST_F(DemoDiscCatalog, AFireLitOnTheLotBurnsOutAndRemovesItself)
             simulator.SimulateOneTick();
         EXPECT_TRUE(fires().empty());
         EXPECT_EQ(lamp->GetError(), 0);
+    }
+    SetObjectDataServices(nullptr);
+}
 
-        registry.Destroy();
-        SetObjectModule(nullptr);
-        SetObjectFolder(nullptr);
+// The mark the karma powers leave on a person's tile.
+constexpr unsigned int kMark = 0x829242E3u;
+
+TEST_F(DemoDiscCatalog, TheKarmaMarkLetsPeopleThroughAndGoesByItself)
+{
+    ObjectClassDataServices services;
+    SetObjectDataServices(&services);
+    {
+        LiveDemoObjects live;
+        ObjectFolder& folder = live.folder;
+        ObjectModule& registry = live.registry;
+        cSimulator& simulator = live.simulator;
+
+        ObjSelector* kind = folder.GetSelectorByGUID(static_cast<int>(kMark));
+        ASSERT_NE(kind, nullptr);
+        folder.ForceDataPreload(kind, false);
+        const short id = registry.MakeNewOutOfWorldObject(kind, nullptr);
+        cXObject* mark = registry.GetXObjectFromID(id);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(mark->CanIntersectPeople()) << "it stands where the person it marks stands";
+        const FTilePt at{5 * 16 + 8, 5 * 16 + 8};
+        ASSERT_TRUE(mark->CanPlace(at, 1, nullptr, 0)) << cXObject::gPlacementError;
+        ASSERT_TRUE(mark->Place(at, 1, nullptr, 0));
+        auto marks = [&registry]() {
+            int n = 0;
+            for (cXObject* each = registry.GetFirstXObject(); each; each = each->GetNextObject())
+                n += each->GetGUID() == kMark;
+            return n;
+        };
+        for (int tick = 0; tick < 100; ++tick)
+            simulator.SimulateOneTick();
+        EXPECT_EQ(marks(), 1);
+        for (int tick = 0; tick < 40 && marks() != 0; ++tick)
+            simulator.SimulateOneTick();
+        EXPECT_EQ(marks(), 0);
     }
     SetObjectDataServices(nullptr);
 }

@@ -287,9 +287,10 @@ TEST(ObjectFolder, DemoContentMakesTheCatalogue)
     sources.image = image.data();
     sources.size = static_cast<unsigned int>(image.size());
     folder.Init("./", true, sources);
-    EXPECT_EQ(folder.CountSelectors(), 54);
+    EXPECT_EQ(folder.CountSelectors(), 55);
     EXPECT_NE(folder.GetSelectorByGUID(static_cast<int>(0x9E12BF3Cu)), nullptr) << "the wishes' string sets";
     EXPECT_NE(folder.GetSelectorByGUID(375144999), nullptr) << "the invitation marker that draws tavs home";
+    EXPECT_NE(folder.GetSelectorByGUID(static_cast<int>(0x829242E3u)), nullptr) << "the karma powers' mark";
     EXPECT_NE(folder.GetPlaceholder(), nullptr);
     EXPECT_NE(folder.GetSelectorByGUID(static_cast<int>(ObjectFolder::kMissingObjectGUID)), nullptr);
     EXPECT_NE(folder.GetRumbleByName("Heavy").IsValid(), false);
