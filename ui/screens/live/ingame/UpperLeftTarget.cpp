@@ -4,6 +4,7 @@
 #include "foundation/text/Printf.h"
 #include "game/globals/EGlobal.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/social/relationships/RelationshipDataRows.h"
@@ -52,14 +53,6 @@ unsigned short* NewLocalized(const std::u16string& text)
         answer[i] = text[i];
     answer[units] = 0;
     return answer;
-}
-
-std::u16string Widen(const char* text)
-{
-    std::u16string out;
-    for (; text && *text; ++text)
-        out.push_back(static_cast<unsigned char>(*text));
-    return out;
 }
 
 } // namespace
@@ -484,7 +477,8 @@ void UpperLeftTarget::NotifyTavDeletion(cXObject* person)
 
 std::u16string UpperLeftTarget::OnGetRelationTavName()
 {
-    return mRelation.other ? Widen(mRelation.other->GetName()) : std::u16string();
+    const ObjSelector* selector = mRelation.other ? mRelation.other->GetSelector() : nullptr;
+    return selector ? selector->GetUserName() : std::u16string();
 }
 
 std::u16string UpperLeftTarget::OnGetRelationType()

@@ -167,8 +167,19 @@ struct QuietPanel : UI::UpperLeftTarget::Services
     bool HasSimulator() override { return true; }
     float FrameSeconds() override { return dt; }
     Neighbor* GetSelectedRecord() override { return selected; }
-    std::u16string GetUIString(const char* key) override { return Widen(key); }
-    bool GetRelationTypeKeys(int, std::string&, std::string&) override { return false; }
+    std::u16string GetUIString(const char* key) override
+    {
+        const auto found = texts.find(key);
+        return found == texts.end() ? Widen(key) : Widen(found->second);
+    }
+    bool GetRelationTypeKeys(int state, std::string& male, std::string& female) override
+    {
+        if (state != typeState)
+            return false;
+        male = "ltr_male";
+        female = "ltr_female";
+        return true;
+    }
     bool GetRelationship(const Neighbor* other, int& state, float& value) override
     {
         if (!other || !hasRelationship)
@@ -181,8 +192,11 @@ struct QuietPanel : UI::UpperLeftTarget::Services
 
     float dt = 0.5f;
     Neighbor* selected = nullptr;
+    std::map<std::string, std::string> texts;
     bool hasRelationship = true;
     int relationState = 5;
+    // The one state with label keys.
+    int typeState = -1;
     float liking = 0.0f;
 };
 
