@@ -315,6 +315,7 @@ public:
         std::function<void(cXPerson*, const EVec3& at)> handDirectControl;
     };
     void SetSelectionHooks(SelectionHooks hooks) { mSelectionHooks = std::move(hooks); }
+    const SelectionHooks& GetSelectionHooks() const { return mSelectionHooks; }
     // What the system load and the reset ask of the UI core's services (the
     // button pictures, the cursor, the interface sounds), which the UI core
     // fills in at start-up. Empty members do nothing.

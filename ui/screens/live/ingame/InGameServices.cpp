@@ -3,6 +3,7 @@
 #include "game/flow/StateMachineFlow.h"
 #include "game/globals/EGlobal.h"
 #include "game/save/OptionsRecon.h"
+#include "game/standins/TownStandIns.h"
 #include "interactors/core/InteractorManager.h"
 #include "presentation/camera/ETavsCam.h"
 #include "simulation/base/tree/GameTime.h"
@@ -303,6 +304,15 @@ std::unique_ptr<InGameTarget> MakeArbiter()
 void InstallInGameScreens()
 {
     SetInGameTargetFactory(&MakeArbiter);
+    // Switching the controlled Tav closes every in-game screen but the
+    // switcher that asked for it.
+    EGlobal::SelectionHooks hooks = _globals.GetSelectionHooks();
+    hooks.closeScreens = [] {
+        if (InGameArbiter* arbiter = InGameArbiter::Existing())
+            arbiter->ResetAllExcept(InGameArbiter::eIGT_TavSwitcher);
+    };
+    _globals.SetSelectionHooks(std::move(hooks));
+    GameStandIns::GameHouseholdServices::SetFundsChangedHook(&InGameArbiter::NotifyFamilyFundChanged);
 }
 
 } // namespace UI

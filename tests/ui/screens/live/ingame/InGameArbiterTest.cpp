@@ -1,6 +1,8 @@
 // The in-game arbiter: its table, who may open over what, the openers'
 // own conditions, the load steps and the refresh cycle, the clock and day,
 // and the answers it leaves for the behaviour trees.
+#include "game/globals/EGlobal.h"
+#include "game/standins/TownStandIns.h"
 #include "simulation/objects/services/ScreenServices.h"
 #include "simulation/town/record/Neighbor.h"
 #include "tests/ui/screens/live/ingame/InGameFixture.h"
@@ -468,6 +470,46 @@ TEST_F(Arbiter, ARefusalEndsARelationshipWaitingToHide)
     EXPECT_TRUE(panelScreen->IsRelationWaitingToHide());
     arbiter->CanCreateTarget(7);
     EXPECT_TRUE(panelScreen->IsIdleState());
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace ingametest;
+
+// What the install routine binds: the HUD layer's factory, the switch of the
+// controlled Tav, and the households' funds.
+TEST_F(Arbiter, TheInstalledHooksReachTheLiveArbiter)
+{
+    Loaded();
+    const EGlobal::SelectionHooks saved = _globals.GetSelectionHooks();
+    UI::InstallInGameScreens();
+    std::unique_ptr<InGameTarget> fromFactory = MakeInGameTarget();
+    EXPECT_NE(dynamic_cast<UI::InGameArbiter*>(fromFactory.get()), nullptr);
+    fromFactory.reset();
+    // The newest arbiter went with its destruction; this one is back.
+    arbiter.reset();
+    arbiter = std::make_unique<UI::InGameArbiter>();
+    Loaded();
+
+    OpenSlot(UI::InGameArbiter::eIGT_TavSwitcher);
+    OpenSlot(UI::InGameArbiter::eIGT_CareerAction);
+    hud.clear();
+    _globals.GetSelectionHooks().closeScreens();
+    EXPECT_TRUE(arbiter->IsTargetActive(UI::InGameArbiter::eIGT_TavSwitcher));
+    EXPECT_FALSE(arbiter->IsTargetActive(UI::InGameArbiter::eIGT_CareerAction));
+    EXPECT_EQ(hud, Lines{"hud reset"});
+
+    hud.clear();
+    GameStandIns::GameHouseholdServices households;
+    households.NotifyFamilyFundChanged();
+    EXPECT_EQ(hud, Lines{"hud funds"});
+
+    GameStandIns::GameHouseholdServices::SetFundsChangedHook(nullptr);
+    _globals.SetSelectionHooks(saved);
+    SetInGameTargetFactory(nullptr);
 }
 
 } // namespace
