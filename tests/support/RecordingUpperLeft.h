@@ -22,6 +22,7 @@ public:
     {
         log.Note(show ? "ShowActionProgressBar on" : "ShowActionProgressBar off");
     }
+    void SetActionShaderId(unsigned int shader) override { log.Note("SetActionShaderId " + std::to_string(shader)); }
     void NotifyTavDeletion(cXObject*) override { log.Note("NotifyTavDeletion"); }
 
     CallLog log;

@@ -27,6 +27,8 @@ public:
     // The relationship shown changed.
     virtual void NotifyRelationChanged() = 0;
     virtual void ShowActionProgressBar(bool show) = 0;
+    // The running action's icon, once a tree has named it.
+    virtual void SetActionShaderId(unsigned int shader) = 0;
     // A person being deleted is no longer shown.
     virtual void NotifyTavDeletion(cXObject* person) = 0;
 };

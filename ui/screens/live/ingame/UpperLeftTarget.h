@@ -118,7 +118,7 @@ public:
 
     // Action display.
     void ActionStart(unsigned int shader, bool slidingBar, bool progress) override;
-    void SetActionShaderId(unsigned int shader);
+    void SetActionShaderId(unsigned int shader) override;
     void ShowAction(bool show);
     void ShowActionProgressBar(bool on) override;
     void ActionEnd() override;
