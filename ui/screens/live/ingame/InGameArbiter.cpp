@@ -1,5 +1,6 @@
 #include "ui/screens/live/ingame/InGameArbiter.h"
 
+#include "simulation/town/record/Neighbor.h"
 #include "ui/core/base/TavsVurHeap.h"
 #include "ui/core/host/VurAuxPCEorGL.h"
 #include "ui/core/menus/FlashPiMenu.h"
@@ -346,9 +347,10 @@ void InGameArbiter::CreateTavMenuTarget(short level0, short level1)
         return;
     if (GetServices().PlayerInteractorType() == 11 && level0 == 0)
         return;
-    GetServices().SetTutorialPlayed(1);
     if (const Factories& make = GetFactories(); make.tavMenu)
         Open(eIGT_TavMenu, make.tavMenu(level0, level1));
+    if (IsTargetActive(eIGT_TavMenu))
+        GetServices().SetTutorialPlayed(1);
 }
 
 void InGameArbiter::CreateTownView(int mode, unsigned int a, short b)
@@ -470,10 +472,12 @@ void InGameArbiter::CreateTavPickerTarget(int kind, short filter, int, bool opti
     AsTreeRequest(eIGT_TavPicker, [&] { CreateTavPickerTarget(kind, static_cast<int>(filter), 0, option); });
 }
 
-void InGameArbiter::LaunchMAKInGame(Neighbor*, int mode)
+void InGameArbiter::LaunchMAKInGame(Neighbor* record, int mode)
 {
-    const int id = GetServices().GetSelectedNeighborId();
-    LaunchMAKInGame(mode, static_cast<short>(id < 0 ? 0 : id));
+    // The tree's person is the one create-a-Tav edits.
+    const int selected = GetServices().GetSelectedNeighborId();
+    const short id = record ? record->GetID() : static_cast<short>(selected < 0 ? 0 : selected);
+    LaunchMAKInGame(mode, id);
 }
 
 void InGameArbiter::CreateTownView(int mode, short a, short b)

@@ -410,6 +410,12 @@ TEST_F(Arbiter, LaunchMAKInGameFillsTheDatabaseAndAsksTheFlow)
     EXPECT_EQ(game.uidb["MAK_CurrentGameTime"], "7200");
     EXPECT_EQ(game.makNeighbor, 12);
     EXPECT_EQ(game.flowRequest, 8);
+
+    // A tree asks for its own person.
+    Neighbor treePerson(21, nullptr);
+    GetScreenServices().GetInGame()->LaunchMAKInGame(&treePerson, 1);
+    EXPECT_EQ(game.uidb["MAK_mode"], "1");
+    EXPECT_EQ(game.uidb["MAK_neighborID"], "21");
 }
 
 // The trees reach the arbiter as the in-game screen; a refusal answers only
