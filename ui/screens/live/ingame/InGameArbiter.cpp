@@ -431,6 +431,12 @@ void InGameArbiter::CreatePauseMenuTarget(ePauseMenuFlags flags, CBFunctor0 onCl
 
 void InGameArbiter::CreateTarget(int id)
 {
+    // Only the trees open the kick-out screen, and one waits for it.
+    if (id == eIGT_KickOut && mTreeRequest != eIGT_KickOut)
+    {
+        AsTreeRequest(eIGT_KickOut, [this] { CreateTarget(eIGT_KickOut); });
+        return;
+    }
     if (!CanCreateTarget(id))
         return;
     const Factories& make = GetFactories();

@@ -455,6 +455,16 @@ TEST_F(Arbiter, TreesReadTheResultAndOnlyTheirOwnRefusal)
     EXPECT_EQ(arbiter->GetTreeRequest(), InGameArbiter::eIGT_None);
     arbiter->DestoryTarget(11);
 
+    // The kick-out screen is a tree's too.
+    game.codes.clear();
+    OpenSlot(InGameArbiter::eIGT_PauseMenu);
+    trees.CreateTarget(InGameArbiter::eIGT_KickOut);
+    EXPECT_FALSE(arbiter->IsTargetActive(InGameArbiter::eIGT_KickOut));
+    EXPECT_EQ(game.codes, std::vector<int>{0});
+    arbiter->DestoryTarget(11);
+    trees.CreateTarget(InGameArbiter::eIGT_KickOut);
+    EXPECT_TRUE(arbiter->IsTargetActive(InGameArbiter::eIGT_KickOut));
+
     // With no maker for the screen nothing comes, and the tree is told so.
     game.codes.clear();
     UI::InGameArbiter::GetFactories().townView = nullptr;
