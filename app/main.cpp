@@ -33,6 +33,7 @@
 #include "ui/core/text/Localization.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/core/util/UIFileManager.h"
+#include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
 #include "ui/screens/system/hud/TNSTarget.h"
 #include "ui/screens/system/keyboard/KBXTarget.h"
@@ -514,6 +515,8 @@ int main(int argc, char** argv)
         // Notifications go to the level's stack; the simulation writes them
         // down as before.
         UI::InstallNotificationServices();
+        // The HUD layer makes its in-game arbiter through this.
+        UI::InstallInGameScreens();
     }
     // A scripted run traces what the UI host loads and calls with its frames.
     if (sTraceFlow)

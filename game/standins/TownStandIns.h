@@ -13,6 +13,7 @@
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/presentation/SAnimator.h"
+#include "simulation/person/services/PersonServices.h"
 #include "simulation/social/manager/SocialManagerCalls.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
@@ -230,12 +231,23 @@ public:
     Neighbor* GetSelectedRecord() override;
     // The household the player plays is the selected person's.
     int GetSelectedFamilyNumber() override;
+    // A household's funds changed: the in-game screens show the new sum
+    // through the hook they install (none: nothing to tell).
+    void NotifyFamilyFundChanged() override
+    {
+        if (sFundsChanged)
+            sFundsChanged();
+    }
+    static void SetFundsChangedHook(void (*hook)()) { sFundsChanged = hook; }
     // Recipes and compositions follow the record's skill levels.
     int GetSkillLevel(Neighbor* record, int skill) override
     {
         const Simulation::Skills::SkillManager* skills = Simulation::Skills::GetSkillManager(record);
         return skills ? skills->GetCurrentLevel(skill) : 0;
     }
+
+private:
+    static inline void (*sFundsChanged)() = nullptr;
 };
 
 } // namespace GameStandIns

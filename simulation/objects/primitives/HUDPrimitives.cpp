@@ -14,6 +14,7 @@ namespace
 {
 ScreenServices s_defaultScreens;
 ScreenServices* s_screens = &s_defaultScreens;
+InGameScreen* s_liveInGame = nullptr;
 
 // Named apart from the operand layer's codes, which the class's own scope
 // would prefer.
@@ -48,6 +49,16 @@ struct HUDParam
     int command;
 };
 } // namespace
+
+InGameScreen* GetLiveInGameScreen()
+{
+    return s_liveInGame;
+}
+
+void SetLiveInGameScreen(InGameScreen* screen)
+{
+    s_liveInGame = screen;
+}
 
 ScreenServices& GetScreenServices()
 {
@@ -219,8 +230,9 @@ int cXObject::TryCustomUI(StackElem* frame, XPrimParam* params)
     if (sbModalDialogDisplayed)
         return kPrimStop;
 
-    // A screen that opens leaves the tree waiting for its answer.
-    auto opened = [] { return WaitForModalAnswer(); };
+    // The tree waits from before the screen is asked for, so a screen
+    // refused at once can answer the wait with its failure code.
+    auto opening = [] { WaitForModalAnswer(); };
     switch (command)
     {
     case 0:
@@ -252,9 +264,10 @@ int cXObject::TryCustomUI(StackElem* frame, XPrimParam* params)
     case 6:
         if (!inGame)
             return kPrimTrue;
+        opening();
         inGame->CreateTavPickerTarget(GetTemp(0) >= 0 && GetTemp(0) <= 15 ? GetTemp(0) : 0, GetTemp(1), 0,
                                       pickerOption);
-        return opened();
+        return kPrimStop;
     case 7:
     case 8:
     {
@@ -265,14 +278,16 @@ int cXObject::TryCustomUI(StackElem* frame, XPrimParam* params)
             return RaiseTreeError(kScreenErrNoRecord);
         if (!inGame)
             return kPrimTrue;
+        opening();
         inGame->LaunchMAKInGame(record, command == 7 ? 1 : 2);
-        return opened();
+        return kPrimStop;
     }
     case 9:
         if (!inGame)
             return kPrimTrue;
+        opening();
         inGame->CreateTownView(1, GetTemp(0), GetTemp(1));
-        return opened();
+        return kPrimStop;
     case 10:
     {
         if (!IsPersonObject())
@@ -280,16 +295,18 @@ int cXObject::TryCustomUI(StackElem* frame, XPrimParam* params)
         const Interaction* action = GetCurrentAction();
         if (!inGame || (action && action->GetCancelled()))
             return kPrimTrue;
+        opening();
         inGame->StartShopping(GetTemp(0), frame ? frame->stackObject : static_cast<short>(0));
-        return opened();
+        return kPrimStop;
     }
     case 11:
         return kPrimStop;
     case 12:
         if (!inGame)
             return kPrimTrue;
+        opening();
         inGame->CreateTarget(12);
-        return opened();
+        return kPrimStop;
     default:
         return kPrimTrue;
     }

@@ -39,12 +39,18 @@ public:
     virtual short GetSecondResult() = 0;
 };
 
+// The in-game screen registers itself here while it lives; null outside
+// play.
+InGameScreen* GetLiveInGameScreen();
+void SetLiveInGameScreen(InGameScreen* screen);
+
 class ScreenServices
 {
 public:
     virtual ~ScreenServices();
     virtual HUDTarget* GetHUD() { return nullptr; }
-    virtual InGameScreen* GetInGame() { return nullptr; }
+    // The in-game screen while one lives, else null.
+    virtual InGameScreen* GetInGame() { return GetLiveInGameScreen(); }
     // Full-screen modes of the game flow; false when none opens.
     virtual bool GotoXamMode(int, short, short) { return false; }
     virtual bool CustomUiMode(int) { return false; }

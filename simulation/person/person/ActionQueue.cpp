@@ -10,7 +10,7 @@ namespace
 
 // The upper-left screen when it shows this entry's person: the person is the
 // selected one and the screen is up.
-UI::UpperLeftTarget* ScreenFor(const Interaction& interaction)
+UI::UpperLeftView* ScreenFor(const Interaction& interaction)
 {
     const auto* person = PersonCast(interaction.GetPerson());
     if (!person || !person->IsSelected())
@@ -124,7 +124,7 @@ void ActionQueue::AddActionToHUD(int pos)
         return;
     ERShader* shader = nullptr;
     const unsigned int icon = GetQueueEntryIcon(&entry, &shader);
-    UI::UpperLeftTarget* screen = ScreenFor(entry);
+    UI::UpperLeftView* screen = ScreenFor(entry);
     if (screen && (icon != 0 || entry.GetShowSlidingBar() || entry.GetShowIconProgress()))
         screen->ActionStart(icon, entry.GetShowSlidingBar(), entry.GetShowIconProgress());
     if (shader)
@@ -135,7 +135,7 @@ void ActionQueue::RemoveActionFromHUD(int pos)
 {
     if (mHUDAccessDisabled || !Inside(pos))
         return;
-    if (UI::UpperLeftTarget* screen = ScreenFor(Peek(pos)))
+    if (UI::UpperLeftView* screen = ScreenFor(Peek(pos)))
     {
         screen->ShowRelation(false, nullptr, true);
         screen->ActionEnd();

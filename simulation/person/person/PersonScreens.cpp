@@ -3,44 +3,7 @@
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/object/cXObject.h"
 
-#include <string>
-
-namespace UI
-{
-
-UpperLeftTarget::~UpperLeftTarget() = default;
-
-void UpperLeftTarget::ActionStart(unsigned int icon, bool slidingBar, bool iconProgress)
-{
-    log.Note("ActionStart " + std::to_string(icon) + (slidingBar ? " bar" : "") + (iconProgress ? " progress" : ""));
-}
-
-void UpperLeftTarget::ActionEnd()
-{
-    log.Note("ActionEnd");
-}
-
-void UpperLeftTarget::ShowRelation(bool show, Neighbor*, bool)
-{
-    log.Note(show ? "ShowRelation on" : "ShowRelation off");
-}
-
-void UpperLeftTarget::NotifyRelationChanged()
-{
-    log.Note("NotifyRelationChanged");
-}
-
-void UpperLeftTarget::ShowActionProgressBar(bool show)
-{
-    log.Note(show ? "ShowActionProgressBar on" : "ShowActionProgressBar off");
-}
-
-void UpperLeftTarget::NotifyTavDeletion(cXObject*)
-{
-    log.Note("NotifyTavDeletion");
-}
-
-} // namespace UI
+UI::UpperLeftView::~UpperLeftView() = default;
 
 InGameActionScreens::~InGameActionScreens() = default;
 

@@ -15,21 +15,22 @@ class Neighbor;
 namespace UI
 {
 
-// The screen that shows the selected person's running action.
-class UpperLeftTarget
+// The screen that shows the selected person's running action and, while it
+// socialises, the relationship with the other person.
+class UpperLeftView
 {
 public:
-    virtual ~UpperLeftTarget();
-    virtual void ActionStart(unsigned int icon, bool slidingBar, bool iconProgress);
-    virtual void ActionEnd();
-    virtual void ShowRelation(bool show, Neighbor* record, bool);
+    virtual ~UpperLeftView();
+    virtual void ActionStart(unsigned int icon, bool slidingBar, bool iconProgress) = 0;
+    virtual void ActionEnd() = 0;
+    virtual void ShowRelation(bool show, Neighbor* record, bool delayed) = 0;
     // The relationship shown changed.
-    virtual void NotifyRelationChanged();
-    virtual void ShowActionProgressBar(bool show);
+    virtual void NotifyRelationChanged() = 0;
+    virtual void ShowActionProgressBar(bool show) = 0;
+    // The running action's icon, once a tree has named it.
+    virtual void SetActionShaderId(unsigned int shader) = 0;
     // A person being deleted is no longer shown.
-    virtual void NotifyTavDeletion(cXObject* person);
-
-    CallLog log;
+    virtual void NotifyTavDeletion(cXObject* person) = 0;
 };
 
 } // namespace UI
@@ -39,14 +40,14 @@ class InGameActionScreens
 public:
     virtual ~InGameActionScreens();
     // The upper-left screen; null when it is not up.
-    virtual UI::UpperLeftTarget* GetAction() { return mpAction; }
-    void SetAction(UI::UpperLeftTarget* screen) { mpAction = screen; }
+    virtual UI::UpperLeftView* GetAction() { return mpAction; }
+    void SetAction(UI::UpperLeftView* screen) { mpAction = screen; }
     // Whether the heads-up display is up.
     virtual bool HasHUD() { return mHUD; }
     void SetHUD(bool up) { mHUD = up; }
 
 private:
-    UI::UpperLeftTarget* mpAction = nullptr;
+    UI::UpperLeftView* mpAction = nullptr;
     bool mHUD = false;
 };
 

@@ -422,7 +422,7 @@ bool cXPerson::Hidden(unsigned int context)
 void cXPerson::CleanupUI()
 {
     if (InGameActionScreens* screens = GetInGameActionScreens())
-        if (UI::UpperLeftTarget* upperLeft = screens->GetAction())
+        if (UI::UpperLeftView* upperLeft = screens->GetAction())
             upperLeft->NotifyTavDeletion(this);
 }
 

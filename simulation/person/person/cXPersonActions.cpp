@@ -364,7 +364,7 @@ void cXPerson::ShowActionIconProgress(bool on)
     if (!mHasCurrentAction || mActionQueue.Count() == 0)
         return;
     InGameActionScreens* inGame = GetInGameActionScreens();
-    UI::UpperLeftTarget* screen = inGame ? inGame->GetAction() : nullptr;
+    UI::UpperLeftView* screen = inGame ? inGame->GetAction() : nullptr;
     if (IsSelected() && screen)
         screen->ShowActionProgressBar(on);
     mActionQueue.PeekNC(0).SetShowIconProgress(on);

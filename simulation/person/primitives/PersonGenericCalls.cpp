@@ -6,6 +6,7 @@
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/EventManager.h"
 #include "simulation/person/motives/SkillManager.h"
+#include "simulation/person/person/PersonScreens.h"
 #include "simulation/person/person/ServiceNpcHook.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/routing/TransportationMgr.h"
@@ -158,6 +159,28 @@ void PersonGenericCalls::AddComposition(Neighbor* record, short composition)
 bool PersonGenericCalls::KnowsComposition(Neighbor* record, short composition)
 {
     return record && record->KnowsComposition(composition);
+}
+
+namespace
+{
+
+UI::UpperLeftView* ActionPanel()
+{
+    InGameActionScreens* screens = GetInGameActionScreens();
+    return screens ? screens->GetAction() : nullptr;
+}
+
+} // namespace
+
+bool PersonGenericCalls::HasActionPanel()
+{
+    return ActionPanel() != nullptr;
+}
+
+void PersonGenericCalls::SetActionShaderId(unsigned int shader)
+{
+    if (UI::UpperLeftView* panel = ActionPanel())
+        panel->SetActionShaderId(shader);
 }
 
 bool PersonGenericCalls::IsABook(unsigned int guid)

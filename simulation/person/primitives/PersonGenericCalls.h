@@ -38,6 +38,9 @@ public:
     void SetReadOnce(Neighbor* record, short book) override;
     void AddComposition(Neighbor* record, short composition) override;
     bool KnowsComposition(Neighbor* record, short composition) override;
+    // The upper-left panel while the in-game screens are up.
+    bool HasActionPanel() override;
+    void SetActionShaderId(unsigned int shader) override;
     bool IsABook(unsigned int guid) override;
     bool GetBookData(short book, unsigned char (&row)[5]) override;
 

@@ -76,7 +76,7 @@ bool IsSelected(const Neighbor* tav)
     return tav && GetSocialManagerHooks().GetSelectedTav() == tav;
 }
 
-UI::UpperLeftTarget* TargetPanel()
+UI::UpperLeftView* TargetPanel()
 {
     InGameActionScreens* screens = GetInGameActionScreens();
     return screens ? screens->GetAction() : nullptr;
@@ -205,7 +205,7 @@ int PersonSocialManager::StartSocializingWith(Neighbor* target, int action, int 
         NotifyWish(mpOwner, kWishSocialStarted, target);
         NotifyWish(target, kWishSocialStarted, mpOwner);
         if (IsSelected(mpOwner))
-            if (UI::UpperLeftTarget* panel = TargetPanel())
+            if (UI::UpperLeftView* panel = TargetPanel())
                 panel->ShowRelation(true, target, true);
     }
     mCurrentOpportunity = static_cast<unsigned int>(opportunity);
@@ -397,7 +397,7 @@ void PersonSocialManager::UpdateSocializingUI()
 {
     Neighbor* selected = GetSocialManagerHooks().GetSelectedTav();
     if (mpConversation && selected && mpConversation->IsInProgressWith(selected))
-        if (UI::UpperLeftTarget* panel = TargetPanel())
+        if (UI::UpperLeftView* panel = TargetPanel())
             panel->NotifyRelationChanged();
 }
 

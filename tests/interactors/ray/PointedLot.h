@@ -13,6 +13,7 @@
 #include "simulation/world/services/WorldServices.h"
 #include "tests/simulation/person/ActionQueueFixture.h"
 #include "tests/support/RecordingInteractorHost.h"
+#include "tests/support/RecordingUpperLeft.h"
 
 #include <gtest/gtest.h>
 
@@ -206,7 +207,7 @@ public:
     SpawnerManager spawner;
     PersonTownServices town;
     InGameActionScreens inGame;
-    UI::UpperLeftTarget upperLeft;
+    RecordingUpperLeft upperLeft;
     treetest::TestBehavior tavTrees;
     treetest::TestBehavior deskTrees;
     Neighbor record;

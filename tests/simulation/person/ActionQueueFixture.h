@@ -15,6 +15,7 @@
 #include "simulation/person/services/PersonServices.h"
 #include "tests/simulation/base/tree/TreeFixture.h"
 #include "tests/simulation/objects/RegistryFixture.h"
+#include "tests/support/RecordingUpperLeft.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ protected:
     SpawnerManager spawner;
     PersonTownServices town;
     InGameActionScreens inGame;
-    UI::UpperLeftTarget upperLeft;
+    RecordingUpperLeft upperLeft;
     treetest::TestBehavior tavTrees;
     treetest::TestBehavior deskTrees;
 };

@@ -38,6 +38,9 @@ public:
     virtual bool IsMenuAvailable() { return true; }
     virtual bool IsMenuInvisibleLongEnough() { return true; }
     virtual void CloseMenu(bool, bool, bool) {}
+    // Whether the ring is drawn now; the in-game arbiter's pie-menu row
+    // stands in the way only then.
+    virtual bool IsMenuVisible() { return false; }
 };
 
 // The pie menu of the in-game screens; null while they are not up. The

@@ -62,6 +62,9 @@ class FakeInGame : public InGameScreen
 public:
     void CreateTavPickerTarget(int kind, short filter, int, bool option) override
     {
+        // A screen refused at once answers the tree's wait with failure.
+        if (refuse)
+            cXObject::SetOverrideDialogReturnCode(0);
         opened.push_back("picker " + std::to_string(kind) + " " + std::to_string(filter) + (option ? " +" : ""));
     }
     void LaunchMAKInGame(Neighbor*, int mode) override { opened.push_back("mak " + std::to_string(mode)); }
@@ -80,6 +83,7 @@ public:
 
     std::vector<std::string> opened;
     short picked = -1;
+    bool refuse = false;
     bool cancelled = false;
     short second = 0;
 };
@@ -265,6 +269,15 @@ TEST_F(Screens, ThePersonPickerStoresThePickedPerson)
     me->SetTemp(0, 55);
     EXPECT_EQ(UI(me, 11), 1);
     EXPECT_EQ(me->GetTemp(0), 55);
+}
+
+TEST_F(Screens, APickerRefusedAtOnceAnswersTheTreeOnItsNextRun)
+{
+    screens.inGame.refuse = true;
+    EXPECT_EQ(UI(me, 6), 4) << "the tree waits from before the screen is asked for";
+    EXPECT_FALSE(cXObject::sbModalDialogDisplayed) << "the refusal ended the wait";
+    EXPECT_EQ(UI(me, 6), 0) << "nobody picked";
+    EXPECT_EQ(cXObject::overrideDialogReturnCode, 4);
 }
 
 TEST_F(Screens, ScreensForPersons)

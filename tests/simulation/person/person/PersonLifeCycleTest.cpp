@@ -8,6 +8,7 @@
 #include "simulation/person/services/PersonShellServices.h"
 #include "simulation/town/household/FamilyImpl.h"
 #include "tests/simulation/person/PersonFixture.h"
+#include "tests/support/RecordingUpperLeft.h"
 
 #include <memory>
 #include <string>
@@ -82,7 +83,7 @@ TEST_F(Persons, DeletionTellsTheScreenAndTheConversation)
 {
     PersonShellServices shell;
     SetPersonShellServices(&shell);
-    UI::UpperLeftTarget upperLeft;
+    RecordingUpperLeft upperLeft;
     InGameActionScreens screens;
     screens.SetAction(&upperLeft);
     SetInGameActionScreens(&screens);

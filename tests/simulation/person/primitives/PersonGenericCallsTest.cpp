@@ -4,6 +4,7 @@
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/PersonManagers.h"
+#include "simulation/person/person/PersonScreens.h"
 #include "simulation/person/person/ServiceNpcHook.h"
 #include "simulation/person/services/AutonomyServices.h"
 #include "simulation/person/services/PersonServices.h"
@@ -18,6 +19,7 @@
 #include "tests/simulation/person/SkillTable.h"
 #include "tests/simulation/town/TownFixtures.h"
 #include "tests/simulation/world/VehicleFixture.h"
+#include "tests/support/RecordingUpperLeft.h"
 
 #include <gtest/gtest.h>
 
@@ -451,6 +453,29 @@ TEST_F(Appearances, ThePostPartumLookIsReset)
         EXPECT_EQ(shell.log.Count("UpdateTavModel") > 0, c.rebuilt);
     }
     calls.ResetPregnancyLook(nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+// A tree naming the running action's icon reaches the upper-left panel while
+// the in-game screens are up, and nothing without them.
+TEST(PersonGenericCallPanel, TheActionIconGoesToTheUpperLeftPanel)
+{
+    PersonGenericCalls calls;
+    EXPECT_FALSE(calls.HasActionPanel());
+    calls.SetActionShaderId(7);
+    InGameActionScreens screens;
+    RecordingUpperLeft panel;
+    SetInGameActionScreens(&screens);
+    EXPECT_FALSE(calls.HasActionPanel()) << "the screens are up, the panel not yet";
+    screens.SetAction(&panel);
+    EXPECT_TRUE(calls.HasActionPanel());
+    calls.SetActionShaderId(42);
+    EXPECT_EQ(panel.log.Calls(), std::vector<std::string>{"SetActionShaderId 42"});
+    SetInGameActionScreens(nullptr);
 }
 
 } // namespace

@@ -739,41 +739,41 @@ protected:
 TEST_F(ShellScreens, TheStandInTakesTheFocusSleepsUnderAKindOneScreenAndTellsItIsGone)
 {
     ReadyScreen hud(6, "HLM");
-    ReadyScreen upperLeft(9, "LAR");
+    ReadyScreen lotWindow(8, "TVW");
     ReadyScreen pause(26, "PA1");
     ASSERT_TRUE(manager.LoadUIScreen(6));
-    ASSERT_TRUE(manager.LoadUIScreen(9));
+    ASSERT_TRUE(manager.LoadUIScreen(8));
     Frames();
     // Each is told ready once its stand-in is in, and takes the focus; the
     // player runs the later slot's first frame first.
     EXPECT_EQ(hud.reports, 1);
-    EXPECT_EQ(upperLeft.reports, 1);
+    EXPECT_EQ(lotWindow.reports, 1);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"LoadCustomScreen HLM 0", "SetHandlesInput HLM 1", "BlurScreen HLM",
-                                                    "LoadCustomScreen LAR 0", "SetHandlesInput LAR 0", "BlurScreen HLM",
-                                                    "FocusScreen LAR", "FocusScreen HLM"}));
+                                                    "LoadCustomScreen TVW 0", "SetHandlesInput TVW 0", "BlurScreen HLM",
+                                                    "FocusScreen TVW", "FocusScreen HLM"}));
     EXPECT_EQ(manager.GetFocusedScreen(), 6);
 
     // The pause screen puts both to sleep and has the focus once ready.
     ASSERT_TRUE(manager.LoadUIScreen(26));
     Frames();
     EXPECT_EQ(pause.reports, 1);
-    EXPECT_EQ(Commands(), (std::vector<std::string>{"SuspendScreen HLM", "BlurScreen HLM", "SuspendScreen LAR",
-                                                    "BlurScreen LAR", "LoadCustomScreen PA1 0", "SetHandlesInput PA1 1",
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"SuspendScreen HLM", "BlurScreen HLM", "SuspendScreen TVW",
+                                                    "BlurScreen TVW", "LoadCustomScreen PA1 0", "SetHandlesInput PA1 1",
                                                     "BlurScreen HLM", "FocusScreen PA1"}));
     EXPECT_EQ(StateOf(6), UIScreenManager::kSuspended);
-    EXPECT_EQ(StateOf(9), UIScreenManager::kSuspended);
+    EXPECT_EQ(StateOf(8), UIScreenManager::kSuspended);
     EXPECT_TRUE(manager.ScreenHasFocus(26));
 
     // Asked to go, the stand-in answers a frame later; a load of the same
     // screen in between waits for that answer.
     manager.UnloadUIScreen(26);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"SetHandlesInput PA1 0", "RemoveScreen PA1", "RestoreScreen HLM",
-                                                    "FocusScreen HLM", "RestoreScreen LAR", "FocusScreen LAR"}));
+                                                    "FocusScreen HLM", "RestoreScreen TVW", "FocusScreen TVW"}));
     EXPECT_EQ(StateOf(26), UIScreenManager::kUnloading);
     EXPECT_FALSE(manager.LoadUIScreen(26));
     EXPECT_EQ(manager.GetQueued(0), 26);
     EXPECT_EQ(StateOf(6), UIScreenManager::kActive);
-    EXPECT_EQ(StateOf(9), UIScreenManager::kActive);
+    EXPECT_EQ(StateOf(8), UIScreenManager::kActive);
 
     viewer->UpdateAll();
     // The report freed the slot in the movie's frame; the queued load goes

@@ -1,29 +1,10 @@
 // The process-wide UI tables the screens register in, gone at the end.
-#include "ui/core/base/CommandTables.h"
-#include "ui/core/base/UI2D.h"
-#include "ui/core/base/UI3D.h"
-#include "ui/core/base/UIFrameTables.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/UITablesEnvironment.h"
 
 namespace
 {
 
-struct SystemScreensEnvironment : ::testing::Environment
-{
-    void TearDown() override
-    {
-        UI3D::Shutdown();
-        UI2D::Shutdown();
-        UIUserDrawCBTable::Shutdown();
-        UIDrawTable::Shutdown();
-        UIUpdateTable::Shutdown();
-        SetVariableCommandTable::Shutdown();
-        GetVariableCommandTable::Shutdown();
-    }
-};
-
 [[maybe_unused]] ::testing::Environment* const gEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SystemScreensEnvironment);
+    ::testing::AddGlobalTestEnvironment(new uitest::UITablesEnvironment);
 
 } // namespace
