@@ -697,7 +697,7 @@ void EndGame()
     TreeReaderStash::GiveBackAll();
 }
 
-void EnterHouse(int house)
+void EnterHouse(int house, bool buildLotTree)
 {
     ObjectModule* registry = ObjectModule::Get();
     Neighborhood* town = GetNeighborhood();
@@ -780,7 +780,8 @@ void EnterHouse(int house)
         progression->PostLoad();
     // Live mode starts: the lots' object maps, then the venue modifiers of
     // the time of day.
-    LevelLots::StartLiveMode(*gLayout, GameTime::Now());
+    if (buildLotTree)
+        LevelLots::StartLiveMode(*gLayout, GameTime::Now());
 }
 
 void SelectPerson(cXObject* person)

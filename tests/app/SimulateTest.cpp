@@ -1151,9 +1151,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "C469FAB1"},
-        {"2", "194D5562"},
-        {"3", "3811119D"},
+        {"1", "26D44887"},
+        {"2", "E40A44B6"},
+        {"3", "0AB57132"},
     };
     for (const auto& day : kDays)
     {
