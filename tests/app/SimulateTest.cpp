@@ -1168,10 +1168,10 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
 // The report says what floats above the lot: the sprites of the objects and
 // tavs, how many show, and the selected tav under the marker; the day's
 // balloons show over tavs at some hourly report. Balloons come and go
-// between the reports: seed 4's day is one whose hourly reports catch some.
+// between the reports: seed 6's day is one whose hourly reports catch some.
 TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 {
-    const Outcome day = Play({"--seed", "4", "--report-every", "1"});
+    const Outcome day = Play({"--seed", "6", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
                           R"(over tavs; marker over (\w+))");
@@ -1387,7 +1387,7 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
     // Up to the small hours of the next day: Ivy's birthday, due just
     // before five, may come before half past six, and the teen she becomes
     // starts a new animator with a grown-up's rig.
-    const std::vector<std::string> options = {"--ticks",        "40000", "--seed",   "1",
+    const std::vector<std::string> options = {"--ticks",        "40000", "--seed",   "2",
                                               "--report-every", "1",     "--select", "Ada"};
     const Outcome day = Play(options);
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -2876,6 +2876,12 @@ TEST_F(DemoDay, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
     for (std::string text; std::getline(in, text);)
         if (std::smatch match; std::regex_match(text, match, kCamera))
             changes.emplace_back(std::stoi(match[2]) * 60 + std::stoi(match[3]), match[4]);
+    // Live mode's start locks the camera for the lot's intro, which a new
+    // game's entry ends at once: the player's camera from the first minute.
+    ASSERT_GE(changes.size(), 2u) << day.out;
+    EXPECT_EQ(changes[0], (std::pair<int, std::string>{6 * 60 + 30, "locked"})) << day.out;
+    EXPECT_EQ(changes[1], (std::pair<int, std::string>{6 * 60 + 30, "idle"})) << day.out;
+    changes.erase(changes.begin(), changes.begin() + 2);
     static const char* const kShot[] = {"easing to shot", "locked", "cut", "locked", "animating", "locked", "idle"};
     constexpr std::size_t kSteps = std::size(kShot);
     ASSERT_GE(changes.size(), kSteps) << day.out;
