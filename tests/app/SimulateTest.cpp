@@ -781,13 +781,13 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 41's week shows every kind of action this test looks for.
+    // draws. Seed 18's week shows every kind of action this test looks for.
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
-    // (of seeds 1 to 41, since live mode runs the house's frame before the
-    // ticks, only 41 hires anyone in a week).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "41", "--report-every", "0", "--save"});
+    // (of seeds 1 to 24, since the house is entered through live mode's own
+    // start, only 18 hires anyone in a week).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "18", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -2690,7 +2690,7 @@ TEST_F(HeadlessGame, ASaveDuringTheWorkDayLoadsBackAsItWasPlayed)
 
 // A game saved during the work day goes on as the player expects, to the end
 // of the fourth day: saved at noon of the second day (the grown-ups at work,
-// the pupil at school) and at a quarter to five (the cars on the road home),
+// the pupil at school) and at a quarter past four (the cars on the road home),
 // every tav of the household works or learns each day after the load,
 // sleeps at home, and is never off every lot for more than two hours: nobody
 // is left at the workplace's curb by a car that came too early or never.
@@ -2703,7 +2703,7 @@ TEST_F(HeadlessGame, AWorkDaySavedAtNoonOrOnTheWayHomeGoesOnAfterTheLoad)
     };
     const std::regex lot(R"((\d\d-\d\d) (\d\d):\d\d (\w+) on lot (-?\d+) .*)");
     const std::regex summary(R"(simulate: summary tav (\w+) career .* at work (\S+) skills.*)");
-    for (const SavePoint& point : {SavePoint{53100, {"01-02", "01-03", "01-04"}}, SavePoint{61650, {"01-03", "01-04"}}})
+    for (const SavePoint& point : {SavePoint{53100, {"01-02", "01-03", "01-04"}}, SavePoint{60750, {"01-03", "01-04"}}})
     {
         fs::remove_all(mDir / "nand");
         fs::create_directories(mDir / "nand");
@@ -3359,14 +3359,14 @@ TEST_F(HeadlessGame, AWorkerGoesInOnlyAtTheBuildingOfItsCareer)
 // A tav who lives in town and is away from its lot when it should be home
 // is drawn home by the invitation marker made at its lot's entrance, whose
 // one entry walks it there along the town's ways (the works' lane on to the
-// park, the lanes to every lot). Seed 3's story moves two households onto
+// park, the lanes to every lot). Seed 4's story moves two households onto
 // free lots in the first hours of the second day while their tavs are out:
 // they take the marker's way home in the hours a tav should be home, some
 // reach their lot, and nobody who lives out of town sets off. (An evening's
 // guest takes the same way over to the played house.)
 TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
 {
-    const Outcome played = Play({"--days", "2", "--seed", "3", "--promise", "--report-every", "1"});
+    const Outcome played = Play({"--days", "2", "--seed", "4", "--promise", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.err.find("tree error"), std::string::npos) << played.err;
     const WeekSummary summary = Summarise(played.out);
@@ -3495,7 +3495,7 @@ constexpr int kHour = 1800;
 constexpr ContinuedFrom kContinuedFrom[] = {
     {"06:30", kDay, true, false},
     {"12:00", kDay + 11 * kHour / 2, true, false},
-    {"16:45", kDay + 41 * kHour / 4, false, false},
+    {"16:15", kDay + 39 * kHour / 4, false, false},
     {"18:30", kDay + 12 * kHour, false, true},
     {"23:00", kDay + 33 * kHour / 2, false, false},
 };
