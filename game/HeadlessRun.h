@@ -1,8 +1,8 @@
 // The game run headless: the engine already booted on the disc, it loads the
-// neighbourhood and one house through the game's own load path, lets the
-// simulator tick as fast as the host allows, and ends with a checksum of the
-// house and town records as the game saves them (and, when asked, a save on
-// the flash). What it tells of the run, the player's page of each day or
+// neighbourhood, enters one house through live mode's own start as the game
+// does, lets the simulator tick as fast as the host allows, and ends with a
+// checksum of the house and town records as the game saves them (and, when
+// asked, a save on the flash). What it tells of the run, the player's page of each day or
 // the developer's trace, the reports of game/report/ write.
 #pragma once
 
@@ -85,8 +85,9 @@ public:
     ~HeadlessRun();
 
     // One frame of the application thread: the first queues the load on the
-    // background thread, later ones wait for it, and the frame after it runs
-    // every tick. True once the run has finished (well or not).
+    // background thread, later ones wait for it and then for live mode's
+    // start, and the frame after it runs every tick. True once the run has
+    // finished (well or not).
     bool Update();
     // Whether the house has loaded and its ticks run (a live run's frames).
     bool IsPlaying() const { return mStage == 3; }
