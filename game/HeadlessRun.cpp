@@ -357,9 +357,18 @@ bool HeadlessRun::Step()
         mStage = 7;
         [[fallthrough]];
     case 7:
+        // The start gives a house whose contents are refused up as a quit
+        // to the main menu does.
+        if (GetGameDataServices().IsQuitToMainMenuRequested())
+        {
+            EmitError("simulate: house %d cannot be entered: the storage refused its contents\n", mOptions.house);
+            mExitCode = 1;
+            return true;
+        }
         if (!EnterFrame())
         {
-            if (++mEntryFrames <= kEntryFrames)
+            // Headless nothing else ends a start that never finishes.
+            if (mOwnFlow.empty() || ++mEntryFrames <= kEntryFrames)
                 return false;
             EmitError("simulate: live mode did not start in %d frames\n", kEntryFrames);
             mExitCode = 1;

@@ -192,8 +192,9 @@ private:
     // in the level, the storage machine and, when the game has none, the
     // loading screen (the game's is never taken over).
     std::vector<std::unique_ptr<StateMachine>> mOwnFlow;
-    // Frames the entry may take before the run gives up.
-    static constexpr int kEntryFrames = 100000;
+    // Frames a headless entry may take before the run gives up (it takes a
+    // few dozen).
+    static constexpr int kEntryFrames = 3000;
     int mEntryFrames = 0;
 
     TraceReport mTrace;
