@@ -872,6 +872,11 @@ void ETavsApp::UpdateReset(bool held, float dt)
         OSRestart(kSelfResetCode);
 }
 
+bool ETavsApp::DemoHousePlays() const
+{
+    return mpDemoHouse && mpDemoHouse->IsPlaying();
+}
+
 void ETavsApp::StreamingFrame()
 {
     ++mFrames;

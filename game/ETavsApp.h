@@ -219,8 +219,9 @@ private:
     void StopFlow();
     // Whether the in-level state's demo house plays: its frame runs the
     // streamer and the sound front end itself, and draws its level's maps
-    // with the lot.
-    bool DemoHousePlays() const { return mpDemoHouse != nullptr; }
+    // with the lot. While live mode's start enters it, the application runs
+    // them, as the start waits for the streamer.
+    bool DemoHousePlays() const;
 
     static int s_startLot;
     static int s_requestedLot;

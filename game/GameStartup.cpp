@@ -726,7 +726,7 @@ void EndGame()
     TreeReaderStash::GiveBackAll();
 }
 
-void EnterHouse(int house)
+void EnterHouse(int house, bool buildLotTree)
 {
     ObjectModule* registry = ObjectModule::Get();
     Neighborhood* town = GetNeighborhood();
@@ -809,7 +809,8 @@ void EnterHouse(int house)
         progression->PostLoad();
     // Live mode starts: the lots' object maps, then the venue modifiers of
     // the time of day.
-    LevelLots::StartLiveMode(*gLayout, GameTime::Now());
+    if (buildLotTree)
+        LevelLots::StartLiveMode(*gLayout, GameTime::Now());
 }
 
 void SelectPerson(cXObject* person)

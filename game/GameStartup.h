@@ -52,8 +52,10 @@ LotsLayout* GetLevelLayout();
 // The house becomes the one played: its persons find their records, the
 // household's members without a person come in at the lot's corner, the
 // population manager spawns them, each learns the lot it stands on, and the
-// objects settle on their lots.
-void EnterHouse(int house);
+// objects settle on their lots. Live mode's start builds the lot tree's
+// object maps and modifiers a stage before it enters the house: it asks for
+// no second build.
+void EnterHouse(int house, bool buildLotTree = true);
 // The player's selection moves to the person, which must be in the house.
 void SelectPerson(cXObject* person);
 // The level's part after objects were placed or loaded: every object learns

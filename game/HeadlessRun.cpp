@@ -8,6 +8,7 @@
 #include "foundation/text/Printf.h"
 #include "game/ETavsApp.h"
 #include "game/GameAudio.h"
+#include "game/GameDataServices.h"
 #include "game/GameFrame.h"
 #include "game/GameHouse.h"
 #include "game/GameLivePresentation.h"
@@ -15,6 +16,10 @@
 #include "game/GameStartup.h"
 #include "game/flow/BG.h"
 #include "game/flow/BackgroundCommands.h"
+#include "game/flow/LoadingScreenStateMachine.h"
+#include "game/flow/MUStateMachine.h"
+#include "game/flow/StateMachineManager.h"
+#include "game/flow/TheTavsStateMachine.h"
 #include "game/globals/EGlobal.h"
 #include "game/report/EndReport.h"
 #include "game/report/ReportText.h"
@@ -24,9 +29,11 @@
 #include "game/standins/WishesStandIns.h"
 #include "game/states/level/EGameStateMan.h"
 #include "game/states/level/ELiveMode.h"
+#include "game/states/level/LiveModeLoad.h"
 #include "level/resource/ERLevel.h"
 #include "level/weather/WeatherManager.h"
 #include "platform/os/OS.h"
+#include "presentation/house/EHouse.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/save/ReconBuilder.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -84,6 +91,31 @@ private:
     EventNotes& mNotes;
 };
 
+// Live mode's start loads the house as the game does; the run's road differs
+// in two places. The displayed lot stands already when the start asks for it
+// (the town's load needed its lot tree, and a new one would take that tree
+// from under the game layer), and the lot's scene is built as the house is
+// entered: the household comes in, the camera and the streaming start.
+class RunLoadServices : public LiveModeLoadServices
+{
+public:
+    explicit RunLoadServices(int house) : mHouse(house) {}
+    void SetCurHouse() override
+    {
+        const EHouse* shown = _globals.GetCurHouse();
+        if (!shown || shown->GetHouseIndex() != _globals.GetHouseToEnter())
+            LiveModeLoadServices::SetCurHouse();
+    }
+    void CurHouseInit() override { GameStartup::EnterHouse(mHouse, false); }
+
+private:
+    int mHouse;
+};
+
+// The loading-screen mode of a new game and of a continued one.
+constexpr int kNewGameLoading = 4;
+constexpr int kContinueLoading = 3;
+
 } // namespace
 
 HeadlessRun::HeadlessRun(const HeadlessRunOptions& options, Output output, Output errors)
@@ -94,7 +126,29 @@ HeadlessRun::HeadlessRun(const HeadlessRunOptions& options, Output output, Outpu
     SetOutputs(options.trace ? output : nullptr, output, errors);
 }
 
-HeadlessRun::~HeadlessRun() = default;
+HeadlessRun::~HeadlessRun()
+{
+    StopOwnFlow();
+    if (mpLoad && &GetLiveModeLoadServices() == mpLoad.get())
+        SetLiveModeLoadServices(nullptr);
+    if (mpModes && GetGameDataServices().GetGameStateMan() == mpModes.get())
+        GetGameDataServices().SetGameStateMan(nullptr);
+}
+
+void HeadlessRun::StopOwnFlow()
+{
+    if (mOwnFlow.empty())
+        return;
+    if (LoadingScreenStateMachine* loading = LoadingScreenStateMachine::GetSingleton())
+        loading->DeleteLoadingScreen();
+    for (const auto& machine : mOwnFlow)
+        machine->Shutdown();
+    StateMachineManager::Shutdown();
+    mOwnFlow.clear();
+    TheTavsStateMachine::SetHooks({});
+    StateMachineFlow::ResetFlowRequest();
+    MUStateMachine::ClearRequests();
+}
 
 float HeadlessRun::VirtualClock()
 {
@@ -179,21 +233,8 @@ void HeadlessRun::LoadOnBackground()
     // A new game's weather starts clear at the game's first morning.
     if (WeatherManager* weather = WeatherManager::Get(); weather && !gLoadedSave)
         weather->Reset();
-    const auto house = static_cast<unsigned>(gLoadHouse);
-    if (!file->AreHouseContentsLoaded(house) && file->LoadHouseContents(house, nullptr, true) != 1)
-    {
-        EmitError("simulate: house %d has no contents in the neighbourhood\n", gLoadHouse);
-        gLoadState = -1;
-        return;
-    }
-    result =
-        town->LoadHouse(file, gLoadHouse, gLoadedSave ? Globs::kTransitionLaunchOrReturn : Globs::kTransitionNewGame);
-    if (result != 0)
-    {
-        EmitError("simulate: house %d cannot be loaded (%d)\n", gLoadHouse, result);
-        gLoadState = -1;
-        return;
-    }
+    // The house itself comes in through live mode's start: its contents by
+    // the storage machine, its lot on the background thread.
     gLoadState = 1;
 }
 
@@ -312,6 +353,27 @@ bool HeadlessRun::Step()
             mExitCode = 1;
             return true;
         }
+        PrepareEntry();
+        mStage = 7;
+        [[fallthrough]];
+    case 7:
+        // The start gives a house whose contents are refused up as a quit
+        // to the main menu does.
+        if (GetGameDataServices().IsQuitToMainMenuRequested())
+        {
+            EmitError("simulate: house %d cannot be entered: the storage refused its contents\n", mOptions.house);
+            mExitCode = 1;
+            return true;
+        }
+        if (!EnterFrame())
+        {
+            // Headless nothing else ends a start that never finishes.
+            if (mOwnFlow.empty() || ++mEntryFrames <= kEntryFrames)
+                return false;
+            EmitError("simulate: live mode did not start in %d frames\n", kEntryFrames);
+            mExitCode = 1;
+            return true;
+        }
         if (mOptions.live)
         {
             if (!RunStart())
@@ -384,7 +446,6 @@ bool HeadlessRun::RunStart()
             unlocked += " " + name;
     Emit("simulate: unlocked%s\n", unlocked.empty() ? " nothing" : unlocked.c_str());
 
-    GameStartup::EnterHouse(mOptions.house);
     if (ERLevel* level = GameHouse::GetLevel())
     {
         // The loaded world has handed the first mask's rectangle to the
@@ -424,7 +485,6 @@ bool HeadlessRun::RunStart()
     mFrameClock = 0.0f;
     GameAudio::SetClock(&mFrameClock);
     EnterLiveMode(mOptions.seed);
-    StartLiveMode();
     mNotes.NoteWeather();
 
     GatherPersonsInTheHouse(mPersons);
@@ -447,17 +507,79 @@ bool HeadlessRun::RunStart()
     return true;
 }
 
-void HeadlessRun::StartLiveMode()
+void HeadlessRun::MakeLiveMode()
 {
     mpPresentation = std::make_unique<RunPresentation>(mNotes);
     mpModes = std::make_unique<EGameStateMan>();
     mpLive = new ELiveMode(mpPresentation.get());
     mpModes->AddState(mpLive);
     mpModes->AddState(new DummyMode);
+    GetGameDataServices().SetGameStateMan(mpModes.get());
     mpModes->SetState(kGameStateLive);
-    // The house was entered on the run's own road already.
-    mpLive->SetInitialized(true);
-    mpLive->SetCameraLocked(false);
+}
+
+void HeadlessRun::PrepareEntry()
+{
+    // The house enters as the saved game's return or as a new game's first.
+    _globals.SetTransitionType(gLoadedSave ? Globs::kTransitionLaunchOrReturn : Globs::kTransitionNewGame);
+    mpLoad = std::make_unique<RunLoadServices>(mOptions.house);
+    SetLiveModeLoadServices(mpLoad.get());
+    MakeLiveMode();
+    mEntryFrames = 0;
+    if (TheTavsStateMachine::Find())
+        return;
+    // Headless: the flow stands in the level, whose frame is live mode's,
+    // behind a loading screen of the game's kind.
+    StateMachineManager::Startup();
+    TheTavsStateMachine::Hooks hooks;
+    hooks.playDemoHouse = [this](float) {
+        mpModes->Update();
+        return false;
+    };
+    hooks.demoHousePlays = [this] { return mpLive && mpLive->IsInitialized(); };
+    TheTavsStateMachine::SetHooks(std::move(hooks));
+    auto* tavs = new TheTavsStateMachine;
+    mOwnFlow.emplace_back(tavs);
+    StateMachineManager::AddMachine(tavs);
+    tavs->SetNextState(TheTavsStateMachine::kInLevel, 0.0f);
+    mOwnFlow.emplace_back(new MUStateMachine(0, MUStateMachine::kMachineId));
+    StateMachineManager::AddMachine(mOwnFlow.back().get());
+    if (!LoadingScreenStateMachine::GetSingleton())
+    {
+        mOwnFlow.emplace_back(new LoadingScreenStateMachine);
+        StateMachineManager::AddMachine(mOwnFlow.back().get());
+    }
+    LoadingScreenStateMachine::StartingLoad(
+        static_cast<CLoadingScreen::eLoadingScreenMode>(gLoadedSave ? kContinueLoading : kNewGameLoading));
+}
+
+bool HeadlessRun::EnterFrame()
+{
+    if (mpLive->IsInitialized())
+        return true;
+    if (mOwnFlow.empty())
+    {
+        // Inside the game's flow, whose level state calls the run: live
+        // mode asks the flow for its start.
+        mpModes->Update();
+        return false;
+    }
+    _dt = cSimulator::kTickMs / 1000.0f;
+    ModesFrame();
+    // The start waits for the streamer, which the application runs only
+    // once the run has ended.
+    if (ETavsApp* app = ETavsApp::Get())
+        app->StreamingFrame();
+    GameAudio::Frame();
+    return false;
+}
+
+void HeadlessRun::ModesFrame()
+{
+    if (mOwnFlow.empty())
+        mpModes->Update();
+    else
+        StateMachineManager::UpdateMachines(_dt);
 }
 
 void HeadlessRun::DrawFrame()
@@ -503,7 +625,7 @@ bool HeadlessRun::RunTick()
     // traffic, the ticks, the director's shot, the sprites, the player's
     // hands and last the camera.
     mFrameClock += _dt;
-    mpModes->Update();
+    ModesFrame();
     GameAudio::Frame();
     // What the frame's streaming asked for is built and switched in.
     if (ETavsApp* frameApp = ETavsApp::Get())

@@ -1,8 +1,8 @@
 // The game run headless: the engine already booted on the disc, it loads the
-// neighbourhood and one house through the game's own load path, lets the
-// simulator tick as fast as the host allows, and ends with a checksum of the
-// house and town records as the game saves them (and, when asked, a save on
-// the flash). What it tells of the run, the player's page of each day or
+// neighbourhood, enters one house through live mode's own start as the game
+// does, lets the simulator tick as fast as the host allows, and ends with a
+// checksum of the house and town records as the game saves them (and, when
+// asked, a save on the flash). What it tells of the run, the player's page of each day or
 // the developer's trace, the reports of game/report/ write.
 #pragma once
 
@@ -66,6 +66,8 @@ class cXPerson;
 class EGameStateMan;
 class ELiveMode;
 class LiveModePresentation;
+class LiveModeLoadServices;
+class StateMachine;
 
 class HeadlessRun
 {
@@ -83,8 +85,9 @@ public:
     ~HeadlessRun();
 
     // One frame of the application thread: the first queues the load on the
-    // background thread, later ones wait for it, and the frame after it runs
-    // every tick. True once the run has finished (well or not).
+    // background thread, later ones wait for it and then for live mode's
+    // start, and the frame after it runs every tick. True once the run has
+    // finished (well or not).
     bool Update();
     // Whether the house has loaded and its ticks run (a live run's frames).
     bool IsPlaying() const { return mStage == 3; }
@@ -111,6 +114,17 @@ private:
     static void LoadOnBackground();
     // Update's work: true once the run has finished.
     bool Step();
+    // The neighbourhood is in: live mode is made, over the game's flow or,
+    // headless, over a flow of the run's own that stands in the level.
+    void PrepareEntry();
+    // The house is entered as the game enters it, through live mode's own
+    // start: one frame of the flow (or, inside the game's flow, of live
+    // mode). True once live mode is started.
+    bool EnterFrame();
+    // One frame of the game's modes: through the run's own flow when it has
+    // one, else (the game's flow calls the run) the modes themselves.
+    void ModesFrame();
+    void StopOwnFlow();
     void Run();
     // Run's three parts: entering the house and live mode (false when the
     // run cannot go on), one frame of ticks (false when the run must stop)
@@ -118,8 +132,8 @@ private:
     bool RunStart();
     bool RunTick();
     void RunEnd();
-    // Live mode takes over the entered house, started and its camera free.
-    void StartLiveMode();
+    // Live mode and the dummy mode, live mode not started yet.
+    void MakeLiveMode();
     // A live run's frame drawn through live mode.
     void DrawFrame();
     // The tick's picture, when one is due.
@@ -171,6 +185,17 @@ private:
     std::unique_ptr<LiveModePresentation> mpPresentation;
     std::unique_ptr<EGameStateMan> mpModes;
     ELiveMode* mpLive = nullptr;
+    // What live mode's start loads through: the game's own, with the house
+    // entered as the displayed lot builds its scene.
+    std::unique_ptr<LiveModeLoadServices> mpLoad;
+    // Headless there is no game flow: the run makes its own 'TAVS' standing
+    // in the level, the storage machine and, when the game has none, the
+    // loading screen (the game's is never taken over).
+    std::vector<std::unique_ptr<StateMachine>> mOwnFlow;
+    // Frames a headless entry may take before the run gives up (it takes a
+    // few dozen).
+    static constexpr int kEntryFrames = 3000;
+    int mEntryFrames = 0;
 
     TraceReport mTrace;
     EventNotes mNotes;

@@ -114,6 +114,15 @@ void cSoundModeManager::FadeOutSFX(unsigned int rate)
     mSFXFadeRate = static_cast<int>(rate);
 }
 
+void cSoundModeManager::FinishSFXFade()
+{
+    if (!mSFXFadingOut)
+        return;
+    mSFXFadingOut = false;
+    if (g_pBoxX)
+        g_pBoxX->HandleEvent(cBoxX::kStopAll, 0, 0, nullptr, 0.0f, false);
+}
+
 void cSoundModeManager::ClearMusicFade()
 {
     mMusicFadingOut = false;

@@ -24,6 +24,9 @@ public:
     void FadeOutMusic(unsigned int rate);
     // `rate`: per update, on the 0 to 1024 scale.
     void FadeOutSFX(unsigned int rate);
+    // A fade of the effects still running ends at once, as it ends at
+    // silence: every sound stopped, the volumes back to the options'.
+    void FinishSFXFade();
     bool IsFadingMusic() const { return mMusicFadingOut; }
     bool IsFadingSFX() const { return mSFXFadingOut; }
     // Once a frame.

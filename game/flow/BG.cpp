@@ -1,5 +1,6 @@
 #include "game/flow/BG.h"
 
+#include "audio/manager/cBoxX.h"
 #include "engine/resource/EResourceLoader.h"
 #include "foundation/text/Printf.h"
 #include "foundation/thread/ESleep.h"
@@ -189,6 +190,11 @@ void BGCall_SetGameModeAndResumeSounds()
         Printf("BG: no sound player, so live mode's sounds are not resumed\n");
         return;
     }
+    // The lot's load faded the effects out; a fade that has not reached
+    // silence by now would end in the lot's first seconds and stop its
+    // sounds, the ambient score with them, for good.
+    if (g_pBoxX)
+        g_pBoxX->GetModeManager().FinishSFXFade();
     player->SetGameMode(kLiveSoundMode);
     player->ResumeSounds();
 }

@@ -109,8 +109,12 @@ void ReportLife()
         char times[32] = "";
         if (wish.times > 1)
             Snprintf(times, sizeof times, ", %d times", wish.times);
-        Emit("simulate: wish %04X to %s%s%s\n", static_cast<unsigned>(wish.id),
-             NameOf(town ? town->FindNeighborByID(wish.record) : nullptr), about.c_str(), times);
+        // A person the story took out of the town since keeps a line of
+        // its own, told by its record.
+        const Neighbor* to = town ? town->FindNeighborByID(wish.record) : nullptr;
+        const std::string gone = "record " + std::to_string(wish.record) + " (gone)";
+        Emit("simulate: wish %04X to %s%s%s\n", static_cast<unsigned>(wish.id), to ? NameOf(to) : gone.c_str(),
+             about.c_str(), times);
     }
     for (const std::string& call : GetLifeServices().notices)
         Emit("simulate: life %s\n", call.c_str());

@@ -69,11 +69,11 @@ bool HasDetail(const picture::Image& image)
 constexpr int kRoadLogoMovie = 138;
 constexpr int kRoadStartScreen = 187;
 constexpr int kRoadInLevel = 433;
-constexpr int kRoadLiveMode = 440;
+constexpr int kRoadLiveMode = 478;
 // Live mode once the start-up camera has come down into the house: the
 // living room, its armchairs and sofa, and the selected tav under its
 // plumb beside the other two.
-constexpr int kRoadInTheHouse = kRoadLiveMode + 260;
+constexpr int kRoadInTheHouse = kRoadLiveMode + 262;
 
 // The road's script with `more` (lines of later frames) after it, written
 // into `dir`.
@@ -360,7 +360,7 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
             states.push_back(state);
         lastLoading = (*it)[3].str();
     }
-    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 18, 14})) << trace;
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 18, 14, 19, 14})) << trace;
     EXPECT_EQ(lastLoading, "down") << trace;
     EXPECT_NE(trace.find("flow " + std::to_string(kRoadLiveMode) + " TAVS 14 in level, loading screen down\n"),
               std::string::npos)
@@ -563,8 +563,11 @@ TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGame
         const char* house;
     };
     const Case cases[] = {
-        {"continue", TAVS_ROAD_SCRIPT, {1, 2, 4, 7, 8, 9, 10, 11, 13, 14}, "house 1 of the saved game"},
-        {"new game", dir / "second-line.txt", {1, 2, 4, 7, 8, 9, 10, 18, 14}, "house 1 of the default neighbourhood"},
+        {"continue", TAVS_ROAD_SCRIPT, {1, 2, 4, 7, 8, 9, 10, 11, 13, 14, 19, 14}, "house 1 of the saved game"},
+        {"new game",
+         dir / "second-line.txt",
+         {1, 2, 4, 7, 8, 9, 10, 18, 14, 19, 14},
+         "house 1 of the default neighbourhood"},
     };
     for (const Case& c : cases)
     {
@@ -1136,14 +1139,14 @@ TEST(RunPictures, AScriptedRunRestartsTheGameInTheProcessAndGoesOnToItsFrameCoun
              std::to_string(kRoadLiveMode + 180) + " remote0 nunchuk 0 0\n" +
              pressesFrom(kRoadLiveMode + 210, kRoadLiveMode + 510),
          kRoadLiveMode + 600,
-         {7, 9, 10, 18, 14}},
+         {7, 9, 10, 18, 14, 19, 14}},
         {"home menu's reset",
          road + std::to_string(home) + " remote0 nunchuk 0 0 HOME\n" + std::to_string(home + 1) +
              " remote0 nunchuk 0 0 pointer 0.36 0.22\n" + std::to_string(home + 30) +
              " remote0 nunchuk 0 0 pointer 0.36 0.22 A\n" + std::to_string(home + 31) + " remote0 nunchuk 0 0\n" +
              pressesFrom(home + 60, home + 1000),
          home + 1100,
-         {1, 2, 4, 7, 8, 9, 10, 18, 14}},
+         {1, 2, 4, 7, 8, 9, 10, 18, 14, 19, 14}},
     };
     for (const Case& c : cases)
     {

@@ -781,13 +781,13 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 41's week shows every kind of action this test looks for.
+    // draws. Seed 18's week shows every kind of action this test looks for.
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
-    // (of seeds 1 to 41, since live mode runs the house's frame before the
-    // ticks, only 41 hires anyone in a week).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "41", "--report-every", "0", "--save"});
+    // (of seeds 1 to 24, since the house is entered through live mode's own
+    // start, only 18 hires anyone in a week).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "18", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -1151,9 +1151,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "C469FAB1"},
-        {"2", "194D5562"},
-        {"3", "3811119D"},
+        {"1", "26D44887"},
+        {"2", "E40A44B6"},
+        {"3", "0AB57132"},
     };
     for (const auto& day : kDays)
     {
@@ -1168,10 +1168,10 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
 // The report says what floats above the lot: the sprites of the objects and
 // tavs, how many show, and the selected tav under the marker; the day's
 // balloons show over tavs at some hourly report. Balloons come and go
-// between the reports: seed 4's day is one whose hourly reports catch some.
+// between the reports: seed 6's day is one whose hourly reports catch some.
 TEST_F(HeadlessGame, TheReportNamesTheOverheadSpritesAndTheMarkersOwner)
 {
-    const Outcome day = Play({"--seed", "4", "--report-every", "1"});
+    const Outcome day = Play({"--seed", "6", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     const std::regex line(R"(simulate: \d\d-\d\d \d\d:\d\d overhead (\d+) sprites, (\d+) shown over objects, (\d+) )"
                           R"(over tavs; marker over (\w+))");
@@ -1387,7 +1387,7 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
     // Up to the small hours of the next day: Ivy's birthday, due just
     // before five, may come before half past six, and the teen she becomes
     // starts a new animator with a grown-up's rig.
-    const std::vector<std::string> options = {"--ticks",        "40000", "--seed",   "1",
+    const std::vector<std::string> options = {"--ticks",        "40000", "--seed",   "2",
                                               "--report-every", "1",     "--select", "Ada"};
     const Outcome day = Play(options);
     ASSERT_EQ(day.status, 0) << day.out << day.err;
@@ -2690,7 +2690,7 @@ TEST_F(HeadlessGame, ASaveDuringTheWorkDayLoadsBackAsItWasPlayed)
 
 // A game saved during the work day goes on as the player expects, to the end
 // of the fourth day: saved at noon of the second day (the grown-ups at work,
-// the pupil at school) and at a quarter to five (the cars on the road home),
+// the pupil at school) and at a quarter past four (the cars on the road home),
 // every tav of the household works or learns each day after the load,
 // sleeps at home, and is never off every lot for more than two hours: nobody
 // is left at the workplace's curb by a car that came too early or never.
@@ -2703,7 +2703,7 @@ TEST_F(HeadlessGame, AWorkDaySavedAtNoonOrOnTheWayHomeGoesOnAfterTheLoad)
     };
     const std::regex lot(R"((\d\d-\d\d) (\d\d):\d\d (\w+) on lot (-?\d+) .*)");
     const std::regex summary(R"(simulate: summary tav (\w+) career .* at work (\S+) skills.*)");
-    for (const SavePoint& point : {SavePoint{53100, {"01-02", "01-03", "01-04"}}, SavePoint{61650, {"01-03", "01-04"}}})
+    for (const SavePoint& point : {SavePoint{53100, {"01-02", "01-03", "01-04"}}, SavePoint{60750, {"01-03", "01-04"}}})
     {
         fs::remove_all(mDir / "nand");
         fs::create_directories(mDir / "nand");
@@ -2876,6 +2876,12 @@ TEST_F(DemoDay, SwitchingTheSetOnTakesACameraShotAndGivesItBack)
     for (std::string text; std::getline(in, text);)
         if (std::smatch match; std::regex_match(text, match, kCamera))
             changes.emplace_back(std::stoi(match[2]) * 60 + std::stoi(match[3]), match[4]);
+    // Live mode's start locks the camera for the lot's intro, which a new
+    // game's entry ends at once: the player's camera from the first minute.
+    ASSERT_GE(changes.size(), 2u) << day.out;
+    EXPECT_EQ(changes[0], (std::pair<int, std::string>{6 * 60 + 30, "locked"})) << day.out;
+    EXPECT_EQ(changes[1], (std::pair<int, std::string>{6 * 60 + 30, "idle"})) << day.out;
+    changes.erase(changes.begin(), changes.begin() + 2);
     static const char* const kShot[] = {"easing to shot", "locked", "cut", "locked", "animating", "locked", "idle"};
     constexpr std::size_t kSteps = std::size(kShot);
     ASSERT_GE(changes.size(), kSteps) << day.out;
@@ -3353,14 +3359,14 @@ TEST_F(HeadlessGame, AWorkerGoesInOnlyAtTheBuildingOfItsCareer)
 // A tav who lives in town and is away from its lot when it should be home
 // is drawn home by the invitation marker made at its lot's entrance, whose
 // one entry walks it there along the town's ways (the works' lane on to the
-// park, the lanes to every lot). Seed 3's story moves two households onto
+// park, the lanes to every lot). Seed 4's story moves two households onto
 // free lots in the first hours of the second day while their tavs are out:
 // they take the marker's way home in the hours a tav should be home, some
 // reach their lot, and nobody who lives out of town sets off. (An evening's
 // guest takes the same way over to the played house.)
 TEST_F(HeadlessGame, ATavAwayFromItsLotInTownTakesTheInvitationMarkersWayHome)
 {
-    const Outcome played = Play({"--days", "2", "--seed", "3", "--promise", "--report-every", "1"});
+    const Outcome played = Play({"--days", "2", "--seed", "4", "--promise", "--report-every", "1"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
     EXPECT_EQ(played.err.find("tree error"), std::string::npos) << played.err;
     const WeekSummary summary = Summarise(played.out);
@@ -3489,7 +3495,7 @@ constexpr int kHour = 1800;
 constexpr ContinuedFrom kContinuedFrom[] = {
     {"06:30", kDay, true, false},
     {"12:00", kDay + 11 * kHour / 2, true, false},
-    {"16:45", kDay + 41 * kHour / 4, false, false},
+    {"16:15", kDay + 39 * kHour / 4, false, false},
     {"18:30", kDay + 12 * kHour, false, true},
     {"23:00", kDay + 33 * kHour / 2, false, false},
 };

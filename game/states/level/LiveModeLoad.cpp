@@ -15,6 +15,7 @@
 #include "game/states/level/ELiveMode.h"
 #include "interactors/core/InteractorManager.h"
 #include "level/weather/WeatherManager.h"
+#include "platform/os/OS.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/house/EHouse.h"
@@ -168,6 +169,16 @@ bool GiveUpAfterRefusals(int& refusals)
     return true;
 }
 
+// A scripted run's frames keep their own clock: there the start's polls of
+// the loader's work wait for what was queued, as the background's poll does
+// for its step, so that a stage ends in the same frame however busy the host
+// is.
+void SettleUnderVirtualTime()
+{
+    if (OSHostIsVirtualTime() && _pResLoader)
+        _pResLoader->FlushCommandQueue();
+}
+
 } // namespace
 
 bool LiveModeLoadServices::IsBackgroundIdle()
@@ -177,23 +188,27 @@ bool LiveModeLoadServices::IsBackgroundIdle()
 
 bool LiveModeLoadServices::IsStreamerIdle()
 {
+    SettleUnderVirtualTime();
     ETavsApp* app = ETavsApp::Get();
     return !app || !app->GetStreamerMgr().IsWorking();
 }
 
 bool LiveModeLoadServices::IsStreamerMissingMemory()
 {
+    SettleUnderVirtualTime();
     ETavsApp* app = ETavsApp::Get();
     return app && app->GetStreamerMgr().IsMissingMemory();
 }
 
 bool LiveModeLoadServices::IsResourceLoaderBusy()
 {
+    SettleUnderVirtualTime();
     return _pResLoader && _pResLoader->IsBusy();
 }
 
 bool LiveModeLoadServices::IsPersonDataIdle()
 {
+    SettleUnderVirtualTime();
     return _datasetman.GetLoadProgress() < 0.0f;
 }
 
@@ -239,6 +254,8 @@ EResource* LiveModeLoadServices::RequestDataset(const char* name)
 
 bool LiveModeLoadServices::IsDatasetLoaded(EResource* dataset)
 {
+    if (dataset && !dataset->IsLoadedFlagSet())
+        SettleUnderVirtualTime();
     return !dataset || dataset->IsLoadedFlagSet();
 }
 

@@ -188,6 +188,39 @@ TEST_F(SoundModes, AnEffectsFadeEndsInSilenceAndStopsEverything)
     EXPECT_EQ(Group(cBoxX::kVoiceGroup), 512);
 }
 
+// A lot's load fades the effects out; live mode's sounds resuming finish a
+// fade still on its way, as its end would: everything stops at once and the
+// options take the groups back on the next frame, rather than the fade
+// ending in the lot's first seconds and taking its sounds with it. Without a
+// fade running nothing stops.
+TEST_F(SoundModes, FinishingAnEffectsFadeStopsAtOnceAndNothingWithoutOne)
+{
+    for (const bool fading : {true, false})
+    {
+        SCOPED_TRACE(fading ? "fading" : "not fading");
+        mGame.house = true;
+        mpPlayer->SetGameMode(snd::kModeLive);
+        Frame();
+        const AmbientScorePlayer* score = g_pBoxX->GetAmbientScorePlayer();
+        ASSERT_EQ(score->GetState(), AmbientScorePlayer::kStarted);
+        if (fading)
+        {
+            Modes().FadeOutSFX(32);
+            for (int i = 0; i < 10; ++i)
+                Frame();
+            ASSERT_EQ(Group(cBoxX::kEffectsGroup), 1024 - 10 * 32);
+        }
+        Modes().FinishSFXFade();
+        EXPECT_FALSE(Modes().IsFadingSFX());
+        EXPECT_EQ(score->GetState(), fading ? AmbientScorePlayer::kStopped : AmbientScorePlayer::kStarted);
+        Frame();
+        EXPECT_EQ(Group(cBoxX::kEffectsGroup), 1024);
+        EXPECT_FALSE(Modes().IsFadingSFX());
+        mpPlayer->SetGameMode(snd::kModeFrontEnd);
+        Frame();
+    }
+}
+
 // In live mode the manager hands the in-game score the listener of the
 // player camera each frame, and the score starts its sound; the ambient
 // pause holds it and the loading screen ends it.
