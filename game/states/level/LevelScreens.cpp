@@ -3,6 +3,7 @@
 namespace
 {
 LevelDialogScreenMaker sMaker = nullptr;
+LevelHUDScreenMaker sHUDMaker = nullptr;
 } // namespace
 
 void SetLevelDialogScreenMaker(LevelDialogScreenMaker maker)
@@ -16,4 +17,17 @@ std::unique_ptr<LevelDialogScreen> MakeLevelDialogScreen(const std::string& kind
         if (std::unique_ptr<LevelDialogScreen> screen = sMaker(kind))
             return screen;
     return std::make_unique<LevelDialogScreen>(kind);
+}
+
+void SetLevelHUDScreenMaker(LevelHUDScreenMaker maker)
+{
+    sHUDMaker = maker;
+}
+
+std::unique_ptr<LevelHUDScreen> MakeLevelHUDScreen()
+{
+    if (sHUDMaker)
+        if (std::unique_ptr<LevelHUDScreen> screen = sHUDMaker())
+            return screen;
+    return std::make_unique<LevelHUDScreen>();
 }
