@@ -34,6 +34,7 @@
 #include "ui/core/text/UIDB.h"
 #include "ui/core/util/UIFileManager.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
+#include "ui/screens/system/hud/HUDTarget.h"
 #include "ui/screens/system/hud/TNSTarget.h"
 #include "ui/screens/system/keyboard/KBXTarget.h"
 #include "ui/screens/system/support/SystemScreens.h"
@@ -509,6 +510,8 @@ int main(int argc, char** argv)
         // Notifications go to the level's stack; the simulation writes them
         // down as before.
         UI::InstallNotificationServices();
+        // A played lot gets the HUD object; the simulation has none.
+        InstallHUD();
     }
     // A scripted run traces what the UI host loads and calls with its frames.
     if (sTraceFlow)

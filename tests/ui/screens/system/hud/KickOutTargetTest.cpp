@@ -18,7 +18,7 @@
 namespace
 {
 
-using Town = systemscreens::SmallTownOf<10>;
+using KickOutTown = systemscreens::SmallTownOf<10>;
 
 // The first day of a life stage under the current life span.
 short FirstDayOf(int stage)
@@ -38,7 +38,7 @@ protected:
     KickOut()
     {
         SetHUDServices(&game);
-        for (int i = 0; i < Town::kRecords; ++i)
+        for (int i = 0; i < KickOutTown::kRecords; ++i)
         {
             const int stage = i == 3 ? Neighbor::kAgeChild : i == 5 ? Neighbor::kAgeTeen : Neighbor::kAgeAdult;
             town.records[i]->SetNeighborPersonData(Neighbor::kAgeInDays, FirstDayOf(stage));
@@ -54,7 +54,7 @@ protected:
     }
     ~KickOut() override
     {
-        for (int i = 0; i < Town::kRecords; ++i)
+        for (int i = 0; i < KickOutTown::kRecords; ++i)
             town.records[i]->SetFamily(nullptr);
         SetHUDServices(nullptr);
     }
@@ -75,7 +75,7 @@ protected:
     UIRouter router;
     MovieSide movie{router};
     hudtest::FakeHUDGame game;
-    Town town;
+    KickOutTown town;
     FamilyImpl family{1};
 };
 
