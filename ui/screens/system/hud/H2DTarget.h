@@ -54,6 +54,9 @@ public:
     void SetStartFire(bool on) { mStartFire = on; }
     bool GetStartFire() const { return mStartFire; }
     bool IsCursorOverSuperHud() const { return mCursorOverTab; }
+    // The cursor's alpha rule asks for a HUD return; the layer keeps none,
+    // so none is ever pending.
+    bool IsHudReturnPending() const { return false; }
 
     int GetOverlayAlpha() const { return mOverlayAlpha; }
     int GetStillFrames() const { return mStillFrames; }
