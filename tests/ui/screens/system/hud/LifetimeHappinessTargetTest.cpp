@@ -3,6 +3,9 @@
 #include "ui/screens/system/hud/LifetimeHappinessTarget.h"
 
 #include "game/GameTextServices.h"
+#include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/town/household/FamilyImpl.h"
+#include "simulation/town/services/HouseholdServices.h"
 #include "tests/support/WideText.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "tests/ui/screens/system/hud/FakeHUDGame.h"
@@ -107,6 +110,55 @@ TEST_F(Happiness, WithoutAHouseholdOnlyTheInstructionsHaveText)
     EXPECT_EQ(instructions.find("SM1_Lifetime_Happiness_Description_Part1\n"), 0u) << instructions;
     EXPECT_NE(instructions.find("100_days\nSM1_Lifetime_Happiness_Description_Part2"), std::string::npos)
         << instructions;
+}
+
+// A household whose one member has wishes and opportunities behind her and
+// whose lot is worth something.
+struct Lifetime : HouseholdServices
+{
+    bool HasNeighborhood() override { return true; }
+    Neighbor* FindNeighborByGUID(int guid) override { return guid == 77 ? member : nullptr; }
+    int GetCompletedWishesCount(Neighbor*) override { return 1234; }
+    int GetCompletedOpportunityCount(Neighbor*) override { return 2; }
+    int GetFamilyNetWorth(Family*) override { return 12500; }
+    Neighbor* member = nullptr;
+};
+
+// Money written with a dollar for the symbol and a comma between thousands.
+struct MoneyTemplates : ObjectShellServices
+{
+    BString2 GetNewUIString(const char* key, bool) override
+    {
+        const std::string name = key;
+        const char* text = name == "money_greater_than_999"             ? "$<1000s>,<100s>"
+                           : name == "money_greater_than_999_no_symbol" ? "<1000s>,<100s>"
+                           : name == "money_less_than_1000"             ? "$<100s>"
+                           : name == "money_less_than_1000_no_symbol"   ? "<100s>"
+                                                                        : key;
+        return WidenText(text);
+    }
+};
+
+TEST_F(Happiness, TheNetWorthLineTakesTheSecondMoneyStyleAndTheCountsTheFirst)
+{
+    Lifetime lifetime;
+    Neighbor record(1, nullptr);
+    lifetime.member = &record;
+    SetHouseholdServices(&lifetime);
+    MoneyTemplates money;
+    SetObjectShellServices(&money);
+    FamilyImpl household(1);
+    household.AddMember(77);
+    game.tav = true;
+    game.family = &household;
+    UI::LifetimeHappinessTarget::GetSingleton();
+    const std::string stats = Text("HPW_stats");
+    SetObjectShellServices(nullptr);
+    SetHouseholdServices(nullptr);
+    EXPECT_EQ(stats, "<COLOR_FF107DE6>1,234 SM1_Wishes_Completed\n"
+                     "<COLOR_FF107DE6>2 SM1_Opportunities_Completed\n"
+                     "<COLOR_FF107DE6>0 SM1_LTWishes_Completed\n"
+                     "<COLOR_FF107DE6>$12,500 SM1_Money_Gathered");
 }
 
 } // namespace
