@@ -11,6 +11,7 @@
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/screens/system/hud/HUDServices.h"
+#include "ui/screens/system/support/MovieAnswers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,14 +24,6 @@ namespace
 
 constexpr const char* kH2DGetNames[] = {"H2D_exists", "H2D_MaxHoverItems", "H2D_IsWideScreen"};
 constexpr const char* kH2DSetNames[] = {"H2D_CANCEL", "H2D_R2", "HUD_rgKey", "HUD_SetCurrTab", "HUD_SetNoTab"};
-
-char* H2DAnswer(const char* text)
-{
-    char* answer = static_cast<char*>(TavsVurMalloc(32));
-    std::memset(answer, 0, 32);
-    std::memcpy(answer, text, std::min<std::size_t>(std::strlen(text), 31));
-    return answer;
-}
 
 } // namespace
 
@@ -134,12 +127,12 @@ void H2DTarget::SetVariable(const char* name, const char* value)
 char* H2DTarget::GetVariable(const char* name)
 {
     if (name && varcmp(name, "H2D_exists"))
-        return H2DAnswer("loaded");
+        return NewMovieAnswer("loaded");
     if (name && varcmp(name, "H2D_MaxHoverItems"))
-        return H2DAnswer("4");
+        return NewMovieAnswer("4");
     if (name && varcmp(name, "H2D_IsWideScreen"))
-        return H2DAnswer(GetHUDServices().IsWideScreen() ? "1" : "0");
-    return H2DAnswer("");
+        return NewMovieAnswer(GetHUDServices().IsWideScreen() ? "1" : "0");
+    return NewMovieAnswer("");
 }
 
 void H2DTarget::Draw(ERC*) {}

@@ -16,6 +16,7 @@
 #include "ui/core/text/UIQDTarget.h"
 #include "ui/screens/system/hud/H2DTarget.h"
 #include "ui/screens/system/hud/HUDServices.h"
+#include "ui/screens/system/support/MovieAnswers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,14 +50,6 @@ constexpr const char* kHUDTextNames[] = {"HUD_modeless_dialog_title", "HUD_model
 bool StartsWith(const char* name, const char* prefix)
 {
     return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
-}
-
-int Units(const unsigned short* text)
-{
-    int n = 0;
-    while (text && text[n])
-        ++n;
-    return n;
 }
 
 void CopyUnits(unsigned short* to, const unsigned short* from, int capacity)
@@ -373,33 +366,25 @@ void HUDTarget::SetVariable(const char* name, const char* value)
         mQuitState = 0;
 }
 
-char* HUDTarget::Answer(const char* text)
-{
-    char* answer = static_cast<char*>(TavsVurMalloc(32));
-    std::memset(answer, 0, 32);
-    std::memcpy(answer, text, std::min<std::size_t>(std::strlen(text), 31));
-    return answer;
-}
-
 char* HUDTarget::GetVariable(const char* name)
 {
     if (!name)
-        return Answer("");
+        return NewMovieAnswer("");
     char number[16];
     if (StartsWith(name, "HUD_tutorial"))
     {
         Snprintf(number, sizeof number, "%d", mTutorialStage);
-        return Answer(number);
+        return NewMovieAnswer(number);
     }
     if (StartsWith(name, "HUD_modeless_has_continue"))
-        return Answer(mpModeless && mpModeless->hasContinue ? "1" : "0");
+        return NewMovieAnswer(mpModeless && mpModeless->hasContinue ? "1" : "0");
     if (StartsWith(name, "HUD_quit_requested"))
-        return Answer(mQuitState == 1 ? "1" : "0");
+        return NewMovieAnswer(mQuitState == 1 ? "1" : "0");
     if (varcmp(name, "HUD_hidden"))
-        return Answer(ShouldHUDBeVisible() ? "0" : "1");
+        return NewMovieAnswer(ShouldHUDBeVisible() ? "0" : "1");
     if (StartsWith(name, "HUD_exists"))
-        return Answer(AnyLotTransition() || mQuitState >= 2 ? "" : "loaded");
-    return Answer("");
+        return NewMovieAnswer(AnyLotTransition() || mQuitState >= 2 ? "" : "loaded");
+    return NewMovieAnswer("");
 }
 
 unsigned short* HUDTarget::GetLocalizable(const char* name)
@@ -432,9 +417,7 @@ unsigned short* HUDTarget::GetLocalizable(const char* name)
         }
     }
     UIQDTarget::UIQDSubstitutionStrings(scratch, kScratchUnits, nullptr, nullptr);
-    const int length = Units(scratch);
-    auto* answer = static_cast<unsigned short*>(TavsVurMalloc(static_cast<unsigned int>(length + 1) * 2));
-    std::memcpy(answer, scratch, static_cast<std::size_t>(length + 1) * 2);
+    unsigned short* answer = NewExactTextAnswer(scratch);
     TavsVurFreeFunc(scratch);
     return answer;
 }

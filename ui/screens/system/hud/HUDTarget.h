@@ -91,7 +91,6 @@ private:
     void ReleaseControllers();
     void UpdateTutorialLocks();
     void CallRoot(const char* function, int count, const char* const* arguments);
-    char* Answer(const char* text);
 
     int mClockCountdown = 1;
     std::unique_ptr<MotiveCurveSet> mpCurves;

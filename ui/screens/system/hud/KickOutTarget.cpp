@@ -12,6 +12,7 @@
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIQDTarget.h"
 #include "ui/screens/system/hud/HUDServices.h"
+#include "ui/screens/system/support/MovieAnswers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,14 +28,6 @@ namespace
 constexpr const char* kKickOutSetNames[] = {"qlm7_kickout_ready", "KO1_Highlight", "KO1_Choice", "KO1_mouseOver",
                                             "KO1_mouseOut"};
 constexpr const char* kKickOutGetNames[] = {"KO1_exists", "KO1_tavNum", "KO1_kickout_selected"};
-
-int KickOutUnits(const unsigned short* text)
-{
-    int n = 0;
-    while (text && text[n])
-        ++n;
-    return n;
-}
 
 } // namespace
 
@@ -222,21 +215,13 @@ void KickOutTarget::Leave(int code)
     RequestExit();
 }
 
-char* KickOutTarget::Answer(const char* text)
-{
-    char* answer = static_cast<char*>(TavsVurMalloc(32));
-    std::memset(answer, 0, 32);
-    std::memcpy(answer, text, std::min<std::size_t>(std::strlen(text), 31));
-    return answer;
-}
-
 char* KickOutTarget::GetVariable(const char* name)
 {
     char number[16] = "";
     if (!name)
-        return Answer("");
+        return NewMovieAnswer("");
     if (varcmp(name, "KO1_exists"))
-        return Answer("loaded");
+        return NewMovieAnswer("loaded");
     if (varcmp(name, "KO1_tavNum"))
         Snprintf(number, sizeof number, "%d", GetMemberCount());
     else if (varcmp(name, "KO1_kickout_selected"))
@@ -246,7 +231,7 @@ char* KickOutTarget::GetVariable(const char* name)
         const stKOTavData* member = GetMember(i);
         Snprintf(number, sizeof number, "%d", member && member->kickedOut ? 1 : 0);
     }
-    return Answer(number);
+    return NewMovieAnswer(number);
 }
 
 unsigned short* KickOutTarget::GetLocalizable(const char* name)
@@ -277,9 +262,7 @@ unsigned short* KickOutTarget::GetLocalizable(const char* name)
     scratch[n] = 0;
     UIQDTarget::UIQDSubstitutionStrings(scratch, kScratchUnits, nullptr, nullptr);
     scratch[kTextUnits - 1] = 0;
-    const int length = KickOutUnits(scratch);
-    auto* answer = static_cast<unsigned short*>(TavsVurMalloc(static_cast<unsigned int>(length + 1) * 2));
-    std::memcpy(answer, scratch, static_cast<std::size_t>(length + 1) * 2);
+    unsigned short* answer = NewExactTextAnswer(scratch);
     TavsVurFreeFunc(scratch);
     return answer;
 }

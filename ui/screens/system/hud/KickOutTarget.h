@@ -63,7 +63,6 @@ private:
     void Leave(int code);
     // The member index after a name's prefix, -1 when none follows.
     static int IndexAfter(const char* name, const char* prefix);
-    char* Answer(const char* text);
 
     UIStringGenerator mActionTitles{"KO1_actionTitle_%s", kMaxMembers, 1};
     UIStringGenerator mNames{"KO1_tavName_%s", kMaxMembers, 1};

@@ -8,6 +8,7 @@
 #include "ui/core/text/UIDB.h"
 #include "ui/core/text/UIQDTarget.h"
 #include "ui/screens/system/hud/HUDServices.h"
+#include "ui/screens/system/support/MovieAnswers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -190,10 +191,7 @@ char* LifetimeHappinessTarget::GetVariable(const char* name)
         text = "loaded";
     else if (name && varcmp(name, "HPW_windowMode"))
         text = mMode == kLifetimeHappinessSummary ? "1" : "0";
-    char* answer = static_cast<char*>(TavsVurMalloc(32));
-    std::memset(answer, 0, 32);
-    std::memcpy(answer, text, std::strlen(text));
-    return answer;
+    return NewMovieAnswer(text);
 }
 
 unsigned short* LifetimeHappinessTarget::GetLocalizable(const char* name)
