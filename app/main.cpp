@@ -35,6 +35,7 @@
 #include "ui/core/util/UIFileManager.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
+#include "ui/screens/system/hud/HUDTarget.h"
 #include "ui/screens/system/hud/TNSTarget.h"
 #include "ui/screens/system/keyboard/KBXTarget.h"
 #include "ui/screens/system/saveload/SaveSlotScreens.h"
@@ -517,6 +518,8 @@ int main(int argc, char** argv)
         UI::InstallNotificationServices();
         // The HUD layer makes its in-game arbiter through this.
         UI::InstallInGameScreens();
+        // A played lot gets the HUD object; the simulation has none.
+        InstallHUD();
     }
     // A scripted run traces what the UI host loads and calls with its frames.
     if (sTraceFlow)

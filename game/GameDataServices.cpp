@@ -99,6 +99,12 @@ void SetGameDataServices(GameDataServices* services)
     gGameData = services ? services : &gNoGameData;
 }
 
+HUDScreen* GameScreenServices::GetHUD()
+{
+    LevelHUDScreen* hud = GetGameDataServices().hud.get();
+    return hud ? hud->GetTreeHUD() : nullptr;
+}
+
 void GameScreenServices::SetNeighborToBeNamed(short id)
 {
     const Neighborhood* town = GetNeighborhood();

@@ -159,11 +159,13 @@ void SetNamingTarget(NamingTarget target);
 void SetGameDataServices(GameDataServices* services);
 
 // The trees' full-screen UI modes open through the game data, and the person
-// they name is found by its id; the HUD and the in-game screens are still
-// none.
+// they name is found by its id; the HUD is the played lot's; the in-game
+// screens are still none.
 class GameScreenServices : public ScreenServices
 {
 public:
+    // The HUD of the lot being played, while there is one.
+    HUDScreen* GetHUD() override;
     bool GotoXamMode(int mode, short lot, short unused) override
     {
         return GetGameDataServices().GotoXamMode(mode, lot, unused);

@@ -10,22 +10,22 @@ class InventoryItems;
 class ObjSelector;
 class cXObject;
 
-namespace UISimulatorSupport
+namespace InteractorModule
 {
 
 // The lot's fire code as the build screens keep it: each placement asks it
-// first and tells it after a build.
-class FireMarshall
+// first and tells it after a build. The build/buy screen's checker fills it.
+class FireCodeCheck
 {
 public:
-    virtual ~FireMarshall() = default;
+    virtual ~FireCodeCheck() = default;
     // False once the lot's composite fire value has reached its limit.
     virtual bool AllowPlacement() { return GetCompositeFireValue() < 1.0f; }
     virtual float GetCompositeFireValue() { return 0.0f; }
     virtual void UpdateFireCode() {}
 };
 
-} // namespace UISimulatorSupport
+} // namespace InteractorModule
 
 namespace InteractorModule
 {

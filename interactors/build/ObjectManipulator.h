@@ -45,7 +45,7 @@ public:
     struct ObjectManipulatorParams : Interactor::InteractorParams
     {
         InteractorParams* Clone() const override { return new ObjectManipulatorParams(*this); }
-        UISimulatorSupport::FireMarshall* fireMarshall = nullptr;
+        InteractorModule::FireCodeCheck* fireMarshall = nullptr;
         bool restricted = false;
     };
 

@@ -223,13 +223,15 @@ void InLevelBaseState::Resume()
     }
     GetGameDataServices().saveSlotMenu.reset();
     if (!GetGameDataServices().hud)
-        GetGameDataServices().hud = std::make_unique<LevelHUDScreen>();
+        GetGameDataServices().hud = MakeLevelHUDScreen();
     GetGameDataServices().SetUIValue(kAnalogNavigation, 1);
     if (GetGameDataServices().h2d && GetGameDataServices().h2d->startFire)
     {
         GetGameDataServices().h2d->startFire = false;
         GetGameDataServices().h2d->StartFire();
     }
+    else if (GetGameDataServices().hud && GetGameDataServices().hud->TakeFireRequest())
+        GetGameDataServices().hud->StartFire();
     if (WeatherManager* weather = WeatherManager::Get())
         weather->Resume(GameTime::Now());
 }

@@ -4,6 +4,7 @@ namespace
 {
 LevelDialogScreenMaker sMaker = nullptr;
 const LevelUIValues* sValues = nullptr;
+LevelHUDScreenMaker sHUDMaker = nullptr;
 } // namespace
 
 LevelDialogScreenMaker GetLevelDialogScreenMaker()
@@ -32,4 +33,17 @@ std::unique_ptr<LevelDialogScreen> MakeLevelDialogScreen(const std::string& kind
         if (std::unique_ptr<LevelDialogScreen> screen = sMaker(kind))
             return screen;
     return std::make_unique<LevelDialogScreen>(kind);
+}
+
+void SetLevelHUDScreenMaker(LevelHUDScreenMaker maker)
+{
+    sHUDMaker = maker;
+}
+
+std::unique_ptr<LevelHUDScreen> MakeLevelHUDScreen()
+{
+    if (sHUDMaker)
+        if (std::unique_ptr<LevelHUDScreen> screen = sHUDMaker())
+            return screen;
+    return std::make_unique<LevelHUDScreen>();
 }

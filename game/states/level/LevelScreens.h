@@ -7,15 +7,31 @@
 #include <string>
 #include <utility>
 
-// The heads-up screen of live mode: counts the lot's ends and starts.
+class HUDScreen;
+
+// The heads-up screen of live mode as the flow tells it of the lot's ends
+// and starts and asks it for the fire its 2-D layer requested. The UI makes
+// the real one; without it a stand-in counts what it hears.
 class LevelHUDScreen
 {
 public:
-    void NotifyLotEndOccured() { ++lotEnds; }
-    void NotifyLotStartOccured() { ++lotStarts; }
+    virtual ~LevelHUDScreen() = default;
+    virtual void NotifyLotEndOccured() { ++lotEnds; }
+    virtual void NotifyLotStartOccured() { ++lotStarts; }
+    // True once for a fire the 2-D layer asked for; the request is taken.
+    virtual bool TakeFireRequest() { return false; }
+    // Sets one object of the lot on fire; whether one was.
+    virtual bool StartFire() { return false; }
+    // The HUD the trees' requests go to; the stand-in refuses them.
+    virtual HUDScreen* GetTreeHUD() { return nullptr; }
     int lotEnds = 0;
     int lotStarts = 0;
 };
+
+using LevelHUDScreenMaker = std::unique_ptr<LevelHUDScreen> (*)();
+// Null goes back to the counting stand-in.
+void SetLevelHUDScreenMaker(LevelHUDScreenMaker maker);
+std::unique_ptr<LevelHUDScreen> MakeLevelHUDScreen();
 
 // The in-game 2-D heads-up screen: a fire waits on it until the dialogs
 // close.

@@ -530,7 +530,7 @@ bool LiveModeInitState::Step(float dt)
         if (InteractorModule::InteractorManager* interactors = InteractorModule::InteractorManager::Instance())
             interactors->Update(dt);
         if (!GetGameDataServices().hud)
-            GetGameDataServices().hud = std::make_unique<LevelHUDScreen>();
+            GetGameDataServices().hud = MakeLevelHUDScreen();
         load.ReleaseDataset(mpPending, 0);
         mpPending = nullptr;
         if (ELiveMode* live = Live())
@@ -856,7 +856,7 @@ bool ChangeHouseLoadHouse::Step()
         if (GetGameDataServices().hud)
             GetGameDataServices().hud->NotifyLotStartOccured();
         else
-            GetGameDataServices().hud = std::make_unique<LevelHUDScreen>();
+            GetGameDataServices().hud = MakeLevelHUDScreen();
         load.ReleaseDataset(mpPending, 0);
         mpPending = nullptr;
         LiveModeChangeHouseStateMachine* machine = Machine(*this);

@@ -6,7 +6,7 @@
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/services/ScreenServices.h"
 
-HUDTarget::~HUDTarget() = default;
+HUDScreen::~HUDScreen() = default;
 InGameScreen::~InGameScreen() = default;
 ScreenServices::~ScreenServices() = default;
 
@@ -78,7 +78,7 @@ const char* GetJobHUDControlName(short index)
 
 int cXObject::TryHUDCreate(StackElem*, XPrimParam* params)
 {
-    HUDTarget* hud = GetScreenServices().GetHUD();
+    HUDScreen* hud = GetScreenServices().GetHUD();
     if (!hud)
         return kPrimFalse;
     const HUDParam param(*params);
@@ -107,7 +107,7 @@ int cXObject::TryHUDCreate(StackElem*, XPrimParam* params)
 
 int cXObject::TryHUDAddItem(StackElem* frame, XPrimParam* params)
 {
-    HUDTarget* hud = GetScreenServices().GetHUD();
+    HUDScreen* hud = GetScreenServices().GetHUD();
     if (!hud)
         return kPrimFalse;
     const HUDParam param(*params);
@@ -161,7 +161,7 @@ int cXObject::TryHUDAddItem(StackElem* frame, XPrimParam* params)
 
 int cXObject::TryHUDManage(StackElem*, XPrimParam* params)
 {
-    HUDTarget* hud = GetScreenServices().GetHUD();
+    HUDScreen* hud = GetScreenServices().GetHUD();
     if (!hud)
         return kPrimFalse;
     const HUDParam param(*params);

@@ -7,10 +7,10 @@
 
 class Neighbor;
 
-class HUDTarget
+class HUDScreen
 {
 public:
-    virtual ~HUDTarget();
+    virtual ~HUDScreen();
     // A handle for a new HUD of a type; 0 when refused.
     virtual short RequestHUD(int type, short value, int flags) = 0;
     // The new control's id in `id`; false when refused.
@@ -48,7 +48,7 @@ class ScreenServices
 {
 public:
     virtual ~ScreenServices();
-    virtual HUDTarget* GetHUD() { return nullptr; }
+    virtual HUDScreen* GetHUD() { return nullptr; }
     // The in-game screen while one lives, else null.
     virtual InGameScreen* GetInGame() { return GetLiveInGameScreen(); }
     // Full-screen modes of the game flow; false when none opens.

@@ -51,7 +51,7 @@ public:
 
     // The catalogue's purchase of one kind; the tool starts on the
     // manager's next update, which this applies.
-    PlaceManipulator* Buy(unsigned int guid, UISimulatorSupport::FireMarshall* marshall = nullptr)
+    PlaceManipulator* Buy(unsigned int guid, InteractorModule::FireCodeCheck* marshall = nullptr)
     {
         PlaceManipulator::PlaceManipulatorParams params;
         params.player = 0;

@@ -38,7 +38,7 @@ const char* kPricedKinds = R"(,
     {"name": "sofa", "definitions": [{"id": 1, "guid": 10496, "price": 500}]})";
 
 // The lot's fire code: each object of the kinds above adds its share.
-class CountingMarshall : public UISimulatorSupport::FireMarshall
+class CountingMarshall : public InteractorModule::FireCodeCheck
 {
 public:
     float GetCompositeFireValue() override { return share * static_cast<float>(placed()); }
@@ -396,7 +396,7 @@ public:
     std::vector<std::string> shown;
 };
 
-class Refusing : public UISimulatorSupport::FireMarshall
+class Refusing : public InteractorModule::FireCodeCheck
 {
 public:
     bool AllowPlacement() override { return false; }

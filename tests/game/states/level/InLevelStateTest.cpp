@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace
 {
 
@@ -229,6 +231,42 @@ TEST_F(InLevel, ResumingKeepsAnActiveInteractorAndMakesTheHudAndFiresTheWaitingF
     EXPECT_EQ(GetGameDataServices().GetUIValue("DisableAnalogNavigation"), 1);
     EXPECT_FALSE(GetGameDataServices().h2d->startFire);
     EXPECT_EQ(GetGameDataServices().h2d->firesStarted, 1);
+}
+
+// The UI's HUD: made through the maker, and asked on resuming for the fire
+// its 2-D layer requested.
+struct FiringHUD : LevelHUDScreen
+{
+    static int made;
+    static int fires;
+    bool TakeFireRequest() override { return std::exchange(requested, false); }
+    bool StartFire() override
+    {
+        ++fires;
+        return true;
+    }
+    bool requested = true;
+};
+int FiringHUD::made = 0;
+int FiringHUD::fires = 0;
+
+TEST_F(InLevel, ResumingMakesTheHudThroughTheMakerAndStartsTheFireItsLayerAsked)
+{
+    FiringHUD::made = 0;
+    FiringHUD::fires = 0;
+    SetLevelHUDScreenMaker([]() -> std::unique_ptr<LevelHUDScreen> {
+        ++FiringHUD::made;
+        return std::make_unique<FiringHUD>();
+    });
+    Post(InLevelBaseState::kCodeResume);
+    Frame();
+    EXPECT_EQ(FiringHUD::made, 1);
+    EXPECT_EQ(FiringHUD::fires, 1);
+    Post(InLevelBaseState::kCodeResume);
+    Frame();
+    EXPECT_EQ(FiringHUD::made, 1) << "the lot keeps its HUD";
+    EXPECT_EQ(FiringHUD::fires, 1) << "the request was taken";
+    SetLevelHUDScreenMaker(nullptr);
 }
 
 TEST_F(InLevel, ABuildToolsInteractorComesBackAsTheFirstWhenTheDialogsClose)

@@ -18,7 +18,7 @@ constexpr short kHUDAddItem = 58;
 constexpr short kHUDManage = 59;
 constexpr short kCustomUI = 68;
 
-class RecordingHUD : public HUDTarget
+class RecordingHUD : public HUDScreen
 {
 public:
     short RequestHUD(int type, short value, int) override
@@ -91,7 +91,7 @@ public:
 class FakeScreens : public ScreenServices
 {
 public:
-    HUDTarget* GetHUD() override { return withHUD ? &hud : nullptr; }
+    HUDScreen* GetHUD() override { return withHUD ? &hud : nullptr; }
     InGameScreen* GetInGame() override { return withInGame ? &inGame : nullptr; }
     bool GotoXamMode(int mode, short, short) override
     {

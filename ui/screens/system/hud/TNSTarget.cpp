@@ -10,6 +10,7 @@
 #include "ui/core/base/TavsVurHeap.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIQDTarget.h"
+#include "ui/screens/system/support/MovieAnswers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,29 +29,12 @@ TNSTarget::Services* sStackServices = &sStackGameServices;
 
 std::shared_ptr<TNSTarget> sStack;
 
-int MessageLength(const unsigned short* text)
-{
-    int n = 0;
-    while (text && text[n])
-        ++n;
-    return n;
-}
-
 void CopyCut(unsigned short* to, const unsigned short* from, int capacity)
 {
     int n = 0;
     for (; from && n + 1 < capacity && from[n]; ++n)
         to[n] = from[n];
     to[n] = 0;
-}
-
-char* NewGetAnswer(const char* text)
-{
-    char* answer = static_cast<char*>(TavsVurMalloc(32));
-    std::memset(answer, 0, 32);
-    const std::size_t length = std::min<std::size_t>(std::strlen(text), 32 - 1);
-    std::memcpy(answer, text, length);
-    return answer;
 }
 
 } // namespace
@@ -137,10 +121,10 @@ void TNSTarget::SetVariable(const char* name, const char* value)
 char* TNSTarget::GetVariable(const char* name)
 {
     if (name && varcmp(name, "TNS_exists"))
-        return NewGetAnswer("loaded");
+        return NewMovieAnswer("loaded");
     if (name && varcmp(name, "TNS_numMessageMax"))
-        return NewGetAnswer("2");
-    return NewGetAnswer("");
+        return NewMovieAnswer("2");
+    return NewMovieAnswer("");
 }
 
 unsigned short* TNSTarget::GetLocalizable(const char* name)
@@ -164,17 +148,8 @@ unsigned short* TNSTarget::GetLocalizable(const char* name)
     UIQDTarget::UIQDSubstitutionStrings(scratch, kStackScratchUnits, nullptr, nullptr);
     // The movie's text fields take at most 4095 characters.
     scratch[TNSQueueElement::kMessageUnits - 1] = 0;
-    unsigned short* answer = Answer(scratch);
+    unsigned short* answer = NewExactTextAnswer(scratch);
     TavsVurFreeFunc(scratch);
-    return answer;
-}
-
-unsigned short* TNSTarget::Answer(const unsigned short* text)
-{
-    const int length = MessageLength(text);
-    auto* answer = static_cast<unsigned short*>(TavsVurMalloc(static_cast<unsigned int>(length + 1) * 2));
-    std::memcpy(answer, text, static_cast<std::size_t>(length) * 2);
-    answer[length] = 0;
     return answer;
 }
 

@@ -92,9 +92,6 @@ private:
     void AddMessageToFlash();
     void RemoveMessageFromFlash(int index);
     void CallMovie(const char* function, int argument);
-    // The answer of a text request: an exactly sized copy from the UI
-    // player's heap.
-    static unsigned short* Answer(const unsigned short* text);
 
     BitFlags<unsigned int> mFlags;
     // The movie's names of the displayed slots' texts, by slot.

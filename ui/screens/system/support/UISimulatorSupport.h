@@ -6,6 +6,8 @@
 #pragma once
 
 #include "engine/formats/data/ERQuickdata.h"
+#include "interactors/build/BuildBuyServices.h"
+#include "simulation/objects/services/UIDialog.h"
 
 class BString2;
 class InventoryItems;
@@ -58,6 +60,44 @@ int CUCS2ToUTF8(const unsigned short* text, int length, char* out, int capacity)
 class UISimulatorSupport
 {
 public:
+    // The build/buy screen's fire code: three warnings as the lot fills past
+    // 0.90 and 0.95, placement refused at 1.0, and a fire asked of the HUD
+    // when the lot is kept over 0.95.
+    class FireMarshall : public InteractorModule::FireCodeCheck
+    {
+    public:
+        static constexpr float kFirstStage = 0.90f;
+        static constexpr float kSecondStage = 0.95f;
+        static constexpr float kLimit = 1.0f;
+        // What a meter at its limit reads while building past it is allowed.
+        static constexpr float kBuildPastReading = 0.97f;
+
+        FireMarshall();
+
+        bool AllowPlacement() override;
+        float GetCompositeFireValue() override { return GetObjectFireValue(); }
+        void UpdateFireCode() override;
+        float GetObjectFireValue();
+        void LaunchWarnings();
+        void EnforceFireCode();
+        void SpawnFirecodeDialog(const char* key);
+
+        bool IsAbove90() const { return mAbove90; }
+        bool IsAbove95() const { return mAbove95; }
+        bool IsThirdStage() const { return mThirdStage; }
+        int GetOverLimitCount() const { return mOverLimitCount; }
+        bool IsWarningPending(int warning) const { return warning >= 1 && warning <= 3 && mPending[warning - 1]; }
+
+    private:
+        bool mAbove90 = false;
+        bool mAbove95 = false;
+        bool mThirdStage = false;
+        bool mPending[3] = {};
+        int mOverLimitCount = 0;
+        bool mUnused = false;
+        UIDialog mDialog;
+    };
+
     static constexpr float kDefaultSuperMoodStart = 0.8f;
     static constexpr float kPlazaSellBackRate = 0.5f;
     static constexpr int kShopObjectType = 8;

@@ -17,6 +17,7 @@
 #include "simulation/town/services/LifeServices.h"
 #include "tests/support/WideText.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
+#include "tests/ui/screens/system/SmallTown.h"
 #include "ui/core/base/UIObjectLinks.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/screens/GameData.h"
@@ -36,6 +37,7 @@ namespace
 using widetest::Narrow;
 using widetest::Wide;
 using NamingLines = std::vector<std::string>;
+using SmallTown = systemscreens::SmallTownOf<4>;
 
 // The keyboard's completion goes through the UI router as in the game.
 struct RoutedGame : K2YTarget::Services
@@ -65,56 +67,6 @@ struct NamingTexts : GameTextServices
         return found == texts.end() ? nullptr : found->second.data();
     }
     std::map<std::string, std::vector<unsigned short>> texts;
-};
-
-// Person records of distinct kinds: a selector each, over definitions whose
-// GUIDs are 100 + the record's number.
-class SmallTown
-{
-public:
-    static constexpr int kRecords = 4;
-
-    SmallTown()
-    {
-        for (int i = 0; i < kRecords; ++i)
-        {
-            const unsigned int at = 4 + static_cast<unsigned int>(i) * ObjDefinitionLayout::kSize;
-            const unsigned int guid = 100 + static_cast<unsigned int>(i);
-            for (int b = 0; b < 4; ++b)
-                mBytes[at + ObjDefinitionLayout::kGUIDOffset + static_cast<unsigned int>(b)] =
-                    static_cast<unsigned char>(guid >> (24 - 8 * b));
-        }
-        mImage = EQImage(mBytes.data(), static_cast<unsigned int>(mBytes.size()));
-        for (int i = 0; i < kRecords; ++i)
-        {
-            selectors[i].SetDefinition(
-                ObjDefinition(&mImage, 4 + static_cast<unsigned int>(i) * ObjDefinitionLayout::kSize));
-            records[i] = new Neighbor(static_cast<short>(i + 1), &selectors[i]);
-        }
-        SetNeighborhood(&town);
-    }
-    ~SmallTown()
-    {
-        SetNeighborhood(nullptr);
-        town.Unload();
-        // The town frees the records it held; the others are this fixture's.
-        for (int i = 0; i < kRecords; ++i)
-            if (!held[i])
-                delete records[i];
-    }
-    // Only the records the town is told of can be found by GUID.
-    void Hold(int i)
-    {
-        town.GetNeighbors().push_back(records[i]);
-        held[i] = true;
-    }
-
-    std::array<unsigned char, 4 + kRecords * ObjDefinitionLayout::kSize> mBytes{};
-    EQImage mImage;
-    std::array<ObjSelector, kRecords> selectors;
-    std::array<Neighbor*, kRecords> records{};
-    std::array<bool, kRecords> held{};
-    Neighborhood town;
 };
 
 class Naming : public testing::Test
