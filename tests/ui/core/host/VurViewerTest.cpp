@@ -274,7 +274,7 @@ TEST_F(Viewer, AMovieTheShellAsksForArrivesWithoutAnyoneElseFlushingTheLoader)
 {
     ASSERT_TRUE(viewer->Load("qlm7_root", true));
     VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
-    viewer->NewCallFunction("cmdProc", nullptr, nullptr, 3, "LoadCustomScreen", "LAR", "0");
+    viewer->NewCallFunction("cmdProc", nullptr, nullptr, 3, "LoadCustomScreen", "TVW", "0");
     for (int i = 0; i < 3; ++i)
         viewer->UpdateAll();
     EXPECT_EQ(VurAuxLoadQueueCount(), 0u);
