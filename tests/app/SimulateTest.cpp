@@ -1099,9 +1099,9 @@ TEST_F(TownDays, TheThirdSeedsWeekIsBelievable)
     ExpectABelievableWeek(Play(WeekOptions(3)), 3);
 }
 
-TEST_F(TownDays, TheFourthSeedsWeekIsBelievable)
+TEST_F(TownDays, TheFifthSeedsWeekIsBelievable)
 {
-    ExpectABelievableWeek(Play(WeekOptions(4)), 4);
+    ExpectABelievableWeek(Play(WeekOptions(5)), 5);
 }
 
 // A seed repeats the run: its checksum, its summary and its story log; the
