@@ -8,6 +8,7 @@
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIQDTarget.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
+#include "ui/screens/system/frontend/PauseMenuTarget.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,13 @@ void TRCTarget::ShowBatteryLowDialog(long)
 
 void TRCTarget::SpawnPauseMenuSavingDialog()
 {
+    // The open pause menu shows its own saving window, which starts the
+    // write once it is up.
+    if (UI::PauseMenuTarget* menu = UI::PauseMenuTarget::Active())
+    {
+        menu->SpawnSavingGameDialog();
+        return;
+    }
     const UI::TRCText text("ngc_info_savingdata_body");
     UI::stTRCParams request;
     request.buttonCount = 0;

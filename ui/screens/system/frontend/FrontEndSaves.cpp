@@ -4,7 +4,12 @@
 #include "foundation/text/Printf.h"
 #include "game/save/TavsMemCardWrap.h"
 #include "simulation/objects/services/ObjectShellServices.h"
+#include "ui/core/base/TavsVurHeap.h"
 #include "ui/screens/system/saveload/SaveSlotDevice.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <cstdio>
 
@@ -34,6 +39,7 @@ SaveSlotKind ReadFromStorage(const MemoryDevicePort_t& port, std::unique_ptr<Opt
 }
 
 SaveSlotReader sReader = &ReadFromStorage;
+bool sTryingToSave = false;
 
 long long TimeOfYear(const LoadGameData& data)
 {
@@ -50,6 +56,16 @@ SaveSlotKind ReadSaveSlot(const MemoryDevicePort_t& port, std::unique_ptr<Option
 void SetSaveSlotReader(SaveSlotReader reader)
 {
     sReader = reader ? reader : &ReadFromStorage;
+}
+
+bool IsTryingToSave()
+{
+    return sTryingToSave;
+}
+
+void SetTryingToSave(bool on)
+{
+    sTryingToSave = on;
 }
 
 bool IsGameDataCorrupted(const OptionsRecon* record)
@@ -134,5 +150,56 @@ void GetLocalizedSaveDateTime(const LoadGameData& data, BString2& text)
     out += time;
     text = out;
 }
+
+namespace frontend
+{
+
+bool Is(const char* name, const char* expected)
+{
+    return name && std::strcmp(name, expected) == 0;
+}
+
+bool StartsWith(const char* name, const char* prefix)
+{
+    return name && std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+}
+
+int NumberAfter(const char* name, const char* prefix)
+{
+    const char* digits = name + std::strlen(prefix);
+    if (*digits < '0' || *digits > '9')
+        return -1;
+    return std::atoi(digits);
+}
+
+char* NumberAnswer(const char* text)
+{
+    constexpr int kSize = 32;
+    char* answer = static_cast<char*>(TavsVurMalloc(kSize));
+    if (answer)
+        Snprintf(answer, kSize, "%s", text);
+    return answer;
+}
+
+char* NumberAnswer(int value)
+{
+    return NumberAnswer(std::to_string(value).c_str());
+}
+
+unsigned short* TextAnswer(const unsigned short* text)
+{
+    constexpr int kBytes = 8192;
+    constexpr int kLastUnit = 4095;
+    auto* answer = static_cast<unsigned short*>(TavsVurMalloc(kBytes));
+    if (!answer)
+        return nullptr;
+    int n = 0;
+    for (; text && n < kLastUnit && text[n]; ++n)
+        answer[n] = text[n];
+    answer[n] = 0;
+    return answer;
+}
+
+} // namespace frontend
 
 } // namespace UI

@@ -42,7 +42,25 @@ int SelectMostRecentSave(const std::unique_ptr<OptionsRecon> (&saves)[kSaveSlots
 
 // The save's date by the current language, a line break, then its time.
 void GetLocalizedSaveDateTime(const LoadGameData& data, BString2& text);
+// The engine is writing a save: the console-requirement machine waits.
+bool IsTryingToSave();
+void SetTryingToSave(bool on);
+
 // Appends each character of a plain ASCII text.
 void AppendAscii(BString2& text, const char* ascii);
+
+// What both menus answer the movie with.
+namespace frontend
+{
+bool Is(const char* name, const char* expected);
+bool StartsWith(const char* name, const char* prefix);
+// The number whose digits follow the prefix; -1 when no digit follows.
+int NumberAfter(const char* name, const char* prefix);
+// A 32-byte answer from the UI player's heap.
+char* NumberAnswer(const char* text);
+char* NumberAnswer(int value);
+// An 8192-byte answer from the UI player's heap, cut at 4095 units.
+unsigned short* TextAnswer(const unsigned short* text);
+} // namespace frontend
 
 } // namespace UI

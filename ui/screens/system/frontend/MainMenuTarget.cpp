@@ -34,10 +34,12 @@ const char NghFileNames[kNghFileCount][16] = {
     "HutRecipe11.ngh", "HutRecipe12.ngh", "Island02.ngh",   "Island03.ngh",
 };
 
+using namespace frontend;
+
 namespace
 {
 
-constexpr const char* kSettable[] = {
+constexpr const char* kMainSettable[] = {
     "qlm7_animated_main_menu_ready",
     "AMM_Choice",
     "AMM_Highlight",
@@ -54,65 +56,19 @@ constexpr const char* kSettable[] = {
     "MMU_NGH_INDEX",
     "MMU_LOT_INDEX",
 };
-constexpr const char* kReadable[] = {
+constexpr const char* kMainReadable[] = {
     "AMM_exists", "AMM_mainMenu_maxItems",   "AMM_mainMenu_currentPage", "AMM_mainMenu_selected",
     "AMM_tavNum", "AMM_Is_Dev_Menu_Enabled", "MMU_Shorten_Lot_List",     "AMM_creditsNumBlocks",
 };
-constexpr const char* kLocalised[] = {"AMM_menuTitle",   "AMM_familyName",       "AMM_familyFunds",
-                                      "MMU_Author_Mode", "MMU_Development_Menu", "AMM_houseDescription"};
+constexpr const char* kMainLocalised[] = {"AMM_menuTitle",   "AMM_familyName",       "AMM_familyFunds",
+                                          "MMU_Author_Mode", "MMU_Development_Menu", "AMM_houseDescription"};
 constexpr const char* kEntryTitles[MainMenuTarget::kMaxItems] = {"AMM_newGame", "AMM_loadGame", "AMM_multiplayer"};
 constexpr const char* kEntryIcons[MainMenuTarget::kMaxItems] = {"NEWGAME", "LOADGAME", "MULTIPLAYER"};
 
-MainMenuTarget::Services sGameServices;
-MainMenuTarget::Services* sServices = &sGameServices;
+MainMenuTarget::Services sMainGameServices;
+MainMenuTarget::Services* sMainServices = &sMainGameServices;
 
-bool Is(const char* name, const char* expected)
-{
-    return name && std::strcmp(name, expected) == 0;
-}
-
-bool StartsWith(const char* name, const char* prefix)
-{
-    return name && std::strncmp(name, prefix, std::strlen(prefix)) == 0;
-}
-
-// The number after a prefix; -1 when none follows.
-int NumberAfter(const char* name, const char* prefix)
-{
-    const char* digits = name + std::strlen(prefix);
-    if (*digits < '0' || *digits > '9')
-        return -1;
-    return std::atoi(digits);
-}
-
-char* NumberAnswer(const char* text)
-{
-    char* answer = static_cast<char*>(TavsVurMalloc(MainMenuTarget::kNumberAnswerSize));
-    if (answer)
-        Snprintf(answer, MainMenuTarget::kNumberAnswerSize, "%s", text);
-    return answer;
-}
-
-char* NumberAnswer(int value)
-{
-    return NumberAnswer(std::to_string(value).c_str());
-}
-
-// A text answer of the movie's size, cut at its last unit.
-unsigned short* TextAnswer(const unsigned short* text)
-{
-    constexpr int kUnits = MainMenuTarget::kTextAnswerSize / 2;
-    auto* answer = static_cast<unsigned short*>(TavsVurMalloc(MainMenuTarget::kTextAnswerSize));
-    if (!answer)
-        return nullptr;
-    int n = 0;
-    for (; text && n < 4095 && n + 1 < kUnits && text[n]; ++n)
-        answer[n] = text[n];
-    answer[n] = 0;
-    return answer;
-}
-
-const unsigned short* UIText(const char* key)
+const unsigned short* MenuText(const char* key)
 {
     return _globals.GetPDAString(key, true).c_str();
 }
@@ -126,8 +82,8 @@ void ResetCreateATavValues()
 {
     UIDB::UIDBSetInt("PlayerNumber", 0);
     UIDB::UIDBSetInt("MAK_mode", 0);
-    UIDB::UIDBSetString("Player1FirstName", UIText("default_player1_first_name"));
-    UIDB::UIDBSetString("Player1LastName", UIText("default_player1_last_name"));
+    UIDB::UIDBSetString("Player1FirstName", MenuText("default_player1_first_name"));
+    UIDB::UIDBSetString("Player1LastName", MenuText("default_player1_last_name"));
 }
 
 // The game-wide start kind: 1 starts from the town as it stands, 0 from a
@@ -293,7 +249,7 @@ const unsigned short* MainMenuTarget::Services::LookUp(const char* key)
 
 void MainMenuTarget::SetServices(Services* services)
 {
-    sServices = services ? services : &sGameServices;
+    sMainServices = services ? services : &sMainGameServices;
 }
 
 // ---------------------------------------------------------------------------
@@ -304,13 +260,13 @@ MainMenuTarget::MainMenuTarget()
     BindCallbacks();
     SetName(kName);
     UIObjectBaseInit();
-    for (const char* name : kSettable)
+    for (const char* name : kMainSettable)
         InstallSetVariableCommand(name);
-    for (const char* name : kReadable)
+    for (const char* name : kMainReadable)
         InstallGetVariableCommand(name);
     for (int i = 0; i < mGrid1Enable.GetCount(); ++i)
         InstallGetVariableCommand(mGrid1Enable[i]);
-    for (const char* name : kLocalised)
+    for (const char* name : kMainLocalised)
         InstallGetLocalizableCommand(name);
     for (const UIStringGenerator* names : {&mButtonTitle, &mTavName, &mDevList})
         for (int i = 0; i < names->GetCount(); ++i)
@@ -318,7 +274,7 @@ MainMenuTarget::MainMenuTarget()
     InstallUpdate(kUpdatePriority);
     InstallDraw(kDrawPriority);
     InstallDefaultSFX();
-    mCredits = BuildCreditsBlocks([](const char* key) { return sServices->LookUp(key); });
+    mCredits = BuildCreditsBlocks([](const char* key) { return sMainServices->LookUp(key); });
     for (int i = 0; i < static_cast<int>(mCredits.size()) && i < kCreditsNamedBlocks; ++i)
         InstallGetLocalizableCommand(mCreditsNames[i]);
     InstallAudio("AMM_Open", EResourceManager::CalcId("UI_MAINMENU_OPEN", true));
@@ -478,7 +434,7 @@ unsigned short* MainMenuTarget::GetLocalizable(const char* name)
         if (mKinds[n] == SaveSlotKind::kFree || !mSaves[n])
             return TextAnswer(kEmpty);
         if (mKinds[n] == SaveSlotKind::kDamaged || IsGameDataCorrupted(mSaves[n].get()))
-            return TextAnswer(UIText("corrupted"));
+            return TextAnswer(MenuText("corrupted"));
         BString2 date;
         GetLocalizedSaveDateTime(mSaves[n]->loadGameData, date);
         return TextAnswer(date.c_str());
@@ -486,7 +442,7 @@ unsigned short* MainMenuTarget::GetLocalizable(const char* name)
     if (Is(name, "AMM_menuTitle"))
     {
         const int entry = std::clamp(GetCurrentEntry(), 0, kMaxItems - 1);
-        return TextAnswer(UIText(mInLoadList ? "AMM_loadGame" : kEntryTitles[entry]));
+        return TextAnswer(MenuText(mInLoadList ? "AMM_loadGame" : kEntryTitles[entry]));
     }
     if (Is(name, "AMM_familyName") || Is(name, "AMM_familyFunds"))
     {
@@ -824,10 +780,10 @@ void MainMenuTarget::Update()
     UnlockManager* unlocks = UnlockManager::GetInstance();
     if (!unlocks || unlocks->IsFeatureUnlocked(kUnlockFeature))
         return;
-    sServices->ReadKeys(mKeys);
+    sMainServices->ReadKeys(mKeys);
     if (!mKeys.Completed())
         return;
-    sServices->PlaySting("mu_sting_karma_power");
+    sMainServices->PlaySting("mu_sting_karma_power");
     unlocks->UnlockFeature(kUnlockFeature, true);
     CallMovie("Engine_showKarmaUnlock_Flash");
 }
