@@ -5,9 +5,11 @@
 #include "game/globals/EGlobal.h"
 #include "ui/core/audio/UIAUDIO.h"
 #include "ui/core/base/TavsVurHeap.h"
+#include "ui/core/screens/GameData.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIQDTarget.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
+#include "ui/screens/system/frontend/MainMenuTarget.h"
 #include "ui/screens/system/frontend/PauseMenuTarget.h"
 
 #include <cstdio>
@@ -127,6 +129,12 @@ void TRCTarget::SpawnPauseMenuSavingDialog()
 
 void TRCTarget::SpawnMainMenuSavingDialog()
 {
+    // The main menu's window makes the first start's files once it is up.
+    if (UI::MainMenuTarget* menu = _gd.GetMainMenu())
+    {
+        menu->SpawnSavingGameDialog();
+        return;
+    }
     const UI::TRCText text("ngc_info_savingdata_body");
     UI::stTRCParams request;
     request.buttonCount = 0;

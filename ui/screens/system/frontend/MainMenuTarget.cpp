@@ -3,11 +3,16 @@
 #include "audio/front/cSoundPlayer.h"
 #include "engine/console/input/EController.h"
 #include "engine/console/input/EControllerManager.h"
+#include "engine/console/storage/EWiiMemoryCard.h"
+#include "engine/core/EEngine.h"
 #include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/text/Printf.h"
 #include "game/flow/StateMachineFlow.h"
+#include "game/flow/TRCStateMachine.h"
 #include "game/globals/EGlobal.h"
+#include "game/save/TavsMemCardWrap.h"
+#include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/UnlockManager.h"
@@ -247,6 +252,50 @@ const unsigned short* MainMenuTarget::Services::LookUp(const char* key)
     return localization::GetLocalizedString(key);
 }
 
+bool MainMenuTarget::Services::HasBannerFile()
+{
+    return _wiiMemoryCard.HasABannerFileS() == 1;
+}
+
+bool MainMenuTarget::Services::IsBannerValid()
+{
+    return _wiiMemoryCard.CheckForValidBannerFileS() == 1;
+}
+
+int MainMenuTarget::Services::CreateBanner()
+{
+    return _wiiMemoryCard.CreateBannerFileS();
+}
+
+int MainMenuTarget::Services::HasSpaceForSave(bool& ok, unsigned& reasons)
+{
+    return GetSaveSlotDevice().HasSpaceForSave(kSaveDevice, ok, &reasons);
+}
+
+int MainMenuTarget::Services::CreateSaveFile(int slot)
+{
+    MemoryDevicePort_t port{};
+    port.device = kSaveDevice;
+    port.slot = slot;
+    return _wiiMemoryCard.CreateFileS("SaveGame", port, MemoryCardCache::GetTotalSaveGameSize() + 40960);
+}
+
+int MainMenuTarget::Services::SaveOptions()
+{
+    MemoryDevicePort_t port{};
+    port.device = kSaveDevice;
+    port.slot = 0;
+    return TavsMemCardWrap::SaveConfigFile(port);
+}
+
+void MainMenuTarget::Services::ReserveMemory(MainMenuTarget& menu)
+{
+    if (TRCStateMachine* machine = TRCStateMachine::Find())
+        machine->SetNextState(TRCStateMachine::kStateReserveMemory, 0.0f);
+    else
+        menu.SpawnSavingGameDialog();
+}
+
 void MainMenuTarget::SetServices(Services* services)
 {
     sMainServices = services ? services : &sMainGameServices;
@@ -305,9 +354,134 @@ void MainMenuTarget::CallMovie(const char* function)
 void MainMenuTarget::FirstUpdate()
 {
     mPort.device = kSaveDevice;
+    CheckStorage();
     SetFlashReady(kScreen);
     CallMovie("Engine_updateMainMenu_Flash");
     InstallMenuIcons();
+}
+
+// ---------------------------------------------------------------------------
+// The storage at the first start
+
+void MainMenuTarget::HandleInput(bool on)
+{
+    if (UIScreenManager* screens = UIScreenManager::Existing())
+        screens->SetHandlesInput(kScreen, on);
+}
+
+void MainMenuTarget::CheckStorage()
+{
+    _wiiMemoryCard.LoadExpectedNandBanner();
+    if (!sMainServices->HasBannerFile())
+    {
+        bool ok = false;
+        unsigned reasons = 0;
+        if (sMainServices->HasSpaceForSave(ok, reasons) == 1 && ok)
+        {
+            sMainServices->ReserveMemory(*this);
+            return;
+        }
+        // Without an answer the storage is taken as full: nothing is
+        // written where it may not fit.
+        if (reasons == 0)
+            reasons = TavsMemCardWrap::kReasonSpace;
+        _gd.SetStorageShortage(reasons);
+        ShowNotEnoughSpaceWindow(reasons);
+        return;
+    }
+    if (!sMainServices->IsBannerValid())
+    {
+        if (_pEngine)
+            _pEngine->SetResetAllowed(false);
+        sMainServices->CreateBanner();
+        if (_pEngine)
+            _pEngine->SetResetAllowed(true);
+    }
+    HandleInput(true);
+}
+
+void MainMenuTarget::ShowNotEnoughSpaceWindow(unsigned reasons)
+{
+    BString2 text;
+    if (reasons & TavsMemCardWrap::kReasonSpace)
+    {
+        char blocks[16];
+        Snprintf(blocks, sizeof blocks, "%d",
+                 static_cast<int>((TavsMemCardWrap::GetSpaceRequiredForSave() + 131071) / 131072));
+        BString2 size;
+        AppendAscii(size, blocks);
+        const BString2 body(MenuText("not_enough_space"));
+        BString2 token;
+        AppendAscii(token, "$SIZE");
+        // Every "$SIZE" gets the number.
+        for (std::uint32_t p = 0; p < body.length();)
+        {
+            const std::uint32_t at = body.find(token, p);
+            if (at == BString2::npos)
+            {
+                text.append(body, p, body.length() - p);
+                break;
+            }
+            text.append(body, p, at - p);
+            text += size;
+            p = at + token.length();
+        }
+    }
+    else
+        text = MenuText("not_enough_files");
+    const UI::TRCText go("ngc_continue");
+    const UI::TRCText manage("ngc_manage_memcard");
+    stTRCParams request;
+    request.buttonCount = 2;
+    request.selectedButton = 0;
+    request.windowMode = kTRCModeStorage;
+    request.text = text.c_str();
+    request.button0Text = go;
+    request.button1Text = manage;
+    request.callerScreen = static_cast<UIScreenID>(kScreen);
+    request.onSelect = makeFunctor(&request.onSelect, *this, &MainMenuTarget::OnNotEnoughSpaceAnswer);
+    NewTrcTarget::GetSingleton().SpawnDialog(request);
+}
+
+void MainMenuTarget::OnNotEnoughSpaceAnswer(int answer)
+{
+    if (answer == 1)
+        Printf("MainMenuTarget: the console's data management is not reachable from here\n");
+    HandleInput(true);
+}
+
+void MainMenuTarget::SpawnSavingGameDialog()
+{
+    SetTryingToSave(true);
+    const UI::TRCText text("ngc_info_savingdata_body");
+    stTRCParams request;
+    request.buttonCount = 0;
+    request.windowMode = kTRCModeSystem;
+    request.text = text;
+    request.callerScreen = static_cast<UIScreenID>(kScreen);
+    request.onShown = makeFunctor(&request.onShown, *this, &MainMenuTarget::CreateInitialSaveGame);
+    NewTrcTarget::GetSingleton().SpawnDialog(request);
+}
+
+void MainMenuTarget::CreateInitialSaveGame()
+{
+    if (_pEngine)
+        _pEngine->SetResetAllowed(false);
+    bool made = true;
+    for (int slot = 0; slot < kSaveSlots && made; ++slot)
+        made = sMainServices->CreateSaveFile(slot) == 1;
+    // A slot that could not be made stops here: the options and the banner
+    // would describe saves that are not there.
+    if (made && sMainServices->SaveOptions() == 1)
+        sMainServices->CreateBanner();
+    CheckSaveGames(true);
+    if (_pEngine)
+        _pEngine->SetResetAllowed(true);
+    SetTryingToSave(false);
+    if (NewTrcTarget* window = NewTrcTarget::Existing())
+        window->RemoveDialog();
+    HandleInput(true);
+    CallMovie("Engine_updateMainMenu_Flash");
 }
 
 // ---------------------------------------------------------------------------
@@ -331,6 +505,9 @@ void MainMenuTarget::CheckSaveGames(bool force)
     mSavesChecked = true;
     ClearSaves();
     mPort.device = kSaveDevice;
+    mPort.slot = 0;
+    if (_gd.GetStorageShortage() != 0 || !sMainServices->HasBannerFile())
+        return;
     MemoryDevicePort_t port{};
     port.device = kSaveDevice;
     for (int slot = 0; slot < kSaveSlots; ++slot)

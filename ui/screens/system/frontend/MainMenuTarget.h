@@ -87,6 +87,18 @@ public:
         // The key-sequence matcher's frame.
         virtual void ReadKeys(KeySequenceManager& keys) { keys.Update(); }
         virtual const unsigned short* LookUp(const char* key);
+        // The console's storage at the first start: whether the game's
+        // banner file is there and whole, and making it and the saves'
+        // files. Each answers the storage's status, 1 done.
+        virtual bool HasBannerFile();
+        virtual bool IsBannerValid();
+        virtual int CreateBanner();
+        virtual int HasSpaceForSave(bool& ok, unsigned& reasons);
+        virtual int CreateSaveFile(int slot);
+        virtual int SaveOptions();
+        // The console-requirement machine's reserve-memory state; without
+        // one the saving window comes up at once.
+        virtual void ReserveMemory(MainMenuTarget& menu);
     };
     // Null restores the game's.
     static void SetServices(Services* services);
@@ -107,6 +119,9 @@ public:
     void OnMouseOut() override;
 
     void CheckSaveGames(bool force);
+    // The reserve-memory state's window; its appearing makes the files.
+    void SpawnSavingGameDialog();
+    void CreateInitialSaveGame();
     void Refresh();
     // The flow's hook once a started game is under way.
     void OnStartGameComplete();
@@ -126,6 +141,10 @@ public:
 
 private:
     void FirstUpdate();
+    void CheckStorage();
+    void ShowNotEnoughSpaceWindow(unsigned reasons);
+    void OnNotEnoughSpaceAnswer(int answer);
+    void HandleInput(bool on);
     void CallMovie(const char* function);
     void InstallMenuIcons();
     void RefreshMenuInfo(int entry, bool force);

@@ -218,7 +218,7 @@ void PauseMenuTarget::CallMovie(const char* function)
 bool PauseMenuTarget::CanSaveGame() const
 {
     InGameTarget* arbiter = _gd.GetInGameTarget();
-    return arbiter && arbiter->CanDoAction(InGameTarget::eIGT_SaveGame);
+    return arbiter && arbiter->CanDoAction(InGameTarget::eIGT_SaveGame) && _gd.GetStorageShortage() == 0;
 }
 
 void PauseMenuTarget::EnableFocus(bool on)

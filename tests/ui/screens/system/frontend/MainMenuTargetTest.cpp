@@ -5,7 +5,9 @@
 #include "ui/screens/system/frontend/MainMenuTarget.h"
 
 #include "engine/formats/data/ERQuickdata.h"
+#include "game/GameTextServices.h"
 #include "game/flow/StateMachineFlow.h"
+#include "game/save/TavsMemCardWrap.h"
 #include "simulation/town/neighborhood/UnlockManager.h"
 #include "tests/support/WideText.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
@@ -85,8 +87,52 @@ struct FakeGame : MainMenuTarget::Services
         }
     }
     const unsigned short* LookUp(const char* key) override { return LookUpCredit(key); }
+    bool HasBannerFile() override { return banner; }
+    bool IsBannerValid() override { return true; }
+    int CreateBanner() override
+    {
+        made.push_back("banner");
+        banner = true;
+        return 1;
+    }
+    int HasSpaceForSave(bool& ok, unsigned& reasons) override
+    {
+        ok = reasons == 0;
+        reasons = shortage;
+        ok = shortage == 0;
+        return 1;
+    }
+    int CreateSaveFile(int slot) override
+    {
+        made.push_back("slot " + std::to_string(slot));
+        return slot == failingSlot ? -8 : 1;
+    }
+    int SaveOptions() override
+    {
+        made.push_back("options");
+        return 1;
+    }
+    void ReserveMemory(MainMenuTarget& menu) override { menu.SpawnSavingGameDialog(); }
+
+    bool banner = true;
+    unsigned shortage = 0;
+    int failingSlot = -1;
+    std::vector<std::string> made;
     std::vector<std::string> stings;
     std::vector<std::uint32_t> pending;
+};
+
+// Every UI text reads as its key unless the test gives it one.
+struct MenuKeyTexts : GameTextServices
+{
+    const unsigned short* GetUIString(const char* name) override
+    {
+        auto found = texts.find(name);
+        if (found == texts.end())
+            found = texts.emplace(name, widetest::Wide(name)).first;
+        return found->second.data();
+    }
+    std::map<std::string, std::vector<unsigned short>> texts;
 };
 
 class MainMenu : public testing::Test
@@ -94,6 +140,7 @@ class MainMenu : public testing::Test
 protected:
     MainMenu()
     {
+        SetGameTextServices(&keyTexts);
         for (Slot& slot : gSlots)
             slot = Slot();
         gTexts.clear();
@@ -101,6 +148,7 @@ protected:
         MainMenuTarget::SetServices(&game);
         StateMachineFlow::ResetFlowRequest();
         _gd.newGame = false;
+        _gd.SetStorageShortage(0);
     }
     ~MainMenu() override
     {
@@ -110,6 +158,8 @@ protected:
         MainMenuTarget::SetServices(nullptr);
         UI::SetSaveSlotReader(nullptr);
         _quickdataman.SetCurrentLanguage(0);
+        _gd.SetStorageShortage(0);
+        SetGameTextServices(nullptr);
     }
     void Open()
     {
@@ -130,6 +180,7 @@ protected:
     UIScreenManager manager;
     UIRouter router;
     MovieSide movie{router};
+    MenuKeyTexts keyTexts;
     FakeGame game;
     std::unique_ptr<MainMenuTarget> menu;
 };
@@ -370,6 +421,67 @@ TEST_F(MainMenu, ANeighbourhoodIndexOutsideTheTableChangesNothing)
     EXPECT_EQ(menu->GetDevListMode(), 2);
     EXPECT_EQ(menu->GetChosenNeighborhood(), 15);
     EXPECT_STREQ(UI::NghFileNames[15], "Island03.ngh");
+}
+
+TEST_F(MainMenu, AtTheFirstStartTheThreeSaveFilesAreMadeWhileTheSavingWindowShows)
+{
+    struct Case
+    {
+        const char* name;
+        int failingSlot;
+        std::vector<std::string> made;
+    };
+    const Case cases[] = {
+        {"all made", -1, {"slot 0", "slot 1", "slot 2", "options", "banner"}},
+        // A slot that fails stops the rest: no options, no banner.
+        {"slot 1 fails", 1, {"slot 0", "slot 1"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UI::NewTrcTarget::Shutdown();
+        game.banner = false;
+        game.made.clear();
+        game.failingSlot = c.failingSlot;
+        Open();
+        ASSERT_EQ(Windows().size(), 1u);
+        EXPECT_EQ(widetest::Narrow(Windows()[0].text), "ngc_info_savingdata_body");
+        EXPECT_TRUE(game.made.empty()) << "nothing is written before the window shows";
+        EXPECT_TRUE(UI::IsTryingToSave());
+        Windows()[0].params.onShown();
+        EXPECT_EQ(game.made, c.made);
+        EXPECT_FALSE(UI::IsTryingToSave());
+    }
+}
+
+TEST_F(MainMenu, WithoutRoomAtTheFirstStartTheShortageIsKeptAndTold)
+{
+    const std::string blocks = std::to_string((TavsMemCardWrap::GetSpaceRequiredForSave() + 131071) / 131072);
+    keyTexts.texts["not_enough_space"] = widetest::Wide("$SIZE blocks are needed ($SIZE)");
+    struct Case
+    {
+        unsigned reasons;
+        std::string text;
+    };
+    for (const Case& c : {Case{TavsMemCardWrap::kReasonSpace, blocks + " blocks are needed (" + blocks + ")"},
+                          Case{TavsMemCardWrap::kReasonFiles, "not_enough_files"}})
+    {
+        SCOPED_TRACE(c.text);
+        UI::NewTrcTarget::Shutdown();
+        _gd.SetStorageShortage(0);
+        game.made.clear();
+        game.banner = false;
+        game.shortage = c.reasons;
+        gSlots[0] = Valid(2001);
+        Open();
+        EXPECT_EQ(_gd.GetStorageShortage(), c.reasons);
+        ASSERT_EQ(Windows().size(), 1u);
+        EXPECT_EQ(widetest::Narrow(Windows()[0].text), c.text);
+        EXPECT_EQ(Windows()[0].params.selectedButton, 0);
+        EXPECT_TRUE(game.made.empty());
+        menu->CheckSaveGames(true);
+        EXPECT_EQ(menu->GetValidSaves(), 0) << "no save is listed while the storage is short";
+    }
 }
 
 } // namespace
