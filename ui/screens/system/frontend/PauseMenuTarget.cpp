@@ -154,7 +154,9 @@ PauseMenuTarget::PauseMenuTarget(ePauseMenuFlags mode, const CBFunctor0& onClose
     mPort.device = kSaveDevice;
     mPort.slot = 0;
     sPauseServices->WorldPaused(true);
-    if (mMode == kPauseMenuFromCreateATav || !CanSaveGame())
+    // Over the town map there is no arbiter yet, yet the menu is there to
+    // save: it stays on the save entry, whose slots it must read and enter.
+    if (mMode == kPauseMenuFromCreateATav || (mMode != kPauseMenuFromTownMap && !CanSaveGame()))
         mSelected = kControls;
     BindCallbacks();
     SetName(kName);

@@ -227,6 +227,18 @@ TEST_F(PauseMenu, FromTheTownMapItOpensOnSaveAndTheCallbackRunsAfterTheResult)
     EXPECT_FALSE(menu->IsSaving());
 }
 
+TEST_F(PauseMenu, OverTheTownMapWithoutAnArbiterItStillOpensOnSaveAndSaves)
+{
+    _gd.SetInGameTarget(nullptr);
+    Open(UI::kPauseMenuFromTownMap);
+    EXPECT_EQ(menu->GetSelectedEntry(), PauseMenuTarget::kSave);
+    movie.Write("PA1_2_ready", "1");
+    movie.Write("PA1_Choice", "save_1");
+    ASSERT_EQ(Texts(), std::vector<std::string>{"ngc_info_savingdata_body"});
+    Windows()[0].params.onShown();
+    EXPECT_EQ(device.saves, std::vector<int>{1});
+}
+
 TEST_F(PauseMenu, AUsedOrCorruptedSlotAsksWithNoHighlighted)
 {
     for (const SaveSlotKind kind : {SaveSlotKind::kValid, SaveSlotKind::kDamaged})
