@@ -2,14 +2,19 @@
 
 #include "audio/front/cSoundPlayer.h"
 #include "engine/core/EEngine.h"
+#include "engine/resource/EResourceLoader.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/text/Printf.h"
 #include "game/ETavsApp.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/flow/TRCStateMachine.h"
 #include "game/globals/EGlobal.h"
+#include "simulation/base/common/StringBuffer2.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/town/household/Family.h"
 #include "simulation/town/life/LifeSpan.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/record/Neighbor.h"
 #include "ui/core/base/TavsVurHeap.h"
 #include "ui/core/screens/GameData.h"
 #include "ui/core/screens/InGameTarget.h"
@@ -134,6 +139,16 @@ void PauseMenuTarget::Services::GetCurrentFamily(BString2& name, int& funds)
 {
     name = BString2();
     funds = 0;
+    cXPerson* tav = _globals.GetSelectedPerson();
+    Neighbor* neighbour = tav ? tav->GetNeighbor() : nullptr;
+    Family* family = neighbour ? neighbour->GetFamily() : nullptr;
+    if (!family)
+        return;
+    unsigned short text[kFamilyNameUnits + 1] = {};
+    StringBuffer2 buffer(text, kFamilyNameUnits + 1);
+    family->GetName(&buffer);
+    name = BString2(buffer.c_str());
+    funds = family->GetFunds();
 }
 
 void PauseMenuTarget::SetServices(Services* services)
@@ -378,7 +393,7 @@ unsigned short* PauseMenuTarget::GetLocalizable(const char* name)
         else
             return TextAnswer(BString2());
         if (Is(prefix, "PA1_familyName_"))
-            return TextAnswer(family.substr(0, 32));
+            return TextAnswer(family.substr(0, kFamilyNameUnits));
         unsigned short money[64] = {};
         makeMoneyString(funds, money, 64, true);
         return TextAnswer(BString2(money));
@@ -570,6 +585,9 @@ void PauseMenuTarget::PrepareSave()
 {
     if (Audio::cSoundPlayer* player = SoundPlayer())
         player->QuietAll();
+    if (_pResLoader)
+        _pResLoader->FlushCommandQueue();
+    EnableInput(false);
     if (TRCStateMachine* machine = TRCStateMachine::Find())
         machine->SetNextState(TRCStateMachine::kStateSavingGame, 0.0f);
     else

@@ -42,6 +42,8 @@ public:
     static constexpr int kNumberAnswerSize = 32;
     static constexpr int kTextAnswerSize = 8192;
     static constexpr int kFlowRequestMainMenu = 1;
+    // The quit entry shows the household played now, its name cut here.
+    static constexpr int kFamilyNameUnits = 32;
 
     enum Entry : int
     {

@@ -77,8 +77,8 @@ struct FakePauseGame : PauseMenuTarget::Services
     void StoreHouse() override { ++housesStored; }
     void GetCurrentFamily(BString2& name, int& funds) override
     {
-        name = BString2();
-        funds = 0;
+        name = BString2(widetest::Wide("Berg").data());
+        funds = 500;
     }
     std::vector<bool> paused;
     int voice = 70;
@@ -333,6 +333,18 @@ TEST_F(PauseMenu, QuitRequestsTheMainMenuAndSuspendsTheScreenBeforeItUnloads)
     ASSERT_NE(suspend, lines.end());
     ASSERT_NE(remove, lines.end());
     EXPECT_LT(suspend, remove);
+}
+
+TEST_F(PauseMenu, TheQuitEntryNamesTheHouseholdPlayedInEverySlotAndTheSaveEntryTheSaves)
+{
+    gKinds[1] = SaveSlotKind::kValid;
+    Open(UI::kPauseMenuFromHUD);
+    movie.Write("PA1_Highlight", "lvl0_2");
+    movie.Write("PA1_2_ready", "1");
+    EXPECT_EQ(movie.Fetch("getloc:PA1_familyName_0"), std::u16string()) << "a free slot";
+    movie.Write("PA1_Highlight", "lvl0_0");
+    for (const char* slot : {"getloc:PA1_familyName_0", "getloc:PA1_familyName_1"})
+        EXPECT_EQ(movie.Fetch(slot), std::u16string(u"Berg")) << slot;
 }
 
 TEST_F(PauseMenu, ChoicesPastTheirRangesAreIgnored)
