@@ -4,6 +4,7 @@
 // them.
 #include "ui/screens/system/frontend/MainMenuTarget.h"
 #include "ui/screens/system/frontend/PauseMenuTarget.h"
+#include "ui/screens/system/frontend/QZLTarget.h"
 
 #include "engine/formats/data/ERBinary.h"
 #include "simulation/objects/services/ObjectShellServices.h"
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -148,6 +150,27 @@ TEST_F(FrontEndPicture, ThePauseMenuShowsTheSaveEntryWithAUsedACorruptedAndAFree
         Frame(frame == 2);
     ASSERT_NE(pauseMenu->GetSlotRecord(0), nullptr) << "the save entry's panel read the slots";
     ExpectGolden("pa1-pause-menu-save.png");
+}
+
+std::vector<unsigned int> gLogoSounds;
+
+TEST_F(FrontEndPicture, TheMakersLogoStartsOnceAndEndsOnItsOwnAfterTwoSeconds)
+{
+    gLogoSounds.clear();
+    QZLTarget::SetSoundPlayer([](unsigned int id) { gLogoSounds.push_back(id); });
+    auto logo = std::make_unique<QZLTarget>();
+    int frames = 0;
+    for (; frames < 200 && !logo->IsDone(); ++frames)
+        Frame();
+    ASSERT_TRUE(Loaded("qlm7_qzl"));
+    EXPECT_TRUE(logo->IsDone());
+    EXPECT_GE(frames, 55) << "the logo shows for about two seconds";
+    EXPECT_EQ(gLogoSounds.size(), 1u);
+    logo.reset();
+    Frame();
+    Frame();
+    EXPECT_FALSE(Managed(QZLTarget::kScreen));
+    QZLTarget::SetSoundPlayer(nullptr);
 }
 
 } // namespace
