@@ -13,6 +13,7 @@
 #include "ui/core/screens/InGameTarget.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
+#include "ui/screens/system/dialogs/TRCTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,21 @@ TEST_F(PauseMenu, OverTheTownMapWithoutAnArbiterItStillOpensOnSaveAndSaves)
     ASSERT_EQ(Texts(), std::vector<std::string>{"ngc_info_savingdata_body"});
     Windows()[0].params.onShown();
     EXPECT_EQ(device.saves, std::vector<int>{1});
+}
+
+TEST_F(PauseMenu, TheRequirementMachinesSavingStateBringsTheMenusOwnSavingWindow)
+{
+    Open(UI::kPauseMenuFromHUD);
+    movie.Write("PA1_Highlight", "lvl0_2");
+    movie.Write("PA1_2_ready", "1");
+    // As the saving state does: the requirement windows' saving notice.
+    TRCTarget requirements;
+    requirements.SpawnPauseMenuSavingDialog();
+    ASSERT_EQ(Texts(), std::vector<std::string>{"ngc_info_savingdata_body"});
+    EXPECT_TRUE(UI::IsTryingToSave());
+    Windows()[0].params.onShown();
+    EXPECT_EQ(device.saves, std::vector<int>{0});
+    EXPECT_FALSE(UI::IsTryingToSave());
 }
 
 TEST_F(PauseMenu, AUsedOrCorruptedSlotAsksWithNoHighlighted)
