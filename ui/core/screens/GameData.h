@@ -79,6 +79,12 @@ public:
     void SetFamilyConstructData(EFamilyConstructData* data) { mpConstructData = data; }
     EMemoryMeterWin& GetMemoryMeter() { return mMemoryMeter; }
 
+    // Why the console's storage cannot take the game's saves, found at the
+    // first start (bit 0 too few files, bit 1 too little space); saving is
+    // refused everywhere while any bit is set.
+    unsigned GetStorageShortage() const { return mStorageShortage; }
+    void SetStorageShortage(unsigned reasons) { mStorageShortage = reasons; }
+
     bool IsStartFromDefault() const { return mStartFromDefault; }
     void SetStartFromDefault(bool on) { mStartFromDefault = on; }
     bool IsBuildBuyMode() const { return mBuildBuyMode; }
@@ -189,6 +195,7 @@ private:
     EFamilyConstructData* mpConstructData = nullptr;
     bool mFirstFlag = true;
     bool mStartFromDefault = true;
+    unsigned mStorageShortage = 0;
     bool mDrawnByStateMachine = false;
     bool mFlowFlagLast = false;
     QTimer mTimer;

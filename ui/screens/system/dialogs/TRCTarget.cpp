@@ -5,9 +5,12 @@
 #include "game/globals/EGlobal.h"
 #include "ui/core/audio/UIAUDIO.h"
 #include "ui/core/base/TavsVurHeap.h"
+#include "ui/core/screens/GameData.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIQDTarget.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
+#include "ui/screens/system/frontend/MainMenuTarget.h"
+#include "ui/screens/system/frontend/PauseMenuTarget.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +111,13 @@ void TRCTarget::ShowBatteryLowDialog(long)
 
 void TRCTarget::SpawnPauseMenuSavingDialog()
 {
+    // The open pause menu shows its own saving window, which starts the
+    // write once it is up.
+    if (UI::PauseMenuTarget* menu = UI::PauseMenuTarget::Active())
+    {
+        menu->SpawnSavingGameDialog();
+        return;
+    }
     const UI::TRCText text("ngc_info_savingdata_body");
     UI::stTRCParams request;
     request.buttonCount = 0;
@@ -119,6 +129,12 @@ void TRCTarget::SpawnPauseMenuSavingDialog()
 
 void TRCTarget::SpawnMainMenuSavingDialog()
 {
+    // The main menu's window makes the first start's files once it is up.
+    if (UI::MainMenuTarget* menu = _gd.GetMainMenu())
+    {
+        menu->SpawnSavingGameDialog();
+        return;
+    }
     const UI::TRCText text("ngc_info_savingdata_body");
     UI::stTRCParams request;
     request.buttonCount = 0;

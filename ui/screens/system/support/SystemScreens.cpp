@@ -7,6 +7,7 @@
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/dialogs/TRCTarget.h"
 #include "ui/screens/system/dialogs/TrcDialogServices.h"
+#include "ui/screens/system/frontend/FrontEndSaves.h"
 
 #include <memory>
 
@@ -55,6 +56,8 @@ void SystemScreensStartUp()
     SetDialogServices(gpScreens->dialogs.get());
     gpScreens->requirements = std::make_unique<TRCTarget>();
     TRCStateMachine::SetWindows(gpScreens->requirements.get());
+    // The saving states wait while a menu's save is being written.
+    TRCStateMachine::GetHooks().tryingToSave = [] { return UI::IsTryingToSave(); };
     gpScreens->previousLinks = GetUIScreenLinks();
     SetUIScreenLinks(&gpScreens->links);
 }
@@ -66,6 +69,7 @@ void SystemScreensShutDown()
     if (GetUIScreenLinks() == &gpScreens->links)
         SetUIScreenLinks(gpScreens->previousLinks);
     TRCStateMachine::SetWindows(nullptr);
+    TRCStateMachine::GetHooks().tryingToSave = nullptr;
     gpScreens->requirements.reset();
     SetDialogServices(nullptr);
     gpScreens->dialogs.reset();
