@@ -82,6 +82,10 @@ TEST_F(SaveSlotMenuPicture, LoadingListsTheThreeSavesWithTheEmptyOneGreyed)
     for (int frame = 0; frame < 3; ++frame)
         Frame();
     EXPECT_FALSE(Managed(M2MTarget::kScreen)) << "the sub-screen told the manager it is gone";
+
+    // Opened again, the menu gets a fresh sub-screen in the same slot.
+    menu = std::make_unique<M2MTarget>();
+    EXPECT_TRUE(UntilShown(30)) << "the second menu's sub-screen never told it it was loaded";
 }
 
 } // namespace
