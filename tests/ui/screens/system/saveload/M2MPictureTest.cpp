@@ -7,8 +7,10 @@
 #include "tests/ui/screens/system/ShellScene.h"
 #include "tests/ui/screens/system/saveload/SaveLoadFixture.h"
 #include "ui/core/text/UIDB.h"
+#include "uiplayer/player/VurPlayer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace
@@ -74,6 +76,22 @@ TEST_F(SaveSlotMenuPicture, LoadingListsTheThreeSavesWithTheEmptyOneGreyed)
     // the three buttons.
     EXPECT_EQ(menu->GetFrameHeight(), 148);
     ExpectGolden("m2m-three-slots.png");
+    CopyAndClear();
+
+    // A press on the lit save confirms it: the menu hides and loads that
+    // slot.
+    constexpr std::uint8_t kPointerButton = 1;
+    VurSetMousePosition(320, 16 + 178 + 15, 0);
+    Frame();
+    VurAddToInputQueue(0, 0, kPointerButton, 0);
+    Frame();
+    VurAddToInputQueue(0, 1, kPointerButton, 0);
+    Frame();
+    EXPECT_EQ(menu->GetPort().slot, 0);
+    EXPECT_EQ(menu->GetWidgetState(), M2MTarget::kHidden);
+    // The menu's next update starts the flow.
+    Frame();
+    EXPECT_NE(menu->GetChild(), nullptr) << "the load flow runs";
 
     // Gone, the menu has the manager remove its sub-screen, which reports
     // the screen removed a frame later.
