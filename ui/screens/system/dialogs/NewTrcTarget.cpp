@@ -4,6 +4,8 @@
 #include "game/globals/EGlobal.h"
 #include "ui/core/base/TavsVurHeap.h"
 #include "ui/core/base/UIObjectLinks.h"
+#include "ui/core/screens/GameData.h"
+#include "ui/core/screens/InGameTarget.h"
 #include "ui/core/text/UIQDTarget.h"
 
 #include <cstdio>
@@ -319,12 +321,15 @@ bool NewTrcTarget::HasHigherPriorityMessageInQueue() const
     return top >= 0 && mQueue[top].params.windowMode < mCurrent.params.windowMode;
 }
 
-bool NewTrcTarget::CanLoadUI(unsigned int) const
+bool NewTrcTarget::CanLoadUI(unsigned int mode) const
 {
     // The in-game screen arbiter decides with its entries 15 to 18 (one a
-    // mode) once the live-mode screens exist; until then, as in the front
-    // end, every window may load.
-    return true;
+    // mode) while it lives; without it, as in the front end, every window
+    // may load.
+    InGameTarget* arbiter = _gd.GetInGameTarget();
+    if (!arbiter || mode > 3)
+        return true;
+    return arbiter->CanCreateTarget(InGameTarget::eIGT_SystemMessage + static_cast<int>(mode));
 }
 
 bool NewTrcTarget::IsLoadQueued() const

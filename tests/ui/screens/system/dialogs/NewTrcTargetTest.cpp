@@ -1,8 +1,10 @@
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 
 #include "game/globals/EGlobal.h"
+#include "tests/support/FakeInGameTarget.h"
 #include "tests/ui/screens/system/dialogs/MessageWindowFixture.h"
 #include "ui/core/base/TavsVurHeap.h"
+#include "ui/core/screens/GameData.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,39 @@ TEST_F(MessageWindow, AWindowAnsweredWhileAMoreUrgentOneArrivesIsNotShownAgain)
     EXPECT_EQ(Showing(), "battery low");
     EXPECT_TRUE(window.GetQueue().empty());
     EXPECT_EQ(answers.got, std::vector<int>{0});
+}
+
+// In play the in-game arbiter says whether a window of a mode may come up
+// (its entries 15 to 18); a refused one waits in the queue and is asked
+// about again each update.
+TEST_F(MessageWindow, InPlayAWindowComesUpOnlyWhenTheArbiterAllowsItsMode)
+{
+    FakeInGameTarget arbiter;
+    arbiter.refused = {InGameTarget::eIGT_TutorialMessage};
+    _gd.SetInGameTarget(&arbiter);
+    struct Restore
+    {
+        ~Restore() { _gd.SetInGameTarget(nullptr); }
+    } restore;
+
+    Queue(UI::kTRCModeTutorial, "tutorial");
+    window.Update();
+    window.Update();
+    EXPECT_EQ(Showing(), "(none)");
+    EXPECT_EQ(window.GetQueue().size(), 1u);
+    EXPECT_EQ(arbiter.created,
+              (std::vector<int>{InGameTarget::eIGT_TutorialMessage, InGameTarget::eIGT_TutorialMessage}));
+
+    arbiter.refused.clear();
+    window.Update();
+    EXPECT_EQ(Showing(), "tutorial");
+    Close();
+
+    arbiter.created.clear();
+    Queue(UI::kTRCModeSystem, "controller lost");
+    window.Update();
+    EXPECT_EQ(Showing(), "controller lost");
+    EXPECT_EQ(arbiter.created.front(), InGameTarget::eIGT_SystemMessage);
 }
 
 TEST_F(MessageWindow, AWindowWaitingForTheScreensSlotIsNotReplacedBeforeItLoads)

@@ -5,6 +5,7 @@
 
 #include "game/GameTextServices.h"
 #include "game/flow/StateMachineFlow.h"
+#include "tests/support/FakeInGameTarget.h"
 #include "tests/support/WideText.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "tests/ui/screens/system/saveload/SaveLoadFixture.h"
@@ -28,30 +29,6 @@ namespace
 
 using UI::PauseMenuTarget;
 using UI::SaveSlotKind;
-
-class FakeArbiter : public InGameTarget
-{
-public:
-    bool CanCreateTarget(int) override { return true; }
-    bool CanDoAction(int action) override
-    {
-        asked.push_back(action);
-        return canSave;
-    }
-    void CreatePauseMenuTarget(UI::ePauseMenuFlags, CBFunctor0) override {}
-    void CreateTarget(int) override {}
-    void SetTarget(int, std::shared_ptr<UIObjectBase>) override {}
-    void KillAll() override {}
-    std::shared_ptr<UI::PieMenuView> GetPieMenu() override { return nullptr; }
-    std::shared_ptr<UI::LiveModeView> GetLiveMode() override { return nullptr; }
-    std::shared_ptr<UI::TNSTarget> GetTNS() override { return nullptr; }
-    std::shared_ptr<UIObjectBase> GetPauseMenu() override { return nullptr; }
-    void RefreshTargets() override {}
-    void ExitNDelete() override {}
-
-    bool canSave = true;
-    std::vector<int> asked;
-};
 
 SaveSlotKind gKinds[UI::kSaveSlots];
 int gReads = 0;
@@ -169,7 +146,7 @@ protected:
     UIRouter router;
     MovieSide movie{router};
     KeyTexts keyTexts;
-    FakeArbiter arbiter;
+    FakeInGameTarget arbiter;
     FakePauseGame game;
     saveloadtest::FakeDevice device;
     std::unique_ptr<PauseMenuTarget> menu;
@@ -189,7 +166,7 @@ TEST_F(PauseMenu, WhenSavingIsForbiddenTheSaveEntryIsDisabledAndControlsSelected
                          Case{"no arbiter", false, true, false}})
     {
         SCOPED_TRACE(c.name);
-        arbiter.canSave = c.canSave;
+        arbiter.allowActions = c.canSave;
         _gd.SetInGameTarget(c.arbiter ? &arbiter : nullptr);
         host.calls.clear();
         Open(UI::kPauseMenuFromHUD);

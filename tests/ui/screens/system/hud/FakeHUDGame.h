@@ -5,6 +5,7 @@
 // answers of the kick-out screen. And an arbiter that answers as told.
 #pragma once
 
+#include "tests/support/FakeInGameTarget.h"
 #include "ui/core/menus/FlashPiMenu.h"
 #include "ui/core/screens/InGameTarget.h"
 #include "ui/screens/system/hud/HUDServices.h"
@@ -161,27 +162,11 @@ struct FakeLiveMode : UI::LiveModeView
 };
 
 // The arbiter allows what it is told and holds the menu and live mode.
-struct FakeArbiter : InGameTarget
+struct FakeArbiter : FakeInGameTarget
 {
-    bool CanCreateTarget(int) override { return true; }
-    bool CanDoAction(int action) override
-    {
-        asked.push_back(action);
-        return allowActions;
-    }
-    void CreatePauseMenuTarget(UI::ePauseMenuFlags, CBFunctor0) override {}
-    void CreateTarget(int) override {}
-    void SetTarget(int, std::shared_ptr<UIObjectBase>) override {}
-    void KillAll() override {}
     std::shared_ptr<UI::PieMenuView> GetPieMenu() override { return menu; }
     std::shared_ptr<UI::LiveModeView> GetLiveMode() override { return live; }
-    std::shared_ptr<UI::TNSTarget> GetTNS() override { return nullptr; }
-    std::shared_ptr<UIObjectBase> GetPauseMenu() override { return nullptr; }
-    void RefreshTargets() override {}
-    void ExitNDelete() override {}
 
-    bool allowActions = true;
-    std::vector<int> asked;
     std::shared_ptr<FakePieMenu> menu = std::make_shared<FakePieMenu>();
     std::shared_ptr<FakeLiveMode> live = std::make_shared<FakeLiveMode>();
 };
