@@ -24,6 +24,8 @@
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/live/ingame/RelationshipUtil.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
+#include "ui/screens/system/frontend/PauseMenuTarget.h"
+#include "ui/screens/system/hud/KickOutTarget.h"
 
 namespace UI
 {
@@ -304,6 +306,12 @@ std::unique_ptr<InGameTarget> MakeArbiter()
 void InstallInGameScreens()
 {
     SetInGameTargetFactory(&MakeArbiter);
+    // The system screens the arbiter opens itself.
+    InGameArbiter::Factories& make = InGameArbiter::GetFactories();
+    make.pauseMenu = [](ePauseMenuFlags flags, CBFunctor0 onClose) -> std::shared_ptr<UIObjectBase> {
+        return std::make_shared<PauseMenuTarget>(flags, onClose);
+    };
+    make.kickOut = []() -> std::shared_ptr<UIObjectBase> { return std::make_shared<KickOutTarget>(); };
     // Switching the controlled Tav closes every in-game screen but the
     // switcher that asked for it.
     EGlobal::SelectionHooks hooks = _globals.GetSelectionHooks();

@@ -7,6 +7,8 @@
 #include "simulation/town/record/Neighbor.h"
 #include "tests/ui/screens/live/ingame/InGameFixture.h"
 #include "ui/core/menus/FlashPiMenu.h"
+#include "ui/screens/system/frontend/PauseMenuTarget.h"
+#include "ui/screens/system/hud/KickOutTarget.h"
 
 #include <functional>
 
@@ -522,6 +524,16 @@ TEST_F(Arbiter, TheInstalledHooksReachTheLiveArbiter)
     GameStandIns::GameHouseholdServices households;
     households.NotifyFamilyFundChanged();
     EXPECT_EQ(hud, Lines{"hud funds"});
+
+    // The pause menu and the kick-out window are the system screens' own.
+    arbiter->CreateTarget(UI::InGameArbiter::eIGT_KickOut);
+    EXPECT_NE(dynamic_cast<UI::KickOutTarget*>(arbiter->GetTarget(UI::InGameArbiter::eIGT_KickOut).get()), nullptr);
+    arbiter->ResetAll();
+    arbiter->CreatePauseMenuTarget(static_cast<UI::ePauseMenuFlags>(0), CBFunctor0());
+    EXPECT_NE(dynamic_cast<UI::PauseMenuTarget*>(arbiter->GetPauseMenu().get()), nullptr);
+    arbiter->ResetAll();
+    UI::InGameArbiter::GetFactories().pauseMenu = nullptr;
+    UI::InGameArbiter::GetFactories().kickOut = nullptr;
 
     GameStandIns::GameHouseholdServices::SetFundsChangedHook(nullptr);
     _globals.SetSelectionHooks(saved);
