@@ -35,6 +35,7 @@
 #include "ui/core/util/UIFileManager.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
+#include "ui/screens/system/hud/HUDServices.h"
 #include "ui/screens/system/hud/HUDTarget.h"
 #include "ui/screens/system/hud/TNSTarget.h"
 #include "ui/screens/system/keyboard/KBXTarget.h"
@@ -462,6 +463,8 @@ int main(int argc, char** argv)
         // And who the stick steers.
         InteractorModule::DirectInteractor::SetLineWriter(PrintRunLine);
         InteractorModule::DirectInteractor::SetPersonNamer(GamePointer::TraceName);
+        // And the HUD's clock and the game's speed it sets.
+        SetHUDLineWriter(PrintRunLine);
     }
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {

@@ -452,6 +452,113 @@ TEST(RunPictures, TheLowBatteryWindowAtTheStartScreenIsAnsweredWithThePointer)
     fs::remove_all(dir);
 }
 
+// Fast forward in the played house: C on the nunchuk, the button the HUD
+// reads, held from frame 1000 to 1300 runs the game fast while it is held
+// and at its normal speed again once it is let go (the tav is awake, so
+// nothing else keeps it fast). The HUD's clock panel, refreshed every
+// thirtieth frame, moves a minute a refresh at the normal speed and several
+// while fast; the panel while fast matches its golden.
+TEST(RunPictures, FastForwardHeldInTheHouseRunsTheHUDsClockFaster)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-fast-forward-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    constexpr int kShot = 1250;
+    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
+                                     "--disc",
+                                     disc.string(),
+                                     "--nand",
+                                     (dir / "nand").string(),
+                                     "--input",
+                                     RoadScript(dir, "1000 remote0 nunchuk 0 0 C\n1300 remote0 nunchuk 0 0\n").string(),
+                                     "--fast",
+                                     "--frames",
+                                     "1400",
+                                     "--audio",
+                                     "none"};
+    if (!picture::Skipped())
+        args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "50"});
+    const runtest::Outcome run = runtest::Spawn(args, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+
+    std::vector<std::string> speeds;
+    // Each clock refresh that changed the text: whether the game ran fast
+    // then, and the minutes since the previous one.
+    struct Step
+    {
+        bool fast;
+        int minutes;
+    };
+    std::vector<Step> steps;
+    int before = -1;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);)
+    {
+        int frame = 0;
+        int hour = 0;
+        int minute = 0;
+        char word[16] = {};
+        if (std::sscanf(line.c_str(), "hud %d speed %15s", &frame, word) == 2)
+            speeds.emplace_back(word);
+        else if (std::sscanf(line.c_str(), "hud %d clock %d:%d %15s", &frame, &hour, &minute, word) == 4)
+        {
+            const int now = (hour % 12 + (std::string(word) == "pm" ? 12 : 0)) * 60 + minute;
+            if (before >= 0)
+                steps.push_back({speeds.size() == 1, now - before});
+            before = now;
+        }
+    }
+    EXPECT_EQ(speeds, (std::vector<std::string>{"fast", "normal"})) << run.out;
+    int normal = 0;
+    int fast = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+    {
+        // The refresh that straddles a change of speed counts for neither.
+        if (i > 0 && steps[i - 1].fast != steps[i].fast)
+            continue;
+        if (steps[i].fast)
+        {
+            EXPECT_GE(steps[i].minutes, 3) << "refresh " << i;
+            ++fast;
+        }
+        else
+        {
+            EXPECT_EQ(steps[i].minutes, 1) << "refresh " << i;
+            ++normal;
+        }
+    }
+    EXPECT_GE(fast, 5);
+    EXPECT_GE(normal, 10);
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+    // The HUD's clock panel in the frame's upper left, the house behind it.
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", kShot);
+    picture::Image frame;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), frame, error)) << name << error;
+    ASSERT_GE(frame.width, 260u);
+    ASSERT_GE(frame.height, 100u);
+    picture::Image panel;
+    panel.width = 260;
+    panel.height = 100;
+    for (std::uint32_t y = 0; y < panel.height; ++y)
+    {
+        const auto row = frame.rgb.begin() + static_cast<std::ptrdiff_t>(y * frame.width * 3);
+        panel.rgb.insert(panel.rgb.end(), row, row + panel.width * 3);
+    }
+    std::string report;
+    EXPECT_TRUE(picture::MatchesGolden(panel, std::string(TAVS_GOLDEN_DIR) + "/road-hud-fast-forward.png", report))
+        << report;
+    fs::remove_all(dir);
+}
+
 // The loudest sample of a 16-bit stereo WAV's frames [from, to) of the game
 // (1/30 s each), as the frame clock writes it: the data after a 44-byte
 // header, from the first frame on.

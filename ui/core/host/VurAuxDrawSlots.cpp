@@ -72,6 +72,26 @@ EVec2 ToScreen(const EMat4& matrix, float x, float y)
     return EVec2(mx * p.m[0][0] + my * p.m[1][0] + p.m[3][0], mx * p.m[0][1] + my * p.m[1][1] + p.m[3][1]);
 }
 
+// The movie's place for a text drawn through a matrix, whose glyphs land in
+// the screen's pixels: the movie's frame is stretched over the screen as its
+// shapes are, so a 480-line movie on a 448-line screen keeps its texts on
+// their panels and buttons.
+EMat4 MovieToScreenPixels(const EMat4& movie)
+{
+    float width = 0.0f;
+    float height = 0.0f;
+    GetFontRenderer().GetScreenSize(width, height);
+    const float sx = width * gNormalizedProjection.m[0][0];
+    const float sy = height * gNormalizedProjection.m[1][1];
+    EMat4 matrix = movie;
+    for (int row = 0; row < 4; ++row)
+    {
+        matrix.m[row][0] *= sx;
+        matrix.m[row][1] *= sy;
+    }
+    return matrix;
+}
+
 // The colour transform's (alpha, red, green, blue) as a colour (red, green,
 // blue, alpha), each clamped to 0..1.
 EVec4 Clamped(const float argb[4])
@@ -364,7 +384,7 @@ void drawStringEor(void* handle, int)
         gpFont->SetSize(record.paragraph->fontSize, 1.0f, true);
         if (draw.drawUI)
         {
-            EMat4 matrix = draw.vertexMatrix;
+            EMat4 matrix = MovieToScreenPixels(draw.vertexMatrix);
             record.paragraph->Draw(rc, matrix, scale, translate);
         }
         return;

@@ -39,6 +39,8 @@ namespace
 {
 
 constexpr VurAnimLevelE kAllLevels = ~0u;
+// The render context's geometry-mode bit that lights what is drawn.
+constexpr unsigned int kGeometryLighting = 0x8;
 constexpr int kFirstRepeatRate = 22;
 constexpr int kRepeatStep = 3;
 constexpr int kFastestRepeatRate = 12;
@@ -320,7 +322,10 @@ void VurViewer::Draw(ERC* rc)
     VurAuxPCEorGL_ClearStencil();
     rc->StencilClear(0.0f, 0.0f, 1.0f, 1.0f, 0);
     VurAuxPCEorGL_VertexMatrixId();
-    rc->DisableGeometryModes(6);
+    // No culling, and no lighting: the movie's shapes carry their colours in
+    // their vertices, and a lot drawn before them in the frame leaves the
+    // lighting on, which would draw them in the lot's ambient light, black.
+    rc->DisableGeometryModes(6 | kGeometryLighting);
     VurRender(kAllLevels);
     UIDrawTable::Instance()->ExecuteDrawsPostFlash(rc);
 }

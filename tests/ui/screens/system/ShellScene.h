@@ -56,6 +56,7 @@ struct SceneTexts : GameTextServices
 class ShellScene : public ShellViewerScene
 {
 protected:
+    explicit ShellScene(std::uint32_t height = 480) : ShellViewerScene(height) {}
     void SetUp() override
     {
         PictureScene::SetUp();

@@ -10,6 +10,7 @@
 #include "engine/resource/EResourceTypes.h"
 #include "game/globals/EGlobal.h"
 #include "render/console/state/ENgcRenderStateCache.h"
+#include "render/context/ERC.h"
 #include "render/context/ERCFontRenderer.h"
 #include "tests/support/PictureScene.h"
 #include "ui/core/host/VurAuxDraw.h"
@@ -22,7 +23,10 @@
 class ShellViewerScene : public PictureScene
 {
 protected:
-    ShellViewerScene() : PictureScene(640, 480, TAVS_CONTENT_DIR, TAVS_GOLDEN_DIR) {}
+    // The played game's frame has 448 lines; the movie's 480 stretch over them.
+    explicit ShellViewerScene(std::uint32_t height = 480) : PictureScene(640, height, TAVS_CONTENT_DIR, TAVS_GOLDEN_DIR)
+    {
+    }
 
     // After PictureScene::SetUp, when the scene is not skipped.
     void StartViewerScene()
@@ -55,6 +59,8 @@ protected:
         BeginFrame(clear);
         ERC* rc = mDevice->Open(RC_IMMEDIATE);
         ASSERT_NE(rc, nullptr);
+        if (lotDrawnFirst)
+            rc->EnableGeometryModes(ENgcRenderer::kGeomLighting);
         viewer->Draw(rc);
         Execute(rc);
         VurAuxPCEorGL_SetRC(nullptr);
@@ -75,6 +81,9 @@ protected:
     }
 
     VurViewer* viewer = nullptr;
+    // The movie drawn over what a lot's frame leaves in the renderer: its
+    // lighting on, as the played game draws the HUD over the house.
+    bool lotDrawnFirst = false;
 
 private:
     vurhost::VurFuncs mSavedFuncs;

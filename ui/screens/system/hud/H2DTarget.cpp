@@ -277,6 +277,7 @@ void H2DTarget::UpdateSpeedControls()
     {
         game.PlaySound(mCurrentSpeed == kSpeedFast ? "UI_SPEED_1_TO_2" : "UI_SPEED_2_TO_1");
         game.SetSpeed(mCurrentSpeed);
+        TraceHUD(mCurrentSpeed == kSpeedFast ? "speed fast" : "speed normal");
     }
     const int speed = game.GetSpeed();
     if (speed != kSpeedPausedElsewhere && speed != mCurrentSpeed)

@@ -6,6 +6,7 @@
 #include "engine/core/EEngine.h"
 #include "engine/core/EGraphics.h"
 #include "engine/resource/EResourceManager.h"
+#include "foundation/text/Printf.h"
 #include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
 #include "presentation/camera/CameraDirector.h"
@@ -51,6 +52,25 @@ HUDServices& GetHUDServices()
 void SetHUDServices(HUDServices* services)
 {
     sHUDServices = services ? services : &sGameHUDServices;
+}
+
+namespace
+{
+HUDLineWriter sHUDLineWriter = nullptr;
+}
+
+void SetHUDLineWriter(HUDLineWriter writer)
+{
+    sHUDLineWriter = writer;
+}
+
+void TraceHUD(const char* what)
+{
+    if (!sHUDLineWriter)
+        return;
+    char line[96];
+    Snprintf(line, sizeof line, "hud %d %s\n", _framecount, what);
+    sHUDLineWriter(line);
 }
 
 bool HUDServices::HasSimulator()

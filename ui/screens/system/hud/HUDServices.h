@@ -98,3 +98,10 @@ public:
 HUDServices& GetHUDServices();
 // Null restores the game's.
 void SetHUDServices(HUDServices* services);
+
+// Where a scripted run's trace goes: each new clock text the HUD shows and
+// each change of the game's speed its layer makes. Null for nowhere.
+using HUDLineWriter = void (*)(const char* line);
+void SetHUDLineWriter(HUDLineWriter writer);
+// One line of that trace, "hud <frame> <what>".
+void TraceHUD(const char* what);

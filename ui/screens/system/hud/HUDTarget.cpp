@@ -255,7 +255,16 @@ void HUDTarget::UpdateClock()
     const unsigned short pm[] = {'p', 'm', 0};
     const unsigned short am[] = {'a', 'm', 0};
     UIDB::UIDBSetString("meridian", hour >= 12 ? pm : am);
-    UIDB::UIDBSetInt("hours", hour > 12 ? hour - 12 : (hour == 0 ? 12 : hour));
+    const int hours = hour > 12 ? hour - 12 : (hour == 0 ? 12 : hour);
+    UIDB::UIDBSetInt("hours", hours);
+    char clock[32];
+    Snprintf(clock, sizeof clock, "clock %d:%02d %s", hours, game.GetSimGlobal(cSimulator::kGlobalMinute),
+             hour >= 12 ? "pm" : "am");
+    if (std::strcmp(clock, mTracedClock) != 0)
+    {
+        std::strcpy(mTracedClock, clock);
+        TraceHUD(clock);
+    }
 }
 
 void HUDTarget::UpdateTutorialLocks()

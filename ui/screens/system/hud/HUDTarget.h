@@ -106,6 +106,8 @@ private:
     int mQuitState = 0;
     int mHUDExtra = 0;
     std::unique_ptr<H2DTarget> mpH2D;
+    // The clock text last written to the run's trace.
+    char mTracedClock[32] = {};
     // The arbiter this HUD made; null when one was there before or no
     // factory could make one.
     std::unique_ptr<InGameTarget> mpInGame;

@@ -67,6 +67,7 @@ private:
 class MessageWindowPicture : public ShellViewerScene
 {
 protected:
+    explicit MessageWindowPicture(std::uint32_t height = 480) : ShellViewerScene(height) {}
     void SetUp() override
     {
         PictureScene::SetUp();
@@ -133,6 +134,27 @@ TEST_F(MessageWindowPicture, TheLowBatteryMessageMatchesItsGolden)
     EXPECT_TRUE(window.IsShowing(UI::kTRCModeSystem));
     EXPECT_TRUE(window.IsFlashReady()) << "the window's movie reported ready";
     ExpectGolden("message-window-battery.png");
+}
+
+// The played game's frame: 448 lines, drawn after the house, which leaves
+// the renderer's lighting on. The window's shapes keep their own colours
+// and its texts stay on the panel and the button the movie puts them on,
+// squeezed to the frame's lines with them.
+class MessageWindowOnThePlayedFrame : public MessageWindowPicture
+{
+protected:
+    MessageWindowOnThePlayedFrame() : MessageWindowPicture(448) { lotDrawnFirst = true; }
+};
+
+TEST_F(MessageWindowOnThePlayedFrame, TheShapesKeepTheirColoursAndTheTextsTheirPlaceOverALitLot)
+{
+    ASSERT_TRUE(viewer->Load("qlm7_root", true));
+    TRCTarget requirements;
+    requirements.ShowBatteryLowDialog(0);
+    VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
+    Frames(30, true);
+    ASSERT_TRUE(UI::NewTrcTarget::GetSingleton().IsFlashReady());
+    ExpectGolden("message-window-battery-played-frame.png");
 }
 
 // The pointer over a button's face and its button pressed and let go, as
