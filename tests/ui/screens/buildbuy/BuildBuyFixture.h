@@ -8,6 +8,7 @@
 #include "interactors/build/ShellPreviewManipulator.h"
 #include "interactors/tools/FloorPainter.h"
 #include "interactors/tools/WallManipulator.h"
+#include "interactors/tools/WallPainter.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/screens/buildbuy/catalog/BBCatalogTarget.h"
@@ -124,7 +125,8 @@ struct FakeBuildBuy : UI::BuildBuyTarget::Services
     const InteractorModule::FenceData* GetFenceDataFromWallStyle(int) override { return &fence; }
     const InteractorModule::FloorTile* GetFloorTile(int) override { return &floor; }
     int FloorAvailableCount(int) override { return 0x3FFFFFFF; }
-    int WallAvailableCount(int) override { return -1; }
+    int WallAvailableCount(int price) override { return price == 50 ? 400 : -1; }
+    int WallPaintAvailableCount(int price) override { return price > 0 ? funds / price : 0x7FFFFFFF; }
     std::u16string GetUIString(const char* key) override
     {
         const std::string text = std::string("<") + key + ">";
@@ -191,6 +193,15 @@ struct FakeFolder : UI::BBCatalogTarget::Services
         const std::string text = std::string("<") + key + ">";
         return std::u16string(text.begin(), text.end());
     }
+    const InteractorModule::FloorTile* GetFloorTile(int index) override
+    {
+        return index >= 0 && index < static_cast<int>(floors.size()) ? &floors[static_cast<std::size_t>(index)]
+                                                                     : nullptr;
+    }
+    const InteractorModule::WallTile* GetWallTile(int index) override
+    {
+        return index >= 0 && index < static_cast<int>(walls.size()) ? &walls[static_cast<std::size_t>(index)] : nullptr;
+    }
     // A plain buy object (type 0) of a catalogue type.
     void Add(unsigned int guid, short catalogType, short price, short objectType = 0, unsigned int colourParent = 0)
     {
@@ -204,6 +215,8 @@ struct FakeFolder : UI::BBCatalogTarget::Services
     }
 
     std::vector<UI::BBCatalogTarget::Item> items;
+    std::vector<InteractorModule::FloorTile> floors;
+    std::vector<InteractorModule::WallTile> walls;
     bool household = true;
     int funds = 20000;
 };

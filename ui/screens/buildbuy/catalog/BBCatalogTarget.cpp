@@ -3,6 +3,9 @@
 #include "foundation/text/Printf.h"
 #include "game/globals/EGlobal.h"
 #include "interactors/build/PlaceManipulator.h"
+#include "interactors/tools/FloorPainter.h"
+#include "interactors/tools/WallManipulator.h"
+#include "interactors/tools/WallPainter.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/person/person/cXPerson.h"
@@ -109,6 +112,16 @@ std::u16string BBCatalogTarget::Services::GetUIString(const char* key)
     for (const unsigned short* c = text.c_str(); c && *c; ++c)
         out.push_back(*c);
     return out;
+}
+
+const InteractorModule::FloorTile* BBCatalogTarget::Services::GetFloorTile(int index)
+{
+    return InteractorModule::GetFloorCatalog().GetFloorTile(index);
+}
+
+const InteractorModule::WallTile* BBCatalogTarget::Services::GetWallTile(int index)
+{
+    return InteractorModule::GetWallpaperCatalog().GetWallTile(index);
 }
 
 void BBCatalogTarget::SetServices(Services* services)
@@ -779,6 +792,175 @@ bool BBBuildCatalogTarget::IsFloor() const
 {
     const int type = GetCurrentLevelObjectType();
     return type == 74 || type == 76 || type == 79 || (type >= 81 && type <= 85);
+}
+
+int BBBuildCatalogTarget::GetCurrentWallType() const
+{
+    switch (GetCurrentLevelObjectType())
+    {
+    case 72:
+        return 0;
+    case 73:
+        return 1;
+    case 95:
+        return 2;
+    case 94:
+        return 3;
+    case 96:
+        return 6;
+    case 75:
+        return 7;
+    default:
+        return 11;
+    }
+}
+
+int BBBuildCatalogTarget::GetCurrentFloorType() const
+{
+    switch (GetCurrentLevelObjectType())
+    {
+    case 81:
+        return 0;
+    case 74:
+        return 1;
+    case 82:
+        return 2;
+    case 83:
+        return 3;
+    case 84:
+        return 4;
+    case 85:
+        return 5;
+    case 76:
+        return 6;
+    case 79:
+        return 7;
+    default:
+        return 1;
+    }
+}
+
+void BBBuildCatalogTarget::FillLastBranchObjectList()
+{
+    mFloors.clear();
+    mWalls.clear();
+    mLastBranch.clear();
+    Services& game = GetServices();
+    if (IsFloor())
+    {
+        const auto want = static_cast<std::uint32_t>(GetCurrentFloorType());
+        for (int i = 0; const InteractorModule::FloorTile* tile = game.GetFloorTile(i); ++i)
+            if (tile->type == want)
+                mFloors.push_back(i);
+    }
+    else if (IsWall())
+    {
+        const auto want = static_cast<std::uint32_t>(GetCurrentWallType());
+        for (int i = 0; const InteractorModule::WallTile* tile = game.GetWallTile(i); ++i)
+            if (tile->wallType == want)
+                mWalls.push_back(i);
+    }
+    if (!IsCreateWall())
+        BBCatalogTarget::FillLastBranchObjectList();
+}
+
+unsigned int BBBuildCatalogTarget::GetLastBranchObjectsListSize() const
+{
+    if (IsFloor())
+        return static_cast<unsigned int>(mFloors.size());
+    if (IsWall())
+        return static_cast<unsigned int>(mWalls.size());
+    if (IsCreateWall())
+        return 1;
+    return BBCatalogTarget::GetLastBranchObjectsListSize();
+}
+
+int BBBuildCatalogTarget::GetItemPrice(unsigned int item) const
+{
+    Services& game = GetServices();
+    if (IsFloor())
+    {
+        const InteractorModule::FloorTile* tile = item < mFloors.size() ? game.GetFloorTile(mFloors[item]) : nullptr;
+        return tile ? static_cast<short>(tile->price) : 0;
+    }
+    if (IsWall())
+    {
+        const InteractorModule::WallTile* tile = item < mWalls.size() ? game.GetWallTile(mWalls[item]) : nullptr;
+        return tile ? static_cast<short>(tile->price) : 0;
+    }
+    if (IsCreateWall())
+        return 1;
+    return BBCatalogTarget::GetItemPrice(item);
+}
+
+bool BBBuildCatalogTarget::IsSelectedItemHasManyColors() const
+{
+    return !IsBuildSegment() && BBCatalogTarget::IsSelectedItemHasManyColors();
+}
+
+void BBBuildCatalogTarget::RegisterOriginalItemGUID()
+{
+    if (!IsBuildSegment())
+        BBCatalogTarget::RegisterOriginalItemGUID();
+}
+
+void BBBuildCatalogTarget::OnButtonSelectPlaceObject()
+{
+    if (!mFireMarshall.AllowPlacement() || mHighlighted >= GetLastBranchObjectsListSize())
+        return;
+    if (!IsBuildSegment())
+    {
+        BBCatalogTarget::OnButtonSelectPlaceObject();
+        return;
+    }
+    BuildBuyTarget::Services& tools = BuildBuyTarget::GetServices();
+    Services& sets = GetServices();
+    if (IsFloor())
+    {
+        InteractorModule::FloorPainter::FloorPainterParams params;
+        params.player = 0;
+        params.callback = &PlaceTrampoline;
+        params.floorIndex = mFloors[mHighlighted];
+        params.item = sets.GetFloorTile(params.floorIndex);
+        params.availableCount = tools.FloorAvailableCount(GetItemPrice(mHighlighted));
+        params.placeMode = true;
+        tools.ChangeActiveInteractor(params);
+    }
+    else if (IsWall())
+    {
+        InteractorModule::WallPainter::WallPainterParams params;
+        params.player = 0;
+        params.callback = &PlaceTrampoline;
+        params.pattern = mWalls[mHighlighted];
+        params.item = sets.GetWallTile(params.pattern);
+        params.availableCount = tools.WallPaintAvailableCount(GetItemPrice(mHighlighted));
+        tools.ChangeActiveInteractor(params);
+    }
+    else
+    {
+        InteractorModule::WallManipulator::WallManipulatorParams params;
+        params.player = 0;
+        params.callback = &PlaceTrampoline;
+        params.item = tools.GetFenceDataFromWallStyle(UISimulatorSupport::kPlainWallStyle);
+        params.style = 1;
+        params.availableCount = tools.WallAvailableCount(kWallPiecePrice);
+        tools.ChangeActiveInteractor(params);
+    }
+    ActivateCatalogData(false);
+}
+
+bool BBBuildCatalogTarget::PlaceModeCallback(int code, const InteractorModule::Interactor::CallbackData* data)
+{
+    if (!IsBuildSegment())
+        return BBCatalogTarget::PlaceModeCallback(code, data);
+    if (code == InteractorModule::kNotifySuccess)
+    {
+        CompletePlacement();
+        return true;
+    }
+    if (code == InteractorModule::kNotifyItemCountChanged)
+        return true;
+    return CatalogTargetCallback(code, data);
 }
 
 } // namespace UI

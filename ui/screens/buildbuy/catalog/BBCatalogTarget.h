@@ -18,6 +18,12 @@
 
 class ObjSelector;
 
+namespace InteractorModule
+{
+struct FloorTile;
+struct WallTile;
+} // namespace InteractorModule
+
 namespace UI
 {
 
@@ -52,6 +58,9 @@ public:
         // False without a selected Tav's household.
         virtual bool GetFunds(int& funds);
         virtual std::u16string GetUIString(const char* key);
+        // The game's floor and wall sets, by index; null past the end.
+        virtual const InteractorModule::FloorTile* GetFloorTile(int index);
+        virtual const InteractorModule::WallTile* GetWallTile(int index);
     };
     static void SetServices(Services* services);
     static Services& GetServices();
@@ -125,6 +134,8 @@ protected:
     // The item of a page slot, or kEmptySlot.
     unsigned int ItemInSlot(unsigned int slot) const;
     static void CallMovie(const char* function, int count = 0, const char* const* arguments = nullptr);
+    // The tools' notifications reach the screen's current catalogue.
+    static void PlaceTrampoline(const InteractorModule::Interactor::CallbackData* data);
 
     InteractorModule::FireCodeCheck& mFireMarshall;
     int mLevelIndex[3] = {-1, -1, -1};
@@ -156,7 +167,6 @@ protected:
 private:
     const stLevelLayout* LevelEntry(int level) const;
     void InstallNames(bool on);
-    static void PlaceTrampoline(const InteractorModule::Interactor::CallbackData* data);
 };
 
 class BBBuyCatalogTarget : public BBCatalogTarget
@@ -186,6 +196,8 @@ private:
 class BBBuildCatalogTarget : public BBCatalogTarget
 {
 public:
+    // What a wall piece costs the create-wall tool.
+    static constexpr int kWallPiecePrice = 50;
     using BBCatalogTarget::BBCatalogTarget;
 
     void OnEnter() override;
@@ -195,6 +207,23 @@ public:
     bool IsWall() const override;
     bool IsFloor() const override;
     bool IsBuildSegment() const override { return IsCreateWall() || IsWall() || IsFloor(); }
+    void FillLastBranchObjectList() override;
+    unsigned int GetLastBranchObjectsListSize() const override;
+    int GetItemPrice(unsigned int item) const override;
+    bool IsSelectedItemHasManyColors() const override;
+    void RegisterOriginalItemGUID() override;
+    void OnButtonSelectPlaceObject() override;
+    bool PlaceModeCallback(int code, const InteractorModule::Interactor::CallbackData* data) override;
+
+    int GetCurrentWallType() const;
+    int GetCurrentFloorType() const;
+    const std::vector<int>& GetFloorIndexes() const { return mFloors; }
+    const std::vector<int>& GetWallIndexes() const { return mWalls; }
+
+private:
+    // Indexes into the game's floor and wall sets.
+    std::vector<int> mFloors;
+    std::vector<int> mWalls;
 };
 
 } // namespace UI

@@ -11,6 +11,7 @@
 #include "interactors/core/InteractorManager.h"
 #include "interactors/tools/FloorPainter.h"
 #include "interactors/tools/WallManipulator.h"
+#include "interactors/tools/WallPainter.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/camera/TavsCameraParameters.h"
@@ -340,6 +341,11 @@ int BuildBuyTarget::Services::WallAvailableCount(int price)
     return InteractorModule::WallManipulator::CalculateAvailableItemCount(price);
 }
 
+int BuildBuyTarget::Services::WallPaintAvailableCount(int price)
+{
+    return InteractorModule::WallPainter::CalculateAvailableItemCount(price);
+}
+
 std::u16string BuildBuyTarget::Services::GetUIString(const char* key)
 {
     const ELocString text = _globals.GetNewUIString(key, true);
@@ -389,6 +395,7 @@ void InstallBuildBuyScreens()
     InGameArbiter::GetFactories().buildBuy = [](int item) -> std::shared_ptr<UIObjectBase> {
         return std::make_shared<BuildBuyTarget>(static_cast<unsigned int>(item));
     };
+    InGameArbiter::GetFactories().buildBuyFundsChanged = [] { BuildBuyTarget::NotifyFamilyFundChanged(); };
 }
 
 } // namespace UI

@@ -145,6 +145,7 @@ public:
         virtual const InteractorModule::FloorTile* GetFloorTile(int index);
         virtual int FloorAvailableCount(int price);
         virtual int WallAvailableCount(int price);
+        virtual int WallPaintAvailableCount(int price);
         virtual std::u16string GetUIString(const char* key);
         virtual void SetUIDBInt(const char* name, int value);
         // Whether the lot's objects would not fit the household inventory,

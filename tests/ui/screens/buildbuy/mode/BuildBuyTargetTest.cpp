@@ -12,6 +12,7 @@ namespace
 
 using namespace buildbuytest;
 using UI::BuildBuyTarget;
+using UI::InGameArbiter;
 
 // Opened through the arbiter's build/buy opener, with the maker installed.
 class BuildBuyThroughArbiter : public ingametest::Arbiter
@@ -54,6 +55,16 @@ TEST_F(BuildBuyThroughArbiter, OpeningAndClosingSaveAndRestoreTheGame)
                              "control", "filter build buy"}));
     EXPECT_EQ(screen->GetStatus().selectedItem, 2u);
     bb.log.clear();
+
+    // A change of the household's funds reaches the open screen's display.
+    host.calls.clear();
+    bb.funds = 42;
+    InGameArbiter::NotifyFamilyFundChanged();
+    const Lines funds = host.Calls("call");
+    ASSERT_FALSE(funds.empty());
+    // (The amount's text comes from the game's money format, which this
+    // test leaves unloaded.)
+    EXPECT_EQ(funds.back().rfind("call Engine_setFunds_Flash _root.BAB 1 ", 0), 0u) << funds.back();
 
     // The choice "-1" asks to leave; the arbiter's next sweep releases it.
     movie.Write("BAB_Choice", "-1");
@@ -435,6 +446,77 @@ TEST_F(BuildBuy, ASofaChosenInTheBuyCatalogueStartsThePlacementToolAndItsEndBrin
     screen->Update();
     EXPECT_EQ(Log(), (Lines{"lot data", "tool 13 player 0"}));
     EXPECT_FALSE(screen->GetBuyCatalog().IsManipulatorDone());
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace buildbuytest;
+
+TEST_F(BuildBuy, TheBuildCatalogueStartsTheWallPaintAndFloorTools)
+{
+    folder.floors.resize(3);
+    folder.floors[0].type = 1; // tile
+    folder.floors[1].type = 3; // wood
+    folder.floors[1].price = 12;
+    folder.floors[2].type = 3;
+    folder.walls.resize(2);
+    folder.walls[0].wallType = 1; // wallpaper
+    folder.walls[1].wallType = 0; // paint
+    folder.walls[1].price = 4;
+    Open();
+    auto choose = [this](std::initializer_list<const char*> slots) {
+        movie.Write("BAB_Choice", "lvl0_1");
+        for (const char* slot : slots)
+        {
+            movie.Write("BAB_Highlight", slot);
+            movie.Write("BAB_Choice", slot);
+        }
+    };
+    // Walls: one item at the wall tool's price of 50 a piece.
+    choose({"catalog_0", "catalog_0"});
+    ASSERT_EQ(game.tools.size(), 1u);
+    const auto* wall = dynamic_cast<InteractorModule::WallManipulator::WallManipulatorParams*>(game.tools[0].get());
+    ASSERT_NE(wall, nullptr);
+    EXPECT_FALSE(wall->destroyMode);
+    EXPECT_EQ(wall->style, 1);
+    EXPECT_EQ(wall->availableCount, 400);
+    EXPECT_EQ(screen->GetBuildCatalog().GetItemPrice(0), 1);
+
+    // Floors, wood: the two wood tiles, the second chosen.
+    choose({"catalog_2", "catalog_3", "catalog_1"});
+    ASSERT_EQ(screen->GetBuildCatalog().GetFloorIndexes(), (std::vector<int>{1, 2}));
+    ASSERT_EQ(game.tools.size(), 2u);
+    const auto* floor = dynamic_cast<InteractorModule::FloorPainter::FloorPainterParams*>(game.tools[1].get());
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->floorIndex, 2);
+    EXPECT_EQ(floor->item, &folder.floors[2]);
+    EXPECT_TRUE(floor->placeMode);
+
+    // Wall coverings, paint: the one paint at 4.
+    choose({"catalog_1", "catalog_0", "catalog_0"});
+    ASSERT_EQ(game.tools.size(), 3u);
+    const auto* paint = dynamic_cast<InteractorModule::WallPainter::WallPainterParams*>(game.tools[2].get());
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->pattern, 1);
+    EXPECT_EQ(paint->item, &folder.walls[1]);
+    EXPECT_EQ(paint->availableCount, game.funds / 4);
+    EXPECT_TRUE(screen->GetBuildCatalog().IsCatalogSuspended());
+
+    // A stroke laid: the lot is recomputed; the count change is accepted.
+    Log();
+    InteractorModule::Interactor::CallbackData done;
+    done.state = InteractorModule::kNotifySuccess;
+    paint->callback(&done);
+    EXPECT_EQ(Log(), Lines{"lot data"});
+    EXPECT_TRUE(screen->GetBuildCatalog().PlaceModeCallback(InteractorModule::kNotifyItemCountChanged, &done));
+    EXPECT_TRUE(screen->GetBuildCatalog().IsCatalogSuspended());
+    // Back from the tool brings the catalogue back.
+    EXPECT_TRUE(screen->GetBuildCatalog().PlaceModeCallback(9, &done));
+    EXPECT_FALSE(screen->GetBuildCatalog().IsCatalogSuspended());
+    EXPECT_TRUE(screen->GetBuildCatalog().IsManipulatorDone());
 }
 
 } // namespace
