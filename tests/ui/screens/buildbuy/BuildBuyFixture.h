@@ -181,6 +181,7 @@ struct FakeBuildBuy : UI::BuildBuyTarget::Services
 struct FakeFolder : UI::BBCatalogTarget::Services
 {
     void CollectItems(std::vector<UI::BBCatalogTarget::Item>& out) override { out = items; }
+    void CollectInventory(std::vector<UI::BBCatalogTarget::Item>& out) override { out = inventory; }
     bool GetFunds(int& out) override
     {
         if (!household)
@@ -215,6 +216,7 @@ struct FakeFolder : UI::BBCatalogTarget::Services
     }
 
     std::vector<UI::BBCatalogTarget::Item> items;
+    std::vector<UI::BBCatalogTarget::Item> inventory;
     std::vector<InteractorModule::FloorTile> floors;
     std::vector<InteractorModule::WallTile> walls;
     bool household = true;

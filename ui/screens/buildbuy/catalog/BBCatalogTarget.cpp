@@ -10,6 +10,8 @@
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/household/Family.h"
+#include "simulation/town/household/InventoryItem.h"
+#include "simulation/town/household/InventoryItems.h"
 #include "simulation/town/record/Neighbor.h"
 #include "ui/core/base/TavsVurHeap.h"
 #include "ui/screens/buildbuy/catalog/BBIndexedNames.h"
@@ -90,6 +92,30 @@ void BBCatalogTarget::Services::CollectItems(std::vector<Item>& out)
         item.catalogType = 0;
         item.colourParent = 0;
         item.listable = selector->GetMasterSelector() == selector || definition.IsSingleTile();
+        out.push_back(item);
+    }
+}
+
+void BBCatalogTarget::Services::CollectInventory(std::vector<Item>& out)
+{
+    cXPerson* person = _globals.GetSelectedPerson();
+    Neighbor* record = person ? person->GetNeighbor() : nullptr;
+    const InventoryItems* items = record ? record->GetFamilyInventory() : nullptr;
+    ObjectFolder* folder = GetObjectFolder();
+    if (!items || !folder)
+        return;
+    for (auto it = items->Begin(); it != items->End(); ++it)
+    {
+        const InventoryItem* entry = *it;
+        if (!entry || (entry->GetItemType() != 0 && entry->GetItemType() != 4))
+            continue;
+        ObjSelector* selector = folder->GetSelectorByGUID(entry->GetGuid());
+        if (!selector)
+            continue;
+        Item item;
+        item.selector = selector;
+        item.guid = selector->GetGUID();
+        item.objectType = selector->GetDefinition().GetType();
         out.push_back(item);
     }
 }
@@ -613,7 +639,11 @@ void BBCatalogTarget::PlaceTrampoline(const InteractorModule::Interactor::Callba
 {
     BuildBuyTarget* screen = BuildBuyTarget::Existing();
     auto* catalogue = screen ? dynamic_cast<BBCatalogTarget*>(screen->GetCurrentPanel()) : nullptr;
-    if (catalogue && data)
+    if (!catalogue || !data)
+        return;
+    if (auto* buy = dynamic_cast<BBBuyCatalogTarget*>(catalogue); buy && buy->IsFamilyInventory())
+        buy->PlaceInventoryModeCallback(data->state, data);
+    else
         catalogue->PlaceModeCallback(data->state, data);
 }
 
@@ -754,12 +784,49 @@ void BBBuyCatalogTarget::UpdateCatalogFilter(unsigned int filter)
     else if (filter == kByCategory)
         SetTopList(BBLayouts::kLayoutByCategory, 11);
     else
-    {
         SetTopList(nullptr, 0);
-        mLastBranch.clear();
-    }
     mLevelIndex[0] = mLevelIndex[1] = mLevelIndex[2] = -1;
+    if (filter == kInventory)
+        FillLastBranchObjectList();
+    else
+        mLastBranch.clear();
     BBCatalogTarget::UpdateCatalogFilter(filter);
+}
+
+void BBBuyCatalogTarget::FillLastBranchObjectList()
+{
+    if (!IsFamilyInventory())
+    {
+        BBCatalogTarget::FillLastBranchObjectList();
+        return;
+    }
+    mLastBranch.clear();
+    mInventory.clear();
+    GetServices().CollectInventory(mInventory);
+    for (const Item& item : mInventory)
+        mLastBranch.push_back(&item);
+}
+
+bool BBBuyCatalogTarget::PlaceInventoryModeCallback(int code, const InteractorModule::Interactor::CallbackData* data)
+{
+    if (!IsFamilyInventory())
+        return false;
+    if (code != InteractorModule::kNotifySuccess)
+        return CatalogTargetCallback(code, data);
+    FillLastBranchObjectList();
+    ResetMultiPage();
+    GotoPage(0);
+    if (!mLastBranch.empty() && mHighlighted >= mLastBranch.size())
+        mHighlighted = static_cast<unsigned int>(mLastBranch.size() - 1);
+    QuitInteractor();
+    if (!mLastBranch.empty())
+        CallMovie("Engine_setNextCatalog_Flash");
+    else
+        OnButtonBack("buy");
+    CompletePlacement();
+    mUndo = true;
+    BuildBuyTarget::RefreshOptionsButtons(2, 1);
+    return true;
 }
 
 void BBBuildCatalogTarget::OnEnter()

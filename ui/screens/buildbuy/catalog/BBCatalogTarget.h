@@ -55,6 +55,9 @@ public:
     {
         virtual ~Services();
         virtual void CollectItems(std::vector<Item>& out);
+        // The selected Tav's household inventory: its objects (kinds 0
+        // and 4) as the folder's kinds, in the inventory's order.
+        virtual void CollectInventory(std::vector<Item>& out);
         // False without a selected Tav's household.
         virtual bool GetFunds(int& funds);
         virtual std::u16string GetUIString(const char* key);
@@ -188,9 +191,18 @@ public:
     bool IsBuildBuyColoredObject(short type) const override { return type == 3; }
     bool IsFamilyInventory() const override { return mFilter == kInventory; }
     unsigned int GetFilter() const { return mFilter; }
+    int GetCatalogCurrentLevel() const override
+    {
+        return IsFamilyInventory() ? 0 : BBCatalogTarget::GetCatalogCurrentLevel();
+    }
+    bool IsLastLevel() const override { return IsFamilyInventory() || BBCatalogTarget::IsLastLevel(); }
+    bool GetHasPrice() const override { return !IsFamilyInventory() && BBCatalogTarget::GetHasPrice(); }
+    void FillLastBranchObjectList() override;
+    bool PlaceInventoryModeCallback(int code, const InteractorModule::Interactor::CallbackData* data);
 
 private:
     unsigned int mFilter = kByRoom;
+    std::vector<Item> mInventory;
 };
 
 class BBBuildCatalogTarget : public BBCatalogTarget

@@ -520,3 +520,55 @@ TEST_F(BuildBuy, TheBuildCatalogueStartsTheWallPaintAndFloorTools)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace buildbuytest;
+
+TEST_F(BuildBuy, PlacingTheLastInventoryItemGoesBackAsForBuy)
+{
+    folder.inventory.resize(2);
+    folder.inventory[0].guid = 10;
+    folder.inventory[1].guid = 20;
+    Open();
+    movie.Write("BAB_Choice", "lvl0_2");
+    movie.Write("BAB_Choice", "buy_2");
+    UI::BBBuyCatalogTarget& buy = screen->GetBuyCatalog();
+    ASSERT_TRUE(buy.IsFamilyInventory());
+    EXPECT_TRUE(screen->IsAccessingFamilyInventory());
+    EXPECT_EQ(buy.GetCatalogCurrentLevel(), 0);
+    EXPECT_TRUE(buy.IsLastLevel());
+    EXPECT_FALSE(buy.GetHasPrice());
+    EXPECT_EQ(movie.Read("BAB_catalog_totalNumber"), "2");
+    EXPECT_EQ(movie.Read("BAB_catalogEnoughMoney_1"), "1") << "the inventory is paid for";
+
+    movie.Write("BAB_Highlight", "catalog_1");
+    movie.Write("BAB_Choice", "catalog_1");
+    ASSERT_EQ(game.tools.size(), 1u);
+    const auto* place = dynamic_cast<InteractorModule::PlaceManipulator::PlaceManipulatorParams*>(game.tools[0].get());
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->guid, 20u);
+    EXPECT_EQ(place->inventoryIndex, 1);
+
+    // One placed: one left, the highlight moves onto it.
+    folder.inventory.pop_back();
+    InteractorModule::PlaceManipulator::CallbackData placed;
+    placed.state = InteractorModule::kNotifySuccess;
+    place->callback(&placed);
+    EXPECT_EQ(buy.GetHighlighted(), 0u);
+    EXPECT_EQ(buy.GetTotalInPages(), 1u);
+    EXPECT_FALSE(buy.IsCloseSubMenu());
+
+    // The last placed: the list is empty, the sub-menu closes.
+    folder.inventory.clear();
+    place->callback(&placed);
+    EXPECT_EQ(buy.GetTotalInPages(), 0u);
+    EXPECT_TRUE(buy.IsCloseSubMenu());
+    host.calls.clear();
+    screen->Update();
+    EXPECT_EQ(host.Calls("call").back(), "call Engine_closeSubMenu_Flash _root.BAB 0");
+    EXPECT_FALSE(buy.IsCloseSubMenu());
+}
+
+} // namespace
