@@ -1,5 +1,6 @@
 #include "ui/screens/buildbuy/catalog/BBCatalogTarget.h"
 
+#include "engine/resource/EResourceManager.h"
 #include "foundation/text/Printf.h"
 #include "game/globals/EGlobal.h"
 #include "interactors/build/PlaceManipulator.h"
@@ -35,7 +36,19 @@ constexpr int kLocalizedUnits = 8192 / 2;
 const char* const kReadNames[] = {"BAB_catalog_totalNumber", "BAB_catalog_currentPage", "BAB_catalog_selected",
                                   "BAB_catalogLvl",          "BAB_catalog_isLastLvl",   "BAB_catalog_hasPrice"};
 const char* const kSetNames[] = {"BAB_ScrollNext", "BAB_ScrollPrev", "BAB_Info"};
-const char* const kLocalNames[] = {"BAB_itemPrice", "BAB_itemPriceMouse", "BAB_noFamilyInventory"};
+const char* const kLocalNames[] = {
+    "BAB_itemPrice",     "BAB_itemPriceMouse",  "BAB_noFamilyInventory",   "BAB_itemName",
+    "BAB_itemNameMouse", "BAB_itemDescription", "BAB_itemDescriptionMouse"};
+constexpr const char* kBigIcon = "itemTexture";
+constexpr const char* kCreateWallIcon = "WALL_TOOL_ACTION_QUEUE";
+
+std::u16string FromWide(const unsigned short* text)
+{
+    std::u16string out;
+    for (; text && *text; ++text)
+        out.push_back(*text);
+    return out;
+}
 
 char* NewAnswer(int value)
 {
@@ -261,6 +274,18 @@ unsigned short* BBCatalogTarget::GetLocalizable(const char* name)
         const unsigned int item = varcmp(name, "BAB_itemPrice") ? mHighlighted : mPointer;
         if (IsLastLevel() && item < GetTotalInPages())
             text = MoneyText(GetItemPrice(item));
+    }
+    else if (name && (varcmp(name, "BAB_itemName") || varcmp(name, "BAB_itemNameMouse")))
+    {
+        const bool pointer = varcmp(name, "BAB_itemNameMouse");
+        if (IsLastLevel())
+            text = GetObjectThumnailName(pointer ? mPointer : mHighlighted);
+        ShowItemBigIcon(pointer);
+    }
+    else if (name && (varcmp(name, "BAB_itemDescription") || varcmp(name, "BAB_itemDescriptionMouse")))
+    {
+        if (IsLastLevel())
+            text = GetObjectThumnailDesc(varcmp(name, "BAB_itemDescriptionMouse") ? mPointer : mHighlighted);
     }
     else if (name && varcmp(name, "BAB_noFamilyInventory"))
     {
@@ -542,8 +567,61 @@ void BBCatalogTarget::UpdateCatalogFilter(unsigned int)
 // ---------------------------------------------------------------------------
 // The page
 
+void BBCatalogTarget::RefreshCatalogIcons()
+{
+    const unsigned int first = mPages.bufferOffset;
+    for (unsigned int slot = first; slot < first + kItemsPerPage && slot < kSlots; ++slot)
+    {
+        const unsigned int item = ItemInSlot(slot);
+        const char* name = mIconNames[static_cast<int>(slot)];
+        if (item == kEmptySlot)
+            Install2DObject(name, get_blank_shader_id(), 0);
+        else if (IsLastLevel() || !mTop)
+            DisplayLastBranchIcons(item, slot);
+        else
+        {
+            const int level = GetCatalogCurrentLevel();
+            const stLevelLayout* entry = level == 0 ? nullptr : LevelEntry(level);
+            const stLevelLayout* list = level == 0 ? mTop : (entry ? entry->subList : nullptr);
+            Install2DObject(name, list ? list[item].icon : 0u, 0);
+        }
+    }
+}
+
+void BBCatalogTarget::HideCatalogIcons()
+{
+    const unsigned int first = mPages.bufferOffset;
+    for (unsigned int slot = first; slot < first + kItemsPerPage && slot < kSlots; ++slot)
+        Install2DObject(mIconNames[static_cast<int>(slot)], get_blank_shader_id(), 0);
+}
+
+void BBCatalogTarget::DisplayLastBranchIcons(unsigned int item, unsigned int slot)
+{
+    InstallThumbnailIcon(mIconNames[static_cast<int>(slot)],
+                         item < mLastBranch.size() ? mLastBranch[item]->selector : nullptr);
+}
+
+void BBCatalogTarget::ShowItemBigIcon(bool pointer)
+{
+    const unsigned int item = pointer ? mPointer : mHighlighted;
+    InstallThumbnailIcon(kBigIcon, item < mLastBranch.size() ? mLastBranch[item]->selector : nullptr);
+}
+
+std::u16string BBCatalogTarget::GetObjectThumnailName(unsigned int item) const
+{
+    ObjSelector* selector = item < mLastBranch.size() ? mLastBranch[item]->selector : nullptr;
+    return selector ? FromWide(selector->GetSelectorCatalogName(false)) : std::u16string();
+}
+
+std::u16string BBCatalogTarget::GetObjectThumnailDesc(unsigned int item) const
+{
+    ObjSelector* selector = item < mLastBranch.size() ? mLastBranch[item]->selector : nullptr;
+    return selector ? FromWide(selector->GetSelectorCatalogDescription(false)) : std::u16string();
+}
+
 void BBCatalogTarget::RefreshPage()
 {
+    RefreshCatalogIcons();
     if (mDescription)
         ShowDescriptionPanel(true);
     else
@@ -581,6 +659,7 @@ void BBCatalogTarget::ActivateCatalogData(bool on)
     {
         CallMovie("Engine_suspendCatalog_Flash");
         mSuspended = true;
+        HideCatalogIcons();
         BuildBuyTarget::ShowWiiMoteHud(true);
         ShowDescriptionPanel(false);
     }
@@ -625,6 +704,7 @@ void BBCatalogTarget::OnExit()
     BuildBuyTarget::ShowCatalogInstructionsPanel(false, false, false, false);
     CallMovie("Engine_suspendCatalog_Flash");
     mSuspended = true;
+    HideCatalogIcons();
     if (mEntered)
         InstallNames(false);
     mEntered = false;
@@ -958,6 +1038,39 @@ int BBBuildCatalogTarget::GetItemPrice(unsigned int item) const
     if (IsCreateWall())
         return 1;
     return BBCatalogTarget::GetItemPrice(item);
+}
+
+void BBBuildCatalogTarget::DisplayLastBranchIcons(unsigned int item, unsigned int slot)
+{
+    if (!IsBuildSegment())
+    {
+        BBCatalogTarget::DisplayLastBranchIcons(item, slot);
+        return;
+    }
+    Services& game = GetServices();
+    unsigned int icon = 0;
+    if (IsCreateWall())
+        icon = EResourceManager::CalcId(kCreateWallIcon, true);
+    else if (IsFloor() && item < mFloors.size())
+    {
+        if (const InteractorModule::FloorTile* tile = game.GetFloorTile(mFloors[item]))
+            icon = tile->icon;
+    }
+    else if (IsWall() && item < mWalls.size())
+    {
+        if (const InteractorModule::WallTile* tile = game.GetWallTile(mWalls[item]))
+            icon = tile->shaderId;
+    }
+    Install2DObject(mIconNames[static_cast<int>(slot)], icon, 0);
+}
+
+std::u16string BBBuildCatalogTarget::GetObjectThumnailName(unsigned int item) const
+{
+    if (IsCreateWall())
+        return GetServices().GetUIString("Build&Buy_Base_Wall");
+    if (IsBuildSegment())
+        return {};
+    return BBCatalogTarget::GetObjectThumnailName(item);
 }
 
 bool BBBuildCatalogTarget::IsSelectedItemHasManyColors() const

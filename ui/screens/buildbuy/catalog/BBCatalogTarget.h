@@ -118,6 +118,12 @@ public:
     bool IsItemArraySubMenuIndexValid(unsigned int i, unsigned int j) const;
     bool IsRoomFull() const;
     void ActivateCatalogData(bool on);
+    void RefreshCatalogIcons();
+    void HideCatalogIcons();
+    virtual void DisplayLastBranchIcons(unsigned int item, unsigned int slot);
+    virtual std::u16string GetObjectThumnailName(unsigned int item) const;
+    virtual std::u16string GetObjectThumnailDesc(unsigned int item) const;
+    void ShowItemBigIcon(bool pointer);
     void ShowDescriptionPanel(bool show);
 
     unsigned int GetCatalogTotalNumber() const { return GetTotalInPages(); }
@@ -226,6 +232,8 @@ public:
     void RegisterOriginalItemGUID() override;
     void OnButtonSelectPlaceObject() override;
     bool PlaceModeCallback(int code, const InteractorModule::Interactor::CallbackData* data) override;
+    void DisplayLastBranchIcons(unsigned int item, unsigned int slot) override;
+    std::u16string GetObjectThumnailName(unsigned int item) const override;
 
     int GetCurrentWallType() const;
     int GetCurrentFloorType() const;

@@ -3,6 +3,7 @@
 #include "engine/resource/EResourceManager.h"
 #include "tests/ui/screens/buildbuy/BuildBuyFixture.h"
 #include "ui/core/base/TavsVurHeap.h"
+#include "ui/core/base/UI2D.h"
 
 #include <string>
 
@@ -135,6 +136,13 @@ TEST_F(Catalog, NineteenSofasArePagedEightEightAndThree)
     pages.push_back(Filled());
     EXPECT_EQ(pages, (std::vector<unsigned int>{8, 8, 3}));
     EXPECT_EQ(Read("BAB_catalog_currentPage"), "2");
+
+    // The room list's icons are the layout's, the empty slots blank.
+    buy->OnButtonBack("catalog_0");
+    ASSERT_NE(UI2D::Instance()->FindEntry("BAB_catalogIcon_2"), nullptr);
+    EXPECT_EQ(UI2D::Instance()->FindEntry("BAB_catalogIcon_2")->shaderId,
+              Layouts::kLayoutByRoomType[3].subList[2].icon);
+    Choose(6);
 
     // Back leaves the object type for its room's list at the sofas' page.
     buy->OnButtonBack("catalog_0");
