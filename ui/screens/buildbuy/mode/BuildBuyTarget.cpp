@@ -678,9 +678,22 @@ void BuildBuyTarget::OnChangeStoryCallback(bool up)
     UpdateCurrentStoryIcon(mStory);
 }
 
+bool BuildBuyTarget::OnToolButtons(int code)
+{
+    if (code == 12)
+        OnChangeGridCallback();
+    else if (code == 13 || code == 14)
+        OnChangeStoryCallback(code == 13);
+    else
+        return false;
+    return true;
+}
+
 bool BuildBuyTarget::GrabManipulatorCallback(int code, const InteractorModule::Interactor::CallbackData* data)
 {
     Services& game = GetServices();
+    if (OnToolButtons(code))
+        return true;
     switch (code)
     {
     case 0:
@@ -714,13 +727,6 @@ bool BuildBuyTarget::GrabManipulatorCallback(int code, const InteractorModule::I
         mUndo = !mUndo;
         RefreshOptionsButtons(2, mUndo ? 1 : 0);
         return true;
-    case 12:
-        OnChangeGridCallback();
-        return true;
-    case 13:
-    case 14:
-        OnChangeStoryCallback(code == 13);
-        return true;
     case 15:
         return false;
     default:
@@ -733,6 +739,8 @@ bool BuildBuyTarget::GrabManipulatorCallback(int code, const InteractorModule::I
 bool BuildBuyTarget::RemoveManipulatorCallback(int code, const InteractorModule::Interactor::CallbackData* data)
 {
     Services& game = GetServices();
+    if (OnToolButtons(code))
+        return true;
     switch (code)
     {
     case 0:
@@ -764,13 +772,6 @@ bool BuildBuyTarget::RemoveManipulatorCallback(int code, const InteractorModule:
         LeaveTool(false);
         return true;
     case 11:
-        return true;
-    case 12:
-        OnChangeGridCallback();
-        return true;
-    case 13:
-    case 14:
-        OnChangeStoryCallback(code == 13);
         return true;
     case 15:
         return false;

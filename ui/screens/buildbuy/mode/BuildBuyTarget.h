@@ -250,6 +250,8 @@ private:
     void OnStartCallback();
     void OnChangeGridCallback();
     void OnChangeStoryCallback(bool up);
+    // The grid and story buttons, alike in every tool; false for other codes.
+    bool OnToolButtons(int code);
     void OnSellAnswer(int answer);
     void OnShellDeleteAnswer(int answer);
     bool WillInventoryOverflow(int& inHouse, int& intoInventory);
