@@ -567,6 +567,53 @@ void BBCatalogTarget::UpdateCatalogFilter(unsigned int)
 // ---------------------------------------------------------------------------
 // The page
 
+void BBCatalogTarget::GetCurrentPathName(unsigned short* text, bool pointer)
+{
+    if (!text || (!mTop && !IsLastLevel()))
+        return;
+    constexpr std::size_t kUnits = 4096;
+    Services& game = GetServices();
+    const unsigned int item = pointer ? mPointer : mHighlighted;
+    const std::u16string tag = u"<COLOR_FF07306A>";
+    auto spaceless = [](std::u16string name) {
+        std::replace(name.begin(), name.end(), u' ', u'_');
+        return name;
+    };
+    auto title = [&](const stLevelLayout* list, unsigned int count, unsigned int index) {
+        return list && index < count ? game.GetUIString(list[index].key) : std::u16string();
+    };
+    std::u16string path = FromWide(text);
+    const int level = GetCatalogCurrentLevel();
+    if (level == 0)
+    {
+        if (!pointer)
+            return;
+        const std::u16string name = IsLastLevel() ? GetObjectThumnailName(item) : title(mTop, mTopCount, item);
+        if (!name.empty())
+            path += u" | " + tag + spaceless(name);
+    }
+    else if (level == 1)
+    {
+        const stLevelLayout* entry = LevelEntry(1);
+        path = tag + spaceless(entry ? game.GetUIString(entry->key) : std::u16string()) + u" | ";
+        if (entry && entry->subList && item < entry->count)
+            path += spaceless(game.GetUIString(entry->subList[item].key));
+        else
+            path += spaceless(GetObjectThumnailName(item));
+    }
+    else
+    {
+        path = tag;
+        if (const stLevelLayout* entry = LevelEntry(2))
+            path += spaceless(game.GetUIString(entry->key));
+        path += u" | " + spaceless(GetObjectThumnailName(item));
+    }
+    const std::size_t units = std::min(path.size(), kUnits - 1);
+    for (std::size_t i = 0; i < units; ++i)
+        text[i] = path[i];
+    text[units] = 0;
+}
+
 void BBCatalogTarget::RefreshCatalogIcons()
 {
     const unsigned int first = mPages.bufferOffset;

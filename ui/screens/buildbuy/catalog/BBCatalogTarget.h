@@ -89,6 +89,8 @@ public:
     bool IsCatalogOpened() const override { return GetTotalInPages() != 0; }
     void HideCatalog(bool hide) override { ActivateCatalogData(!hide); }
     bool IsCatalogSuspended() const override { return mSuspended; }
+    // The path line after the screen's own part, in `text` (4096 units).
+    void GetCurrentPathName(unsigned short* text, bool pointer) override;
 
     void SetInitialData(bool grid, int story);
     virtual void UpdateCatalogFilter(unsigned int filter);

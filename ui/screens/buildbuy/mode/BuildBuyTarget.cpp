@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace UI
 {
@@ -262,27 +263,31 @@ unsigned short* BuildBuyTarget::GetLocalizable(const char* name)
     {
         DisplayLevel0PathName(text, false);
         if (mCurrent && mStatus.highlightedItem <= kBuy)
-        {
-            unsigned short panel[kLocalizedUnits] = {};
-            mCurrent->GetCurrentPathName(panel, false);
-            for (const unsigned short* c = panel; *c; ++c)
-                text.push_back(*c);
-        }
+            AppendPanelPath(text, false);
     }
     else if (name && varcmp(name, "BAB_currentMousePath"))
     {
         DisplayLevel0PathName(text, true);
         if (mCurrent && mStatus.pointerLevel != 0 && !mStatus.pointerOverSubItem)
-        {
-            unsigned short panel[kLocalizedUnits] = {};
-            mCurrent->GetCurrentPathName(panel, true);
-            for (const unsigned short* c = panel; *c; ++c)
-                text.push_back(*c);
-        }
+            AppendPanelPath(text, true);
     }
     else if (BBNames::ReadIndex(name, "BBI_instruction_", 4, index))
         text = OnGetInstructions(static_cast<int>(index));
     return NewLocalized(text);
+}
+
+// The panel continues the path line, or replaces it with its own.
+void BuildBuyTarget::AppendPanelPath(std::u16string& text, bool pointer) const
+{
+    std::vector<unsigned short> buffer(kLocalizedUnits, 0);
+    const std::size_t units = std::min<std::size_t>(text.size(), kLocalizedUnits - 1);
+    for (std::size_t i = 0; i < units; ++i)
+        buffer[i] = text[i];
+    mCurrent->GetCurrentPathName(buffer.data(), pointer);
+    buffer[kLocalizedUnits - 1] = 0;
+    text.clear();
+    for (const unsigned short* c = buffer.data(); *c; ++c)
+        text.push_back(*c);
 }
 
 void BuildBuyTarget::FirstUpdate()

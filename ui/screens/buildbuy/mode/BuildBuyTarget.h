@@ -256,6 +256,7 @@ private:
     void OnShellDeleteAnswer(int answer);
     bool WillInventoryOverflow(int& inHouse, int& intoInventory);
     void DisplayLevel0PathName(std::u16string& text, bool pointerPath) const;
+    void AppendPanelPath(std::u16string& text, bool pointer) const;
     std::u16string OnGetInstructions(int index) const;
     void InstallNames();
 

@@ -572,3 +572,31 @@ TEST_F(BuildBuy, PlacingTheLastInventoryItemGoesBackAsForBuy)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace buildbuytest;
+
+TEST_F(BuildBuy, ThePathLineFollowsTheMenuAndTheCatalogue)
+{
+    folder.Add(10, 29, 800);
+    Open();
+    auto path = [this] { return Narrow(movie.Fetch("getloc:BAB_currentPath").value_or(u"?")); };
+    EXPECT_EQ(path(), "<COLOR_FF07306A><Build&Buy_Menu_Tabs_Shell>");
+    movie.Write("BAB_Choice", "lvl0_2");
+    movie.Write("BAB_Highlight", "buy_1");
+    movie.Write("BAB_Choice", "buy_1");
+    EXPECT_EQ(path(), "<COLOR_FF07306A><Build&Buy_Menu_Tabs_Buy_ByCategory>");
+    for (const char* slot : {"catalog_1"})
+    {
+        movie.Write("BAB_Highlight", slot);
+        movie.Write("BAB_Choice", slot);
+    }
+    movie.Write("BAB_Highlight", "catalog_4");
+    EXPECT_EQ(path(), "<COLOR_FF07306A><B_Confort> | <B_Sofas>");
+    movie.Write("BAB_Choice", "catalog_4");
+    EXPECT_EQ(path(), "<COLOR_FF07306A><B_Sofas> | ") << "a kind without a catalogue name";
+}
+
+} // namespace
