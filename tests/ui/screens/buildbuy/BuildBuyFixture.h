@@ -144,6 +144,7 @@ struct FakeBuildBuy : UI::BuildBuyTarget::Services
         log.push_back("shell deleted");
         return shell;
     }
+    void ShowMessage(const char* key) override { windows.push_back(std::string("message ") + key); }
     void ShowYesNoWindow(const std::u16string& text, const CBFunctor1<int>& answer) override
     {
         windows.push_back(Narrow(text));

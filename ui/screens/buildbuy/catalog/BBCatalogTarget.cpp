@@ -820,6 +820,10 @@ bool BBCatalogTarget::PlaceModeCallback(int code, const InteractorModule::Intera
     const bool afford = !placed || placed->canAffordAnother;
     const bool room = !placed || placed->fireCodeOk;
     const bool keepPlacing = !placed || placed->canAfford;
+    if (!afford || !room)
+        BuildBuyTarget::GetServices().ShowMessage(!afford && !room ? "BB_No_More_Money_and_Room"
+                                                  : !afford        ? "BB_No_More_Money"
+                                                                   : "BB_No_More_Room");
     if (!afford || !room || !keepPlacing)
         QuitInteractor();
     CompletePlacement();

@@ -390,6 +390,19 @@ void BuildBuyTarget::Services::ShowYesNoWindow(const std::u16string& text, const
     NewTrcTarget::GetSingleton().ShowYesNoWindow(wide.data(), answer, static_cast<UIScreenID>(kScreenId));
 }
 
+void BuildBuyTarget::Services::ShowMessage(const char* key)
+{
+    const TRCText text(key);
+    const TRCText button("DEF_continue");
+    stTRCParams request;
+    request.text = text;
+    request.buttonCount = 1;
+    request.button0Text = button;
+    request.windowMode = kTRCModeImportant;
+    request.callerScreen = static_cast<UIScreenID>(kScreenId);
+    NewTrcTarget::GetSingleton().SpawnDialog(request);
+}
+
 void InstallBuildBuyScreens()
 {
     InGameArbiter::GetFactories().buildBuy = [](int item) -> std::shared_ptr<UIObjectBase> {

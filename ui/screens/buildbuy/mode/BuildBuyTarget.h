@@ -155,6 +155,8 @@ public:
         // the household inventory and its value is refunded. False when the
         // lot or its shell is missing.
         virtual bool DeletePlayerShell();
+        // A message window for screen 14 with one "DEF_continue" button.
+        virtual void ShowMessage(const char* key);
         // The yes/no window for screen 14; the answer arrives later.
         virtual void ShowYesNoWindow(const std::u16string& text, const CBFunctor1<int>& answer);
     };

@@ -443,9 +443,30 @@ TEST_F(BuildBuy, ASofaChosenInTheBuyCatalogueStartsThePlacementToolAndItsEndBrin
     EXPECT_FALSE(screen->GetBuyCatalog().IsCatalogSuspended());
     EXPECT_TRUE(screen->GetBuyCatalog().IsManipulatorDone());
     EXPECT_EQ(game.sounds, Lines{"UI_PLACE_OBJECT"});
+    EXPECT_EQ(game.windows, Lines{"message BB_No_More_Money"});
     screen->Update();
     EXPECT_EQ(Log(), (Lines{"lot data", "tool 13 player 0"}));
     EXPECT_FALSE(screen->GetBuyCatalog().IsManipulatorDone());
+
+    // Which of money and room ran out names the message; a placement with
+    // both left keeps the tool and says nothing.
+    struct Row
+    {
+        bool money;
+        bool room;
+        const char* message;
+    };
+    for (const Row row : {Row{false, false, "message BB_No_More_Money_and_Room"},
+                          Row{true, false, "message BB_No_More_Room"}, Row{true, true, nullptr}})
+    {
+        game.windows.clear();
+        placed.canAffordAnother = row.money;
+        placed.fireCodeOk = row.room;
+        place->callback(&placed);
+        EXPECT_EQ(game.windows, row.message ? Lines{row.message} : Lines{}) << row.money << row.room;
+        EXPECT_EQ(screen->GetBuyCatalog().IsManipulatorDone(), row.message != nullptr);
+        screen->Update();
+    }
 }
 
 } // namespace
