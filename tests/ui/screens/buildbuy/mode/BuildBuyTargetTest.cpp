@@ -621,3 +621,25 @@ TEST_F(BuildBuy, ThePathLineFollowsTheMenuAndTheCatalogue)
 }
 
 } // namespace
+
+namespace
+{
+
+using namespace buildbuytest;
+
+TEST_F(BuildBuy, DeletingTheShellWarnsOfAFullInventoryAndANoKeepsTheScreen)
+{
+    game.overflow = true;
+    Open();
+    movie.Write("BAB_Choice", "lvl0_4");
+    movie.Write("BAB_Choice", "hammer_3");
+    ASSERT_EQ(game.windows, Lines{"<BB_delete_shell_too_many_objects>"});
+    EXPECT_EQ(game.uidb["ObjectsInHouse"], 12);
+    EXPECT_EQ(game.uidb["ObjectsIntoInventory"], 4);
+    game.pendingAnswer(1);
+    EXPECT_FALSE(screen->ToExit());
+    EXPECT_TRUE(Log().empty()) << "a no deletes nothing";
+    EXPECT_TRUE(game.input[14]);
+}
+
+} // namespace
