@@ -33,6 +33,7 @@
 #include "ui/core/text/Localization.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/core/util/UIFileManager.h"
+#include "ui/screens/buildbuy/mode/BuildBuyTarget.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
 #include "ui/screens/system/hud/HUDServices.h"
@@ -521,6 +522,8 @@ int main(int argc, char** argv)
         UI::InstallNotificationServices();
         // The HUD layer makes its in-game arbiter through this.
         UI::InstallInGameScreens();
+        // The arbiter's build/buy opener makes the build/buy screen.
+        UI::InstallBuildBuyScreens();
         // A played lot gets the HUD object; the simulation has none.
         InstallHUD();
     }

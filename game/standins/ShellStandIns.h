@@ -73,6 +73,12 @@ public:
     }
     // A simulator set up afresh forgets an answer still pending from before.
     void SetOverrideDialogReturnCode(short code) override { cXObject::overrideDialogReturnCode = code; }
+    // Build/buy mode as its screen reports it while it is open.
+    bool IsBuildBuyMode() override { return s_buildBuyMode; }
+    static void SetBuildBuyMode(bool on) { s_buildBuyMode = on; }
+
+private:
+    static inline bool s_buildBuyMode = false;
 };
 
 // The moodlets read the hour off the simulator's game clock and their texts

@@ -73,6 +73,8 @@ public:
     bool IsPlayerUsingObject(int player) const;
     bool IsValidPlayerId(int player) const;
     bool IsInitialized() const { return mInitialized; }
+    // True while the tools show their loading icon; build/buy does not close then.
+    static bool IsLoadingIconActivated() { return sbLoadingIconActivated; }
     // The interactor of a slot of the player's set, active or not.
     Interactor* GetSlot(int player, InteractorType slot) const;
 

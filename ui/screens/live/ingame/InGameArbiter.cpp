@@ -583,8 +583,8 @@ void InGameArbiter::NotifyFamilyFundChanged()
         return;
     if (arbiter->mLiveMode)
         arbiter->mLiveMode->NotifyFamilyFundChanged();
-    // The build/buy screen's own fund display follows when its library
-    // reaches this notice.
+    if (const Factories& make = GetFactories(); make.buildBuyFundsChanged && arbiter->GetBuildBuy())
+        make.buildBuyFundsChanged();
 }
 
 // ---------------------------------------------------------------------------

@@ -147,6 +147,8 @@ public:
             opportunity;
         std::function<std::shared_ptr<UIObjectBase>(unsigned int, short)> shopping;
         std::function<std::shared_ptr<UIObjectBase>(int item)> buildBuy;
+        // The open build/buy screen hears of a change of the funds.
+        std::function<void()> buildBuyFundsChanged;
         std::function<std::shared_ptr<UIObjectBase>(int filter, int value, int skill, bool flag)> tavPicker;
         std::function<std::shared_ptr<UIObjectBase>(ePauseMenuFlags flags, CBFunctor0 onClose)> pauseMenu;
         std::function<std::shared_ptr<UIObjectBase>()> tavSwitcher;
