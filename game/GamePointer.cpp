@@ -178,7 +178,7 @@ void Install()
     InteractorModule::InstallObjectToolHooks();
     InteractorModule::InstallBuildBuyTools();
     InteractorModule::InstallObjectToolVisuals();
-    InteractorModule::InstallTavPointerTrail();
+    InteractorModule::InstallPointerVisuals();
 }
 
 void SetLineWriter(LineWriter writer)
