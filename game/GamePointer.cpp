@@ -188,7 +188,7 @@ void Install()
     InteractorModule::InstallObjectToolHooks();
     InteractorModule::InstallBuildBuyTools();
     InteractorModule::InstallObjectToolVisuals();
-    InteractorModule::InstallTavPointerTrail();
+    InteractorModule::InstallPointerVisuals();
 }
 
 void SetLineWriter(LineWriter writer)

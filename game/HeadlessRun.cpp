@@ -30,6 +30,8 @@
 #include "game/states/level/EGameStateMan.h"
 #include "game/states/level/ELiveMode.h"
 #include "game/states/level/LiveModeLoad.h"
+#include "interactors/core/InteractorManager.h"
+#include "interactors/visual/InteractorVisualizer.h"
 #include "level/resource/ERLevel.h"
 #include "level/weather/WeatherManager.h"
 #include "platform/os/OS.h"
@@ -412,6 +414,10 @@ void HeadlessRun::DrawScreen(int from, int tick)
     char name[32];
     Snprintf(name, sizeof name, "%03d-%02d%02d.png", day, hour, minute);
     const std::string path = mOptions.screensFolder + "/" + name;
+    // The picture is live mode's frame: the player's interactor files its
+    // entry, which draws the selection marker, as live mode's draw does.
+    if (InteractorModule::InteractorVisualizer* visualizer = InteractorModule::InteractorManager::GetVisualizer())
+        visualizer->SetupDrawCallback(_globals.GetCurHouse(), 0);
     std::string error;
     if (!GameFrame::WritePicture(path, mOptions.screenWidth, mOptions.screenHeight, error))
     {

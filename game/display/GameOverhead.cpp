@@ -186,8 +186,8 @@ void DrawIntoOrderTable()
 
 void Draw(ERC* rc)
 {
-    // The marker and the skill meters are drawn by the tavs' overhead
-    // phases, in the level's order table.
+    // The skill meters are drawn by the tavs' overhead phases and the marker
+    // by the player's interactor, both in the level's order table.
     if (EPictureInPicture* pip = Pip())
         pip->Draw(rc);
 }

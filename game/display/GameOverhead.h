@@ -1,9 +1,9 @@
 // What floats above the world in the game: the globals' sprite manager and
 // picture-in-picture view (kept here until the game data keeps them), the
 // selection marker over live mode. A tav's display instance keeps its
-// overhead state and draws the marker and its skill meter. The stand-in
-// interactor of the player drives the marker: motion state 0, over the
-// selected tav's head.
+// overhead state and draws its skill meter; the player's interactor draws
+// the marker. Where no interactor moves the marker, the overhead does:
+// motion state 0, over the selected tav's head.
 #pragma once
 
 #include <string>

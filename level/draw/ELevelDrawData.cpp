@@ -54,7 +54,7 @@ void ELevelDrawData::Setup(ERC* rc, E3DWindow* window, const EVec3& lightDirecti
     m_lastModelMatrix = nullptr;
     m_lastViewMatrix = nullptr;
     m_lastController = nullptr;
-    m_lastLights = nullptr;
+    m_lastLights = kLightsUnknown;
 }
 
 void ELevelDrawData::Lights(ELights* lights)

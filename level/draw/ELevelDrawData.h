@@ -77,7 +77,7 @@ public:
     void ForceModelMatrix(const EMat4* matrix);
     void ViewMatrix(const EMat4* matrix);
     void AnimController(EAnimController* controller, int inLists);
-    void DirtyLights() { m_lastLights = nullptr; }
+    void DirtyLights() { m_lastLights = kLightsUnknown; }
     void DirtyModelMatrix()
     {
         m_lastModelMatrix = nullptr;
@@ -105,7 +105,9 @@ public:
     const EMat4* GetLastViewMatrix() const { return m_lastViewMatrix; }
     void SetLastViewMatrix(const EMat4* matrix) { m_lastViewMatrix = matrix; }
     EAnimController* GetLastController() const { return m_lastController; }
-    ELights* GetLastLights() const { return m_lastLights; }
+    // Null while nothing has been sent since the last dirty mark: null is
+    // also a light set of its own, "no lights".
+    ELights* GetLastLights() const { return m_lastLights == kLightsUnknown ? nullptr : m_lastLights; }
 
 private:
     EMat4 m_identity;
@@ -118,7 +120,12 @@ private:
     const EMat4* m_lastModelMatrix = nullptr;
     const EMat4* m_lastViewMatrix = nullptr;
     EAnimController* m_lastController = nullptr;
-    ELights* m_lastLights = nullptr;
+    // What the context holds after a dirty mark: not known, so that any set,
+    // null ("no lights") included, is sent again. A null mark would keep the
+    // lights an earlier piece or frame left for an entry that has none.
+    static inline ELights s_lightsUnknown{};
+    static constexpr ELights* kLightsUnknown = &s_lightsUnknown;
+    ELights* m_lastLights = kLightsUnknown;
 
     static PaletteFn s_paletteFn;
 };

@@ -403,7 +403,7 @@ void ETav::UpdateGlimmet()
         m_overheadTimer += GetTavDisplayServices().GetFrameTime();
 }
 
-void ETav::DrawGlimmet(ERC* rc)
+void ETav::DrawGlimmet(ERC*)
 {
     if (HasQueuedOperation())
         return;
@@ -428,8 +428,7 @@ void ETav::DrawGlimmet(ERC* rc)
     }
     else if (m_overheadState == kMarkerReturning && m_overheadTimer >= kPhase)
         m_overheadState = kMarker;
-    if (Glimmet* marker = Glimmet::GetGlimmet(); marker && marker->GetOwner() == this)
-        marker->Draw(rc);
+    // The marker itself is the player's pointer's to draw.
 }
 
 float ETav::UpdateGlimmet(EVec3& inner, EVec3& outer)

@@ -177,15 +177,12 @@ void DrawSquaresAndBeam(InteractorVisualizer& visualizer, Interactor& pointer, F
     visualizer.DrawResource(pointer, kBeamId, colour, BeamMatrix(pointer.GetPosition(), beamScale));
 }
 
-void Draw(InteractorVisualizer& visualizer, TavInteractor& pointer, bool withMarker)
+void Draw(InteractorVisualizer& visualizer, TavInteractor& pointer)
 {
     FadeSquare* squares[TavInteractor::kSquareCount];
     for (int i = 0; i < TavInteractor::kSquareCount; ++i)
         squares[i] = &pointer.GetFadeSquare(i);
-    if (withMarker)
-        DrawBeamCursor(visualizer, pointer, squares, TavInteractor::kSquareCount, pointer.GetBeamScale());
-    else
-        DrawSquaresAndBeam(visualizer, pointer, squares, TavInteractor::kSquareCount, pointer.GetBeamScale());
+    DrawBeamCursor(visualizer, pointer, squares, TavInteractor::kSquareCount, pointer.GetBeamScale());
 }
 
 void InstallObjectToolVisuals()
@@ -210,14 +207,6 @@ void InstallPointerVisuals()
     InteractorVisualizer::SetDrawRoutine(kTavInteractor, [](InteractorVisualizer& visualizer, Interactor& pointer) {
         if (auto* tav = dynamic_cast<TavInteractor*>(&pointer))
             Draw(visualizer, *tav);
-    });
-}
-
-void InstallTavPointerTrail()
-{
-    InteractorVisualizer::SetDrawRoutine(kTavInteractor, [](InteractorVisualizer& visualizer, Interactor& pointer) {
-        if (auto* tav = dynamic_cast<TavInteractor*>(&pointer))
-            Draw(visualizer, *tav, false);
     });
 }
 

@@ -32,20 +32,15 @@ void DrawBeamCursor(InteractorVisualizer& visualizer, Interactor& pointer, FadeS
 // The squares and the beam alone.
 void DrawSquaresAndBeam(InteractorVisualizer& visualizer, Interactor& pointer, FadeSquare* const* squares, int count,
                         float beamScale);
-// The person-centred pointer's marker, squares and beam; without the marker
-// where the persons draw their own.
-void Draw(InteractorVisualizer& visualizer, TavInteractor& pointer, bool withMarker = true);
+// The person-centred pointer's marker, squares and beam.
+void Draw(InteractorVisualizer& visualizer, TavInteractor& pointer);
 // The beam stands on the ground under the cursor and grows upwards only.
 EMat4 BeamMatrix(const EVec3& position, float beamScale);
 
 // Hands the visualizer the drawing of the object tools (grab, buy, hut,
 // karma powers).
 void InstallObjectToolVisuals();
-// And of the pointer and direct control, whose persons draw their own
-// marker until the pointers draw it.
+// And of the pointers and direct control, which draw the selection marker.
 void InstallPointerVisuals();
-// The person-centred pointer's squares and beam, in a game whose persons
-// draw the marker themselves.
-void InstallTavPointerTrail();
 
 } // namespace InteractorModule

@@ -105,7 +105,10 @@ void ENgcRenderer::SetupSunMoon(ELights* lights)
 
 void ENgcRenderer::UpdateSoftwareLight()
 {
-    const EVec4 diffuse = MaterialColour(mMaterial.colour0);
+    // The light map is built once a frame, before anything is drawn, and
+    // serves every piece of the frame: the material it is built with is the
+    // default one, not whichever the last frame's last lit piece selected.
+    const EVec4 diffuse = MaterialColour(EMaterial{}.colour0);
     for (int i = 0; i < kLightmapLights; ++i)
     {
         LightmapLight* light = DynamicLightmapGetLight(i);

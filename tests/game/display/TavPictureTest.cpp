@@ -679,7 +679,14 @@ TEST_F(TavPicture, TheSelectedTavsMarkerAndAnotherTavsHalfFilledMeterMatchTheirG
     // Two frames: the learner's first drawn overhead ends the marker's
     // leaving (it holds no marker) and draws nothing; the meter shows from
     // the second.
-    const picture::Image image = Frames([&](ERC* rc) { DrawTavs(rc); }, 2);
+    // The player's interactor draws the marker after the tavs, as the last
+    // entry of the level's table; the tav that holds it draws none of its own.
+    const picture::Image image = Frames(
+        [&](ERC* rc) {
+            DrawTavs(rc);
+            marker->Draw(rc);
+        },
+        2);
     ExpectGolden(image, "tavs-overhead.png");
 
     // The gem's greens and blues above the selected tav's head, the meter's

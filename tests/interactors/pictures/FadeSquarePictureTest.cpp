@@ -210,7 +210,7 @@ TEST_F(FadeSquarePicture, OnTheDemoLotThePersonCentredPointerDrawsItsTrailAndBea
     ASSERT_EQ(house.GetCurrentERLevel(), level);
     using namespace InteractorModule;
     InstallTavInteractor();
-    InstallTavPointerTrail();
+    InstallPointerVisuals();
     auto* pointer = dynamic_cast<TavInteractor*>(StartSlot(kTavInteractor));
     ASSERT_NE(pointer, nullptr);
     ASSERT_NE(InteractorManager::GetVisualizer()->GetInteractorResourceSet(pointer), nullptr)

@@ -150,6 +150,89 @@ TEST_F(OrderTable, AnEntryDrawsWithItsMatrixLightsAndOwnersAlpha)
     EXPECT_FALSE(drawingSeen);
 }
 
+// What each entry is lit with, as the context last received it: the light
+// set an entry carries, or none when it carries none, whatever an earlier
+// entry or frame left behind.
+class LitCalls : public Calls
+{
+public:
+    void Lights(ELights* lights) override
+    {
+        Calls::Lights(lights);
+        current = lights;
+    }
+    ELights* current = nullptr;
+};
+
+TEST(OrderTableLights, AnEntryWithoutLightsIsDrawnWithNoneAfterAnyEarlierEntryOrFrame)
+{
+    static ELights own;
+    static ELights marker;
+    static LitCalls* rc = nullptr;
+    static std::vector<ELights*>* seen = nullptr;
+    // Draws itself with lights of its own straight on the context, as the
+    // selection marker does, and marks the draw data's lights dirty.
+    const EOrderTableCallback litItself = [](ELevelDrawData& data, EOrderTableData*) {
+        data.GetRC()->Lights(&marker);
+        data.DirtyLights();
+    };
+    const EOrderTableCallback note = [](ELevelDrawData&, EOrderTableData*) { seen->push_back(rc->current); };
+    struct Row
+    {
+        const char* name;
+        ELights* before;
+        EOrderTableCallback beforeDraws;
+        bool newFrame;
+    };
+    const Row rows[] = {
+        {"the frame's first entry after a frame that ended with the marker", nullptr, litItself, true},
+        {"after an entry that lit itself", nullptr, litItself, false},
+        {"after an entry with lights", &own, note, false},
+        {"after an entry without lights", nullptr, note, false},
+    };
+    for (const Row& row : rows)
+    {
+        LitCalls calls;
+        rc = &calls;
+        std::vector<ELights*> drawn;
+        seen = &drawn;
+        LevelPtr level(new ERLevel);
+        level->GetDrawData().Setup(&calls, nullptr, EVec3(0.0f, 0.0f, 1.0f));
+        EOrderTableData before;
+        before.lights = row.before;
+        before.callback = row.beforeDraws;
+        level->DrawOrderTableEntry(&before, &calls);
+        if (row.newFrame)
+            level->GetDrawData().Setup(&calls, nullptr, EVec3(0.0f, 0.0f, 1.0f));
+        drawn.clear();
+        EOrderTableData unlit;
+        unlit.callback = note;
+        level->DrawOrderTableEntry(&unlit, &calls);
+        EXPECT_EQ(drawn, std::vector<ELights*>{nullptr}) << row.name;
+        EXPECT_EQ(level->GetDrawData().GetLastLights(), nullptr) << row.name;
+    }
+    rc = nullptr;
+    seen = nullptr;
+}
+
+TEST(OrderTableLights, TheSameLightsAreSentOnceUntilMarkedDirty)
+{
+    Calls calls;
+    ELevelDrawData data;
+    data.Setup(&calls, nullptr, EVec3(0.0f, 0.0f, 1.0f));
+    ELights lights;
+    data.Lights(&lights);
+    data.Lights(&lights);
+    EXPECT_EQ(calls.Count("Lights"), 1);
+    data.DirtyLights();
+    data.Lights(&lights);
+    EXPECT_EQ(calls.Count("Lights"), 2);
+    data.Lights(nullptr);
+    data.Lights(nullptr);
+    EXPECT_EQ(calls.Count("Lights"), 3);
+    EXPECT_EQ(data.GetLastLights(), nullptr);
+}
+
 TEST_F(OrderTable, ForegroundListKeepsFlagsAscendingAndHouseObjectsJoinTheFrame)
 {
     for (unsigned int flags : {0x0800u, 0x0200u, 0x0800u, 0x0400u})

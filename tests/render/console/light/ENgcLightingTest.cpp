@@ -326,4 +326,31 @@ TEST_F(Lighting, SunAndMoonFillTheSoftwareLights)
     EXPECT_EQ(DynamicLightmapGetLight(16), nullptr);
 }
 
+// The light map serves the whole frame: what the last frame drew last
+// (here a dark red material) does not colour it.
+TEST_F(Lighting, TheSoftwareLightsDoNotTakeTheMaterialTheLastFrameEndedWith)
+{
+    _UseHardwareLight = 0;
+    DynamicLightmapInit();
+    ELights lights = Set(2, 0);
+    mRenderer->SetupSunMoon(&lights);
+    const LightmapLight fresh = *DynamicLightmapGetLight(0);
+    EMaterial last;
+    for (float& c : last.colour0)
+        c = 0.25f;
+    last.colour0[0] = 0.5f;
+    EDLEntry list[2] = {};
+    list[0].op = DL_Material;
+    list[0].SetPtr(4, &last);
+    list[1].op = DL_End;
+    mRenderer->Execute(list);
+    ASSERT_FLOAT_EQ(mRenderer->GetMaterial().colour0[0], 0.5f);
+    mRenderer->SetupSunMoon(&lights);
+    const LightmapLight& sun = *DynamicLightmapGetLight(0);
+    EXPECT_EQ(sun.colour.r, fresh.colour.r);
+    EXPECT_EQ(sun.colour.g, fresh.colour.g);
+    EXPECT_EQ(sun.colour.b, fresh.colour.b);
+    EXPECT_EQ(sun.colour.r, 177);
+}
+
 } // namespace
