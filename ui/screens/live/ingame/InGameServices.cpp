@@ -26,6 +26,7 @@
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/frontend/PauseMenuTarget.h"
 #include "ui/screens/system/hud/KickOutTarget.h"
+#include "ui/screens/system/hud/LifetimeHappinessTarget.h"
 
 namespace UI
 {
@@ -285,6 +286,9 @@ void InGameArbiter::Services::InitDirectControlData()
 void InGameArbiter::Services::DestroyInGameSingletons()
 {
     RelationshipUtil::DestroySingleton();
+    if (LifetimeHappinessTarget* window = LifetimeHappinessTarget::Existing())
+        window->HideDialog();
+    LifetimeHappinessTarget::DestroySingleton();
 }
 
 void InGameArbiter::Services::ResetMessageWindows()

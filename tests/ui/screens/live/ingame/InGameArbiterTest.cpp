@@ -9,6 +9,7 @@
 #include "ui/core/menus/FlashPiMenu.h"
 #include "ui/screens/system/frontend/PauseMenuTarget.h"
 #include "ui/screens/system/hud/KickOutTarget.h"
+#include "ui/screens/system/hud/LifetimeHappinessTarget.h"
 
 #include <functional>
 
@@ -346,6 +347,17 @@ TEST_F(Arbiter, ResetAllExceptKeepsOneAndKillAllDropsTheResidents)
     EXPECT_EQ(GetInGameActionScreens()->GetAction(), nullptr);
     EXPECT_EQ(UI::GetInGamePieMenu(), nullptr);
     EXPECT_EQ(game.singletonsDestroyed, 1);
+}
+
+// The game's own clean-up at the end of play takes the lifetime-happiness
+// window down and destroys it with the relationship table.
+TEST_F(Arbiter, TheGamesSingletonsGoWithKillAll)
+{
+    UI::LifetimeHappinessTarget::GetSingleton();
+    ASSERT_NE(UI::LifetimeHappinessTarget::Existing(), nullptr);
+    InGameArbiter::Services real;
+    real.DestroyInGameSingletons();
+    EXPECT_EQ(UI::LifetimeHappinessTarget::Existing(), nullptr);
 }
 
 TEST_F(Arbiter, FirstUpdateSendsDayAndTime)
