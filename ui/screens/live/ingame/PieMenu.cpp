@@ -7,6 +7,7 @@
 #include "interactors/core/InteractorManager.h"
 #include "interactors/pointer/DirectInteractor.h"
 #include "platform/os/OS.h"
+#include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/services/InteractorType.h"
@@ -115,12 +116,14 @@ PieMenuItem::~PieMenuItem()
     ClearMenu();
 }
 
+PieMenuItem::PieMenuItem() = default;
+
 void PieMenuItem::Setup(cXObject* object, const Interaction* interaction, const BString2& label, unsigned int icon,
                         ERShader* shader, bool disabled)
 {
     mObject = object;
     if (interaction)
-        mInteraction = *interaction;
+        mInteraction = std::make_unique<Interaction>(*interaction);
     mLabel = label;
     const std::uint32_t length = label.length();
     std::string utf8(3 * static_cast<std::size_t>(length) + 1, '\0');
@@ -595,7 +598,7 @@ void PieMenu::CloseMenu(bool keep, bool showRelation, bool relationArgument)
         // The builder hears that the menu ended without a choice.
         PieMenuItem* first = GetCurrentMenu();
         if (first && !first->HasSubMenu() && sPieServices->PlayerInteractorType() != InteractorModule::kGrabManipulator)
-            sPieServices->ChooseAction(nullptr, &first->GetInteraction());
+            sPieServices->ChooseAction(nullptr, first->GetInteraction());
         mFlags &= ~(kFlagMore | kFlagManyObjects);
         mFirstObject = nullptr;
         mSelectedObject = nullptr;
@@ -757,7 +760,7 @@ void PieMenu::OnMenuSelect(int i)
                 sPieServices->GrabObject(entry->GetObject()->GetID());
         }
         else
-            sPieServices->ChooseAction(entry->GetObject(), &entry->GetInteraction());
+            sPieServices->ChooseAction(entry->GetObject(), entry->GetInteraction());
         CloseMenu(false, false, true);
         return;
     }

@@ -8,14 +8,15 @@
 
 #include "simulation/base/common/BString.h"
 #include "simulation/base/tree/GameTime.h"
-#include "simulation/objects/interaction/Interaction.h"
 #include "ui/core/base/UIObjectBase.h"
 #include "ui/core/menus/FlashPiMenu.h"
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 
+class Interaction;
 class Neighbor;
 
 namespace UI
@@ -24,7 +25,7 @@ namespace UI
 class PieMenuItem
 {
 public:
-    PieMenuItem() = default;
+    PieMenuItem();
     virtual ~PieMenuItem();
     PieMenuItem(const PieMenuItem&) = delete;
     PieMenuItem& operator=(const PieMenuItem&) = delete;
@@ -45,7 +46,8 @@ public:
     void ClearMenu();
 
     cXObject* GetObject() const { return mObject; }
-    Interaction& GetInteraction() { return mInteraction; }
+    // The entry's own copy; null for a sub-menu.
+    Interaction* GetInteraction() const { return mInteraction.get(); }
     const BString2& GetLabel() const { return mLabel; }
     void SetLabel(const BString2& label) { mLabel = label; }
     const std::string& GetUTF8Label() const { return mUTF8Label; }
@@ -62,7 +64,9 @@ private:
     void SetShader(ERShader* shader);
 
     cXObject* mObject = nullptr;
-    Interaction mInteraction;
+    // Held apart so that this header stays clear of the simulator's queue
+    // template, whose name the movie loader's also takes.
+    std::unique_ptr<Interaction> mInteraction;
     BString2 mLabel;
     std::string mUTF8Label;
     unsigned int mIcon = 0;

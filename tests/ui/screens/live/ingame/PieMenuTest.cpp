@@ -2,54 +2,23 @@
 // slots the movie asks about, labels and their limits, the "more" slot,
 // paging through a long sub-menu, the stack's depth and the reopen gate.
 #include "ui/screens/live/ingame/PieMenu.h"
+#include "simulation/objects/interaction/Interaction.h"
 #include "tests/ui/screens/live/ingame/InGameFixture.h"
 
 #include <algorithm>
+
+void ingametest::AddPieEntry(UI::PieMenu& menu, cXObject* object, const char* label, bool disabled)
+{
+    BString2 text;
+    text.assignDebug(label);
+    menu.AddMenuItem(object, Interaction(), text, 0, nullptr, disabled, false);
+}
 
 namespace
 {
 
 using namespace ingametest;
 using UI::PieMenu;
-
-struct PieGame : PieMenu::Services
-{
-    int PlayerInteractorType() override { return interactor; }
-    bool IsUsingObjectActionMenu() override { return objectActionMenu; }
-    void GrabObject(short) override { log.push_back("grab"); }
-    bool CanShowPieMenu() override { return allowed; }
-    bool HasActionPanel() override { return true; }
-    void ShowRelation(bool show, Neighbor* other, bool) override
-    {
-        log.push_back(std::string(show ? "show relation" : "end relation") + (other ? " person" : ""));
-    }
-    void HideRelation(bool) override { log.push_back("hide relation"); }
-    Neighbor* GetPersonRecord(cXObject* object) override { return object == person ? &record : nullptr; }
-    bool IsSelectedTavIdle() override { return true; }
-    bool IsAuthorMode() override { return authorMode; }
-    bool IsModalDialogOpen() override { return modal; }
-    GameTime Now() override { return GameTime(now); }
-    std::u16string GetUIString(const char* key) override { return Widen(std::string("<") + key + ">"); }
-    bool ChooseAction(cXObject* object, Interaction*) override
-    {
-        chosen.push_back(object);
-        return true;
-    }
-    void SwitchToExpandedMenu() override { log.push_back("expand"); }
-    std::uint32_t ClockSeed() override { return seed; }
-
-    int interactor = 0;
-    bool objectActionMenu = false;
-    bool allowed = true;
-    bool authorMode = false;
-    bool modal = false;
-    int now = 1000;
-    std::uint32_t seed = 1;
-    cXObject* person = nullptr;
-    Neighbor record;
-    Lines log;
-    std::vector<cXObject*> chosen;
-};
 
 BString2 Text(const std::u16string& text)
 {
