@@ -1,9 +1,11 @@
 #include "ui/screens/live/hud/LiveModeTarget.h"
 
 #include "engine/resource/EResourceManager.h"
+#include "foundation/text/ELocString.h"
 #include "foundation/text/Printf.h"
 #include "game/globals/EGlobal.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/wishes/WishesManager.h"
 #include "simulation/person/mood/MoodManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/household/Family.h"
@@ -11,10 +13,14 @@
 #include "ui/core/audio/UIAUDIO.h"
 #include "ui/core/base/TavsVurHeap.h"
 #include "ui/core/host/VurAuxPCEorGL.h"
+#include "ui/core/screens/GameData.h"
 #include "ui/core/screens/UIScreenManager.h"
+#include "ui/core/text/UIQDTarget.h"
+#include "ui/screens/live/ingame/PieMenu.h"
 #include "ui/screens/system/support/UISimulatorSupport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -44,6 +50,53 @@ char* NewHudAnswer(const char* text)
 const char* Flag(bool on)
 {
     return on ? "1" : "0";
+}
+
+std::string UTF8(const std::u16string& text)
+{
+    std::string out(text.size() * 3 + 1, '\0');
+    const int written = UCS2ToUTF8(reinterpret_cast<const unsigned short*>(text.c_str()), static_cast<int>(text.size()),
+                                   out.data(), static_cast<int>(out.size()));
+    out.resize(static_cast<std::size_t>(std::max(written, 0)));
+    return out;
+}
+
+std::string HoursText(unsigned int hours)
+{
+    return std::to_string(hours) + UTF8(sHudServices->GetUIString("SM1_Hour"));
+}
+
+// The slot after a fixed prefix; -1 for anything but one digit below 4.
+int SlotAfter(const char* name, const char* prefix)
+{
+    const std::size_t length = std::strlen(prefix);
+    if (std::strncmp(name, prefix, length) != 0 || name[length] < '0' ||
+        name[length] >= static_cast<char>('0' + LiveModeTarget::kSlots) || name[length + 1] != 0)
+        return -1;
+    return name[length] - '0';
+}
+
+unsigned short* NewHudText(const std::u16string& text)
+{
+    constexpr int kUnits = 8192 / 2;
+    std::vector<unsigned short> scratch(kUnits, 0);
+    const std::size_t units = std::min<std::size_t>(text.size(), kUnits - 1);
+    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(units), scratch.begin());
+    UIQDTarget::UIQDSubstitutionStrings(scratch.data(), kUnits, nullptr, nullptr);
+    std::size_t length = 0;
+    while (scratch[length])
+        ++length;
+    auto* answer = static_cast<unsigned short*>(TavsVurMalloc((length + 1) * sizeof(unsigned short)));
+    std::copy(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(length + 1), answer);
+    return answer;
+}
+
+std::u16string Wide(const BString2& text)
+{
+    std::u16string out;
+    for (std::uint32_t i = 0; i < text.length(); ++i)
+        out.push_back(static_cast<char16_t>(text[i]));
+    return out;
 }
 
 } // namespace
@@ -116,6 +169,69 @@ unsigned int LiveModeTarget::Services::GetPictureId(const char* name)
     return EResourceManager::CalcId(name, true);
 }
 
+bool LiveModeTarget::Services::IsAuthorMode()
+{
+    return _gd.IsAuthorMode();
+}
+
+std::u16string LiveModeTarget::Services::GetUIString(const char* key)
+{
+    const ELocString text = _globals.GetNewUIString(key, true);
+    std::u16string out;
+    for (const unsigned short* c = text.c_str(); *c; ++c)
+        out.push_back(*c);
+    return out;
+}
+
+namespace
+{
+
+Simulation::WishesManager* SelectedWishes()
+{
+    const Neighbor* record = SelectedRecord();
+    return record ? static_cast<Simulation::WishesManager*>(record->GetWishesManager()) : nullptr;
+}
+
+} // namespace
+
+bool LiveModeTarget::Services::HasWishesManager()
+{
+    return SelectedWishes() != nullptr;
+}
+
+bool LiveModeTarget::Services::PromoteWish(const Wishes::NodeIdentifier& identifier)
+{
+    Simulation::WishesManager* wishes = SelectedWishes();
+    return wishes && wishes->Add2ActiveBookmark(identifier);
+}
+
+bool LiveModeTarget::Services::DropWish(const Wishes::NodeIdentifier& identifier)
+{
+    Simulation::WishesManager* wishes = SelectedWishes();
+    return wishes && wishes->DeleteFromActiveBookmark(identifier);
+}
+
+bool LiveModeTarget::Services::IsLifetimeWishChosen()
+{
+    const Simulation::WishesManager* wishes = SelectedWishes();
+    return wishes && wishes->IsLifetimeWishChosen();
+}
+
+float LiveModeTarget::Services::GetLifetimeWishPercentage()
+{
+    const Simulation::WishesManager* wishes = SelectedWishes();
+    return wishes ? wishes->CalculateLifetimeWishPercentage() : 0.0f;
+}
+
+bool LiveModeTarget::Services::OpenTavMenu(short level0, short level1)
+{
+    InGameArbiter* arbiter = InGameArbiter::Existing();
+    if (!arbiter)
+        return false;
+    arbiter->CreateTavMenuTarget(level0, level1);
+    return true;
+}
+
 void LiveModeTarget::SetServices(Services* services)
 {
     sHudServices = services ? services : &sHudGameServices;
@@ -127,8 +243,15 @@ LiveModeTarget::LiveModeTarget()
     SetName("LiveModeTarget");
     UIObjectBaseInit();
     mLastRefresh = sHudServices->Now();
-    for (const char* name : {"HLM_exists", "HLM_moneyUpdate", "HLM_pointsUpdate", "HLM_wishNum"})
+    for (const char* name : {"HLM_exists", "HLM_moneyUpdate", "HLM_pointsUpdate", "HLM_wishNum", "HLM_wishDescription0",
+                             "HLM_wishDescription1", "HLM_wishDescription2", "HLM_wishDescription3"})
         InstallGetVariableCommand(name);
+    for (const char* name :
+         {"HLM_pendingWishName", "HLM_pendingWishPoints", "HLM_lifeTimeWishName", "HLM_moodName_0", "HLM_moodName_1",
+          "HLM_moodName_2", "HLM_moodName_3", "HLM_moodPoints_0", "HLM_moodPoints_1", "HLM_moodPoints_2",
+          "HLM_moodPoints_3", "HLM_wishName_0", "HLM_wishName_1", "HLM_wishName_2", "HLM_wishName_3",
+          "HLM_wishPoints_0", "HLM_wishPoints_1", "HLM_wishPoints_2", "HLM_wishPoints_3"})
+        InstallGetLocalizableCommand(name);
     for (const char* name : {"qlm7_hud_live_mode_ready", "HLM_Choice", "HLM_addWish", "HLM_deleteWish",
                              "HLM_superMoodValue", "HLM_textureWish", "HLM_outroFinished", "HLM_introFinished",
                              "HLM_mouseOver", "HLM_mouseOut", "HLM_canDeleteWish"})
@@ -191,9 +314,7 @@ bool LiveModeTarget::UpdateMoodlet(unsigned int id, unsigned int hours)
     (*found)->SetTime(hours);
     if (hours > 0)
     {
-        char text[16];
-        Snprintf(text, sizeof text, "%u", hours);
-        CallSlot("Engine_setMoodletsTime_Flash", static_cast<int>(found - mMoodlets.Begin()), text);
+        CallSlot("Engine_setMoodletsTime_Flash", static_cast<int>(found - mMoodlets.Begin()), HoursText(hours).c_str());
     }
     return true;
 }
@@ -233,6 +354,37 @@ bool LiveModeTarget::AddToCurrentWishList(WishNode* node, bool notify)
     return true;
 }
 
+bool LiveModeTarget::DeleteCurrentWish(const Wishes::NodeIdentifier& identifier, unsigned int status)
+{
+    for (int slot = 0; slot < mCurrent.Size(); ++slot)
+    {
+        WishNode* node = mCurrent.GetNthWish(slot);
+        if (node->GetIdentifier().CanBeSatisfiedBy(identifier))
+        {
+            node->MarkToDelete(status);
+            return true;
+        }
+    }
+    return false;
+}
+
+void LiveModeTarget::InstallWishPicture(int slot)
+{
+    char name[16];
+    Snprintf(name, sizeof name, "HLM_wish%d", slot);
+    const WishNode* node = mCurrent.GetNthWish(slot);
+    Install2DObject(name, node ? node->GetIcon() : get_blank_shader_id(), 0);
+}
+
+void LiveModeTarget::ResetAllCurrentWishes()
+{
+    if (!IsFlashReady())
+        return;
+    for (int slot = 0; slot < std::min(mCurrent.Size(), kSlots); ++slot)
+        InstallWishPicture(slot);
+    Call("Engine_resetWishes_Flash");
+}
+
 void LiveModeTarget::ClearAllWishes()
 {
     mPending.Clear();
@@ -264,8 +416,97 @@ void LiveModeTarget::ResetAndRefresh()
 
 void LiveModeTarget::FirstUpdate()
 {
+    if (sHudServices->IsAuthorMode())
+        return;
     RefreshFamilyFund(false);
     RefreshLTHappinessScore(false);
+    RefreshLTWish();
+    ResetAllCurrentWishes();
+}
+
+void LiveModeTarget::RefreshLTWish()
+{
+    Call("Engine_setLifeTimeWishEnable_Flash", {Flag(sHudServices->IsLifetimeWishChosen())});
+}
+
+void LiveModeTarget::RefreshLTWishPercentage()
+{
+    if (!sHudServices->HasSelectedRecord() || !sHudServices->HasWishesManager())
+        return;
+    const float percentage = sHudServices->GetLifetimeWishPercentage();
+    if (percentage == mLastLTWishPercentage)
+        return;
+    mLastLTWishPercentage = percentage;
+    char text[16];
+    Snprintf(text, sizeof text, "%0.2f", std::clamp(percentage / 100.0f, 0.0f, 1.0f));
+    Call("Engine_setLifeTimeWishMeter_Flash", {text});
+}
+
+bool LiveModeTarget::OnAddCurrentWish()
+{
+    WishNode* shown = mPending.GetCurrent();
+    if (mCurrent.Size() >= kSlots || !shown || (mFlags & kAccepting) || !sHudServices->HasSelectedRecord() ||
+        !sHudServices->HasWishesManager())
+        return false;
+    mFlags |= kAccepting;
+    const bool agreed = sHudServices->PromoteWish(shown->GetIdentifier());
+    if (agreed)
+    {
+        mPending.RemoveCurrent();
+        if (!AddToCurrentWishList(shown, true))
+            delete shown;
+    }
+    mFlags &= ~kAccepting;
+    return agreed;
+}
+
+void LiveModeTarget::OnDeleteCurrentWish(int slot)
+{
+    WishNode* node = mCurrent.GetNthWish(slot);
+    if (!node || (mFlags & kDeleting) || !sHudServices->HasSelectedRecord() || !sHudServices->HasWishesManager())
+        return;
+    mFlags |= kDeleting;
+    if (sHudServices->DropWish(node->GetIdentifier()))
+    {
+        const bool last = slot == mCurrent.Size() - 1;
+        mCurrent.DeleteAt(slot);
+        if (!last)
+            mFlags |= kCurrentReordered;
+    }
+    mFlags &= ~kDeleting;
+}
+
+void LiveModeTarget::OnMouseClick(const char* name)
+{
+    if (!name)
+        return;
+    const std::string clicked = name;
+    if (clicked == "phone" || clicked == "tavBust")
+        return;
+    if (clicked.rfind("moods_", 0) == 0)
+        sHudServices->OpenTavMenu(1, 0);
+    else if (clicked.rfind("wishes_", 0) == 0)
+    {
+        if (!(mFlags & kWishesLocked))
+            sHudServices->OpenTavMenu(2, 1);
+    }
+    else if (clicked == "lifeTimeWish")
+    {
+        if (!(mFlags & kWishesLocked))
+            sHudServices->OpenTavMenu(2, 2);
+    }
+    else
+        sHudServices->OpenTavMenu(0, 0);
+}
+
+std::u16string LiveModeTarget::PointsText(unsigned int points) const
+{
+    unsigned short wide[32] = {};
+    makeMoneyString(static_cast<int>(std::min<unsigned int>(points, 0x7FFFFFFFu)), wide, 32, false);
+    std::u16string out;
+    for (const unsigned short* c = wide; *c; ++c)
+        out.push_back(static_cast<char16_t>(*c));
+    return out + u" " + sHudServices->GetUIString("HLM_points");
 }
 
 std::string LiveModeTarget::MoneyText(int amount) const
@@ -328,6 +569,7 @@ void LiveModeTarget::Refresh(bool force)
     RefreshMoodlets(elapsed);
     RefreshPendingWishes(elapsed);
     RefreshCurrentWishes();
+    RefreshLTWishPercentage();
     RefreshPieMenuTriggers();
     mLastRefresh = now;
 }
@@ -378,9 +620,7 @@ void LiveModeTarget::ShowActiveMoodlets(int n)
         CallSlot("Engine_showMoodletsTime_Flash", slot, Flag(node->GetTime() > 0));
         if (node->GetTime() > 0)
         {
-            char hours[16];
-            Snprintf(hours, sizeof hours, "%u", node->GetTime());
-            CallSlot("Engine_setMoodletsTime_Flash", slot, hours);
+            CallSlot("Engine_setMoodletsTime_Flash", slot, HoursText(node->GetTime()).c_str());
         }
         CallSlot("Engine_setMoodletsVisibility_Flash", slot, "1");
     }
@@ -515,6 +755,31 @@ void LiveModeTarget::SetVariable(const char* name, const char* value)
             mFlags |= kWishesLocked;
         else
             mFlags &= ~kWishesLocked;
+        if (value && std::strcmp(value, "2") == 0)
+            ResetAllCurrentWishes();
+    }
+    else if (varcmp(name, "HLM_Choice"))
+        OnMouseClick(value);
+    else if (varcmp(name, "HLM_addWish"))
+        OnAddCurrentWish();
+    else if (varcmp(name, "HLM_deleteWish"))
+    {
+        int slot = 0;
+        if (ParseMovieNumber(value, 0, slot))
+            OnDeleteCurrentWish(slot);
+    }
+    else if (varcmp(name, "HLM_textureWish"))
+    {
+        int slot = 0;
+        if (ParseMovieNumber(value, 0, slot) && mCurrent.GetNthWish(slot))
+            InstallWishPicture(slot);
+    }
+    else if (varcmp(name, "HLM_superMoodValue"))
+    {
+        char* end = nullptr;
+        const float start = value ? std::strtof(value, &end) : -1.0f;
+        if (value && end != value && *end == 0 && start >= 0.0f && start <= 1.0f)
+            mSuperMoodStart = start;
     }
 }
 
@@ -522,13 +787,67 @@ char* LiveModeTarget::GetVariable(const char* name)
 {
     if (name && varcmp(name, "HLM_exists"))
         return NewHudAnswer("loaded");
-    if (name && varcmp(name, "HLM_wishNum"))
+    if (!name)
+        return NewHudAnswer("");
+    const int slot = SlotAfter(name, "HLM_wishDescription");
+    if (slot >= 0)
+        return NewHudAnswer(Flag(mCurrent.GetNthWish(slot) != nullptr));
+    if (varcmp(name, "HLM_moneyUpdate"))
+        return NewHudAnswer(MoneyText(std::abs(mLastFundsChange)).c_str());
+    if (varcmp(name, "HLM_pointsUpdate"))
+        return NewHudAnswer(MoneyText(mLastScoreChange).c_str());
+    if (varcmp(name, "HLM_wishNum"))
     {
         char text[16];
         Snprintf(text, sizeof text, "%d", mCurrent.Size());
         return NewHudAnswer(text);
     }
     return NewHudAnswer("");
+}
+
+unsigned short* LiveModeTarget::GetLocalizable(const char* name)
+{
+    if (!name)
+        return nullptr;
+    std::u16string text;
+    int slot = -1;
+    if ((slot = SlotAfter(name, "HLM_moodName_")) >= 0)
+    {
+        if (const MoodletNode* node = mMoodlets.GetNthMoodlet(slot))
+            text = node->GetName();
+    }
+    else if ((slot = SlotAfter(name, "HLM_moodPoints_")) >= 0)
+    {
+        if (const MoodletNode* node = mMoodlets.GetNthMoodlet(slot))
+        {
+            unsigned short number[16] = {};
+            makeNumberString(node->GetValue(), number, 16);
+            for (const unsigned short* c = number; *c; ++c)
+                text.push_back(static_cast<char16_t>(*c));
+            text += u" " + sHudServices->GetUIString("HLM_points");
+        }
+    }
+    else if ((slot = SlotAfter(name, "HLM_wishName_")) >= 0)
+    {
+        if (const WishNode* node = mCurrent.GetNthWish(slot))
+            text = Wide(node->GetWishName());
+    }
+    else if ((slot = SlotAfter(name, "HLM_wishPoints_")) >= 0)
+    {
+        if (const WishNode* node = mCurrent.GetNthWish(slot))
+            text = PointsText(node->GetPoints());
+    }
+    else if (varcmp(name, "HLM_pendingWishName"))
+    {
+        if (const WishNode* node = mPending.GetCurrent())
+            text = Wide(node->GetWishName());
+    }
+    else if (varcmp(name, "HLM_pendingWishPoints"))
+    {
+        if (const WishNode* node = mPending.GetCurrent())
+            text = PointsText(node->GetPoints());
+    }
+    return NewHudText(text);
 }
 
 } // namespace UI

@@ -67,6 +67,16 @@ public:
         virtual void PlaySound(const char* name);
         // The picture table's id of a named picture.
         virtual unsigned int GetPictureId(const char* name);
+        virtual std::u16string GetUIString(const char* key);
+        virtual bool IsAuthorMode();
+        // The selected Tav's wishes; false without a wishes manager.
+        virtual bool HasWishesManager();
+        virtual bool PromoteWish(const Wishes::NodeIdentifier& identifier);
+        virtual bool DropWish(const Wishes::NodeIdentifier& identifier);
+        virtual bool IsLifetimeWishChosen();
+        virtual float GetLifetimeWishPercentage();
+        // Opens the Tav menu at a panel; false without the arbiter.
+        virtual bool OpenTavMenu(short level0, short level1);
     };
     static void SetServices(Services* services);
 
@@ -84,7 +94,12 @@ public:
     bool DeletePendingWish(const Wishes::NodeIdentifier& identifier);
     // The list takes the node when this answers true.
     bool AddToCurrentWishList(WishNode* node, bool notify);
+    bool DeleteCurrentWish(const Wishes::NodeIdentifier& identifier, unsigned int status);
     void ClearAllWishes();
+    void ResetAllCurrentWishes();
+    void NotifyLTWishCompleted() { Call("Engine_setLifeTimeWishComplete_Flash"); }
+    void NotifyLTWishChanged() { RefreshLTWish(); }
+    void MoveHud(bool in) { Call(in ? "Engine_introClip_Flash" : "Engine_outroClip_Flash"); }
     void NotifyLTHappinessScoreChanged() { RefreshLTHappinessScore(true); }
     void OnSelectedPlayerDeath() { mFlags |= kPendingChanged; }
 
@@ -102,9 +117,14 @@ public:
     void FirstUpdate();
     void RefreshFamilyFund(bool notify);
     void RefreshLTHappinessScore(bool notify);
+    void RefreshLTWish();
+    bool OnAddCurrentWish();
+    void OnDeleteCurrentWish(int slot);
+    void OnMouseClick(const char* name);
 
     void SetVariable(const char* name, const char* value) override;
     char* GetVariable(const char* name) override;
+    unsigned short* GetLocalizable(const char* name) override;
 
     const MoodletList& GetMoodlets() const { return mMoodlets; }
     WishList& GetPendingWishes() { return mPending; }
@@ -123,6 +143,9 @@ private:
     void RefreshPendingWishes(int elapsed);
     void RefreshCurrentWishes();
     void RefreshPieMenuTriggers();
+    void RefreshLTWishPercentage();
+    void InstallWishPicture(int slot);
+    std::u16string PointsText(unsigned int points) const;
     void SetPendingPicture(unsigned int picture);
     std::string MoneyText(int amount) const;
 
@@ -139,6 +162,7 @@ private:
     int mLastFundsChange = 0;
     int mLastScore = 0;
     int mLastScoreChange = 0;
+    float mLastLTWishPercentage = 0.0f;
     unsigned int mFlags = 0;
     unsigned int mPendingPicture = 0;
 };

@@ -34,6 +34,22 @@ struct HudGame : LiveModeTarget::Services
     GameTime Now() override { return GameTime(now); }
     void PlaySound(const char* name) override { sounds.push_back(name); }
     unsigned int GetPictureId(const char* name) override { return std::string(name) == "W_DPAD" ? 900u : 1u; }
+    std::u16string GetUIString(const char* key) override
+    {
+        const std::string text = std::string(key) == "SM1_Hour" ? "h" : std::string("<") + key + ">";
+        return std::u16string(text.begin(), text.end());
+    }
+    bool IsAuthorMode() override { return false; }
+    bool HasWishesManager() override { return true; }
+    bool PromoteWish(const Wishes::NodeIdentifier&) override { return agree; }
+    bool DropWish(const Wishes::NodeIdentifier&) override { return agree; }
+    bool IsLifetimeWishChosen() override { return true; }
+    float GetLifetimeWishPercentage() override { return lifetime; }
+    bool OpenTavMenu(short a, short b) override
+    {
+        menus.push_back(std::to_string(a) + " " + std::to_string(b));
+        return true;
+    }
 
     int mood = 10;
     bool ghost = false;
@@ -41,7 +57,10 @@ struct HudGame : LiveModeTarget::Services
     float happiness = 0.0f;
     bool fastForward = true;
     int now = 100000;
+    bool agree = true;
+    float lifetime = 0.0f;
     Lines sounds;
+    Lines menus;
 };
 
 class Hud : public testing::Test
@@ -125,7 +144,7 @@ TEST_F(Hud, ANewMoodletStaysInFrontUntilHalfAnHourWithoutAnother)
     Movie("");
     After(1);
     EXPECT_EQ(Slots(), (std::vector<int>{-30, 30, 20, 5, -1}));
-    EXPECT_EQ(Movie("Engine_setMoodletsTime_Flash"), Lines{"call Engine_setMoodletsTime_Flash _root.HLM 2 1 4"})
+    EXPECT_EQ(Movie("Engine_setMoodletsTime_Flash"), Lines{"call Engine_setMoodletsTime_Flash _root.HLM 2 1 4h"})
         << "only the moodlet with hours";
     EXPECT_FALSE(hud->AddMoodlet(3, 3, 9, 0, nullptr, true));
 }
@@ -234,6 +253,85 @@ TEST_F(Hud, TheSpeedShown)
         EXPECT_EQ(Movie("Engine_setSpeed_Flash"), Lines{std::string("call Engine_setSpeed_Flash _root.HLM 1 ") + shown})
             << state;
     }
+}
+
+TEST_F(Hud, CurrentWishesAcceptedDeletedAndLocked)
+{
+    for (unsigned short tree : {1, 2, 3, 4, 5})
+        ASSERT_TRUE(hud->AddPendingWish(Id(tree), tree, 10u * tree, BString2()));
+    // Accepting takes the shown wish; a fifth is refused.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(hud->OnAddCurrentWish());
+    EXPECT_FALSE(hud->OnAddCurrentWish());
+    EXPECT_EQ(hud->GetCurrentWishes().Size(), 4);
+    EXPECT_EQ(hud->GetPendingWishes().Size(), 1);
+    EXPECT_EQ(hud->GetCurrentWishes().GetNthWish(0)->GetIdentifier().treeId, 5) << "the shown wish went first";
+    After(0);
+    EXPECT_EQ(Movie("Engine_setCurrentWishVisibility_Flash").size(), 4u);
+    EXPECT_EQ(movie.Read("HLM_wishNum"), "4");
+    EXPECT_EQ(movie.Read("HLM_wishDescription3"), "1");
+    unsigned short money[32] = {};
+    UIObjectBase::makeMoneyString(50, money, 32, false);
+    std::u16string points;
+    for (const unsigned short* c = money; *c; ++c)
+        points.push_back(static_cast<char16_t>(*c));
+    EXPECT_EQ(movie.Fetch("getloc:HLM_wishPoints_0"), points + u" <HLM_points>");
+
+    // Deleting the last slot needs no reordering; the first does.
+    movie.Write("HLM_deleteWish", "3");
+    After(0);
+    EXPECT_TRUE(Movie("Engine_refreshWishes").empty());
+    movie.Write("HLM_deleteWish", "0");
+    After(0);
+    EXPECT_EQ(Movie("Engine_refreshWishes").size(), 1u);
+    EXPECT_EQ(hud->GetCurrentWishes().Size(), 2);
+    for (const char* slot : {"7", "-1", "x", ""})
+        movie.Write("HLM_deleteWish", slot);
+    EXPECT_EQ(hud->GetCurrentWishes().Size(), 2);
+    EXPECT_EQ(movie.Read("HLM_wishDescription3"), "0");
+
+    // Under the movie's lock clicks on the wishes open nothing and a marked
+    // wish waits.
+    movie.Write("HLM_canDeleteWish", "0");
+    hud->GetCurrentWishes().GetNthWish(1)->MarkToDelete(5);
+    movie.Write("HLM_Choice", "wishes_1");
+    movie.Write("HLM_Choice", "lifeTimeWish");
+    movie.Write("HLM_Choice", "moods_2");
+    EXPECT_EQ(game.menus, Lines{"1 0"});
+    After(0);
+    EXPECT_EQ(hud->GetCurrentWishes().Size(), 2);
+    movie.Write("HLM_canDeleteWish", "2");
+    EXPECT_EQ(Movie("Engine_resetWishes_Flash").size(), 1u);
+    After(0);
+    EXPECT_EQ(hud->GetCurrentWishes().Size(), 1);
+    EXPECT_EQ(Movie("Engine_deleteWish_Flash"), Lines{"call Engine_deleteWish_Flash _root.HLM 2 1 2"})
+        << "a status other than 0 and 2 goes as 2";
+    movie.Write("HLM_Choice", "wishes_0");
+    movie.Write("HLM_Choice", "moodBar");
+    EXPECT_EQ(game.menus, (Lines{"1 0", "2 1", "0 0"}));
+}
+
+TEST_F(Hud, MovieValuesOutsideTheirRangeChangeNothing)
+{
+    struct Row
+    {
+        const char* value;
+        float start;
+    };
+    const Row rows[] = {{"0.5", 0.5f}, {"1.5", 0.5f}, {"-0.1", 0.5f}, {"abc", 0.5f}, {"1", 1.0f}, {"0", 0.0f}};
+    for (const Row& row : rows)
+    {
+        movie.Write("HLM_superMoodValue", row.value);
+        EXPECT_FLOAT_EQ(hud->GetSuperMoodStartValue(), row.start) << row.value;
+    }
+    EXPECT_EQ(movie.Read("HLM_wishDescription0"), "0");
+    EXPECT_EQ(movie.Fetch("getloc:HLM_moodName_3"), u"");
+    game.lifetime = 150.0f;
+    After(0);
+    EXPECT_EQ(Movie("Engine_setLifeTimeWishMeter_Flash"),
+              Lines{"call Engine_setLifeTimeWishMeter_Flash _root.HLM 1 1.00"});
+    After(0);
+    EXPECT_TRUE(Movie("Engine_setLifeTimeWishMeter_Flash").empty()) << "unchanged";
 }
 
 } // namespace
