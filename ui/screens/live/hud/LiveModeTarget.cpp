@@ -4,10 +4,14 @@
 #include "foundation/text/ELocString.h"
 #include "foundation/text/Printf.h"
 #include "game/globals/EGlobal.h"
+#include "interactors/core/InteractorManager.h"
+#include "presentation/camera/ETavsCam.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/wishes/WishesManager.h"
+#include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/mood/MoodManager.h"
 #include "simulation/person/person/cXPerson.h"
+#include "simulation/person/services/InteractorType.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/record/Neighbor.h"
 #include "ui/core/audio/UIAUDIO.h"
@@ -17,6 +21,7 @@
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIQDTarget.h"
 #include "ui/screens/live/ingame/PieMenu.h"
+#include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/support/UISimulatorSupport.h"
 
 #include <algorithm>
@@ -230,6 +235,46 @@ bool LiveModeTarget::Services::OpenTavMenu(short level0, short level1)
         return false;
     arbiter->CreateTavMenuTarget(level0, level1);
     return true;
+}
+
+void LiveModeTarget::Services::OpenPieMenuOn(unsigned int guid)
+{
+    InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+    InteractorModule::Interactor* interactor =
+        manager ? manager->GetPlayerInteractor(0, InteractorModule::kAnyInteractor) : nullptr;
+    ObjectModule* objects = ObjectModule::Get();
+    cXObject* object = objects ? objects->GetObjectByGUID(static_cast<int>(guid)) : nullptr;
+    PieMenuView* menu = GetInGamePieMenu();
+    if (!interactor || !object || !menu)
+        return;
+    menu->CloseMenu(false, false, true);
+    interactor->ExecuteObjectActionMenu(object, false);
+    menu->ShowMenu(true);
+}
+
+bool LiveModeTarget::Services::IsPieMenuIdle()
+{
+    InGameArbiter* arbiter = InGameArbiter::Existing();
+    const auto* menu = arbiter ? dynamic_cast<const PieMenu*>(arbiter->GetPieMenu().get()) : nullptr;
+    return menu && !menu->IsMenuActive();
+}
+
+bool LiveModeTarget::Services::IsStartupCamera()
+{
+    const ETavsCam* camera = _globals.GetCam();
+    return camera && camera->IsInInitStartupCam();
+}
+
+void LiveModeTarget::Services::SpawnNoPhoneWindow()
+{
+    const TRCText text("HLM_NoCellPhoneAvailableNow");
+    const TRCText button("DEF_continue");
+    stTRCParams request;
+    request.text = text;
+    request.buttonCount = 1;
+    request.button0Text = button;
+    request.windowMode = kTRCModeImportant;
+    NewTrcTarget::GetSingleton().SpawnDialog(request);
 }
 
 void LiveModeTarget::SetServices(Services* services)
@@ -481,9 +526,14 @@ void LiveModeTarget::OnMouseClick(const char* name)
     if (!name)
         return;
     const std::string clicked = name;
-    if (clicked == "phone" || clicked == "tavBust")
-        return;
-    if (clicked.rfind("moods_", 0) == 0)
+    if (clicked == "phone")
+    {
+        if (!TriggerPieMenuOnObject(kPhoneGuid) && sHudServices->IsPieMenuIdle() && !sHudServices->IsStartupCamera())
+            sHudServices->SpawnNoPhoneWindow();
+    }
+    else if (clicked == "tavBust")
+        TriggerPieMenuOnObject(kBustGuid);
+    else if (clicked.rfind("moods_", 0) == 0)
         sHudServices->OpenTavMenu(1, 0);
     else if (clicked.rfind("wishes_", 0) == 0)
     {
@@ -497,6 +547,14 @@ void LiveModeTarget::OnMouseClick(const char* name)
     }
     else
         sHudServices->OpenTavMenu(0, 0);
+}
+
+bool LiveModeTarget::TriggerPieMenuOnObject(unsigned int guid)
+{
+    if (!sHudServices->CanTriggerPieMenu())
+        return false;
+    sHudServices->OpenPieMenuOn(guid);
+    return true;
 }
 
 std::u16string LiveModeTarget::PointsText(unsigned int points) const

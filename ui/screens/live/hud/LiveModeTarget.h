@@ -32,6 +32,8 @@ public:
     static constexpr int kSuperBarStart = 100;
     static constexpr int kHappinessWinPoints = 50;
     static constexpr int kUnsetMood = 99999;
+    static constexpr unsigned int kPhoneGuid = 0x750CC3C9;
+    static constexpr unsigned int kBustGuid = 0x290F5E0F;
 
     enum : unsigned int
     {
@@ -77,6 +79,13 @@ public:
         virtual float GetLifetimeWishPercentage();
         // Opens the Tav menu at a panel; false without the arbiter.
         virtual bool OpenTavMenu(short level0, short level1);
+        // Player 0's interactor builds the object's action menu and the pie
+        // menu shows it; nothing without either.
+        virtual void OpenPieMenuOn(unsigned int guid);
+        // The pie menu exists and takes no input.
+        virtual bool IsPieMenuIdle();
+        virtual bool IsStartupCamera();
+        virtual void SpawnNoPhoneWindow();
     };
     static void SetServices(Services* services);
 
@@ -121,6 +130,7 @@ public:
     bool OnAddCurrentWish();
     void OnDeleteCurrentWish(int slot);
     void OnMouseClick(const char* name);
+    bool TriggerPieMenuOnObject(unsigned int guid);
 
     void SetVariable(const char* name, const char* value) override;
     char* GetVariable(const char* name) override;

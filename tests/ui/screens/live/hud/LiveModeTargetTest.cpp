@@ -30,7 +30,11 @@ struct HudGame : LiveModeTarget::Services
     }
     float GetLifetimeHappiness() override { return happiness; }
     bool IsFastForwardEnabled() override { return fastForward; }
-    bool CanTriggerPieMenu() override { return true; }
+    bool CanTriggerPieMenu() override { return triggers; }
+    void OpenPieMenuOn(unsigned int guid) override { opened.push_back(guid); }
+    bool IsPieMenuIdle() override { return pieIdle; }
+    bool IsStartupCamera() override { return false; }
+    void SpawnNoPhoneWindow() override { ++noPhone; }
     GameTime Now() override { return GameTime(now); }
     void PlaySound(const char* name) override { sounds.push_back(name); }
     unsigned int GetPictureId(const char* name) override { return std::string(name) == "W_DPAD" ? 900u : 1u; }
@@ -58,6 +62,10 @@ struct HudGame : LiveModeTarget::Services
     bool fastForward = true;
     int now = 100000;
     bool agree = true;
+    bool triggers = true;
+    bool pieIdle = true;
+    std::vector<unsigned int> opened;
+    int noPhone = 0;
     float lifetime = 0.0f;
     Lines sounds;
     Lines menus;
@@ -332,6 +340,30 @@ TEST_F(Hud, MovieValuesOutsideTheirRangeChangeNothing)
               Lines{"call Engine_setLifeTimeWishMeter_Flash _root.HLM 1 1.00"});
     After(0);
     EXPECT_TRUE(Movie("Engine_setLifeTimeWishMeter_Flash").empty()) << "unchanged";
+}
+
+TEST_F(Hud, ThePhoneAndTheBustOpenThePieMenuWhenTheArbiterLetsThem)
+{
+    After(0);
+    EXPECT_EQ(Movie("Engine_setPhoneEnable_Flash"), Lines{"call Engine_setPhoneEnable_Flash _root.HLM 1 1"});
+    movie.Write("HLM_Choice", "phone");
+    movie.Write("HLM_Choice", "tavBust");
+    EXPECT_EQ(game.opened, (std::vector<unsigned int>{0x750CC3C9u, 0x290F5E0Fu}));
+
+    // In water or busy: shown disabled, and the phone says why unless the
+    // pie menu is in use.
+    game.triggers = false;
+    After(0);
+    EXPECT_EQ(Movie("Engine_setTavBustEnable_Flash"), Lines{"call Engine_setTavBustEnable_Flash _root.HLM 1 0"});
+    After(0);
+    EXPECT_TRUE(Movie("Engine_setTavBustEnable_Flash").empty()) << "sent on a change only";
+    movie.Write("HLM_Choice", "phone");
+    movie.Write("HLM_Choice", "tavBust");
+    EXPECT_EQ(game.noPhone, 1);
+    game.pieIdle = false;
+    movie.Write("HLM_Choice", "phone");
+    EXPECT_EQ(game.noPhone, 1);
+    EXPECT_EQ(game.opened.size(), 2u);
 }
 
 } // namespace
