@@ -20,6 +20,7 @@
 #include "ui/core/screens/GameData.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIQDTarget.h"
+#include "ui/screens/live/ingame/MovieAnswers.h"
 #include "ui/screens/live/ingame/PieMenu.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/support/UISimulatorSupport.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace UI
@@ -44,13 +46,9 @@ Neighbor* SelectedRecord()
     return person ? person->GetNeighbor() : nullptr;
 }
 
-char* NewHudAnswer(const char* text)
-{
-    char* answer = static_cast<char*>(TavsVurMalloc(32));
-    std::memset(answer, 0, 32);
-    std::memcpy(answer, text, std::min<std::size_t>(std::strlen(text), 31));
-    return answer;
-}
+// The picture table keeps the names it is given, not copies.
+constexpr const char* kMoodPictures[LiveModeTarget::kSlots] = {"HLM_mood0", "HLM_mood1", "HLM_mood2", "HLM_mood3"};
+constexpr const char* kWishPictures[LiveModeTarget::kSlots] = {"HLM_wish0", "HLM_wish1", "HLM_wish2", "HLM_wish3"};
 
 const char* Flag(bool on)
 {
@@ -415,8 +413,9 @@ bool LiveModeTarget::DeleteCurrentWish(const Wishes::NodeIdentifier& identifier,
 
 void LiveModeTarget::InstallWishPicture(int slot)
 {
-    char name[16];
-    Snprintf(name, sizeof name, "HLM_wish%d", slot);
+    if (slot < 0 || slot >= kSlots)
+        return;
+    const char* name = kWishPictures[slot];
     const WishNode* node = mCurrent.GetNthWish(slot);
     Install2DObject(name, node ? node->GetIcon() : get_blank_shader_id(), 0);
 }
@@ -671,8 +670,7 @@ void LiveModeTarget::ShowActiveMoodlets(int n)
     for (int slot = 0; slot < n; ++slot)
     {
         const MoodletNode* node = mMoodlets.GetNthMoodlet(slot);
-        char name[16];
-        Snprintf(name, sizeof name, "HLM_mood%d", slot);
+        const char* name = kMoodPictures[slot];
         Install2DObject(name, node->GetIcon(), 0);
         CallSlot("Engine_setMoodletsState_Flash", slot, node->IsPositive() ? "0" : "1");
         CallSlot("Engine_showMoodletsTime_Flash", slot, Flag(node->GetTime() > 0));
@@ -688,8 +686,7 @@ void LiveModeTarget::HideInactiveMoodlets(int n)
 {
     for (int slot = n; slot < kSlots; ++slot)
     {
-        char name[16];
-        Snprintf(name, sizeof name, "HLM_mood%d", slot);
+        const char* name = kMoodPictures[slot];
         Install2DObject(name, get_blank_shader_id(), 0);
         CallSlot("Engine_setMoodletsVisibility_Flash", slot, "0");
     }
@@ -750,8 +747,7 @@ void LiveModeTarget::RefreshCurrentWishes()
         const int n = std::min(mCurrent.Size(), kSlots);
         for (int slot = 0; slot < kSlots; ++slot)
         {
-            char name[16];
-            Snprintf(name, sizeof name, "HLM_wish%d", slot);
+            const char* name = kWishPictures[slot];
             const WishNode* node = slot < n ? mCurrent.GetNthWish(slot) : nullptr;
             Install2DObject(name, node ? node->GetIcon() : get_blank_shader_id(), 0);
             CallSlot("Engine_setCurrentWishVisibility_Flash", slot, Flag(node != nullptr));
@@ -844,23 +840,23 @@ void LiveModeTarget::SetVariable(const char* name, const char* value)
 char* LiveModeTarget::GetVariable(const char* name)
 {
     if (name && varcmp(name, "HLM_exists"))
-        return NewHudAnswer("loaded");
+        return NewMovieAnswer("loaded");
     if (!name)
-        return NewHudAnswer("");
+        return NewMovieAnswer("");
     const int slot = SlotAfter(name, "HLM_wishDescription");
     if (slot >= 0)
-        return NewHudAnswer(Flag(mCurrent.GetNthWish(slot) != nullptr));
+        return NewMovieAnswer(Flag(mCurrent.GetNthWish(slot) != nullptr));
     if (varcmp(name, "HLM_moneyUpdate"))
-        return NewHudAnswer(MoneyText(std::abs(mLastFundsChange)).c_str());
+        return NewMovieAnswer(MoneyText(std::abs(mLastFundsChange)).c_str());
     if (varcmp(name, "HLM_pointsUpdate"))
-        return NewHudAnswer(MoneyText(mLastScoreChange).c_str());
+        return NewMovieAnswer(MoneyText(mLastScoreChange).c_str());
     if (varcmp(name, "HLM_wishNum"))
     {
         char text[16];
         Snprintf(text, sizeof text, "%d", mCurrent.Size());
-        return NewHudAnswer(text);
+        return NewMovieAnswer(text);
     }
-    return NewHudAnswer("");
+    return NewMovieAnswer("");
 }
 
 unsigned short* LiveModeTarget::GetLocalizable(const char* name)
@@ -906,6 +902,11 @@ unsigned short* LiveModeTarget::GetLocalizable(const char* name)
             text = PointsText(node->GetPoints());
     }
     return NewHudText(text);
+}
+
+void InstallLiveModeDisplay()
+{
+    InGameArbiter::GetFactories().liveMode = [] { return std::make_shared<LiveModeTarget>(); };
 }
 
 } // namespace UI

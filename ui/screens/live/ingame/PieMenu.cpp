@@ -17,6 +17,7 @@
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIQDTarget.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
+#include "ui/screens/live/ingame/MovieAnswers.h"
 #include "ui/screens/live/ingame/UpperLeftTarget.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
@@ -72,14 +73,6 @@ int SlotOf(const char* name, const char* prefix)
     if (digit < '0' || digit >= static_cast<char>('0' + PieMenu::kSlots) || name[length + 1] != 0)
         return -1;
     return digit - '0';
-}
-
-char* NewPieAnswer(const char* text)
-{
-    char* answer = static_cast<char*>(TavsVurMalloc(32));
-    std::memset(answer, 0, 32);
-    std::memcpy(answer, text, std::min<std::size_t>(std::strlen(text), 31));
-    return answer;
 }
 
 bool IsHighSurrogate(unsigned short unit)
@@ -832,20 +825,20 @@ void PieMenu::SetVariable(const char* name, const char* value)
 char* PieMenu::GetVariable(const char* name)
 {
     if (!name)
-        return NewPieAnswer("");
+        return NewMovieAnswer("");
     if (varcmp(name, "PM1_exists"))
-        return NewPieAnswer("loaded");
+        return NewMovieAnswer("loaded");
     const int offset = static_cast<int>(mPageOffset);
     int slot = -1;
     if ((slot = SlotOf(name, "PM1_subMenu_")) >= 0)
-        return NewPieAnswer(HasSubMenu(slot + offset) ? "1" : "0");
+        return NewMovieAnswer(HasSubMenu(slot + offset) ? "1" : "0");
     if ((slot = SlotOf(name, "PM1_isEnable_")) >= 0)
-        return NewPieAnswer(IsItemEnable(slot + offset) ? "1" : "0");
+        return NewMovieAnswer(IsItemEnable(slot + offset) ? "1" : "0");
     if ((slot = SlotOf(name, "PM1_hasIcon_")) >= 0)
-        return NewPieAnswer(HasMenuIcon(slot + offset) ? "1" : "0");
+        return NewMovieAnswer(HasMenuIcon(slot + offset) ? "1" : "0");
     if (SlotOf(name, "PM1_isNew_") >= 0)
-        return NewPieAnswer("0");
-    return NewPieAnswer("");
+        return NewMovieAnswer("0");
+    return NewMovieAnswer("");
 }
 
 unsigned short* PieMenu::GetLocalizable(const char* name)

@@ -46,6 +46,18 @@ protected:
         ASSERT_TRUE(done());
     }
 
+    // A press and release of the pointer's button at a point.
+    void Press(int x, int y)
+    {
+        constexpr std::uint8_t kPointerButton = 1;
+        VurSetMousePosition(x, y, 0);
+        Frame();
+        VurAddToInputQueue(0, 0, kPointerButton, 0);
+        Frame();
+        VurAddToInputQueue(0, 1, kPointerButton, 0);
+        Frame();
+    }
+
     FakeGame game;
     QuietPanel panel;
     PieGame pie;
@@ -74,13 +86,7 @@ TEST_F(InGamePicture, ButtonsAndARelationshipCrossingZero)
     });
 
     // The pause button reaches the arbiter, which opens the pause menu.
-    constexpr std::uint8_t kPointerButton = 1;
-    VurSetMousePosition(400, 450, 0);
-    Frame();
-    VurAddToInputQueue(0, 0, kPointerButton, 0);
-    Frame();
-    VurAddToInputQueue(0, 1, kPointerButton, 0);
-    Frame();
+    Press(400, 450);
     EXPECT_EQ(made, Lines{"made pause menu"});
 
     arbiter->DestoryTarget(UI::InGameArbiter::eIGT_PauseMenu);
@@ -134,13 +140,7 @@ TEST_F(InGamePicture, ThePieMenuOverAnObjectAndAChoice)
     ExpectGolden("ingame-pie-menu.png");
 
     // A press on the top slot chooses "Watch TV" and the ring goes.
-    constexpr std::uint8_t kPointerButton = 1;
-    VurSetMousePosition(320, 120, 0);
-    Frame();
-    VurAddToInputQueue(0, 0, kPointerButton, 0);
-    Frame();
-    VurAddToInputQueue(0, 1, kPointerButton, 0);
-    Frame();
+    Press(320, 120);
     ASSERT_FALSE(pie.chosen.empty());
     EXPECT_EQ(pie.chosen.front(), object);
     EXPECT_FALSE(menu->IsMenuActive());
