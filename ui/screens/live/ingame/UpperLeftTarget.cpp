@@ -13,6 +13,7 @@
 #include "simulation/town/record/Neighbor.h"
 #include "ui/core/base/TavsVurHeap.h"
 #include "ui/core/screens/UIScreenManager.h"
+#include "ui/screens/live/ingame/MovieAnswers.h"
 #include "ui/screens/live/ingame/RelationshipUtil.h"
 
 #include <algorithm>
@@ -36,14 +37,6 @@ constexpr int kLocalizedUnits = 8192 / 2;
 // The longest slider text worth reading: a sign and a 16-bit number fit
 // many times over.
 constexpr std::size_t kSliderTextLimit = 31;
-
-char* NewPanelAnswer(const char* text)
-{
-    char* answer = static_cast<char*>(TavsVurMalloc(32));
-    std::memset(answer, 0, 32);
-    std::memcpy(answer, text, std::min<std::size_t>(std::strlen(text), 31));
-    return answer;
-}
 
 unsigned short* NewLocalized(const std::u16string& text)
 {
@@ -159,14 +152,14 @@ void UpperLeftTarget::SetVariable(const char* name, const char* value)
 char* UpperLeftTarget::GetVariable(const char* name)
 {
     if (name && varcmp(name, "LAR_exists"))
-        return NewPanelAnswer("loaded");
+        return NewMovieAnswer("loaded");
     if (name && varcmp(name, "LAR_longAction_value"))
     {
         char text[16];
         Snprintf(text, sizeof text, "%d", mAction.sliderValue);
-        return NewPanelAnswer(text);
+        return NewMovieAnswer(text);
     }
-    return NewPanelAnswer("");
+    return NewMovieAnswer("");
 }
 
 unsigned short* UpperLeftTarget::GetLocalizable(const char* name)

@@ -3,10 +3,12 @@
 // display that notes what it is told.
 #pragma once
 
+#include "simulation/town/record/Neighbor.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/menus/FlashPiMenu.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
+#include "ui/screens/live/ingame/PieMenu.h"
 #include "ui/screens/live/ingame/UpperLeftTarget.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +200,51 @@ struct QuietPanel : UI::UpperLeftTarget::Services
     // The one state with label keys.
     int typeState = -1;
     float liking = 0.0f;
+};
+
+// An interaction entry on the menu's current level; defined apart, since
+// the interaction's header and the movie loader's do not meet in one unit.
+void AddPieEntry(UI::PieMenu& menu, cXObject* object, const char* label, bool disabled = false);
+
+// The game as the pie menu reads it; the builder's side only notes the
+// objects chosen.
+struct PieGame : UI::PieMenu::Services
+{
+    int PlayerInteractorType() override { return interactor; }
+    bool IsUsingObjectActionMenu() override { return objectActionMenu; }
+    void GrabObject(short) override { log.push_back("grab"); }
+    bool CanShowPieMenu() override { return allowed; }
+    bool HasActionPanel() override { return true; }
+    void ShowRelation(bool show, Neighbor* other, bool) override
+    {
+        log.push_back(std::string(show ? "show relation" : "end relation") + (other ? " person" : ""));
+    }
+    void HideRelation(bool) override { log.push_back("hide relation"); }
+    Neighbor* GetPersonRecord(cXObject* object) override { return object == person ? &record : nullptr; }
+    bool IsSelectedTavIdle() override { return true; }
+    bool IsAuthorMode() override { return authorMode; }
+    bool IsModalDialogOpen() override { return modal; }
+    GameTime Now() override { return GameTime(now); }
+    std::u16string GetUIString(const char* key) override { return Widen(std::string("<") + key + ">"); }
+    bool ChooseAction(cXObject* object, Interaction*) override
+    {
+        chosen.push_back(object);
+        return true;
+    }
+    void SwitchToExpandedMenu() override { log.push_back("expand"); }
+    std::uint32_t ClockSeed() override { return seed; }
+
+    int interactor = 0;
+    bool objectActionMenu = false;
+    bool allowed = true;
+    bool authorMode = false;
+    bool modal = false;
+    int now = 1000;
+    std::uint32_t seed = 1;
+    cXObject* person = nullptr;
+    Neighbor record;
+    Lines log;
+    std::vector<cXObject*> chosen;
 };
 
 class Arbiter : public testing::Test
