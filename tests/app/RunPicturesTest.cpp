@@ -1008,10 +1008,13 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
 }
 
 // The stick on the played game: B empties the tav's queue and the stick
-// held forward takes her once what she was doing has ended; she runs to the
-// north room's outer wall, walks where it stands in front of her and stands
-// when the stick is let go. The menu direct control opens by itself is only
-// shown, nothing chosen from it. A second run prints the same lines.
+// held takes her once what she was doing has ended; she runs to the north
+// room's outer wall, walks where it stands in front of her and stands when
+// the stick is let go. The stick is held left, toward that wall as the
+// camera behind her sees it on this road. Letting go before she has stood
+// pressed into the corner for long keeps the run to the steering itself.
+// The menu direct control opens by itself is only shown, nothing chosen
+// from it. A second run prints the same lines.
 TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-steered-" + std::to_string(getpid()));
@@ -1023,8 +1026,8 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
         fs::create_directories(dir / name / "nand");
         const std::string more = "1500 remote0 nunchuk 0 0 B\n"
                                  "1502 remote0 nunchuk 0 0\n"
-                                 "1900 remote0 nunchuk 0 1\n"
-                                 "3000 remote0 nunchuk 0 0\n";
+                                 "1900 remote0 nunchuk -1 0\n"
+                                 "2400 remote0 nunchuk 0 0\n";
         const runtest::Outcome run = runtest::Spawn(
             {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(), "--input",
              RoadScript(dir / name, more).string(), "--fast", "--frames", "3400", "--audio", "none"},
@@ -1041,7 +1044,7 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
     EXPECT_EQ(first, "direct: Ivy stands at 19.5 14.5\n"
                      "menu of objects/bookshelf shown to Ivy\n"
                      "direct: Ivy runs at 19.5 14.5\n"
-                     "direct: Ivy walks at 16.5 10.4\n"
+                     "direct: Ivy walks at 16.4 10.8\n"
                      "direct: Ivy stands at 16.4 10.4\n");
     EXPECT_EQ(first, steered("second"));
     fs::remove_all(dir);
