@@ -2100,6 +2100,24 @@ int Run(int argc, char** argv)
     ok &= Save(root / "ngh_section", "flash", PackedNghSection(true));
     ok &= Save(root / "ngh_section", "disc", PackedNghSection(false));
     ok &= Save(root / "save_area", "save", SaveArea());
+    {
+        // The UI section's records: a 'Uix2' longer than its buffer, the
+        // game's reset, then a short 'Uix1' and a record of another id.
+        auto record = [](const char(&id)[5], std::uint32_t count, Bytes& out) {
+            for (int i = 3; i >= 0; --i)
+                out.push_back(static_cast<std::uint8_t>(id[i]));
+            for (int shift = 0; shift < 32; shift += 8)
+                out.push_back(static_cast<std::uint8_t>(count >> shift));
+            for (std::uint32_t i = 0; i < count; ++i)
+                out.push_back(static_cast<std::uint8_t>(i * 7 + 3));
+        };
+        Bytes records;
+        record("Uix2", 2000, records);
+        records.insert(records.end(), 8, 0);
+        record("Uix1", 12, records);
+        record("Uixz", 4, records);
+        ok &= Save(root / "ui_game_data", "records", records);
+    }
     // Records in the neighbourhood, two houses and the user's part, and new
     // bytes for the host section's records, saved and read back twice.
     ok &= Stateful(root / "save_area", {0, 0, 1, 10, 0, 4, 2, 20, 0, 7, 3, 30, 0, 2, 4, 5, 4, 2,  9, 4,
