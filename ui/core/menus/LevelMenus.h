@@ -10,6 +10,11 @@
 
 #include <vector>
 
+namespace UI
+{
+
+// Named inside the namespace: the appearance records keep a BitFlags of
+// their own in the global one, and a screen of the tav maker sees both.
 template <class T>
 class BitFlags
 {
@@ -29,9 +34,6 @@ private:
 
     T mBits = 0;
 };
-
-namespace UI
-{
 
 class Level2Base;
 
