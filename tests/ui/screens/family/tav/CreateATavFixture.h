@@ -215,6 +215,11 @@ protected:
         UI::SetCSServices(&game);
         UI::CSLevel2Base::SetView(&view);
         UIDB::UIDBInit();
+        // The store outlives a test: every test starts from no family name.
+        static constexpr unsigned short kEmpty[] = {0};
+        UIDB::UIDBSetString("FamilyName", kEmpty);
+        UIDB::UIDBSetInt("MAK_mode", 6);
+        UIDB::UIDBSetInt("MAK_neighborID", -1);
     }
     ~TavPanels() override
     {
@@ -235,6 +240,95 @@ protected:
     MovieSide movie{router};
     FakeGame game;
     FakeView view;
+};
+
+} // namespace tavtest
+
+#include "simulation/life/wishes/WishesDatabase.h"
+#include "tools/disc/gamedata/WishesWriter.h"
+#include "ui/screens/family/tav/CreateATavTarget.h"
+
+namespace tavtest
+{
+
+// Three lifetime wishes, kept by event id: 777 (no name of its own), 5074
+// and 38410.
+inline const char kLifetimeWishes[] = "lifetime 5074 score=100 icon=lw_rock\n"
+                                      "lifetime 38410 score=100\n"
+                                      "lifetime 777 score=1\n";
+
+class InstalledLifetimeWishes
+{
+public:
+    InstalledLifetimeWishes()
+    {
+        tavsdisc::WishesDesc desc;
+        std::string error;
+        EXPECT_TRUE(tavsdisc::CompileWishesText(kLifetimeWishes, desc, error)) << error;
+        bytes = tavsdisc::WriteWishes(desc);
+        database = std::make_unique<WishesDatabase>(bytes.data(), bytes.size());
+        SetWishes(database.get());
+    }
+    ~InstalledLifetimeWishes() { SetWishes(nullptr); }
+    InstalledLifetimeWishes(const InstalledLifetimeWishes&) = delete;
+    InstalledLifetimeWishes& operator=(const InstalledLifetimeWishes&) = delete;
+
+    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<WishesDatabase> database;
+};
+
+// A screen of a mode and layout kind over a view of its own, whose record
+// the test reaches through `tav`.
+class TavScreen : public testing::Test
+{
+protected:
+    TavScreen()
+    {
+        UI::SetCSServices(&game);
+        UIDB::UIDBInit();
+        // The store outlives a test: every test starts from no family name.
+        static constexpr unsigned short kEmpty[] = {0};
+        UIDB::UIDBSetString("FamilyName", kEmpty);
+        UIDB::UIDBSetInt("MAK_mode", 6);
+        UIDB::UIDBSetInt("MAK_neighborID", -1);
+    }
+    ~TavScreen() override
+    {
+        screen.reset();
+        UI::SetCSServices(nullptr);
+    }
+    void Open(int mode, unsigned int kind, int species = Character::kAdultFemale)
+    {
+        UIDB::UIDBSetInt("MAK_mode", mode);
+        auto owned = std::make_unique<FakeView>(species);
+        tav = owned.get();
+        screen.reset();
+        screen = std::make_unique<UI::CreateATavTarget>(kind, std::move(owned));
+        host.calls.clear();
+        game.log.clear();
+    }
+    void Write(const char* name, const char* value) { movie.Write(name, value); }
+    std::string Read(const char* name) { return movie.Read(name).value_or("<none>"); }
+    Lines Movie()
+    {
+        Lines calls = host.Calls("call");
+        host.calls.clear();
+        return calls;
+    }
+    Lines Log()
+    {
+        Lines lines = std::move(game.log);
+        game.log.clear();
+        return lines;
+    }
+
+    RecordingUIHost host;
+    UIRouter router;
+    MovieSide movie{router};
+    FakeGame game;
+    std::unique_ptr<towntest::TraitTable> dictionary = std::make_unique<towntest::TraitTable>(TraitRows());
+    FakeView* tav = nullptr;
+    std::unique_ptr<UI::CreateATavTarget> screen;
 };
 
 } // namespace tavtest

@@ -81,6 +81,11 @@ std::u16string CSLevel2Base::UIText(const char* key)
     return GetCSServices().GetUIString(key);
 }
 
+bool CSLevel2Base::StartsWith(const char* name, const char* prefix)
+{
+    return name && prefix && std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+}
+
 bool CSLevel2Base::ReadIndex(const char* name, const char* prefix, unsigned int& index)
 {
     if (!name || !prefix)

@@ -52,6 +52,7 @@ protected:
     static unsigned short* Localized(const std::u16string& text);
     static unsigned short* Localized(const unsigned short* text);
     static std::u16string UIText(const char* key);
+    static bool StartsWith(const char* name, const char* prefix);
     // True with the number when `name` is `prefix` and a decimal number
     // (at most 4 digits); false for anything else.
     static bool ReadIndex(const char* name, const char* prefix, unsigned int& index);

@@ -20,11 +20,6 @@ const char* const kTraitReadNames[] = {
     "CS1_traits_currentPage", "CS1_myTrait_selected",     "CS1_trait_selected"};
 const char* const kTraitSetNames[] = {"CS1_1_ready", "CS1_traits_ScrollNext", "CS1_traits_ScrollPrev"};
 
-bool StartsWith(const char* name, const char* prefix)
-{
-    return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
-}
-
 bool IsArchetypeId(unsigned int id)
 {
     return id >= static_cast<unsigned int>(kCSArchetypeFirst) && id <= static_cast<unsigned int>(kCSArchetypeLast);
