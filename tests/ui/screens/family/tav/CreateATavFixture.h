@@ -234,6 +234,7 @@ protected:
         return calls;
     }
     std::string Read(const char* name) { return movie.Read(name).value_or("<none>"); }
+    void Write(const char* name, const char* value) { movie.Write(name, value); }
 
     RecordingUIHost host;
     UIRouter router;

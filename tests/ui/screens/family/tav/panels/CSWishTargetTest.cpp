@@ -1,0 +1,106 @@
+// The lifetime-wish panel over a database of three lifetime wishes, and the
+// validation panel's one name.
+#include "ui/screens/family/tav/panels/CSWishTarget.h"
+#include "tests/ui/screens/family/tav/CreateATavFixture.h"
+#include "ui/core/base/UI2D.h"
+
+namespace
+{
+
+using namespace tavtest;
+using UI::CSWishTarget;
+
+TEST(WishNames, EveryNameKeyHasItsDescriptionKey)
+{
+    for (const UI::stLTWishExtraData& row : CSWishTarget::kLTWishExtraData)
+    {
+        const std::string name = row.nameKey;
+        ASSERT_EQ(name.rfind("CS1_wishName_", 0), 0u) << name;
+        EXPECT_EQ(std::string(row.descriptionKey), "CS1_wishDesc_" + name.substr(13));
+    }
+    EXPECT_EQ(CSWishTarget::kLTWishExtraData[16].eventId, 5074);
+    EXPECT_STREQ(CSWishTarget::kLTWishExtraData[16].nameKey, "CS1_wishName_rockStar");
+    EXPECT_EQ(CSWishTarget::kLTWishExtraData[22].eventId, 19708);
+}
+
+class Wish : public TavPanels
+{
+protected:
+    InstalledLifetimeWishes wishes;
+    CSWishTarget panel;
+};
+
+TEST_F(Wish, ATavsChosenWishIsSelectedWhenThePanelOpens)
+{
+    view.record->GetWishesManager().SetLifetimeWish(Wishes::LifetimeWish(wishes.database->GetLifetimeWish(5074)));
+    panel.OnLoad();
+    Write("CS1_4_ready", "");
+    EXPECT_EQ(Read("CS1_lifeTimeWish_totalNumber"), "3");
+    // Kept by event id: 777, 5074, 38410.
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(Read(("CS1_lifeTimeWish_selected_" + std::to_string(n)).c_str()), n == 1 ? "1" : "0") << n;
+    EXPECT_EQ(movie.Fetch("getloc:CS1_lifeTimeWishSelectedName"), u"<CS1_wishName_rockStar>");
+    EXPECT_EQ(UI2D::Instance()->FindEntry("CS1_wish_selected")->shaderId, EResourceManager::CalcId("lw_rock", true));
+    EXPECT_EQ(game.windows, (Lines{"tutorial Tutorial_LifetimeWishMenu"}));
+    // Offered once.
+    panel.OnExit();
+    panel.OnLoad();
+    EXPECT_EQ(game.windows.size(), 1u);
+}
+
+TEST_F(Wish, NamesAndDescriptionsOfWishesRecordsAndEmptyPositions)
+{
+    panel.OnLoad();
+    struct Row
+    {
+        const char* name;
+        std::u16string text;
+    };
+    const Row rows[] = {// No extra data for 777.
+                        {"getloc:CS1_lifeTimeWish_0", u"<DEF_unknown>"},
+                        {"getloc:CS1_title_item_1", u"<CS1_wishName_rockStar>"},
+                        {"getloc:CS1_infos_item_2", u"<CS1_wishDesc_cash>"},
+                        {"getloc:CS1_infos_item_0", u"<DEF_unknown>"},
+                        // Position 3 holds no wish.
+                        {"getloc:CS1_lifeTimeWish_3", u""},
+                        {"getloc:CS1_title_item_3", u""},
+                        {"getloc:CS1_infos_item_3", u"<DEF_unknown>"},
+                        {"getloc:CS1_lifeTimeWishSelectedName", u""}};
+    for (const Row& row : rows)
+        EXPECT_EQ(movie.Fetch(row.name), row.text) << row.name;
+}
+
+TEST_F(Wish, AChoiceSendsTheWishAtOnceAndAnEmptyPositionSendsNothing)
+{
+    panel.OnLoad();
+    panel.OnButtonSelect("wish_3");
+    EXPECT_TRUE(view.log.empty());
+    panel.OnButtonSelect("wish_2");
+    EXPECT_EQ(view.log, (Lines{"wishes"}));
+    EXPECT_EQ(view.record->GetWishesManager().GetLifeState().lifetimeWish.GetEventId(), 38410);
+    EXPECT_EQ(Read("CS1_lifeTimeWish_selected_2"), "1");
+}
+
+TEST_F(Wish, WithoutADatabaseTheListIsEmptyAndChoicesDoNothing)
+{
+    SetWishes(nullptr);
+    panel.OnLoad();
+    EXPECT_EQ(Read("CS1_lifeTimeWish_totalNumber"), "0");
+    panel.OnButtonSelect("wish_0");
+    EXPECT_TRUE(view.log.empty());
+    EXPECT_EQ(movie.Fetch("getloc:CS1_lifeTimeWish_0"), u"");
+}
+
+TEST_F(Wish, TheValidationPanelHearsOnlyValidate)
+{
+    UI::CSValidateTarget validate;
+    for (const char* name : {"", "Validate", "validate_", "lvl2_0"})
+    {
+        validate.OnButtonSelect(name);
+        EXPECT_FALSE(validate.IsExitRequested()) << name;
+    }
+    validate.OnButtonSelect("validate");
+    EXPECT_TRUE(validate.IsExitRequested());
+}
+
+} // namespace
