@@ -4,12 +4,10 @@
 #include "engine/resource/EResourceManager.h"
 #include "foundation/text/Printf.h"
 #include "simulation/life/wishes/WishesManager.h"
-#include "ui/core/base/TavsVurHeap.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/screens/family/tav/CSServices.h"
 #include "ui/screens/family/tav/CSView.h"
 #include "ui/screens/family/tav/panels/CSLevel2Base.h"
-#include "ui/screens/system/support/MovieAnswers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,7 +21,6 @@ namespace
 {
 
 constexpr const char* kMoviePath = "_root.CS1";
-constexpr std::size_t kLocalizedUnits = 8192 / 2;
 const char* const kScreenReadNames[] = {"CS1_exists",        "CS1_lvl0_selected", "CS1_lvl1_selected",
                                         "CS1_lvl0_maxItems", "CS1_lvl1_maxItems", "CS1_menuType"};
 const char* const kScreenSetNames[] = {"qlm7_main_create_tav_ready",
@@ -33,22 +30,6 @@ const char* const kScreenSetNames[] = {"qlm7_main_create_tav_ready",
                                        "CS1_mouseOver",
                                        "CS1_mouseOut",
                                        "CS1_Pause"};
-
-char* NumberAnswer(int value)
-{
-    char text[32];
-    Snprintf(text, sizeof text, "%d", value);
-    return NewMovieAnswer(text);
-}
-
-unsigned short* TextAnswer(const std::u16string& text)
-{
-    const std::size_t units = std::min(text.size(), kLocalizedUnits - 1);
-    auto* answer = static_cast<unsigned short*>(TavsVurMalloc(kLocalizedUnits * sizeof(unsigned short)));
-    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(units), answer);
-    std::fill(answer + units, answer + kLocalizedUnits, static_cast<unsigned short>(0));
-    return answer;
-}
 
 } // namespace
 
@@ -167,18 +148,18 @@ void CreateATavTarget::SetVariable(const char* name, const char* value)
 char* CreateATavTarget::GetVariable(const char* name)
 {
     if (varcmp(name, "CS1_exists"))
-        return NewMovieAnswer("loaded");
+        return CSLevel2Base::Answer("loaded");
     if (varcmp(name, "CS1_lvl0_selected"))
-        return NumberAnswer(static_cast<int>(GetLevel0Selected()));
+        return CSLevel2Base::Answer(static_cast<int>(GetLevel0Selected()));
     if (varcmp(name, "CS1_lvl1_selected"))
-        return NumberAnswer(static_cast<int>(GetCurrentLevel1Selected()));
+        return CSLevel2Base::Answer(static_cast<int>(GetCurrentLevel1Selected()));
     if (varcmp(name, "CS1_lvl0_maxItems"))
-        return NumberAnswer(static_cast<int>(mLayout.GetLevel0ItemCount()));
+        return CSLevel2Base::Answer(static_cast<int>(mLayout.GetLevel0ItemCount()));
     if (varcmp(name, "CS1_lvl1_maxItems"))
-        return NumberAnswer(static_cast<int>(mLayout.GetCurLevel1ItemCount()));
+        return CSLevel2Base::Answer(static_cast<int>(mLayout.GetCurLevel1ItemCount()));
     if (varcmp(name, "CS1_menuType"))
-        return NumberAnswer(mLayout.GetCurLevel1MenuType());
-    return NewMovieAnswer("");
+        return CSLevel2Base::Answer(mLayout.GetCurLevel1MenuType());
+    return CSLevel2Base::Answer("");
 }
 
 unsigned short* CreateATavTarget::GetLocalizable(const char* name)
@@ -196,7 +177,7 @@ unsigned short* CreateATavTarget::GetLocalizable(const char* name)
         if (row && row->titleKey[0])
             text = GetCSServices().GetUIString(row->titleKey);
     }
-    return TextAnswer(text);
+    return CSLevel2Base::Localized(text);
 }
 
 void CreateATavTarget::FirstUpdate()

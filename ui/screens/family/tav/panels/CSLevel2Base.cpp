@@ -2,6 +2,7 @@
 
 #include "foundation/text/Printf.h"
 #include "ui/core/base/TavsVurHeap.h"
+#include "ui/screens/buildbuy/catalog/BBIndexedNames.h"
 #include "ui/screens/family/tav/CSServices.h"
 #include "ui/screens/family/tav/CSView.h"
 #include "ui/screens/system/support/MovieAnswers.h"
@@ -17,7 +18,6 @@ namespace
 
 constexpr int kAnswerBytes = 32;
 constexpr std::size_t kLocalizedUnits = 8192 / 2;
-constexpr std::size_t kMaxIndexDigits = 4;
 
 } // namespace
 
@@ -88,24 +88,7 @@ bool CSLevel2Base::StartsWith(const char* name, const char* prefix)
 
 bool CSLevel2Base::ReadIndex(const char* name, const char* prefix, unsigned int& index)
 {
-    if (!name || !prefix)
-        return false;
-    const std::size_t head = std::strlen(prefix);
-    if (std::strncmp(name, prefix, head) != 0)
-        return false;
-    const char* digits = name + head;
-    const std::size_t length = std::strlen(digits);
-    if (length == 0 || length > kMaxIndexDigits)
-        return false;
-    unsigned int value = 0;
-    for (std::size_t i = 0; i < length; ++i)
-    {
-        if (digits[i] < '0' || digits[i] > '9')
-            return false;
-        value = value * 10 + static_cast<unsigned int>(digits[i] - '0');
-    }
-    index = value;
-    return true;
+    return BBNames::ReadIndex(name, prefix, 0xFFFFFFFFu, index);
 }
 
 } // namespace UI

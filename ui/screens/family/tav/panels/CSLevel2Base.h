@@ -41,20 +41,21 @@ public:
     // The panel asks the screen to leave (the validation panel does).
     bool IsExitRequested() const { return ToExit(); }
 
+    // The movie's answers, shared with the screen: a 32-byte answer of a
+    // number or a text, and a text in an 8192-byte buffer cut to 4095 units.
+    static char* Answer(int value);
+    static char* Answer(const char* text);
+    static unsigned short* Localized(const std::u16string& text);
+    static unsigned short* Localized(const unsigned short* text);
+
 protected:
     // The edited record, or null without a view or a record.
     static MakTavDescription* GetTavDesc();
     void CallMovie(const char* function);
-    // A 32-byte answer of a number; of a text.
-    static char* Answer(int value);
-    static char* Answer(const char* text);
-    // An answer in an 8192-byte buffer, cut to 4095 units.
-    static unsigned short* Localized(const std::u16string& text);
-    static unsigned short* Localized(const unsigned short* text);
     static std::u16string UIText(const char* key);
     static bool StartsWith(const char* name, const char* prefix);
-    // True with the number when `name` is `prefix` and a decimal number
-    // (at most 4 digits); false for anything else.
+    // True with the number when `name` is `prefix` and a short decimal
+    // number; false for anything else.
     static bool ReadIndex(const char* name, const char* prefix, unsigned int& index);
 
 private:
