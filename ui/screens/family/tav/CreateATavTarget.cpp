@@ -185,7 +185,7 @@ void CreateATavTarget::FirstUpdate()
     SetFlashReady(kScreenId);
     GetCSServices().SetHandlesInput(kScreenId, mView && mView->CanHandleInput());
     mCurrentLevel = 0;
-    Refresh(GetLevel0Selected());
+    Refresh(0);
     InstallLevel0Icons();
 }
 
