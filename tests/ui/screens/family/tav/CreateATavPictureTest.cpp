@@ -84,4 +84,32 @@ TEST_F(CreateATavPicture, TheSectionsAndATeensBasics)
     ExpectGolden("create-a-tav-hair.png");
 }
 
+TEST_F(CreateATavPicture, TheMoviesButtonsAskToLeaveAndValidateUnderDone)
+{
+    game.played.insert(UI::kTutorialTraitsAndWishes);
+    screen = std::make_unique<UI::CreateATavTarget>(0, std::make_unique<FakeView>(Character::kTeenFemale));
+    beforeFrame = [this] {
+        if (screen)
+            screen->Update();
+    };
+    screen->LoadScreen();
+    for (int frame = 0; frame < 30 && !screen->IsFlashReady(); ++frame)
+        Frame();
+    ASSERT_TRUE(screen->IsFlashReady());
+    // "back" asks first.
+    Press(80, 435);
+    EXPECT_EQ(game.windows, (Lines{"tutorial Tutorial_MAKEntry", "yes/no 3 MAK_quitConfirm"}));
+    EXPECT_FALSE(screen->ToExit());
+    // "validate" shows only under "done", and lets a teen leave.
+    Press(550, 435);
+    EXPECT_FALSE(screen->ToExit());
+    Press(560, 36);
+    EXPECT_EQ(screen->GetLevel0Selected(), 4u);
+    Press(550, 435);
+    // The screen acts on the panel's request in its next update.
+    Frame();
+    EXPECT_TRUE(screen->ToExit());
+    EXPECT_TRUE(screen->ToSave());
+}
+
 } // namespace
