@@ -323,6 +323,21 @@ TEST_F(TavScreen, TheScreenKeepsAndGivesBackTheButtonFiltersAndTheCursor)
     }
 }
 
+TEST_F(TavScreen, ThePointerReachesTheCurrentPanelOnlyAtItsLevel)
+{
+    Open(6, 0);
+    // The traits entry: its panel is current; the pointer over an archetype
+    // names it in the information area.
+    Write("CS1_Highlight", "lvl1_2");
+    Write("CS1_mouseOver", "traits_cat_3");
+    EXPECT_EQ(movie.Fetch("getloc:CS1_title_item_3"), u"<CS1_archetype2>");
+    Write("CS1_mouseOut", "");
+    EXPECT_EQ(movie.Fetch("getloc:CS1_title_item_3"), u"");
+    // Over a level-1 entry the panel hears nothing.
+    Write("CS1_mouseOver", "lvl1_1");
+    EXPECT_EQ(movie.Fetch("getloc:CS1_title_item_3"), u"");
+}
+
 TEST_F(TavScreen, TitlesAndIconsFollowTheCurrentSection)
 {
     Open(6, 0);
