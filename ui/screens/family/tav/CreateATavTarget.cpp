@@ -340,6 +340,8 @@ void CreateATavTarget::Update()
             panel->CancelExit();
         else
         {
+            // Taken once: a request left standing would leave, copy the tav
+            // and ask the flow again on every later frame.
             panel->CancelExit();
             ExitMAK(true);
             return;

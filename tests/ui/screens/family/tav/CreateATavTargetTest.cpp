@@ -201,6 +201,9 @@ TEST_F(TavScreen, InGameLeavingCopiesOnlyKeptChangesAndTellsTheTreeWhich)
     EXPECT_TRUE(screen->ToExit());
     EXPECT_TRUE(screen->ToSave());
     EXPECT_EQ(Log(), (Lines{"windows reset", "copy to neighbour 12", "transition 2", "flow 2", "tree answer 1"}));
+    // The request is taken once: later frames leave nothing again.
+    screen->Update();
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(TavScreen, AnAdultWithoutALifetimeWishCannotLeaveANewFamily)
