@@ -9,10 +9,10 @@ class ERC;
 namespace UI
 {
 
-class CreateAFamilyTarget
+class CreateAFamilyTargetBase
 {
 public:
-    virtual ~CreateAFamilyTarget() = default;
+    virtual ~CreateAFamilyTargetBase() = default;
     virtual void LoadMainScreen() {}
     // The screen's scene, under the UI.
     virtual void Draw(ERC* rc) { (void)rc; }

@@ -10,6 +10,11 @@
 
 #include <vector>
 
+namespace UI
+{
+
+// The screens' flag words; in this namespace, since the appearance
+// records have a BitFlags of their own.
 template <class T>
 class BitFlags
 {
@@ -29,9 +34,6 @@ private:
 
     T mBits = 0;
 };
-
-namespace UI
-{
 
 class Level2Base;
 
