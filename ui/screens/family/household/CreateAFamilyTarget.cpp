@@ -293,6 +293,23 @@ void CreateAFamilyTarget::FirstUpdate()
     }
 }
 
+void CreateAFamilyTarget::OnHighlight(const char* value)
+{
+    if (value && std::strncmp(value, "lvl1_", 5) == 0)
+        OnHighlightLevel1(value);
+    else
+        OnHighlightLevel0(value);
+}
+
+void CreateAFamilyTarget::OnButtonSelect(const char* value)
+{
+    MouseEventBase::OnButtonSelect(value);
+    if (value && std::strncmp(value, "lvl1_", 5) == 0)
+        OnButtonSelectLevel1(value);
+    else
+        OnButtonSelectLevel0(value);
+}
+
 void CreateAFamilyTarget::OnHighlightLevel0(const char* value)
 {
     const int index = ParseIndex(value);

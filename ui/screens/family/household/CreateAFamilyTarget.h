@@ -94,6 +94,11 @@ public:
     void Update() override;
     void Draw(ERC* rc) override;
 
+    // "lvl0_N" and "lvl1_N" reach their level's handler; a negative number
+    // is level 0.
+    void OnHighlight(const char* value) override;
+    void OnButtonSelect(const char* value) override;
+    void OnButtonBack(const char*) override {}
     void RefreshLevel1() override;
     void OnHighlightLevel0(const char* value) override;
     void OnHighlightLevel1(const char* value) override;
