@@ -5,6 +5,7 @@
 #include "engine/core/EEngine.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/text/Printf.h"
+#include "game/flow/BG.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/globals/EGlobal.h"
 #include "game/save/OptionsRecon.h"
@@ -98,6 +99,11 @@ void CreateAFamilyTarget::SetRelationScreenMaker(RelationScreenMaker maker)
 std::unique_ptr<CreateAFamilyTargetBase> CreateAFamilyTarget::Make()
 {
     return std::make_unique<CreateAFamilyTarget>();
+}
+
+void InstallFamilyScreens()
+{
+    SetCreateAFamilyTargetMaker(&CreateAFamilyTarget::Make);
 }
 
 CreateAFamilyView* GetGameCreateAFamilyView()

@@ -109,7 +109,7 @@ public:
     void RefreshMainScreen();
     void UnloadMainScreen();
     CreateAFamilyView& GetView() { return m_view; }
-    eCFModes GetMode() const { return m_mode; }
+    int GetMode() const override { return m_mode; }
     void SetMode(int mode);
     unsigned int GetTargetTavGenderFlags() const override;
     bool CanShowGeneticsOptions() const;
@@ -186,5 +186,8 @@ private:
     bool m_applicationThreadDone = false;
     bool m_cursorTaken = false;
 };
+
+// The game's background step makes this screen for create-a-family.
+void InstallFamilyScreens();
 
 } // namespace UI
