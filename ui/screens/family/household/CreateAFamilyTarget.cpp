@@ -636,39 +636,43 @@ bool CreateAFamilyTarget::CanShowGeneticsOptions() const
     return males > 0 && females > 0;
 }
 
-void CreateAFamilyTarget::SpawnYesNoDialog(eCFDialogTypes type)
+namespace
 {
-    static constexpr const char* kKeys[] = {"CAF_quitConfirm", "CAF_deleteConfirm"};
+// The dialog texts by type.
+constexpr const char* kDialogKeys[] = {"CAF_quitConfirm", "CAF_deleteConfirm", "Tutorial_MAK_StartWithAdults", ""};
+} // namespace
+
+void CreateAFamilyTarget::SpawnDialog(eCFDialogTypes type, const char* key, bool yesNo)
+{
     SetMode(kModeDialog);
     m_dialogType = type;
-    const TRCText text(type <= kDialogDeleteConfirm ? kKeys[type] : "");
-    const TRCText yes("DEF_yes");
-    const TRCText no("DEF_no");
+    const TRCText text(key ? key : kDialogKeys[type]);
+    const TRCText first(yesNo ? "DEF_yes" : "DEF_ok");
+    const TRCText second("DEF_no");
     stTRCParams request;
-    request.buttonCount = 2;
-    request.windowMode = kTRCModeImportant;
+    request.buttonCount = yesNo ? 2 : 1;
+    // A yes/no question is an important text; the one-button notices are
+    // system dialogs.
+    request.windowMode = yesNo ? kTRCModeImportant : kTRCModeSystem;
     request.text = text;
-    request.button0Text = yes;
-    request.button1Text = no;
+    request.button0Text = first;
+    if (yesNo)
+        request.button1Text = second;
     request.callerScreen = static_cast<UIScreenID>(kScreen);
-    request.onSelect = makeFunctor(&request.onSelect, *this, &CreateAFamilyTarget::DialogYesNoCallback);
+    request.onSelect =
+        makeFunctor(&request.onSelect, *this,
+                    yesNo ? &CreateAFamilyTarget::DialogYesNoCallback : &CreateAFamilyTarget::DialogOkCallback);
     NewTrcTarget::GetSingleton().SpawnDialog(request);
+}
+
+void CreateAFamilyTarget::SpawnYesNoDialog(eCFDialogTypes type)
+{
+    SpawnDialog(type, nullptr, true);
 }
 
 void CreateAFamilyTarget::SpawnOkDialog(eCFDialogTypes type, const char* key)
 {
-    SetMode(kModeDialog);
-    m_dialogType = type;
-    const TRCText text(key ? key : (type == kDialogStartWithAdults ? "Tutorial_MAK_StartWithAdults" : ""));
-    const TRCText ok("DEF_ok");
-    stTRCParams request;
-    request.buttonCount = 1;
-    request.windowMode = kTRCModeSystem;
-    request.text = text;
-    request.button0Text = ok;
-    request.callerScreen = static_cast<UIScreenID>(kScreen);
-    request.onSelect = makeFunctor(&request.onSelect, *this, &CreateAFamilyTarget::DialogOkCallback);
-    NewTrcTarget::GetSingleton().SpawnDialog(request);
+    SpawnDialog(type, key, false);
 }
 
 void CreateAFamilyTarget::DialogYesNoCallback(int answer)

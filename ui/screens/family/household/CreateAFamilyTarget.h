@@ -162,6 +162,7 @@ private:
     void CallExitFunc();
     void ResetLevel1();
     void LoadCreateATav(int makMode);
+    void SpawnDialog(eCFDialogTypes type, const char* key, bool yesNo);
     void SpawnYesNoDialog(eCFDialogTypes type);
     void SpawnOkDialog(eCFDialogTypes type, const char* key = nullptr);
     void OnConfirmBack2MainMenu();

@@ -9,6 +9,7 @@
 #include "tests/support/WideText.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "tests/ui/screens/family/household/FamilyFixtures.h"
+#include "tests/ui/screens/family/household/FamilyScreenStubs.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
@@ -41,71 +42,6 @@ struct KeyTexts : GameTextServices
     std::map<std::string, std::vector<unsigned short>> texts;
 };
 
-// The create-a-tav screen as the family screen sees it: the tav its view
-// holds, kept or not, and the exit the player takes.
-class StubTavScreen : public UIObjectBase, public CreateAFamilyTarget::TavSubScreen
-{
-public:
-    UI::CreateATavView* GetView() override { return &view; }
-    bool ToSave() const override { return keep; }
-    void LoadScreen() override { ++loads; }
-    void SetNumberOfTavs(int count) override { tavs = count; }
-    void Leave(bool keepIt)
-    {
-        keep = keepIt;
-        RequestExit();
-    }
-
-    UI::CreateATavView view;
-    bool keep = false;
-    int loads = 0;
-    int tavs = -1;
-};
-
-// The relations editor: the tavs it was given, partners when asked, and the
-// player's continue or back.
-class StubRelations : public UIObjectBase, public CreateAFamilyTarget::RelationSubScreen
-{
-public:
-    void AddTavToList(const MakTavDescription& record, ERShader*) override
-    {
-        auto node = std::make_unique<UI::FamilyNode>();
-        node->id = static_cast<unsigned int>(nodes.size());
-        node->species = static_cast<Character::eSpecies>(record.GetSpecies());
-        list.Add(node.get());
-        nodes.push_back(std::move(node));
-    }
-    bool IsContinue() const override { return go; }
-    const UI::FamilyList& GetTavList() const override { return list; }
-    void Finish(bool continuing)
-    {
-        go = continuing;
-        RequestExit();
-    }
-
-    std::vector<std::unique_ptr<UI::FamilyNode>> nodes;
-    UI::FamilyList list;
-    UI::FamilyTree tree;
-    bool go = false;
-};
-
-StubTavScreen* gTavScreen = nullptr;
-StubRelations* gRelations = nullptr;
-
-std::unique_ptr<UIObjectBase> MakeStubTavScreen(CreateAFamilyTarget&)
-{
-    auto screen = std::make_unique<StubTavScreen>();
-    gTavScreen = screen.get();
-    return screen;
-}
-
-std::unique_ptr<UIObjectBase> MakeStubRelations(CreateAFamilyTarget&)
-{
-    auto screen = std::make_unique<StubRelations>();
-    gRelations = screen.get();
-    return screen;
-}
-
 class FamilyScreen : public testing::Test
 {
 protected:
@@ -114,16 +50,10 @@ protected:
         UIDB::UIDBInit();
         SetGameTextServices(&keyTexts);
         StateMachineFlow::ResetFlowRequest();
-        CreateAFamilyTarget::SetTavScreenMaker(&MakeStubTavScreen);
-        CreateAFamilyTarget::SetRelationScreenMaker(&MakeStubRelations);
     }
     ~FamilyScreen() override
     {
         screen.reset();
-        gTavScreen = nullptr;
-        gRelations = nullptr;
-        CreateAFamilyTarget::SetTavScreenMaker(nullptr);
-        CreateAFamilyTarget::SetRelationScreenMaker(nullptr);
         UI::NewTrcTarget::Shutdown();
         StateMachineFlow::ResetFlowRequest();
         SetGameTextServices(nullptr);
@@ -142,13 +72,14 @@ protected:
         movie.Write("CF1_Highlight", add.c_str());
         movie.Write("CF1_Choice", add.c_str());
         movie.Write("CF1_Choice", "lvl1_0");
-        ASSERT_NE(gTavScreen, nullptr);
+        ASSERT_NE(gStubTav, nullptr);
         ASSERT_EQ(screen->GetMode(), CreateAFamilyTarget::kModeCreateNewTav);
         const MakTavDescription record = NamedTav(name, species);
-        gTavScreen->view.ChangeDescription(&record);
-        gTavScreen->Leave(true);
+        gStubTav->view.ChangeDescription(&record);
+        gStubTav->Leave(true);
         screen->Update();
-        gTavScreen = nullptr;
+        // The screen destroyed it.
+        gStubTav = nullptr;
     }
     std::string Read(const char* name) { return movie.Read(name).value_or("(none)"); }
     std::vector<std::string> Windows()
@@ -172,6 +103,7 @@ protected:
     MovieSide movie{router};
     KeyTexts keyTexts;
     HeldSlots slots;
+    StubSubScreens stubs;
     std::unique_ptr<CreateAFamilyTarget> screen;
 };
 
@@ -208,6 +140,20 @@ TEST_F(FamilyScreen, TheMenuOffersAddWhileThereIsRoomAndDoneLast)
     }
 }
 
+// Built off the application thread, the screen shows itself to the movie
+// and takes the marker's model only when it is first shown.
+TEST_F(FamilyScreen, TheMovieMeetsTheScreenOnlyOnceItIsShown)
+{
+    slots.Put(0, NamedTav(u"Ana", Character::kAdultFemale));
+    screen = std::make_unique<CreateAFamilyTarget>();
+    EXPECT_EQ(screen->GetView().GetNumberOfCreatedTavs(), 1) << "the family is built with the screen";
+    EXPECT_EQ(movie.Read("CF1_exists"), std::nullopt);
+    EXPECT_FALSE(screen->IsInitialised());
+    screen->LoadMainScreen();
+    EXPECT_EQ(Read("CF1_exists"), "loaded");
+    EXPECT_TRUE(manager.IsScreenManaged(CreateAFamilyTarget::kScreen));
+}
+
 TEST_F(FamilyScreen, ChildrenFromParentsNeedAGrownManAndAGrownWoman)
 {
     const struct
@@ -240,11 +186,11 @@ TEST_F(FamilyScreen, ATavNotKeptInCreateATavAddsNothing)
     Open();
     movie.Write("CF1_Choice", "lvl0_0");
     movie.Write("CF1_Choice", "lvl1_0");
-    ASSERT_NE(gTavScreen, nullptr);
+    ASSERT_NE(gStubTav, nullptr);
     EXPECT_EQ(UIDB::UIDBGetInt("MAK_mode"), 6);
-    EXPECT_EQ(gTavScreen->loads, 1);
-    EXPECT_EQ(gTavScreen->tavs, 0);
-    gTavScreen->Leave(false);
+    EXPECT_EQ(gStubTav->loads, 1);
+    EXPECT_EQ(gStubTav->tavs, 0);
+    gStubTav->Leave(false);
     screen->Update();
     EXPECT_EQ(screen->GetView().GetNumberOfCreatedTavs(), 0);
     EXPECT_EQ(screen->GetMode(), CreateAFamilyTarget::kModeMainMenu);
@@ -271,7 +217,7 @@ TEST_F(FamilyScreen, OneGrownTavGoesStraightToTheGame)
     // The town is kept as it is: nothing to write, the finish goes on.
     UIDB::UIDBSetInt("MEM_source", 5);
     movie.Write("CF1_Choice", "lvl0_2");
-    EXPECT_EQ(gRelations, nullptr) << "no relations editor for one tav";
+    EXPECT_EQ(gStubRelations, nullptr) << "no relations editor for one tav";
     EXPECT_EQ(UIDB::UIDBGetInt("MEM_result"), 1);
     EXPECT_EQ(static_cast<int>(StateMachineFlow::GetFlowRequest()), CreateAFamilyTarget::kFlowEnterGame);
 }
@@ -282,12 +228,12 @@ TEST_F(FamilyScreen, AFinishTheTownCannotTakeKeepsThePlayerInTheFamilyWithAMessa
     AddTav(u"Ana", Character::kAdultFemale);
     AddTav(u"Ben", Character::kAdultMale);
     movie.Write("CF1_Choice", "lvl0_3");
-    ASSERT_NE(gRelations, nullptr);
+    ASSERT_NE(gStubRelations, nullptr);
     EXPECT_EQ(screen->GetMode(), CreateAFamilyTarget::kModeRelations);
-    EXPECT_EQ(gRelations->list.Size(), 2u);
-    gRelations->tree.SetCurrentNode(gRelations->nodes[0].get());
-    gRelations->tree.AddPartner(gRelations->nodes[1].get());
-    gRelations->Finish(true);
+    EXPECT_EQ(gStubRelations->list.Size(), 2u);
+    gStubRelations->tree.SetCurrentNode(gStubRelations->nodes[0].get());
+    gStubRelations->tree.AddPartner(gStubRelations->nodes[1].get());
+    gStubRelations->Finish(true);
     // No town is loaded, so no household can be founded.
     screen->Update();
     EXPECT_EQ(Windows(), std::vector<std::string>{"option_generic_no_save"});
@@ -305,8 +251,8 @@ TEST_F(FamilyScreen, LeavingTheRelationsEditorByBackChangesNothing)
     AddTav(u"Ana", Character::kAdultFemale);
     AddTav(u"Ben", Character::kAdultMale);
     movie.Write("CF1_Choice", "lvl0_3");
-    ASSERT_NE(gRelations, nullptr);
-    gRelations->Finish(false);
+    ASSERT_NE(gStubRelations, nullptr);
+    gStubRelations->Finish(false);
     screen->Update();
     EXPECT_EQ(screen->GetMode(), CreateAFamilyTarget::kModeMainMenu);
     EXPECT_TRUE(slots.construct.GetSlot(0).GetRelations().empty());

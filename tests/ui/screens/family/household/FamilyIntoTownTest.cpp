@@ -17,6 +17,7 @@
 #include "tests/support/WideText.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "tests/ui/screens/family/household/FamilyFixtures.h"
+#include "tests/ui/screens/family/household/FamilyScreenStubs.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
@@ -35,45 +36,6 @@ using UI::CreateAFamilyTarget;
 namespace
 {
 
-class TavScreen : public UIObjectBase, public CreateAFamilyTarget::TavSubScreen
-{
-public:
-    UI::CreateATavView* GetView() override { return &view; }
-    bool ToSave() const override { return true; }
-    void LoadScreen() override {}
-    void SetNumberOfTavs(int) override {}
-    void Leave() { RequestExit(); }
-    UI::CreateATavView view;
-};
-
-// The player makes the first tav the parent of the second and continues.
-class ParentAndChild : public UIObjectBase, public CreateAFamilyTarget::RelationSubScreen
-{
-public:
-    void AddTavToList(const MakTavDescription& record, ERShader*) override
-    {
-        auto node = std::make_unique<UI::FamilyNode>();
-        node->id = static_cast<unsigned int>(nodes.size());
-        node->species = static_cast<Character::eSpecies>(record.GetSpecies());
-        list.Add(node.get());
-        nodes.push_back(std::move(node));
-    }
-    bool IsContinue() const override { return true; }
-    const UI::FamilyList& GetTavList() const override { return list; }
-    void Continue()
-    {
-        tree.SetCurrentNode(nodes[0].get());
-        tree.AddChild(nodes[1].get());
-        RequestExit();
-    }
-    std::vector<std::unique_ptr<UI::FamilyNode>> nodes;
-    UI::FamilyList list;
-    UI::FamilyTree tree;
-};
-
-TavScreen* gTownTav = nullptr;
-ParentAndChild* gTownRelations = nullptr;
-
 class FamilyIntoTown : public testing::Test
 {
 protected:
@@ -85,22 +47,10 @@ protected:
         Globs::pSimulator = &simulator;
         NghResFile::s_nNumModifiableFamilies = 6;
         StateMachineFlow::ResetFlowRequest();
-        CreateAFamilyTarget::SetTavScreenMaker([](CreateAFamilyTarget&) -> std::unique_ptr<UIObjectBase> {
-            auto made = std::make_unique<TavScreen>();
-            gTownTav = made.get();
-            return made;
-        });
-        CreateAFamilyTarget::SetRelationScreenMaker([](CreateAFamilyTarget&) -> std::unique_ptr<UIObjectBase> {
-            auto made = std::make_unique<ParentAndChild>();
-            gTownRelations = made.get();
-            return made;
-        });
     }
     ~FamilyIntoTown() override
     {
         screen.reset();
-        CreateAFamilyTarget::SetTavScreenMaker(nullptr);
-        CreateAFamilyTarget::SetRelationScreenMaker(nullptr);
         UI::NewTrcTarget::Shutdown();
         StateMachineFlow::ResetFlowRequest();
         town.Unload();
@@ -116,12 +66,13 @@ protected:
         movie.Write("CF1_Highlight", add.c_str());
         movie.Write("CF1_Choice", add.c_str());
         movie.Write("CF1_Choice", "lvl1_0");
-        ASSERT_NE(gTownTav, nullptr);
+        ASSERT_NE(gStubTav, nullptr);
         const MakTavDescription record = NamedTav(name, species, u"Castell");
-        gTownTav->view.ChangeDescription(&record);
-        gTownTav->Leave();
+        gStubTav->view.ChangeDescription(&record);
+        gStubTav->Leave(true);
         screen->Update();
-        gTownTav = nullptr;
+        // The screen destroyed it.
+        gStubTav = nullptr;
     }
 
     struct TownServicesInstalled
@@ -142,6 +93,7 @@ protected:
     Neighborhood town;
     NghResFile file;
     HeldSlots slots;
+    StubSubScreens stubs;
     RecordingUIHost host;
     UIScreenManager manager;
     UIRouter router;
@@ -159,8 +111,10 @@ TEST_F(FamilyIntoTown, TwoTavsAndTheirRelationBecomeAHouseholdTheSavedTownKeeps)
     ASSERT_EQ(screen->GetView().GetNumberOfCreatedTavs(), 2);
 
     movie.Write("CF1_Choice", "lvl0_3");
-    ASSERT_NE(gTownRelations, nullptr) << "done with two tavs opens the relations editor";
-    gTownRelations->Continue();
+    ASSERT_NE(gStubRelations, nullptr) << "done with two tavs opens the relations editor";
+    gStubRelations->tree.SetCurrentNode(gStubRelations->nodes[0].get());
+    gStubRelations->tree.AddChild(gStubRelations->nodes[1].get());
+    gStubRelations->Finish(true);
     screen->Update();
 
     EXPECT_EQ(UIDB::UIDBGetInt("MEM_result"), 1);
