@@ -4,6 +4,7 @@
 #include "appearance/mak/MakTavRenderer.h"
 #include "appearance/mak/MakTavState.h"
 #include "appearance/model/CharacterImageMaker.h"
+#include "appearance/model/TavModelQLM6.h"
 #include "appearance/record/MakEvents.h"
 #include "appearance/record/MakTavDescription.h"
 #include "engine/formats/graphics/ERShader.h"
@@ -366,6 +367,9 @@ void CreateAFamilyView::DrawRenderer(ERC* rc)
         m_scene->GetTavOrient(renderer->positionNum, orient);
         renderer->SetBaseOrient(orient);
         renderer->Draw(rc);
+        // The line-up's morphs are drawn once; their data is not kept.
+        if (!renderer->AllMorphDataDeallocated() && renderer->model)
+            renderer->model->DeallocateMorphResources();
     }
 }
 
