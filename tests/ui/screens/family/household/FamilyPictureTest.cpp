@@ -1,6 +1,7 @@
 // The family screen on the demo disc's shell: its sub-screen loads into its
 // slot, reports ready and lists the family it reads from the screen, the
-// add item and done; a press on the add item opens the second level.
+// add item and done; a press on the add item opens the second level, whose
+// item for a child of two parents is faint without a grown man.
 #include "ui/screens/family/household/CreateAFamilyTarget.h"
 
 #include "tests/ui/screens/family/household/FamilyFixtures.h"
