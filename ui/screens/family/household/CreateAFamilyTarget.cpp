@@ -10,6 +10,7 @@
 #include "game/globals/EGlobal.h"
 #include "game/save/OptionsRecon.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "ui/core/base/CURTarget.h"
 #include "ui/core/screens/GameData.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
@@ -126,6 +127,8 @@ CreateAFamilyTarget::~CreateAFamilyTarget()
     UIDB::UIDBSetInt("MAK_mode", kMakFamilyMenu);
     UnloadMainScreen();
     UIObjectBaseClean();
+    if (!_globals.stop_reading_DPD && m_cursorHandle != 0)
+        CURTarget::Instance()->DelVisibilityRef(m_cursorHandle, "CreateAFamilyTarget::~CreateAFamilyTarget");
     m_subScreen.reset();
 }
 
@@ -153,6 +156,12 @@ void CreateAFamilyTarget::FinishOnApplicationThread()
     UIDB::UIDBSetString("Player1LastName", Text("default_player1_last_name"));
     static const unsigned short kEmpty[1] = {0};
     UIDB::UIDBSetString("FamilyName", kEmpty);
+    if (!_globals.stop_reading_DPD)
+    {
+        CURTarget* cursor = CURTarget::Instance();
+        cursor->AddVisibilityRef(m_cursorHandle, "CreateAFamilyTarget::Init");
+        cursor->SetCursorState(CURTarget::kCursorPointer);
+    }
     m_view.TakeResourceReferences();
 }
 

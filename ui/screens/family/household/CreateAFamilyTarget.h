@@ -185,7 +185,7 @@ private:
     bool m_tutorialPending = true;
     bool m_explain100DayPending = true;
     bool m_applicationThreadDone = false;
-    bool m_cursorTaken = false;
+    int m_cursorHandle = 0;
 };
 
 // The game's background step makes this screen for create-a-family.

@@ -10,6 +10,7 @@
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "tests/ui/screens/family/household/FamilyFixtures.h"
 #include "tests/ui/screens/family/household/FamilyScreenStubs.h"
+#include "ui/core/base/CURTarget.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
@@ -149,9 +150,13 @@ TEST_F(FamilyScreen, TheMovieMeetsTheScreenOnlyOnceItIsShown)
     EXPECT_EQ(screen->GetView().GetNumberOfCreatedTavs(), 1) << "the family is built with the screen";
     EXPECT_EQ(movie.Read("CF1_exists"), std::nullopt);
     EXPECT_FALSE(screen->IsInitialised());
+    const bool cursorBefore = CURTarget::Instance()->IsVisible();
     screen->LoadMainScreen();
     EXPECT_EQ(Read("CF1_exists"), "loaded");
     EXPECT_TRUE(manager.IsScreenManaged(CreateAFamilyTarget::kScreen));
+    EXPECT_TRUE(CURTarget::Instance()->IsVisible()) << "the screen shows the pointer";
+    screen.reset();
+    EXPECT_EQ(CURTarget::Instance()->IsVisible(), cursorBefore) << "and gives it back";
 }
 
 TEST_F(FamilyScreen, ChildrenFromParentsNeedAGrownManAndAGrownWoman)
