@@ -34,6 +34,7 @@
 #include "ui/core/text/UIDB.h"
 #include "ui/core/util/UIFileManager.h"
 #include "ui/screens/buildbuy/mode/BuildBuyTarget.h"
+#include "ui/screens/family/household/CreateAFamilyTarget.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
 #include "ui/screens/system/hud/HUDServices.h"
@@ -524,6 +525,8 @@ int main(int argc, char** argv)
         UI::InstallInGameScreens();
         // The arbiter's build/buy opener makes the build/buy screen.
         UI::InstallBuildBuyScreens();
+        // Create-a-family's background step makes the family screen.
+        UI::InstallFamilyScreens();
         // A played lot gets the HUD object; the simulation has none.
         InstallHUD();
     }

@@ -791,7 +791,7 @@ void ETavsApp::DrawGame(ERC* rc)
     if (!driveReady)
         return;
     BGGameData& data = GetBGGameData();
-    if (UI::CreateAFamilyTarget* family = data.GetCreateAFamilyTarget())
+    if (UI::CreateAFamilyTargetBase* family = data.GetCreateAFamilyTarget())
         family->Draw(rc);
     else if (UI::CreateATavTarget* tav = data.GetCreateATavTarget())
         tav->Draw(rc);

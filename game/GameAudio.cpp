@@ -8,6 +8,7 @@
 #include "engine/core/EApp.h"
 #include "engine/formats/audio/ERAmbientScore.h"
 #include "game/flow/BG.h"
+#include "game/flow/MakTargets.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
@@ -166,6 +167,11 @@ public:
     {
         if (Audio::cSoundPlayer* player = FrontEnd())
             player->PlayBySource(name, 0, static_cast<int>(startOffset), false);
+    }
+    int GetCreateAFamilyTargetMode() override
+    {
+        const UI::CreateAFamilyTargetBase* family = GetBGGameData().GetCreateAFamilyTarget();
+        return family ? family->GetMode() : -1;
     }
 };
 

@@ -11,8 +11,8 @@
 class MakScene;
 namespace UI
 {
-class CreateATavView;
-class CreateAFamilyView;
+class CreateATavViewBase;
+class CreateAFamilyViewBase;
 } // namespace UI
 
 class MakMediator
@@ -43,8 +43,8 @@ public:
     const std::vector<MakListener*>& GetListeners() const { return listeners; }
 
     MakScene* scene = nullptr;
-    UI::CreateATavView* view = nullptr;
-    UI::CreateAFamilyView* familyView = nullptr;
+    UI::CreateATavViewBase* view = nullptr;
+    UI::CreateAFamilyViewBase* familyView = nullptr;
 
 private:
     std::vector<MakListener*> listeners;

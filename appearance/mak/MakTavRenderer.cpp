@@ -290,9 +290,10 @@ void MakTavRenderer::UpdateClothingChange()
         if (!m_mediator)
             return;
         if (m_mediator->view)
-            m_mediator->view->SetState(busy ? UI::CreateATavView::kBusy : UI::CreateATavView::kNormal);
+            m_mediator->view->SetState(busy ? UI::CreateATavViewBase::kBusy : UI::CreateATavViewBase::kNormal);
         if (m_mediator->familyView)
-            m_mediator->familyView->SetState(busy ? UI::CreateAFamilyView::kBusy : UI::CreateAFamilyView::kNormal);
+            m_mediator->familyView->SetState(busy ? UI::CreateAFamilyViewBase::kBusy
+                                                  : UI::CreateAFamilyViewBase::kNormal);
     };
     if (GetFlag(kChangeRequested) && !GetFlag(kChangeInProgress) && StartClothingChange())
     {

@@ -29,6 +29,8 @@ public:
     MakTavDescription* GetWorking() const { return working.get(); }
     MakTavDescription* GetStored() const { return stored.get(); }
     int GetIndex() const { return index; }
+    // The family line-up renumbers its slots when one is deleted.
+    void SetIndex(int slot) { index = slot; }
 
 private:
     std::unique_ptr<MakTavDescription> working;

@@ -6,12 +6,12 @@
 namespace UI
 {
 
-CreateAFamilyView::~CreateAFamilyView()
+CreateAFamilyViewBase::~CreateAFamilyViewBase()
 {
     ReleaseIdleAnimations();
 }
 
-void CreateAFamilyView::PreloadIdleAnimations()
+void CreateAFamilyViewBase::PreloadIdleAnimations()
 {
     if (m_preloadedOnce)
         return;
@@ -22,7 +22,7 @@ void CreateAFamilyView::PreloadIdleAnimations()
                 m_preloaded.push_back(anim);
 }
 
-void CreateAFamilyView::ReleaseIdleAnimations()
+void CreateAFamilyViewBase::ReleaseIdleAnimations()
 {
     for (EResource* anim : m_preloaded)
         _animman.DelRef(anim, kDelRefDefault);

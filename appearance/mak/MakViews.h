@@ -1,7 +1,7 @@
-// The tav-making and family-making screens as the tav maker reaches them:
+// The tav-making and family-making views as the tav maker reaches them:
 // the record and renderer being edited, the slots of the family line-up
-// and the busy state shown while a tav is rebuilt. The screens fill these
-// in; until they exist, tests stand in for them.
+// and the busy state shown while a tav is rebuilt. The screens' views
+// (UI::CreateATavView, UI::CreateAFamilyView) derive from these.
 #pragma once
 
 #include <vector>
@@ -14,22 +14,23 @@ class MakTavState;
 namespace UI
 {
 
-class CreateATavView
+class CreateATavViewBase
 {
 public:
     enum eCSViewStates : int
     {
         kNormal = 0,
         kBusy = 1,
+        kLeaving = 2,
     };
 
-    virtual ~CreateATavView() = default;
+    virtual ~CreateATavViewBase() = default;
     virtual MakTavDescription* GetTavDesc() const = 0;
     virtual MakTavRenderer* GetTavRenderer() const = 0;
     virtual void SetState(eCSViewStates state) = 0;
 };
 
-class CreateAFamilyView
+class CreateAFamilyViewBase
 {
 public:
     enum eCFViewStates : int
@@ -38,11 +39,11 @@ public:
         kBusy = 1,
     };
 
-    CreateAFamilyView() = default;
+    CreateAFamilyViewBase() = default;
     // Gives back the preloaded animations.
-    virtual ~CreateAFamilyView();
-    CreateAFamilyView(const CreateAFamilyView&) = delete;
-    CreateAFamilyView& operator=(const CreateAFamilyView&) = delete;
+    virtual ~CreateAFamilyViewBase();
+    CreateAFamilyViewBase(const CreateAFamilyViewBase&) = delete;
+    CreateAFamilyViewBase& operator=(const CreateAFamilyViewBase&) = delete;
 
     // The state of the slot shown now.
     virtual MakTavState* GetCurrentTavState() const = 0;
@@ -62,15 +63,6 @@ public:
 private:
     std::vector<EResource*> m_preloaded;
     bool m_preloadedOnce = false;
-};
-
-class CreateAFamilyTarget
-{
-public:
-    virtual ~CreateAFamilyTarget() = default;
-    virtual CreateAFamilyView* GetView() = 0;
-    // 0 is the line-up overview.
-    virtual int GetMode() const = 0;
 };
 
 } // namespace UI

@@ -143,6 +143,16 @@ void BGExec_LoadDefaultNeighborhood()
     _bg.End();
 }
 
+namespace
+{
+CreateAFamilyTargetMaker sFamilyTargetMaker = nullptr;
+}
+
+void SetCreateAFamilyTargetMaker(CreateAFamilyTargetMaker maker)
+{
+    sFamilyTargetMaker = maker;
+}
+
 void BGCall_MAKTargetInit(bool)
 {
     Call(&BGExec_MAKTargetInit);
@@ -154,7 +164,8 @@ void BGExec_MAKTargetInit()
     const int mode = data.GetMAKMode();
     data.PrepCreateAFamilyData(_globals.GetPreGameMode());
     if (mode == kMakFamilyMode)
-        data.SetCreateAFamilyTarget(std::make_unique<UI::CreateAFamilyTarget>());
+        data.SetCreateAFamilyTarget(sFamilyTargetMaker ? sFamilyTargetMaker()
+                                                       : std::make_unique<UI::CreateAFamilyTargetBase>());
     else if (mode >= 0 && mode < static_cast<int>(std::size(kMakTavKinds)))
         data.SetCreateATavTarget(std::make_unique<UI::CreateATavTarget>(kMakTavKinds[mode]));
     _bg.End();

@@ -10,7 +10,7 @@
 
 namespace UI
 {
-class CreateAFamilyTarget;
+class CreateAFamilyTargetBase;
 class CreateATavTarget;
 } // namespace UI
 
@@ -41,15 +41,20 @@ public:
     virtual void PrepCreateAFamilyData(unsigned int /*preGameMode*/) {}
     // The UI database's "MAK_mode"; a mode of no screen without one.
     virtual int GetMAKMode() { return -1; }
-    virtual void SetCreateAFamilyTarget(std::unique_ptr<UI::CreateAFamilyTarget>) {}
+    virtual void SetCreateAFamilyTarget(std::unique_ptr<UI::CreateAFamilyTargetBase>) {}
     virtual void SetCreateATavTarget(std::unique_ptr<UI::CreateATavTarget>) {}
     // The screens held, which the frame draws; null: none.
-    virtual UI::CreateAFamilyTarget* GetCreateAFamilyTarget() { return nullptr; }
+    virtual UI::CreateAFamilyTargetBase* GetCreateAFamilyTarget() { return nullptr; }
     virtual UI::CreateATavTarget* GetCreateATavTarget() { return nullptr; }
 };
 // Null restores none.
 void SetBGGameData(BGGameData* data);
 BGGameData& GetBGGameData();
+
+// The family screen the background step makes: the screens install theirs;
+// until then, and with null, the flow's plain one.
+using CreateAFamilyTargetMaker = std::unique_ptr<UI::CreateAFamilyTargetBase> (*)();
+void SetCreateAFamilyTargetMaker(CreateAFamilyTargetMaker maker);
 
 bool BGCall_IsComplete();
 

@@ -9,15 +9,17 @@ class ERC;
 namespace UI
 {
 
-class CreateAFamilyTarget
+class CreateAFamilyTargetBase
 {
 public:
-    virtual ~CreateAFamilyTarget() = default;
+    virtual ~CreateAFamilyTargetBase() = default;
     virtual void LoadMainScreen() {}
     // The screen's scene, under the UI.
     virtual void Draw(ERC* rc) { (void)rc; }
     // 0x2000 for a woman; 0 while nobody is edited.
     virtual unsigned int GetTargetTavGenderFlags() const { return 0; }
+    // What the screen shows: 0 the line-up.
+    virtual int GetMode() const { return 0; }
 };
 
 class CreateATavTarget

@@ -73,7 +73,7 @@ public:
     int mode = 0;
 };
 
-class TavView : public UI::CreateATavView
+class TavView : public UI::CreateATavViewBase
 {
 public:
     MakTavDescription* GetTavDesc() const override { return record; }

@@ -197,7 +197,7 @@ TEST_F(Scene, FocusMovesTheCameraByMode)
     }
 }
 
-class Family : public UI::CreateAFamilyView
+class Family : public UI::CreateAFamilyViewBase
 {
 public:
     MakTavState* GetCurrentTavState() const override { return current; }

@@ -11,7 +11,7 @@ namespace
 {
 
 // The family screen's view as a test sets it up.
-class FamilyView : public UI::CreateAFamilyView
+class FamilyView : public UI::CreateAFamilyViewBase
 {
 public:
     MakTavState* GetCurrentTavState() const override { return GetTavState(current); }

@@ -115,7 +115,7 @@ public:
     void LoadDefaultNeighborhood() override { ++loads; }
     void PrepCreateAFamilyData(unsigned int mode) override { prepared = static_cast<int>(mode); }
     int GetMAKMode() override { return makMode; }
-    void SetCreateAFamilyTarget(std::unique_ptr<UI::CreateAFamilyTarget> target) override
+    void SetCreateAFamilyTarget(std::unique_ptr<UI::CreateAFamilyTargetBase> target) override
     {
         family = std::move(target);
     }
@@ -124,7 +124,7 @@ public:
     int loads = 0;
     int prepared = -1;
     int makMode = 0;
-    std::unique_ptr<UI::CreateAFamilyTarget> family;
+    std::unique_ptr<UI::CreateAFamilyTargetBase> family;
     std::unique_ptr<UI::CreateATavTarget> tav;
 };
 

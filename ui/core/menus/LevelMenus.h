@@ -13,8 +13,8 @@
 namespace UI
 {
 
-// Named inside the namespace: the appearance records keep a BitFlags of
-// their own in the global one, and a screen of the tav maker sees both.
+// The screens' flag words; in this namespace, since the appearance
+// records have a BitFlags of their own.
 template <class T>
 class BitFlags
 {
