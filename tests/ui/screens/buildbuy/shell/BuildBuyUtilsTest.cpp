@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace
+namespace shellutilstest
 {
 
 using UI::BuildBuyUtils;
@@ -263,4 +263,4 @@ TEST(ShellCatalogLife, TheScreensTearDownDestroysIt)
     EXPECT_EQ(BuildBuyUtils::Existing(), nullptr);
 }
 
-} // namespace
+} // namespace shellutilstest
