@@ -299,10 +299,9 @@ unsigned int BBShellTarget::Services::GetObjectIcon(ObjSelector* kind)
     return kind ? kind->GetShaderId() : 0;
 }
 
-void BBShellTarget::Services::Install2DObject(const char* name, unsigned int id)
+void BBShellTarget::Services::Install2DObject(UIObjectBase& owner, const char* name, unsigned int id)
 {
-    if (BuildBuyTarget* screen = BuildBuyTarget::Existing())
-        screen->Install2DObject(name, id, 0);
+    owner.Install2DObject(name, id, 0);
 }
 
 void BBShellTarget::SetServices(Services* services)
@@ -1298,13 +1297,13 @@ void BBShellTarget::RefreshShellCatalog()
     if (mStatus.catalogStep == 0)
     {
         for (int style = 0; style < BuildBuyUtils::kStyleCount; ++style)
-            shells.Install2DObject(mShellIcons[style], BuildBuyUtils::kStyleLayout[style].icon);
+            shells.Install2DObject(*this, mShellIcons[style], BuildBuyUtils::kStyleLayout[style].icon);
     }
     else if (mStatus.style >= 0 && mStatus.style < BuildBuyUtils::kStyleCount)
     {
         const stShellStyleLayout& style = BuildBuyUtils::kStyleLayout[mStatus.style];
         for (unsigned int m = 0; m < style.modelCount && m < static_cast<unsigned int>(kShellSlots); ++m)
-            shells.Install2DObject(mShellIcons[static_cast<int>(m)], style.models[m].icon);
+            shells.Install2DObject(*this, mShellIcons[static_cast<int>(m)], style.models[m].icon);
     }
     CallMovie("Engine_updateShellCatalog_Flash");
 }
@@ -1316,12 +1315,12 @@ void BBShellTarget::RefreshShellUpgrade()
     if (mStatus.upgradeStep == 0)
     {
         for (int slot = 0; slot < kUpgradeSlots; ++slot)
-            shells.Install2DObject(mUpgradeIcons[slot], blank);
+            shells.Install2DObject(*this, mUpgradeIcons[slot], blank);
         if (BuildBuyUtils::IsNotIncludedShell(mStatus.style, mStatus.model))
         {
             for (const stNotIncludedShell& shell : BuildBuyUtils::notIncludedShells)
                 if (shell.style == mStatus.style && shell.model == mStatus.model)
-                    shells.Install2DObject(mUpgradeIcons[0], shell.upgradeIcon);
+                    shells.Install2DObject(*this, mUpgradeIcons[0], shell.upgradeIcon);
         }
         else if (mStatus.style >= 0 && mStatus.style < BuildBuyUtils::kStyleCount && mStatus.modelPosition >= 0 &&
                  static_cast<unsigned int>(mStatus.modelPosition) <
@@ -1329,15 +1328,15 @@ void BBShellTarget::RefreshShellUpgrade()
         {
             const stShellModelLayout& model = BuildBuyUtils::kStyleLayout[mStatus.style].models[mStatus.modelPosition];
             for (unsigned int u = 0; u < model.upgradeCount && u < static_cast<unsigned int>(kUpgradeSlots); ++u)
-                shells.Install2DObject(mUpgradeIcons[static_cast<int>(u)], model.upgrades[u].icon);
+                shells.Install2DObject(*this, mUpgradeIcons[static_cast<int>(u)], model.upgrades[u].icon);
         }
         CallMovie("Engine_updateShellUpgrade_Flash");
         ShowShellPreview();
         return;
     }
     const bool offered = IsFurnishedAvailable();
-    shells.Install2DObject(mUpgradeIcons[0], offered ? EResourceManager::CalcId("BB_UNFURNISHED", true) : blank);
-    shells.Install2DObject(mUpgradeIcons[1], offered ? EResourceManager::CalcId("BB_FURNISHED", true) : blank);
+    shells.Install2DObject(*this, mUpgradeIcons[0], offered ? EResourceManager::CalcId("BB_UNFURNISHED", true) : blank);
+    shells.Install2DObject(*this, mUpgradeIcons[1], offered ? EResourceManager::CalcId("BB_FURNISHED", true) : blank);
     CallMovie("Engine_updateShellFurnish_Flash");
 }
 
@@ -1348,23 +1347,23 @@ void BBShellTarget::RefreshPanelInfo(bool pointer)
     if (mStatus.catalogStep == 0)
     {
         if (index >= 0 && index < BuildBuyUtils::kStyleCount)
-            shells.Install2DObject("styleTexture", BuildBuyUtils::kStyleLayout[index].icon);
+            shells.Install2DObject(*this, "styleTexture", BuildBuyUtils::kStyleLayout[index].icon);
     }
     else if (mStatus.style >= 0 && mStatus.style < BuildBuyUtils::kStyleCount)
     {
         const unsigned int blank = get_blank_shader_id();
         for (int slot = 0; slot < kUpgradeSlots; ++slot)
-            shells.Install2DObject(mUpgradeTextures[slot], blank);
+            shells.Install2DObject(*this, mUpgradeTextures[slot], blank);
         const stShellStyleLayout& style = BuildBuyUtils::kStyleLayout[mStatus.style];
         if (index >= 0 && static_cast<unsigned int>(index) < style.modelCount)
         {
             const stShellModelLayout& model = style.models[index];
-            shells.Install2DObject("choiceTexture", model.icon);
+            shells.Install2DObject(*this, "choiceTexture", model.icon);
             const int model_ = BuildBuyUtils::GetSingleton()->GetActualModelIndex(
                 static_cast<unsigned int>(mStatus.style * 8 + index));
             const int count = std::min(GetMaxUpgrade(mStatus.style, model_), static_cast<int>(model.upgradeCount));
             for (int u = 0; u < count && u < kUpgradeSlots; ++u)
-                shells.Install2DObject(mUpgradeTextures[u], model.upgrades[u].icon);
+                shells.Install2DObject(*this, mUpgradeTextures[u], model.upgrades[u].icon);
         }
     }
     CallMovie("Engine_updateInfoPanel_Flash");

@@ -111,7 +111,7 @@ public:
         virtual std::u16string GetName(ObjSelector* kind);
         virtual std::u16string GetDescription(ObjSelector* kind);
         virtual unsigned int GetObjectIcon(ObjSelector* kind);
-        virtual void Install2DObject(const char* name, unsigned int id);
+        virtual void Install2DObject(UIObjectBase& owner, const char* name, unsigned int id);
     };
     static void SetServices(Services* services);
     static Services& GetServices();

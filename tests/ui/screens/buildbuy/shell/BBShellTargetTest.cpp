@@ -155,7 +155,7 @@ struct FakeShells : BBShellTarget::Services
     }
     std::u16string GetDescription(ObjSelector*) override { return u"a house"; }
     unsigned int GetObjectIcon(ObjSelector* kind) override { return kind->GetGUID(); }
-    void Install2DObject(const char* name, unsigned int id) override { pictures[name] = id; }
+    void Install2DObject(UIObjectBase&, const char* name, unsigned int id) override { pictures[name] = id; }
 
     std::string shell;
     float lotSize = 20.0f;
