@@ -9,7 +9,7 @@
 #include "simulation/objects/services/ObjectShellServices.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/ui/screens/buildbuy/BuildBuyFixture.h"
-#include "tools/disc/level/HutRecipeWriter.h"
+#include "tests/ui/screens/buildbuy/shell/MemoryRecipes.h"
 #include "ui/screens/buildbuy/shell/BuildBuyUtils.h"
 
 #include <map>
@@ -49,41 +49,12 @@ const std::string kKinds = Kind("shell_ad_x_01_up01", kAd1Up1) + Kind("shell_ad_
                            Kind("shell_ad_x_03_up01", kAd3) + Kind("shell_ww_x_01_up01", kWw1) +
                            Kind("shell_ww_x_03_up01", kWw3);
 
-const char* const kRecipes[] = {
+const std::vector<std::string> kRecipes = {
     "shell shell_ad_x_01_up01 unfurnished\nheader 16 1000\n", "shell shell_ad_x_01_up01 furnished\nheader 16 1500\n",
     "shell shell_ad_x_01_up02 unfurnished\nheader 16 1800\n", "shell shell_ad_x_01_up02 furnished\nheader 16 2600\n",
     "shell shell_ad_x_01_up03 unfurnished\nheader 16 2500\n", "shell shell_ad_x_03_up01 unfurnished\nheader 12 900\n",
     "shell shell_ad_x_03_up01 furnished\nheader 20 1300\n",   "shell shell_ww_x_01_up01 unfurnished\nheader 16 600\n",
     "shell shell_ww_x_03_up01 unfurnished\nheader 16 700\n",
-};
-
-class Recipes : public HutRecipeStore
-{
-public:
-    Recipes()
-    {
-        for (const char* text : kRecipes)
-        {
-            tavsdisc::HutRecipeDesc desc;
-            std::string error;
-            EXPECT_TRUE(tavsdisc::CompileHutRecipeText(text, {}, desc, error)) << error;
-            mBytes[EResourceManager::CalcId(desc.resourceName.c_str(), true)] = tavsdisc::WriteHutRecipe(desc);
-        }
-        SetHutRecipeStore(this);
-    }
-    ~Recipes() override { SetHutRecipeStore(nullptr); }
-    bool IsValid(unsigned id) override { return mBytes.count(id) != 0; }
-    bool Read(unsigned id, std::vector<unsigned char>& out) override
-    {
-        auto found = mBytes.find(id);
-        if (found == mBytes.end())
-            return false;
-        out = found->second;
-        return true;
-    }
-
-private:
-    std::map<unsigned, std::vector<unsigned char>> mBytes;
 };
 
 struct FakeShells : BBShellTarget::Services
@@ -236,7 +207,7 @@ protected:
     }
 
     cattest::Catalog catalog;
-    Recipes recipes;
+    shelltest::MemoryRecipes recipes{kRecipes};
     FakeShells shells;
     MoneyTemplates money;
 };

@@ -11,7 +11,7 @@
 #include "tests/simulation/objects/RegistryFixture.h"
 #include "tests/simulation/world/LotFixture.h"
 #include "tests/ui/screens/buildbuy/BuildBuyFixture.h"
-#include "tools/disc/level/HutRecipeWriter.h"
+#include "tests/ui/screens/buildbuy/shell/MemoryRecipes.h"
 #include "ui/screens/buildbuy/shell/BBShellTarget.h"
 #include "ui/screens/buildbuy/shell/BuildBuyUtils.h"
 
@@ -53,41 +53,23 @@ std::string ContentShells(std::map<std::string, unsigned int>& guids)
     return kinds;
 }
 
-// Every recipe of content/huts, compiled as the disc compiles them.
-class ContentRecipes : public HutRecipeStore
+// Every recipe of content/huts.
+std::vector<std::string> ContentRecipeTexts()
 {
-public:
-    ContentRecipes()
+    std::vector<std::string> texts;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TAVS_SOURCE_DIR) + "/content/huts"))
     {
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(TAVS_SOURCE_DIR) + "/content/huts"))
-        {
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            tavsdisc::HutRecipeDesc desc;
-            std::string error;
-            const std::map<std::string, std::uint32_t> guids = {
-                {"objects/door", kDoor}, {"objects/bed", 7101},    {"objects/fridge", 7102}, {"objects/lamp", 7103},
-                {"objects/chair", 7104}, {"objects/toilet", 7105}, {"objects/shower", 7106}};
-            EXPECT_TRUE(tavsdisc::CompileHutRecipeText(text.str(), guids, desc, error)) << entry.path() << error;
-            mBytes[EResourceManager::CalcId(desc.resourceName.c_str(), true)] = tavsdisc::WriteHutRecipe(desc);
-        }
-        SetHutRecipeStore(this);
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        texts.push_back(text.str());
     }
-    ~ContentRecipes() override { SetHutRecipeStore(nullptr); }
-    bool IsValid(unsigned id) override { return mBytes.count(id) != 0; }
-    bool Read(unsigned id, std::vector<unsigned char>& out) override
-    {
-        auto found = mBytes.find(id);
-        if (found == mBytes.end())
-            return false;
-        out = found->second;
-        return true;
-    }
+    return texts;
+}
 
-private:
-    std::map<unsigned, std::vector<unsigned char>> mBytes;
-};
+const std::map<std::string, std::uint32_t> kRecipeObjects = {
+    {"objects/door", kDoor}, {"objects/bed", 7101},    {"objects/fridge", 7102}, {"objects/lamp", 7103},
+    {"objects/chair", 7104}, {"objects/toilet", 7105}, {"objects/shower", 7106}};
 
 class Services : public WorldServices
 {
@@ -214,7 +196,7 @@ protected:
     const unsigned short lotName[4] = {'l', 'o', 't', 0};
     AbstractLot owner{nullptr, lotName, 4, 4, 28, 28, 0};
     LogicalLot* lot = nullptr;
-    ContentRecipes recipes;
+    shelltest::MemoryRecipes recipes{ContentRecipeTexts(), kRecipeObjects};
     Builders builders;
     Household household;
 };
