@@ -797,7 +797,8 @@ void BBShellTarget::OnEnter()
     short direction = 0;
     int style = -1, model = -1, upgrade = -1;
     mHasShell = GetServices().GetPlayerShell(name, tile, direction);
-    if (mHasShell && BuildBuyUtils::GetShellParameters(name.c_str(), style, model, upgrade))
+    mShellListed = mHasShell && BuildBuyUtils::GetShellParameters(name.c_str(), style, model, upgrade);
+    if (mShellListed)
     {
         mStatus.style = style;
         mStatus.model = model;
@@ -832,6 +833,7 @@ void BBShellTarget::OnExit()
     mStatus.Reset();
     mUpgradeCredit = 0;
     mHasShell = false;
+    mShellListed = false;
     if (auto* marshall = dynamic_cast<UISimulatorSupport::FireMarshall*>(&mFireMarshall))
         marshall->EnforceFireCode();
     SetOnEnterExecuted(false);
@@ -970,6 +972,14 @@ void BBShellTarget::OnButtonSelectShellUpgrade()
         return;
     if (HasShell())
     {
+        // A shell of no catalogue model (the demo house's own) has no
+        // upgrades here: what was chosen is another model's, and would be
+        // charged as an upgrade of this one.
+        if (!mShellListed)
+        {
+            CallMovie("Engine_openUpgradeMenu_Flash");
+            return;
+        }
         if (GetServices().CanUpgradeShell(mStatus.upgrade + 1) &&
             CanAffordSelection(mStatus.style, mStatus.model, mStatus.upgrade, false))
             CheckObjectDeletionAndUpgradeShell();

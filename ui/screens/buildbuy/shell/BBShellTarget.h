@@ -233,6 +233,8 @@ private:
     bool mManipulatorDone = false;
     InteractorModule::FireCodeCheck& mFireMarshall;
     bool mHasShell = false;
+    // The lot's shell is one of the catalogue's, by its name.
+    bool mShellListed = false;
     CBFunctor1<int> mUpgradeAnswer;
     // The recipes on their way from the loader's thread; null once in.
     std::shared_ptr<RecipeReads> mReads;

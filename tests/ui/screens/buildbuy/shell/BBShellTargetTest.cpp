@@ -436,6 +436,20 @@ TEST_F(ShellPanel, AnUpgradeIsRefusedWithoutMoneyOrRoomAndWarnsOfObjectsOnTheWal
     EXPECT_EQ(shells.log.back(), "upgrade to 2");
 }
 
+TEST_F(ShellPanel, ALotWhoseShellIsNoCatalogueModelIsNeitherUpgradedNorCharged)
+{
+    shells.shell = "objects/shell_cottage";
+    BBShellTarget& panel = Enter();
+    EXPECT_EQ(panel.GetStatus().mode, 0) << "the catalogue, as on an empty lot";
+    Choose(panel, "shell_0");
+    Choose(panel, "shell_0");
+    Movie();
+    Choose(panel, "upgrade_0");
+    EXPECT_TRUE(shells.log.empty()) << "the demo house is not upgraded to an art-deco model";
+    EXPECT_EQ(shells.funds, 20000);
+    EXPECT_EQ(Movie(), (Lines{"call Engine_openUpgradeMenu_Flash _root.BAB 0"}));
+}
+
 TEST_F(ShellPanel, TheShellKeptOutOfTheListsShowsOneUpgrade)
 {
     shells.shell = "shell_ww_x_03_up01";
