@@ -12,6 +12,7 @@
 #include "tests/ui/screens/buildbuy/shell/MemoryRecipes.h"
 #include "ui/screens/buildbuy/shell/BuildBuyUtils.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -476,6 +477,97 @@ TEST_F(ShellPanel, LeavingFreesTheCellsAndClearsTheShellsPreviewFlag)
     EXPECT_EQ(shells.previewFlag, 0);
     EXPECT_EQ(panel.GetStatus().ownedUpgrade, -1);
     EXPECT_EQ(game.log.back(), "no tool");
+}
+
+TEST_F(ShellPanel, BackStepsOutOfEachListAndIndexesOutsideAListReadAsTheFirst)
+{
+    BBShellTarget& panel = Enter();
+    Choose(panel, "shell_0");
+    panel.OnHighlight("shell_2");
+    EXPECT_EQ(panel.GetStatus().model, 2);
+    EXPECT_EQ(panel.GetStatus().modelPosition, 2);
+    panel.OnHighlight("shell_8");
+    EXPECT_EQ(panel.GetStatus().modelPosition, 0) << "past the eight places";
+    panel.OnHighlight("shell_2");
+    // Back from the models: the style's first model again.
+    panel.OnButtonBack("shell");
+    EXPECT_EQ(panel.GetStatus().catalogStep, 0);
+    EXPECT_EQ(panel.GetStatus().model, 0);
+    EXPECT_EQ(panel.GetStatus().modelPosition, 0);
+    EXPECT_EQ(Read("BAB_shell_selected"), "0") << "the style";
+
+    Choose(panel, "shell_0");
+    Choose(panel, "shell_0");
+    Choose(panel, "upgrade_0");
+    panel.OnHighlight("upgrade_1");
+    EXPECT_EQ(Read("BAB_upgrade_selected"), "1");
+    panel.OnHighlight("upgrade_7");
+    EXPECT_EQ(panel.GetStatus().furnished, 0) << "past the list";
+    panel.OnHighlight("upgrade_1");
+    // Back from the furnished choice: unfurnished again, the upgrade list.
+    panel.OnButtonBack("upgrade");
+    EXPECT_EQ(panel.GetStatus().upgradeStep, 0);
+    EXPECT_EQ(panel.GetStatus().furnished, 0);
+    EXPECT_EQ(Read("BAB_maxFurnished"), "2");
+    panel.OnHighlight("upgrade_2");
+    EXPECT_EQ(Read("BAB_maxFurnished"), "1") << "only upgrade 0 comes furnished";
+}
+
+TEST_F(ShellPanel, WhatTheHutToolsOtherNoticesDo)
+{
+    struct Case
+    {
+        int code;
+        bool handled;
+        const char* sound;     // "" for none
+        const char* movieCall; // "" for none
+        bool done;
+    };
+    const Case cases[] = {
+        {5, true, "UI_BACK", "call Engine_openUpgradeMenu_Flash _root.BAB 0", false},
+        {8, true, "", "", false},
+        {9, true, "UI_BACK", "", true},
+        {3, false, "", "", false},
+    };
+    for (const Case& c : cases)
+    {
+        BBShellTarget& panel = Enter();
+        Choose(panel, "shell_0");
+        Choose(panel, "shell_0");
+        Choose(panel, "upgrade_0");
+        Choose(panel, "upgrade_0");
+        ASSERT_NE(HutTool(), nullptr) << c.code;
+        game.sounds.clear();
+        game.tools.clear();
+        Movie();
+        InteractorModule::Interactor::CallbackData notice;
+        notice.state = static_cast<InteractorModule::ClientNotificationState>(c.code);
+        EXPECT_EQ(panel.HutPlaceModeCallback(c.code, &notice), c.handled) << c.code;
+        EXPECT_EQ(game.sounds.empty() ? "" : game.sounds.back(), std::string(c.sound)) << c.code;
+        const Lines calls = Movie();
+        EXPECT_EQ(std::find(calls.begin(), calls.end(), c.movieCall) != calls.end(), *c.movieCall != 0) << c.code;
+        EXPECT_EQ(panel.IsManipulatorDone(), c.done) << c.code;
+        EXPECT_EQ(game.input[14], c.code != 8) << "the screen takes input again unless the tool goes on: " << c.code;
+        // Cancelled: the preview tool is back for the next choice.
+        EXPECT_EQ(!game.tools.empty(), c.code == 5) << c.code;
+        EXPECT_EQ(shells.funds, 20000) << c.code;
+        screen.reset();
+    }
+}
+
+TEST_F(ShellPanel, ThePathNamesTheStyleThenTheShell)
+{
+    BBShellTarget& panel = Enter();
+    unsigned short text[4096] = {'B', 'B', 0};
+    panel.GetCurrentPathName(text, false);
+    EXPECT_EQ(Narrow(std::u16string(
+                  text, text + std::char_traits<char16_t>::length(reinterpret_cast<const char16_t*>(text)))),
+              "BB | <bab_art_deco>");
+    Choose(panel, "shell_0");
+    panel.GetCurrentPathName(text, false);
+    EXPECT_EQ(Narrow(std::u16string(
+                  text, text + std::char_traits<char16_t>::length(reinterpret_cast<const char16_t*>(text)))),
+              "<COLOR_FF07306A><bab_art_deco> | shell_ad_x_01_up01");
 }
 
 } // namespace shellpaneltest
