@@ -587,6 +587,10 @@ public:
     {
         return index < mLots.size() ? mLots[index].get() : nullptr;
     }
+    // Every logical lot, in layout order.
+    using LogicalLotIterator = std::vector<std::unique_ptr<LogicalLot>>::const_iterator;
+    LogicalLotIterator LogicalLotBegin() const { return mLots.begin(); }
+    LogicalLotIterator LogicalLotEnd() const { return mLots.end(); }
     LogicalLot* GetLogicalLotFromID(int id) const;
     int GetLogicalLotIDFromPtr(const LogicalLot* lot) const;
     bool IsValidLot(int id) const { return GetLogicalLotFromID(id) != nullptr; }

@@ -20,7 +20,7 @@ TEST(ObjectDump, ListsTheDemoObjects)
     objtest::ObjectDb db(source);
     const std::string listing = DescribeObjectDatabase(db.Database());
     for (const char* line :
-         {"49 object files\n",
+         {"53 object files\n",
           "object file \"objects/wishes\"",
           "  string set 1: \"$me would like something from the fridge.\" \"Have a Snack\"\n",
           "object file \"objects/chair\"",

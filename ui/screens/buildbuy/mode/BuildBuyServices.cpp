@@ -24,6 +24,7 @@
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/household/InventoryItems.h"
+#include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "ui/core/menus/UIStaticTables.h"
@@ -31,6 +32,7 @@
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/screens/buildbuy/mode/BuildBuyTarget.h"
+#include "ui/screens/buildbuy/shell/BuildBuyUtils.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 
@@ -403,8 +405,24 @@ void BuildBuyTarget::Services::ShowMessage(const char* key)
     NewTrcTarget::GetSingleton().SpawnDialog(request);
 }
 
+namespace
+{
+
+// What build/buy makes on first use goes when the in-game screens are torn
+// down and when a game's singletons are reset.
+class BuildBuySingletons : public GameHooks
+{
+public:
+    void DestroySingletons() override { BuildBuyUtils::DestroySingleton(); }
+};
+
+} // namespace
+
 void InstallBuildBuyScreens()
 {
+    static BuildBuySingletons s_singletons;
+    if (!GetGameHooks(GameSubsystem::kBuildBuy))
+        SetGameHooks(GameSubsystem::kBuildBuy, &s_singletons);
     InGameArbiter::GetFactories().buildBuy = [](int item) -> std::shared_ptr<UIObjectBase> {
         return std::make_shared<BuildBuyTarget>(static_cast<unsigned int>(item));
     };
