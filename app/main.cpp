@@ -34,6 +34,7 @@
 #include "ui/core/text/UIDB.h"
 #include "ui/core/util/UIFileManager.h"
 #include "ui/screens/buildbuy/mode/BuildBuyTarget.h"
+#include "ui/screens/live/career/GameCareerScreens.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
 #include "ui/screens/system/hud/HUDServices.h"
@@ -524,6 +525,9 @@ int main(int argc, char** argv)
         UI::InstallInGameScreens();
         // The arbiter's build/buy opener makes the build/buy screen.
         UI::InstallBuildBuyScreens();
+        // The careers' job offers and shifts and the opportunities' offers
+        // open the arbiter's popups and career action screen.
+        UI::InstallCareerScreens();
         // A played lot gets the HUD object; the simulation has none.
         InstallHUD();
     }
