@@ -355,11 +355,11 @@ void CareerActionTarget::UpdateActionFeedbackStatus()
     const CareerAction action = GetAction(index);
     CareerScreenServices& game = GetCareerScreenServices();
     mStatus.ResetFeedback();
-    mStatus.bossGUID = static_cast<unsigned int>(careers->GetBoss(mPartTime));
+    mStatus.bossGUID = game.GetBossGUID(mpNeighbor, mPartTime);
     mStatus.bossValue = action.GetBossChange();
     if (mStatus.bossValue < 0 && game.HasLifetimeReward(mpNeighbor, kRewardProfessionalSlacker))
         mStatus.bossValue = 0;
-    const std::vector<int>& coworkers = careers->GetCoworkers(mPartTime);
+    const std::vector<int> coworkers = game.GetCoworkerGUIDs(mpNeighbor, mPartTime);
     if (!coworkers.empty())
     {
         mStatus.coworkerGUID = static_cast<unsigned int>(coworkers.front());

@@ -70,6 +70,18 @@ Simulation::Careers::PersonCareerManager* CareerScreenServices::GetCareerManager
     return Simulation::Careers::GetPersonCareerManager(record);
 }
 
+unsigned int CareerScreenServices::GetBossGUID(const Neighbor* record, bool partTime)
+{
+    const Simulation::Careers::PersonCareerManager* careers = GetCareerManager(record);
+    return careers ? static_cast<unsigned int>(careers->GetBoss(partTime)) : 0;
+}
+
+std::vector<int> CareerScreenServices::GetCoworkerGUIDs(const Neighbor* record, bool partTime)
+{
+    const Simulation::Careers::PersonCareerManager* careers = GetCareerManager(record);
+    return careers ? careers->GetCoworkers(partTime) : std::vector<int>();
+}
+
 const Neighbor* CareerScreenServices::FindNeighborByGUID(unsigned int guid)
 {
     const Neighborhood* town = GetNeighborhood();

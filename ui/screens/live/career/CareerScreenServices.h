@@ -8,6 +8,7 @@
 #include "simulation/life/careers/CareerData.h"
 
 #include <string>
+#include <vector>
 
 class Neighbor;
 
@@ -34,6 +35,9 @@ public:
     virtual Neighbor* GetSelectedRecord();
     // The career manager of a record; null without one.
     virtual Simulation::Careers::PersonCareerManager* GetCareerManager(const Neighbor* record);
+    // The boss (0 for none) and the coworkers of a record's job.
+    virtual unsigned int GetBossGUID(const Neighbor* record, bool partTime);
+    virtual std::vector<int> GetCoworkerGUIDs(const Neighbor* record, bool partTime);
     // A person of the town by GUID; null for 0 or none.
     virtual const Neighbor* FindNeighborByGUID(unsigned int guid);
     // Seconds the last frame took.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,10 +38,14 @@ struct FakeCareerGame : UI::CareerScreenServices
 {
     const Simulation::Careers::CareerDataManager* GetCareerData() override
     {
-        return hasData && table ? &table->Data() : nullptr;
+        if (!hasData)
+            return nullptr;
+        return data ? data : table ? &table->Data() : nullptr;
     }
     Neighbor* GetSelectedRecord() override { return selected; }
     const Neighbor* FindNeighborByGUID(unsigned int) override { return nullptr; }
+    unsigned int GetBossGUID(const Neighbor*, bool) override { return boss; }
+    std::vector<int> GetCoworkerGUIDs(const Neighbor*, bool) override { return coworkers; }
     float FrameSeconds() override { return dt; }
     void SetOverrideDialogReturnCode(int code) override { codes.push_back(code); }
     void SetSimulatorSpeed(int speed) override { speeds.push_back(speed); }
@@ -78,9 +83,13 @@ struct FakeCareerGame : UI::CareerScreenServices
     float GetRewardCustomValue(int reward) override { return reward == 15 ? 1.5f : 0.0f; }
 
     std::unique_ptr<lifetest::CareerTable> table;
+    // The game's own careers database, when the test has one.
+    const Simulation::Careers::CareerDataManager* data = nullptr;
     bool hasData = true;
     Neighbor* selected = nullptr;
     float dt = 0.5f;
+    unsigned int boss = 0;
+    std::vector<int> coworkers;
     std::vector<int> codes;
     std::vector<int> speeds;
     Lines log;
@@ -94,8 +103,18 @@ struct Answers
     {
         got.push_back("accept " + std::to_string(career) + " " + std::to_string(level) + (partTime ? " part" : ""));
     }
-    void Cancel() { got.push_back("cancel"); }
-    void Result(short index) { got.push_back("result " + std::to_string(index)); }
+    void Cancel()
+    {
+        got.push_back("cancel");
+        if (onCancel)
+            onCancel();
+    }
+    void Result(short index)
+    {
+        got.push_back("result " + std::to_string(index));
+        if (onResult)
+            onResult(index);
+    }
     void Answer(int button) { got.push_back("answer " + std::to_string(button)); }
 
     CBFunctor3<short, short, bool> accept =
@@ -103,6 +122,8 @@ struct Answers
     CBFunctor0 cancel = makeFunctor(static_cast<CBFunctor0*>(nullptr), *this, &Answers::Cancel);
     CBFunctor1<short> result = makeFunctor(static_cast<CBFunctor1<short>*>(nullptr), *this, &Answers::Result);
     CBFunctor1<int> answer = makeFunctor(static_cast<CBFunctor1<int>*>(nullptr), *this, &Answers::Answer);
+    std::function<void(short)> onResult;
+    std::function<void()> onCancel;
     // Slots nothing filled.
     CBFunctor3<short, short, bool> noAccept;
     CBFunctor0 noCancel;
