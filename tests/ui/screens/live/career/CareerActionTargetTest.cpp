@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace
+namespace actiontest
 {
 
 using namespace careertest;
@@ -434,4 +434,4 @@ TEST_F(CareerAction, WithoutAJobOrAResultSlotNothingStarts)
     EXPECT_EQ(Var("CA1_careerType"), "1");
 }
 
-} // namespace
+} // namespace actiontest

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace
+namespace popuptest
 {
 
 using namespace careertest;
@@ -214,4 +214,4 @@ TEST_F(Opportunity, WithNobodyToGiveTheButtonToItIsDeclinedAndSaidSo)
     EXPECT_TRUE(popup->ToExit());
 }
 
-} // namespace
+} // namespace popuptest
