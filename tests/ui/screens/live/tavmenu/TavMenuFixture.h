@@ -8,6 +8,7 @@
 #include "simulation/person/person/PersonManagers.h"
 #include "simulation/town/record/Neighbor.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
+#include "ui/core/base/UI2D.h"
 #include "ui/core/base/UIRouter.h"
 #include "ui/screens/live/tavmenu/TavMenuServices.h"
 
@@ -90,6 +91,14 @@ protected:
         host.calls.clear();
         return calls;
     }
+
+    // The picture installed under the name; 0 for none.
+    static unsigned int Picture(const char* name)
+    {
+        const UI2D::Record* record = UI2D::Instance()->FindEntry(name);
+        return record ? record->shaderId : 0u;
+    }
+    static unsigned int Picture(const std::string& name) { return Picture(name.c_str()); }
 
     PersonRecords records;
     SelectedTav game;
