@@ -35,6 +35,7 @@
 #include "ui/core/util/UIFileManager.h"
 #include "ui/screens/buildbuy/mode/BuildBuyTarget.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
+#include "ui/screens/live/tavmenu/TavMenu.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
 #include "ui/screens/system/hud/HUDServices.h"
 #include "ui/screens/system/hud/HUDTarget.h"
@@ -524,6 +525,8 @@ int main(int argc, char** argv)
         UI::InstallInGameScreens();
         // The arbiter's build/buy opener makes the build/buy screen.
         UI::InstallBuildBuyScreens();
+        // The arbiter's Tav menu opener makes the Tav menu.
+        UI::InstallTavMenu();
         // A played lot gets the HUD object; the simulation has none.
         InstallHUD();
     }

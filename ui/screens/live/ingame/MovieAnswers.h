@@ -4,6 +4,7 @@
 // index a movie puts after a fixed prefix in a name.
 #pragma once
 
+#include "foundation/text/Printf.h"
 #include "ui/core/base/TavsVurHeap.h"
 
 #include <algorithm>
@@ -20,6 +21,19 @@ inline char* NewMovieAnswer(const char* text)
     std::memset(answer, 0, kAnswerSize);
     std::memcpy(answer, text, std::min(std::strlen(text), kAnswerSize - 1));
     return answer;
+}
+
+inline char* NewNumberAnswer(long long value)
+{
+    return NewMovieAnswer(std::to_string(value).c_str());
+}
+
+// Six decimals, as "%f" prints.
+inline char* NewFloatAnswer(float value)
+{
+    char text[64] = {};
+    Snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    return NewMovieAnswer(text);
 }
 
 // At most 4096 units, terminated.

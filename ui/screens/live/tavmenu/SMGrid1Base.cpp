@@ -9,17 +9,10 @@ namespace UI
 namespace
 {
 
-const char* const kReadNames[] = {"SM1_grid1_totalNumber", "SM1_grid1_currentPage", "SM1_grid1_selected",
+const char* const kGridReads[] = {"SM1_grid1_totalNumber", "SM1_grid1_currentPage", "SM1_grid1_selected",
                                   "SM1_grid1_hasInstructions"};
-const char* const kCommandNames[] = {"SM1_0_ready", "SM1_grid1_ScrollNext", "SM1_grid1_ScrollPrev"};
-const char* const kTextNames[] = {"SM1_grid1NoItem", "SM1_grid1_instructions"};
-
-char* NumberAnswer(unsigned int value)
-{
-    char text[16] = {};
-    Snprintf(text, sizeof text, "%u", value);
-    return NewMovieAnswer(text);
-}
+const char* const kGridCommands[] = {"SM1_0_ready", "SM1_grid1_ScrollNext", "SM1_grid1_ScrollPrev"};
+const char* const kGridTexts[] = {"SM1_grid1NoItem", "SM1_grid1_instructions"};
 
 } // namespace
 
@@ -52,11 +45,11 @@ void SMGrid1Base::InstallNames(bool on)
     const auto text = [&](const char* name) {
         on ? InstallGetLocalizableCommand(name) : UnInstallGetLocalizableCommand(name);
     };
-    for (const char* name : kReadNames)
+    for (const char* name : kGridReads)
         variable(name);
-    for (const char* name : kCommandNames)
+    for (const char* name : kGridCommands)
         command(name);
-    for (const char* name : kTextNames)
+    for (const char* name : kGridTexts)
         text(name);
     for (int i = 0; i < static_cast<int>(kSlots); ++i)
     {
@@ -135,17 +128,17 @@ char* SMGrid1Base::GetVariable(const char* name)
 {
     unsigned int slot = 0;
     if (varcmp(name, "SM1_grid1_totalNumber"))
-        return NumberAnswer(GetTotalInPages());
+        return NewNumberAnswer(GetTotalInPages());
     if (varcmp(name, "SM1_grid1_currentPage"))
-        return NumberAnswer(mPages.page);
+        return NewNumberAnswer(mPages.page);
     if (varcmp(name, "SM1_grid1_selected"))
-        return NumberAnswer(mPages.focus);
+        return NewNumberAnswer(mPages.focus);
     if (varcmp(name, "SM1_grid1_hasInstructions"))
-        return NumberAnswer(HasGridInstructions() ? 1 : 0);
+        return NewNumberAnswer(HasGridInstructions() ? 1 : 0);
     if (ReadMovieIndex(name, "SM1_grid1Enable_", kSlots, slot))
     {
         const unsigned int index = GetIndexInPages(slot);
-        return NumberAnswer(index != kEmptySlot && IsGridItemEnable(index) ? 1 : 0);
+        return NewNumberAnswer(index != kEmptySlot && IsGridItemEnable(index) ? 1 : 0);
     }
     return NewMovieAnswer("");
 }

@@ -1,6 +1,7 @@
 #include "ui/screens/live/tavmenu/TavMenuServices.h"
 
 #include "engine/formats/data/ERQuickdata.h"
+#include "game/ETavsApp.h"
 #include "game/globals/EGlobal.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/record/Neighbor.h"
@@ -47,6 +48,17 @@ std::u16string TavMenuServices::GetUIString(const char* key)
 int TavMenuServices::GetCurrentLanguage()
 {
     return _quickdataman.GetCurrentLanguage();
+}
+
+void TavMenuServices::HoldStreamingRadius(bool open)
+{
+    ETavsApp* app = ETavsApp::Get();
+    if (!app)
+        return;
+    ViewableRegionMgr& region = app->GetViewableRegionMgr();
+    if (open)
+        region.ShrinkStreamingRadius();
+    region.SetGrowthHeld(open);
 }
 
 void SetTavMenuServices(TavMenuServices* services)

@@ -21,6 +21,9 @@ public:
     virtual std::u16string GetUIString(const char* key);
     // The quick-data manager's language (3 is German).
     virtual int GetCurrentLanguage();
+    // While the menu is open the world streams a small radius and keeps it
+    // small; closed, the radius grows back.
+    virtual void HoldStreamingRadius(bool open);
 
 protected:
     static cXPerson* SelectedPerson();

@@ -52,10 +52,12 @@ struct SelectedTav : UI::TavMenuServices
         return std::u16string(text.begin(), text.end());
     }
     int GetCurrentLanguage() override { return language; }
+    void HoldStreamingRadius(bool open) override { streaming.push_back(open ? "held small" : "let grow"); }
 
     Neighbor* record = nullptr;
     std::map<std::string, std::string> texts;
     int language = 0;
+    Lines streaming;
 };
 
 class TavMenuTest : public testing::Test

@@ -1,6 +1,5 @@
 #include "ui/screens/live/tavmenu/panels/SMNeedsTarget.h"
 
-#include "foundation/text/Printf.h"
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/town/record/Neighbor.h"
 #include "ui/screens/live/ingame/MovieAnswers.h"
@@ -23,18 +22,6 @@ namespace
 
 // Fun is the one need a baby does not have.
 constexpr unsigned int kBabyHiddenNeed = 5;
-
-char* NewFormattedAnswer(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-char* NewFormattedAnswer(const char* format, ...)
-{
-    char text[64] = {};
-    va_list arguments;
-    va_start(arguments, format);
-    Vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    return NewMovieAnswer(text);
-}
 
 } // namespace
 
@@ -177,11 +164,11 @@ char* SMNeedsTarget::GetVariable(const char* name)
 {
     unsigned int n = 0;
     if (varcmp(name, "SM1_needs_selected"))
-        return NewFormattedAnswer("%d", static_cast<int>(mSelected));
+        return NewNumberAnswer(mSelected);
     if (ReadMovieIndex(name, "SM1_needsState_", kNeedCount, n))
-        return NewFormattedAnswer("%d", GetNeedsState(n));
+        return NewNumberAnswer(GetNeedsState(n));
     if (ReadMovieIndex(name, "SM1_needsPercentage_", kNeedCount, n))
-        return NewFormattedAnswer("%f", static_cast<double>(GetNeedsPercentage(n)));
+        return NewFloatAnswer(GetNeedsPercentage(n));
     return NewMovieAnswer("");
 }
 
