@@ -36,6 +36,7 @@
 #include "ui/screens/buildbuy/mode/BuildBuyTarget.h"
 #include "ui/screens/live/career/GameCareerScreens.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
+#include "ui/screens/live/tavmenu/TavMenu.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
 #include "ui/screens/system/hud/HUDServices.h"
 #include "ui/screens/system/hud/HUDTarget.h"
@@ -525,6 +526,8 @@ int main(int argc, char** argv)
         UI::InstallInGameScreens();
         // The arbiter's build/buy opener makes the build/buy screen.
         UI::InstallBuildBuyScreens();
+        // The arbiter's Tav menu opener makes the Tav menu.
+        UI::InstallTavMenu();
         // The careers' job offers and shifts and the opportunities' offers
         // open the arbiter's popups and career action screen.
         UI::InstallCareerScreens();

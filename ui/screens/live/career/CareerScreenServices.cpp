@@ -16,6 +16,7 @@
 #include "ui/core/base/TavsVurHeap.h"
 #include "ui/core/base/UIObjectBase.h"
 #include "ui/core/text/UIQDTarget.h"
+#include "ui/screens/live/tavmenu/NeedTable.h"
 #include "ui/screens/system/support/UISimulatorSupport.h"
 
 #include <algorithm>
@@ -166,9 +167,9 @@ unsigned int CareerScreenServices::SkillIcon(int)
     return UIObjectBase::get_blank_shader_id();
 }
 
-unsigned int CareerScreenServices::NeedIcon(unsigned int)
+unsigned int CareerScreenServices::NeedIcon(unsigned int commodityKind)
 {
-    return UIObjectBase::get_blank_shader_id();
+    return NeedTable::GetSingleton().GetNeedShader(commodityKind);
 }
 
 unsigned int CareerScreenServices::SoundId(const char* name)
