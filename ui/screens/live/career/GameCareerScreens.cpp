@@ -211,4 +211,14 @@ void InstallCareerScreens()
     GameStandIns::GameOpportunityServices::SetPopupOpener(&OpenOpportunity);
 }
 
+void UninstallCareerScreens()
+{
+    InGameArbiter::Factories& make = InGameArbiter::GetFactories();
+    make.careerSelection = nullptr;
+    make.careerAction = nullptr;
+    make.opportunity = nullptr;
+    Simulation::Careers::SetCareerScreens(nullptr);
+    GameStandIns::GameOpportunityServices::SetPopupOpener(nullptr);
+}
+
 } // namespace UI

@@ -56,6 +56,8 @@ private:
 // The played game's career screens, the arbiter's makers of the three
 // screens and the opportunities' popup.
 void InstallCareerScreens();
+// The headless stand-ins back, the makers gone.
+void UninstallCareerScreens();
 GameCareerScreens& GetGameCareerScreens();
 
 } // namespace UI
