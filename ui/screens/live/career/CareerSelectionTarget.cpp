@@ -42,6 +42,13 @@ CareerSelectionTarget::CareerSelectionTarget(const Offers& fullTime, const Offer
 
 CareerSelectionTarget::~CareerSelectionTarget()
 {
+    // Closed by its owner before any answer (the arbiter clearing its
+    // screens): the asking tree still hears a refusal.
+    if (!mAnswered)
+    {
+        mAnswered = true;
+        AnswerCancel("a close");
+    }
     if (UIScreenManager* screens = UIScreenManager::Existing())
         screens->UnloadUIScreen(kScreen);
     UIReleaseControl();

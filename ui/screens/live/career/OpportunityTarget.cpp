@@ -45,6 +45,9 @@ OpportunityTarget::OpportunityTarget(unsigned int icon, ELocString title, ELocSt
 
 OpportunityTarget::~OpportunityTarget()
 {
+    // Closed by its owner before any button: the offer counts as refused.
+    if (!mAnswered)
+        OnButtonSelect(kRefused);
     if (UIScreenManager* screens = UIScreenManager::Existing())
         screens->UnloadUIScreen(kScreen);
     UIReleaseControl();

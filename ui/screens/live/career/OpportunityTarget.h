@@ -20,6 +20,8 @@ public:
     static constexpr const char* kMoviePath = "_root.PPO";
     // What a popup with nobody to give the button to answers the tree.
     static constexpr int kDeclined = 0;
+    // The button a close without one answers: any but 0 refuses.
+    static constexpr int kRefused = 1;
 
     // The texts are kept as copies: the request's own may not outlive it.
     struct stOpportunityInfo

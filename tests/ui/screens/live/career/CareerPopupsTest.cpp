@@ -143,6 +143,16 @@ TEST_F(JobOffer, EveryCloseAnswersOnce)
     }
 }
 
+TEST_F(JobOffer, APopupClosedByItsOwnerBeforeAnAnswerRefuses)
+{
+    Open({{1, 0}}, {});
+    popup.reset();
+    EXPECT_EQ(answers.got, Lines{"cancel"});
+    Open({{1, 0}}, {}, false);
+    popup.reset();
+    EXPECT_EQ(game.codes, std::vector<int>{0});
+}
+
 TEST_F(JobOffer, AnOfferWithoutARecordNeitherShowsNorAcceptsTheOneBefore)
 {
     CareerSelectionTarget& offer = Open({{1, 0}}, {{9, 0}});
@@ -202,6 +212,14 @@ TEST_F(Opportunity, TheTextsAreItsOwnCopiesShownUnchanged)
     EXPECT_EQ(Var("PPO_exists"), "loaded");
     EXPECT_EQ(Text("PPO_title"), "Fish <b>now</b>");
     EXPECT_EQ(Text("PPO_description"), "Catch three");
+}
+
+TEST_F(Opportunity, APopupClosedByItsOwnerBeforeAButtonRefuses)
+{
+    Open(true).reset();
+    EXPECT_EQ(answers.got, Lines{"answer 1"});
+    Open(false).reset();
+    EXPECT_EQ(game.codes, std::vector<int>{OpportunityTarget::kDeclined});
 }
 
 TEST_F(Opportunity, WithNobodyToGiveTheButtonToItIsDeclinedAndSaidSo)
