@@ -5,6 +5,7 @@
 // comes back with the button pressed.
 #include "ui/screens/live/career/GameCareerScreens.h"
 #include "game/standins/OpportunityStandIns.h"
+#include "simulation/objects/services/DialogServices.h"
 #include "tests/simulation/life/careers/CareerGame.h"
 #include "tests/ui/screens/live/career/CareerFixture.h"
 #include "tests/ui/screens/live/ingame/InGameFixture.h"
@@ -46,6 +47,8 @@ protected:
                       lifetest::Levels(Simulation::Careers::CareerDataManager::cSchoolCareerID, 3, AllDay())})
     {
         UI::SetCareerScreenServices(&game);
+        // The message windows the headless stand-ins queue stay this test's.
+        SetDialogServices(&dialogs);
         InGameArbiter::SetServices(&arbiterGame);
         UI::UpperLeftTarget::SetServices(&panel);
         InGameArbiter::GetFactories() = {};
@@ -59,11 +62,13 @@ protected:
     ~PlayedCareers() override
     {
         arbiter.reset();
+        UI::GetGameCareerScreens().careerTutorialPlayed = false;
         InGameArbiter::GetFactories() = {};
         GameStandIns::GameOpportunityServices::SetPopupOpener(nullptr);
         Simulation::Careers::SetCareerScreens(&screens);
         UI::UpperLeftTarget::SetServices(nullptr);
         InGameArbiter::SetServices(nullptr);
+        SetDialogServices(nullptr);
         UI::SetCareerScreenServices(nullptr);
     }
     PersonCareerManager& Worker() { return Careers(*worker); }
@@ -76,6 +81,7 @@ protected:
     RecordingUIHost host;
     UIRouter router;
     MovieSide movie{router};
+    DialogServices dialogs;
     ingametest::FakeGame arbiterGame;
     ingametest::QuietPanel panel;
     FakeCareerGame game;
@@ -148,6 +154,40 @@ TEST_F(PlayedCareers, TheShiftsActionScreenStartsTheManagersActionAndHearsItEnd)
     EXPECT_TRUE(screen->ToExit());
 }
 
+TEST_F(PlayedCareers, AShiftFromTheScreenOpeningToTheEndOfTheDay)
+{
+    ASSERT_TRUE(Worker().JoinCareer(kOffice, 0, false));
+    worker->SetNeighborPersonData(PersonCareerManager::kAtWork, 1);
+    UI::GetGameCareerScreens().careerTutorialPlayed = true;
+    SetClock(21, 0);
+    GetSimulator()->SetTicks(21 * 60 * cSimulator::TICKS_PER_MINUTE);
+    // The work day's update opens the screen once.
+    EXPECT_EQ(Worker().AtWorkUpdate(), 2);
+    auto* screen = Slot<UI::CareerActionTarget>(InGameArbiter::eIGT_CareerAction);
+    ASSERT_NE(screen, nullptr);
+    movie.Write("qlm7_career_action_ready", "");
+    movie.Write("CA1_Choice", "careerAction_0");
+    ASSERT_TRUE(Worker().IsActionInProgress());
+    // An hour on the action is done; the movie answers each step.
+    SetClock(22, 0);
+    GetSimulator()->SetTicks(Worker().GetActionEndTick());
+    EXPECT_EQ(Worker().AtWorkUpdate(), 2);
+    for (const char* reply : {"", "CA1_pointsComplete", "", "CA1_meterComplete", "CA1_positiveMeterEnd0"})
+    {
+        if (*reply)
+            movie.Write(reply, "");
+        screen->Update();
+    }
+    EXPECT_EQ(screen->GetCompletedAction().step, UI::CareerActionTarget::kNoAnimation);
+    const int meter = worker->GetNeighborPersonData(PersonCareerManager::kPromotionMeter);
+    EXPECT_EQ(meter, 30);
+    EXPECT_EQ(movie.Read("CA1_points").value_or(""), "30");
+    // The shift's end sends the Tav home with the meter the manager keeps.
+    SetClock(23, 0);
+    EXPECT_EQ(Worker().AtWorkUpdate(), 1);
+    EXPECT_EQ(worker->GetNeighborPersonData(PersonCareerManager::kPromotionMeter), meter);
+}
+
 TEST_F(PlayedCareers, AnOpportunitysAnswerIsTheButtonPressed)
 {
     GameStandIns::GameOpportunityServices opportunities;
@@ -163,6 +203,7 @@ TEST_F(PlayedCareers, AnOpportunitysAnswerIsTheButtonPressed)
     EXPECT_FALSE(opportunities.SpawnOpportunity(9, u"Again", u"Text", [](int) {}));
     arbiter.reset();
     EXPECT_TRUE(opportunities.SpawnOpportunity(9, u"Headless", u"Text", [](int) {}));
+    EXPECT_TRUE(dialogs.IsMessageWindowShowing());
 }
 
 } // namespace playedtest
