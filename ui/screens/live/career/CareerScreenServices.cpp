@@ -74,13 +74,13 @@ Simulation::Careers::PersonCareerManager* CareerScreenServices::GetCareerManager
 unsigned int CareerScreenServices::GetBossGUID(const Neighbor* record, bool partTime)
 {
     const Simulation::Careers::PersonCareerManager* careers = GetCareerManager(record);
-    return careers ? static_cast<unsigned int>(careers->GetBoss(partTime)) : 0;
+    return careers ? careers->GetBossGUID(partTime) : 0;
 }
 
 std::vector<int> CareerScreenServices::GetCoworkerGUIDs(const Neighbor* record, bool partTime)
 {
     const Simulation::Careers::PersonCareerManager* careers = GetCareerManager(record);
-    return careers ? careers->GetCoworkers(partTime) : std::vector<int>();
+    return careers ? careers->GetCoworkerGUIDs(partTime) : std::vector<int>();
 }
 
 const Neighbor* CareerScreenServices::FindNeighborByGUID(unsigned int guid)
