@@ -1,6 +1,7 @@
 // The career screens on the demo disc's shell: the career action screen's
 // two tiles of a job, a press on one choosing it; the job offer paged to
 // its second offer and accepted; the opportunity popup declined.
+#include "simulation/town/record/Neighbor.h"
 #include "tests/ui/screens/live/career/CareerFixture.h"
 #include "tests/ui/screens/live/ingame/InGameFixture.h"
 #include "tests/ui/screens/system/ShellScene.h"
@@ -93,22 +94,32 @@ protected:
     ingametest::FakeGame game;
     ingametest::QuietPanel panel;
     careertest::Answers answers;
+    Neighbor selected;
     std::unique_ptr<InGameArbiter> arbiter;
 };
 
 TEST_F(CareerPicture, TheCareerActionScreenAndAChoice)
 {
+    // A Tav well on with the promotion, liked by the boss, less so by the
+    // coworkers.
+    selected.SetNeighborPersonData(UI::CareerActionTarget::kWordPromotion, 400);
+    selected.SetNeighborPersonData(UI::CareerActionTarget::kWordBoss, 60);
+    selected.SetNeighborPersonData(UI::CareerActionTarget::kWordCoworker, -30);
+    career.selected = &selected;
     Until([this] { return arbiter->IsFlashReady(); });
     arbiter->CareerActionResult() = answers.result;
     arbiter->CareerActionClose() = answers.cancel;
     arbiter->StartCareerAction(1, 0, false);
     Until([this] { return Ready(InGameArbiter::eIGT_CareerAction); });
     EXPECT_TRUE(WasTold("call Engine_updateCareerActionList_Flash()"));
-    Settle();
-    ExpectGolden("career-action.png");
-    // A press on the second tile chooses the second action.
+    EXPECT_TRUE(WasTold("call Engine_setPositiveMeter_Flash(\"0.40\")"));
+    // A press on the second tile chooses the second action and shows the
+    // boss's and the coworkers' meters.
     Press(440, 200);
     EXPECT_EQ(answers.got, Lines{"result 1"});
+    EXPECT_TRUE(WasTold("call Engine_setCoworkerNegativeMeter_Flash(\"0.30\", \"0\")"));
+    Settle();
+    ExpectGolden("career-action.png");
 }
 
 TEST_F(CareerPicture, TheJobOfferPagedAndAccepted)
