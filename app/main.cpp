@@ -35,7 +35,9 @@
 #include "ui/core/util/UIFileManager.h"
 #include "ui/screens/buildbuy/mode/BuildBuyTarget.h"
 #include "ui/screens/family/household/CreateAFamilyTarget.h"
+#include "ui/screens/live/career/GameCareerScreens.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
+#include "ui/screens/live/tavmenu/TavMenu.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
 #include "ui/screens/system/hud/HUDServices.h"
 #include "ui/screens/system/hud/HUDTarget.h"
@@ -527,6 +529,11 @@ int main(int argc, char** argv)
         UI::InstallBuildBuyScreens();
         // Create-a-family's background step makes the family screen.
         UI::InstallFamilyScreens();
+        // The arbiter's Tav menu opener makes the Tav menu.
+        UI::InstallTavMenu();
+        // The careers' job offers and shifts and the opportunities' offers
+        // open the arbiter's popups and career action screen.
+        UI::InstallCareerScreens();
         // A played lot gets the HUD object; the simulation has none.
         InstallHUD();
     }

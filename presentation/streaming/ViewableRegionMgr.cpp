@@ -65,7 +65,7 @@ void ViewableRegionMgr::RestartGrowthTimer()
 
 void ViewableRegionMgr::GrowMemoryFactor()
 {
-    if (mMemoryFactor >= 1.0f)
+    if (mMemoryFactor >= 1.0f || mGrowthHeld)
         return;
     StreamingServices& services = Services();
     const long long modelAndTexture =

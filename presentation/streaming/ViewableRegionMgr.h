@@ -58,6 +58,9 @@ public:
     // request lists are empty.
     bool ShutDown();
     void ShrinkStreamingRadius() { mMemoryFactor = kShrunkMemoryFactor; }
+    // While held the radius stays as it is (the Tav menu holds it small).
+    void SetGrowthHeld(bool held) { mGrowthHeld = held; }
+    bool IsGrowthHeld() const { return mGrowthHeld; }
     void SetDefaultMemoryStep() { mMemoryFactor = kDefaultMemoryFactor; }
     float GetMemoryFactor() const { return mMemoryFactor; }
     // The growth timer starts again on the clock the services read now: a
@@ -131,6 +134,7 @@ private:
     std::atomic<bool> mHasDeleted{false};
     double mGrowthTimerStart = 0.0;
     float mMemoryFactor = kDefaultMemoryFactor;
+    bool mGrowthHeld = false;
     std::unique_ptr<ShouldLoadObjectFtor> mpFilter;
     EVec3 mCentre{-1.0f, -1.0f, -1.0f};
     cXObject* mpSweepCursor = nullptr;

@@ -17,6 +17,10 @@ public:
     static constexpr unsigned int kSize = 40;
     using ERQRow::ERQRow;
 
+    // The texts the career action screen shows: the action's name and its
+    // description, text keys.
+    unsigned int GetName() const { return U32(0); }
+    unsigned int GetDescription() const { return U32(32); }
     short GetPromotionPoints() const { return I16(4); }
     // Changes to the four motives, in their column order.
     signed char GetMotiveChange(int index) const { return static_cast<signed char>(U8(6 + index)); }

@@ -52,7 +52,9 @@ public:
     // stand-in writes each notice down in actionNotices.
     virtual void StartCareerAction(PersonCareerManager* owner, short careerId, short level, bool partTime);
     PersonCareerManager* GetCareerAction() const { return mpActionOwner; }
-    bool OnActionAccept(unsigned int index, bool);
+    // An action the autonomy picks for the selected person goes through the
+    // screen when one is up.
+    virtual bool OnActionAccept(unsigned int index, bool);
     virtual void NotifyActionUnlocked(const Neighbor* tav);
     virtual void NotifyActionCompleted(const Neighbor* tav);
     virtual void NotifyInDetention(const Neighbor* tav);

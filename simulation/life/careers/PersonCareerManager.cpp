@@ -243,13 +243,12 @@ void PersonCareerManager::SelectCareer()
     SelectCareer(-1);
 }
 
-void PersonCareerManager::SelectCareer(int careerId)
+void PersonCareerManager::GetAvailableJobs(std::map<short, short>& jobs, std::map<short, short>& partTimeJobs,
+                                           int careerId) const
 {
-    if (mSelectionOpen)
-        return;
+    jobs.clear();
+    partTimeJobs.clear();
     const CareerDataManager* data = GetCareerDataManager();
-    std::map<short, short> jobs;
-    std::map<short, short> partTimeJobs;
     const int current = GetCareerID(false);
     const int count = data ? data->GetNumCareers() : 0;
     for (int i = 0; i < count; ++i)
@@ -259,6 +258,15 @@ void PersonCareerManager::SelectCareer(int careerId)
             continue;
         jobs[static_cast<short>(id)] = static_cast<short>(GetJobLevelIfJoiningCareer(static_cast<short>(id), false));
     }
+}
+
+void PersonCareerManager::SelectCareer(int careerId)
+{
+    if (mSelectionOpen)
+        return;
+    std::map<short, short> jobs;
+    std::map<short, short> partTimeJobs;
+    GetAvailableJobs(jobs, partTimeJobs, careerId);
     if (jobs.empty() && partTimeJobs.empty())
     {
         CareerSelectCancel();

@@ -12,6 +12,7 @@
 #include "simulation/person/routing/TransportationMgr.h"
 #include "simulation/town/services/NeighborServices.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,11 @@ public:
     int GetJobLevelSelected() const override { return mLevelSelected; }
     int GetCareerIDSelected() const override { return mCareerSelected; }
     bool IsSelectionOpen() const { return mSelectionOpen; }
+
+    // The careers the person could join, by id, at the level it would join
+    // at: every career but school and its own main career (only `careerId`
+    // when it is not -1); no part-time offers.
+    void GetAvailableJobs(std::map<short, short>& jobs, std::map<short, short>& partTimeJobs, int careerId = -1) const;
 
     // Commands.
     void SelectCareer() override;
@@ -191,6 +197,9 @@ public:
     const std::vector<int>& GetCoworkers(bool partTime) const { return mCoworkers[partTime ? 1 : 0]; }
     const std::vector<int>& GetSubordinates(bool partTime) const { return mSubordinates[partTime ? 1 : 0]; }
     int GetBoss(bool partTime) const { return mBoss[partTime ? 1 : 0]; }
+    // As the screens read them: 0 for no boss; the first coworker is shown.
+    unsigned int GetBossGUID(bool partTime) const { return static_cast<unsigned int>(GetBoss(partTime)); }
+    const std::vector<int>& GetCoworkerGUIDs(bool partTime) const { return GetCoworkers(partTime); }
     void SetBoss(bool partTime, int guid) { mBoss[partTime ? 1 : 0] = guid; }
     int GetPreviousBoss(bool partTime) const { return mPreviousBoss[partTime ? 1 : 0]; }
     bool IsRaiseReceived(bool partTime) const { return mRaiseReceived[partTime ? 1 : 0]; }

@@ -113,6 +113,7 @@ public:
 
     const StatusMap& GetActive() const { return mActive; }
     const StatusMap& GetCompleted() const { return mCompleted; }
+    int GetNumberOfCompletedOpportunities() const { return static_cast<int>(mCompleted.size()); }
     const StatusMap& GetRequests() const { return mRequests; }
     OpportunityStatus* GetActiveStatus(OpportunityNames name) const;
     OpportunityNames GetPendingOpportunity() const { return mPendingOpportunity; }

@@ -123,6 +123,17 @@ int WishesManager::FindActiveSlotIndex(int slot) const
     return -1;
 }
 
+const Wishes::Bookmark* WishesManager::GetPendingWishFromId(int slot) const
+{
+    return slot >= 0 && slot < kSlotCount ? &mSlots[slot] : nullptr;
+}
+
+const Wishes::Bookmark* WishesManager::GetSelectedActiveBookmark(const Wishes::NodeIdentifier& id) const
+{
+    const int slot = FindSlot(id);
+    return slot >= 0 && FindActiveSlotIndex(slot) >= 0 ? &mSlots[slot] : nullptr;
+}
+
 int WishesManager::FindSlot(const Wishes::NodeIdentifier& id) const
 {
     for (int s = 0; s < kSlotCount; ++s)

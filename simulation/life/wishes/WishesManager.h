@@ -123,6 +123,10 @@ public:
     const std::vector<Wishes::Bookmark>& GetConditionWishes() const { return mConditions; }
     const std::vector<InactiveWish>& GetInactiveWishes() const { return mInactive; }
     int GetCompletedWishesCount() const;
+    // What the screens read: the wish in a pending slot (null outside 0 to
+    // 5), the promised wish of that node (null when it is not promised).
+    const Wishes::Bookmark* GetPendingWishFromId(int slot) const;
+    const Wishes::Bookmark* GetSelectedActiveBookmark(const Wishes::NodeIdentifier& id) const;
     bool IsFirstUpdatePending() const { return mFirstUpdatePending; }
     void SetLoadedFromSave(bool loaded) { mLoadedFromSave = loaded; }
 
@@ -179,6 +183,11 @@ public:
     void CompleteWish();
     // 0 to 100.
     float CalculateLifetimeWishPercentage() const;
+    float GetLifetimeWishPercentage() const { return CalculateLifetimeWishPercentage(); }
+    BString2 GetLifetimeWishDescription(bool first) const { return mLife.lifetimeWish.GetDescription(first); }
+    BString2 GetLifetimeWishName() const { return mLife.lifetimeWish.GetName(); }
+    unsigned short GetLifetimeWishScore() const { return mLife.lifetimeWish.GetScore(); }
+    unsigned int GetLifetimeWishShader() const { return mLife.lifetimeWish.GetShader(); }
     void NotifyNewPartner(int partnerGuid);
     void NotifySpouseDead(const Neighbor* spouse);
     // Records a value in a list of distinct values ended by a 0 entry; true
@@ -188,6 +197,9 @@ public:
     // The items of the best quality the tav holds, up to the thirteen the
     // perfect aquarium wants.
     int GetNumberOfPerfectFish() const;
+    // Resend the selected Tav's wishes to the heads-up display.
+    void ShowAllWishes();
+    void ReloadUI();
 
 private:
     // The progress of the lifetime wish `id` before clamping, and whether
@@ -214,8 +226,6 @@ private:
     // A derived notification sent to another tav's wishes.
     static void NotifyOther(const Neighbor* tav, unsigned short id, short param, int value = 0);
     void NotifySelf(unsigned short id, short param = Wishes::kGenericParam, int value = 0);
-    void ShowAllWishes();
-    void ReloadUI();
     void UpdatePendingBookmark();
     void UpdateTimerBookmarks();
     void UpdateConditionBookmarks();

@@ -128,6 +128,7 @@ public:
     int GetNumTraits() const { return static_cast<int>(mTraits.size()); }
     // The kind at a position; 0 outside the list.
     unsigned int GetTrait(int index) const;
+    unsigned int GetNthTrait(int n) const { return GetTrait(n); }
     const std::vector<unsigned int>& GetTraits() const { return mTraits; }
     // Whether a listed trait, but the one at `ignore` (-1 for none), lists
     // the kind as a conflict.

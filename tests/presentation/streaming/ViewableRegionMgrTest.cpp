@@ -83,6 +83,26 @@ TEST(ViewableRegionMgr, MemoryFactorGrowsInSingleStepsEveryTwoSecondsWhileTheHea
     }
 }
 
+// A held radius stays shrunk however long the heaps have room, and grows
+// again once let go.
+TEST(ViewableRegionMgr, AHeldMemoryFactorDoesNotGrow)
+{
+    Town town;
+    town.Roomy();
+    town.region.ShrinkStreamingRadius();
+    town.region.SetGrowthHeld(true);
+    for (int i = 0; i < 5; ++i)
+    {
+        town.now = town.now + 3.0;
+        town.region.Update();
+    }
+    EXPECT_EQ(town.region.GetMemoryFactor(), ViewableRegionMgr::kShrunkMemoryFactor);
+    town.region.SetGrowthHeld(false);
+    town.now = town.now + 3.0;
+    town.region.Update();
+    EXPECT_GT(town.region.GetMemoryFactor(), ViewableRegionMgr::kShrunkMemoryFactor);
+}
+
 TEST(ViewableRegionMgr, MemoryFactorWaitsForRoomInTheHeaps)
 {
     const struct

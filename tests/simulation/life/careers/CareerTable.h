@@ -25,6 +25,12 @@ struct ActionSpec
     int coworker = 0;
     int bossUnlock = 0;
     int coworkerUnlock = 0;
+    int skillPoints = 0;
+    // Energy, social, hygiene and fun.
+    std::vector<int> motives = {};
+    // Text keys of the name and the description; 0 for none.
+    unsigned int name = 0;
+    unsigned int description = 0;
 };
 
 struct JobSpec
@@ -55,6 +61,7 @@ inline const char* CareerLayout()
 {
     return R"("records": [
   {"name": "CareerAction", "size": 40, "fields": [
+    {"name": "nameKey", "type": "u32", "offset": 0}, {"name": "descriptionKey", "type": "u32", "offset": 32},
     {"name": "points", "type": "i16", "offset": 4},
     {"name": "motive0", "type": "i8", "offset": 6}, {"name": "motive1", "type": "i8", "offset": 7},
     {"name": "motive2", "type": "i8", "offset": 8}, {"name": "motive3", "type": "i8", "offset": 9},
@@ -114,6 +121,14 @@ inline std::string CareerSource(const std::vector<CareerSpec>& careers)
                     << ", \"coworkerUnlock\": " << action.coworkerUnlock;
                 if (!action.trainedSkill.empty())
                     out << ", \"skill\": \"" << action.trainedSkill << "\"";
+                if (action.skillPoints != 0)
+                    out << ", \"skillPoints\": " << action.skillPoints;
+                for (std::size_t m = 0; m < action.motives.size() && m < 4; ++m)
+                    out << ", \"motive" << m << "\": " << action.motives[m];
+                if (action.name != 0)
+                    out << ", \"nameKey\": " << action.name;
+                if (action.description != 0)
+                    out << ", \"descriptionKey\": " << action.description;
                 out << "}";
                 actionComma = ", ";
             }

@@ -165,8 +165,13 @@ TEST_F(Wishing, AFulfilledPromiseFreesASlotAndAnOfferComesAtOnce)
     const std::set<unsigned short> before = SlotEvents();
     const unsigned short promised = *before.begin();
     const int slot = SlotOf(promised);
-    ASSERT_TRUE(manager.Add2ActiveBookmark(manager.GetSlot(slot).GetIdentifier()));
+    const Wishes::NodeIdentifier id = manager.GetSlot(slot).GetIdentifier();
+    EXPECT_EQ(manager.GetSelectedActiveBookmark(id), nullptr) << "offered, not promised";
+    ASSERT_TRUE(manager.Add2ActiveBookmark(id));
     EXPECT_EQ(manager.CountPromised(), 1);
+    EXPECT_EQ(manager.GetSelectedActiveBookmark(id), manager.GetPendingWishFromId(slot));
+    EXPECT_EQ(manager.GetPendingWishFromId(6), nullptr);
+    EXPECT_EQ(manager.GetPendingWishFromId(-1), nullptr);
 
     const float score = tav->GetLifetimeHappinessScore();
     EXPECT_EQ(manager.Notify({promised, 0, 0}), 1);

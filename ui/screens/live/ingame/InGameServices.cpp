@@ -24,6 +24,7 @@
 #include "ui/core/text/UIDB.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/live/ingame/RelationshipUtil.h"
+#include "ui/screens/live/tavmenu/NeedTable.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/frontend/PauseMenuTarget.h"
 #include "ui/screens/system/hud/KickOutTarget.h"
@@ -290,6 +291,7 @@ void InGameArbiter::Services::DestroyInGameSingletons()
     // The screens' own singletons live in the libraries above this one.
     if (GameHooks* hooks = GetGameHooks(GameSubsystem::kBuildBuy))
         hooks->DestroySingletons();
+    NeedTable::DestroySingleton();
     if (LifetimeHappinessTarget* window = LifetimeHappinessTarget::Existing())
         window->HideDialog();
     LifetimeHappinessTarget::DestroySingleton();

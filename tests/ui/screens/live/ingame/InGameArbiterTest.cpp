@@ -7,6 +7,7 @@
 #include "simulation/town/record/Neighbor.h"
 #include "tests/ui/screens/live/ingame/InGameFixture.h"
 #include "ui/core/menus/FlashPiMenu.h"
+#include "ui/screens/live/tavmenu/NeedTable.h"
 #include "ui/screens/system/frontend/PauseMenuTarget.h"
 #include "ui/screens/system/hud/KickOutTarget.h"
 #include "ui/screens/system/hud/LifetimeHappinessTarget.h"
@@ -350,14 +351,16 @@ TEST_F(Arbiter, ResetAllExceptKeepsOneAndKillAllDropsTheResidents)
 }
 
 // The game's own clean-up at the end of play takes the lifetime-happiness
-// window down and destroys it with the relationship table.
+// window down and destroys it with the relationship and need tables.
 TEST_F(Arbiter, TheGamesSingletonsGoWithKillAll)
 {
     UI::LifetimeHappinessTarget::GetSingleton();
     ASSERT_NE(UI::LifetimeHappinessTarget::Existing(), nullptr);
+    UI::NeedTable::GetSingleton();
     InGameArbiter::Services real;
     real.DestroyInGameSingletons();
     EXPECT_EQ(UI::LifetimeHappinessTarget::Existing(), nullptr);
+    EXPECT_EQ(UI::NeedTable::Existing(), nullptr);
 }
 
 TEST_F(Arbiter, FirstUpdateSendsDayAndTime)

@@ -1,0 +1,63 @@
+// What the Tav menu lists: ten categories, the sub-entries of each and the
+// panel each sub-entry opens. The layout owns one of every panel; a grid
+// panel that serves several sub-entries is told which before it loads.
+#pragma once
+
+#include "ui/core/menus/LevelMenus.h"
+#include "ui/screens/live/tavmenu/panels/SMNeedsTarget.h"
+
+namespace UI
+{
+
+class SMGrid1Base;
+
+class TavMenuLayout : public LevelLayoutBase
+{
+public:
+    static constexpr unsigned int kLevel0Count = 10;
+    static constexpr unsigned int kLevel1Counts[kLevel0Count] = {1, 1, 3, 1, 2, 4, 2, 2, 5, 1};
+
+    // Panel kinds of the sub-entries.
+    enum ePanelKind : int
+    {
+        kPanelNone = -1,
+        kPanelGrid = 0,
+        kPanelNeeds = 1,
+        kPanelMoodlets = 2,
+        kPanelLifetimeWish = 3,
+        kPanelCareer = 4,
+        kPanelTavologyAge = 5,
+        kPanelLifetimeHappiness = 6,
+    };
+    // Grid kinds of the grid sub-entries that this menu's own panels serve.
+    enum eGridKind : int
+    {
+        kGridWishes = 0,
+        kGridOpportunities = 1,
+        kGridSkills = 2,
+        kGridCareerHistory = 3,
+        kGridTavologyTraits = 5,
+        kGridCareerDetails = 20,
+    };
+
+    // The panels are made, the world's streaming radius is cut and held,
+    // and the first sub-entry becomes current.
+    TavMenuLayout();
+    ~TavMenuLayout() override;
+
+    void Init(unsigned int type) override;
+    Level2Base* GetLevel2(stLevelLayout* row) override;
+    virtual Level2Base* GetGrid1Level2(stLevelLayout* row);
+    virtual Level2Base* GetCareerLevel2(stLevelLayout* row);
+
+    // The pictures of the sub-entries are named in the tables; their ids
+    // are hashed once, before the first menu.
+    static void StartupLayouts();
+
+    SMNeedsTarget& GetNeeds() { return mNeeds; }
+
+private:
+    SMNeedsTarget mNeeds;
+};
+
+} // namespace UI
