@@ -23,6 +23,7 @@
 #include "ui/core/text/UIDB.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/live/ingame/RelationshipUtil.h"
+#include "ui/screens/live/town/TownViewTable.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/frontend/PauseMenuTarget.h"
 #include "ui/screens/system/hud/KickOutTarget.h"
@@ -286,6 +287,7 @@ void InGameArbiter::Services::InitDirectControlData()
 void InGameArbiter::Services::DestroyInGameSingletons()
 {
     RelationshipUtil::DestroySingleton();
+    TownViewTable::DestroySingleton();
     if (LifetimeHappinessTarget* window = LifetimeHappinessTarget::Existing())
         window->HideDialog();
     LifetimeHappinessTarget::DestroySingleton();
