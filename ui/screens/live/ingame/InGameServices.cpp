@@ -23,6 +23,8 @@
 #include "ui/core/text/UIDB.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/live/ingame/RelationshipUtil.h"
+#include "ui/screens/live/ingame/TavPickers.h"
+#include "ui/screens/live/shopping/ShoppingTarget.h"
 #include "ui/screens/live/town/TownViewTable.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/frontend/PauseMenuTarget.h"
@@ -318,6 +320,8 @@ void InstallInGameScreens()
         return std::make_shared<PauseMenuTarget>(flags, onClose);
     };
     make.kickOut = []() -> std::shared_ptr<UIObjectBase> { return std::make_shared<KickOutTarget>(); };
+    InstallTavPickers();
+    InstallShoppingScreen();
     // Switching the controlled Tav closes every in-game screen but the
     // switcher that asked for it.
     EGlobal::SelectionHooks hooks = _globals.GetSelectionHooks();
