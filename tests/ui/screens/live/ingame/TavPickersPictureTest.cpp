@@ -1,0 +1,88 @@
+// The phone picker on the demo disc's shell: seven contacts, the first page
+// of five names, the second of two after the next-page arrow, and a press on
+// a name answering the waiting tree.
+#include "tests/ui/screens/live/ingame/PickerFixture.h"
+#include "tests/ui/screens/system/ShellScene.h"
+#include "uiplayer/player/VurPlayer.h"
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+using namespace pickertest;
+
+class PhonePicture : public systemscreens::ShellScene
+{
+protected:
+    void SetUp() override
+    {
+        UI::SetTavPickerServices(&game);
+        UI::RelationshipUtil::SetServices(&relations);
+        const char16_t* names[] = {u"Ada Vale",  u"Ben Orrin", u"Cleo Marsh", u"Dev Aster",
+                                   u"Eda Finch", u"Fen Lowe",  u"Gil Harte",  u"Hana Brook"};
+        for (short i = 0; i < 8; ++i)
+        {
+            records.push_back(std::make_unique<Neighbor>(static_cast<short>(i + 20), nullptr));
+            records.back()->SetTavType(Neighbor::kAdult);
+            game.town.push_back(records.back().get());
+            game.names[records.back().get()] = names[i];
+        }
+        game.selected = records[0].get();
+        relations.selected = game.selected;
+        ShellScene::SetUp();
+    }
+    void TearDown() override
+    {
+        phone.reset();
+        ShellScene::TearDown();
+        UI::RelationshipUtil::SetServices(nullptr);
+        UI::SetTavPickerServices(nullptr);
+    }
+    void Until(const std::function<bool()>& done, int most = 60)
+    {
+        for (int frame = 0; frame < most && !done(); ++frame)
+            Frame();
+        ASSERT_TRUE(done());
+    }
+    void Press(int x, int y)
+    {
+        constexpr std::uint8_t kPointerButton = 1;
+        VurSetMousePosition(x, y, 0);
+        Frame();
+        VurAddToInputQueue(0, 0, kPointerButton, 0);
+        Frame();
+        VurAddToInputQueue(0, 1, kPointerButton, 0);
+        Frame();
+    }
+
+    FakeTown game;
+    SelectedOnly relations;
+    std::vector<std::unique_ptr<Neighbor>> records;
+    std::unique_ptr<UI::PhoneTarget> phone;
+};
+
+TEST_F(PhonePicture, SevenContactsOnTwoPagesAndAPick)
+{
+    phone = std::make_unique<UI::PhoneTarget>(UI::kTavFilterEveryone, 0, 0, false);
+    Until([this] { return phone->IsFlashReady(); });
+    for (int frame = 1; frame <= 3; ++frame)
+        Frame(frame == 3);
+    ExpectGolden("phone-first-page.png");
+
+    Press(230, 354);
+    EXPECT_TRUE(WasTold("call Engine_updatePhoneListProperties_Flash()"));
+    EXPECT_EQ(phone->GetMultiPageData().page, 1u);
+    for (int frame = 1; frame <= 3; ++frame)
+        Frame(frame == 3);
+    ExpectGolden("phone-second-page.png");
+
+    // The second row of the second page: Hana, buffer slot 6.
+    Press(300, 184);
+    EXPECT_EQ(game.picked, (std::vector<short>{27}));
+    EXPECT_EQ(game.codes, (std::vector<int>{1}));
+    EXPECT_TRUE(phone->ToExit());
+}
+
+} // namespace
