@@ -1,6 +1,8 @@
-// The phone picker on the demo disc's shell: seven contacts, the first page
-// of five names, the second of two after the next-page arrow, and a press on
-// a name answering the waiting tree.
+// The phone picker and the household switcher on the demo disc's shell:
+// seven contacts, the first page of five names, the second of two after the
+// next-page arrow, and a press on a name answering the waiting tree; three
+// members of a household with a baby, a press switching to one and the
+// outro closing the switcher.
 #include "tests/ui/screens/live/ingame/PickerFixture.h"
 #include "tests/ui/screens/system/ShellScene.h"
 #include "uiplayer/player/VurPlayer.h"
@@ -36,6 +38,7 @@ protected:
     void TearDown() override
     {
         phone.reset();
+        switcher.reset();
         ShellScene::TearDown();
         UI::RelationshipUtil::SetServices(nullptr);
         UI::SetTavPickerServices(nullptr);
@@ -61,6 +64,7 @@ protected:
     SelectedOnly relations;
     std::vector<std::unique_ptr<Neighbor>> records;
     std::unique_ptr<UI::PhoneTarget> phone;
+    std::unique_ptr<UI::TavSwitcherTarget> switcher;
 };
 
 TEST_F(PhonePicture, SevenContactsOnTwoPagesAndAPick)
@@ -83,6 +87,25 @@ TEST_F(PhonePicture, SevenContactsOnTwoPagesAndAPick)
     EXPECT_EQ(game.picked, (std::vector<short>{27}));
     EXPECT_EQ(game.codes, (std::vector<int>{1}));
     EXPECT_TRUE(phone->ToExit());
+}
+
+TEST_F(PhonePicture, TheSwitcherListsTheMembersAndPlaysItsOutroAfterAChoice)
+{
+    records[3]->SetTavType(Neighbor::kBaby);
+    game.household = {records[0].get(), records[1].get(), records[2].get(), records[3].get()};
+    switcher = std::make_unique<UI::TavSwitcherTarget>();
+    EXPECT_EQ(game.hud, (std::vector<std::string>{"out"}));
+    // The HUD has slid out.
+    switcher->LoadScreen();
+    Until([this] { return switcher->IsFlashReady(); });
+    for (int frame = 1; frame <= 3; ++frame)
+        Frame(frame == 3);
+    ExpectGolden("switcher-three-members.png");
+
+    Press(300, 142);
+    EXPECT_EQ(game.switched, (std::vector<Neighbor*>{records[1].get()}));
+    EXPECT_EQ(game.tutorials, (std::vector<int>{3}));
+    Until([this] { return switcher->ToExit(); }, 10);
 }
 
 } // namespace
