@@ -3,11 +3,9 @@
 // next-page arrow, and a press on a name answering the waiting tree; three
 // members of a household with a baby, a press switching to one and the
 // outro closing the switcher.
+#include "tests/ui/screens/live/PointerScene.h"
 #include "tests/ui/screens/live/ingame/PickerFixture.h"
-#include "tests/ui/screens/system/ShellScene.h"
-#include "uiplayer/player/VurPlayer.h"
 
-#include <functional>
 #include <memory>
 
 namespace
@@ -15,7 +13,7 @@ namespace
 
 using namespace pickertest;
 
-class PhonePicture : public systemscreens::ShellScene
+class PhonePicture : public livescreens::PointerScene
 {
 protected:
     void SetUp() override
@@ -33,33 +31,16 @@ protected:
         }
         game.selected = records[0].get();
         relations.selected = game.selected;
-        ShellScene::SetUp();
+        PointerScene::SetUp();
     }
     void TearDown() override
     {
         phone.reset();
         switcher.reset();
-        ShellScene::TearDown();
+        PointerScene::TearDown();
         UI::RelationshipUtil::SetServices(nullptr);
         UI::SetTavPickerServices(nullptr);
     }
-    void Until(const std::function<bool()>& done, int most = 60)
-    {
-        for (int frame = 0; frame < most && !done(); ++frame)
-            Frame();
-        ASSERT_TRUE(done());
-    }
-    void Press(int x, int y)
-    {
-        constexpr std::uint8_t kPointerButton = 1;
-        VurSetMousePosition(x, y, 0);
-        Frame();
-        VurAddToInputQueue(0, 0, kPointerButton, 0);
-        Frame();
-        VurAddToInputQueue(0, 1, kPointerButton, 0);
-        Frame();
-    }
-
     FakeTown game;
     SelectedOnly relations;
     std::vector<std::unique_ptr<Neighbor>> records;

@@ -1,12 +1,10 @@
 // The shopping screen on the demo disc's shell: the supermarket's buy tab
 // with its rows, prices, funds and total, a press on a row putting it in
 // the cart, and the check-out button answering the waiting tree.
+#include "tests/ui/screens/live/PointerScene.h"
 #include "tests/ui/screens/live/shopping/ShoppingFixture.h"
-#include "tests/ui/screens/system/ShellScene.h"
 #include "ui/screens/live/shopping/ShoppingTarget.h"
-#include "uiplayer/player/VurPlayer.h"
 
-#include <functional>
 #include <memory>
 
 namespace
@@ -23,39 +21,22 @@ struct AnsweringScreen : UI::ShoppingTarget::Services
     std::vector<int> codes;
 };
 
-class ShoppingPicture : public systemscreens::ShellScene
+class ShoppingPicture : public livescreens::PointerScene
 {
 protected:
     void SetUp() override
     {
         Grid::SetServices(&shop);
         UI::ShoppingTarget::SetServices(&answers);
-        ShellScene::SetUp();
+        PointerScene::SetUp();
     }
     void TearDown() override
     {
         screen.reset();
-        ShellScene::TearDown();
+        PointerScene::TearDown();
         UI::ShoppingTarget::SetServices(nullptr);
         Grid::SetServices(nullptr);
     }
-    void Until(const std::function<bool()>& done, int most = 60)
-    {
-        for (int frame = 0; frame < most && !done(); ++frame)
-            Frame();
-        ASSERT_TRUE(done());
-    }
-    void Press(int x, int y)
-    {
-        constexpr std::uint8_t kPointerButton = 1;
-        VurSetMousePosition(x, y, 0);
-        Frame();
-        VurAddToInputQueue(0, 0, kPointerButton, 0);
-        Frame();
-        VurAddToInputQueue(0, 1, kPointerButton, 0);
-        Frame();
-    }
-
     FakeShop shop;
     AnsweringScreen answers;
     std::unique_ptr<UI::ShoppingTarget> screen;
