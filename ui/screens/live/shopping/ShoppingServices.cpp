@@ -104,6 +104,7 @@ void ShoppingGrid::Services::GetBookstoreStock(std::vector<stShoppingParam>& out
 void ShoppingGrid::Services::GetSupermarketStock(std::vector<stShoppingParam>& out)
 {
     const ERQTable<> rows = InventoryTable(kIngredientTable, kIngredientRowSize);
+    const ERQTable<> tokens = InventoryTable(kInventoryTokensTable, kInventoryTokensRowSize);
     for (unsigned int i = 0; rows && i < rows.rowCount(); ++i)
     {
         const ERQRow row = rows[i];
@@ -114,6 +115,17 @@ void ShoppingGrid::Services::GetSupermarketStock(std::vector<stShoppingParam>& o
         param.price = row.I16(kIngredientPriceAt);
         param.ingredient = row;
         param.ingredientCategory = row.I32(kIngredientCategoryAt);
+        // The name and picture are the token's that stands for the
+        // ingredient in an inventory.
+        for (unsigned int t = 0; tokens && t < tokens.rowCount(); ++t)
+        {
+            const InventoryTokens token(tokens[t].Image(), tokens[t].Offset());
+            if (token.GetIngredientID() != param.id)
+                continue;
+            param.name = TokenName(token);
+            param.icon = token.GetSmallShaderSymbol(false);
+            break;
+        }
         out.push_back(param);
     }
 }
