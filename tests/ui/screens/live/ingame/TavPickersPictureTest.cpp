@@ -1,9 +1,11 @@
 // The phone picker and the household switcher on the demo disc's shell:
 // seven contacts, the first page of five names, the second of two after the
 // next-page arrow, and a press on a name answering the waiting tree; three
-// members of a household with a baby, a press switching to one and the
-// outro closing the switcher.
+// members of a household with a baby, the switcher made by the arbiter and
+// loaded once the HUD has slid out, a press switching to one and the outro
+// closing it.
 #include "tests/ui/screens/live/PointerScene.h"
+#include "tests/ui/screens/live/ingame/InGameFixture.h"
 #include "tests/ui/screens/live/ingame/PickerFixture.h"
 
 #include <memory>
@@ -36,7 +38,6 @@ protected:
     void TearDown() override
     {
         phone.reset();
-        switcher.reset();
         PointerScene::TearDown();
         UI::RelationshipUtil::SetServices(nullptr);
         UI::SetTavPickerServices(nullptr);
@@ -45,7 +46,6 @@ protected:
     SelectedOnly relations;
     std::vector<std::unique_ptr<Neighbor>> records;
     std::unique_ptr<UI::PhoneTarget> phone;
-    std::unique_ptr<UI::TavSwitcherTarget> switcher;
 };
 
 TEST_F(PhonePicture, SevenContactsOnTwoPagesAndAPick)
@@ -74,19 +74,35 @@ TEST_F(PhonePicture, TheSwitcherListsTheMembersAndPlaysItsOutroAfterAChoice)
 {
     records[3]->SetTavType(Neighbor::kBaby);
     game.household = {records[0].get(), records[1].get(), records[2].get(), records[3].get()};
-    switcher = std::make_unique<UI::TavSwitcherTarget>();
+    // The arbiter's switcher button makes it; it loads its movie once the
+    // HUD reports its outro.
+    ingametest::FakeGame arbiterGame;
+    UI::InGameArbiter::SetServices(&arbiterGame);
+    UI::InstallTavPickers();
+    auto arbiter = std::make_unique<UI::InGameArbiter>();
+    arbiter->CreateTarget(UI::InGameArbiter::eIGT_TavSwitcher);
+    auto* made = dynamic_cast<UI::TavSwitcherTarget*>(arbiter->GetTavSwitcher().get());
+    ASSERT_NE(made, nullptr);
     EXPECT_EQ(game.hud, (std::vector<std::string>{"out"}));
-    // The HUD has slid out.
-    switcher->LoadScreen();
-    Until([this] { return switcher->IsFlashReady(); });
+    for (int frame = 1; frame <= 5; ++frame)
+        Frame();
+    EXPECT_FALSE(made->IsFlashReady()) << "nothing loads while the HUD is still sliding out";
+    UI::NotifyHudOutroFinished();
+    Until([&] { return made->IsFlashReady(); });
     for (int frame = 1; frame <= 3; ++frame)
         Frame(frame == 3);
     ExpectGolden("switcher-three-members.png");
 
-    Press(300, 142);
+    Press(400, 178);
     EXPECT_EQ(game.switched, (std::vector<Neighbor*>{records[1].get()}));
     EXPECT_EQ(game.tutorials, (std::vector<int>{3}));
-    Until([this] { return switcher->ToExit(); }, 10);
+    Until([&] { return made->ToExit(); }, 10);
+    arbiter->ExitNDelete();
+    EXPECT_EQ(arbiter->GetTavSwitcher(), nullptr);
+    EXPECT_EQ(game.hud, (std::vector<std::string>{"out", "in"}));
+    arbiter.reset();
+    UI::InGameArbiter::GetFactories() = {};
+    UI::InGameArbiter::SetServices(nullptr);
 }
 
 } // namespace
