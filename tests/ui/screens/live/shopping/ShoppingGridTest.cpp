@@ -2,6 +2,7 @@
 // allow, the cart's counts each way, check-out by key against the funds as
 // they stand, the containers' placeholders and tab check-outs, filters, the
 // full inventory.
+#include "simulation/town/household/FamilyImpl.h"
 #include "tests/ui/screens/live/shopping/ShoppingFixture.h"
 
 #include <memory>
@@ -340,6 +341,31 @@ TEST_F(GridTest, TheTitleAndItemTextsNameThePlaceTheTabTheFilterAndThePrice)
     EXPECT_EQ(Narrow(grid->GetItemText(*grid->GetSourceList()[0])), "<COLOR_FF2F6DCC>$10 item4");
     grid->SetAction(Grid::kDone);
     EXPECT_EQ(Narrow(grid->GetTitle()), "<SHP_shopping> | <COLOR_FFFFFFFF>Buy");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ShoppingGameSide, TheTotalIsTakenFromTheHouseholdsFundsAsTheyStand)
+{
+    FamilyImpl family{7};
+    Neighbor tav;
+    tav.SetFamily(&family);
+    family.SetFunds(100, &tav);
+    UI::ShoppingGrid::Services game;
+    EXPECT_TRUE(game.HasHousehold(&tav));
+    EXPECT_EQ(game.GetFunds(&tav), 100);
+    // A salary while the screen is open, then a check-out of 30.
+    family.SetFunds(180, &tav);
+    game.ChangeFunds(&tav, -30);
+    EXPECT_EQ(family.GetFunds(), 150);
+    tav.SetFamily(nullptr);
+    EXPECT_FALSE(game.HasHousehold(&tav));
+    EXPECT_EQ(game.GetFunds(&tav), 0);
+    game.ChangeFunds(&tav, -30);
+    EXPECT_EQ(family.GetFunds(), 150);
 }
 
 } // namespace
