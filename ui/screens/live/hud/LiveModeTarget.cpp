@@ -22,6 +22,7 @@
 #include "ui/core/text/UIQDTarget.h"
 #include "ui/screens/live/ingame/MovieAnswers.h"
 #include "ui/screens/live/ingame/PieMenu.h"
+#include "ui/screens/live/ingame/TavPickers.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/support/UISimulatorSupport.h"
 
@@ -814,6 +815,8 @@ void LiveModeTarget::SetVariable(const char* name, const char* value)
     }
     else if (varcmp(name, "HLM_Choice"))
         OnMouseClick(value);
+    else if (varcmp(name, "HLM_outroFinished"))
+        NotifyHudOutroFinished();
     else if (varcmp(name, "HLM_addWish"))
         OnAddCurrentWish();
     else if (varcmp(name, "HLM_deleteWish"))

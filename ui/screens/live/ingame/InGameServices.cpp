@@ -25,6 +25,9 @@
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/live/ingame/RelationshipUtil.h"
 #include "ui/screens/live/tavmenu/NeedTable.h"
+#include "ui/screens/live/ingame/TavPickers.h"
+#include "ui/screens/live/shopping/ShoppingTarget.h"
+#include "ui/screens/live/town/TownViewTable.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/frontend/PauseMenuTarget.h"
 #include "ui/screens/system/hud/KickOutTarget.h"
@@ -292,6 +295,7 @@ void InGameArbiter::Services::DestroyInGameSingletons()
     if (GameHooks* hooks = GetGameHooks(GameSubsystem::kBuildBuy))
         hooks->DestroySingletons();
     NeedTable::DestroySingleton();
+    TownViewTable::DestroySingleton();
     if (LifetimeHappinessTarget* window = LifetimeHappinessTarget::Existing())
         window->HideDialog();
     LifetimeHappinessTarget::DestroySingleton();
@@ -322,6 +326,8 @@ void InstallInGameScreens()
         return std::make_shared<PauseMenuTarget>(flags, onClose);
     };
     make.kickOut = []() -> std::shared_ptr<UIObjectBase> { return std::make_shared<KickOutTarget>(); };
+    InstallTavPickers();
+    InstallShoppingScreen();
     // Switching the controlled Tav closes every in-game screen but the
     // switcher that asked for it.
     EGlobal::SelectionHooks hooks = _globals.GetSelectionHooks();

@@ -77,4 +77,13 @@ inline bool ReadMovieIndex(const char* name, const char* prefix, unsigned int li
     return true;
 }
 
+// A text of the game's UTF-16 tables, up to its terminator.
+inline std::u16string FromGameText(const unsigned short* text)
+{
+    std::u16string out;
+    for (; text && *text; ++text)
+        out.push_back(static_cast<char16_t>(*text));
+    return out;
+}
+
 } // namespace UI
