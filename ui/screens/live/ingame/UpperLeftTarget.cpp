@@ -33,20 +33,9 @@ namespace
 UpperLeftTarget::Services sPanelGameServices;
 UpperLeftTarget::Services* sPanelServices = &sPanelGameServices;
 
-constexpr int kLocalizedUnits = 8192 / 2;
 // The longest slider text worth reading: a sign and a 16-bit number fit
 // many times over.
 constexpr std::size_t kSliderTextLimit = 31;
-
-unsigned short* NewLocalized(const std::u16string& text)
-{
-    const std::size_t units = std::min<std::size_t>(text.size(), kLocalizedUnits - 1);
-    auto* answer = static_cast<unsigned short*>(TavsVurMalloc((units + 1) * sizeof(unsigned short)));
-    for (std::size_t i = 0; i < units; ++i)
-        answer[i] = text[i];
-    answer[units] = 0;
-    return answer;
-}
 
 } // namespace
 
@@ -165,9 +154,9 @@ char* UpperLeftTarget::GetVariable(const char* name)
 unsigned short* UpperLeftTarget::GetLocalizable(const char* name)
 {
     if (name && varcmp(name, "LAR_tavName"))
-        return NewLocalized(OnGetRelationTavName());
+        return NewLocalizedAnswer(OnGetRelationTavName());
     if (name && varcmp(name, "LAR_relationType"))
-        return NewLocalized(OnGetRelationType());
+        return NewLocalizedAnswer(OnGetRelationType());
     return nullptr;
 }
 
