@@ -24,6 +24,7 @@
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/live/ingame/RelationshipUtil.h"
 #include "ui/screens/live/town/TownViewTable.h"
+#include "ui/screens/live/town/TownViewTarget.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/frontend/PauseMenuTarget.h"
 #include "ui/screens/system/hud/KickOutTarget.h"
@@ -318,6 +319,7 @@ void InstallInGameScreens()
         return std::make_shared<PauseMenuTarget>(flags, onClose);
     };
     make.kickOut = []() -> std::shared_ptr<UIObjectBase> { return std::make_shared<KickOutTarget>(); };
+    InstallTownView();
     // Switching the controlled Tav closes every in-game screen but the
     // switcher that asked for it.
     EGlobal::SelectionHooks hooks = _globals.GetSelectionHooks();

@@ -1,6 +1,7 @@
 // The town map against a game whose every answer the test sets: a camera
-// that projects a world point to twice its ground coordinates, a stick the
-// test pushes, the weather and lighting switches noted, the message
+// that projects a world point to its offset from the camera's target (the
+// target at the middle of the screen), a stick the test pushes, the weather
+// and lighting switches noted, the message
 // windows kept with their answers for the test to give, and a household
 // whose inventory copies and moodlets are counted.
 #pragma once
@@ -51,7 +52,7 @@ struct FakeGame : UI::TownViewServices
     }
     bool TransformToScreen(const EVec3& world, EVec2& screen) override
     {
-        screen = EVec2(2.0f * world.x - pose.target.x, 2.0f * world.y - pose.target.y);
+        screen = EVec2(world.x - pose.target.x + 320.0f, world.y - pose.target.y + 240.0f);
         return true;
     }
     EBound3 GetWorldBounds() override { return {EVec3{0, 0, 0}, EVec3{512, 512, 0}}; }
