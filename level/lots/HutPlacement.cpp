@@ -455,7 +455,8 @@ void GetShellNameAndLevel(cXObject* shell, std::string& base, int& level)
     const std::string name = shell && shell->GetName() ? shell->GetName() : "";
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::size_t at = lower.find("_up");
+    // The level is the name's last "_up": an earlier one belongs to the base.
+    const std::size_t at = lower.rfind("_up");
     if (at == std::string::npos)
     {
         // Names of shells that cannot be upgraded carry no level: the first.
@@ -464,7 +465,7 @@ void GetShellNameAndLevel(cXObject* shell, std::string& base, int& level)
         return;
     }
     base = name.substr(0, at);
-    level = at + 4 <= name.size() ? std::atoi(name.c_str() + at + 4) : 0;
+    level = std::atoi(name.c_str() + at + 3);
 }
 
 void HUTIO::ResetShellToRecipe(LogicalLot* lot, bool furnished)
@@ -475,7 +476,8 @@ void HUTIO::ResetShellToRecipe(LogicalLot* lot, bool furnished)
     std::string name = shell->GetName() ? shell->GetName() : "";
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::size_t at = lower.find(hutformat::SHELL_UP_TOKEN);
+    const std::size_t split = lower.rfind(std::string(hutformat::SHELL_TOKEN_SEP) + hutformat::SHELL_UP_TOKEN);
+    const std::size_t at = split == std::string::npos ? split : split + 1;
     unsigned id = GetHutRecipeId(name, furnished);
     if (id == 0 && at != std::string::npos && name.size() >= 4)
     {

@@ -40,7 +40,8 @@ const char* kKinds = R"(,
         {"id": 1, "guid": 1079, "group": 40, "subIndex": [0, 0]}]},
     {"name": "shell_up01", "definitions": [{"id": 1, "guid": 9001, "buildModeType": 10}]},
     {"name": "shell_up02", "definitions": [{"id": 1, "guid": 9002, "buildModeType": 10}]},
-    {"name": "shell_up03", "definitions": [{"id": 1, "guid": 9003, "buildModeType": 10}]})";
+    {"name": "shell_up03", "definitions": [{"id": 1, "guid": 9003, "buildModeType": 10}]},
+    {"name": "shell_up_ad_up02", "definitions": [{"id": 1, "guid": 9004, "buildModeType": 10}]})";
 
 class Services : public WorldServices
 {
@@ -290,6 +291,10 @@ TEST_F(Hut, ShellNamesAndLevels)
     GetShellNameAndLevel(lamp, base, level);
     EXPECT_EQ(base, "lamp") << "no _up: its own base";
     EXPECT_EQ(level, 1);
+    cXObject* named = lottest::Add(registry, catalog.Guid(9004), 14, 14);
+    GetShellNameAndLevel(named, base, level);
+    EXPECT_EQ(base, "shell_up_ad") << "the level is after the last _up";
+    EXPECT_EQ(level, 2);
 }
 
 TEST_F(Hut, UpgradingIsPossibleWithoutAShell)

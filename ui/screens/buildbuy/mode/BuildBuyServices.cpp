@@ -24,6 +24,7 @@
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/household/InventoryItems.h"
+#include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "ui/core/menus/UIStaticTables.h"
@@ -31,7 +32,9 @@
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/screens/buildbuy/mode/BuildBuyTarget.h"
+#include "ui/screens/buildbuy/shell/BuildBuyUtils.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
+#include "ui/screens/live/town/TownViewServices.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 
 namespace UI
@@ -403,8 +406,50 @@ void BuildBuyTarget::Services::ShowMessage(const char* key)
     NewTrcTarget::GetSingleton().SpawnDialog(request);
 }
 
+namespace
+{
+
+// The town map's lot window reads a lot's shell through the catalogue: its
+// style, model and upgrade from the name, its picture from the style's list
+// (or the shells kept out of the lists), and its upgrade count and kind.
+bool ReadLotShell(const cXObject* shell, TownViewServices::ShellInfo& info)
+{
+    const char* name = shell->GetName();
+    if (!name || !BuildBuyUtils::GetShellParameters(name, info.style, info.model, info.third))
+        return false;
+    BuildBuyUtils::StartupIcons();
+    const BuildBuyUtils* utils = BuildBuyUtils::GetSingleton();
+    const stShellStyleLayout& style = BuildBuyUtils::kStyleLayout[info.style];
+    const int position = utils->GetShellModelPosition(info.style, info.model);
+    if (position >= 0 && static_cast<unsigned int>(position) < style.modelCount)
+        info.picture = style.models[position].icon;
+    else
+        for (const stNotIncludedShell& kept : BuildBuyUtils::notIncludedShells)
+            if (kept.style == info.style && kept.model == info.model)
+            {
+                info.picture = kept.modelIcon;
+                break;
+            }
+    info.selector = utils->GetShellMaxUpgrades(name, info.maxUpgrades);
+    return true;
+}
+
+// What build/buy makes on first use goes when the in-game screens are torn
+// down and when a game's singletons are reset.
+class BuildBuySingletons : public GameHooks
+{
+public:
+    void DestroySingletons() override { BuildBuyUtils::DestroySingleton(); }
+};
+
+} // namespace
+
 void InstallBuildBuyScreens()
 {
+    static BuildBuySingletons s_singletons;
+    if (!GetGameHooks(GameSubsystem::kBuildBuy))
+        SetGameHooks(GameSubsystem::kBuildBuy, &s_singletons);
+    SetShellInfoReader(&ReadLotShell);
     InGameArbiter::GetFactories().buildBuy = [](int item) -> std::shared_ptr<UIObjectBase> {
         return std::make_shared<BuildBuyTarget>(static_cast<unsigned int>(item));
     };

@@ -8,6 +8,7 @@
 #include "ui/core/base/TavsVurHeap.h"
 #include "ui/screens/buildbuy/catalog/BBCatalogTarget.h"
 #include "ui/screens/buildbuy/catalog/BBIndexedNames.h"
+#include "ui/screens/buildbuy/shell/BBShellTarget.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,6 +119,7 @@ BuildBuyTarget::BuildBuyTarget(unsigned int initial)
     Services& game = GetServices();
     mBuy = std::make_unique<BBBuyCatalogTarget>(mFireMarshall);
     mBuild = std::make_unique<BBBuildCatalogTarget>(mFireMarshall);
+    mShell = std::make_unique<BBShellTarget>(mFireMarshall);
     mInstructions.GenerateString("BBI_instruction_%s", 4, 1);
     SetName("BuildBuyTarget");
     BindCallbacks();
@@ -413,12 +415,18 @@ void BuildBuyTarget::KillCurrentTarget()
 void BuildBuyTarget::OpenPanel(unsigned int item)
 {
     KillCurrentTarget();
+    if (item == kShell)
+    {
+        mShell->SetRelevantData(mGridShown, mStory);
+        mCurrent = mShell.get();
+        mShell->OnEnter();
+        return;
+    }
     BBCatalogTarget* panel = nullptr;
     if (item == kBuild)
         panel = mBuild.get();
     else if (item == kBuy)
         panel = mBuy.get();
-    // The house-shell panel has no maker yet: item 0 only closes the panel.
     if (!panel)
         return;
     panel->SetInitialData(mGridShown, mStory);
@@ -965,6 +973,8 @@ void BuildBuyTarget::OnButtonBack(const char* name)
 
 void BuildBuyTarget::Update()
 {
+    if (mCurrent)
+        mCurrent->Update();
     if (mCurrentLevel != 4 || !mCurrent)
         return;
     if (mCurrent->IsManipulatorDone())

@@ -22,6 +22,7 @@ namespace UI
 
 class BBBuyCatalogTarget;
 class BBBuildCatalogTarget;
+class BBShellTarget;
 
 class BuildBuyTarget : public MouseEventBase
 {
@@ -204,6 +205,9 @@ public:
     BBLevel2Base* GetCurrentPanel() const { return mCurrent; }
     BBBuyCatalogTarget& GetBuyCatalog() { return *mBuy; }
     BBBuildCatalogTarget& GetBuildCatalog() { return *mBuild; }
+    BBShellTarget& GetShellPanel() { return *mShell; }
+    // A panel's request that build/buy mode ends.
+    void AskToExit() { RequestExit(); }
     UISimulatorSupport::FireMarshall& GetFireMarshall() { return mFireMarshall; }
 
     // What the tools report; true when the code was handled.
@@ -265,6 +269,7 @@ private:
     BBLevel2Base* mCurrent = nullptr;
     std::unique_ptr<BBBuyCatalogTarget> mBuy;
     std::unique_ptr<BBBuildCatalogTarget> mBuild;
+    std::unique_ptr<BBShellTarget> mShell;
     stBABLevel0Status mStatus;
     UIStringGenerator mInstructions;
     int mStory = 1;

@@ -16,6 +16,7 @@
 #include "simulation/person/routing/TransportationMgr.h"
 #include "simulation/person/services/PersonServices.h"
 #include "simulation/town/household/Family.h"
+#include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/LotsLayout.h"
@@ -289,6 +290,9 @@ void InGameArbiter::Services::DestroyInGameSingletons()
 {
     RelationshipUtil::DestroySingleton();
     TownViewTable::DestroySingleton();
+    // The screens' own singletons live in the libraries above this one.
+    if (GameHooks* hooks = GetGameHooks(GameSubsystem::kBuildBuy))
+        hooks->DestroySingletons();
     if (LifetimeHappinessTarget* window = LifetimeHappinessTarget::Existing())
         window->HideDialog();
     LifetimeHappinessTarget::DestroySingleton();

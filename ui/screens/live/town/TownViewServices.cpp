@@ -53,6 +53,7 @@ namespace
 
 TownViewServices sGameTownView;
 TownViewServices* sTownView = &sGameTownView;
+ShellInfoReader sShellReader = nullptr;
 
 ETavsCam* Camera()
 {
@@ -486,9 +487,14 @@ bool TownViewServices::HasCurrentHouse()
     return GetTownLayout() != nullptr;
 }
 
-bool TownViewServices::GetShellInfo(const cXObject*, ShellInfo&)
+void SetShellInfoReader(ShellInfoReader reader)
 {
-    return false;
+    sShellReader = reader;
+}
+
+bool TownViewServices::GetShellInfo(const cXObject* shell, ShellInfo& info)
+{
+    return sShellReader && shell && sShellReader(shell, info);
 }
 
 int TownViewServices::GetHutPrice(ObjSelector* selector, bool furnished, bool withShell)

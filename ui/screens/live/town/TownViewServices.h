@@ -184,6 +184,12 @@ public:
     virtual void ResetLotToDefault(LogicalLot* lot, bool furnished);
 };
 
+// The shell catalogue lives with build/buy, above this library: build/buy
+// installs how the lot window reads a shell object's name. Without it no
+// shell is known and the window shows a shell's lot without its recipe.
+using ShellInfoReader = bool (*)(const cXObject* shell, TownViewServices::ShellInfo& info);
+void SetShellInfoReader(ShellInfoReader reader);
+
 TownViewServices& GetTownViewServices();
 // Null restores the game's.
 void SetTownViewServices(TownViewServices* services);
