@@ -2,6 +2,7 @@
 // first purchase, a move (sell, cancel, sell again, buy), the camera's pan
 // and zoom, what leaving puts back, and the flag choices of the in-game map.
 #include "tests/ui/screens/live/town/TownMapFixture.h"
+#include "tests/ui/screens/system/SmallTown.h"
 
 #include <algorithm>
 
@@ -372,5 +373,64 @@ TEST_F(TownMap, MovieNamesOfTheFlagsAndFilters)
     // A flag id no flag carries is not a name the map answers.
     EXPECT_EQ(movie.Read("TV1_flagType_9").value_or(""), "");
 }
+
+} // namespace
+
+namespace
+{
+
+// The member choice of a move: every member of the household is offered,
+// and a child may neither stay nor leave without an adult.
+class MemberChoice : public Moving
+{
+protected:
+    MemberChoice()
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            people.Hold(i);
+            family.AddMember(100 + i);
+        }
+        people.records[0]->SetNeighborPersonData(Neighbor::kAgeInDays, 5000);
+        people.records[1]->SetNeighborPersonData(Neighbor::kAgeInDays, 0);
+    }
+
+    systemscreens::SmallTownOf<2> people;
+};
+
+struct ChoiceCase
+{
+    const char* name;
+    std::vector<const char*> toggles;
+    const char* window;
+};
+
+class MemberChoices : public MemberChoice, public testing::WithParamInterface<ChoiceCase>
+{
+};
+
+TEST_P(MemberChoices, AChildIsNeverLeftWithoutAnAdult)
+{
+    TownViewTarget& map = Open(UI::eTVM_InGameMap);
+    Sell("choice_1");
+    Choose("flag_0");
+    ASSERT_EQ(map.GetWindow().GetCandidates().size(), 2u);
+    EXPECT_EQ(*movie.Read("TVW_totalTavs"), "2");
+    for (const char* toggle : GetParam().toggles)
+        ChooseInWindow(toggle);
+    game.windows.clear();
+    ChooseInWindow("lvl1_menuDone");
+    EXPECT_EQ(game.windows, (std::vector<std::string>{GetParam().window}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TownMap, MemberChoices,
+    testing::Values(ChoiceCase{"NobodyChosen", {}, "TV1_SureToBuy_FirstBuy"},
+                    ChoiceCase{"BothChosen", {"lvl0_selectTav_0", "lvl0_selectTav_1"}, "TV1_SureToBuy_FirstBuy"},
+                    ChoiceCase{"TheChildAlone", {"lvl0_selectTav_1"}, "TVW_needAdult"},
+                    ChoiceCase{"TheAdultLeavesTheChild", {"lvl0_selectTav_0"}, "TVW_needAdult"},
+                    ChoiceCase{
+                        "ChosenAndTakenBack", {"lvl0_selectTav_0", "lvl0_selectTav_0"}, "TV1_SureToBuy_FirstBuy"}),
+    [](const testing::TestParamInfo<ChoiceCase>& row) { return std::string(row.param.name); });
 
 } // namespace
