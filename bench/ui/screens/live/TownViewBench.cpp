@@ -57,7 +57,6 @@ struct MapCamera : UI::TownViewServices
     void EnableTarget(int, bool) override {}
     void LoadScreen(int) override {}
     void UnloadScreen(int) override {}
-    void LeaveTownView(const Neighbor*) override {}
     bool HasCurrentHouse() override { return true; }
 
     E3DWindow window;

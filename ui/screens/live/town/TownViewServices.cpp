@@ -19,7 +19,6 @@
 #include "presentation/camera/ETavsCam.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/base/tree/cSimulator.h"
-#include "simulation/life/careers/CareerScreens.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/VehiclePassenger.h"
 #include "simulation/objects/object/cXObject.h"
@@ -400,11 +399,6 @@ bool TownViewServices::CanSave()
 void TownViewServices::ClearTutorialFilter()
 {
     GetOptionsRecon().SetTutorialFilter(0);
-}
-
-void TownViewServices::LeaveTownView(const Neighbor* tav)
-{
-    Simulation::Careers::GetCareerScreens().LeaveTownView(tav);
 }
 
 void TownViewServices::QuitToFrontEnd()

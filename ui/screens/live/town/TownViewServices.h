@@ -153,8 +153,6 @@ public:
     virtual void CloseSaveMenu();
     virtual bool CanSave();
     virtual void ClearTutorialFilter();
-    // The map that showed a Tav at work has closed.
-    virtual void LeaveTownView(const Neighbor* tav);
     // Back to the front end's main menu.
     virtual void QuitToFrontEnd();
 

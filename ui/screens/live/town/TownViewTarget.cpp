@@ -38,6 +38,8 @@ constexpr float kBoxMarginPerZoom = 50.0f;
 constexpr float kDefaultModeRot = 0.0f;
 constexpr char16_t kLineBreak = 10;
 
+TownViewTarget* sCurrentMap = nullptr;
+
 // One coordinate of the auto-centring: true when it moved.
 bool Approach(float& eye, float& target, float goal, float step)
 {
@@ -93,10 +95,25 @@ TownViewTarget::TownViewTarget(eTownViewModes mode, unsigned int transportKind, 
     mSaveClosed = makeFunctor(&mSaveClosed, *this, &TownViewTarget::OnSaveCompleteCallback);
     mStrandedAnswer = makeFunctor(&mStrandedAnswer, *this, &TownViewTarget::OnStrandedAnswer);
     CheckEntryMapCanBuy();
+    sCurrentMap = this;
+}
+
+TownViewTarget* TownViewTarget::Existing()
+{
+    return sCurrentMap;
+}
+
+void TownViewTarget::LeaveTownView(const Neighbor* tav)
+{
+    TownViewTarget* map = sCurrentMap;
+    if (map && !map->IsEntryMapMode() && map->mTav == tav && map->mStatus.state != eTVS_Leaving)
+        map->ExitTownView(true);
 }
 
 TownViewTarget::~TownViewTarget()
 {
+    if (sCurrentMap == this)
+        sCurrentMap = nullptr;
     TownViewServices& game = GetTownViewServices();
     RestoreCamera();
     StopRandomMusic();
@@ -109,7 +126,6 @@ TownViewTarget::~TownViewTarget()
         game.ClearTutorialFilter();
         game.EnableTarget(kPauseMenuTarget, true);
     }
-    game.LeaveTownView(mTav);
 }
 
 void TownViewTarget::Call(const char* function, int count, const char* const* arguments)

@@ -100,6 +100,12 @@ public:
     void Draw(ERC*) override {}
 
     void SetFlagToQuitTownView() { RequestExit(); }
+    // The career code's request when the Tav a map shows goes to work: an
+    // open in-game or moving map of that Tav closes as cancelled. The
+    // entry map stays: only a purchase ends it.
+    static void LeaveTownView(const Neighbor* tav);
+    // The map open now, or null.
+    static TownViewTarget* Existing();
     eTownViewModes GetTownViewMode() const { return mMode; }
     bool IsEntryMapMode() const { return mMode == eTVM_EntryMap; }
     bool IsInGameMapMode() const { return mMode == eTVM_InGameMap; }

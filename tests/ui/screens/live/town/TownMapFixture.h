@@ -100,7 +100,6 @@ struct FakeGame : UI::TownViewServices
     void CloseSaveMenu() override {}
     bool CanSave() override { return canSave; }
     void ClearTutorialFilter() override {}
-    void LeaveTownView(const Neighbor*) override { ++leftTownView; }
     void QuitToFrontEnd() override { ++quitToFrontEnd; }
 
     void ShowYesNoWindow(const std::u16string& text, const CBFunctor1<int>& answer, int) override
@@ -170,7 +169,6 @@ struct FakeGame : UI::TownViewServices
     int dialogCode = -1;
     CBFunctor0 saveClosed;
     bool canSave = true;
-    int leftTownView = 0;
     int quitToFrontEnd = 0;
     std::vector<std::string> windows;
     std::vector<CBFunctor1<int>> answers;

@@ -286,7 +286,6 @@ TEST_F(TownMap, TheMapCameraAndWhatLeavingPutsBack)
     EXPECT_EQ(game.limits.maxTilt, 60.0f);
     EXPECT_EQ(game.zoom, 40.0f);
     EXPECT_EQ(game.mode, 1);
-    EXPECT_EQ(game.leftTownView, 1);
 }
 
 TEST_F(TownMap, WithoutACameraNoFlagsAndNothingToRestoreButTheWeather)
@@ -343,6 +342,25 @@ TEST_F(TownMap, FiltersRebuildOnlyOnAChangeAndAFlagLeadsToTheTrip)
     EXPECT_EQ(game.dialogCode, 1);
     EXPECT_FALSE(game.tripCancelled);
     EXPECT_TRUE(map.ToExit());
+}
+
+TEST_F(TownMap, TheTavGoingToWorkClosesItsMapButNeverTheEntryMap)
+{
+    Add({1, 0, 0, 20, 20});
+    TownViewTarget& entry = Open(UI::eTVM_EntryMap);
+    EXPECT_EQ(TownViewTarget::Existing(), &entry);
+    TownViewTarget::LeaveTownView(&tav);
+    EXPECT_FALSE(entry.ToExit());
+    Neighbor other;
+    TownViewTarget& map = Open(UI::eTVM_InGameMap, 1, 0);
+    TownViewTarget::LeaveTownView(&other);
+    EXPECT_FALSE(map.ToExit()) << "another Tav's work";
+    TownViewTarget::LeaveTownView(&tav);
+    EXPECT_TRUE(map.ToExit());
+    EXPECT_TRUE(game.tripCancelled);
+    EXPECT_EQ(game.dialogCode, 0);
+    view.reset();
+    EXPECT_EQ(TownViewTarget::Existing(), nullptr);
 }
 
 TEST_F(TownMap, ATiedDownTavIsCentredButGetsNoPieMenu)
