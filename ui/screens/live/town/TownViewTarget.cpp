@@ -525,10 +525,13 @@ void TownViewTarget::InstallCommandsForFlags()
 
 void TownViewTarget::UnInstallCommandsForFlags()
 {
+    // The tables keep the names, not copies: every name goes from them
+    // before the names are freed.
     for (unsigned int i = 0; i < mInstalledFlags; ++i)
     {
         UnInstallGetVariableCommand(mFlagTypeNames[static_cast<int>(i)]);
         UnInstallGetLocalizableCommand(mFlagInfoNames[static_cast<int>(i)]);
+        UnInstall2DObject(mFlagIconNames[static_cast<int>(i)]);
     }
     mInstalledFlags = 0;
     mFlagTypeNames.DeleteString();
