@@ -25,7 +25,11 @@
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/routing/TransportationMgr.h"
+#include "simulation/social/relationships/LongTermRelationship.h"
+#include "simulation/social/relationships/Relationship.h"
+#include "simulation/social/relationships/RelationshipManager.h"
 #include "simulation/town/household/Family.h"
+#include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/FixedWorld.h"
@@ -288,7 +292,26 @@ void TownViewServices::GetWorkplaces(std::vector<Workplace>&) {}
 
 void TownViewServices::GetOpportunityTargets(std::vector<OpportunityTarget>&) {}
 
-void TownViewServices::GetFriends(std::vector<std::pair<Neighbor*, int>>&) {}
+void TownViewServices::GetFriends(std::vector<std::pair<Neighbor*, int>>& out)
+{
+    using Simulation::Socializing::Relationship;
+    const Neighbor* tav = GetSelectedRecord();
+    Simulation::Socializing::RelationshipManager* manager = ::GetRelationshipManager();
+    const auto* list = manager && tav ? manager->GetTavRelationships(tav) : nullptr;
+    if (!list)
+        return;
+    for (const auto& [guid, relationship] : list->GetMap())
+    {
+        if (!relationship || relationship->GetLTR().GetLiking() == 0.0f)
+            continue;
+        Neighbor* other = relationship->GetOtherTav(tav);
+        cXObject* object = other ? other->GetPerson() : nullptr;
+        const cXPerson* person = object ? object->AsPerson() : nullptr;
+        const AbstractLot* home = person ? person->GetHomeLot() : nullptr;
+        if (const LogicalLot* lot = home ? home->GetLogicalLot() : nullptr)
+            out.emplace_back(other, lot->GetLogicalLotID());
+    }
+}
 
 void TownViewServices::GetAvailableCareers(std::vector<const Career*>&) {}
 

@@ -77,6 +77,8 @@ struct FakeGame : UI::TownViewServices
         return true;
     }
     bool IsTavTiedDown() override { return tiedDown; }
+    void GetFriends(std::vector<std::pair<Neighbor*, int>>& out) override { out = friends; }
+    void GetOpportunityTargets(std::vector<OpportunityTarget>& out) override { out = opportunities; }
     std::u16string GetUserName(const Neighbor*, bool) override { return u"Moss"; }
     Family* GetPlayerFamily(Neighbor*& neighbour) override
     {
@@ -161,6 +163,8 @@ struct FakeGame : UI::TownViewServices
     Neighbor* tav = nullptr;
     EVec3 tavAt{200, 200, 0};
     bool tiedDown = false;
+    std::vector<std::pair<Neighbor*, int>> friends;
+    std::vector<OpportunityTarget> opportunities;
     std::vector<short> vehicles;
     std::vector<EVec3> trips;
     std::vector<std::pair<int, bool>> enabled;

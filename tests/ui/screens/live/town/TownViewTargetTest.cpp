@@ -363,6 +363,35 @@ TEST_F(TownMap, TheTavGoingToWorkClosesItsMapButNeverTheEntryMap)
     EXPECT_EQ(TownViewTarget::Existing(), nullptr);
 }
 
+TEST_F(TownMap, FriendsAndOpportunitiesUnderTheirFilters)
+{
+    Add({1, 0, 0, 20, 20})->SetName("Home");
+    Add({2, 40, 0, 60, 20})->SetName("Cove");
+    Add({54, 100, 100, 120, 120});
+    layout.SetPlayerLogicalLot(1);
+    Neighbor ann;
+    Neighbor bo;
+    game.friends = {{&ann, 2}, {&bo, 2}, {&ann, 54}};
+    game.opportunities = {{nullptr, 2, 3}, {nullptr, 0, 3}, {nullptr, 2, 7}, {nullptr, 77, 1}};
+    TownViewTarget& map = Open(UI::eTVM_InGameMap);
+
+    Choose("filter_1");
+    int friendFlags = 0;
+    for (auto at = map.GetList().Begin(); at != map.GetList().End(); ++at)
+        friendFlags += (*at)->type == UI::eTVFT_Friend ? 1 : 0;
+    EXPECT_EQ(friendFlags, 2) << "two friends on one lot give two flags; none out of town";
+    const unsigned int id = map.GetList().GetNodeByLotID(2)->flagId;
+    EXPECT_EQ(*movie.Fetch(("getloc:TV1_flagInfo_" + std::to_string(id)).c_str()), u"Cove\nMoss");
+
+    // Under filter 0 only the lot-id opportunity makes a flag: GUID 0, an
+    // unknown kind and a person who is not spawned make none.
+    Choose("filter_0");
+    const UI::TownViewNodePtr target = map.GetList().GetNodeByLotID(2);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->type, UI::eTVFT_Opportunity);
+    EXPECT_EQ(map.GetList().Size(), 3u) << "home, the opportunity and the Tav";
+}
+
 TEST_F(TownMap, ATiedDownTavIsCentredButGetsNoPieMenu)
 {
     Add({1, 0, 0, 20, 20});
