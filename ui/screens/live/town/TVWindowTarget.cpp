@@ -319,6 +319,19 @@ int TVWindowTarget::GetFurnishedPriceValue() const
     return mLotInfo.lot->ComputeCurrentValue();
 }
 
+int TVWindowTarget::GetCheapestBuyPrice(const LogicalLot* lot)
+{
+    if (!lot)
+        return 0;
+    const cXObject* shell = lot->GetShell();
+    if (!shell)
+        return lot->GetTerrainPrice();
+    TownViewServices& game = GetTownViewServices();
+    TownViewServices::ShellInfo info;
+    ObjSelector* selector = game.GetShellInfo(shell, info) ? info.selector : nullptr;
+    return lot->GetTerrainPrice() + game.GetHutPrice(selector, false, true);
+}
+
 bool TVWindowTarget::HasEnoughMoney(int price) const
 {
     if (!UsesBuyPrices())

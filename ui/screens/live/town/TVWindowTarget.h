@@ -120,6 +120,9 @@ public:
     int GetUnfurnishedPriceValue() const;
     int GetFurnishedPriceValue() const;
     bool HasEnoughMoney(int price) const;
+    // The least a purchase of the lot costs: the bare lot, or with a shell
+    // the house unfurnished.
+    static int GetCheapestBuyPrice(const LogicalLot* lot);
     int ComputeRemainMoney() const;
     bool BuyAndMoveInSelectedLot();
     void SellPlayerLot();

@@ -971,7 +971,7 @@ void TownViewTarget::CheckEntryMapCanBuy()
     for (auto at = mList.Begin(); at != mList.End() && !affordable; ++at)
     {
         const LogicalLot* lot = TownViewTable::GetSingleton().GetLotPtrFromLotID((*at)->lotId);
-        affordable = lot && (freeItems || (family && family->GetFunds() >= lot->GetTerrainPrice()));
+        affordable = lot && (freeItems || (family && family->GetFunds() >= TVWindowTarget::GetCheapestBuyPrice(lot)));
     }
     if (affordable)
         return;

@@ -75,16 +75,20 @@ TEST_F(EntryMap, FlagsForTheBuildableLotsAndAPurchaseMovesTheHouseholdIn)
 
 TEST_F(EntryMap, TooLittleMoneyChangesNothingAndTheWindowStaysWithTheReason)
 {
-    family.SetFunds(4999, nullptr);
+    // Enough for the bare lot, not for the house on lot 2 (6000).
+    family.SetFunds(5500, nullptr);
     TownViewTarget& map = Open(UI::eTVM_EntryMap);
-    Choose(FlagOf(1).c_str());
-    EXPECT_EQ(*movie.Read("TVW_terrainEnoughMoney"), "0");
+    ASSERT_FALSE(map.IsStranded());
+    Choose(FlagOf(2).c_str());
+    EXPECT_EQ(*movie.Read("TVW_unfurnishedEnoughMoney"), "0");
+    EXPECT_EQ(*movie.Read("TVW_terrainEnoughMoney"), "1");
     ChooseInWindow("choice_0");
     game.Answer(0);
-    EXPECT_EQ(family.GetFunds(), 4999);
+    EXPECT_EQ(family.GetFunds(), 5500);
     EXPECT_EQ(family.GetHouseNumber(), 0);
     EXPECT_EQ(layout.GetPlayerLogicalLotId(), 4);
     EXPECT_TRUE(family.moodlets.empty());
+    EXPECT_TRUE(game.resets.empty()) << "the lot was not reset";
     EXPECT_EQ(game.sounds, (std::vector<std::string>{"UI_OUT_OF_BOUNDS"}));
     EXPECT_EQ(map.GetWindow().GetCurrentState(), UI::eTVWS_EntryBuy) << "no state 8: the view does not end";
     EXPECT_EQ(game.windows.back(), "TVW_notEnoughMoney");
@@ -124,7 +128,9 @@ TEST_F(EntryMap, BackIsIgnoredAndFreeItemsCostNothing)
 
 TEST_F(EntryMap, WithNothingAffordableItSaysSoAndOffersTheFrontEnd)
 {
-    family.SetFunds(100, nullptr);
+    // The shelled lot's terrain alone would be paid, not its house
+    // (2000 + 3000 + 1000); the bare lot costs 5000.
+    family.SetFunds(4999, nullptr);
     TownViewTarget& map = Open(UI::eTVM_EntryMap);
     EXPECT_TRUE(map.IsStranded());
     ASSERT_EQ(game.windows, (std::vector<std::string>{"TV1_noLotAffordable"}));
