@@ -19,6 +19,9 @@
 #include "presentation/camera/ETavsCam.h"
 #include "simulation/base/common/BString.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/careers/CareerData.h"
+#include "simulation/life/careers/CareerDataManager.h"
+#include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/VehiclePassenger.h"
 #include "simulation/objects/object/cXObject.h"
@@ -45,6 +48,7 @@
 #include "ui/screens/system/support/UISimulatorSupport.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace UI
 {
@@ -74,6 +78,12 @@ cXPerson* SelectedPerson()
 {
     return _globals.GetSelectedPerson();
 }
+
+// A flag keeps a pointer to its career and job, which the career tables
+// hand out as row values: the rows of the last build are kept here until
+// the next one (a rebuild clears the flags first).
+std::deque<TownViewServices::Career> sCareerRows;
+std::deque<TownViewServices::Job> sJobRows;
 
 std::vector<unsigned short> Terminated(const std::u16string& text)
 {
@@ -288,7 +298,29 @@ bool TownViewServices::IsTavTiedDown()
     return record && record->IsToddlerDependingOnMe(false, true);
 }
 
-void TownViewServices::GetWorkplaces(std::vector<Workplace>&) {}
+void TownViewServices::GetWorkplaces(std::vector<Workplace>& out)
+{
+    using Simulation::Careers::PersonCareerManager;
+    sCareerRows.clear();
+    sJobRows.clear();
+    const Neighbor* tav = GetSelectedRecord();
+    const PersonCareerManager* careers = tav ? Simulation::Careers::GetPersonCareerManager(tav) : nullptr;
+    const Simulation::Careers::CareerDataManager* data = ::GetCareerDataManager();
+    if (!careers || !data)
+        return;
+    const auto add = [&](bool partTime) {
+        const Job job = careers->GetCurrentJob(partTime);
+        const Career career = data->GetCareerByID(careers->GetCareerID(partTime));
+        if (!job || !career)
+            return;
+        sJobRows.push_back(job);
+        sCareerRows.push_back(career);
+        out.push_back({&sCareerRows.back(), &sJobRows.back()});
+    };
+    add(false);
+    if (careers->GetCareerID(true) != careers->GetCareerID(false))
+        add(true);
+}
 
 void TownViewServices::GetOpportunityTargets(std::vector<OpportunityTarget>&) {}
 
@@ -315,9 +347,9 @@ void TownViewServices::GetFriends(std::vector<std::pair<Neighbor*, int>>& out)
 
 void TownViewServices::GetAvailableCareers(std::vector<const Career*>&) {}
 
-std::u16string TownViewServices::GetCareerName(const Career*)
+std::u16string TownViewServices::GetCareerName(const Career* career)
 {
-    return {};
+    return career ? Wide(_globals.GetNewUIString(static_cast<int>(career->GetTrackName())).c_str()) : std::u16string();
 }
 
 std::u16string TownViewServices::GetOpportunityTitle(OpportunityStatus*)
