@@ -75,6 +75,12 @@ public:
     void DeleteArrays();
     int GetXSize() const { return mXSize; }
     int GetYSize() const { return mYSize; }
+    // The whole world in world order (tile y first), one unit a tile, at
+    // height 0: what a view of the whole island frames.
+    EBound3 GetBounds() const
+    {
+        return {EVec3{0.0f, 0.0f, 0.0f}, EVec3{static_cast<float>(mYSize), static_cast<float>(mXSize), 0.0f}};
+    }
     WorldInfluenceMap* GetInfluenceMap() const { return mInfluenceMap.get(); }
     const PassiveInfluenceMap* GetPassiveInfluenceMap() const { return mPassiveMap.get(); }
 

@@ -274,7 +274,7 @@ TEST_F(Viewer, AMovieTheShellAsksForArrivesWithoutAnyoneElseFlushingTheLoader)
 {
     ASSERT_TRUE(viewer->Load("qlm7_root", true));
     VurViewer::SetTickSource([]() -> std::int64_t { return 33; });
-    viewer->NewCallFunction("cmdProc", nullptr, nullptr, 3, "LoadCustomScreen", "TVW", "0");
+    viewer->NewCallFunction("cmdProc", nullptr, nullptr, 3, "LoadCustomScreen", "YNP", "0");
     for (int i = 0; i < 3; ++i)
         viewer->UpdateAll();
     EXPECT_EQ(VurAuxLoadQueueCount(), 0u);
@@ -739,42 +739,42 @@ protected:
 TEST_F(ShellScreens, TheStandInTakesTheFocusSleepsUnderAKindOneScreenAndTellsItIsGone)
 {
     ReadyScreen hud(6, "HLM");
-    ReadyScreen lotWindow(8, "TVW");
+    ReadyScreen popup(21, "YNP");
     // A kind-one screen that has no movie of its own yet.
     ReadyScreen pause(25, "SM1");
     ASSERT_TRUE(manager.LoadUIScreen(6));
-    ASSERT_TRUE(manager.LoadUIScreen(8));
+    ASSERT_TRUE(manager.LoadUIScreen(21));
     Frames();
     // Each is told ready once its stand-in is in, and takes the focus; the
     // player runs the later slot's first frame first.
     EXPECT_EQ(hud.reports, 1);
-    EXPECT_EQ(lotWindow.reports, 1);
+    EXPECT_EQ(popup.reports, 1);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"LoadCustomScreen HLM 0", "SetHandlesInput HLM 1", "BlurScreen HLM",
-                                                    "LoadCustomScreen TVW 0", "SetHandlesInput TVW 0", "BlurScreen HLM",
-                                                    "FocusScreen TVW", "FocusScreen HLM"}));
+                                                    "LoadCustomScreen YNP 0", "SetHandlesInput YNP 1", "BlurScreen HLM",
+                                                    "FocusScreen YNP", "FocusScreen HLM"}));
     EXPECT_EQ(manager.GetFocusedScreen(), 6);
 
     // The full screen puts both to sleep and has the focus once ready.
     ASSERT_TRUE(manager.LoadUIScreen(25));
     Frames();
     EXPECT_EQ(pause.reports, 1);
-    EXPECT_EQ(Commands(), (std::vector<std::string>{"SuspendScreen HLM", "BlurScreen HLM", "SuspendScreen TVW",
-                                                    "BlurScreen TVW", "LoadCustomScreen SM1 0", "SetHandlesInput SM1 1",
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"SuspendScreen HLM", "BlurScreen HLM", "SuspendScreen YNP",
+                                                    "BlurScreen YNP", "LoadCustomScreen SM1 0", "SetHandlesInput SM1 1",
                                                     "BlurScreen HLM", "FocusScreen SM1"}));
     EXPECT_EQ(StateOf(6), UIScreenManager::kSuspended);
-    EXPECT_EQ(StateOf(8), UIScreenManager::kSuspended);
+    EXPECT_EQ(StateOf(21), UIScreenManager::kSuspended);
     EXPECT_TRUE(manager.ScreenHasFocus(25));
 
     // Asked to go, the stand-in answers a frame later; a load of the same
     // screen in between waits for that answer.
     manager.UnloadUIScreen(25);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"SetHandlesInput SM1 0", "RemoveScreen SM1", "RestoreScreen HLM",
-                                                    "FocusScreen HLM", "RestoreScreen TVW", "FocusScreen TVW"}));
+                                                    "FocusScreen HLM", "RestoreScreen YNP", "FocusScreen YNP"}));
     EXPECT_EQ(StateOf(25), UIScreenManager::kUnloading);
     EXPECT_FALSE(manager.LoadUIScreen(25));
     EXPECT_EQ(manager.GetQueued(0), 25);
     EXPECT_EQ(StateOf(6), UIScreenManager::kActive);
-    EXPECT_EQ(StateOf(8), UIScreenManager::kActive);
+    EXPECT_EQ(StateOf(21), UIScreenManager::kActive);
 
     viewer->UpdateAll();
     // The report freed the slot in the movie's frame; the queued load goes

@@ -34,6 +34,7 @@
 #include "ui/screens/buildbuy/mode/BuildBuyTarget.h"
 #include "ui/screens/buildbuy/shell/BuildBuyUtils.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
+#include "ui/screens/live/town/TownViewServices.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 
 namespace UI
@@ -408,6 +409,31 @@ void BuildBuyTarget::Services::ShowMessage(const char* key)
 namespace
 {
 
+// The town map's lot window reads a lot's shell through the catalogue: its
+// style, model and upgrade from the name, its picture from the style's list
+// (or the shells kept out of the lists), and its upgrade count and kind.
+bool ReadLotShell(const cXObject* shell, TownViewServices::ShellInfo& info)
+{
+    const char* name = shell->GetName();
+    if (!name || !BuildBuyUtils::GetShellParameters(name, info.style, info.model, info.third))
+        return false;
+    BuildBuyUtils::StartupIcons();
+    const BuildBuyUtils* utils = BuildBuyUtils::GetSingleton();
+    const stShellStyleLayout& style = BuildBuyUtils::kStyleLayout[info.style];
+    const int position = utils->GetShellModelPosition(info.style, info.model);
+    if (position >= 0 && static_cast<unsigned int>(position) < style.modelCount)
+        info.picture = style.models[position].icon;
+    else
+        for (const stNotIncludedShell& kept : BuildBuyUtils::notIncludedShells)
+            if (kept.style == info.style && kept.model == info.model)
+            {
+                info.picture = kept.modelIcon;
+                break;
+            }
+    info.selector = utils->GetShellMaxUpgrades(name, info.maxUpgrades);
+    return true;
+}
+
 // What build/buy makes on first use goes when the in-game screens are torn
 // down and when a game's singletons are reset.
 class BuildBuySingletons : public GameHooks
@@ -423,6 +449,7 @@ void InstallBuildBuyScreens()
     static BuildBuySingletons s_singletons;
     if (!GetGameHooks(GameSubsystem::kBuildBuy))
         SetGameHooks(GameSubsystem::kBuildBuy, &s_singletons);
+    SetShellInfoReader(&ReadLotShell);
     InGameArbiter::GetFactories().buildBuy = [](int item) -> std::shared_ptr<UIObjectBase> {
         return std::make_shared<BuildBuyTarget>(static_cast<unsigned int>(item));
     };

@@ -28,6 +28,7 @@
 #include "ui/screens/live/ingame/TavPickers.h"
 #include "ui/screens/live/shopping/ShoppingTarget.h"
 #include "ui/screens/live/town/TownViewTable.h"
+#include "ui/screens/live/town/TownViewTarget.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/frontend/PauseMenuTarget.h"
 #include "ui/screens/system/hud/KickOutTarget.h"
@@ -328,6 +329,7 @@ void InstallInGameScreens()
     make.kickOut = []() -> std::shared_ptr<UIObjectBase> { return std::make_shared<KickOutTarget>(); };
     InstallTavPickers();
     InstallShoppingScreen();
+    InstallTownView();
     // Switching the controlled Tav closes every in-game screen but the
     // switcher that asked for it.
     EGlobal::SelectionHooks hooks = _globals.GetSelectionHooks();
