@@ -7,6 +7,7 @@
 #include "ui/screens/live/career/CareerSelectionTarget.h"
 #include "ui/screens/live/career/OpportunityTarget.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
+#include "ui/screens/live/town/TownViewTarget.h"
 
 #include <memory>
 #include <unordered_map>
@@ -161,6 +162,12 @@ void GameCareerScreens::NotifyInDetention(const Neighbor* tav)
     CareerScreens::NotifyInDetention(tav);
     if (CareerActionTarget* screen = GetActionScreen())
         screen->NotifyInDetention();
+}
+
+void GameCareerScreens::LeaveTownView(const Neighbor* tav)
+{
+    CareerScreens::LeaveTownView(tav);
+    TownViewTarget::LeaveTownView(tav);
 }
 
 std::optional<bool> GameCareerScreens::SpawnOpportunity(unsigned int icon, const std::u16string& title,

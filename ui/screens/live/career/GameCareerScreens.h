@@ -30,6 +30,8 @@ public:
     void NotifyActionUnlocked(const Neighbor* tav) override;
     void NotifyActionCompleted(const Neighbor* tav) override;
     void NotifyInDetention(const Neighbor* tav) override;
+    // A tav leaving for work closes the town map that shows it.
+    void LeaveTownView(const Neighbor* tav) override;
 
     // The answers the arbiter's slots carry.
     void AcceptJob(short careerId, short level, bool partTime);
