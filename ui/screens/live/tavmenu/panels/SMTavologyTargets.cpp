@@ -95,11 +95,12 @@ int SMTavologyAgeTarget::GetAgeRemaining() const
     int ageType = GetUserAgeType();
     if (ageType == Neighbor::kAgeYoungAdult)
         ageType = Neighbor::kAgeAdult;
-    const unsigned short end = static_cast<unsigned short>(Neighbor::GetEndingAge(ageType));
+    const short stageEnd = Neighbor::GetEndingAge(ageType);
+    const unsigned short end = static_cast<unsigned short>(stageEnd);
     const unsigned short age = static_cast<unsigned short>(mpRecord->GetNeighborPersonData(Neighbor::kAgeInDays));
-    // Past the stage's end the count stops at none rather than wrapping to
-    // some sixty-five thousand days.
-    return age >= end ? 0 : end - age;
+    // Past the stage's end (or past every stage) the count stops at none
+    // rather than wrapping to some sixty-five thousand days.
+    return stageEnd < 0 || age >= end ? 0 : end - age;
 }
 
 float SMTavologyAgeTarget::GetBarPercentage() const
