@@ -654,6 +654,10 @@ bool HeadlessRun::RunTick()
     ETavsApp* app = ETavsApp::Get();
     if (ran <= 0 && app && app->GetGameStreamingServices().IsHoldingSimulator())
         return true;
+    // In a played game a screen that pauses the simulation (the Tav menu,
+    // the pause menu) holds it for as long as the player keeps it open.
+    if (ran <= 0 && mOptions.live && simulator->IsPausedAtAll())
+        return true;
     if (ran <= 0)
     {
         if (++mEmptyFrames <= kEmptyFrames)

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1150,6 +1151,124 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     for (const auto& b : buttons)
         EXPECT_GE(SharedPixelsIn(lastMenu, golden, b[0], b[1], b[2], b[3]), picture::kShare)
             << "the button at " << b[0] << ", " << b[1];
+    fs::remove_all(dir);
+}
+
+// The Tav menu from the in-game buttons: the pointer on its button and A
+// open it over the house, the game's clock stands while it is open (its
+// simulation is paused, and the run waits with it), its categories and the
+// selected tav's needs show, and its close tile takes it down, after which
+// the clock moves again.
+TEST(RunPictures, TheTavMenuHoldsTheClockWhileOpenAndItsCloseTileGivesTheGameBack)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-tav-menu-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    // In the remote's reads: the pointer on the second in-game button, A;
+    // over the needs tile; on the close tile, A.
+    const int open = kRoadInLevel + 467;
+    const int close = open + 650;
+    std::ostringstream more;
+    more << open - 50 << " remote0 nunchuk 0 0 pointer 0.406 0.875\n"
+         << open << " remote0 nunchuk 0 0 pointer 0.406 0.875 A\n"
+         << open + 2 << " remote0 nunchuk 0 0 pointer 0.406 0.875\n"
+         << open + 100 << " remote0 nunchuk 0 0 pointer -0.69 -0.75\n"
+         << close - 50 << " remote0 nunchuk 0 0 pointer -0.86 0.704\n"
+         << close << " remote0 nunchuk 0 0 pointer -0.86 0.704 A\n"
+         << close + 2 << " remote0 nunchuk 0 0 pointer -0.86 0.704\n";
+    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
+                                     "--disc",
+                                     disc.string(),
+                                     "--nand",
+                                     (dir / "nand").string(),
+                                     "--input",
+                                     RoadScript(dir, more.str()).string(),
+                                     "--fast",
+                                     "--frames",
+                                     "2900",
+                                     "--audio",
+                                     "none"};
+    if (!picture::Skipped())
+        args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "100"});
+    const runtest::Outcome run = runtest::Spawn(args, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("stopped ticking"), std::string::npos) << run.out;
+
+    int opened = -1;
+    int closed = -1;
+    std::vector<std::pair<int, int>> clocks;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);)
+    {
+        int frame = 0;
+        int hour = 0;
+        int minute = 0;
+        char word[16] = {};
+        if (std::sscanf(line.c_str(), "hud %d clock %d:%d %15s", &frame, &hour, &minute, word) == 4)
+            clocks.emplace_back(frame, hour * 60 + minute);
+        else if (std::sscanf(line.c_str(), "ui %d call ", &frame) == 1)
+        {
+            // The first load of the menu's screen and its removal.
+            if (opened < 0 && line.find("cmdProc(\"LoadCustomScreen\", \"SM1\"") != std::string::npos)
+                opened = frame;
+            else if (line.find("cmdProc(\"RemoveScreen\", \"SM1\")") != std::string::npos)
+                closed = frame;
+        }
+    }
+    ASSERT_GT(opened, 0) << run.out;
+    ASSERT_GT(closed, opened) << run.out;
+    // The clock's refreshes (every 60 frames, printed when the text
+    // changes): none moves on from the first one after the menu is up.
+    std::set<int> whileOpen;
+    int after = -1;
+    for (const auto& [frame, minutes] : clocks)
+    {
+        if (frame > opened + 60 && frame <= closed)
+            whileOpen.insert(minutes);
+        else if (frame > closed && after < 0)
+            after = minutes;
+    }
+    EXPECT_LE(whileOpen.size(), 1u) << run.out;
+    int before = -1;
+    for (const auto& [frame, minutes] : clocks)
+        if (frame <= closed)
+            before = minutes;
+    EXPECT_GT(after, before) << "the clock moves again once the menu is gone";
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+    // The last picture with the menu up (its close tile's red at (45, 382)):
+    // its ten category tiles and their names lie opaque over the house.
+    picture::Image last;
+    int menuPictures = 0;
+    std::vector<fs::path> shots;
+    for (const auto& entry : fs::directory_iterator(dir / "shots"))
+        shots.push_back(entry.path());
+    std::sort(shots.begin(), shots.end());
+    for (const fs::path& shot : shots)
+    {
+        picture::Image image;
+        std::string error;
+        if (!picture::ReadPng(shot.string(), image, error))
+            continue;
+        const std::size_t at = (382u * image.width + 45u) * 3u;
+        if (image.rgb.size() > at + 2 && std::abs(int{image.rgb[at]} - 0x8c) <= 8 &&
+            std::abs(int{image.rgb[at + 1]} - 0x2d) <= 8 && std::abs(int{image.rgb[at + 2]} - 0x2d) <= 8)
+        {
+            ++menuPictures;
+            last = image;
+        }
+    }
+    ASSERT_GE(menuPictures, 3) << "the menu shows while it is open";
+    picture::Image golden;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng(std::string(TAVS_GOLDEN_DIR) + "/road-tav-menu.png", golden, error)) << error;
+    EXPECT_GE(SharedPixelsIn(last, golden, 32, 100, 178, 330), picture::kShare) << "the category tiles";
     fs::remove_all(dir);
 }
 

@@ -741,7 +741,7 @@ TEST_F(ShellScreens, TheStandInTakesTheFocusSleepsUnderAKindOneScreenAndTellsItI
     ReadyScreen hud(6, "HLM");
     ReadyScreen popup(21, "YNP");
     // A kind-one screen that has no movie of its own yet.
-    ReadyScreen pause(25, "SM1");
+    ReadyScreen pause(18, "PPL");
     ASSERT_TRUE(manager.LoadUIScreen(6));
     ASSERT_TRUE(manager.LoadUIScreen(21));
     Frames();
@@ -755,24 +755,24 @@ TEST_F(ShellScreens, TheStandInTakesTheFocusSleepsUnderAKindOneScreenAndTellsItI
     EXPECT_EQ(manager.GetFocusedScreen(), 6);
 
     // The full screen puts both to sleep and has the focus once ready.
-    ASSERT_TRUE(manager.LoadUIScreen(25));
+    ASSERT_TRUE(manager.LoadUIScreen(18));
     Frames();
     EXPECT_EQ(pause.reports, 1);
     EXPECT_EQ(Commands(), (std::vector<std::string>{"SuspendScreen HLM", "BlurScreen HLM", "SuspendScreen YNP",
-                                                    "BlurScreen YNP", "LoadCustomScreen SM1 0", "SetHandlesInput SM1 1",
-                                                    "BlurScreen HLM", "FocusScreen SM1"}));
+                                                    "BlurScreen YNP", "LoadCustomScreen PPL 0", "SetHandlesInput PPL 1",
+                                                    "BlurScreen HLM", "FocusScreen PPL"}));
     EXPECT_EQ(StateOf(6), UIScreenManager::kSuspended);
     EXPECT_EQ(StateOf(21), UIScreenManager::kSuspended);
-    EXPECT_TRUE(manager.ScreenHasFocus(25));
+    EXPECT_TRUE(manager.ScreenHasFocus(18));
 
     // Asked to go, the stand-in answers a frame later; a load of the same
     // screen in between waits for that answer.
-    manager.UnloadUIScreen(25);
-    EXPECT_EQ(Commands(), (std::vector<std::string>{"SetHandlesInput SM1 0", "RemoveScreen SM1", "RestoreScreen HLM",
+    manager.UnloadUIScreen(18);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"SetHandlesInput PPL 0", "RemoveScreen PPL", "RestoreScreen HLM",
                                                     "FocusScreen HLM", "RestoreScreen YNP", "FocusScreen YNP"}));
-    EXPECT_EQ(StateOf(25), UIScreenManager::kUnloading);
-    EXPECT_FALSE(manager.LoadUIScreen(25));
-    EXPECT_EQ(manager.GetQueued(0), 25);
+    EXPECT_EQ(StateOf(18), UIScreenManager::kUnloading);
+    EXPECT_FALSE(manager.LoadUIScreen(18));
+    EXPECT_EQ(manager.GetQueued(0), 18);
     EXPECT_EQ(StateOf(6), UIScreenManager::kActive);
     EXPECT_EQ(StateOf(21), UIScreenManager::kActive);
 
@@ -780,14 +780,14 @@ TEST_F(ShellScreens, TheStandInTakesTheFocusSleepsUnderAKindOneScreenAndTellsItI
     // The report freed the slot in the movie's frame; the queued load goes
     // out on the manager's next update, into a fresh stand-in.
     EXPECT_TRUE(Commands().empty());
-    EXPECT_EQ(manager.GetQueued(0), 25);
+    EXPECT_EQ(manager.GetQueued(0), 18);
     Frames();
     EXPECT_EQ(manager.GetQueued(0), 0);
     EXPECT_EQ(pause.reports, 2);
-    EXPECT_EQ(StateOf(25), UIScreenManager::kActive);
+    EXPECT_EQ(StateOf(18), UIScreenManager::kActive);
     const std::vector<std::string> again = Commands();
     ASSERT_FALSE(again.empty());
-    EXPECT_EQ(again.back(), "FocusScreen SM1");
+    EXPECT_EQ(again.back(), "FocusScreen PPL");
 }
 
 } // namespace

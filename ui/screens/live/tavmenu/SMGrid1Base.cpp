@@ -158,6 +158,11 @@ void SMGrid1Base::SetVariable(const char* name, const char*)
 
 unsigned short* SMGrid1Base::GetLocalizable(const char* name)
 {
+    return NewLocalizedAnswer(GetGridText(name));
+}
+
+std::u16string SMGrid1Base::GetGridText(const char* name)
+{
     std::u16string text;
     unsigned int slot = 0;
     if (ReadMovieIndex(name, "SM1_grid1Name_", kSlots, slot))
@@ -174,7 +179,7 @@ unsigned short* SMGrid1Base::GetLocalizable(const char* name)
         OnGetGridNoItemDesc(text);
     else if (varcmp(name, "SM1_grid1_instructions"))
         OnGetGridInstructions(text);
-    return NewLocalizedAnswer(text);
+    return text;
 }
 
 } // namespace UI

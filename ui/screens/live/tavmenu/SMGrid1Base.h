@@ -53,6 +53,8 @@ public:
     int GetCurrentSlot() const { return mCurrentSlot; }
 
 protected:
+    // The grid's answer to a localised name, before it is copied out.
+    std::u16string GetGridText(const char* name);
     // "grid1_<slot>": the slot becomes current and the page's focus.
     void UpdateCurrentStatus(const char* name);
     // The picture name of a page slot's icon.

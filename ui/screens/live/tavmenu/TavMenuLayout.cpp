@@ -115,6 +115,10 @@ Level2Base* TavMenuLayout::GetLevel2(stLevelLayout* row)
         return GetGrid1Level2(row);
     case kPanelNeeds:
         return &mNeeds;
+    case kPanelMoodlets:
+        return &mMoodlets;
+    case kPanelTavologyAge:
+        return &mTavologyAge;
     case kPanelCareer:
         return GetCareerLevel2(row);
     default:
@@ -129,6 +133,15 @@ Level2Base* TavMenuLayout::GetGrid1Level2(stLevelLayout* row)
     SMGrid1Base* grid = nullptr;
     switch (row->parameter)
     {
+    case kGridSkills:
+        grid = &mSkills;
+        break;
+    case kGridCareerHistory:
+        grid = &mCareerHistory;
+        break;
+    case kGridTavologyTraits:
+        grid = &mTavologyTraits;
+        break;
     default:
         break;
     }

@@ -4,7 +4,11 @@
 #pragma once
 
 #include "ui/core/menus/LevelMenus.h"
+#include "ui/screens/live/tavmenu/panels/SMCareerHistoryTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMMoodletsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMNeedsTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMSkillTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMTavologyTargets.h"
 
 namespace UI
 {
@@ -55,9 +59,19 @@ public:
     static void StartupLayouts();
 
     SMNeedsTarget& GetNeeds() { return mNeeds; }
+    SMMoodletsTarget& GetMoodlets() { return mMoodlets; }
+    SMSkillTarget& GetSkills() { return mSkills; }
+    SMCareerHistoryTarget& GetCareerHistory() { return mCareerHistory; }
+    SMTavologyAgeTarget& GetTavologyAge() { return mTavologyAge; }
+    SMTavologyTraitsTarget& GetTavologyTraits() { return mTavologyTraits; }
 
 private:
     SMNeedsTarget mNeeds;
+    SMMoodletsTarget mMoodlets;
+    SMSkillTarget mSkills;
+    SMCareerHistoryTarget mCareerHistory;
+    SMTavologyAgeTarget mTavologyAge;
+    SMTavologyTraitsTarget mTavologyTraits;
 };
 
 } // namespace UI

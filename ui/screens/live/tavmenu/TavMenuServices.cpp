@@ -5,6 +5,10 @@
 #include "game/globals/EGlobal.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/record/Neighbor.h"
+#include "ui/core/text/UIQDTarget.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace UI
 {
@@ -36,11 +40,50 @@ bool TavMenuServices::IsSelectedBaby()
     return person && person->IsBaby();
 }
 
+namespace
+{
+
+std::u16string Widened(const ELocString& text)
+{
+    std::u16string out;
+    for (const unsigned short* c = text.c_str(); c && *c; ++c)
+        out.push_back(*c);
+    return out;
+}
+
+} // namespace
+
 std::u16string TavMenuServices::GetUIString(const char* key)
 {
-    const ELocString text = _globals.GetNewUIString(key, true);
+    return Widened(_globals.GetNewUIString(key, true));
+}
+
+std::u16string TavMenuServices::GetUIString(unsigned int key)
+{
+    return Widened(_globals.GetNewUIString(static_cast<int>(key)));
+}
+
+// Object definitions carry no catalogue picture of their own yet.
+unsigned int TavMenuServices::GetCareerObjectIcon(int)
+{
+    return 0;
+}
+
+// The skills' table rows carry no texts or picture of their own yet.
+bool TavMenuServices::GetSkillTexts(int, std::u16string&, std::u16string&, unsigned int&)
+{
+    return false;
+}
+
+std::u16string SubstituteUITags(const std::u16string& text)
+{
+    std::vector<unsigned short> scratch(UIQDTarget::kScratchUnits, 0);
+    const std::size_t units = std::min<std::size_t>(text.size(), scratch.size() - 1);
+    for (std::size_t i = 0; i < units; ++i)
+        scratch[i] = text[i];
+    UIQDTarget::UIQDSubstitutionStrings(scratch.data(), UIQDTarget::kScratchUnits, nullptr, nullptr);
     std::u16string out;
-    for (const unsigned short* c = text.c_str(); *c; ++c)
+    for (const unsigned short* c = scratch.data(); *c; ++c)
         out.push_back(*c);
     return out;
 }

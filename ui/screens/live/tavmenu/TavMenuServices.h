@@ -19,15 +19,28 @@ public:
     virtual Neighbor* GetSelectedRecord();
     virtual bool IsSelectedBaby();
     virtual std::u16string GetUIString(const char* key);
+    // A text by its numbered key (career names, job descriptions).
+    virtual std::u16string GetUIString(unsigned int key);
     // The quick-data manager's language (3 is German).
     virtual int GetCurrentLanguage();
     // While the menu is open the world streams a small radius and keeps it
     // small; closed, the radius grows back.
     virtual void HoldStreamingRadius(bool open);
 
+    // The picture of a career's object in the buy catalogue; 0 when it has
+    // none.
+    virtual unsigned int GetCareerObjectIcon(int objectGuid);
+    // A skill's name, description and icon; false when the game has none
+    // to show for it.
+    virtual bool GetSkillTexts(int skill, std::u16string& name, std::u16string& description, unsigned int& icon);
+
 protected:
     static cXPerson* SelectedPerson();
 };
+
+// The text with its UI tags replaced (numbers the UI database holds,
+// colours), cut to 4095 units.
+std::u16string SubstituteUITags(const std::u16string& text);
 
 void SetTavMenuServices(TavMenuServices* services);
 TavMenuServices& GetTavMenuServices();

@@ -80,6 +80,8 @@ protected:
     {
         tav = std::make_unique<Neighbor>();
         tav->SetTavType(tavType);
+        // The first day of the stage.
+        tav->SetNeighborPersonData(Neighbor::kAgeInDays, Neighbor::GetStartingAge(1 << tavType));
         tav->InitializeManagers();
         game.record = tav.get();
         return *tav;

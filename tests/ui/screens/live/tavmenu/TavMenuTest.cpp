@@ -167,3 +167,35 @@ TEST_F(Menu, TheSimulationStandsStillWhileTheMenuIsOpen)
 }
 
 } // namespace
+
+namespace
+{
+
+// A grid sub-entry hands its grid kind to the panel it opens; the grid
+// answers the movie only while its sub-entry is current.
+TEST_F(Menu, AGridSubEntryTellsItsPanelWhichGridItIs)
+{
+    auto menu = Open(6, 0);
+    EXPECT_TRUE(movie.Read("SM1_tavologyAgePercentage").has_value());
+    EXPECT_FALSE(movie.Read("SM1_grid1_totalNumber").has_value());
+    movie.Write("SM1_Highlight", "lvl1_1");
+    EXPECT_EQ(menu->GetMenuLayout().GetTavologyTraits().GetSubMenuType(), 5u);
+    EXPECT_EQ(movie.Read("SM1_grid1_totalNumber"), "0");
+    Movie();
+    movie.Write("SM1_0_ready", "1");
+    EXPECT_EQ(Movie(), (Lines{"call Engine_updateGrid1ListProperties_Flash _root.SM1 1 5",
+                              "call Engine_updateGrid1List_Flash _root.SM1 1 5"}));
+    movie.Write("SM1_Highlight", "lvl0_3");
+    EXPECT_EQ(menu->GetMenuLayout().GetSkills().GetSubMenuType(), 2u);
+    EXPECT_EQ(menu->GetMenuLayout().GetCurLevel2(), &menu->GetMenuLayout().GetSkills());
+    movie.Write("SM1_Highlight", "lvl0_4");
+    movie.Write("SM1_Highlight", "lvl1_1");
+    EXPECT_EQ(menu->GetMenuLayout().GetCurLevel2(), &menu->GetMenuLayout().GetCareerHistory());
+    EXPECT_EQ(menu->GetMenuLayout().GetCareerHistory().GetSubMenuType(), 3u);
+    // Panels still to come open nothing.
+    movie.Write("SM1_Highlight", "lvl1_0");
+    EXPECT_EQ(menu->GetMenuLayout().GetCurLevel2(), nullptr);
+    EXPECT_EQ(movie.Read("SM1_menuType"), "4");
+}
+
+} // namespace
