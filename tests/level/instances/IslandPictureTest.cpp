@@ -22,20 +22,30 @@
 namespace
 {
 
-class IslandPicture : public PictureScene
+class IslandPicture : public IslandScene
 {
 protected:
-    IslandPicture() : PictureScene(320, 240, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
-    void SetUp() override
+    IslandPicture() : IslandScene(320, 240, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
+
+    // The town hall: the level's building 2.
+    MidLotObject* TownHall() const
     {
-        PictureScene::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        mLevel = LoadLevel("Global");
-        ASSERT_NE(mLevel, nullptr);
+        MidLotObject* hall = nullptr;
+        for (MidLotObject* object : mLevel->GetMidLotObjects())
+            if (object && object->GetStreamingPriority() == 2)
+                hall = object;
+        return hall;
     }
 
-    ERLevel* mLevel = nullptr;
+    // The instance the game's factory makes for `object` in its detail `lod`.
+    static EMidLotInstance* MakeInstance(MidLotObject* object, MidLotObject::eMidLotLOD lod)
+    {
+        const MidLotInstanceAllocFn before = GetMidLotInstanceAllocator();
+        SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
+        EMidLotInstance* instance = object->AllocMidLotInstance(lod);
+        SetMidLotInstanceAllocator(before);
+        return instance;
+    }
 };
 
 // A sun from `direction` over the outside of the lots; the sky lit by its
@@ -107,17 +117,11 @@ TEST_F(IslandPicture, TheTownHallGrownNearTheCameraMatchesItsGolden)
     modelworld::WorldLights lights = Sun(EVec3(0.4f, 0.5f, -0.75f));
     mLevel->SetLightQueries(&lights);
 
-    // The town hall (building 2) at its second stage, in its near detail.
-    MidLotObject* hall = nullptr;
-    for (MidLotObject* object : mLevel->GetMidLotObjects())
-        if (object && object->GetStreamingPriority() == 2)
-            hall = object;
+    // The town hall at its second stage, in its near detail.
+    MidLotObject* hall = TownHall();
     ASSERT_NE(hall, nullptr);
     hall->SetCurrentProgressionLevel(1);
-    const MidLotInstanceAllocFn before = GetMidLotInstanceAllocator();
-    SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
-    EMidLotInstance* instance = hall->AllocMidLotInstance(MidLotObject::kHighLOD);
-    SetMidLotInstanceAllocator(before);
+    EMidLotInstance* instance = MakeInstance(hall, MidLotObject::kHighLOD);
     ASSERT_NE(instance, nullptr);
     ASSERT_EQ(mLevel->GetWorldLighting(), nullptr);
     // Without a world lighting the hall keeps the lights it is given: the
@@ -158,10 +162,7 @@ TEST_F(IslandPicture, TheWavingFigureNearTheCameraMatchesItsGolden)
     ASSERT_NE(figure, nullptr);
     // The skeleton and the wave the level asked for come in on the loader.
     _resLoader.FlushCommandQueue();
-    const MidLotInstanceAllocFn before = GetMidLotInstanceAllocator();
-    SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
-    EMidLotInstance* instance = figure->AllocMidLotInstance(MidLotObject::kHighLOD);
-    SetMidLotInstanceAllocator(before);
+    EMidLotInstance* instance = MakeInstance(figure, MidLotObject::kHighLOD);
     ASSERT_NE(instance, nullptr);
     ASSERT_TRUE(instance->IsDrawable()) << "its wave plays on its skeleton";
     ASSERT_GT(instance->GetAnimController()->GetNodeCount(), 0);
@@ -253,16 +254,10 @@ TEST_F(IslandPicture, TheIslandInAStormAtSixInTheEveningMatchesItsGolden)
     mLevel->SetLightQueries(&lights);
 
     // The town hall far off, in its low detail at its first stage.
-    MidLotObject* hall = nullptr;
-    for (MidLotObject* object : mLevel->GetMidLotObjects())
-        if (object && object->GetStreamingPriority() == 2)
-            hall = object;
+    MidLotObject* hall = TownHall();
     ASSERT_NE(hall, nullptr);
     hall->SetCurrentProgressionLevel(0);
-    const MidLotInstanceAllocFn allocator = GetMidLotInstanceAllocator();
-    SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
-    EMidLotInstance* instance = hall->AllocMidLotInstance(MidLotObject::kLowLOD);
-    SetMidLotInstanceAllocator(allocator);
+    EMidLotInstance* instance = MakeInstance(hall, MidLotObject::kLowLOD);
     ASSERT_NE(instance, nullptr);
     instance->GetInstanceData()->objectLights = lights.outer;
     mLevel->RegisterMidLotInstance(instance);

@@ -21,21 +21,10 @@
 namespace
 {
 
-class ShadowPicture : public PictureScene
+class ShadowPicture : public IslandScene
 {
 protected:
-    ShadowPicture() : PictureScene(640, 448, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
-    void SetUp() override
-    {
-        PictureScene::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        mDevice->InitShadowSurface();
-        mLevel = LoadLevel("Global");
-        ASSERT_NE(mLevel, nullptr);
-    }
-
-    ERLevel* mLevel = nullptr;
+    ShadowPicture() : IslandScene(640, 448, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR, true) {}
 };
 
 // The scene the shadow asks for: a camera, a selected person, its caster
