@@ -1272,56 +1272,59 @@ bool LoadDiscTables(const std::string& disc, const char* name, ERQuickdata& quic
     return true;
 }
 
-// The objects tables of the disc, as the object folder loads them: the
-// commodity tuning, or the passive influence tuning.
-int DumpObjectTuning(const std::string& disc, bool influences)
+// What a kind tells of a disc's table image; `argument` is the kind's
+// optional argument, or null.
+using DescribeTables = bool (*)(const EQTableSet& tables, const char* argument, std::string& out);
+
+// A passing record's verdict as a description's.
+template <std::string (*describe)(const EQTableSet&, bool*)>
+bool DescribeWithVerdict(const EQTableSet& tables, const char*, std::string& out)
 {
-    ERQuickdata quickdata;
-    if (!LoadDiscTables(disc, ObjectFolder::kObjectsDatabase, quickdata))
-        return 1;
     bool passes = false;
-    std::fputs((influences ? DescribePassiveInfluences(quickdata.GetTables(), &passes)
-                           : DescribeCommodityTuning(quickdata.GetTables(), &passes))
-                   .c_str(),
-               stdout);
-    return passes ? 0 : 1;
+    out = describe(tables, &passes);
+    return passes;
 }
 
-// The lot layout of the disc's "WORLD" tables, as the game builds it.
-int DumpLots(const std::string& disc)
+// A kind that describes a table image of the disc's quickdatas (by the
+// name `database`), as the game loads it. `refusalToStderr`: a description
+// that fails goes to standard error instead of standard output. A new kind
+// of this shape is one row here (and its arguments in Run's table).
+const struct
 {
-    ERQuickdata quickdata;
-    if (!LoadDiscTables(disc, LotDataLayout::kDatabase, quickdata))
-        return 1;
-    std::string out;
-    const bool ok = lotsdump::DescribeLots(quickdata.GetTables(), out);
-    std::fputs(out.c_str(), stdout);
-    return ok ? 0 : 1;
-}
+    const char* kind;
+    const char* database;
+    DescribeTables describe;
+    bool refusalToStderr = false;
+} kTableKinds[] = {
+    // The commodity tuning and the passive influence tuning, as the object
+    // folder loads them.
+    {"tuning", ObjectFolder::kObjectsDatabase, DescribeWithVerdict<DescribeCommodityTuning>},
+    {"influences", ObjectFolder::kObjectsDatabase, DescribeWithVerdict<DescribePassiveInfluences>},
+    // The lot layout of the "WORLD" tables, as the game builds it.
+    {"lots", LotDataLayout::kDatabase,
+     [](const EQTableSet& tables, const char*, std::string& out) { return lotsdump::DescribeLots(tables, out); }},
+    // A day/night lighting table, as the world lighting reads it.
+    {"lighting", LotDataLayout::kDatabase,
+     [](const EQTableSet& tables, const char* sequence, std::string& out) {
+         return lightingdump::DescribeLighting(tables, sequence ? sequence : lightingformat::kDefaultSequence, out);
+     },
+     true},
+    // Story progression's tuning, as the game reads it.
+    {"demographics", ObjectFolder::kObjectsDatabase,
+     [](const EQTableSet& tables, const char*, std::string& out) {
+         return demographicsdump::DescribeDemographicTuning(tables, out);
+     }},
+};
 
-// A day/night lighting table of the disc's "WORLD" tables, as the world
-// lighting reads it.
-int DumpLighting(const std::string& disc, const char* sequence)
+template <class TableKind>
+int DumpTableKind(const TableKind& kind, const std::string& disc, const char* argument)
 {
     ERQuickdata quickdata;
-    if (!LoadDiscTables(disc, LotDataLayout::kDatabase, quickdata))
+    if (!LoadDiscTables(disc, kind.database, quickdata))
         return 1;
     std::string out;
-    const bool ok = lightingdump::DescribeLighting(quickdata.GetTables(), sequence, out);
-    std::fputs(out.c_str(), ok ? stdout : stderr);
-    return ok ? 0 : 1;
-}
-
-// Story progression's tuning of the disc's objects tables, as the game
-// reads it.
-int DumpDemographics(const std::string& disc)
-{
-    ERQuickdata quickdata;
-    if (!LoadDiscTables(disc, ObjectFolder::kObjectsDatabase, quickdata))
-        return 1;
-    std::string out;
-    const bool ok = demographicsdump::DescribeDemographicTuning(quickdata.GetTables(), out);
-    std::fputs(out.c_str(), stdout);
+    const bool ok = kind.describe(quickdata.GetTables(), argument, out);
+    std::fputs(out.c_str(), ok || !kind.refusalToStderr ? stdout : stderr);
     return ok ? 0 : 1;
 }
 
@@ -1503,6 +1506,9 @@ int Run(int argc, char** argv)
     }
     const long long kFileLimit = 0xFFFFFFFFll;
     long long offset = 0;
+    for (const auto& tableKind : kTableKinds)
+        if (kind == tableKind.kind)
+            return DumpTableKind(tableKind, argv[2], argc >= 4 ? argv[3] : nullptr);
     for (const FileKind& fileKind : kFileKinds)
         if (kind == fileKind.kind)
             return DumpFileKind(fileKind, argv[2], argc >= 4 ? argv[3] : nullptr);
@@ -1526,12 +1532,6 @@ int Run(int argc, char** argv)
         return DumpObjects(argv[2], argc >= 4 ? argv[3] : nullptr);
     if (kind == "world")
         return DumpWorld(argv[2]);
-    if (kind == "lots")
-        return DumpLots(argv[2]);
-    if (kind == "lighting")
-        return DumpLighting(argv[2], argc >= 4 ? argv[3] : lightingformat::kDefaultSequence);
-    if (kind == "demographics")
-        return DumpDemographics(argv[2]);
     if (kind == "strings")
     {
         long long language = 0;
@@ -1572,10 +1572,6 @@ int Run(int argc, char** argv)
         return DumpCareerRecords(kind, argc, argv);
     if (kind == "appearance")
         return DumpAppearanceRecord(argv[2]);
-    if (kind == "tuning")
-        return DumpObjectTuning(argv[2], false);
-    if (kind == "influences")
-        return DumpObjectTuning(argv[2], true);
     if ((kind == "anim" || kind == "notetracks") && std::filesystem::is_directory(argv[2]))
         return DumpAnimation(argc, argv, kind == "notetracks");
     if (kind == "vur" || kind == "geo")
