@@ -48,25 +48,12 @@ protected:
     }
 };
 
-// A sun from `direction` over the outside of the lots; the sky lit by its
-// own colour.
-modelworld::WorldLights Sun(const EVec3& direction)
-{
-    modelworld::WorldLights lights;
-    lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
-    lights.outer.dirLights[0].colour = EVec3(0.7f, 0.65f, 0.55f);
-    lights.outer.dirLights[0].direction = direction;
-    lights.outer.numDirLights = 1;
-    lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
-    return lights;
-}
-
 TEST_F(IslandPicture, TheSkyTerrainAndSeaOverTheDemoLotMatchTheirGolden)
 {
     BeginFrame(GXColor{0, 0, 0, 255});
 
     // A morning sun.
-    modelworld::WorldLights lights = Sun(EVec3(0.4f, 0.5f, -0.75f));
+    modelworld::WorldLights lights = modelworld::SunLights(EVec3(0.4f, 0.5f, -0.75f));
     mLevel->SetLightQueries(&lights);
 
     // Above and behind the demo lot (x 8..32, y 8..24), looking over the
@@ -114,7 +101,7 @@ TEST_F(IslandPicture, TheTownHallGrownNearTheCameraMatchesItsGolden)
 {
     BeginFrame(GXColor{0, 0, 0, 255});
 
-    modelworld::WorldLights lights = Sun(EVec3(0.4f, 0.5f, -0.75f));
+    modelworld::WorldLights lights = modelworld::SunLights(EVec3(0.4f, 0.5f, -0.75f));
     mLevel->SetLightQueries(&lights);
 
     // The town hall at its second stage, in its near detail.
@@ -152,7 +139,7 @@ TEST_F(IslandPicture, TheWavingFigureNearTheCameraMatchesItsGolden)
     Start(g_notetracksman, "notetracks");
     BeginFrame(GXColor{0, 0, 0, 255});
 
-    modelworld::WorldLights lights = Sun(EVec3(-0.5f, 0.6f, -0.6f));
+    modelworld::WorldLights lights = modelworld::SunLights(EVec3(-0.5f, 0.6f, -0.6f));
     mLevel->SetLightQueries(&lights);
 
     MidLotObject* figure = nullptr;

@@ -62,12 +62,7 @@ TEST_F(ShadowPicture, TheCasterFillsTheMapAndTheFrameMatchesItsGolden)
 {
     BeginFrame(GXColor{0, 0, 0, 255});
 
-    modelworld::WorldLights lights;
-    lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
-    lights.outer.dirLights[0].colour = EVec3(0.7f, 0.65f, 0.55f);
-    lights.outer.dirLights[0].direction = EVec3(0.4f, 0.5f, -0.75f);
-    lights.outer.numDirLights = 1;
-    lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
+    modelworld::WorldLights lights = modelworld::SunLights(EVec3(0.4f, 0.5f, -0.75f));
     mLevel->SetLightQueries(&lights);
 
     // Close over the demo lot, from the side the sun throws the box's
