@@ -137,6 +137,23 @@ void PictureScene::ExpectGolden(const std::string& name)
     EXPECT_TRUE(picture::MatchesGolden(image, mGoldenFolder + "/" + name, report)) << name << ": " << report;
 }
 
+IslandScene::IslandScene(std::uint32_t width, std::uint32_t height, std::string contentFolder, std::string goldenFolder,
+                         bool shadows)
+    : PictureScene(width, height, std::move(contentFolder), std::move(goldenFolder)), mShadows(shadows)
+{
+}
+
+void IslandScene::SetUp()
+{
+    PictureScene::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    if (mShadows)
+        mDevice->InitShadowSurface();
+    mLevel = LoadLevel("Global");
+    ASSERT_NE(mLevel, nullptr);
+}
+
 RoomDaylight::RoomDaylight(const EVec3& ambient, bool outdoors) : mOutdoors(outdoors)
 {
     room.hasAmbient = true;

@@ -68,6 +68,25 @@ private:
     ERLevel* mLevel = nullptr;
 };
 
+// A picture of the demo disc's island: the scene with the level "Global"
+// loaded as the test starts, after the device's shadow surface where
+// `shadows` asks for it.
+class IslandScene : public PictureScene
+{
+protected:
+    IslandScene(std::uint32_t width, std::uint32_t height, std::string contentFolder, std::string goldenFolder,
+                bool shadows = false);
+
+    // As PictureScene's: a fixture that starts more checks IsSkipped() and
+    // HasFatalFailure() after this before it goes on.
+    void SetUp() override;
+
+    ERLevel* mLevel = nullptr;
+
+private:
+    bool mShadows;
+};
+
 // A daylight from above and the side in every room: an ambient light and a
 // sun, and no lights of a grid. Where `outdoors`, the lot's outside has the
 // same.

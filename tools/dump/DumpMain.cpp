@@ -766,23 +766,114 @@ bool HasExtension(const std::string& path, const std::string& extension)
            path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
 }
 
-// A kind that has a text form besides its bytes: a file named FILE.<extension>
-// is compiled (`compile` turns its text into the bytes), then `describe`
-// tells the bytes. The description goes to standard output and the exit
-// code is 0; a compile or a description that fails says why after the
-// file's name on standard error, and the exit code is 1. `shownWhenRefused`:
-// what a refused description told still goes to standard output first.
-template <class Compile, class Describe>
-int DumpSource(const std::string& path, Bytes bytes, const char* extension, Compile compile, Describe describe,
-               bool shownWhenRefused = false)
+// A kind's text form (FILE.<extension>) turned into the bytes it stands for;
+// `path` names the text, for a kind whose text refers to files around it.
+using CompileText = bool (*)(const std::string& path, const std::string& text, Bytes& out, std::string& error);
+using DescribeBytes = bool (*)(const Bytes& bytes, std::string& out, std::string& error);
+
+// A kind whose file is read whole and described. With an `extension`, a
+// file named so is its text form, compiled first. With a `discFolder`, a
+// disc's folder given instead of a file holds the resource named by the
+// next argument (else `defaultName`). `shownWhenRefused`: what a refused
+// description told still goes to standard output first.
+struct FileKind
 {
+    const char* kind;
+    DescribeBytes describe;
+    const char* extension = nullptr;
+    CompileText compile = nullptr;
+    bool shownWhenRefused = false;
+    const char* discFolder = nullptr;
+    const char* defaultName = nullptr;
+};
+
+// A prefab house recipe's objects are named by the object sources of the
+// content folder around it (../binaries).
+bool CompileRecipe(const std::string& path, const std::string& text, Bytes& out, std::string& error)
+{
+    std::map<std::string, std::uint32_t> guids;
+    tavsdisc::HutRecipeDesc desc;
+    const std::filesystem::path content = std::filesystem::absolute(path).parent_path().parent_path();
+    if (!tavsdisc::ListContentObjectGuids(content, guids, error) ||
+        !tavsdisc::CompileHutRecipeText(text, guids, desc, error))
+        return false;
+    const std::vector<std::uint8_t> compiled = tavsdisc::WriteHutRecipe(desc);
+    out.assign(compiled.begin(), compiled.end());
+    std::printf("resource %s\n", desc.resourceName.c_str());
+    return true;
+}
+
+bool CompileWaypoints(const std::string&, const std::string& text, Bytes& out, std::string& error)
+{
+    tavsdisc::WaypointsDesc desc;
+    std::vector<std::uint8_t> compiled;
+    if (!tavsdisc::CompileWaypointsText(text, desc, error) || !tavsdisc::WriteWaypoints(desc, compiled, error))
+        return false;
+    out.assign(compiled.begin(), compiled.end());
+    return true;
+}
+
+// A text that compiles into a description, which one writer turns into the
+// bytes.
+template <class Desc, class Written, bool (*compileText)(const std::string&, Desc&, std::string&),
+          Written (*write)(const Desc&)>
+bool CompileDesc(const std::string&, const std::string& text, Bytes& out, std::string& error)
+{
+    Desc desc;
+    if (!compileText(text, desc, error))
+        return false;
+    const Written compiled = write(desc);
+    out.assign(compiled.begin(), compiled.end());
+    return true;
+}
+
+bool CompileLevel(const std::string&, const std::string& text, Bytes& out, std::string& error)
+{
+    tavsdisc::LevelImage image;
+    if (!tavsdisc::CompileLevelText(text, image, error))
+        return false;
+    out.assign(image.fileForm.begin(), image.fileForm.end());
+    return true;
+}
+
+// A new kind of this shape is one row here (and its arguments in Run's
+// table).
+const FileKind kFileKinds[] = {
+    {"recipe", hutrecipedump::DescribeHutRecipe, ".recipe", CompileRecipe, true},
+    {"waypoints", waypointsdump::DescribeWaypoints, ".waypoints", CompileWaypoints},
+    {"weather", weatherdump::DescribeWeatherEffects, ".weather",
+     CompileDesc<tavsdisc::WeatherEffectsDesc, tavsdisc::Bytes, tavsdisc::CompileWeatherEffectsText,
+                 tavsdisc::WriteWeatherEffects>},
+    {"level", leveldump::DescribeLevel, ".level", CompileLevel, false, "levels", "Global"},
+    {"wishes", wishesdump::DescribeWishes, ".wishes",
+     CompileDesc<tavsdisc::WishesDesc, std::vector<std::uint8_t>, tavsdisc::CompileWishesText, tavsdisc::WriteWishes>},
+    // A layout archive or the icon texture of the home menu's folder.
+    {"homemenu", homemenudump::DescribeHomeMenuFile},
+};
+
+// The description goes to standard output and the exit code is 0; a read,
+// a compile or a description that fails says why after the file's name on
+// standard error, and the exit code is 1. `name`: the resource's name in a
+// disc's folder, or null.
+int DumpFileKind(const FileKind& kind, const std::string& path, const char* name)
+{
+    Bytes bytes;
+    std::error_code code;
+    if (kind.discFolder && std::filesystem::is_directory(path, code))
+    {
+        if (!FindResource(path, kind.discFolder, EResourceManager::CalcId(name ? name : kind.defaultName), bytes))
+            return 1;
+    }
+    else if (!ReadWhole(path, bytes))
+        return 1;
     std::string error;
     std::string out;
-    bool ok = !HasExtension(path, extension) || compile(std::string(bytes.begin(), bytes.end()), bytes, error);
+    bool ok = !kind.extension || !HasExtension(path, kind.extension) ||
+              kind.compile(path, std::string(bytes.begin(), bytes.end()), bytes, error);
     if (ok)
     {
-        ok = describe(bytes, out, error);
-        if (ok || shownWhenRefused)
+        ok = kind.describe(bytes, out, error);
+        if (ok || kind.shownWhenRefused)
             std::fputs(out.c_str(), stdout);
     }
     if (!ok)
@@ -791,120 +882,6 @@ int DumpSource(const std::string& path, Bytes bytes, const char* extension, Comp
         return 1;
     }
     return 0;
-}
-
-// A prefab house recipe's bytes, or the text (FILE.recipe) they compile
-// from, its objects named by the object sources of the content folder
-// around it (../binaries).
-int DumpRecipe(const std::string& path)
-{
-    Bytes bytes;
-    if (!ReadWhole(path, bytes))
-        return 1;
-    const auto compile = [&path](const std::string& text, Bytes& out, std::string& error) {
-        std::map<std::string, std::uint32_t> guids;
-        tavsdisc::HutRecipeDesc desc;
-        const std::filesystem::path content = std::filesystem::absolute(path).parent_path().parent_path();
-        if (!tavsdisc::ListContentObjectGuids(content, guids, error) ||
-            !tavsdisc::CompileHutRecipeText(text, guids, desc, error))
-            return false;
-        const std::vector<std::uint8_t> compiled = tavsdisc::WriteHutRecipe(desc);
-        out.assign(compiled.begin(), compiled.end());
-        std::printf("resource %s\n", desc.resourceName.c_str());
-        return true;
-    };
-    return DumpSource(path, std::move(bytes), ".recipe", compile, hutrecipedump::DescribeHutRecipe, true);
-}
-
-// The waypoint graph's bytes, or the text (FILE.waypoints) they compile from.
-int DumpWaypoints(const std::string& path)
-{
-    Bytes bytes;
-    if (!ReadWhole(path, bytes))
-        return 1;
-    const auto compile = [](const std::string& text, Bytes& out, std::string& error) {
-        tavsdisc::WaypointsDesc desc;
-        std::vector<std::uint8_t> compiled;
-        if (!tavsdisc::CompileWaypointsText(text, desc, error) || !tavsdisc::WriteWaypoints(desc, compiled, error))
-            return false;
-        out.assign(compiled.begin(), compiled.end());
-        return true;
-    };
-    return DumpSource(path, std::move(bytes), ".waypoints", compile, waypointsdump::DescribeWaypoints);
-}
-
-// The weather's time-of-day bytes, or the text (FILE.weather) they compile
-// from.
-int DumpWeather(const std::string& path)
-{
-    Bytes bytes;
-    if (!ReadWhole(path, bytes))
-        return 1;
-    const auto compile = [](const std::string& text, Bytes& out, std::string& error) {
-        tavsdisc::WeatherEffectsDesc desc;
-        if (!tavsdisc::CompileWeatherEffectsText(text, desc, error))
-            return false;
-        const tavsdisc::Bytes compiled = tavsdisc::WriteWeatherEffects(desc);
-        out.assign(compiled.begin(), compiled.end());
-        return true;
-    };
-    return DumpSource(path, std::move(bytes), ".weather", compile, weatherdump::DescribeWeatherEffects);
-}
-
-// A file of the home menu's folder: a layout archive or the icon texture.
-int DumpHomeMenu(const std::string& path)
-{
-    Bytes bytes;
-    if (!ReadWhole(path, bytes))
-        return 1;
-    std::string error;
-    std::string out;
-    if (!homemenudump::DescribeHomeMenuFile(bytes, out, error))
-    {
-        std::fprintf(stderr, "tavs-dump: %s: %s\n", path.c_str(), error.c_str());
-        return 1;
-    }
-    std::fputs(out.c_str(), stdout);
-    return 0;
-}
-
-// A level: its text compiled, a file of either form, or a disc's level.
-int DumpLevel(const std::string& path, const char* name)
-{
-    Bytes bytes;
-    std::error_code code;
-    if (std::filesystem::is_directory(path, code))
-    {
-        if (!FindResource(path, "levels", EResourceManager::CalcId(name), bytes))
-            return 1;
-    }
-    else if (!ReadWhole(path, bytes))
-        return 1;
-    const auto compile = [](const std::string& text, Bytes& out, std::string& error) {
-        tavsdisc::LevelImage image;
-        if (!tavsdisc::CompileLevelText(text, image, error))
-            return false;
-        out.assign(image.fileForm.begin(), image.fileForm.end());
-        return true;
-    };
-    return DumpSource(path, std::move(bytes), ".level", compile, leveldump::DescribeLevel);
-}
-
-// The wishes resource's bytes, or the text (FILE.wishes) they compile from.
-int DumpWishes(const std::string& path)
-{
-    Bytes bytes;
-    if (!ReadWhole(path, bytes))
-        return 1;
-    const auto compile = [](const std::string& text, Bytes& out, std::string& error) {
-        tavsdisc::WishesDesc desc;
-        if (!tavsdisc::CompileWishesText(text, desc, error))
-            return false;
-        const std::vector<std::uint8_t> compiled = tavsdisc::WriteWishes(desc);
-        out.assign(compiled.begin(), compiled.end());
-        return true;
-    };
-    return DumpSource(path, std::move(bytes), ".wishes", compile, wishesdump::DescribeWishes);
 }
 
 // A lot text (FILE.lot) or a world record's stream.
@@ -1295,56 +1272,59 @@ bool LoadDiscTables(const std::string& disc, const char* name, ERQuickdata& quic
     return true;
 }
 
-// The objects tables of the disc, as the object folder loads them: the
-// commodity tuning, or the passive influence tuning.
-int DumpObjectTuning(const std::string& disc, bool influences)
+// What a kind tells of a disc's table image; `argument` is the kind's
+// optional argument, or null.
+using DescribeTables = bool (*)(const EQTableSet& tables, const char* argument, std::string& out);
+
+// A passing record's verdict as a description's.
+template <std::string (*describe)(const EQTableSet&, bool*)>
+bool DescribeWithVerdict(const EQTableSet& tables, const char*, std::string& out)
 {
-    ERQuickdata quickdata;
-    if (!LoadDiscTables(disc, ObjectFolder::kObjectsDatabase, quickdata))
-        return 1;
     bool passes = false;
-    std::fputs((influences ? DescribePassiveInfluences(quickdata.GetTables(), &passes)
-                           : DescribeCommodityTuning(quickdata.GetTables(), &passes))
-                   .c_str(),
-               stdout);
-    return passes ? 0 : 1;
+    out = describe(tables, &passes);
+    return passes;
 }
 
-// The lot layout of the disc's "WORLD" tables, as the game builds it.
-int DumpLots(const std::string& disc)
+// A kind that describes a table image of the disc's quickdatas (by the
+// name `database`), as the game loads it. `refusalToStderr`: a description
+// that fails goes to standard error instead of standard output. A new kind
+// of this shape is one row here (and its arguments in Run's table).
+const struct
 {
-    ERQuickdata quickdata;
-    if (!LoadDiscTables(disc, LotDataLayout::kDatabase, quickdata))
-        return 1;
-    std::string out;
-    const bool ok = lotsdump::DescribeLots(quickdata.GetTables(), out);
-    std::fputs(out.c_str(), stdout);
-    return ok ? 0 : 1;
-}
+    const char* kind;
+    const char* database;
+    DescribeTables describe;
+    bool refusalToStderr = false;
+} kTableKinds[] = {
+    // The commodity tuning and the passive influence tuning, as the object
+    // folder loads them.
+    {"tuning", ObjectFolder::kObjectsDatabase, DescribeWithVerdict<DescribeCommodityTuning>},
+    {"influences", ObjectFolder::kObjectsDatabase, DescribeWithVerdict<DescribePassiveInfluences>},
+    // The lot layout of the "WORLD" tables, as the game builds it.
+    {"lots", LotDataLayout::kDatabase,
+     [](const EQTableSet& tables, const char*, std::string& out) { return lotsdump::DescribeLots(tables, out); }},
+    // A day/night lighting table, as the world lighting reads it.
+    {"lighting", LotDataLayout::kDatabase,
+     [](const EQTableSet& tables, const char* sequence, std::string& out) {
+         return lightingdump::DescribeLighting(tables, sequence ? sequence : lightingformat::kDefaultSequence, out);
+     },
+     true},
+    // Story progression's tuning, as the game reads it.
+    {"demographics", ObjectFolder::kObjectsDatabase,
+     [](const EQTableSet& tables, const char*, std::string& out) {
+         return demographicsdump::DescribeDemographicTuning(tables, out);
+     }},
+};
 
-// A day/night lighting table of the disc's "WORLD" tables, as the world
-// lighting reads it.
-int DumpLighting(const std::string& disc, const char* sequence)
+template <class TableKind>
+int DumpTableKind(const TableKind& kind, const std::string& disc, const char* argument)
 {
     ERQuickdata quickdata;
-    if (!LoadDiscTables(disc, LotDataLayout::kDatabase, quickdata))
+    if (!LoadDiscTables(disc, kind.database, quickdata))
         return 1;
     std::string out;
-    const bool ok = lightingdump::DescribeLighting(quickdata.GetTables(), sequence, out);
-    std::fputs(out.c_str(), ok ? stdout : stderr);
-    return ok ? 0 : 1;
-}
-
-// Story progression's tuning of the disc's objects tables, as the game
-// reads it.
-int DumpDemographics(const std::string& disc)
-{
-    ERQuickdata quickdata;
-    if (!LoadDiscTables(disc, ObjectFolder::kObjectsDatabase, quickdata))
-        return 1;
-    std::string out;
-    const bool ok = demographicsdump::DescribeDemographicTuning(quickdata.GetTables(), out);
-    std::fputs(out.c_str(), stdout);
+    const bool ok = kind.describe(quickdata.GetTables(), argument, out);
+    std::fputs(out.c_str(), ok || !kind.refusalToStderr ? stdout : stderr);
     return ok ? 0 : 1;
 }
 
@@ -1526,6 +1506,12 @@ int Run(int argc, char** argv)
     }
     const long long kFileLimit = 0xFFFFFFFFll;
     long long offset = 0;
+    for (const auto& tableKind : kTableKinds)
+        if (kind == tableKind.kind)
+            return DumpTableKind(tableKind, argv[2], argc >= 4 ? argv[3] : nullptr);
+    for (const FileKind& fileKind : kFileKinds)
+        if (kind == fileKind.kind)
+            return DumpFileKind(fileKind, argv[2], argc >= 4 ? argv[3] : nullptr);
     if (kind == "index")
         return DumpIndex(argv[2], argc >= 4 ? argv[3] : nullptr);
     if (kind == "archive")
@@ -1546,22 +1532,6 @@ int Run(int argc, char** argv)
         return DumpObjects(argv[2], argc >= 4 ? argv[3] : nullptr);
     if (kind == "world")
         return DumpWorld(argv[2]);
-    if (kind == "waypoints")
-        return DumpWaypoints(argv[2]);
-    if (kind == "weather")
-        return DumpWeather(argv[2]);
-    if (kind == "recipe")
-        return DumpRecipe(argv[2]);
-    if (kind == "level")
-        return DumpLevel(argv[2], argc >= 4 ? argv[3] : "Global");
-    if (kind == "lots")
-        return DumpLots(argv[2]);
-    if (kind == "homemenu")
-        return DumpHomeMenu(argv[2]);
-    if (kind == "lighting")
-        return DumpLighting(argv[2], argc >= 4 ? argv[3] : lightingformat::kDefaultSequence);
-    if (kind == "demographics")
-        return DumpDemographics(argv[2]);
     if (kind == "strings")
     {
         long long language = 0;
@@ -1572,8 +1542,6 @@ int Run(int argc, char** argv)
             names.emplace_back(argv[i]);
         return DumpStrings(argv[2], static_cast<int>(language), names);
     }
-    if (kind == "wishes")
-        return DumpWishes(argv[2]);
     if (kind == "save")
         return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
     if (kind == "options")
@@ -1604,10 +1572,6 @@ int Run(int argc, char** argv)
         return DumpCareerRecords(kind, argc, argv);
     if (kind == "appearance")
         return DumpAppearanceRecord(argv[2]);
-    if (kind == "tuning")
-        return DumpObjectTuning(argv[2], false);
-    if (kind == "influences")
-        return DumpObjectTuning(argv[2], true);
     if ((kind == "anim" || kind == "notetracks") && std::filesystem::is_directory(argv[2]))
         return DumpAnimation(argc, argv, kind == "notetracks");
     if (kind == "vur" || kind == "geo")

@@ -22,41 +22,38 @@
 namespace
 {
 
-class IslandPicture : public PictureScene
+class IslandPicture : public IslandScene
 {
 protected:
-    IslandPicture() : PictureScene(320, 240, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
-    void SetUp() override
+    IslandPicture() : IslandScene(320, 240, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
+
+    // The town hall: the level's building 2.
+    MidLotObject* TownHall() const
     {
-        PictureScene::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        mLevel = LoadLevel("Global");
-        ASSERT_NE(mLevel, nullptr);
+        MidLotObject* hall = nullptr;
+        for (MidLotObject* object : mLevel->GetMidLotObjects())
+            if (object && object->GetStreamingPriority() == 2)
+                hall = object;
+        return hall;
     }
 
-    ERLevel* mLevel = nullptr;
+    // The instance the game's factory makes for `object` in its detail `lod`.
+    static EMidLotInstance* MakeInstance(MidLotObject* object, MidLotObject::eMidLotLOD lod)
+    {
+        const MidLotInstanceAllocFn before = GetMidLotInstanceAllocator();
+        SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
+        EMidLotInstance* instance = object->AllocMidLotInstance(lod);
+        SetMidLotInstanceAllocator(before);
+        return instance;
+    }
 };
-
-// A sun from `direction` over the outside of the lots; the sky lit by its
-// own colour.
-modelworld::WorldLights Sun(const EVec3& direction)
-{
-    modelworld::WorldLights lights;
-    lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
-    lights.outer.dirLights[0].colour = EVec3(0.7f, 0.65f, 0.55f);
-    lights.outer.dirLights[0].direction = direction;
-    lights.outer.numDirLights = 1;
-    lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
-    return lights;
-}
 
 TEST_F(IslandPicture, TheSkyTerrainAndSeaOverTheDemoLotMatchTheirGolden)
 {
     BeginFrame(GXColor{0, 0, 0, 255});
 
     // A morning sun.
-    modelworld::WorldLights lights = Sun(EVec3(0.4f, 0.5f, -0.75f));
+    modelworld::WorldLights lights = modelworld::SunLights(EVec3(0.4f, 0.5f, -0.75f));
     mLevel->SetLightQueries(&lights);
 
     // Above and behind the demo lot (x 8..32, y 8..24), looking over the
@@ -104,20 +101,14 @@ TEST_F(IslandPicture, TheTownHallGrownNearTheCameraMatchesItsGolden)
 {
     BeginFrame(GXColor{0, 0, 0, 255});
 
-    modelworld::WorldLights lights = Sun(EVec3(0.4f, 0.5f, -0.75f));
+    modelworld::WorldLights lights = modelworld::SunLights(EVec3(0.4f, 0.5f, -0.75f));
     mLevel->SetLightQueries(&lights);
 
-    // The town hall (building 2) at its second stage, in its near detail.
-    MidLotObject* hall = nullptr;
-    for (MidLotObject* object : mLevel->GetMidLotObjects())
-        if (object && object->GetStreamingPriority() == 2)
-            hall = object;
+    // The town hall at its second stage, in its near detail.
+    MidLotObject* hall = TownHall();
     ASSERT_NE(hall, nullptr);
     hall->SetCurrentProgressionLevel(1);
-    const MidLotInstanceAllocFn before = GetMidLotInstanceAllocator();
-    SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
-    EMidLotInstance* instance = hall->AllocMidLotInstance(MidLotObject::kHighLOD);
-    SetMidLotInstanceAllocator(before);
+    EMidLotInstance* instance = MakeInstance(hall, MidLotObject::kHighLOD);
     ASSERT_NE(instance, nullptr);
     ASSERT_EQ(mLevel->GetWorldLighting(), nullptr);
     // Without a world lighting the hall keeps the lights it is given: the
@@ -148,7 +139,7 @@ TEST_F(IslandPicture, TheWavingFigureNearTheCameraMatchesItsGolden)
     Start(g_notetracksman, "notetracks");
     BeginFrame(GXColor{0, 0, 0, 255});
 
-    modelworld::WorldLights lights = Sun(EVec3(-0.5f, 0.6f, -0.6f));
+    modelworld::WorldLights lights = modelworld::SunLights(EVec3(-0.5f, 0.6f, -0.6f));
     mLevel->SetLightQueries(&lights);
 
     MidLotObject* figure = nullptr;
@@ -158,10 +149,7 @@ TEST_F(IslandPicture, TheWavingFigureNearTheCameraMatchesItsGolden)
     ASSERT_NE(figure, nullptr);
     // The skeleton and the wave the level asked for come in on the loader.
     _resLoader.FlushCommandQueue();
-    const MidLotInstanceAllocFn before = GetMidLotInstanceAllocator();
-    SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
-    EMidLotInstance* instance = figure->AllocMidLotInstance(MidLotObject::kHighLOD);
-    SetMidLotInstanceAllocator(before);
+    EMidLotInstance* instance = MakeInstance(figure, MidLotObject::kHighLOD);
     ASSERT_NE(instance, nullptr);
     ASSERT_TRUE(instance->IsDrawable()) << "its wave plays on its skeleton";
     ASSERT_GT(instance->GetAnimController()->GetNodeCount(), 0);
@@ -253,16 +241,10 @@ TEST_F(IslandPicture, TheIslandInAStormAtSixInTheEveningMatchesItsGolden)
     mLevel->SetLightQueries(&lights);
 
     // The town hall far off, in its low detail at its first stage.
-    MidLotObject* hall = nullptr;
-    for (MidLotObject* object : mLevel->GetMidLotObjects())
-        if (object && object->GetStreamingPriority() == 2)
-            hall = object;
+    MidLotObject* hall = TownHall();
     ASSERT_NE(hall, nullptr);
     hall->SetCurrentProgressionLevel(0);
-    const MidLotInstanceAllocFn allocator = GetMidLotInstanceAllocator();
-    SetMidLotInstanceAllocator(MidLotInstanceFactory::CreateMidLotInstance);
-    EMidLotInstance* instance = hall->AllocMidLotInstance(MidLotObject::kLowLOD);
-    SetMidLotInstanceAllocator(allocator);
+    EMidLotInstance* instance = MakeInstance(hall, MidLotObject::kLowLOD);
     ASSERT_NE(instance, nullptr);
     instance->GetInstanceData()->objectLights = lights.outer;
     mLevel->RegisterMidLotInstance(instance);

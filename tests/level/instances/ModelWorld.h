@@ -90,6 +90,19 @@ public:
     ELights outer, sky, cloud;
 };
 
+// A sun from `direction` over the outside of the lots; the sky lit by its
+// own colour.
+inline WorldLights SunLights(const EVec3& direction)
+{
+    WorldLights lights;
+    lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
+    lights.outer.dirLights[0].colour = EVec3(0.7f, 0.65f, 0.55f);
+    lights.outer.dirLights[0].direction = direction;
+    lights.outer.numDirLights = 1;
+    lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
+    return lights;
+}
+
 // Notes the fog switches into a call log.
 class FogLog : public ERenderServices
 {

@@ -21,21 +21,10 @@
 namespace
 {
 
-class ShadowPicture : public PictureScene
+class ShadowPicture : public IslandScene
 {
 protected:
-    ShadowPicture() : PictureScene(640, 448, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
-    void SetUp() override
-    {
-        PictureScene::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        mDevice->InitShadowSurface();
-        mLevel = LoadLevel("Global");
-        ASSERT_NE(mLevel, nullptr);
-    }
-
-    ERLevel* mLevel = nullptr;
+    ShadowPicture() : IslandScene(640, 448, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR, true) {}
 };
 
 // The scene the shadow asks for: a camera, a selected person, its caster
@@ -73,12 +62,7 @@ TEST_F(ShadowPicture, TheCasterFillsTheMapAndTheFrameMatchesItsGolden)
 {
     BeginFrame(GXColor{0, 0, 0, 255});
 
-    modelworld::WorldLights lights;
-    lights.outer.ambient.colour = EVec3(0.35f, 0.35f, 0.4f);
-    lights.outer.dirLights[0].colour = EVec3(0.7f, 0.65f, 0.55f);
-    lights.outer.dirLights[0].direction = EVec3(0.4f, 0.5f, -0.75f);
-    lights.outer.numDirLights = 1;
-    lights.sky.ambient.colour = EVec3(1.0f, 1.0f, 1.0f);
+    modelworld::WorldLights lights = modelworld::SunLights(EVec3(0.4f, 0.5f, -0.75f));
     mLevel->SetLightQueries(&lights);
 
     // Close over the demo lot, from the side the sun throws the box's

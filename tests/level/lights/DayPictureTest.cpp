@@ -44,17 +44,15 @@ public:
     short minute = 0;
 };
 
-class DayPicture : public PictureScene
+class DayPicture : public IslandScene
 {
 protected:
-    DayPicture() : PictureScene(320, 240, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
+    DayPicture() : IslandScene(320, 240, std::string(TAVS_SOURCE_DIR) + "/content", TAVS_GOLDEN_DIR) {}
     void SetUp() override
     {
-        PictureScene::SetUp();
+        IslandScene::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        mLevel = LoadLevel("Global");
-        ASSERT_NE(mLevel, nullptr);
         _pEngine = &mEngine;
         mEngine.SetCurrentLevel(mLevel);
         WorldLighting::SetWeather(&mClock);
@@ -65,7 +63,7 @@ protected:
         mEngine.SetCurrentLevel(nullptr);
         if (_pEngine == &mEngine)
             _pEngine = nullptr;
-        PictureScene::TearDown();
+        IslandScene::TearDown();
     }
 
     // The level at the hour under the lighting, as the island picture draws
@@ -114,7 +112,6 @@ protected:
 
     EEngine mEngine;
     ClearDay mClock;
-    ERLevel* mLevel = nullptr;
     std::vector<EMidLotInstance*> mPosts;
 };
 
