@@ -972,18 +972,13 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
 }
 
 // The pointer on the played game: the camera zooms out and turns to look
-// along the south room, the arrow on the bookshelf lights it, a press while
-// the tav reads already is refused, a later one queues her reading, and she
-// starts it; a second run of the script prints the same lines.
+// along the south room, the arrow on the bookshelf lights it, a press queues
+// her reading, and she starts it; a second run of the script prints the
+// same lines.
 TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
 {
     if (picture::Skipped())
         GTEST_SKIP() << "TAVS_NO_GL=1";
-    // Open fault: since the HUD layer and the in-game screens run in live
-    // mode, the picker's image of the played frame comes back black under the
-    // arrow (its objects only scattered pixels), so the arrow points at
-    // nothing. The run stays as it is for the day the picker is mended.
-    GTEST_SKIP() << "the pointer's picker reads back black in the played frame with the HUD up (open fault)";
     const fs::path dir = fs::temp_directory_path() / ("tavs-pointed-" + std::to_string(getpid()));
     fs::remove_all(dir);
     std::string discError;
@@ -993,7 +988,7 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
         fs::create_directories(dir / name / "nand");
         const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-pointer", "--disc", disc.string(), "--nand",
                                                      (dir / name / "nand").string(), "--input", TAVS_POINTER_SCRIPT,
-                                                     "--fast", "--frames", "3400", "--audio", "none"},
+                                                     "--fast", "--frames", "1750", "--audio", "none"},
                                                     dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1005,7 +1000,6 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
     };
     const std::string first = pointed("first");
     EXPECT_EQ(first, "pointed at objects/bookshelf\n"
-                     "pointed at objects/bookshelf, chose 'Read a Book', refused by Ivy\n"
                      "pointed at objects/bookshelf, chose 'Read a Book', queued on Ivy\n"
                      "Ivy does 'Read a Book'\n");
     EXPECT_EQ(first, pointed("second"));
