@@ -1049,6 +1049,51 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
     fs::remove_all(dir);
 }
 
+// The menu direct control notes for what lies ahead of the tav opens as the
+// pie menu on A: the ring over the bookshelf shows its one entry, the
+// pointer on it and A choose it, the choice is queued on her and she does
+// it. The ring pauses the game while it is up. A second run prints the same
+// lines.
+TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueued)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-pie-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    auto chosen = [&](const char* name) {
+        fs::create_directories(dir / name / "nand");
+        // The ring's first slot stands at the top middle of the screen.
+        const std::string more = "1500 remote0 nunchuk 0 0 B\n"
+                                 "1502 remote0 nunchuk 0 0\n"
+                                 "1700 remote0 nunchuk 0 0 pointer 0 -0.46 A\n"
+                                 "1702 remote0 nunchuk 0 0 pointer 0 -0.46\n"
+                                 "1800 remote0 nunchuk 0 0 pointer 0 -0.46 A\n"
+                                 "1802 remote0 nunchuk 0 0 pointer 0 -0.46\n";
+        const runtest::Outcome run = runtest::Spawn(
+            {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(), "--input",
+             RoadScript(dir / name, more).string(), "--fast", "--frames", "1900", "--audio", "none"},
+            dir / name);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        std::string lines;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("menu of ", 0) == 0 || line.rfind("chose ", 0) == 0 ||
+                line.find(" does '") != std::string::npos || line.find("PieMenu_Flash") != std::string::npos)
+                lines += line.substr(line.find("call ") != std::string::npos ? line.find("call ") : 0) + "\n";
+        return lines;
+    };
+    const std::string first = chosen("first");
+    EXPECT_EQ(first, "menu of objects/bookshelf shown to Ivy\n"
+                     "menu of objects/bookshelf opened for Ivy\n"
+                     "call Engine_ShowPieMenu_Flash(\"1\", \"315\", \"220\")\n"
+                     "call Engine_HidePieMenu_Flash()\n"
+                     "chose 'Read a Book' from the menu, queued on Ivy\n"
+                     "Ivy does 'Read a Book'\n");
+    EXPECT_EQ(first, chosen("second"));
+    fs::remove_all(dir);
+}
+
 // The share of the pixels inside a rectangle whose channels lie within the
 // pictures' tolerance; 0 for pictures of different sizes.
 double SharedPixelsIn(const picture::Image& a, const picture::Image& b, std::uint32_t left, std::uint32_t top,
