@@ -1050,10 +1050,11 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
 }
 
 // The menu direct control notes for what lies ahead of the tav opens as the
-// pie menu on A: the ring over the bookshelf shows its one entry, the
-// pointer on it and A choose it, the choice is queued on her and she does
-// it. The ring pauses the game while it is up. A second run prints the same
-// lines.
+// pie menu on A: the ring shows the object's one entry for her, the pointer
+// on its slot and A choose it, the choice is queued on her and she does it.
+// The ring pauses the game while it is up. Ahead of her where B left her
+// stands the bookshelf; a short push of the stick turns her to the
+// television beside it. A second run prints the same lines.
 TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueued)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-pie-" + std::to_string(getpid()));
@@ -1061,36 +1062,66 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    auto chosen = [&](const char* name) {
-        fs::create_directories(dir / name / "nand");
-        // The ring's first slot stands at the top middle of the screen.
-        const std::string more = "1500 remote0 nunchuk 0 0 B\n"
-                                 "1502 remote0 nunchuk 0 0\n"
-                                 "1700 remote0 nunchuk 0 0 pointer 0 -0.46 A\n"
-                                 "1702 remote0 nunchuk 0 0 pointer 0 -0.46\n"
-                                 "1800 remote0 nunchuk 0 0 pointer 0 -0.46 A\n"
-                                 "1802 remote0 nunchuk 0 0 pointer 0 -0.46\n";
-        const runtest::Outcome run = runtest::Spawn(
-            {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(), "--input",
-             RoadScript(dir / name, more).string(), "--fast", "--frames", "1900", "--audio", "none"},
-            dir / name);
-        EXPECT_EQ(run.status, 0) << run.out << run.err;
+    // The ring's first slot stands at the top middle of the screen.
+    const std::string stopped = "1500 remote0 nunchuk 0 0 B\n"
+                                "1502 remote0 nunchuk 0 0\n";
+    auto choose = [](int open, int pick) {
+        return std::to_string(open) + " remote0 nunchuk 0 0 pointer 0 -0.46 A\n" + std::to_string(open + 2) +
+               " remote0 nunchuk 0 0 pointer 0 -0.46\n" + std::to_string(pick) +
+               " remote0 nunchuk 0 0 pointer 0 -0.46 A\n" + std::to_string(pick + 2) +
+               " remote0 nunchuk 0 0 pointer 0 -0.46\n";
+    };
+    const std::string ring = "call Engine_ShowPieMenu_Flash(\"1\", \"315\", \"220\")\n"
+                             "call Engine_HidePieMenu_Flash()\n";
+    struct Case
+    {
+        const char* name;
+        std::string more;
+        int frames;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"bookshelf", stopped + choose(1700, 1800), 1900,
+         "menu of objects/bookshelf shown to Ivy\n"
+         "menu of objects/bookshelf opened for Ivy\n" +
+             ring +
+             "chose 'Read a Book' from the menu, queued on Ivy\n"
+             "Ivy does 'Read a Book'\n"},
+        {"television", stopped + "1900 remote0 nunchuk 0 -1\n1912 remote0 nunchuk 0 0\n" + choose(2000, 2100), 2200,
+         "menu of objects/bookshelf shown to Ivy\n"
+         "menu of objects/television shown to Ivy\n"
+         "menu of objects/television opened for Ivy\n" +
+             ring +
+             "chose 'Watch TV' from the menu, queued on Ivy\n"
+             "Ivy does 'Watch TV'\n"},
+    };
+    auto chosen = [&](const Case& c, const char* run) {
+        const fs::path at = dir / c.name / run;
+        fs::create_directories(at / "nand");
+        const runtest::Outcome outcome = runtest::Spawn(
+            {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (at / "nand").string(), "--input",
+             RoadScript(at, c.more).string(), "--fast", "--frames", std::to_string(c.frames), "--audio", "none"},
+            at);
+        EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
         std::string lines;
-        std::istringstream in(run.out);
+        std::istringstream in(outcome.out);
         for (std::string line; std::getline(in, line);)
+        {
             if (line.rfind("menu of ", 0) == 0 || line.rfind("chose ", 0) == 0 ||
-                line.find(" does '") != std::string::npos || line.find("PieMenu_Flash") != std::string::npos)
-                lines += line.substr(line.find("call ") != std::string::npos ? line.find("call ") : 0) + "\n";
+                line.find(" does '") != std::string::npos)
+                lines += line + "\n";
+            else if (const std::size_t call = line.find("call Engine_");
+                     call != std::string::npos && line.find("PieMenu_Flash") != std::string::npos)
+                lines += line.substr(call) + "\n";
+        }
         return lines;
     };
-    const std::string first = chosen("first");
-    EXPECT_EQ(first, "menu of objects/bookshelf shown to Ivy\n"
-                     "menu of objects/bookshelf opened for Ivy\n"
-                     "call Engine_ShowPieMenu_Flash(\"1\", \"315\", \"220\")\n"
-                     "call Engine_HidePieMenu_Flash()\n"
-                     "chose 'Read a Book' from the menu, queued on Ivy\n"
-                     "Ivy does 'Read a Book'\n");
-    EXPECT_EQ(first, chosen("second"));
+    for (const Case& c : cases)
+    {
+        const std::string first = chosen(c, "first");
+        EXPECT_EQ(first, c.expected) << c.name;
+        EXPECT_EQ(first, chosen(c, "second")) << c.name;
+    }
     fs::remove_all(dir);
 }
 
