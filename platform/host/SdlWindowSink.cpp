@@ -130,8 +130,12 @@ std::uint32_t SdlWindowSink::RemoteButtonOfKey(int key)
     case SDLK_h:
         return WPAD_BUTTON_HOME;
     case SDLK_c:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
         return WPAD_BUTTON_C;
     case SDLK_z:
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
         return WPAD_BUTTON_Z;
     default:
         return 0;

@@ -170,6 +170,8 @@ TEST(SdlWindowSink, KeysStandForTheRemotesButtons)
                                                           {SDLK_1, WPAD_BUTTON_1},
                                                           {SDLK_c, WPAD_BUTTON_C},
                                                           {SDLK_z, WPAD_BUTTON_Z},
+                                                          {SDLK_LCTRL, WPAD_BUTTON_C},
+                                                          {SDLK_RSHIFT, WPAD_BUTTON_Z},
                                                           {SDLK_q, 0u},
                                                           {SDLK_w, 0u}};
     for (const auto& [code, button] : keys)
