@@ -1,13 +1,86 @@
 #include "game/GameDataServices.h"
 
+#include "foundation/text/Printf.h"
+#include "game/GamePlayer.h"
+#include "game/globals/EGlobal.h"
 #include "game/states/level/EGameStateMan.h"
+#include "level/weather/WeatherManager.h"
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/Player.h"
+
+#include <string>
 
 namespace
 {
 GameDataServices gNoGameData;
 GameDataServices* gGameData = &gNoGameData;
+
+// The town's variables a new game starts without, and the one that notes a
+// house was entered.
+constexpr int kNghVarFirst = 1;
+constexpr int kNghVarSecond = 2;
+constexpr int kNghVarHouseEntered = 7;
+constexpr int kTransitionTravel = 4;
 } // namespace
+
+bool GameDataServices::LoadDefaultNeighborhood(const char* name)
+{
+    NghResFile* file = GetNghResFile();
+    if (!file)
+    {
+        file = new NghResFile;
+        SetNghResFile(file);
+    }
+    file->FlushAllData();
+    std::string why;
+    if (!name || !*name || file->CopyDefaultNghToCache(name, &why) != 1 || file->LoadFromMemoryCardCache() != 1)
+    {
+        Printf("Tavs: the default neighbourhood %s is not read for the new game: %s\n", name && *name ? name : "(none)",
+               why.empty() ? "its sections do not unpack" : why.c_str());
+        return false;
+    }
+    Neighborhood* town = GetNeighborhood();
+    if (!town || town->Load(file) != 0)
+    {
+        Printf("Tavs: the town of the default neighbourhood %s cannot be loaded\n", name);
+        return false;
+    }
+    LoadPlayerFamilyThumbnails(true);
+    town->SetNeighborhoodVar(kNghVarFirst, 0);
+    town->SetNeighborhoodVar(kNghVarSecond, 0);
+    if (WeatherManager* weather = WeatherManager::Get())
+        weather->Reset();
+    if (town->Save(file, GetSaveFileVersion()) != 0)
+        Printf("Tavs: the default neighbourhood %s is loaded but cannot be stored in the save cache\n", name);
+    return true;
+}
+
+void GameDataServices::GamePlayReset()
+{
+    mInteractorBlocked = false;
+    mAuthorMode = false;
+    GamePlayer::Get().Reset(0);
+}
+
+void GameDataServices::PlayerEnterHouse()
+{
+    _globals.ClearCurHouse();
+    _globals.SetEnteringHouse(true);
+    if (Neighborhood* town = GetNeighborhood())
+        town->SetNeighborhoodVar(kNghVarHouseEntered, 1);
+    ObjectShellServices& shell = GetObjectShellServices();
+    if (shell.GetTransitionType() == kTransitionTravel)
+    {
+        SetSelectedNeighborID(shell.GetTransitioningNeighborID());
+        return;
+    }
+    const Neighbor* primary = GamePlayer::Get().GetPrimaryNeighbor();
+    SetSelectedNeighborID(primary ? primary->GetID() : 0);
+}
 
 void GameDataServices::GotoLiveMode()
 {

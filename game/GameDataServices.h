@@ -56,6 +56,20 @@ public:
     virtual bool PrepareTavData(int /*neighborID*/, int /*slot*/) { return false; }
     virtual bool SaveCreateAFamily(bool /*forNewGame*/, int /*chosenSlot*/) { return true; }
 
+    // A new game's town: the disc's neighbourhood file `name` copied into the
+    // save cache and loaded, the playable households' thumbnails, the
+    // town's first two variables cleared, the weather reset and the town
+    // saved back into the cache. False, with the reason logged, when the file
+    // cannot be read or its town loaded (the town is then not saved).
+    bool LoadDefaultNeighborhood(const char* name);
+    // The flow's flags of the last game go and the player record is reset.
+    virtual void GamePlayReset();
+    // The house is about to be entered: the displayed lot goes (live mode's
+    // start makes the house to enter), the town notes the entry and the
+    // player controls the transitioning neighbour of a travel, else the
+    // player's primary neighbour (0 for none).
+    void PlayerEnterHouse();
+
     // Modes of the flow.
     bool IsInLevel() const { return mInLevel; }
     void SetInLevel(bool on) { mInLevel = on; }
@@ -130,6 +144,10 @@ public:
     // Back to game data that knows no game; live mode and the game-mode
     // manager stay registered.
     void ClearFlowData();
+
+protected:
+    // Without the UI there are no thumbnails.
+    virtual void LoadPlayerFamilyThumbnails(bool /*load*/) {}
 
 private:
     int mSelectedNeighborID = 0;

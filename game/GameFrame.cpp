@@ -6,7 +6,6 @@
 #include "game/GamePlayer.h"
 #include "game/display/GameOverhead.h"
 #include "game/globals/EGlobal.h"
-#include "interactors/core/InteractorManager.h"
 #include "level/resource/ERLevel.h"
 #include "platform/gx/GX.h"
 #include "platform/vi/VI.h"
@@ -16,7 +15,6 @@
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/context/ERC.h"
 #include "render/window/E3DWindow.h"
-#include "simulation/base/tree/cSimulator.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,21 +54,6 @@ void NoteSight()
 }
 
 } // namespace
-
-void Update(float seconds)
-{
-    const cSimulator* simulator = GetSimulator();
-    if (simulator && !simulator->IsPausedAtAll())
-        _dt = seconds;
-    // The camera looks at where the simulator has put the persons; the lot
-    // then updates its fades and lights for the view it took.
-    GamePlayer::Frame(seconds);
-    GameHouse::Update(seconds);
-    GameOverhead::Frame(seconds);
-    // The player's hands go last, with the game's time: none while paused.
-    if (InteractorModule::InteractorManager* interactors = InteractorModule::InteractorManager::Instance())
-        interactors->Update(simulator && simulator->IsPausedAtAll() ? 0.0f : seconds);
-}
 
 E3DWindow* GetViewWindow()
 {

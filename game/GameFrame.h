@@ -1,7 +1,6 @@
-// The game's presentation as live mode runs it, in one place until the
-// game's own states take it over: each frame after the simulator the
-// cameras, the displayed lot and what floats above it move on, and each
-// drawn frame shows the lot through the player camera's window.
+// The game's view of the displayed lot as live mode draws it: each drawn
+// frame shows the lot through the player camera's window; live mode's
+// update moves the lot, the cameras and what floats above it on.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +14,6 @@ class ERC;
 namespace GameFrame
 {
 
-// One live-mode frame of `seconds` after the simulator: the camera manager
-// (the player's camera, then the director), the displayed lot (weather,
-// lighting, level, traffic, parties, region manager, vehicles, animators),
-// the sprites and the selection marker. The streamer's main-thread step
-// follows in the application's own update.
-void Update(float seconds);
 // The frame's view through the player camera, drawn or not: what is in
 // view is found and the persons in it are seen, and the effects move, as a
 // drawn frame would.

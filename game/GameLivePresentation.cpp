@@ -5,6 +5,7 @@
 #include "game/GamePlayer.h"
 #include "game/display/GameOverhead.h"
 #include "game/globals/EGlobal.h"
+#include "game/states/level/EGameStateMan.h"
 #include "level/lights/WorldLighting.h"
 #include "level/resource/ERLevel.h"
 #include "presentation/camera/CameraDirector.h"
@@ -70,4 +71,11 @@ void GameLivePresentation::TakeSunColour()
     // Mostly the sun's own colour, tinted by the light it casts.
     _globals.SetBackgroundColor(0.9f * colour.x + 0.1f * light.colour.x, 0.9f * colour.y + 0.1f * light.colour.y,
                                 0.9f * colour.z + 0.1f * light.colour.z);
+}
+
+EnteredLiveMode::EnteredLiveMode(GameLivePresentation* presentation) : mLive(presentation ? presentation : &mOwn)
+{
+    mLive.Init(kGameStateLive);
+    mLive.SetInitialized(true);
+    mLive.SetCameraLocked(false);
 }

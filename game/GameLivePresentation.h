@@ -18,3 +18,19 @@ public:
     void DrawMain(ERC* rc) override;
     void TakeSunColour() override;
 };
+
+// Live mode over a lot that a program entered itself (the benches), with no
+// flow to start it: it is ready at once, and its frame is live mode's
+// update, the simulator's tick in it.
+class EnteredLiveMode
+{
+public:
+    // `presentation` null: the game's own.
+    explicit EnteredLiveMode(GameLivePresentation* presentation = nullptr);
+    void Update() { mLive.Update(); }
+    ELiveMode& Get() { return mLive; }
+
+private:
+    GameLivePresentation mOwn;
+    ELiveMode mLive;
+};

@@ -329,12 +329,6 @@ void Enter(int familyNumber)
     GameOverhead::EnterLiveMode();
 }
 
-void Frame(float seconds)
-{
-    UpdateCameraManager(seconds);
-    UpdateDirector(seconds);
-}
-
 void UpdateDirector(float seconds)
 {
     if (!gEntered)

@@ -22,11 +22,8 @@ void Enter(int familyNumber);
 // display instance: installed before the house is entered, whose shells
 // may get their instances on the way in.
 void InstallVehicleServices();
-// The camera manager's step of a live-mode frame of `seconds`, after the
-// simulation: the player's camera, then the director.
-void Frame(float seconds);
-// The same two steps apart, as live mode runs them: the director after the
-// simulator, the camera manager last of the frame.
+// Live mode's two camera steps of a frame of `seconds`: the director after
+// the simulator, the camera manager last of the frame.
 void UpdateDirector(float seconds);
 void UpdateCameraManager(float seconds);
 // The entered house's camera becomes the globals' and the camera manager's

@@ -26,6 +26,7 @@
 #include "game/ETavsApp.h"
 #include "game/GameFrame.h"
 #include "game/GameHouse.h"
+#include "game/GameLivePresentation.h"
 #include "game/GameStartup.h"
 #include "game/HeadlessRun.h"
 #include "platform/gx/GX.h"
@@ -301,6 +302,7 @@ public:
     {
         GameStartup::EnterHouse(mTown.houses[0].number);
         HeadlessRun::EnterLiveMode(1);
+        mLive = std::make_unique<EnteredLiveMode>(&mTimed);
         mEntered = true;
     }
 
@@ -331,10 +333,18 @@ public:
         Simulation::Careers::GetCareerScreens().AnswerSelections();
         _dt = cSimulator::kTickMs / 1000.0f;
         ++_framecount;
-        GetSimulator()->Simulate();
-        lap(kTick);
-        GameFrame::Update(_dt);
-        lap(kUpdate);
+        // Live mode's update ticks the simulator between the house's update
+        // and the director's: the tick is timed on its own, the rest of the
+        // update is the presentation's.
+        mTimed.Begin();
+        mLive->Update();
+        mTimed.End();
+        if (phases)
+        {
+            phases[kTick] = mTimed.tick;
+            phases[kUpdate] = mTimed.total - mTimed.tick;
+        }
+        mark = std::chrono::steady_clock::now();
         mApp.StreamingFrame();
         lap(kStreaming);
         GameFrame::See();
@@ -369,6 +379,7 @@ public:
     {
         if (mEntered)
         {
+            mLive.reset();
             HeadlessRun::LeaveLiveMode();
             GameHouse::Leave();
         }
@@ -391,11 +402,38 @@ public:
     }
 
 private:
+    // The game's presentation, timing the simulator's tick inside live
+    // mode's update.
+    class TimedPresentation : public GameLivePresentation
+    {
+    public:
+        void Begin() { mStart = std::chrono::steady_clock::now(); }
+        void End() { total = std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count(); }
+        void UpdateHouse(float dt) override
+        {
+            GameLivePresentation::UpdateHouse(dt);
+            mTickStart = std::chrono::steady_clock::now();
+        }
+        void UpdateDirector(float dt) override
+        {
+            tick = std::chrono::duration<double>(std::chrono::steady_clock::now() - mTickStart).count();
+            GameLivePresentation::UpdateDirector(dt);
+        }
+        double tick = 0.0;
+        double total = 0.0;
+
+    private:
+        std::chrono::steady_clock::time_point mStart;
+        std::chrono::steady_clock::time_point mTickStart;
+    };
+
     std::unique_ptr<GXGLBackend> mGl;
     std::unique_ptr<CountingBackend> mCounting;
     ETavsApp mApp;
     EApp* mPreviousApp = nullptr;
     HeadlessRun mPace{HeadlessRunOptions{}, nullptr, nullptr};
+    TimedPresentation mTimed;
+    std::unique_ptr<EnteredLiveMode> mLive;
     std::unique_ptr<ENgcRenderer> mRenderer;
     std::unique_ptr<ENgcGraphics> mDevice;
     towntext::Town mTown;

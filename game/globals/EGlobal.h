@@ -264,6 +264,9 @@ public:
     const ERQTable<>& GetFenceSet() const { return m_fenceSet; }
     int GetHouseToEnter() const { return m_houseToEnter; }
     void SetHouseToEnter(int house) { m_houseToEnter = house; }
+    // A house is being entered: set as the flow enters one.
+    bool IsEnteringHouse() const { return m_enteringHouse != 0; }
+    void SetEnteringHouse(bool on) { m_enteringHouse = on ? 1 : 0; }
     // The two pre-game flags: the pre-game clears both before a game is set
     // up; the interactor module reads the first when it starts.
     bool GetPreGameFlag(int which) const { return m_preGameFlags[which] != 0; }

@@ -327,35 +327,20 @@ void GameFrontEnd::SetHDDPriorityHigh()
 void GameFrontEnd::GamePlayReset()
 {
     FrontEndStandIn::GamePlayReset();
+    GetGameDataServices().GamePlayReset();
     mStartFromDefault = false;
     mDefaultRead = false;
 }
 
+void GameFrontEnd::PlayerEnterHouse()
+{
+    FrontEndStandIn::PlayerEnterHouse();
+    GetGameDataServices().PlayerEnterHouse();
+}
+
 void GameFrontEnd::LoadDefaultNeighborhood()
 {
-    mDefaultRead = false;
-    NghResFile* file = GetNghResFile();
-    if (!file)
-    {
-        file = new NghResFile;
-        SetNghResFile(file);
-    }
-    file->FlushAllData();
-    const char* name = mHooks.nghName.empty() ? nullptr : mHooks.nghName.c_str();
-    std::string why;
-    if (!name || file->CopyDefaultNghToCache(name, &why) != 1 || file->LoadFromMemoryCardCache() != 1)
-    {
-        // The played house reads it again and says why it cannot.
-        Printf("Tavs: the default neighbourhood %s is not read for the new game: %s\n", name ? name : "(none)",
-               why.empty() ? "its sections do not unpack" : why.c_str());
-        return;
-    }
-    if (Neighborhood* town = GetNeighborhood(); town && town->Load(file) != 0)
-    {
-        Printf("Tavs: the town of the default neighbourhood %s cannot be loaded\n", name);
-        return;
-    }
-    mDefaultRead = true;
+    mDefaultRead = GetGameDataServices().LoadDefaultNeighborhood(mHooks.nghName.c_str());
 }
 
 void GameFrontEnd::PrepCreateAFamilyData(int family)

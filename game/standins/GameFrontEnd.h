@@ -90,7 +90,9 @@ public:
     // house then takes the save file as the flow left it.
     void LoadDefaultNeighborhood() override;
     bool ReadDefaultNeighborhood() const { return mDefaultRead.load(); }
+    // The game data's, besides the stand-in's counts.
     void GamePlayReset() override;
+    void PlayerEnterHouse() override;
 
     // The neighbourhood's households and its save file are the town's once
     // the game layer holds one: the households are looked up and made in

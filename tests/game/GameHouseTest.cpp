@@ -4,6 +4,7 @@
 // disc, where every frame's step passes over it.
 #include "game/GameHouse.h"
 #include "game/GameFrame.h"
+#include "game/GameLivePresentation.h"
 #include "game/globals/EGlobal.h"
 #include "presentation/house/EHouse.h"
 #include "presentation/house/HouseServices.h"
@@ -46,7 +47,11 @@ TEST(GameHouse, TheLotTakesTheGivenTreeAndIsTheGlobalsLotUntilDestroyed)
     EXPECT_EQ(GameHouse::GetLevel(), nullptr);
     GameHouse::Enter();
     EXPECT_EQ(GameHouse::GetLevel(), nullptr);
-    GameFrame::Update(0.1f);
+    {
+        EnteredLiveMode live;
+        _dt = 0.1f;
+        live.Update();
+    }
     E3DWindow view;
     GameFrame::Draw(nullptr, view);
     std::string error;

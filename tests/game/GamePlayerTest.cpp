@@ -13,6 +13,13 @@
 namespace
 {
 
+// Live mode's two camera steps of a frame, in its order.
+void CameraSteps(float seconds)
+{
+    GamePlayer::UpdateDirector(seconds);
+    GamePlayer::UpdateCameraManager(seconds);
+}
+
 TEST(GamePlayer, TheHousesCameraAnswersTheSimulationUntilTheHouseIsLeft)
 {
     EXPECT_EQ(_globals.GetCam(), nullptr);
@@ -24,7 +31,7 @@ TEST(GamePlayer, TheHousesCameraAnswersTheSimulationUntilTheHouseIsLeft)
     // selected person.
     EXPECT_TRUE(camera->IsInInitStartupCam());
     EXPECT_EQ(camera->GetMode(), ETavsCam::TavSwitch);
-    GamePlayer::Frame(0.033f);
+    CameraSteps(0.033f);
     EXPECT_EQ(camera->GetMode(), ETavsCam::DirectControl);
     EXPECT_TRUE(GetCameraServices().IsLiveModeStarted());
 
@@ -33,14 +40,14 @@ TEST(GamePlayer, TheHousesCameraAnswersTheSimulationUntilTheHouseIsLeft)
     GetPersonShellServices().CenterCameraOnSelected();
     EXPECT_EQ(camera->GetTarget(), EVec3(12.0f, 7.0f, 0.5f)) << "nobody selected: nothing to centre on";
 
-    GamePlayer::Frame(0.033f);
+    CameraSteps(0.033f);
     EXPECT_TRUE(camera->GetEasingStarted()) << "the frame updates the camera";
 
     GamePlayer::Leave();
     EXPECT_EQ(_globals.GetCam(), nullptr);
     EXPECT_EQ(GetCameraServices().GetPlayerCamera(), nullptr);
     EXPECT_FALSE(GetCameraServices().IsLiveModeStarted());
-    GamePlayer::Frame(0.033f);
+    CameraSteps(0.033f);
 }
 
 } // namespace
@@ -66,7 +73,7 @@ TEST(GamePlayer, TheDirectorTakesTheCallsOfTheSimulationAndTheFrame)
     EXPECT_FALSE(director->GetLetterBox());
 
     // After the fly-in a game minute passes before another transition.
-    GamePlayer::Frame(0.033f);
+    CameraSteps(0.033f);
     GetVehicleServices().InitTransportation();
     EXPECT_EQ(camera->GetMode(), ETavsCam::DirectControl);
     camera->Reset();
@@ -79,7 +86,7 @@ TEST(GamePlayer, TheDirectorTakesTheCallsOfTheSimulationAndTheFrame)
     director->RegisterCurrentCamera(camera, false);
     director->SetCameraInterp(nullptr, 0.0f, ICameraDirector::CamDirInterpBySpeed);
     EXPECT_EQ(director->GetState(), ICameraDirector::kEasingToShot);
-    GamePlayer::Frame(0.033f);
+    CameraSteps(0.033f);
     EXPECT_EQ(director->GetState(), ICameraDirector::kLocked);
 
     GamePlayer::Leave();

@@ -28,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,11 +81,13 @@ public:
         GameStartup::EnterHouse(town.houses[0].number);
         HeadlessRun::EnterLiveMode(1);
         entered = true;
+        live = std::make_unique<EnteredLiveMode>();
         for (int i = 0; i < kSettleTicks; ++i)
         {
             NextFrame();
-            Tick();
-            DisplayFrame(_dt);
+            GetDialogServices().AnswerWindows();
+            _dt = cSimulator::kTickMs / 1000.0f;
+            LiveFrame(*live);
         }
         std::vector<cXPerson*> people;
         if (const Simulation::SpawnerManager* spawner = Simulation::GetTownSpawner())
@@ -101,6 +104,7 @@ public:
     {
         if (!entered)
             return;
+        live.reset();
         HeadlessRun::LeaveLiveMode();
         GameHouse::Leave();
         GameStartup::EndGame();
@@ -127,6 +131,7 @@ public:
     }
 
     bool entered = false;
+    std::unique_ptr<EnteredLiveMode> live;
     std::vector<SAnimator2*> animators;
 };
 

@@ -5,6 +5,7 @@
 
 #include "game/ETavsApp.h"
 #include "game/GameFrame.h"
+#include "game/GameLivePresentation.h"
 #include "game/GameStartup.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/town/TownBuilder.h"
@@ -116,12 +117,13 @@ inline towntext::DiscGame* Game()
     return game;
 }
 
-// The display's frame after the simulator's tick, as `tavs simulate` runs
-// it: the house and camera, the streaming pass, and the cull that sees the
-// tavs (whose poses are then computed).
-inline void DisplayFrame(float dt)
+// One frame of the entered house as `tavs simulate` runs it: live mode's
+// update (the house, the simulator's tick, the director, the sprites, the
+// interactors and the cameras), the streaming pass, and the cull that sees
+// the tavs (whose poses are then computed).
+inline void LiveFrame(EnteredLiveMode& live)
 {
-    GameFrame::Update(dt);
+    live.Update();
     App()->StreamingFrame();
     GameFrame::See();
 }

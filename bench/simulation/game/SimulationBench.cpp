@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include <filesystem>
 #include <fstream>
@@ -84,6 +85,7 @@ void BM_SimulateTicks(benchmark::State& state)
     GameStartup::EnterHouse(town.houses[0].number);
     HeadlessRun::EnterLiveMode(1);
     cSimulator* simulator = GetSimulator();
+    auto live = std::make_unique<EnteredLiveMode>();
     const int first = simulator->GetTicks();
     // Each tick is a frame of one tick's time, as `tavs simulate` runs it:
     // the windows the trees put up are answered, else they pile up and the
@@ -106,9 +108,10 @@ void BM_SimulateTicks(benchmark::State& state)
             }
             GetDialogServices().AnswerWindows();
             _dt = cSimulator::kTickMs / 1000.0f;
-            simulator->Simulate();
             if (frame)
-                DisplayFrame(_dt);
+                LiveFrame(*live);
+            else
+                simulator->Simulate();
             slowest = std::max(slowest, Clock::now() - start);
         }
     }
@@ -122,6 +125,7 @@ void BM_SimulateTicks(benchmark::State& state)
         spawner->GetSpawnedPeople(people);
     state.counters["modelled"] = static_cast<double>(
         std::count_if(people.begin(), people.end(), [](cXPerson* person) { return person->GetITavInstance(); }));
+    live.reset();
     HeadlessRun::LeaveLiveMode();
     GameStartup::EndGame();
     state.SetItemsProcessed(ticks);
@@ -240,15 +244,15 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
     GameStartup::EnterHouse(town.houses[0].number);
     HeadlessRun::EnterLiveMode(1);
     cSimulator* simulator = GetSimulator();
-    auto tick = [simulator] {
+    auto live = std::make_unique<EnteredLiveMode>();
+    auto tick = [simulator, &live] {
         GetDialogServices().AnswerWindows();
         Simulation::Careers::GetCareerScreens().AnswerSelections();
         _dt = cSimulator::kTickMs / 1000.0f;
         SeedCRand(simulator->GetRandomSeed());
-        simulator->Simulate();
-        // The frame moves the camera and the director's shot on, streams
-        // and culls.
-        DisplayFrame(_dt);
+        // Live mode's frame ticks the simulator, moves the camera and the
+        // director's shot on; then the frame streams and culls.
+        LiveFrame(*live);
     };
     // A frame may run more than one tick: the days are counted in ticks.
     const int entered = simulator->GetTicks();
@@ -289,6 +293,7 @@ void PlayTown(benchmark::State& state, towntext::Town& town)
         state.counters["tavs"] = spawner->GetTotalNumTavs();
         state.counters["spawned"] = static_cast<double>(spawner->CountSpawned());
     }
+    live.reset();
     HeadlessRun::LeaveLiveMode();
     GameHouse::Leave();
     GameStartup::EndGame();

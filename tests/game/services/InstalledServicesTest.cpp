@@ -6,7 +6,6 @@
 #include "engine/core/EGraphics.h"
 #include "foundation/math/ENCamera.h"
 #include "game/GameAudio.h"
-#include "game/GameFrame.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
 #include "game/display/GameFloorServices.h"
@@ -326,10 +325,14 @@ TEST_F(InstalledServices, TheFrameStepsTheCamerasFrameEffectsByItsTime)
     bloom->SetTargetSettings(target);
     bloom->SetFadeInTime(2.0f);
     bloom->Enable(true);
-    GameFrame::Update(1.0f);
+    _dt = 1.0f;
+    GamePlayer::UpdateDirector(_dt);
+    GamePlayer::UpdateCameraManager(_dt);
     EXPECT_FLOAT_EQ(bloom->GetCurrent().bloomThreshold, 0.745f);
     EXPECT_EQ(bloom->GetEffectState(), kEffectFadingIn);
-    GameFrame::Update(1.0f);
+    _dt = 1.0f;
+    GamePlayer::UpdateDirector(_dt);
+    GamePlayer::UpdateCameraManager(_dt);
     EXPECT_EQ(bloom->GetCurrent().bloomThreshold, 0.5f);
     EXPECT_EQ(bloom->GetEffectState(), kEffectOn);
 }
@@ -369,7 +372,8 @@ TEST_F(InstalledServices, TheTreesCameraCallsReachTheCameraAndTheDirector)
     EXPECT_FALSE(GetGenericCallServices().IsCameraDirectorInControl());
 
     camera->SetRotAng(123.0f);
-    GamePlayer::Frame(0.033f);
+    GamePlayer::UpdateDirector(0.033f);
+    GamePlayer::UpdateCameraManager(0.033f);
     EXPECT_FLOAT_EQ(GetPersonTownServices().GetCameraRotationDegrees(), camera->GetRotAng());
 }
 

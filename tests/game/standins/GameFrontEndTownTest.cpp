@@ -3,8 +3,11 @@
 // stand-in values answer.
 #include "game/standins/GameFrontEnd.h"
 
+#include "game/GameDataServices.h"
+#include "game/globals/EGlobal.h"
 #include "simulation/base/save/MemoryCardCache.h"
 #include "simulation/base/save/NghResFile.h"
+#include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
@@ -92,6 +95,72 @@ TEST_F(FrontEndTown, TheMenusResetEmptiesTheOpenSaveFile)
     ASSERT_GT(file.Count(kFamiType), 0);
     frontEnd.ResetNeighborhoodFile();
     EXPECT_EQ(file.Count(kFamiType), 0);
+}
+
+// The level's calls reach the game data: entering a house notes the entry
+// and selects the travelling neighbour only on a travel, else the player's
+// primary one (none here: the player has no household). The displayed lot
+// goes, and the game's town with it: live mode's start loads the town again
+// from the save file the new game stored it in.
+TEST_F(FrontEndTown, EnteringAHouseSelectsTheTravellerOnlyOnATravel)
+{
+    ObjectShellServices& shell = GetObjectShellServices();
+    const int type = shell.GetTransitionType();
+    const short traveller = shell.GetTransitioningNeighborID();
+    struct Case
+    {
+        int transition;
+        int selected;
+    };
+    for (const Case& row : {Case{4, 7}, Case{5, 0}, Case{0, 0}})
+    {
+        SCOPED_TRACE(row.transition);
+        MakeTown();
+        _globals.SetEnteringHouse(false);
+        GetGameDataServices().SetSelectedNeighborID(3);
+        shell.SetTransitionType(row.transition);
+        shell.SetTransitioningNeighborID(7);
+        frontEnd.PlayerEnterHouse();
+        EXPECT_EQ(GetGameDataServices().GetSelectedNeighborID(), row.selected);
+        EXPECT_TRUE(_globals.IsEnteringHouse());
+        EXPECT_EQ(_globals.GetCurHouse(), nullptr);
+        EXPECT_EQ(GetNeighborhood(), nullptr);
+        SetNghResFile(mPrevious);
+    }
+    EXPECT_EQ(frontEnd.houseEntries, 3);
+    shell.SetTransitionType(type);
+    shell.SetTransitioningNeighborID(traveller);
+    _globals.SetEnteringHouse(false);
+    GetGameDataServices().SetSelectedNeighborID(0);
+}
+
+TEST_F(FrontEndTown, TheGamePlayResetClearsTheLastGamesFlags)
+{
+    GameDataServices& data = GetGameDataServices();
+    data.SetInteractorBlocked(true);
+    data.SetAuthorMode(true);
+    frontEnd.GamePlayReset();
+    EXPECT_FALSE(data.IsInteractorBlocked());
+    EXPECT_FALSE(data.IsAuthorMode());
+    EXPECT_FALSE(frontEnd.StartsFromDefault());
+    EXPECT_EQ(frontEnd.gamePlayResets, 1);
+}
+
+// A default neighbourhood that is not on the disc is no new game's town: the
+// read says so, and the town keeps what it had.
+TEST_F(FrontEndTown, AMissingDefaultNeighbourhoodIsNotReadAndLeavesTheTown)
+{
+    Neighborhood& town = MakeTown();
+    town.SetNeighborhoodVar(1, 5);
+    GameStandIns::GameFrontEnd::Hooks noFile;
+    noFile.nghName = "NOSUCH.NGH";
+    GameStandIns::GameFrontEnd missing{std::move(noFile)};
+    missing.LoadDefaultNeighborhood();
+    EXPECT_FALSE(missing.ReadDefaultNeighborhood());
+    EXPECT_EQ(town.GetNeighborhoodVar(1), 5);
+    EXPECT_TRUE(town.GetFamily(2)) << "the town is not loaded from a file that was not read";
+    EXPECT_FALSE(GetGameDataServices().LoadDefaultNeighborhood(nullptr));
+    EXPECT_FALSE(GetGameDataServices().LoadDefaultNeighborhood(""));
 }
 
 } // namespace

@@ -52,9 +52,6 @@ constexpr int kFlowRequestMode5 = 12;
 constexpr int kFlowRequestNaming = 22;
 // The neighbourhood's variables the flow clears and sets.
 constexpr int kNghVarFirst = 1;
-constexpr int kNghVarSecond = 2;
-constexpr int kNghVarHouseEntered = 7;
-constexpr int kTransitionTravel = 4;
 
 constexpr float kSafeLeft = 0.035f;
 constexpr float kSafeRight = 0.965f;
@@ -101,23 +98,9 @@ int GameData::SetBuildBuyPlayer(int player)
 // ---------------------------------------------------------------------------
 // Neighbourhood around play
 
-void GameData::LoadDefaultNeighborhood()
+bool GameData::LoadDefaultNeighborhood()
 {
-    NghResFile* file = GetNghResFile();
-    Neighborhood* town = GetNeighborhood();
-    if (!file || !town)
-        return;
-    file->FlushAllData();
-    if (file->CopyDefaultNghToCache(ETavsApp::GetNghName()) != 1 || file->LoadFromMemoryCardCache() != 1)
-        return;
-    if (town->Load(file) != 0)
-        return;
-    LoadPlayerFamilyThumbnails(true);
-    town->SetNeighborhoodVar(kNghVarFirst, 0);
-    town->SetNeighborhoodVar(kNghVarSecond, 0);
-    if (WeatherManager* weather = WeatherManager::Get())
-        weather->Reset();
-    town->Save(file, GetSaveFileVersion());
+    return GameDataServices::LoadDefaultNeighborhood(ETavsApp::GetNghName());
 }
 
 void GameData::LoadSavedNeighborhood()
@@ -190,27 +173,10 @@ void GameData::GamePlayShutdown()
 
 void GameData::GamePlayReset()
 {
-    SetInteractorBlocked(false);
+    GameDataServices::GamePlayReset();
     mStartFromDefault = false;
     mFlowFlagLast = false;
-    SetAuthorMode(false);
     mBuildBuyMode = false;
-    GetPlayer().Reset(0);
-}
-
-void GameData::PlayerEnterHouse()
-{
-    _globals.ClearCurHouse();
-    if (Neighborhood* town = GetNeighborhood())
-        town->SetNeighborhoodVar(kNghVarHouseEntered, 1);
-    ObjectShellServices& shell = GetObjectShellServices();
-    if (shell.GetTransitionType() == kTransitionTravel)
-    {
-        SetSelectedNeighborID(shell.GetTransitioningNeighborID());
-        return;
-    }
-    const Neighbor* primary = GetPlayer().GetPrimaryNeighbor();
-    SetSelectedNeighborID(primary ? primary->GetID() : 0);
 }
 
 void GameData::SetInitialTavSelectionFromSimulator()

@@ -98,16 +98,17 @@ public:
     int SetBuildBuyPlayer(int player);
 
     // Neighbourhood around play.
-    void LoadDefaultNeighborhood();
+    // The application's default neighbourhood; false when it is not read.
+    using GameDataServices::LoadDefaultNeighborhood;
+    bool LoadDefaultNeighborhood();
     void LoadSavedNeighborhood();
     void GamePlayShutdown();
-    void GamePlayReset();
-    void PlayerEnterHouse();
+    void GamePlayReset() override;
     void SetInitialTavSelectionFromSimulator();
     // The persons of the playable households (1 to 6) take the thumbnails
     // the person table names (`ui`: the UI database's tables; the game's
     // without). Nothing is loaded when `load` is false.
-    void LoadPlayerFamilyThumbnails(bool load);
+    void LoadPlayerFamilyThumbnails(bool load) override;
     void LoadPlayerFamilyThumbnails(bool load, const EQTableSet* ui);
     void UnloadPlayerFamilyThumbnails();
     // The current lot's data, stored before a save.
