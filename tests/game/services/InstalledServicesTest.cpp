@@ -3,6 +3,7 @@
 // and every recomputation of the lot's value reaches the loaded house.
 #include "anim/controller/EAnimController.h"
 #include "anim/person/core/PersonAnimServices.h"
+#include "engine/core/EEngine.h"
 #include "engine/core/EGraphics.h"
 #include "foundation/math/ENCamera.h"
 #include "game/GameAudio.h"
