@@ -14,7 +14,10 @@
 #include "ui/core/screens/GameData.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
+#include "ui/screens/family/household/CFRelationTarget.h"
+#include "ui/screens/family/household/FamilyTavScreen.h"
 #include "ui/screens/family/household/FamilyTree.h"
+#include "ui/screens/family/maker/CreateATavCSView.h"
 #include "ui/screens/family/maker/CreateATavView.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/hud/LifetimeHappinessTarget.h"
@@ -102,9 +105,23 @@ std::unique_ptr<CreateAFamilyTargetBase> CreateAFamilyTarget::Make()
     return std::make_unique<CreateAFamilyTarget>();
 }
 
+namespace
+{
+
+std::unique_ptr<CreateATavTargetBase> MakeGameTavScreen(unsigned int kind)
+{
+    return std::make_unique<CreateATavTarget>(kind, CreateATavCSView::Make());
+}
+
+} // namespace
+
 void InstallFamilyScreens()
 {
     SetCreateAFamilyTargetMaker(&CreateAFamilyTarget::Make);
+    SetCreateATavTargetMaker(&MakeGameTavScreen);
+    CreateAFamilyTarget::SetTavScreenMaker(&FamilyTavScreen::Make);
+    CreateAFamilyTarget::SetRelationScreenMaker(&CFRelationTarget::Make);
+    CSView::SetMaker(&CreateATavCSView::Make);
 }
 
 CreateAFamilyView* GetGameCreateAFamilyView()

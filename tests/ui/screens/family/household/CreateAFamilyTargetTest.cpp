@@ -31,18 +31,6 @@ using UI::CreateAFamilyTarget;
 namespace
 {
 
-struct KeyTexts : GameTextServices
-{
-    const unsigned short* GetUIString(const char* name) override
-    {
-        auto found = texts.find(name);
-        if (found == texts.end())
-            found = texts.emplace(name, widetest::Wide(name)).first;
-        return found->second.data();
-    }
-    std::map<std::string, std::vector<unsigned short>> texts;
-};
-
 class FamilyScreen : public testing::Test
 {
 protected:
