@@ -36,6 +36,13 @@ public:
     void SaveName(int flags) override { m_view->SaveName(static_cast<unsigned int>(flags)); }
     const unsigned short* GetFirstName() const override { return m_view->GetFirstName(); }
     const unsigned short* GetLastName() const override { return m_view->GetLastName(); }
+    void SetMorphingRegion(unsigned int region) override { m_view->SetMorphingRegion(region); }
+    void SetMorphingValue(float value) override { m_view->SetMorphingValue(value); }
+    float GetMorphingValue(unsigned int region) const override { return m_view->GetMorphingValue(region); }
+    void SetSkinColor(unsigned char colour) override { m_view->SetSkinColor(colour); }
+    void SetSkinTone(unsigned char tone) override { m_view->SetSkinTone(tone); }
+    unsigned char GetSkinColor() const override { return m_view->GetSkinColor(); }
+    unsigned char GetSkinTone() const override { return m_view->GetSkinTone(); }
 
     // The maker a create-a-tav screen of the game takes its view from.
     static std::unique_ptr<CSView> Make();

@@ -58,6 +58,15 @@ public:
     virtual const unsigned short* GetFirstName() const = 0;
     virtual const unsigned short* GetLastName() const = 0;
 
+    // The body and face regions: 0 and 1 the body's, on a 0-to-1 scale.
+    virtual void SetMorphingRegion(unsigned int region) = 0;
+    virtual void SetMorphingValue(float value) = 0;
+    virtual float GetMorphingValue(unsigned int region) const = 0;
+    virtual void SetSkinColor(unsigned char colour) = 0;
+    virtual void SetSkinTone(unsigned char tone) = 0;
+    virtual unsigned char GetSkinColor() const = 0;
+    virtual unsigned char GetSkinTone() const = 0;
+
     // The age and gender tests read the record: all false without one.
     bool IsChild() const;
     bool IsTeen() const;

@@ -1,6 +1,7 @@
 #include "ui/screens/family/tav/CreateATavLayout.h"
 
 #include "ui/core/menus/UIStaticTables.h"
+#include "ui/screens/family/tav/panels/CSBodyMorphingTarget.h"
 #include "ui/screens/family/tav/panels/CSInfoTarget.h"
 #include "ui/screens/family/tav/panels/CSTraitTarget.h"
 #include "ui/screens/family/tav/panels/CSWishTarget.h"
@@ -37,11 +38,13 @@ CreateATavLayout::CreateATavLayout()
     mRandomize = std::make_unique<CSRandomizeTarget>();
     mWish = std::make_unique<CSWishTarget>();
     mValidate = std::make_unique<CSValidateTarget>();
+    mBody = std::make_unique<CSBodyMorphingTarget>();
     Init(kLayoutAll);
 }
 
 CreateATavLayout::~CreateATavLayout()
 {
+    mBody.reset();
     mValidate.reset();
     mWish.reset();
     mRandomize.reset();
@@ -104,9 +107,11 @@ Level2Base* CreateATavLayout::GetLevel2(stLevelLayout* row)
         return mInfo.get();
     case kPanelValidate:
         return mValidate.get();
+    case kPanelBody:
+        return mBody.get();
     default:
-        // The body panel and the grid panels of the looks and the clothes
-        // are not here yet: their entries show no panel.
+        // The grid panels of the looks and the clothes are not here yet:
+        // their entries show no panel.
         return nullptr;
     }
 }

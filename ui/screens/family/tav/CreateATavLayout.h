@@ -10,6 +10,7 @@
 namespace UI
 {
 
+class CSBodyMorphingTarget;
 class CSInfoTarget;
 class CSRandomizeTarget;
 class CSTraitTarget;
@@ -55,6 +56,7 @@ public:
     CSRandomizeTarget& GetRandomize() { return *mRandomize; }
     CSWishTarget& GetWish() { return *mWish; }
     CSValidateTarget& GetValidate() { return *mValidate; }
+    CSBodyMorphingTarget& GetBody() { return *mBody; }
 
 private:
     // Members in the order they are made; they go in reverse.
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<CSRandomizeTarget> mRandomize;
     std::unique_ptr<CSWishTarget> mWish;
     std::unique_ptr<CSValidateTarget> mValidate;
+    std::unique_ptr<CSBodyMorphingTarget> mBody;
 };
 
 } // namespace UI

@@ -178,7 +178,35 @@ public:
     const unsigned short* GetFirstName() const override { return record ? record->GetFirstName() : kUnknown; }
     const unsigned short* GetLastName() const override { return record ? record->GetLastName() : kUnknown; }
 
+    void SetMorphingRegion(unsigned int chosen) override
+    {
+        log.push_back("region " + std::to_string(chosen));
+        region = chosen;
+    }
+    void SetMorphingValue(float value) override
+    {
+        log.push_back("value " + std::to_string(value));
+        morph[region < 8 ? region : 7] = value;
+    }
+    float GetMorphingValue(unsigned int of) const override { return of < 8 ? morph[of] : 0.0f; }
+    void SetSkinColor(unsigned char colour) override
+    {
+        log.push_back("skin colour " + std::to_string(colour));
+        skinColour = colour > 3 ? 3 : colour;
+    }
+    void SetSkinTone(unsigned char tone) override
+    {
+        log.push_back("skin tone " + std::to_string(tone));
+        skinTone = tone;
+    }
+    unsigned char GetSkinColor() const override { return skinColour; }
+    unsigned char GetSkinTone() const override { return skinTone; }
+
     static constexpr unsigned short kUnknown[] = {'?', 0};
+    unsigned int region = 7;
+    float morph[8] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f};
+    unsigned char skinColour = 0;
+    unsigned char skinTone = 0;
 
     std::unique_ptr<MakTavDescription> record;
     int state = kReady;
