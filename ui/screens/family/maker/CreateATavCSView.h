@@ -43,6 +43,14 @@ public:
     void SetSkinTone(unsigned char tone) override { m_view->SetSkinTone(tone); }
     unsigned char GetSkinColor() const override { return m_view->GetSkinColor(); }
     unsigned char GetSkinTone() const override { return m_view->GetSkinTone(); }
+    bool GetClothSet(int bodyPart, std::vector<Tav::ClothingSetIndexInfo>& list, int dressSet, int flag) const override
+    {
+        return m_view->GetClothSet(bodyPart, list, dressSet, flag);
+    }
+    void ChangeClothSet(int part, unsigned int value) override { m_view->ChangeClothSet(part, value); }
+    void UpdateClothing(unsigned int dressSet) override { m_view->UpdateClothing(dressSet); }
+    void UpdateCurrentClothing() override { m_view->UpdateCurrentClothing(); }
+    void ZoomCamera(int uiFocus, int focusArea) override { m_view->ZoomCamera(uiFocus, focusArea); }
 
     // The maker a create-a-tav screen of the game takes its view from.
     static std::unique_ptr<CSView> Make();

@@ -2,6 +2,7 @@
 
 #include "ui/core/menus/UIStaticTables.h"
 #include "ui/screens/family/tav/panels/CSBodyMorphingTarget.h"
+#include "ui/screens/family/tav/panels/CSClothTarget.h"
 #include "ui/screens/family/tav/panels/CSInfoTarget.h"
 #include "ui/screens/family/tav/panels/CSTraitTarget.h"
 #include "ui/screens/family/tav/panels/CSWishTarget.h"
@@ -34,21 +35,23 @@ CreateATavLayout::CreateATavLayout()
 {
     UITables::Startup();
     mTraits = std::make_unique<CSTraitTarget>();
+    mBody = std::make_unique<CSBodyMorphingTarget>();
+    mCloth = std::make_unique<CSClothTarget>();
     mInfo = std::make_unique<CSInfoTarget>();
     mRandomize = std::make_unique<CSRandomizeTarget>();
     mWish = std::make_unique<CSWishTarget>();
     mValidate = std::make_unique<CSValidateTarget>();
-    mBody = std::make_unique<CSBodyMorphingTarget>();
     Init(kLayoutAll);
 }
 
 CreateATavLayout::~CreateATavLayout()
 {
-    mBody.reset();
     mValidate.reset();
     mWish.reset();
     mRandomize.reset();
     mInfo.reset();
+    mCloth.reset();
+    mBody.reset();
     mTraits.reset();
 }
 
@@ -91,6 +94,32 @@ void CreateATavLayout::Init(unsigned int type)
     LevelLayoutBase::Init(type);
 }
 
+Level2Base* CreateATavLayout::PrepareGrid(int gridType)
+{
+    switch (gridType)
+    {
+    case kGridMakeUp:
+        mCloth->SetMakeUpInfo();
+        return mCloth.get();
+    case kGridTattoo:
+        mCloth->SetTattooInfo();
+        return mCloth.get();
+    case kGridHairStyle:
+    case kGridEyebrows:
+    case kGridBeard:
+        mCloth->SetLookInfo(CSClothTarget::kModeHair + (gridType - kGridHairStyle));
+        return mCloth.get();
+    default:
+        if (gridType >= kGridFirstDressSet && gridType <= kGridLastDressSet)
+        {
+            mCloth->SetDressSetInfo(static_cast<unsigned int>(gridType - kGridFirstDressSet));
+            return mCloth.get();
+        }
+        // The face and hair-colour grids have no panel yet.
+        return nullptr;
+    }
+}
+
 Level2Base* CreateATavLayout::GetLevel2(stLevelLayout* row)
 {
     if (!row)
@@ -109,9 +138,10 @@ Level2Base* CreateATavLayout::GetLevel2(stLevelLayout* row)
         return mValidate.get();
     case kPanelBody:
         return mBody.get();
+    case kPanelGrid:
+        return PrepareGrid(row->parameter);
     default:
-        // The grid panels of the looks and the clothes are not here yet:
-        // their entries show no panel.
+        // Kind 5 and unknown kinds show no panel.
         return nullptr;
     }
 }

@@ -11,6 +11,7 @@ namespace UI
 {
 
 class CSBodyMorphingTarget;
+class CSClothTarget;
 class CSInfoTarget;
 class CSRandomizeTarget;
 class CSTraitTarget;
@@ -57,15 +58,33 @@ public:
     CSWishTarget& GetWish() { return *mWish; }
     CSValidateTarget& GetValidate() { return *mValidate; }
     CSBodyMorphingTarget& GetBody() { return *mBody; }
+    CSClothTarget& GetCloth() { return *mCloth; }
+
+    // The grid types of kind-3 entries that the clothing panel serves.
+    enum eGridType : int
+    {
+        kGridMakeUp = 4,
+        kGridTattoo = 5,
+        kGridFirstDressSet = 6,
+        kGridLastDressSet = 10,
+        kGridHairStyle = 11,
+        kGridEyebrows = 12,
+        kGridBeard = 13,
+    };
 
 private:
     // Members in the order they are made; they go in reverse.
+    // The clothing panel made ready for the grid type; null for a grid
+    // without a panel.
+    Level2Base* PrepareGrid(int gridType);
+
     std::unique_ptr<CSTraitTarget> mTraits;
+    std::unique_ptr<CSBodyMorphingTarget> mBody;
+    std::unique_ptr<CSClothTarget> mCloth;
     std::unique_ptr<CSInfoTarget> mInfo;
     std::unique_ptr<CSRandomizeTarget> mRandomize;
     std::unique_ptr<CSWishTarget> mWish;
     std::unique_ptr<CSValidateTarget> mValidate;
-    std::unique_ptr<CSBodyMorphingTarget> mBody;
 };
 
 } // namespace UI

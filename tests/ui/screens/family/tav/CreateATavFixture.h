@@ -3,6 +3,7 @@
 // trait catalogue of the 48 traits the panel offers.
 #pragma once
 
+#include "appearance/bodyparts/TavBodyPart.h"
 #include "appearance/record/MakTavDescription.h"
 #include "simulation/life/wishes/WishesManager.h"
 #include "tests/simulation/town/TraitTable.h"
@@ -201,16 +202,38 @@ public:
     }
     unsigned char GetSkinColor() const override { return skinColour; }
     unsigned char GetSkinTone() const override { return skinTone; }
+    bool GetClothSet(int bodyPart, std::vector<Tav::ClothingSetIndexInfo>& list, int dressSet, int flag) const override
+    {
+        log.push_back("sets of " + std::to_string(bodyPart) + " in " + std::to_string(dressSet) + " flag " +
+                      std::to_string(flag));
+        if (!record)
+            return false;
+        if (auto found = clothSets.find(bodyPart); found != clothSets.end())
+            list.insert(list.end(), found->second.begin(), found->second.end());
+        return true;
+    }
+    void ChangeClothSet(int part, unsigned int value) override
+    {
+        log.push_back("change " + std::to_string(part) + " to " + std::to_string(value));
+    }
+    void UpdateClothing(unsigned int dressSet) override { log.push_back("dress set " + std::to_string(dressSet)); }
+    void UpdateCurrentClothing() override { log.push_back("redraw"); }
+    void ZoomCamera(int uiFocus, int focusArea) override
+    {
+        log.push_back("camera " + std::to_string(uiFocus) + " " + std::to_string(focusArea));
+    }
 
     static constexpr unsigned short kUnknown[] = {'?', 0};
     unsigned int region = 7;
     float morph[8] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f};
     unsigned char skinColour = 0;
     unsigned char skinTone = 0;
+    // What GetClothSet answers by body part.
+    std::map<int, std::vector<Tav::ClothingSetIndexInfo>> clothSets;
 
     std::unique_ptr<MakTavDescription> record;
     int state = kReady;
-    Lines log;
+    mutable Lines log;
     Simulation::TraitManager sentTraits;
     int traitSends = 0;
 };
