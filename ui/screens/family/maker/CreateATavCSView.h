@@ -39,6 +39,7 @@ public:
     void SetMorphingRegion(unsigned int region) override { m_view->SetMorphingRegion(region); }
     void SetMorphingValue(float value) override { m_view->SetMorphingValue(value); }
     float GetMorphingValue(unsigned int region) const override { return m_view->GetMorphingValue(region); }
+    int GetMorphingCount(unsigned int region) const override { return m_view->GetMorphingCount(region); }
     void SetSkinColor(unsigned char colour) override { m_view->SetSkinColor(colour); }
     void SetSkinTone(unsigned char tone) override { m_view->SetSkinTone(tone); }
     unsigned char GetSkinColor() const override { return m_view->GetSkinColor(); }

@@ -68,6 +68,8 @@ public:
     virtual void SetMorphingRegion(unsigned int region) = 0;
     virtual void SetMorphingValue(float value) = 0;
     virtual float GetMorphingValue(unsigned int region) const = 0;
+    // The presets a face region offers.
+    virtual int GetMorphingCount(unsigned int region) const = 0;
     virtual void SetSkinColor(unsigned char colour) = 0;
     virtual void SetSkinTone(unsigned char tone) = 0;
     virtual unsigned char GetSkinColor() const = 0;

@@ -3,6 +3,7 @@
 #include "ui/core/menus/UIStaticTables.h"
 #include "ui/screens/family/tav/panels/CSBodyMorphingTarget.h"
 #include "ui/screens/family/tav/panels/CSClothTarget.h"
+#include "ui/screens/family/tav/panels/CSFaceTarget.h"
 #include "ui/screens/family/tav/panels/CSInfoTarget.h"
 #include "ui/screens/family/tav/panels/CSTraitTarget.h"
 #include "ui/screens/family/tav/panels/CSWishTarget.h"
@@ -37,6 +38,8 @@ CreateATavLayout::CreateATavLayout()
     mTraits = std::make_unique<CSTraitTarget>();
     mBody = std::make_unique<CSBodyMorphingTarget>();
     mCloth = std::make_unique<CSClothTarget>();
+    mHairColor = std::make_unique<CSHairColorTarget>();
+    mFace = std::make_unique<CSFaceTarget>();
     mInfo = std::make_unique<CSInfoTarget>();
     mRandomize = std::make_unique<CSRandomizeTarget>();
     mWish = std::make_unique<CSWishTarget>();
@@ -50,6 +53,8 @@ CreateATavLayout::~CreateATavLayout()
     mWish.reset();
     mRandomize.reset();
     mInfo.reset();
+    mFace.reset();
+    mHairColor.reset();
     mCloth.reset();
     mBody.reset();
     mTraits.reset();
@@ -98,6 +103,8 @@ Level2Base* CreateATavLayout::PrepareGrid(int gridType)
 {
     switch (gridType)
     {
+    case kGridHairColor:
+        return mHairColor.get();
     case kGridMakeUp:
         mCloth->SetMakeUpInfo();
         return mCloth.get();
@@ -115,7 +122,13 @@ Level2Base* CreateATavLayout::PrepareGrid(int gridType)
             mCloth->SetDressSetInfo(static_cast<unsigned int>(gridType - kGridFirstDressSet));
             return mCloth.get();
         }
-        // The face and hair-colour grids have no panel yet.
+        if (gridType >= kGridEar && gridType <= kGridMouth)
+        {
+            // Ear, eyes, nose, mouth.
+            static constexpr int kRegions[] = {6, 3, 4, 5};
+            mFace->SetFaceRegion(kRegions[gridType - kGridEar]);
+            return mFace.get();
+        }
         return nullptr;
     }
 }

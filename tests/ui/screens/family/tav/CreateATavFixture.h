@@ -190,6 +190,11 @@ public:
         morph[region < 8 ? region : 7] = value;
     }
     float GetMorphingValue(unsigned int of) const override { return of < 8 ? morph[of] : 0.0f; }
+    int GetMorphingCount(unsigned int of) const override
+    {
+        auto found = presets.find(of);
+        return found == presets.end() ? 0 : found->second;
+    }
     void SetSkinColor(unsigned char colour) override
     {
         log.push_back("skin colour " + std::to_string(colour));
@@ -228,6 +233,8 @@ public:
     float morph[8] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f};
     unsigned char skinColour = 0;
     unsigned char skinTone = 0;
+    // The presets of each face region.
+    std::map<unsigned int, int> presets;
     // What GetClothSet answers by body part.
     std::map<int, std::vector<Tav::ClothingSetIndexInfo>> clothSets;
 

@@ -11,16 +11,6 @@ namespace
 {
 
 constexpr unsigned int kBodySuitFlag = 0x40;
-// Camera focuses (UI focus, focus area).
-constexpr int kFocusDefault = 1;
-constexpr int kFocusFace = 4;
-constexpr int kFocusTops = 2;
-constexpr int kFocusBottoms = 3;
-constexpr int kFocusShoes = 5;
-constexpr int kFocusArms = 8;
-constexpr int kFocusLegs = 10;
-constexpr int kAreaBack = 33;
-constexpr int kAreaTorso = 31;
 constexpr unsigned int kOutfitsCategory = 2;
 
 } // namespace
@@ -94,7 +84,7 @@ void CSClothTarget::SetTattooInfo()
     CSView* view = GetView();
     if (!view)
         return;
-    view->ZoomCamera(kFocusTops, kAreaBack);
+    view->ZoomCamera(kFocusTops, kFocusAreaBack);
     UseCurrentDressSet();
     if (MakTavDescription* description = GetTavDesc())
     {
@@ -298,9 +288,9 @@ void CSClothTarget::UpdateCurrentStatus(const char* name)
         break;
     case kModeTattoo:
         if (category == 0)
-            view->ZoomCamera(kFocusTops, kAreaBack);
+            view->ZoomCamera(kFocusTops, kFocusAreaBack);
         else if (category == 1)
-            view->ZoomCamera(kFocusTops, kAreaTorso);
+            view->ZoomCamera(kFocusTops, kFocusAreaTorso);
         else if (category == 2)
             view->ZoomCamera(kFocusArms, 0);
         else if (category == 3)
