@@ -20,8 +20,7 @@ std::vector<stCSGrid1CatRes> CSClothTarget::GetCatTable(int mode)
     namespace Tables = UITables::CSClothTarget;
     std::vector<stCSGrid1CatRes> table;
     const auto take = [&table](const auto& rows) {
-        for (const UITables::CategoryRow& row : rows)
-            table.push_back({row.index, row.iconId, row.titleKey, {row.parts[0], row.parts[1], row.parts[2]}});
+        AppendCatRows(table, rows.data(), static_cast<unsigned int>(rows.size()));
     };
     switch (mode)
     {

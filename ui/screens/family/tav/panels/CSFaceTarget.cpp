@@ -100,8 +100,8 @@ void CSFaceTarget::OnLoad()
     if (IsRegionValid())
     {
         if (mMode == kModeEyes)
-            for (const UITables::CategoryRow& row : UITables::CSFaceTarget::kEyesCat)
-                table.push_back({row.index, row.iconId, row.titleKey, {row.parts[0], row.parts[1], row.parts[2]}});
+            AppendCatRows(table, UITables::CSFaceTarget::kEyesCat.data(),
+                          static_cast<unsigned int>(UITables::CSFaceTarget::kEyesCat.size()));
         if (CSView* view = GetView())
             view->SetMorphingRegion(static_cast<unsigned int>(mRegion));
     }
