@@ -1,7 +1,6 @@
 #include "ui/screens/family/household/CFRelationTarget.h"
 
 #include "appearance/record/MakTavDescription.h"
-#include "foundation/text/Printf.h"
 #include "game/globals/EGlobal.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/screens/system/support/MovieAnswers.h"
@@ -15,11 +14,11 @@ namespace UI
 namespace
 {
 
-constexpr const char* kMoviePath = "_root.RSC";
-constexpr const char* kSetNames[] = {"qlm7_relationship_connection_ready", "RSC_Highlight", "RSC_Choice",
-                                     "RSC_mouseOver", "RSC_mouseOut"};
-constexpr const char* kGetNames[] = {"RSC_exists", "RSC_lvl0_selected", "RSC_relationship_selected",
-                                     "RSC_continue_selected", "RSC_lvl0_maxTavs"};
+constexpr const char* kRscMoviePath = "_root.RSC";
+constexpr const char* kRscSetNames[] = {"qlm7_relationship_connection_ready", "RSC_Highlight", "RSC_Choice",
+                                        "RSC_mouseOver", "RSC_mouseOut"};
+constexpr const char* kRscGetNames[] = {"RSC_exists", "RSC_lvl0_selected", "RSC_relationship_selected",
+                                        "RSC_continue_selected", "RSC_lvl0_maxTavs"};
 constexpr const char* kKindTitleNames[CFRelationTarget::kNumKinds] = {"RSC_tav_parent", "RSC_tav_partner",
                                                                       "RSC_tav_child", "RSC_tav_sibling"};
 // By kind, for a selected man and a selected woman.
@@ -27,13 +26,6 @@ constexpr const char* kKindTitles[CFRelationTarget::kNumKinds][2] = {{"RSC_hisPa
                                                                      {"RSC_hisPartner", "RSC_herPartner"},
                                                                      {"RSC_hisChild", "RSC_herChild"},
                                                                      {"RSC_hisSibling", "RSC_herSibling"}};
-
-char* Answer(int value)
-{
-    char text[32];
-    Snprintf(text, sizeof text, "%d", value);
-    return NewMovieAnswer(text);
-}
 
 bool StartsWith(const char* value, const char* prefix)
 {
@@ -58,9 +50,9 @@ CFRelationTarget::CFRelationTarget()
     m_relationIcons.GenerateString("RSC_relationshipIcon_%s", kNumButtons, 1);
     m_relationEnable.GenerateString("RSC_relationshipEnable_%s", kNumButtons, 1);
     m_relationActive.GenerateString("RSC_relationshipActive_%s", kNumButtons, 1);
-    for (const char* name : kSetNames)
+    for (const char* name : kRscSetNames)
         InstallSetVariableCommand(name);
-    for (const char* name : kGetNames)
+    for (const char* name : kRscGetNames)
         InstallGetVariableCommand(name);
     for (int i = 0; i < kNumButtons; ++i)
     {
@@ -126,7 +118,7 @@ bool CFRelationTarget::IsRelationActive(int button) const
 
 void CFRelationTarget::CallMovie(const char* function)
 {
-    VurViewer_CallFunction(function, nullptr, kMoviePath, 0, nullptr);
+    VurViewer_CallFunction(function, nullptr, kRscMoviePath, 0, nullptr);
 }
 
 void CFRelationTarget::SetVariable(const char* name, const char* value)
@@ -157,13 +149,13 @@ char* CFRelationTarget::GetVariable(const char* name)
     if (varcmp(name, "RSC_exists"))
         return NewMovieAnswer("loaded");
     if (varcmp(name, "RSC_lvl0_selected"))
-        return Answer(m_input.selectedTav);
+        return NewNumberAnswer(m_input.selectedTav);
     if (varcmp(name, "RSC_relationship_selected"))
-        return Answer(GetFirstValidRelationSelected());
+        return NewNumberAnswer(GetFirstValidRelationSelected());
     if (varcmp(name, "RSC_continue_selected"))
         return NewMovieAnswer("0");
     if (varcmp(name, "RSC_lvl0_maxTavs"))
-        return Answer(static_cast<int>(m_tavList.Size()));
+        return NewNumberAnswer(static_cast<int>(m_tavList.Size()));
     for (int i = 0; i < kNumButtons; ++i)
     {
         if (varcmp(name, m_relationEnable[i]))

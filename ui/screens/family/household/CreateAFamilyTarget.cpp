@@ -15,6 +15,7 @@
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/screens/family/household/CFRelationTarget.h"
+#include "ui/screens/family/household/CreateATavFromParentsTarget.h"
 #include "ui/screens/family/household/FamilyTavScreen.h"
 #include "ui/screens/family/household/FamilyTree.h"
 #include "ui/screens/family/maker/CreateATavCSView.h"
@@ -527,13 +528,11 @@ void CreateAFamilyTarget::ExitCreateATav()
 
 void CreateAFamilyTarget::EnterCreateNewTavFromParents()
 {
-    // The genetics screen is not built yet; the family stays as it is.
     SetMode(kModeGenetics);
     UnloadMainScreen();
     m_view.ChangeCameraFocus(CreateAFamilyView::kFocusGenetics);
     UIDB::UIDBSetInt("MAK_mode", kMakGenetics);
-    m_status.enter = m_status.exit = nullptr;
-    LoadMainScreen();
+    SetSubScreen(std::make_unique<CreateATavFromParentsTarget>(&m_view));
 }
 
 void CreateAFamilyTarget::ExitCreateNewTavFromParents()
