@@ -793,7 +793,7 @@ void ETavsApp::DrawGame(ERC* rc)
     BGGameData& data = GetBGGameData();
     if (UI::CreateAFamilyTargetBase* family = data.GetCreateAFamilyTarget())
         family->Draw(rc);
-    else if (UI::CreateATavTarget* tav = data.GetCreateATavTarget())
+    else if (UI::CreateATavTargetBase* tav = data.GetCreateATavTarget())
         tav->Draw(rc);
     // A scripted shot's letterbox hides the UI, unless a system message
     // could show over it.

@@ -146,11 +146,17 @@ void BGExec_LoadDefaultNeighborhood()
 namespace
 {
 CreateAFamilyTargetMaker sFamilyTargetMaker = nullptr;
-}
+CreateATavTargetMaker sTavTargetMaker = nullptr;
+} // namespace
 
 void SetCreateAFamilyTargetMaker(CreateAFamilyTargetMaker maker)
 {
     sFamilyTargetMaker = maker;
+}
+
+void SetCreateATavTargetMaker(CreateATavTargetMaker maker)
+{
+    sTavTargetMaker = maker;
 }
 
 void BGCall_MAKTargetInit(bool)
@@ -167,7 +173,8 @@ void BGExec_MAKTargetInit()
         data.SetCreateAFamilyTarget(sFamilyTargetMaker ? sFamilyTargetMaker()
                                                        : std::make_unique<UI::CreateAFamilyTargetBase>());
     else if (mode >= 0 && mode < static_cast<int>(std::size(kMakTavKinds)))
-        data.SetCreateATavTarget(std::make_unique<UI::CreateATavTarget>(kMakTavKinds[mode]));
+        data.SetCreateATavTarget(sTavTargetMaker ? sTavTargetMaker(kMakTavKinds[mode])
+                                                 : std::make_unique<UI::CreateATavTargetBase>(kMakTavKinds[mode]));
     _bg.End();
 }
 

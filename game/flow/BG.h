@@ -11,7 +11,7 @@
 namespace UI
 {
 class CreateAFamilyTargetBase;
-class CreateATavTarget;
+class CreateATavTargetBase;
 } // namespace UI
 
 class BG
@@ -42,10 +42,10 @@ public:
     // The UI database's "MAK_mode"; a mode of no screen without one.
     virtual int GetMAKMode() { return -1; }
     virtual void SetCreateAFamilyTarget(std::unique_ptr<UI::CreateAFamilyTargetBase>) {}
-    virtual void SetCreateATavTarget(std::unique_ptr<UI::CreateATavTarget>) {}
+    virtual void SetCreateATavTarget(std::unique_ptr<UI::CreateATavTargetBase>) {}
     // The screens held, which the frame draws; null: none.
     virtual UI::CreateAFamilyTargetBase* GetCreateAFamilyTarget() { return nullptr; }
-    virtual UI::CreateATavTarget* GetCreateATavTarget() { return nullptr; }
+    virtual UI::CreateATavTargetBase* GetCreateATavTarget() { return nullptr; }
 };
 // Null restores none.
 void SetBGGameData(BGGameData* data);
@@ -55,6 +55,9 @@ BGGameData& GetBGGameData();
 // until then, and with null, the flow's plain one.
 using CreateAFamilyTargetMaker = std::unique_ptr<UI::CreateAFamilyTargetBase> (*)();
 void SetCreateAFamilyTargetMaker(CreateAFamilyTargetMaker maker);
+// The create-a-tav screen for a kind of editing (the layout kind).
+using CreateATavTargetMaker = std::unique_ptr<UI::CreateATavTargetBase> (*)(unsigned int kind);
+void SetCreateATavTargetMaker(CreateATavTargetMaker maker);
 
 bool BGCall_IsComplete();
 

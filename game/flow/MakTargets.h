@@ -22,11 +22,11 @@ public:
     virtual int GetMode() const { return 0; }
 };
 
-class CreateATavTarget
+class CreateATavTargetBase
 {
 public:
-    explicit CreateATavTarget(unsigned int kind) : mKind(kind) {}
-    virtual ~CreateATavTarget() = default;
+    explicit CreateATavTargetBase(unsigned int kind) : mKind(kind) {}
+    virtual ~CreateATavTargetBase() = default;
     // Which person the screen edits.
     unsigned int GetKind() const { return mKind; }
     virtual void LoadScreen() {}

@@ -119,13 +119,13 @@ public:
     {
         family = std::move(target);
     }
-    void SetCreateATavTarget(std::unique_ptr<UI::CreateATavTarget> target) override { tav = std::move(target); }
+    void SetCreateATavTarget(std::unique_ptr<UI::CreateATavTargetBase> target) override { tav = std::move(target); }
 
     int loads = 0;
     int prepared = -1;
     int makMode = 0;
     std::unique_ptr<UI::CreateAFamilyTargetBase> family;
-    std::unique_ptr<UI::CreateATavTarget> tav;
+    std::unique_ptr<UI::CreateATavTargetBase> tav;
 };
 
 TEST_F(BackgroundSteps, TheDefaultNeighbourhoodIsLoadedOnTheBackgroundThread)

@@ -14,7 +14,11 @@
 #include "ui/core/screens/GameData.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
+#include "ui/screens/family/household/CFRelationTarget.h"
+#include "ui/screens/family/household/CreateATavFromParentsTarget.h"
+#include "ui/screens/family/household/FamilyTavScreen.h"
 #include "ui/screens/family/household/FamilyTree.h"
+#include "ui/screens/family/maker/CreateATavCSView.h"
 #include "ui/screens/family/maker/CreateATavView.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
 #include "ui/screens/system/hud/LifetimeHappinessTarget.h"
@@ -102,9 +106,23 @@ std::unique_ptr<CreateAFamilyTargetBase> CreateAFamilyTarget::Make()
     return std::make_unique<CreateAFamilyTarget>();
 }
 
+namespace
+{
+
+std::unique_ptr<CreateATavTargetBase> MakeGameTavScreen(unsigned int kind)
+{
+    return std::make_unique<CreateATavTarget>(kind, CreateATavCSView::Make());
+}
+
+} // namespace
+
 void InstallFamilyScreens()
 {
     SetCreateAFamilyTargetMaker(&CreateAFamilyTarget::Make);
+    SetCreateATavTargetMaker(&MakeGameTavScreen);
+    CreateAFamilyTarget::SetTavScreenMaker(&FamilyTavScreen::Make);
+    CreateAFamilyTarget::SetRelationScreenMaker(&CFRelationTarget::Make);
+    CSView::SetMaker(&CreateATavCSView::Make);
 }
 
 CreateAFamilyView* GetGameCreateAFamilyView()
@@ -510,13 +528,11 @@ void CreateAFamilyTarget::ExitCreateATav()
 
 void CreateAFamilyTarget::EnterCreateNewTavFromParents()
 {
-    // The genetics screen is not built yet; the family stays as it is.
     SetMode(kModeGenetics);
     UnloadMainScreen();
     m_view.ChangeCameraFocus(CreateAFamilyView::kFocusGenetics);
     UIDB::UIDBSetInt("MAK_mode", kMakGenetics);
-    m_status.enter = m_status.exit = nullptr;
-    LoadMainScreen();
+    SetSubScreen(std::make_unique<CreateATavFromParentsTarget>(&m_view));
 }
 
 void CreateAFamilyTarget::ExitCreateNewTavFromParents()

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ERC;
 class MakTavDescription;
@@ -16,6 +17,11 @@ namespace Simulation
 class TraitManager;
 class WishesManager;
 } // namespace Simulation
+
+namespace Tav
+{
+struct ClothingSetIndexInfo;
+}
 
 namespace UI
 {
@@ -57,6 +63,27 @@ public:
     // The record's names, or the "DEF_unknown" text without one.
     virtual const unsigned short* GetFirstName() const = 0;
     virtual const unsigned short* GetLastName() const = 0;
+
+    // The body and face regions: 0 and 1 the body's, on a 0-to-1 scale.
+    virtual void SetMorphingRegion(unsigned int region) = 0;
+    virtual void SetMorphingValue(float value) = 0;
+    virtual float GetMorphingValue(unsigned int region) const = 0;
+    // The presets a face region offers.
+    virtual int GetMorphingCount(unsigned int region) const = 0;
+    virtual void SetSkinColor(unsigned char colour) = 0;
+    virtual void SetSkinTone(unsigned char tone) = 0;
+    virtual unsigned char GetSkinColor() const = 0;
+    virtual unsigned char GetSkinTone() const = 0;
+
+    // Clothing: the sets a body part may wear in a dress set, a change of
+    // set or colour (a character part and its value), the dress set worn
+    // and a redraw of what is worn.
+    virtual bool GetClothSet(int bodyPart, std::vector<Tav::ClothingSetIndexInfo>& list, int dressSet,
+                             int flag) const = 0;
+    virtual void ChangeClothSet(int part, unsigned int value) = 0;
+    virtual void UpdateClothing(unsigned int dressSet) = 0;
+    virtual void UpdateCurrentClothing() = 0;
+    virtual void ZoomCamera(int uiFocus, int focusArea) = 0;
 
     // The age and gender tests read the record: all false without one.
     bool IsChild() const;

@@ -1,6 +1,9 @@
 #include "ui/screens/family/tav/CreateATavLayout.h"
 
 #include "ui/core/menus/UIStaticTables.h"
+#include "ui/screens/family/tav/panels/CSBodyMorphingTarget.h"
+#include "ui/screens/family/tav/panels/CSClothTarget.h"
+#include "ui/screens/family/tav/panels/CSFaceTarget.h"
 #include "ui/screens/family/tav/panels/CSInfoTarget.h"
 #include "ui/screens/family/tav/panels/CSTraitTarget.h"
 #include "ui/screens/family/tav/panels/CSWishTarget.h"
@@ -33,6 +36,10 @@ CreateATavLayout::CreateATavLayout()
 {
     UITables::Startup();
     mTraits = std::make_unique<CSTraitTarget>();
+    mBody = std::make_unique<CSBodyMorphingTarget>();
+    mCloth = std::make_unique<CSClothTarget>();
+    mHairColor = std::make_unique<CSHairColorTarget>();
+    mFace = std::make_unique<CSFaceTarget>();
     mInfo = std::make_unique<CSInfoTarget>();
     mRandomize = std::make_unique<CSRandomizeTarget>();
     mWish = std::make_unique<CSWishTarget>();
@@ -46,6 +53,10 @@ CreateATavLayout::~CreateATavLayout()
     mWish.reset();
     mRandomize.reset();
     mInfo.reset();
+    mFace.reset();
+    mHairColor.reset();
+    mCloth.reset();
+    mBody.reset();
     mTraits.reset();
 }
 
@@ -88,6 +99,40 @@ void CreateATavLayout::Init(unsigned int type)
     LevelLayoutBase::Init(type);
 }
 
+Level2Base* CreateATavLayout::PrepareGrid(int gridType)
+{
+    switch (gridType)
+    {
+    case kGridHairColor:
+        return mHairColor.get();
+    case kGridMakeUp:
+        mCloth->SetMakeUpInfo();
+        return mCloth.get();
+    case kGridTattoo:
+        mCloth->SetTattooInfo();
+        return mCloth.get();
+    case kGridHairStyle:
+    case kGridEyebrows:
+    case kGridBeard:
+        mCloth->SetLookInfo(CSClothTarget::kModeHair + (gridType - kGridHairStyle));
+        return mCloth.get();
+    default:
+        if (gridType >= kGridFirstDressSet && gridType <= kGridLastDressSet)
+        {
+            mCloth->SetDressSetInfo(static_cast<unsigned int>(gridType - kGridFirstDressSet));
+            return mCloth.get();
+        }
+        if (gridType >= kGridEar && gridType <= kGridMouth)
+        {
+            // Ear, eyes, nose, mouth.
+            static constexpr int kRegions[] = {6, 3, 4, 5};
+            mFace->SetFaceRegion(kRegions[gridType - kGridEar]);
+            return mFace.get();
+        }
+        return nullptr;
+    }
+}
+
 Level2Base* CreateATavLayout::GetLevel2(stLevelLayout* row)
 {
     if (!row)
@@ -104,9 +149,12 @@ Level2Base* CreateATavLayout::GetLevel2(stLevelLayout* row)
         return mInfo.get();
     case kPanelValidate:
         return mValidate.get();
+    case kPanelBody:
+        return mBody.get();
+    case kPanelGrid:
+        return PrepareGrid(row->parameter);
     default:
-        // The body panel and the grid panels of the looks and the clothes
-        // are not here yet: their entries show no panel.
+        // Kind 5 and unknown kinds show no panel.
         return nullptr;
     }
 }

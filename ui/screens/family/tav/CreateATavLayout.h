@@ -10,6 +10,10 @@
 namespace UI
 {
 
+class CSBodyMorphingTarget;
+class CSClothTarget;
+class CSFaceTarget;
+class CSHairColorTarget;
 class CSInfoTarget;
 class CSRandomizeTarget;
 class CSTraitTarget;
@@ -55,10 +59,37 @@ public:
     CSRandomizeTarget& GetRandomize() { return *mRandomize; }
     CSWishTarget& GetWish() { return *mWish; }
     CSValidateTarget& GetValidate() { return *mValidate; }
+    CSBodyMorphingTarget& GetBody() { return *mBody; }
+    CSClothTarget& GetCloth() { return *mCloth; }
+    CSHairColorTarget& GetHairColor() { return *mHairColor; }
+    CSFaceTarget& GetFace() { return *mFace; }
+
+    // The grid types of kind-3 entries.
+    enum eGridType : int
+    {
+        kGridEar = 0,
+        kGridMouth = 3,
+        kGridMakeUp = 4,
+        kGridTattoo = 5,
+        kGridFirstDressSet = 6,
+        kGridLastDressSet = 10,
+        kGridHairStyle = 11,
+        kGridEyebrows = 12,
+        kGridBeard = 13,
+        kGridHairColor = 14,
+    };
 
 private:
     // Members in the order they are made; they go in reverse.
+    // The grid panel made ready for the grid type; null for a grid
+    // without a panel.
+    Level2Base* PrepareGrid(int gridType);
+
     std::unique_ptr<CSTraitTarget> mTraits;
+    std::unique_ptr<CSBodyMorphingTarget> mBody;
+    std::unique_ptr<CSClothTarget> mCloth;
+    std::unique_ptr<CSHairColorTarget> mHairColor;
+    std::unique_ptr<CSFaceTarget> mFace;
     std::unique_ptr<CSInfoTarget> mInfo;
     std::unique_ptr<CSRandomizeTarget> mRandomize;
     std::unique_ptr<CSWishTarget> mWish;

@@ -36,7 +36,7 @@ const char* const kScreenSetNames[] = {"qlm7_main_create_tav_ready",
 CreateATavTarget::CreateATavTarget(unsigned int layoutKind) : CreateATavTarget(layoutKind, CSView::Make()) {}
 
 CreateATavTarget::CreateATavTarget(unsigned int layoutKind, std::unique_ptr<CSView> view)
-    : LevelTargetBase(3, &mLayout), mView(std::move(view))
+    : LevelTargetBase(3, &mLayout), CreateATavTargetBase(layoutKind), mView(std::move(view))
 {
     BindCallbacks();
     SetName("CreateATavTarget");

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/callbacks/CBFunctor.h"
+#include "game/flow/MakTargets.h"
 #include "ui/core/menus/LevelMenus.h"
 #include "ui/screens/family/tav/CreateATavLayout.h"
 #include "ui/screens/system/support/UIStringGenerator.h"
@@ -17,7 +18,7 @@ namespace UI
 
 class CSView;
 
-class CreateATavTarget : public LevelTargetBase
+class CreateATavTarget : public LevelTargetBase, public CreateATavTargetBase
 {
 public:
     static constexpr int kScreenId = 3;
@@ -42,7 +43,7 @@ public:
     CreateATavTarget(unsigned int layoutKind, std::unique_ptr<CSView> view);
     ~CreateATavTarget() override;
 
-    void LoadScreen();
+    void LoadScreen() override;
 
     void SetVariable(const char* name, const char* value) override;
     char* GetVariable(const char* name) override;
@@ -58,7 +59,7 @@ public:
     void RefreshLevel1() override;
 
     void FirstUpdate();
-    unsigned int GetGenderFlags() const;
+    unsigned int GetGenderFlags() const override;
     CSView* GetView() const { return mView.get(); }
     CreateATavLayout& GetCreateATavLayout() { return mLayout; }
     void SetNumberOfTavs(unsigned int count) { mNumTavs = count; }

@@ -1,5 +1,6 @@
 #include "ui/screens/system/support/MovieAnswers.h"
 
+#include "foundation/text/Printf.h"
 #include "ui/core/base/TavsVurHeap.h"
 
 #include <algorithm>
@@ -17,6 +18,13 @@ char* NewMovieAnswer(const char* text)
     if (text)
         std::memcpy(answer, text, std::min(std::strlen(text), kAnswerBytes - 1));
     return answer;
+}
+
+char* NewNumberAnswer(int value)
+{
+    char text[kAnswerBytes];
+    Snprintf(text, sizeof text, "%d", value);
+    return NewMovieAnswer(text);
 }
 
 unsigned short* NewExactTextAnswer(const unsigned short* text)

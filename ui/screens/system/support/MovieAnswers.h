@@ -5,5 +5,7 @@
 
 // At most 31 characters of the text, the rest of the 32 bytes zero.
 char* NewMovieAnswer(const char* text);
+// The number as decimal text, in the same 32 bytes.
+char* NewNumberAnswer(int value);
 // The text up to its terminator, and the terminator; an empty text for null.
 unsigned short* NewExactTextAnswer(const unsigned short* text);

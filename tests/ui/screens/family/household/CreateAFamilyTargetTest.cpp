@@ -3,6 +3,9 @@
 // relations sub-screens stood in for, the dialogs and the finish.
 #include "ui/screens/family/household/CreateAFamilyTarget.h"
 
+#include "ui/screens/family/household/CFRelationTarget.h"
+#include "ui/screens/family/household/FamilyTavScreen.h"
+
 #include "appearance/mak/MakTavState.h"
 #include "game/GameTextServices.h"
 #include "game/flow/StateMachineFlow.h"
@@ -30,18 +33,6 @@ using UI::CreateAFamilyTarget;
 
 namespace
 {
-
-struct KeyTexts : GameTextServices
-{
-    const unsigned short* GetUIString(const char* name) override
-    {
-        auto found = texts.find(name);
-        if (found == texts.end())
-            found = texts.emplace(name, widetest::Wide(name)).first;
-        return found->second.data();
-    }
-    std::map<std::string, std::vector<unsigned short>> texts;
-};
 
 class FamilyScreen : public testing::Test
 {
@@ -262,6 +253,36 @@ TEST_F(FamilyScreen, LeavingTheRelationsEditorByBackChangesNothing)
     EXPECT_EQ(screen->GetMode(), CreateAFamilyTarget::kModeMainMenu);
     EXPECT_TRUE(slots.construct.GetSlot(0).GetRelations().empty());
     EXPECT_EQ(StateMachineFlow::GetFlowRequest(), StateMachineFlow::eGameState{});
+}
+
+TEST_F(FamilyScreen, TheRelationsEditorOfTheGameHandsOverTheTiesTheMovieChose)
+{
+    Open();
+    AddTav(u"Ana", Character::kAdultFemale);
+    AddTav(u"Ben", Character::kAdultMale);
+    CreateAFamilyTarget::SetRelationScreenMaker(&UI::CFRelationTarget::Make);
+    movie.Write("CF1_Choice", "lvl0_3");
+    ASSERT_EQ(screen->GetMode(), CreateAFamilyTarget::kModeRelations);
+    movie.Write("qlm7_relationship_connection_ready", "1");
+    EXPECT_EQ(Read("RSC_lvl0_maxTavs"), "2");
+    movie.Write("RSC_Highlight", "lvl0_0");
+    movie.Write("RSC_Choice", "relationship_7");
+    movie.Write("RSC_Choice", "continue");
+    screen->Update();
+    EXPECT_EQ(slots.construct.GetSlot(0).GetRelations().count(1), 1u) << "Ana's partner is Ben";
+}
+
+TEST_F(FamilyScreen, CreateATavOfTheGameOpensWithTheFamilysMakerView)
+{
+    Open();
+    CreateAFamilyTarget::SetTavScreenMaker(&UI::FamilyTavScreen::Make);
+    movie.Write("CF1_Highlight", "lvl0_0");
+    movie.Write("CF1_Choice", "lvl0_0");
+    movie.Write("CF1_Choice", "lvl1_0");
+    ASSERT_EQ(screen->GetMode(), CreateAFamilyTarget::kModeCreateNewTav);
+    EXPECT_EQ(Read("CS1_exists"), "loaded");
+    // The view the screen made holds the randomized tav.
+    EXPECT_NE(screen->GetTargetTavGenderFlags(), 0u);
 }
 
 TEST_F(FamilyScreen, QuittingAndDeletingAskFirst)

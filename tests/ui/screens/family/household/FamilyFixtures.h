@@ -6,15 +6,32 @@
 #include "appearance/mak/MakListener.h"
 #include "appearance/record/MakEvents.h"
 #include "appearance/record/MakTavDescription.h"
+#include "game/GameTextServices.h"
 #include "game/save/EFamilyConstructData.h"
 #include "simulation/base/save/NghResFile.h"
+#include "tests/support/WideText.h"
 #include "ui/core/screens/GameData.h"
+
+#include <map>
 
 #include <string>
 #include <vector>
 
 namespace familytest
 {
+
+// Every UI text is its own key.
+struct KeyTexts : GameTextServices
+{
+    const unsigned short* GetUIString(const char* name) override
+    {
+        auto found = texts.find(name);
+        if (found == texts.end())
+            found = texts.emplace(name, widetest::Wide(name)).first;
+        return found->second.data();
+    }
+    std::map<std::string, std::vector<unsigned short>> texts;
+};
 
 inline std::vector<unsigned short> Units(const std::u16string& text)
 {

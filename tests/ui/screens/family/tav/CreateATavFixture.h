@@ -3,6 +3,7 @@
 // trait catalogue of the 48 traits the panel offers.
 #pragma once
 
+#include "appearance/bodyparts/TavBodyPart.h"
 #include "appearance/record/MakTavDescription.h"
 #include "simulation/life/wishes/WishesManager.h"
 #include "tests/simulation/town/TraitTable.h"
@@ -178,11 +179,68 @@ public:
     const unsigned short* GetFirstName() const override { return record ? record->GetFirstName() : kUnknown; }
     const unsigned short* GetLastName() const override { return record ? record->GetLastName() : kUnknown; }
 
+    void SetMorphingRegion(unsigned int chosen) override
+    {
+        log.push_back("region " + std::to_string(chosen));
+        region = chosen;
+    }
+    void SetMorphingValue(float value) override
+    {
+        log.push_back("value " + std::to_string(value));
+        morph[region < 8 ? region : 7] = value;
+    }
+    float GetMorphingValue(unsigned int of) const override { return of < 8 ? morph[of] : 0.0f; }
+    int GetMorphingCount(unsigned int of) const override
+    {
+        auto found = presets.find(of);
+        return found == presets.end() ? 0 : found->second;
+    }
+    void SetSkinColor(unsigned char colour) override
+    {
+        log.push_back("skin colour " + std::to_string(colour));
+        skinColour = colour > 3 ? 3 : colour;
+    }
+    void SetSkinTone(unsigned char tone) override
+    {
+        log.push_back("skin tone " + std::to_string(tone));
+        skinTone = tone;
+    }
+    unsigned char GetSkinColor() const override { return skinColour; }
+    unsigned char GetSkinTone() const override { return skinTone; }
+    bool GetClothSet(int bodyPart, std::vector<Tav::ClothingSetIndexInfo>& list, int dressSet, int flag) const override
+    {
+        log.push_back("sets of " + std::to_string(bodyPart) + " in " + std::to_string(dressSet) + " flag " +
+                      std::to_string(flag));
+        if (!record)
+            return false;
+        if (auto found = clothSets.find(bodyPart); found != clothSets.end())
+            list.insert(list.end(), found->second.begin(), found->second.end());
+        return true;
+    }
+    void ChangeClothSet(int part, unsigned int value) override
+    {
+        log.push_back("change " + std::to_string(part) + " to " + std::to_string(value));
+    }
+    void UpdateClothing(unsigned int dressSet) override { log.push_back("dress set " + std::to_string(dressSet)); }
+    void UpdateCurrentClothing() override { log.push_back("redraw"); }
+    void ZoomCamera(int uiFocus, int focusArea) override
+    {
+        log.push_back("camera " + std::to_string(uiFocus) + " " + std::to_string(focusArea));
+    }
+
     static constexpr unsigned short kUnknown[] = {'?', 0};
+    unsigned int region = 7;
+    float morph[8] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f};
+    unsigned char skinColour = 0;
+    unsigned char skinTone = 0;
+    // The presets of each face region.
+    std::map<unsigned int, int> presets;
+    // What GetClothSet answers by body part.
+    std::map<int, std::vector<Tav::ClothingSetIndexInfo>> clothSets;
 
     std::unique_ptr<MakTavDescription> record;
     int state = kReady;
-    Lines log;
+    mutable Lines log;
     Simulation::TraitManager sentTraits;
     int traitSends = 0;
 };

@@ -1,5 +1,7 @@
 #include "ui/screens/family/tav/panels/CSGrid1Base.h"
 
+#include "ui/core/menus/UIStaticTables.h"
+
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/resource/EResourceManager.h"
 #include "engine/resource/EResourceTypes.h"
@@ -241,6 +243,14 @@ void CSGrid1Base::RefreshPage()
             Install2DObject(mGridIconNames[static_cast<int>(p)], get_blank_shader_id(), 0);
     }
     CallMovie("Engine_updateGrid1ListProperties_Flash");
+}
+
+void CSGrid1Base::AppendCatRows(std::vector<stCSGrid1CatRes>& table, const UITables::CategoryRow* rows,
+                                unsigned int count)
+{
+    for (unsigned int i = 0; rows && i < count; ++i)
+        table.push_back(
+            {rows[i].index, rows[i].iconId, rows[i].titleKey, {rows[i].parts[0], rows[i].parts[1], rows[i].parts[2]}});
 }
 
 void CSGrid1Base::InitCat(const stCSGrid1CatRes* table, unsigned int count)

@@ -11,6 +11,10 @@
 #include <vector>
 
 class ERShader;
+namespace UITables
+{
+struct CategoryRow;
+}
 
 namespace UI
 {
@@ -102,6 +106,9 @@ public:
     virtual bool IsCatIndexEnabled(unsigned int category) const { return IsCatIndexValid(category); }
 
     void InitCat(const stCSGrid1CatRes* table, unsigned int count);
+    // The UI's static category rows as records of a category table.
+    static void AppendCatRows(std::vector<stCSGrid1CatRes>& table, const UITables::CategoryRow* rows,
+                              unsigned int count);
     const stCSGrid1CatData* GetCatData(unsigned int category) const;
     const stCSGrid1CatData* GetCurrentCatData() const { return GetCatData(mStatus.category); }
     bool IsCatIndexValid(unsigned int category) const;

@@ -20,6 +20,19 @@ class CSLevel2Base : public Level2Base
 {
 public:
     static constexpr const char* kMoviePath = "_root.CS1";
+    // The camera's UI focuses and focus areas the panels ask the view for.
+    enum eCamera : int
+    {
+        kFocusDefault = 1,
+        kFocusTops = 2,
+        kFocusBottoms = 3,
+        kFocusFace = 4,
+        kFocusShoes = 5,
+        kFocusArms = 8,
+        kFocusLegs = 10,
+        kFocusAreaTorso = 31,
+        kFocusAreaBack = 33,
+    };
 
     CSLevel2Base();
     ~CSLevel2Base() override;
