@@ -7,6 +7,7 @@
 #include "engine/core/EGraphics.h"
 #include "foundation/math/ENCamera.h"
 #include "game/GameAudio.h"
+#include "game/GameLivePresentation.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
 #include "game/display/GameFloorServices.h"
@@ -326,14 +327,18 @@ TEST_F(InstalledServices, TheFrameStepsTheCamerasFrameEffectsByItsTime)
     bloom->SetTargetSettings(target);
     bloom->SetFadeInTime(2.0f);
     bloom->Enable(true);
+    // Live mode's frame steps the house, whose update steps the effects.
+    GameLivePresentation presentation;
     _dt = 1.0f;
-    GamePlayer::UpdateDirector(_dt);
-    GamePlayer::UpdateCameraManager(_dt);
+    presentation.UpdateCameras(_dt);
+    presentation.UpdateDirector(_dt);
+    presentation.UpdateHouse(_dt);
     EXPECT_FLOAT_EQ(bloom->GetCurrent().bloomThreshold, 0.745f);
     EXPECT_EQ(bloom->GetEffectState(), kEffectFadingIn);
     _dt = 1.0f;
-    GamePlayer::UpdateDirector(_dt);
-    GamePlayer::UpdateCameraManager(_dt);
+    presentation.UpdateCameras(_dt);
+    presentation.UpdateDirector(_dt);
+    presentation.UpdateHouse(_dt);
     EXPECT_EQ(bloom->GetCurrent().bloomThreshold, 0.5f);
     EXPECT_EQ(bloom->GetEffectState(), kEffectOn);
 }
