@@ -150,8 +150,10 @@ Level2Base* TavMenuLayout::GetGrid1Level2(stLevelLayout* row)
     return grid;
 }
 
-Level2Base* TavMenuLayout::GetCareerLevel2(stLevelLayout*)
+Level2Base* TavMenuLayout::GetCareerLevel2(stLevelLayout* row)
 {
+    if (row && row->parameter == kGridCareerDetails)
+        return &mCareerDetails;
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/core/menus/LevelMenus.h"
+#include "ui/screens/live/tavmenu/panels/SMCareerDetailsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMCareerHistoryTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMMoodletsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMNeedsTarget.h"
@@ -62,6 +63,7 @@ public:
     SMMoodletsTarget& GetMoodlets() { return mMoodlets; }
     SMSkillTarget& GetSkills() { return mSkills; }
     SMCareerHistoryTarget& GetCareerHistory() { return mCareerHistory; }
+    SMCareerFullTimeDetailsTarget& GetCareerDetails() { return mCareerDetails; }
     SMTavologyAgeTarget& GetTavologyAge() { return mTavologyAge; }
     SMTavologyTraitsTarget& GetTavologyTraits() { return mTavologyTraits; }
 
@@ -70,6 +72,7 @@ private:
     SMMoodletsTarget mMoodlets;
     SMSkillTarget mSkills;
     SMCareerHistoryTarget mCareerHistory;
+    SMCareerFullTimeDetailsTarget mCareerDetails;
     SMTavologyAgeTarget mTavologyAge;
     SMTavologyTraitsTarget mTavologyTraits;
 };
