@@ -133,6 +133,9 @@ Level2Base* TavMenuLayout::GetGrid1Level2(stLevelLayout* row)
     SMGrid1Base* grid = nullptr;
     switch (row->parameter)
     {
+    case kGridOpportunities:
+        grid = &mOpportunities;
+        break;
     case kGridSkills:
         grid = &mSkills;
         break;

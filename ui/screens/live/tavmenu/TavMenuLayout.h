@@ -8,6 +8,7 @@
 #include "ui/screens/live/tavmenu/panels/SMCareerHistoryTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMMoodletsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMNeedsTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMOpportunityTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMSkillTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMTavologyTargets.h"
 
@@ -62,6 +63,7 @@ public:
     SMNeedsTarget& GetNeeds() { return mNeeds; }
     SMMoodletsTarget& GetMoodlets() { return mMoodlets; }
     SMSkillTarget& GetSkills() { return mSkills; }
+    SMOpportunityTarget& GetOpportunities() { return mOpportunities; }
     SMCareerHistoryTarget& GetCareerHistory() { return mCareerHistory; }
     SMCareerFullTimeDetailsTarget& GetCareerDetails() { return mCareerDetails; }
     SMTavologyAgeTarget& GetTavologyAge() { return mTavologyAge; }
@@ -71,6 +73,7 @@ private:
     SMNeedsTarget mNeeds;
     SMMoodletsTarget mMoodlets;
     SMSkillTarget mSkills;
+    SMOpportunityTarget mOpportunities;
     SMCareerHistoryTarget mCareerHistory;
     SMCareerFullTimeDetailsTarget mCareerDetails;
     SMTavologyAgeTarget mTavologyAge;

@@ -3,9 +3,11 @@
 #include "engine/formats/data/ERQuickdata.h"
 #include "game/ETavsApp.h"
 #include "game/globals/EGlobal.h"
+#include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/record/Neighbor.h"
 #include "ui/core/text/UIQDTarget.h"
+#include "ui/screens/system/dialogs/NewTrcTarget.h"
 
 #include <algorithm>
 #include <vector>
@@ -73,6 +75,30 @@ unsigned int TavMenuServices::GetCareerObjectIcon(int)
 bool TavMenuServices::GetSkillTexts(int, std::u16string&, std::u16string&, unsigned int&)
 {
     return false;
+}
+
+GameTime TavMenuServices::Now()
+{
+    return GameTime::Now();
+}
+
+std::u16string TavMenuServices::GetTimeString(int hour, int minute)
+{
+    BString2 text;
+    ::GetTimeString(hour, minute, nullptr, text);
+    std::u16string out;
+    for (const unsigned short* unit = text.c_str(); unit && *unit; ++unit)
+        out.push_back(static_cast<char16_t>(*unit));
+    return out;
+}
+
+void TavMenuServices::ShowYesNoWindow(const char* key, const CBFunctor1<int>& answer)
+{
+    constexpr UIScreenID kTavMenuScreen = static_cast<UIScreenID>(25);
+    const std::u16string text = GetUIString(key);
+    std::vector<unsigned short> wide(text.begin(), text.end());
+    wide.push_back(0);
+    NewTrcTarget::GetSingleton().ShowYesNoWindow(wide.data(), answer, kTavMenuScreen);
 }
 
 std::u16string SubstituteUITags(const std::u16string& text)

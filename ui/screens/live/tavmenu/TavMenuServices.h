@@ -3,6 +3,9 @@
 // game; tests put their own in.
 #pragma once
 
+#include "foundation/callbacks/CBFunctor.h"
+#include "simulation/base/tree/GameTime.h"
+
 #include <string>
 
 class Neighbor;
@@ -33,6 +36,13 @@ public:
     // A skill's name, description and icon; false when the game has none
     // to show for it.
     virtual bool GetSkillTexts(int skill, std::u16string& name, std::u16string& description, unsigned int& icon);
+
+    // The game's clock.
+    virtual GameTime Now();
+    // A time of day as the player's language writes it.
+    virtual std::u16string GetTimeString(int hour, int minute);
+    // A yes/no question over the menu; the answer is 0 for yes.
+    virtual void ShowYesNoWindow(const char* key, const CBFunctor1<int>& answer);
 
 protected:
     static cXPerson* SelectedPerson();
