@@ -11,6 +11,7 @@
 #include "ui/screens/live/tavmenu/panels/SMOpportunityTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMSkillTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMTavologyTargets.h"
+#include "ui/screens/live/tavmenu/panels/SMWondersTarget.h"
 
 namespace UI
 {
@@ -43,6 +44,7 @@ public:
         kGridSkills = 2,
         kGridCareerHistory = 3,
         kGridTavologyTraits = 5,
+        kGridWonders = 7,
         kGridCareerDetails = 20,
     };
 
@@ -64,6 +66,7 @@ public:
     SMMoodletsTarget& GetMoodlets() { return mMoodlets; }
     SMSkillTarget& GetSkills() { return mSkills; }
     SMOpportunityTarget& GetOpportunities() { return mOpportunities; }
+    SMWondersTarget& GetWonders() { return mWonders; }
     SMCareerHistoryTarget& GetCareerHistory() { return mCareerHistory; }
     SMCareerFullTimeDetailsTarget& GetCareerDetails() { return mCareerDetails; }
     SMTavologyAgeTarget& GetTavologyAge() { return mTavologyAge; }
@@ -74,6 +77,7 @@ private:
     SMMoodletsTarget mMoodlets;
     SMSkillTarget mSkills;
     SMOpportunityTarget mOpportunities;
+    SMWondersTarget mWonders;
     SMCareerHistoryTarget mCareerHistory;
     SMCareerFullTimeDetailsTarget mCareerDetails;
     SMTavologyAgeTarget mTavologyAge;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/callbacks/CBFunctor.h"
+#include "interactors/core/Interactor.h"
 #include "simulation/base/tree/GameTime.h"
 
 #include <string>
@@ -43,6 +44,18 @@ public:
     virtual std::u16string GetTimeString(int hour, int minute);
     // A yes/no question over the menu; the answer is 0 for yes.
     virtual void ShowYesNoWindow(const char* key, const CBFunctor1<int>& answer);
+
+    virtual bool IsSelectedGhost();
+    virtual bool IsFeatureUnlocked(const char* name);
+    // Whether the karma cursor is already out.
+    virtual bool IsKarmaCursorActive();
+    // Hands the karma cursor to the player, starting where the current
+    // cursor stands; false when the change is refused.
+    virtual bool StartKarmaCursor(int karmaType, void (*onDone)(const InteractorModule::Interactor::CallbackData*));
+    // Closes the Tav menu through the in-game root screen.
+    virtual void CloseMenu();
+    // A message to the player, by its UI text key.
+    virtual void TellPlayer(const char* key);
 
 protected:
     static cXPerson* SelectedPerson();
