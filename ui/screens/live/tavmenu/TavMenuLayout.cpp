@@ -145,6 +145,9 @@ Level2Base* TavMenuLayout::GetGrid1Level2(stLevelLayout* row)
     case kGridTavologyTraits:
         grid = &mTavologyTraits;
         break;
+    case kGridRewards:
+        grid = &mRewards;
+        break;
     case kGridWonders:
         grid = &mWonders;
         break;

@@ -9,6 +9,7 @@
 #include "ui/screens/live/tavmenu/panels/SMMoodletsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMNeedsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMOpportunityTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMRewardTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMSkillTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMTavologyTargets.h"
 #include "ui/screens/live/tavmenu/panels/SMWondersTarget.h"
@@ -44,6 +45,7 @@ public:
         kGridSkills = 2,
         kGridCareerHistory = 3,
         kGridTavologyTraits = 5,
+        kGridRewards = 6,
         kGridWonders = 7,
         kGridCareerDetails = 20,
     };
@@ -67,6 +69,7 @@ public:
     SMSkillTarget& GetSkills() { return mSkills; }
     SMOpportunityTarget& GetOpportunities() { return mOpportunities; }
     SMWondersTarget& GetWonders() { return mWonders; }
+    SMRewardTarget& GetRewards() { return mRewards; }
     SMCareerHistoryTarget& GetCareerHistory() { return mCareerHistory; }
     SMCareerFullTimeDetailsTarget& GetCareerDetails() { return mCareerDetails; }
     SMTavologyAgeTarget& GetTavologyAge() { return mTavologyAge; }
@@ -78,6 +81,7 @@ private:
     SMSkillTarget mSkills;
     SMOpportunityTarget mOpportunities;
     SMWondersTarget mWonders;
+    SMRewardTarget mRewards;
     SMCareerHistoryTarget mCareerHistory;
     SMCareerFullTimeDetailsTarget mCareerDetails;
     SMTavologyAgeTarget mTavologyAge;
