@@ -119,6 +119,8 @@ Level2Base* TavMenuLayout::GetLevel2(stLevelLayout* row)
         return &mMoodlets;
     case kPanelTavologyAge:
         return &mTavologyAge;
+    case kPanelLifetimeWish:
+        return &mLifetimeWish;
     case kPanelCareer:
         return GetCareerLevel2(row);
     default:

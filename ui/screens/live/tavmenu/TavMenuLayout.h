@@ -6,6 +6,7 @@
 #include "ui/core/menus/LevelMenus.h"
 #include "ui/screens/live/tavmenu/panels/SMCareerDetailsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMCareerHistoryTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMLifetimeWishTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMMoodletsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMNeedsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMOpportunityTarget.h"
@@ -70,6 +71,7 @@ public:
     SMOpportunityTarget& GetOpportunities() { return mOpportunities; }
     SMWondersTarget& GetWonders() { return mWonders; }
     SMRewardTarget& GetRewards() { return mRewards; }
+    SMLifetimeWishTarget& GetLifetimeWish() { return mLifetimeWish; }
     SMCareerHistoryTarget& GetCareerHistory() { return mCareerHistory; }
     SMCareerFullTimeDetailsTarget& GetCareerDetails() { return mCareerDetails; }
     SMTavologyAgeTarget& GetTavologyAge() { return mTavologyAge; }
@@ -82,6 +84,7 @@ private:
     SMOpportunityTarget mOpportunities;
     SMWondersTarget mWonders;
     SMRewardTarget mRewards;
+    SMLifetimeWishTarget mLifetimeWish;
     SMCareerHistoryTarget mCareerHistory;
     SMCareerFullTimeDetailsTarget mCareerDetails;
     SMTavologyAgeTarget mTavologyAge;

@@ -64,11 +64,11 @@ SMCareerDetailsTarget::~SMCareerDetailsTarget()
 namespace
 {
 
-constexpr const char* kTextNames[] = {
+constexpr const char* kCareerTextNames[] = {
     "SM1_careerName",     "SM1_careerRank",  "SM1_careerSalary", "SM1_careerHours",      "SM1_workingDays",
     "SM1_careerSchedule", "SM1_careerStart", "SM1_careerLevel",  "SM1_careerSkillLevel",
 };
-constexpr const char* kVariableNames[] = {"SM1_careerPosition", "SM1_careerType", "SM1_careerBonus"};
+constexpr const char* kCareerVariableNames[] = {"SM1_careerPosition", "SM1_careerType", "SM1_careerBonus"};
 
 } // namespace
 
@@ -77,9 +77,9 @@ void SMCareerDetailsTarget::InstallNames(bool on)
     const auto text = [&](const char* name) {
         on ? InstallGetLocalizableCommand(name) : UnInstallGetLocalizableCommand(name);
     };
-    for (const char* name : kTextNames)
+    for (const char* name : kCareerTextNames)
         text(name);
-    for (const char* name : kVariableNames)
+    for (const char* name : kCareerVariableNames)
         on ? InstallGetVariableCommand(name) : UnInstallGetVariableCommand(name);
     for (int i = 0; i < static_cast<int>(kSkillSlots); ++i)
     {
