@@ -135,6 +135,9 @@ Level2Base* TavMenuLayout::GetGrid1Level2(stLevelLayout* row)
     SMGrid1Base* grid = nullptr;
     switch (row->parameter)
     {
+    case kGridWishes:
+        grid = &mWishes;
+        break;
     case kGridOpportunities:
         grid = &mOpportunities;
         break;

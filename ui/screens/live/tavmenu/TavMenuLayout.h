@@ -13,6 +13,7 @@
 #include "ui/screens/live/tavmenu/panels/SMRewardTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMSkillTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMTavologyTargets.h"
+#include "ui/screens/live/tavmenu/panels/SMWishTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMWondersTarget.h"
 
 namespace UI
@@ -72,6 +73,7 @@ public:
     SMWondersTarget& GetWonders() { return mWonders; }
     SMRewardTarget& GetRewards() { return mRewards; }
     SMLifetimeWishTarget& GetLifetimeWish() { return mLifetimeWish; }
+    SMWishTarget& GetWishes() { return mWishes; }
     SMCareerHistoryTarget& GetCareerHistory() { return mCareerHistory; }
     SMCareerFullTimeDetailsTarget& GetCareerDetails() { return mCareerDetails; }
     SMTavologyAgeTarget& GetTavologyAge() { return mTavologyAge; }
@@ -85,6 +87,7 @@ private:
     SMWondersTarget mWonders;
     SMRewardTarget mRewards;
     SMLifetimeWishTarget mLifetimeWish;
+    SMWishTarget mWishes;
     SMCareerHistoryTarget mCareerHistory;
     SMCareerFullTimeDetailsTarget mCareerDetails;
     SMTavologyAgeTarget mTavologyAge;

@@ -146,6 +146,13 @@ void TavMenuServices::CloseMenu()
         arbiter->DestoryTarget(0);
 }
 
+void TavMenuServices::RefreshLiveModeDisplay()
+{
+    if (InGameArbiter* arbiter = InGameArbiter::Existing())
+        if (const std::shared_ptr<LiveModeDisplay> display = arbiter->GetLiveModeDisplay())
+            display->ResetAndRefresh();
+}
+
 void TavMenuServices::TellPlayer(const char* key)
 {
     const std::u16string text = GetUIString(key);

@@ -54,6 +54,8 @@ public:
     virtual bool StartKarmaCursor(int karmaType, void (*onDone)(const InteractorModule::Interactor::CallbackData*));
     // Closes the Tav menu through the in-game root screen.
     virtual void CloseMenu();
+    // The heads-up display draws its wish lists again from the records.
+    virtual void RefreshLiveModeDisplay();
     // A message to the player, by its UI text key.
     virtual void TellPlayer(const char* key);
 
