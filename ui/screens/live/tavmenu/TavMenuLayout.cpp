@@ -121,6 +121,8 @@ Level2Base* TavMenuLayout::GetLevel2(stLevelLayout* row)
         return &mTavologyAge;
     case kPanelLifetimeWish:
         return &mLifetimeWish;
+    case kPanelLifetimeHappiness:
+        return &mLifetimeHappiness;
     case kPanelCareer:
         return GetCareerLevel2(row);
     default:

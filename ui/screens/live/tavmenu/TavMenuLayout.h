@@ -6,6 +6,7 @@
 #include "ui/core/menus/LevelMenus.h"
 #include "ui/screens/live/tavmenu/panels/SMCareerDetailsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMCareerHistoryTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMLifetimeHappinessTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMLifetimeWishTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMMoodletsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMNeedsTarget.h"
@@ -74,6 +75,7 @@ public:
     SMRewardTarget& GetRewards() { return mRewards; }
     SMLifetimeWishTarget& GetLifetimeWish() { return mLifetimeWish; }
     SMWishTarget& GetWishes() { return mWishes; }
+    SMLifetimeHappinessTarget& GetLifetimeHappiness() { return mLifetimeHappiness; }
     SMCareerHistoryTarget& GetCareerHistory() { return mCareerHistory; }
     SMCareerFullTimeDetailsTarget& GetCareerDetails() { return mCareerDetails; }
     SMTavologyAgeTarget& GetTavologyAge() { return mTavologyAge; }
@@ -88,6 +90,7 @@ private:
     SMRewardTarget mRewards;
     SMLifetimeWishTarget mLifetimeWish;
     SMWishTarget mWishes;
+    SMLifetimeHappinessTarget mLifetimeHappiness;
     SMCareerHistoryTarget mCareerHistory;
     SMCareerFullTimeDetailsTarget mCareerDetails;
     SMTavologyAgeTarget mTavologyAge;
