@@ -119,6 +119,10 @@ Level2Base* TavMenuLayout::GetLevel2(stLevelLayout* row)
         return &mMoodlets;
     case kPanelTavologyAge:
         return &mTavologyAge;
+    case kPanelLifetimeWish:
+        return &mLifetimeWish;
+    case kPanelLifetimeHappiness:
+        return &mLifetimeHappiness;
     case kPanelCareer:
         return GetCareerLevel2(row);
     default:
@@ -133,6 +137,12 @@ Level2Base* TavMenuLayout::GetGrid1Level2(stLevelLayout* row)
     SMGrid1Base* grid = nullptr;
     switch (row->parameter)
     {
+    case kGridWishes:
+        grid = &mWishes;
+        break;
+    case kGridOpportunities:
+        grid = &mOpportunities;
+        break;
     case kGridSkills:
         grid = &mSkills;
         break;
@@ -142,6 +152,12 @@ Level2Base* TavMenuLayout::GetGrid1Level2(stLevelLayout* row)
     case kGridTavologyTraits:
         grid = &mTavologyTraits;
         break;
+    case kGridRewards:
+        grid = &mRewards;
+        break;
+    case kGridWonders:
+        grid = &mWonders;
+        break;
     default:
         break;
     }
@@ -150,8 +166,10 @@ Level2Base* TavMenuLayout::GetGrid1Level2(stLevelLayout* row)
     return grid;
 }
 
-Level2Base* TavMenuLayout::GetCareerLevel2(stLevelLayout*)
+Level2Base* TavMenuLayout::GetCareerLevel2(stLevelLayout* row)
 {
+    if (row && row->parameter == kGridCareerDetails)
+        return &mCareerDetails;
     return nullptr;
 }
 

@@ -4,11 +4,18 @@
 #pragma once
 
 #include "ui/core/menus/LevelMenus.h"
+#include "ui/screens/live/tavmenu/panels/SMCareerDetailsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMCareerHistoryTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMLifetimeHappinessTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMLifetimeWishTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMMoodletsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMNeedsTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMOpportunityTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMRewardTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMSkillTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMTavologyTargets.h"
+#include "ui/screens/live/tavmenu/panels/SMWishTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMWondersTarget.h"
 
 namespace UI
 {
@@ -41,6 +48,8 @@ public:
         kGridSkills = 2,
         kGridCareerHistory = 3,
         kGridTavologyTraits = 5,
+        kGridRewards = 6,
+        kGridWonders = 7,
         kGridCareerDetails = 20,
     };
 
@@ -61,7 +70,14 @@ public:
     SMNeedsTarget& GetNeeds() { return mNeeds; }
     SMMoodletsTarget& GetMoodlets() { return mMoodlets; }
     SMSkillTarget& GetSkills() { return mSkills; }
+    SMOpportunityTarget& GetOpportunities() { return mOpportunities; }
+    SMWondersTarget& GetWonders() { return mWonders; }
+    SMRewardTarget& GetRewards() { return mRewards; }
+    SMLifetimeWishTarget& GetLifetimeWish() { return mLifetimeWish; }
+    SMWishTarget& GetWishes() { return mWishes; }
+    SMLifetimeHappinessTarget& GetLifetimeHappiness() { return mLifetimeHappiness; }
     SMCareerHistoryTarget& GetCareerHistory() { return mCareerHistory; }
+    SMCareerFullTimeDetailsTarget& GetCareerDetails() { return mCareerDetails; }
     SMTavologyAgeTarget& GetTavologyAge() { return mTavologyAge; }
     SMTavologyTraitsTarget& GetTavologyTraits() { return mTavologyTraits; }
 
@@ -69,7 +85,14 @@ private:
     SMNeedsTarget mNeeds;
     SMMoodletsTarget mMoodlets;
     SMSkillTarget mSkills;
+    SMOpportunityTarget mOpportunities;
+    SMWondersTarget mWonders;
+    SMRewardTarget mRewards;
+    SMLifetimeWishTarget mLifetimeWish;
+    SMWishTarget mWishes;
+    SMLifetimeHappinessTarget mLifetimeHappiness;
     SMCareerHistoryTarget mCareerHistory;
+    SMCareerFullTimeDetailsTarget mCareerDetails;
     SMTavologyAgeTarget mTavologyAge;
     SMTavologyTraitsTarget mTavologyTraits;
 };

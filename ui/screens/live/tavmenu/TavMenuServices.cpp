@@ -3,9 +3,15 @@
 #include "engine/formats/data/ERQuickdata.h"
 #include "game/ETavsApp.h"
 #include "game/globals/EGlobal.h"
+#include "interactors/core/InteractorManager.h"
+#include "interactors/tools/KarmaPowerManipulator.h"
+#include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/person/person/cXPerson.h"
+#include "simulation/town/neighborhood/UnlockManager.h"
 #include "simulation/town/record/Neighbor.h"
 #include "ui/core/text/UIQDTarget.h"
+#include "ui/screens/live/ingame/InGameArbiter.h"
+#include "ui/screens/system/dialogs/NewTrcTarget.h"
 
 #include <algorithm>
 #include <vector>
@@ -73,6 +79,86 @@ unsigned int TavMenuServices::GetCareerObjectIcon(int)
 bool TavMenuServices::GetSkillTexts(int, std::u16string&, std::u16string&, unsigned int&)
 {
     return false;
+}
+
+GameTime TavMenuServices::Now()
+{
+    return GameTime::Now();
+}
+
+std::u16string TavMenuServices::GetTimeString(int hour, int minute)
+{
+    BString2 text;
+    ::GetTimeString(hour, minute, nullptr, text);
+    std::u16string out;
+    for (const unsigned short* unit = text.c_str(); unit && *unit; ++unit)
+        out.push_back(static_cast<char16_t>(*unit));
+    return out;
+}
+
+void TavMenuServices::ShowYesNoWindow(const char* key, const CBFunctor1<int>& answer)
+{
+    constexpr UIScreenID kTavMenuScreen = static_cast<UIScreenID>(25);
+    const std::u16string text = GetUIString(key);
+    std::vector<unsigned short> wide(text.begin(), text.end());
+    wide.push_back(0);
+    NewTrcTarget::GetSingleton().ShowYesNoWindow(wide.data(), answer, kTavMenuScreen);
+}
+
+bool TavMenuServices::IsSelectedGhost()
+{
+    cXPerson* person = SelectedPerson();
+    return person && person->IsGhost();
+}
+
+bool TavMenuServices::IsFeatureUnlocked(const char* name)
+{
+    const UnlockManager* unlocks = GetUnlockManager();
+    return unlocks && unlocks->IsFeatureUnlocked(name);
+}
+
+bool TavMenuServices::IsKarmaCursorActive()
+{
+    const InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+    return manager && manager->GetPlayerInteractor(0, InteractorModule::kKarmaPowerManipulator) != nullptr;
+}
+
+bool TavMenuServices::StartKarmaCursor(int karmaType, void (*onDone)(const InteractorModule::Interactor::CallbackData*))
+{
+    InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+    if (!manager)
+        return false;
+    InteractorModule::KarmaPowerManipulator::KarmaPowerManipulatorParams params;
+    params.player = 0;
+    params.karmaType = static_cast<InteractorModule::KarmaType>(karmaType);
+    params.callback = onDone;
+    if (const InteractorModule::Interactor* current = manager->GetPlayerInteractor(0, InteractorModule::kAnyInteractor))
+    {
+        params.startPos = current->GetPosition();
+        params.startPosGiven = true;
+    }
+    return manager->ChangeActiveInteractor(&params);
+}
+
+void TavMenuServices::CloseMenu()
+{
+    if (InGameArbiter* arbiter = InGameArbiter::Existing())
+        arbiter->DestoryTarget(0);
+}
+
+void TavMenuServices::RefreshLiveModeDisplay()
+{
+    if (InGameArbiter* arbiter = InGameArbiter::Existing())
+        if (const std::shared_ptr<LiveModeDisplay> display = arbiter->GetLiveModeDisplay())
+            display->ResetAndRefresh();
+}
+
+void TavMenuServices::TellPlayer(const char* key)
+{
+    const std::u16string text = GetUIString(key);
+    std::vector<unsigned short> wide(text.begin(), text.end());
+    wide.push_back(0);
+    NewTrcTarget::GetSingleton().ShowDefaultImportantTextWindow(wide.data(), static_cast<UIScreenID>(25));
 }
 
 std::u16string SubstituteUITags(const std::u16string& text)

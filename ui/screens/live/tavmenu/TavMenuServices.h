@@ -3,6 +3,10 @@
 // game; tests put their own in.
 #pragma once
 
+#include "foundation/callbacks/CBFunctor.h"
+#include "interactors/core/Interactor.h"
+#include "simulation/base/tree/GameTime.h"
+
 #include <string>
 
 class Neighbor;
@@ -33,6 +37,27 @@ public:
     // A skill's name, description and icon; false when the game has none
     // to show for it.
     virtual bool GetSkillTexts(int skill, std::u16string& name, std::u16string& description, unsigned int& icon);
+
+    // The game's clock.
+    virtual GameTime Now();
+    // A time of day as the player's language writes it.
+    virtual std::u16string GetTimeString(int hour, int minute);
+    // A yes/no question over the menu; the answer is 0 for yes.
+    virtual void ShowYesNoWindow(const char* key, const CBFunctor1<int>& answer);
+
+    virtual bool IsSelectedGhost();
+    virtual bool IsFeatureUnlocked(const char* name);
+    // Whether the karma cursor is already out.
+    virtual bool IsKarmaCursorActive();
+    // Hands the karma cursor to the player, starting where the current
+    // cursor stands; false when the change is refused.
+    virtual bool StartKarmaCursor(int karmaType, void (*onDone)(const InteractorModule::Interactor::CallbackData*));
+    // Closes the Tav menu through the in-game root screen.
+    virtual void CloseMenu();
+    // The heads-up display draws its wish lists again from the records.
+    virtual void RefreshLiveModeDisplay();
+    // A message to the player, by its UI text key.
+    virtual void TellPlayer(const char* key);
 
 protected:
     static cXPerson* SelectedPerson();

@@ -192,9 +192,9 @@ TEST_F(Menu, AGridSubEntryTellsItsPanelWhichGridItIs)
     movie.Write("SM1_Highlight", "lvl1_1");
     EXPECT_EQ(menu->GetMenuLayout().GetCurLevel2(), &menu->GetMenuLayout().GetCareerHistory());
     EXPECT_EQ(menu->GetMenuLayout().GetCareerHistory().GetSubMenuType(), 3u);
-    // Panels still to come open nothing.
+    // The details are not a grid: the career panel kind opens them.
     movie.Write("SM1_Highlight", "lvl1_0");
-    EXPECT_EQ(menu->GetMenuLayout().GetCurLevel2(), nullptr);
+    EXPECT_EQ(menu->GetMenuLayout().GetCurLevel2(), &menu->GetMenuLayout().GetCareerDetails());
     EXPECT_EQ(movie.Read("SM1_menuType"), "4");
 }
 
