@@ -287,7 +287,7 @@ TEST(ObjectFolder, DemoContentMakesTheCatalogue)
     sources.image = image.data();
     sources.size = static_cast<unsigned int>(image.size());
     folder.Init("./", true, sources);
-    EXPECT_EQ(folder.CountSelectors(), 55);
+    EXPECT_EQ(folder.CountSelectors(), 57);
     EXPECT_NE(folder.GetSelectorByGUID(static_cast<int>(0x9E12BF3Cu)), nullptr) << "the wishes' string sets";
     EXPECT_NE(folder.GetSelectorByGUID(375144999), nullptr) << "the invitation marker that draws tavs home";
     EXPECT_NE(folder.GetSelectorByGUID(static_cast<int>(0x829242E3u)), nullptr) << "the karma powers' mark";
