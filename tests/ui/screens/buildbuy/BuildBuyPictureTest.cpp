@@ -61,15 +61,6 @@ protected:
         UI::BBCatalogTarget::SetServices(nullptr);
         UI::BuildBuyTarget::SetServices(nullptr);
     }
-    void Until(const std::function<bool()>& done, int most = 60)
-    {
-        for (int frame = 0; frame < most && !done(); ++frame)
-            Frame();
-        if (!done())
-            for (const std::string& line : systemscreens::Told())
-                std::printf("told %s\n", line.c_str());
-        ASSERT_TRUE(done());
-    }
     // What the movie tells the game on a press of one of its parts.
     void Choose(const char* name)
     {
