@@ -301,7 +301,7 @@ protected:
         return guids;
     }
 
-    const EQTableSet none;
+    EQTableSet none;
     tavsdisc::Bytes image;
     ObjectFolder objects;
 };
