@@ -375,6 +375,9 @@ void FloorPainter::PreDraw(InteractorVisualizer& visualizer)
 
 void FloorPainter::Draw(InteractorVisualizer& visualizer)
 {
+    // The player's own entry carries no draw flag: only the tool's entry draws.
+    if (GetDrawFlag() == 0)
+        return;
     if (IsGridShowing())
         DrawBPVisuals(visualizer, *this);
     DrawFloorTool(visualizer, *this);

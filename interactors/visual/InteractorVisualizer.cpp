@@ -54,13 +54,15 @@ const ToolResources kWallTool{
     true,
     0x2000,
     false};
-const ToolResources kWallPainterList{true,
-                                     {"CURSOR_WALLPAINTER_BASE_ANCHORED", "CURSOR_WALLPAINTER_POINTER_UNANCHORED",
-                                      "CURSOR_WALLPAINTER_POINTER_ANCHORED"},
-                                     {"TAVS_WALL_PAPER_SELL", "SYSTEMDEPTH", "LIGHTCONE_GRADIENT_RED"},
-                                     true,
-                                     0x2000,
-                                     true};
+const ToolResources kWallPainterList{
+    true,
+    {"CURSOR_WALLPAINTER_BASE_ANCHORED", "CURSOR_WALLPAINTER_POINTER_UNANCHORED",
+     "CURSOR_WALLPAINTER_POINTER_ANCHORED"},
+    // The grid's shader too: the tool draws the grid when it shows.
+    {"TAVS_WALL_PAPER_SELL", "SYSTEMDEPTH", "LIGHTCONE_GRADIENT_RED", "TAVS_FLOOR_GRID"},
+    true,
+    0x2000,
+    true};
 const ToolResources kFloorPainterList{true,
                                       {"CURSOR_FLOORPAINTER_BASE_ANCHORED", "CURSOR_FLOORPAINTER_POINTER_ANCHORED"},
                                       {"TAVS_FLOOR_SELL", TAVS_BLUEPRINT_SHADERS},

@@ -116,9 +116,15 @@ struct ObjDefinitionLayout
         kArraySizeOffset = 130,
         kTileWidthOffset = 134,
         kBuildModeTypeOffset = 138,
+        // The GUID of the plain kind a coloured variant belongs to (0: none),
+        // in the first free word.
+        kColourParentOffset = 140,
         // A chair's directions to sit down from and stand up to: bit n is
         // compass direction n relative to the chair's facing.
         kChairDirectionsOffset = 148,
+        // The catalogue type a layout row's type is matched against (0: in
+        // no typed list).
+        kCatalogTypeOffset = 150,
         kFootprintOffset = 154,
         kTypeAttrCountOffset = 180,
         kFlagsOffset = 182,
@@ -136,7 +142,8 @@ struct ObjDefinitionLayout
         }
         return false;
     }
-    // The attributes with names in the compiler's source; all 16-bit but the GUID.
+    // The attributes with names in the compiler's source; 16-bit but the colour
+    // parent (the GUID has a name of its own).
     static constexpr ObjectDbField kNamedFields[] = {{"stackSize", "i16", kStackSizeOffset},
                                                      {"treeTable", "i16", kTreeTableIDOffset},
                                                      {"leadValue", "i16", kLeadValueOffset},
@@ -160,6 +167,8 @@ struct ObjDefinitionLayout
                                                      {"arraySize", "i16", kArraySizeOffset},
                                                      {"tileWidth", "i16", kTileWidthOffset},
                                                      {"buildModeType", "i16", kBuildModeTypeOffset},
+                                                     {"colourParent", "u32", kColourParentOffset},
+                                                     {"catalogType", "i16", kCatalogTypeOffset},
                                                      {"footprint", "i16", kFootprintOffset},
                                                      {"typeAttributeCount", "i16", kTypeAttrCountOffset},
                                                      {"flags", "i16", kFlagsOffset}};

@@ -96,6 +96,8 @@ struct ObjDefinition : ERQRow, ObjDefinitionLayout
     short Field(unsigned int offset) const { return I16(offset); }
     unsigned int GetGUID() const { return U32(kGUIDOffset); }
     short GetType() const { return I16(kTypeOffset); }
+    short GetCatalogType() const { return I16(kCatalogTypeOffset); }
+    unsigned int GetColourParentGUID() const { return U32(kColourParentOffset); }
     short GetGroupID() const { return I16(kGroupIDOffset); }
     short GetSubIndexField() const { return I16(kSubIndexOffset); }
     bool IsSingleTile() const { return GetGroupID() == 0; }

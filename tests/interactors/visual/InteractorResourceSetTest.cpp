@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace InteractorModule;
@@ -192,6 +193,24 @@ TEST_F(ResourceSetTest, EveryToolsSetNetsZeroOverItsLife)
     EXPECT_EQ(shaders.Held(), 0);
     EXPECT_EQ(models.asked + shaders.asked, asked) << "destroying loads nothing";
     EXPECT_EQ(visualizer.GetResourceSetCount(), 0u);
+}
+
+// A tool that draws the blueprint grid while it shows holds the grid's
+// shader: without it the grid's draw finds no shader and draws nothing.
+TEST(ToolResources, EveryToolThatDrawsTheGridHoldsItsShader)
+{
+    const InteractorType gridTools[] = {
+        kGrabManipulator, kPlaceManipulator,        kWallManipulator,           kWallPainter,
+        kFloorPainter,    kShellPreviewManipulator, kBuildBuyDefaultManipulator};
+    for (InteractorType slot : gridTools)
+    {
+        const ToolResources* list = GetToolResources(slot);
+        ASSERT_NE(list, nullptr) << slot;
+        bool grid = false;
+        for (const char* name : list->shaders)
+            grid = grid || std::string(name) == "TAVS_FLOOR_GRID";
+        EXPECT_TRUE(grid) << slot;
+    }
 }
 
 TEST_F(ResourceSetTest, PlayerEntriesStartUnfiledForEachOfTwoPlayers)

@@ -16,7 +16,8 @@
 //           (other names: stackSize treeTable leadValue skip slotResource style height
 //            initialDepreciation dailyDepreciation noDepreciation depreciationLimit
 //            singleton subTileKey staticAttributeCount lead arraySize tileWidth
-//            buildModeType typeAttributeCount)
+//            buildModeType typeAttributeCount catalogType, and colourParent: the
+//            plain kind's GUID, for a coloured variant)
 //       "treeTables": [ {"id": 1, "prefixCheckTree": 0, "entries": [
 //           {"index": 0, "checkTree": 4097, "actionTree": 4096, "orderIndex": 0,
 //            "flags": ["visitors", "teens", ...] or a number,

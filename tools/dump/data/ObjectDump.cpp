@@ -146,14 +146,18 @@ void Definition(std::string& out, const ObjDefinition& d)
            d.Field(ObjDefinition::kStaticAttrCountOffset), d.Field(ObjDefinition::kArraySizeOffset),
            static_cast<unsigned short>(d.Field(ObjDefinition::kFootprintOffset)),
            static_cast<unsigned short>(d.Field(ObjDefinition::kFlagsOffset)));
-    static const unsigned int shown[] = {
-        ObjDefinition::kTypeOffset,      ObjDefinition::kGroupIDOffset,   ObjDefinition::kSubIndexOffset,
-        ObjDefinition::kPriceOffset,     ObjDefinition::kAttrCountOffset, ObjDefinition::kStaticAttrCountOffset,
-        ObjDefinition::kArraySizeOffset, ObjDefinition::kFootprintOffset, ObjDefinition::kFlagsOffset};
+    if (d.GetCatalogType() != 0 || d.GetColourParentGUID() != 0)
+        Append(out, "    catalogue type %d colour parent 0x%08X\n", d.GetCatalogType(), d.GetColourParentGUID());
+    static const unsigned int shown[] = {ObjDefinition::kTypeOffset,      ObjDefinition::kGroupIDOffset,
+                                         ObjDefinition::kSubIndexOffset,  ObjDefinition::kPriceOffset,
+                                         ObjDefinition::kAttrCountOffset, ObjDefinition::kStaticAttrCountOffset,
+                                         ObjDefinition::kArraySizeOffset, ObjDefinition::kFootprintOffset,
+                                         ObjDefinition::kFlagsOffset,     ObjDefinition::kCatalogTypeOffset};
     std::string others;
     for (unsigned int offset = 0; offset < ObjDefinition::kResIDOffset; offset += 2)
     {
         if (offset == ObjDefinition::kGUIDOffset || offset == ObjDefinition::kGUIDOffset + 2 ||
+            offset == ObjDefinition::kColourParentOffset || offset == ObjDefinition::kColourParentOffset + 2 ||
             std::find(std::begin(shown), std::end(shown), offset) != std::end(shown))
             continue;
         if (const short value = d.Field(offset))

@@ -36,8 +36,11 @@ TEST(ObjectDump, ListsTheDemoObjects)
           "  string set 128: \"Dining Chair\" \"A plain wooden chair.\"\n",
           "  localised string set 128: \"Sit\"\n",
           "  definition 128: GUID 0x10C4A001 type 0 price 80 attributes 0/0 array 0 footprint 0x0000 flags 0x0000\n",
-          "    fields [14] 128 [40] 128 [56] 2 [148] 84\n",
+          "    catalogue type 35 colour parent 0x00000000\n    fields [14] 128 [40] 128 [56] 2 [148] 84\n",
           "  catalogue entry 128: \"Dining Chair\" \"A plain wooden chair.\" \"Chair\"\n",
+          "object file \"objects/painting\"",
+          "  definition 130: GUID 0x10C4A025 type 3 price 110 attributes 0/0 array 0 footprint 0x0000 flags 0x0000\n"
+          "    catalogue type 22 colour parent 0x10C4A01F\n",
           "  float constants 1: FunctionalScoreDistanceAttenuation=3\n",
           "  definition 128: GUID 0x7FD96B54 type 2 ",
           "    anim def model 628dade8 effect 00000000 animation 00000000 shader 00000000/00000000 light 0 state 0\n"

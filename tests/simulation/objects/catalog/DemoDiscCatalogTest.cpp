@@ -43,7 +43,7 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
         ObjectFolder folder;
         folder.Init("./", true);
         ASSERT_TRUE(folder.IsInitialised());
-        EXPECT_EQ(folder.CountSelectors(), 59);
+        EXPECT_EQ(folder.CountSelectors(), 61);
         // The named tables the text tokens read have the rows they expect.
         EXPECT_EQ(FoodResultTable(folder.GetObjectsDatabase()->getTable(FoodResultTable::kName)).Count(), 4u);
         EXPECT_EQ(CompositionsDataTable(folder.GetObjectsDatabase()->getTable(CompositionsDataTable::kName)).Count(),

@@ -184,6 +184,26 @@ TEST(DefinitionFields, AShellExtensionHoldsItsModelsAndStoreyHeightsCheckedAgain
     }
 }
 
+// A coloured variant names its plain kind by a word past the sign bit, and
+// its catalogue type by a half word; the image holds both big-endian where
+// the catalogue reads them.
+TEST(DefinitionFields, TheCatalogueTypeAndColourParentSitAtTheirBytes)
+{
+    objtest::ObjectDb db(R"({"objects": [{"name": "painting", "definitions": [
+        {"id": 1, "guid": 7, "type": 3, "catalogType": 22, "colourParent": 3041587795, "buildModeType": 1}]}]})");
+    const ResFile* painting = Named(db, "painting");
+    ASSERT_NE(painting, nullptr);
+    ASSERT_EQ(painting->Definitions().size(), 1u);
+    const ObjDefinition variant = painting->Definitions()[0];
+    EXPECT_EQ(variant.GetCatalogType(), 22);
+    EXPECT_EQ(variant.GetColourParentGUID(), 0xB54AF253u);
+    // From the build-mode type to the catalogue type.
+    const unsigned char expected[] = {0, 1, 0xB5, 0x4A, 0xF2, 0x53, 0, 0, 0, 0, 0x00, 0x00, 0, 22};
+    const unsigned char* at = variant.Image()->Data() + variant.Offset() + ObjDefinition::kBuildModeTypeOffset;
+    for (std::size_t i = 0; i < sizeof expected; ++i)
+        EXPECT_EQ(at[i], expected[i]) << "byte " << ObjDefinition::kBuildModeTypeOffset + i;
+}
+
 TEST(DefinitionFields, RefusedSources)
 {
     const char* sources[] = {
@@ -191,6 +211,8 @@ TEST(DefinitionFields, RefusedSources)
         R"({"objects": [{"name": "a", "definitions": [{"id": 1, "fields": {"30": 1}}]}]})",
         R"({"objects": [{"name": "a", "definitions": [{"id": 1, "fields": {"189": 1}}]}]})",
         R"({"objects": [{"name": "a", "definitions": [{"id": 1, "fields": {"188": 1}}]}]})",
+        R"({"objects": [{"name": "a", "definitions": [{"id": 1, "fields": {"142": 1}}]}]})",
+        R"({"objects": [{"name": "a", "definitions": [{"id": 1, "colourParent": "red"}]}]})",
         R"({"objects": [{"name": "a", "definitions": [{"id": 1, "extension": "none"}]}]})",
         R"({"objects": [{"name": "a", "semiGlobal": "b"}]})",
     };

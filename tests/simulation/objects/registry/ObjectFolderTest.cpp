@@ -287,7 +287,7 @@ TEST(ObjectFolder, DemoContentMakesTheCatalogue)
     sources.image = image.data();
     sources.size = static_cast<unsigned int>(image.size());
     folder.Init("./", true, sources);
-    EXPECT_EQ(folder.CountSelectors(), 59);
+    EXPECT_EQ(folder.CountSelectors(), 61);
     EXPECT_NE(folder.GetSelectorByName("shell_ad_x_01_up01"), nullptr) << "a catalogue shell";
     EXPECT_NE(folder.GetSelectorByGUID(static_cast<int>(0x9E12BF3Cu)), nullptr) << "the wishes' string sets";
     EXPECT_NE(folder.GetSelectorByGUID(375144999), nullptr) << "the invitation marker that draws tavs home";

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -112,6 +113,17 @@ protected:
         _pResLoader->FlushCommandQueue();
         viewer->UpdateAll();
         DrawViewerFrame(GXColor{40, 90, 40, 255}, last);
+    }
+    // Frames until done answers true, at most `most`; failing, the lines the
+    // movies were told are printed.
+    void Until(const std::function<bool()>& done, int most = 60)
+    {
+        for (int frame = 0; frame < most && !done(); ++frame)
+            Frame();
+        if (!done())
+            for (const std::string& line : Told())
+                std::printf("told %s\n", line.c_str());
+        ASSERT_TRUE(done());
     }
 
     std::unique_ptr<UIRouter> router;

@@ -100,10 +100,8 @@ void BBCatalogTarget::Services::CollectItems(std::vector<Item>& out)
         item.guid = definition.GetGUID();
         item.objectType = definition.GetType();
         item.price = definition.Field(ObjDefinitionLayout::kPriceOffset);
-        // The object database names no catalogue type and no colour parent
-        // yet: until it does every kind stays out of the typed lists.
-        item.catalogType = 0;
-        item.colourParent = 0;
+        item.catalogType = definition.GetCatalogType();
+        item.colourParent = definition.GetColourParentGUID();
         item.listable = selector->GetMasterSelector() == selector || definition.IsSingleTile();
         out.push_back(item);
     }

@@ -1,10 +1,15 @@
 // The catalogue trees and the catalogue's browsing: levels, pages of eight,
 // the colour sub-list, the money and room answers, and the build kinds.
+#include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 #include "tests/ui/screens/buildbuy/BuildBuyFixture.h"
+#include "tools/disc/gamedata/ObjectDbCompiler.h"
 #include "ui/core/base/TavsVurHeap.h"
 #include "ui/core/base/UI2D.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -252,6 +257,94 @@ TEST_F(Catalog, TheBuildCatalogueKnowsItsKinds)
         EXPECT_EQ(build.IsBuildSegment(), row.createWall || row.wall || row.floor) << row.slots[0];
     }
     build.OnExit();
+}
+
+} // namespace
+
+namespace
+{
+
+// The demo disc's objects as the game's folder holds them, read by the
+// catalogue's own collection: every buyable kind lands in its room's and its
+// function's list, and the painting's two colour variants wait behind it.
+class DemoCatalogue : public Catalog
+{
+protected:
+    void SetUp() override
+    {
+        std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/binaries/allobjects.odf.json");
+        ASSERT_TRUE(in);
+        const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        ASSERT_TRUE(tavsdisc::CompileObjectDatabase(source, image, error)) << error;
+        image.push_back(0);
+        ObjectFolder::DatabaseSources sources;
+        sources.objects = &none;
+        sources.createATav = &none;
+        sources.image = image.data();
+        sources.size = static_cast<unsigned int>(image.size() - 1);
+        objects.Init("./", true, sources);
+        ASSERT_TRUE(objects.IsInitialised());
+        SetObjectFolder(&objects);
+        BBCatalogTarget::SetServices(nullptr);
+    }
+    void TearDown() override
+    {
+        buy.reset();
+        SetObjectFolder(nullptr);
+    }
+    std::vector<unsigned int> Guids()
+    {
+        std::vector<unsigned int> guids;
+        for (const BBCatalogTarget::Item* item : buy->GetLastBranch())
+            guids.push_back(item->guid);
+        return guids;
+    }
+
+    EQTableSet none;
+    tavsdisc::Bytes image;
+    ObjectFolder objects;
+};
+
+TEST_F(DemoCatalogue, ListsTheBuyableKindsByRoomAndByFunction)
+{
+    constexpr unsigned int kSofa = 281321505;
+    constexpr unsigned int kPainting = 281321503;
+    struct Case
+    {
+        unsigned int filter;
+        unsigned int top;
+        unsigned int sub;
+        std::vector<unsigned int> guids;
+    };
+    const Case cases[] = {
+        {BBBuyCatalogTarget::kByRoom, 3, 6, {kSofa}},         // living room, sofa
+        {BBBuyCatalogTarget::kByRoom, 4, 1, {281321484}},     // dining room, tables
+        {BBBuyCatalogTarget::kByRoom, 4, 0, {281321473}},     // dining room, chairs
+        {BBBuyCatalogTarget::kByRoom, 2, 0, {281321476}},     // bedroom, beds
+        {BBBuyCatalogTarget::kByRoom, 3, 7, {281321474}},     // living room, floor lamps
+        {BBBuyCatalogTarget::kByRoom, 3, 4, {kPainting}},     // living room, paintings: the plain one
+        {BBBuyCatalogTarget::kByRoom, 7, 7, {281321504}},     // outdoors, trees: the hedge
+        {BBBuyCatalogTarget::kByCategory, 1, 4, {kSofa}},     // comfort, sofas
+        {BBBuyCatalogTarget::kByCategory, 2, 2, {kPainting}}, // decor, paintings
+        {BBBuyCatalogTarget::kByRoom, 0, 0, {}},              // kitchen, alarms: none in the demo
+    };
+    for (const Case& c : cases)
+    {
+        Enter(c.filter);
+        Choose(c.top);
+        Choose(c.sub);
+        ASSERT_TRUE(buy->IsLastLevel()) << c.filter << " " << c.top << " " << c.sub;
+        EXPECT_EQ(Guids(), c.guids) << c.filter << " " << c.top << " " << c.sub;
+    }
+    // The painting opens its colours, the plain one first.
+    Enter(BBBuyCatalogTarget::kByRoom);
+    Choose(3);
+    Choose(4);
+    Choose(0);
+    EXPECT_TRUE(buy->IsColourChoice());
+    EXPECT_EQ(Guids(), (std::vector<unsigned int>{kPainting, 281321508, 281321509}));
+    EXPECT_EQ(Read("BAB_catalog_totalNumber"), "3");
 }
 
 } // namespace

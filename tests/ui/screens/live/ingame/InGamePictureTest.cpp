@@ -36,15 +36,6 @@ protected:
         UI::UpperLeftTarget::SetServices(nullptr);
         UI::InGameArbiter::SetServices(nullptr);
     }
-    void Until(const std::function<bool()>& done, int most = 60)
-    {
-        for (int frame = 0; frame < most && !done(); ++frame)
-            Frame();
-        if (!done())
-            for (const std::string& line : systemscreens::Told())
-                std::printf("told %s\n", line.c_str());
-        ASSERT_TRUE(done());
-    }
 
     // A press and release of the pointer's button at a point.
     void Press(int x, int y)
