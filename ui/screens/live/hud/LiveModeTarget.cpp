@@ -642,7 +642,10 @@ void LiveModeTarget::RefreshMoodBar(bool force)
     char text[16];
     Snprintf(text, sizeof text, "%0.2f", UISimulatorSupport::GetMoodFlashValue(mood, mSuperMoodStart));
     Call("Engine_setMoodBar_Flash", {text});
-    if (mood > kSuperBarStart && mLastMood <= kSuperBarStart)
+    // Before the first reading the bar's super part is in neither state, so
+    // the first reading sets it whichever side it falls on.
+    const bool unread = mLastMood == kUnsetMood;
+    if (mood > kSuperBarStart && (unread || mLastMood <= kSuperBarStart))
         Call("Engine_setMoodBarExtra_Flash");
     else if (mood <= kSuperBarStart && mLastMood > kSuperBarStart)
         Call("Engine_resetMoodBarExtra_Flash");

@@ -128,6 +128,43 @@ protected:
     std::unique_ptr<LiveModeTarget> hud;
 };
 
+// The bar's super part follows the mood across 100, the first reading
+// included.
+TEST_F(Hud, TheSuperPartOfTheMoodBarFollowsTheMoodFromTheFirstReading)
+{
+    struct Case
+    {
+        std::vector<int> moods;
+        Lines extra;
+    };
+    const Case cases[] = {
+        {{120}, {"call Engine_setMoodBarExtra_Flash _root.HLM 0"}},
+        {{50}, {"call Engine_resetMoodBarExtra_Flash _root.HLM 0"}},
+        {{50, 101, 130, 100},
+         {"call Engine_resetMoodBarExtra_Flash _root.HLM 0", "call Engine_setMoodBarExtra_Flash _root.HLM 0",
+          "call Engine_resetMoodBarExtra_Flash _root.HLM 0"}},
+    };
+    for (const Case& c : cases)
+    {
+        // The display's movie commands go with it, so the old one goes first.
+        hud.reset();
+        hud = std::make_unique<LiveModeTarget>();
+        movie.Write("qlm7_hud_live_mode_ready", "1");
+        host.calls.clear();
+        Lines extra;
+        for (int mood : c.moods)
+        {
+            game.mood = mood;
+            After(1);
+            for (const std::string& line : host.Calls("call"))
+                if (line.find("MoodBarExtra") != std::string::npos)
+                    extra.push_back(line);
+            host.calls.clear();
+        }
+        EXPECT_EQ(extra, c.extra) << c.moods.front();
+    }
+}
+
 TEST_F(Hud, ANewMoodletStaysInFrontUntilHalfAnHourWithoutAnother)
 {
     Moodlet(1, -30);
