@@ -1,5 +1,6 @@
 #include "ui/screens/live/hud/LiveModeTarget.h"
 
+#include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/text/ELocString.h"
 #include "foundation/text/Printf.h"
@@ -67,6 +68,9 @@ std::string UTF8(const std::u16string& text)
 
 std::string HoursText(unsigned int hours)
 {
+    // German puts no word after the hours.
+    if (sHudServices->GetCurrentLanguage() == LiveModeTarget::kGermanLanguage)
+        return std::to_string(hours);
     return std::to_string(hours) + UTF8(sHudServices->GetUIString("SM1_Hour"));
 }
 
@@ -176,6 +180,11 @@ unsigned int LiveModeTarget::Services::GetPictureId(const char* name)
 bool LiveModeTarget::Services::IsAuthorMode()
 {
     return _gd.IsAuthorMode();
+}
+
+int LiveModeTarget::Services::GetCurrentLanguage()
+{
+    return _quickdataman.GetCurrentLanguage();
 }
 
 std::u16string LiveModeTarget::Services::GetUIString(const char* key)

@@ -34,6 +34,7 @@ public:
     static constexpr int kUnsetMood = 99999;
     static constexpr unsigned int kPhoneGuid = 0x750CC3C9;
     static constexpr unsigned int kBustGuid = 0x290F5E0F;
+    static constexpr int kGermanLanguage = 3;
 
     enum : unsigned int
     {
@@ -70,6 +71,8 @@ public:
         // The picture table's id of a named picture.
         virtual unsigned int GetPictureId(const char* name);
         virtual std::u16string GetUIString(const char* key);
+        // The quick-data manager's language (3 is German).
+        virtual int GetCurrentLanguage();
         virtual bool IsAuthorMode();
         // The selected Tav's wishes; false without a wishes manager.
         virtual bool HasWishesManager();

@@ -43,6 +43,7 @@ struct HudGame : LiveModeTarget::Services
         const std::string text = std::string(key) == "SM1_Hour" ? "h" : std::string("<") + key + ">";
         return std::u16string(text.begin(), text.end());
     }
+    int GetCurrentLanguage() override { return language; }
     bool IsAuthorMode() override { return false; }
     bool HasWishesManager() override { return true; }
     bool PromoteWish(const Wishes::NodeIdentifier&) override { return agree; }
@@ -56,6 +57,7 @@ struct HudGame : LiveModeTarget::Services
     }
 
     int mood = 10;
+    int language = 1;
     bool ghost = false;
     int funds = 1000;
     float happiness = 0.0f;
@@ -127,6 +129,27 @@ protected:
     HudGame game;
     std::unique_ptr<LiveModeTarget> hud;
 };
+
+// A moodlet's hours carry the hour word, except in German.
+TEST_F(Hud, AMoodletsHoursCarryTheHourWordButInGerman)
+{
+    struct Case
+    {
+        int language;
+        const char* call;
+    };
+    for (const Case& c : {Case{1, "call Engine_setMoodletsTime_Flash _root.HLM 2 0 4h"},
+                          Case{2, "call Engine_setMoodletsTime_Flash _root.HLM 2 0 4h"},
+                          Case{3, "call Engine_setMoodletsTime_Flash _root.HLM 2 0 4"}})
+    {
+        game.language = c.language;
+        hud->ClearAllMoodlets();
+        Moodlet(1, 10, 4);
+        Movie("");
+        After(0);
+        EXPECT_EQ(Movie("Engine_setMoodletsTime_Flash"), Lines{c.call}) << c.language;
+    }
+}
 
 // The bar's super part follows the mood across 100, the first reading
 // included.
