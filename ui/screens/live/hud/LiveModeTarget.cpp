@@ -5,12 +5,14 @@
 #include "foundation/text/ELocString.h"
 #include "foundation/text/Printf.h"
 #include "game/globals/EGlobal.h"
+#include "game/standins/ShellStandIns.h"
 #include "interactors/core/InteractorManager.h"
 #include "presentation/camera/ETavsCam.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/wishes/WishesManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/mood/MoodManager.h"
+#include "simulation/person/mood/MoodletManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/services/InteractorType.h"
 #include "simulation/town/household/Family.h"
@@ -206,6 +208,20 @@ Simulation::WishesManager* SelectedWishes()
 }
 
 } // namespace
+
+void LiveModeTarget::Services::ReloadMoodletsAndWishes()
+{
+    const Neighbor* record = SelectedRecord();
+    if (!record)
+        return;
+    if (Simulation::Moodlets::MoodletManager* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+        moodlets->UpdateUIWithLoadedMoodlets();
+    if (Simulation::WishesManager* wishes = SelectedWishes())
+    {
+        wishes->ReloadUI();
+        wishes->ShowAllWishes();
+    }
+}
 
 bool LiveModeTarget::Services::HasWishesManager()
 {
@@ -475,6 +491,7 @@ void LiveModeTarget::FirstUpdate()
     RefreshFamilyFund(false);
     RefreshLTHappinessScore(false);
     RefreshLTWish();
+    sHudServices->ReloadMoodletsAndWishes();
     ResetAllCurrentWishes();
 }
 
@@ -919,9 +936,39 @@ unsigned short* LiveModeTarget::GetLocalizable(const char* name)
     return NewHudText(text);
 }
 
+namespace
+{
+
+// The arbiter's display, while there is one.
+LiveModeTarget* ShownDisplay()
+{
+    InGameArbiter* arbiter = InGameArbiter::Existing();
+    return arbiter ? dynamic_cast<LiveModeTarget*>(arbiter->GetLiveModeDisplay().get()) : nullptr;
+}
+
+const GameStandIns::LiveModeMoodletsLink kMoodletsLink = {
+    [] { return ShownDisplay() != nullptr; },
+    [](unsigned int name, unsigned int shader, int effect, unsigned int hoursLeft, const unsigned short* text,
+       bool positive) {
+        if (LiveModeTarget* display = ShownDisplay())
+            display->AddMoodlet(name, shader, effect, hoursLeft, text, positive);
+    },
+    [](unsigned int name) {
+        if (LiveModeTarget* display = ShownDisplay())
+            display->DeleteMoodlet(name);
+    },
+    [](unsigned int name, unsigned int hoursLeft) {
+        if (LiveModeTarget* display = ShownDisplay())
+            display->UpdateMoodlet(name, hoursLeft);
+    },
+};
+
+} // namespace
+
 void InstallLiveModeDisplay()
 {
     InGameArbiter::GetFactories().liveMode = [] { return std::make_shared<LiveModeTarget>(); };
+    GameStandIns::SetLiveModeMoodletsLink(&kMoodletsLink);
 }
 
 } // namespace UI

@@ -76,6 +76,10 @@ public:
         virtual bool IsAuthorMode();
         // The selected Tav's wishes; false without a wishes manager.
         virtual bool HasWishesManager();
+        // The selected Tav's moodlet manager sends its moodlets again and its
+        // wishes manager rebuilds and shows its wishes; nothing without the
+        // neighbour record.
+        virtual void ReloadMoodletsAndWishes();
         virtual bool PromoteWish(const Wishes::NodeIdentifier& identifier);
         virtual bool DropWish(const Wishes::NodeIdentifier& identifier);
         virtual bool IsLifetimeWishChosen();

@@ -46,6 +46,7 @@ struct HudGame : LiveModeTarget::Services
     int GetCurrentLanguage() override { return language; }
     bool IsAuthorMode() override { return false; }
     bool HasWishesManager() override { return true; }
+    void ReloadMoodletsAndWishes() override { ++reloads; }
     bool PromoteWish(const Wishes::NodeIdentifier&) override { return agree; }
     bool DropWish(const Wishes::NodeIdentifier&) override { return agree; }
     bool IsLifetimeWishChosen() override { return true; }
@@ -58,6 +59,7 @@ struct HudGame : LiveModeTarget::Services
 
     int mood = 10;
     int language = 1;
+    int reloads = 0;
     bool ghost = false;
     int funds = 1000;
     float happiness = 0.0f;
@@ -149,6 +151,17 @@ TEST_F(Hud, AMoodletsHoursCarryTheHourWordButInGerman)
         After(0);
         EXPECT_EQ(Movie("Engine_setMoodletsTime_Flash"), Lines{c.call}) << c.language;
     }
+}
+
+// The display asks for the selected Tav's moodlets and wishes when its movie
+// is ready and again when it is reset for another Tav, emptying what it held.
+TEST_F(Hud, MoodletsAndWishesAreAskedForWhenTheMovieIsReadyAndOnAReset)
+{
+    EXPECT_EQ(game.reloads, 1) << "the fixture's movie reported ready";
+    Moodlet(1, 10);
+    hud->ResetAndRefresh();
+    EXPECT_EQ(game.reloads, 2);
+    EXPECT_EQ(hud->GetMoodlets().Size(), 0) << "what the manager sends again starts afresh";
 }
 
 // The bar's super part follows the mood across 100, the first reading
