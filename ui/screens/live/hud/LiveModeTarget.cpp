@@ -8,6 +8,8 @@
 #include "game/standins/ShellStandIns.h"
 #include "interactors/core/InteractorManager.h"
 #include "presentation/camera/ETavsCam.h"
+#include "presentation/tav/ETav.h"
+#include "presentation/tav/TavRenderer.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/wishes/WishesManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
@@ -40,6 +42,8 @@ namespace UI
 
 namespace
 {
+
+constexpr const char* kPortraitOwner = "LiveModeTarget";
 
 LiveModeTarget::Services sHudGameServices;
 LiveModeTarget::Services* sHudServices = &sHudGameServices;
@@ -209,6 +213,14 @@ Simulation::WishesManager* SelectedWishes()
 
 } // namespace
 
+void LiveModeTarget::Services::DrawPortrait(ERC* rc, structDrawCBparams* params)
+{
+    cXPerson* person = _globals.GetSelectedPerson();
+    auto* tav = person ? dynamic_cast<ETav*>(person->GetITavInstance()) : nullptr;
+    if (ETavs3DHead* head = tav ? tav->GetTavHead() : nullptr)
+        head->Draw(rc, params);
+}
+
 void LiveModeTarget::Services::ReloadMoodletsAndWishes()
 {
     const Neighbor* record = SelectedRecord();
@@ -325,6 +337,9 @@ LiveModeTarget::LiveModeTarget()
                              "HLM_superMoodValue", "HLM_textureWish", "HLM_outroFinished", "HLM_introFinished",
                              "HLM_mouseOver", "HLM_mouseOut", "HLM_canDeleteWish"})
         InstallSetVariableCommand(name);
+    UIUserDrawFunctor draw =
+        makeFunctor(static_cast<UIUserDrawFunctor*>(nullptr), *this, &LiveModeTarget::Draw3DPortraitCallback);
+    UIUserDrawCBTable::Instance()->InstallEntry("tavHud", new UIUserDrawFunctor(draw), kPortraitOwner);
     if (UIScreenManager* screens = UIScreenManager::Existing())
         screens->LoadUIScreen(kScreen);
 }
@@ -334,6 +349,7 @@ LiveModeTarget::~LiveModeTarget()
     mMoodlets.Clear();
     mCurrent.Clear();
     mPending.Clear();
+    UIUserDrawCBTable::Instance()->UnInstallAllName(kPortraitOwner);
     if (UIScreenManager* screens = UIScreenManager::Existing())
         screens->UnloadUIScreen(kScreen);
     UIObjectBaseClean();
@@ -482,6 +498,12 @@ void LiveModeTarget::ResetAndRefresh()
     ClearAllMoodlets();
     ClearAllWishes();
     FirstUpdate();
+}
+
+void LiveModeTarget::Draw3DPortraitCallback(ERC* rc, structDrawCBparams* params)
+{
+    if (sHudServices->HasSimulator() && IsFlashReady())
+        sHudServices->DrawPortrait(rc, params);
 }
 
 void LiveModeTarget::FirstUpdate()

@@ -7,6 +7,7 @@
 
 #include "simulation/base/common/BString.h"
 #include "simulation/base/tree/GameTime.h"
+#include "ui/core/base/UIFrameTables.h"
 #include "ui/core/base/UIObjectBase.h"
 #include "ui/screens/live/hud/MoodletList.h"
 #include "ui/screens/live/hud/WishList.h"
@@ -93,6 +94,9 @@ public:
         virtual bool IsPieMenuIdle();
         virtual bool IsStartupCamera();
         virtual void SpawnNoPhoneWindow();
+        // The selected Tav's head drawn into the portrait's corners; nothing
+        // without her render object's head model.
+        virtual void DrawPortrait(ERC* rc, structDrawCBparams* params);
     };
     static void SetServices(Services* services);
 
@@ -138,6 +142,8 @@ public:
     void OnDeleteCurrentWish(int slot);
     void OnMouseClick(const char* name);
     bool TriggerPieMenuOnObject(unsigned int guid);
+    // The movie's "tavHud" user draw.
+    void Draw3DPortraitCallback(ERC* rc, structDrawCBparams* params);
 
     void SetVariable(const char* name, const char* value) override;
     char* GetVariable(const char* name) override;

@@ -47,6 +47,7 @@ struct HudGame : LiveModeTarget::Services
     bool IsAuthorMode() override { return false; }
     bool HasWishesManager() override { return true; }
     void ReloadMoodletsAndWishes() override { ++reloads; }
+    void DrawPortrait(ERC*, structDrawCBparams*) override { ++portraits; }
     bool PromoteWish(const Wishes::NodeIdentifier&) override { return agree; }
     bool DropWish(const Wishes::NodeIdentifier&) override { return agree; }
     bool IsLifetimeWishChosen() override { return true; }
@@ -60,6 +61,7 @@ struct HudGame : LiveModeTarget::Services
     int mood = 10;
     int language = 1;
     int reloads = 0;
+    int portraits = 0;
     bool ghost = false;
     int funds = 1000;
     float happiness = 0.0f;
@@ -162,6 +164,18 @@ TEST_F(Hud, MoodletsAndWishesAreAskedForWhenTheMovieIsReadyAndOnAReset)
     hud->ResetAndRefresh();
     EXPECT_EQ(game.reloads, 2);
     EXPECT_EQ(hud->GetMoodlets().Size(), 0) << "what the manager sends again starts afresh";
+}
+
+// The movie's "tavHud" control draws the portrait once the movie is ready,
+// and the entry goes with the display.
+TEST_F(Hud, ThePortraitIsDrawnThroughTheMoviesUserDrawWhileTheDisplayIsThere)
+{
+    UIUserDrawCBTable::Instance()->ExecuteCallback(nullptr, "tavHud");
+    EXPECT_EQ(game.portraits, 1);
+    hud.reset();
+    UIUserDrawCBTable::Instance()->ExecuteCallback(nullptr, "tavHud");
+    EXPECT_EQ(game.portraits, 1) << "no entry without the display";
+    EXPECT_EQ(UIUserDrawCBTable::Instance()->FindEntry("tavHud"), nullptr);
 }
 
 // The bar's super part follows the mood across 100, the first reading
