@@ -81,11 +81,55 @@ private:
     static inline bool s_buildBuyMode = false;
 };
 
+// The live-mode display's moodlet list belongs to the UI, above the game: the
+// program links it in. Without the link, or while the display is not there,
+// the moodlets go to the list every headless run keeps.
+struct LiveModeMoodletsLink
+{
+    bool (*isThere)();
+    void (*add)(unsigned int name, unsigned int shader, int effect, unsigned int hoursLeft, const unsigned short* text,
+                bool positive);
+    void (*remove)(unsigned int name);
+    void (*update)(unsigned int name, unsigned int hoursLeft);
+};
+inline const LiveModeMoodletsLink*& LiveModeMoodlets()
+{
+    static const LiveModeMoodletsLink* link = nullptr;
+    return link;
+}
+inline void SetLiveModeMoodletsLink(const LiveModeMoodletsLink* link)
+{
+    LiveModeMoodlets() = link;
+}
+
 // The moodlets read the hour off the simulator's game clock and their texts
 // off the game's language tables.
 class GameMoodServices : public Simulation::MoodServices
 {
 public:
+    bool HasLiveModeTarget() override { return Display() ? true : MoodServices::HasLiveModeTarget(); }
+    void AddMoodletToLiveMode(unsigned int name, unsigned int shader, int effect, unsigned int hoursLeft,
+                              const unsigned short* text, bool positive) override
+    {
+        if (const LiveModeMoodletsLink* display = Display())
+            display->add(name, shader, effect, hoursLeft, text, positive);
+        else
+            MoodServices::AddMoodletToLiveMode(name, shader, effect, hoursLeft, text, positive);
+    }
+    void DeleteMoodletFromLiveMode(unsigned int name) override
+    {
+        if (const LiveModeMoodletsLink* display = Display())
+            display->remove(name);
+        else
+            MoodServices::DeleteMoodletFromLiveMode(name);
+    }
+    void UpdateMoodletInLiveMode(unsigned int name, unsigned int hoursLeft) override
+    {
+        if (const LiveModeMoodletsLink* display = Display())
+            display->update(name, hoursLeft);
+        else
+            MoodServices::UpdateMoodletInLiveMode(name, hoursLeft);
+    }
     // The mood's colours reach the selection marker.
     void SetGlimmetParmsColor(const float rgb[3]) override
     {
@@ -104,6 +148,13 @@ public:
     {
         const cSimulator* simulator = GetSimulator();
         return simulator ? simulator->GetGlobal(cSimulator::kGlobalHour) : 0;
+    }
+
+private:
+    static const LiveModeMoodletsLink* Display()
+    {
+        const LiveModeMoodletsLink* link = LiveModeMoodlets();
+        return link && link->isThere && link->isThere() ? link : nullptr;
     }
 };
 

@@ -4,6 +4,8 @@
 // close-up of a person's head that the interface draws into a portrait.
 #pragma once
 
+#include "presentation/tav/DrawCBParams.h"
+
 #include "foundation/math/EMat4.h"
 #include "foundation/math/EVector.h"
 #include "render/window/E3DWindow.h"
@@ -36,13 +38,6 @@ public:
     static void MorphParts(TavModelQLM6* model);
     // The image makers' and the edited tav's person draw become Render.
     static void InstallImageDraw();
-};
-
-// The corners of a portrait in 640 by 480 screen units.
-struct structDrawCBparams
-{
-    EVec2* upperLeft = nullptr;
-    EVec2* lowerRight = nullptr;
 };
 
 class ETavs3DHead

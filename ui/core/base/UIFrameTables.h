@@ -6,17 +6,13 @@
 #pragma once
 
 #include "foundation/callbacks/CBFunctor.h"
+#include "presentation/tav/DrawCBParams.h"
 #include "ui/core/base/UIRecordList.h"
 
 class ERC;
 
 // The one parameter record the UI player host fills before it calls a
-// user-draw callback: the custom control being drawn.
-struct structDrawCBparams
-{
-    void* control = nullptr;
-};
-
+// user-draw callback.
 extern structDrawCBparams s_drawCBparams;
 
 using UIUpdateFunctor = CBFunctor0;

@@ -224,7 +224,17 @@ void CustomControl(const VurCustomControlRenderParams& params)
     else if (kind == "CCRCB")
     {
         if (draw.drawUI && rc)
+        {
+            // The callback draws into the control's box, in the 640 by 480
+            // units its record speaks.
+            static EVec2 upperLeft;
+            static EVec2 lowerRight;
+            upperLeft = EVec2(box.x0 * 640.0f, box.y0 * 480.0f);
+            lowerRight = EVec2(box.x1 * 640.0f, box.y1 * 480.0f);
+            s_drawCBparams.upperLeft = &upperLeft;
+            s_drawCBparams.lowerRight = &lowerRight;
             UIUserDrawCBTable::Instance()->ExecuteCallback(rc, name);
+        }
     }
     EShader::DirtyShader();
 }

@@ -356,9 +356,19 @@ TEST_F(CustomControls, WithoutAShapeOrAPictureNothingIsDrawn)
 }
 
 int gUserDraws = 0;
+EVec2 gDrawnFrom;
+EVec2 gDrawnTo;
 struct Counter
 {
-    void OnDraw(ERC*, structDrawCBparams*) { ++gUserDraws; }
+    void OnDraw(ERC*, structDrawCBparams* params)
+    {
+        ++gUserDraws;
+        if (params && params->upperLeft && params->lowerRight)
+        {
+            gDrawnFrom = *params->upperLeft;
+            gDrawnTo = *params->lowerRight;
+        }
+    }
 };
 
 TEST_F(CustomControls, ADisplayGetsTheBoxAndACallbackRunsByTheObjectsName)
@@ -379,6 +389,11 @@ TEST_F(CustomControls, ADisplayGetsTheBoxAndACallbackRunsByTheObjectsName)
     UIUserDrawFunctor f = makeFunctor(&f, counter, &Counter::OnDraw);
     ASSERT_TRUE(UIUserDrawCBTable::Instance()->InstallEntry("MAP", new UIUserDrawFunctor(f), "test"));
     Render("CCRCB", "_level0/MAP", &box);
+    // The callback is told the control's corners in 640 by 480 units.
+    EXPECT_FLOAT_EQ(gDrawnFrom.x, 64.0f);
+    EXPECT_FLOAT_EQ(gDrawnFrom.y, 48.0f);
+    EXPECT_FLOAT_EQ(gDrawnTo.x, 384.0f);
+    EXPECT_FLOAT_EQ(gDrawnTo.y, 288.0f);
     draw->drawUI = false;
     Render("CCRCB", "_level0/MAP", &box);
     EXPECT_EQ(gUserDraws, 1) << "a hidden UI runs no callback";

@@ -103,7 +103,8 @@ protected:
             {tavsdisc::Folder{
                 "flashes",
                 {Flash("qlm7_root", ContentArchive("qlm7_root")), Flash("qlm7_screen", ContentArchive("qlm7_screen")),
-                 Flash("silent", ArchiveOf("silent", kSilentMovie)), Flash("cutgeo", CutGeometryArchive())}}},
+                 Flash("qlm7_hlm", ContentArchive("qlm7_hlm")), Flash("silent", ArchiveOf("silent", kSilentMovie)),
+                 Flash("cutgeo", CutGeometryArchive())}}},
             {}});
         Start(_flashman, "flashes");
         mSavedFuncs = gVurFuncs;
@@ -653,7 +654,9 @@ TEST_F(Viewer, ALoadThatCannotBeQueuedFailsAndHoldsNoSlot)
 class ReadyScreen : public UIObjectBase
 {
 public:
-    ReadyScreen(int id, const char* word) : mId(id), mReady(std::string("qlm7_") + word + "_ready")
+    // A screen with a movie of its own reports under the movie's name.
+    ReadyScreen(int id, const char* word, const char* ready = nullptr)
+        : mId(id), mReady(ready ? ready : std::string("qlm7_") + word + "_ready")
     {
         BindCallbacks();
         SetName(word);
@@ -738,9 +741,11 @@ protected:
 
 TEST_F(ShellScreens, TheStandInTakesTheFocusSleepsUnderAKindOneScreenAndTellsItIsGone)
 {
-    ReadyScreen hud(6, "HLM");
+    // The live-mode display's own movie; the other two have no movie of
+    // their own yet, so a stand-in comes up for each.
+    ReadyScreen hud(6, "HLM", "qlm7_hud_live_mode_ready");
     ReadyScreen popup(21, "YNP");
-    // A kind-one screen that has no movie of its own yet.
+    // A kind-one screen.
     ReadyScreen pause(18, "PPL");
     ASSERT_TRUE(manager.LoadUIScreen(6));
     ASSERT_TRUE(manager.LoadUIScreen(21));

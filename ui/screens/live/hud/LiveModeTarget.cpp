@@ -1,15 +1,20 @@
 #include "ui/screens/live/hud/LiveModeTarget.h"
 
+#include "engine/formats/data/ERQuickdata.h"
 #include "engine/resource/EResourceManager.h"
 #include "foundation/text/ELocString.h"
 #include "foundation/text/Printf.h"
 #include "game/globals/EGlobal.h"
+#include "game/standins/ShellStandIns.h"
 #include "interactors/core/InteractorManager.h"
 #include "presentation/camera/ETavsCam.h"
+#include "presentation/tav/ETav.h"
+#include "presentation/tav/TavRenderer.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/wishes/WishesManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/mood/MoodManager.h"
+#include "simulation/person/mood/MoodletManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/services/InteractorType.h"
 #include "simulation/town/household/Family.h"
@@ -37,6 +42,8 @@ namespace UI
 
 namespace
 {
+
+constexpr const char* kPortraitOwner = "LiveModeTarget";
 
 LiveModeTarget::Services sHudGameServices;
 LiveModeTarget::Services* sHudServices = &sHudGameServices;
@@ -67,6 +74,9 @@ std::string UTF8(const std::u16string& text)
 
 std::string HoursText(unsigned int hours)
 {
+    // German puts no word after the hours.
+    if (sHudServices->GetCurrentLanguage() == LiveModeTarget::kGermanLanguage)
+        return std::to_string(hours);
     return std::to_string(hours) + UTF8(sHudServices->GetUIString("SM1_Hour"));
 }
 
@@ -178,6 +188,11 @@ bool LiveModeTarget::Services::IsAuthorMode()
     return _gd.IsAuthorMode();
 }
 
+int LiveModeTarget::Services::GetCurrentLanguage()
+{
+    return _quickdataman.GetCurrentLanguage();
+}
+
 std::u16string LiveModeTarget::Services::GetUIString(const char* key)
 {
     const ELocString text = _globals.GetNewUIString(key, true);
@@ -197,6 +212,28 @@ Simulation::WishesManager* SelectedWishes()
 }
 
 } // namespace
+
+void LiveModeTarget::Services::DrawPortrait(ERC* rc, structDrawCBparams* params)
+{
+    cXPerson* person = _globals.GetSelectedPerson();
+    auto* tav = person ? dynamic_cast<ETav*>(person->GetITavInstance()) : nullptr;
+    if (ETavs3DHead* head = tav ? tav->GetTavHead() : nullptr)
+        head->Draw(rc, params);
+}
+
+void LiveModeTarget::Services::ReloadMoodletsAndWishes()
+{
+    const Neighbor* record = SelectedRecord();
+    if (!record)
+        return;
+    if (Simulation::Moodlets::MoodletManager* moodlets = Simulation::Moodlets::GetMoodletManager(record))
+        moodlets->UpdateUIWithLoadedMoodlets();
+    if (Simulation::WishesManager* wishes = SelectedWishes())
+    {
+        wishes->ReloadUI();
+        wishes->ShowAllWishes();
+    }
+}
 
 bool LiveModeTarget::Services::HasWishesManager()
 {
@@ -300,6 +337,9 @@ LiveModeTarget::LiveModeTarget()
                              "HLM_superMoodValue", "HLM_textureWish", "HLM_outroFinished", "HLM_introFinished",
                              "HLM_mouseOver", "HLM_mouseOut", "HLM_canDeleteWish"})
         InstallSetVariableCommand(name);
+    UIUserDrawFunctor draw =
+        makeFunctor(static_cast<UIUserDrawFunctor*>(nullptr), *this, &LiveModeTarget::Draw3DPortraitCallback);
+    UIUserDrawCBTable::Instance()->InstallEntry("tavHud", new UIUserDrawFunctor(draw), kPortraitOwner);
     if (UIScreenManager* screens = UIScreenManager::Existing())
         screens->LoadUIScreen(kScreen);
 }
@@ -309,6 +349,7 @@ LiveModeTarget::~LiveModeTarget()
     mMoodlets.Clear();
     mCurrent.Clear();
     mPending.Clear();
+    UIUserDrawCBTable::Instance()->UnInstallAllName(kPortraitOwner);
     if (UIScreenManager* screens = UIScreenManager::Existing())
         screens->UnloadUIScreen(kScreen);
     UIObjectBaseClean();
@@ -459,6 +500,12 @@ void LiveModeTarget::ResetAndRefresh()
     FirstUpdate();
 }
 
+void LiveModeTarget::Draw3DPortraitCallback(ERC* rc, structDrawCBparams* params)
+{
+    if (sHudServices->HasSimulator() && IsFlashReady())
+        sHudServices->DrawPortrait(rc, params);
+}
+
 void LiveModeTarget::FirstUpdate()
 {
     if (sHudServices->IsAuthorMode())
@@ -466,6 +513,7 @@ void LiveModeTarget::FirstUpdate()
     RefreshFamilyFund(false);
     RefreshLTHappinessScore(false);
     RefreshLTWish();
+    sHudServices->ReloadMoodletsAndWishes();
     ResetAllCurrentWishes();
 }
 
@@ -642,7 +690,10 @@ void LiveModeTarget::RefreshMoodBar(bool force)
     char text[16];
     Snprintf(text, sizeof text, "%0.2f", UISimulatorSupport::GetMoodFlashValue(mood, mSuperMoodStart));
     Call("Engine_setMoodBar_Flash", {text});
-    if (mood > kSuperBarStart && mLastMood <= kSuperBarStart)
+    // Before the first reading the bar's super part is in neither state, so
+    // the first reading sets it whichever side it falls on.
+    const bool unread = mLastMood == kUnsetMood;
+    if (mood > kSuperBarStart && (unread || mLastMood <= kSuperBarStart))
         Call("Engine_setMoodBarExtra_Flash");
     else if (mood <= kSuperBarStart && mLastMood > kSuperBarStart)
         Call("Engine_resetMoodBarExtra_Flash");
@@ -907,9 +958,39 @@ unsigned short* LiveModeTarget::GetLocalizable(const char* name)
     return NewHudText(text);
 }
 
+namespace
+{
+
+// The arbiter's display, while there is one.
+LiveModeTarget* ShownDisplay()
+{
+    InGameArbiter* arbiter = InGameArbiter::Existing();
+    return arbiter ? dynamic_cast<LiveModeTarget*>(arbiter->GetLiveModeDisplay().get()) : nullptr;
+}
+
+const GameStandIns::LiveModeMoodletsLink kMoodletsLink = {
+    [] { return ShownDisplay() != nullptr; },
+    [](unsigned int name, unsigned int shader, int effect, unsigned int hoursLeft, const unsigned short* text,
+       bool positive) {
+        if (LiveModeTarget* display = ShownDisplay())
+            display->AddMoodlet(name, shader, effect, hoursLeft, text, positive);
+    },
+    [](unsigned int name) {
+        if (LiveModeTarget* display = ShownDisplay())
+            display->DeleteMoodlet(name);
+    },
+    [](unsigned int name, unsigned int hoursLeft) {
+        if (LiveModeTarget* display = ShownDisplay())
+            display->UpdateMoodlet(name, hoursLeft);
+    },
+};
+
+} // namespace
+
 void InstallLiveModeDisplay()
 {
     InGameArbiter::GetFactories().liveMode = [] { return std::make_shared<LiveModeTarget>(); };
+    GameStandIns::SetLiveModeMoodletsLink(&kMoodletsLink);
 }
 
 } // namespace UI

@@ -7,6 +7,7 @@
 
 #include "simulation/base/common/BString.h"
 #include "simulation/base/tree/GameTime.h"
+#include "ui/core/base/UIFrameTables.h"
 #include "ui/core/base/UIObjectBase.h"
 #include "ui/screens/live/hud/MoodletList.h"
 #include "ui/screens/live/hud/WishList.h"
@@ -34,6 +35,7 @@ public:
     static constexpr int kUnsetMood = 99999;
     static constexpr unsigned int kPhoneGuid = 0x750CC3C9;
     static constexpr unsigned int kBustGuid = 0x290F5E0F;
+    static constexpr int kGermanLanguage = 3;
 
     enum : unsigned int
     {
@@ -70,9 +72,15 @@ public:
         // The picture table's id of a named picture.
         virtual unsigned int GetPictureId(const char* name);
         virtual std::u16string GetUIString(const char* key);
+        // The quick-data manager's language (3 is German).
+        virtual int GetCurrentLanguage();
         virtual bool IsAuthorMode();
         // The selected Tav's wishes; false without a wishes manager.
         virtual bool HasWishesManager();
+        // The selected Tav's moodlet manager sends its moodlets again and its
+        // wishes manager rebuilds and shows its wishes; nothing without the
+        // neighbour record.
+        virtual void ReloadMoodletsAndWishes();
         virtual bool PromoteWish(const Wishes::NodeIdentifier& identifier);
         virtual bool DropWish(const Wishes::NodeIdentifier& identifier);
         virtual bool IsLifetimeWishChosen();
@@ -86,6 +94,9 @@ public:
         virtual bool IsPieMenuIdle();
         virtual bool IsStartupCamera();
         virtual void SpawnNoPhoneWindow();
+        // The selected Tav's head drawn into the portrait's corners; nothing
+        // without her render object's head model.
+        virtual void DrawPortrait(ERC* rc, structDrawCBparams* params);
     };
     static void SetServices(Services* services);
 
@@ -131,6 +142,8 @@ public:
     void OnDeleteCurrentWish(int slot);
     void OnMouseClick(const char* name);
     bool TriggerPieMenuOnObject(unsigned int guid);
+    // The movie's "tavHud" user draw.
+    void Draw3DPortraitCallback(ERC* rc, structDrawCBparams* params);
 
     void SetVariable(const char* name, const char* value) override;
     char* GetVariable(const char* name) override;

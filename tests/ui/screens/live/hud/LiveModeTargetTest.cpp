@@ -43,8 +43,11 @@ struct HudGame : LiveModeTarget::Services
         const std::string text = std::string(key) == "SM1_Hour" ? "h" : std::string("<") + key + ">";
         return std::u16string(text.begin(), text.end());
     }
+    int GetCurrentLanguage() override { return language; }
     bool IsAuthorMode() override { return false; }
     bool HasWishesManager() override { return true; }
+    void ReloadMoodletsAndWishes() override { ++reloads; }
+    void DrawPortrait(ERC*, structDrawCBparams*) override { ++portraits; }
     bool PromoteWish(const Wishes::NodeIdentifier&) override { return agree; }
     bool DropWish(const Wishes::NodeIdentifier&) override { return agree; }
     bool IsLifetimeWishChosen() override { return true; }
@@ -56,6 +59,9 @@ struct HudGame : LiveModeTarget::Services
     }
 
     int mood = 10;
+    int language = 1;
+    int reloads = 0;
+    int portraits = 0;
     bool ghost = false;
     int funds = 1000;
     float happiness = 0.0f;
@@ -127,6 +133,87 @@ protected:
     HudGame game;
     std::unique_ptr<LiveModeTarget> hud;
 };
+
+// A moodlet's hours carry the hour word, except in German.
+TEST_F(Hud, AMoodletsHoursCarryTheHourWordButInGerman)
+{
+    struct Case
+    {
+        int language;
+        const char* call;
+    };
+    for (const Case& c : {Case{1, "call Engine_setMoodletsTime_Flash _root.HLM 2 0 4h"},
+                          Case{2, "call Engine_setMoodletsTime_Flash _root.HLM 2 0 4h"},
+                          Case{3, "call Engine_setMoodletsTime_Flash _root.HLM 2 0 4"}})
+    {
+        game.language = c.language;
+        hud->ClearAllMoodlets();
+        Moodlet(1, 10, 4);
+        Movie("");
+        After(0);
+        EXPECT_EQ(Movie("Engine_setMoodletsTime_Flash"), Lines{c.call}) << c.language;
+    }
+}
+
+// The display asks for the selected Tav's moodlets and wishes when its movie
+// is ready and again when it is reset for another Tav, emptying what it held.
+TEST_F(Hud, MoodletsAndWishesAreAskedForWhenTheMovieIsReadyAndOnAReset)
+{
+    EXPECT_EQ(game.reloads, 1) << "the fixture's movie reported ready";
+    Moodlet(1, 10);
+    hud->ResetAndRefresh();
+    EXPECT_EQ(game.reloads, 2);
+    EXPECT_EQ(hud->GetMoodlets().Size(), 0) << "what the manager sends again starts afresh";
+}
+
+// The movie's "tavHud" control draws the portrait once the movie is ready,
+// and the entry goes with the display.
+TEST_F(Hud, ThePortraitIsDrawnThroughTheMoviesUserDrawWhileTheDisplayIsThere)
+{
+    UIUserDrawCBTable::Instance()->ExecuteCallback(nullptr, "tavHud");
+    EXPECT_EQ(game.portraits, 1);
+    hud.reset();
+    UIUserDrawCBTable::Instance()->ExecuteCallback(nullptr, "tavHud");
+    EXPECT_EQ(game.portraits, 1) << "no entry without the display";
+    EXPECT_EQ(UIUserDrawCBTable::Instance()->FindEntry("tavHud"), nullptr);
+}
+
+// The bar's super part follows the mood across 100, the first reading
+// included.
+TEST_F(Hud, TheSuperPartOfTheMoodBarFollowsTheMoodFromTheFirstReading)
+{
+    struct Case
+    {
+        std::vector<int> moods;
+        Lines extra;
+    };
+    const Case cases[] = {
+        {{120}, {"call Engine_setMoodBarExtra_Flash _root.HLM 0"}},
+        {{50}, {"call Engine_resetMoodBarExtra_Flash _root.HLM 0"}},
+        {{50, 101, 130, 100},
+         {"call Engine_resetMoodBarExtra_Flash _root.HLM 0", "call Engine_setMoodBarExtra_Flash _root.HLM 0",
+          "call Engine_resetMoodBarExtra_Flash _root.HLM 0"}},
+    };
+    for (const Case& c : cases)
+    {
+        // The display's movie commands go with it, so the old one goes first.
+        hud.reset();
+        hud = std::make_unique<LiveModeTarget>();
+        movie.Write("qlm7_hud_live_mode_ready", "1");
+        host.calls.clear();
+        Lines extra;
+        for (int mood : c.moods)
+        {
+            game.mood = mood;
+            After(1);
+            for (const std::string& line : host.Calls("call"))
+                if (line.find("MoodBarExtra") != std::string::npos)
+                    extra.push_back(line);
+            host.calls.clear();
+        }
+        EXPECT_EQ(extra, c.extra) << c.moods.front();
+    }
+}
 
 TEST_F(Hud, ANewMoodletStaysInFrontUntilHalfAnHourWithoutAnother)
 {
