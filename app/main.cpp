@@ -36,7 +36,9 @@
 #include "ui/screens/buildbuy/mode/BuildBuyTarget.h"
 #include "ui/screens/family/household/CreateAFamilyTarget.h"
 #include "ui/screens/live/career/GameCareerScreens.h"
+#include "ui/screens/live/hud/LiveModeTarget.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
+#include "ui/screens/live/ingame/PieMenu.h"
 #include "ui/screens/live/tavmenu/TavMenu.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
 #include "ui/screens/system/frontend/FrontEndScreens.h"
@@ -526,8 +528,11 @@ int main(int argc, char** argv)
         // Notifications go to the level's stack; the simulation writes them
         // down as before.
         UI::InstallNotificationServices();
-        // The HUD layer makes its in-game arbiter through this.
+        // The HUD layer makes its in-game arbiter through this, and the
+        // arbiter its pie menu and live-mode display.
         UI::InstallInGameScreens();
+        UI::InstallPieMenu();
+        UI::InstallLiveModeDisplay();
         // The arbiter's build/buy opener makes the build/buy screen.
         UI::InstallBuildBuyScreens();
         // Create-a-family's background step makes the family screen.

@@ -39,6 +39,7 @@ constexpr int kMenuItems = 16;
 
 LineWriter sWriter = nullptr;
 const CursorLink* sCursor = nullptr;
+const MenuLink* sMenu = nullptr;
 const cXObject* sLastPicked = nullptr;
 // The interaction chosen last, until its tav is seen doing it.
 unsigned int sChosenId = 0;
@@ -70,6 +71,21 @@ cXPerson* SelectedTav()
 {
     ObjectModule* registry = ObjectModule::Get();
     return registry ? dynamic_cast<cXPerson*>(registry->GetSelectedPerson()) : nullptr;
+}
+
+// The pie menu answers direct control only; the other pointing
+// interactors keep the stand-in.
+bool DirectControlActive()
+{
+    const InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+    return manager && manager->GetPlayerInteractorType(0) == InteractorModule::kDirectControl;
+}
+
+// Until the tav is seen doing it.
+void WatchChosen(const Interaction& item)
+{
+    sChosenId = item.GetUniqueID();
+    sChosenTav = dynamic_cast<cXPerson*>(item.GetPerson());
 }
 
 class GameInteractorHost : public InteractorModule::InteractorHost
@@ -129,24 +145,55 @@ public:
     bool IsAuthorMode() override { return GetObjectWorldServices().IsAuthorMode(); }
     int GetPointerMode(int player) override { return _globals.GetPointerMode(player); }
     void SetPointerMode(int player, int mode) override { _globals.SetPointerMode(player, mode); }
-    bool IsActionMenuAvailable() override { return SelectedTav() != nullptr; }
-    bool IsActionMenuReady() override { return IsActionMenuAvailable(); }
-    cXObject* GetActionMenuObject() override { return sShown.empty() ? nullptr : sShown.front(); }
-    void CloseActionMenu() override { sShown.clear(); }
-    // The first item of the first object that offers one is chosen at once.
+    bool IsActionMenuAvailable() override
+    {
+        return SelectedTav() != nullptr && (!sMenu || !DirectControlActive() || sMenu->isAvailable());
+    }
+    bool IsActionMenuReady() override
+    {
+        return SelectedTav() != nullptr && (!sMenu || !DirectControlActive() || sMenu->isReady());
+    }
+    cXObject* GetActionMenuObject() override
+    {
+        if (cXObject* open = sMenu && DirectControlActive() ? sMenu->openObject() : nullptr)
+            return open;
+        return sShown.empty() ? nullptr : sShown.front();
+    }
+    void CloseActionMenu() override
+    {
+        sShown.clear();
+        if (sMenu)
+            sMenu->close();
+    }
+    void ResetActionMenuDirectControlData() override
+    {
+        if (sMenu)
+            sMenu->resetDirectControl();
+    }
     // Direct control opens its menu by itself whenever something lies ahead
-    // of the tav: that menu is only shown, and the player's A while it
-    // shows chooses from it.
+    // of the tav: that menu is only noted, and the player's A while it is
+    // noted opens the pie menu over those objects, from which the player
+    // chooses. Without a pie menu, and for the other pointing interactors,
+    // the first item of the first object that offers one is chosen at once.
     bool OpenObjectMenu(const std::vector<cXObject*>& objects) override
     {
         InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
         InteractorModule::Interactor* pointer = manager ? manager->GetPlayerInteractor(0, -1) : nullptr;
-        if (pointer && pointer->GetType() == InteractorModule::kDirectControl && !MenuButtonPressed())
+        const bool direct = pointer && pointer->GetType() == InteractorModule::kDirectControl;
+        if (direct && !MenuButtonPressed())
         {
             if (sWriter && objects != sShown && !objects.empty())
                 Write("menu of " + PersonName(objects.front()) + " shown to " + PersonName(SelectedTav()));
             sShown = objects;
             return !objects.empty();
+        }
+        if (direct && sMenu)
+        {
+            const bool opened = !objects.empty() && sMenu->open(objects);
+            if (opened)
+                Write("menu of " + PersonName(objects.front()) + " opened for " + PersonName(SelectedTav()));
+            sShown.clear();
+            return opened;
         }
         for (cXObject* object : objects)
         {
@@ -159,10 +206,7 @@ public:
                 const std::string chosen = GameReport::Narrow(item.GetName(false).c_str());
                 const bool queued = pointer && pointer->ChooseAction(&item);
                 if (queued)
-                {
-                    sChosenId = item.GetUniqueID();
-                    sChosenTav = dynamic_cast<cXPerson*>(item.GetPerson());
-                }
+                    WatchChosen(item);
                 Write("pointed at " + std::string(object->GetName()) + ", chose '" + chosen + "', " +
                       (queued ? "queued on " : "refused by ") + PersonName(item.GetPerson()));
                 sShown.clear();
@@ -205,6 +249,19 @@ const char* TraceName(cXPerson* person)
 void SetCursorLink(const CursorLink* link)
 {
     sCursor = link;
+}
+
+void SetMenuLink(const MenuLink* link)
+{
+    sMenu = link;
+}
+
+void NoteMenuChoice(Interaction& interaction, bool queued)
+{
+    if (queued)
+        WatchChosen(interaction);
+    Write("chose '" + GameReport::Narrow(interaction.GetName(false).c_str()) + "' from the menu, " +
+          (queued ? "queued on " : "refused by ") + PersonName(interaction.GetPerson()));
 }
 
 void Frame()

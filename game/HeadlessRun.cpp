@@ -13,6 +13,7 @@
 #include "game/GameHouse.h"
 #include "game/GameLivePresentation.h"
 #include "game/GamePlayer.h"
+#include "game/GamePointer.h"
 #include "game/GameStartup.h"
 #include "game/flow/BG.h"
 #include "game/flow/BackgroundCommands.h"
@@ -632,6 +633,10 @@ bool HeadlessRun::RunTick()
     // hands and last the camera.
     mFrameClock += _dt;
     ModesFrame();
+    // What the player's menus handed the tav is traced once she does it,
+    // whichever interactor queued it.
+    if (mOptions.live)
+        GamePointer::Frame();
     GameAudio::Frame();
     // What the frame's streaming asked for is built and switched in.
     if (ETavsApp* frameApp = ETavsApp::Get())
@@ -653,6 +658,10 @@ bool HeadlessRun::RunTick()
     // towards a stop.
     ETavsApp* app = ETavsApp::Get();
     if (ran <= 0 && app && app->GetGameStreamingServices().IsHoldingSimulator())
+        return true;
+    // In the played game a screen the player keeps up (the pie menu, the
+    // pause menu) holds the simulator paused for as long as it likes.
+    if (ran <= 0 && mOptions.live && simulator->IsPausedAtAll())
         return true;
     if (ran <= 0)
     {

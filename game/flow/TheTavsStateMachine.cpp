@@ -1,6 +1,7 @@
 #include "game/flow/TheTavsStateMachine.h"
 
 #include "audio/manager/cBoxX.h"
+#include "game/GameDataServices.h"
 #include "game/flow/BG.h"
 #include "game/flow/FauvoHomeButton.h"
 #include "game/flow/LoadingScreenStateMachine.h"
@@ -261,13 +262,17 @@ public:
     InLevelState() : StateMachineState(Tavs::kInLevel, -1) {}
     // Live mode is where the home menu may open until the screens that
     // allow it exist.
+    // The screens ask whether a level is up, as the level's own states
+    // tell them.
     void Startup() override
     {
         mLoadEnded = false;
         _wiiHomeButton.Enable();
+        GetGameDataServices().SetInLevel(true);
     }
     void Shutdown() override
     {
+        GetGameDataServices().SetInLevel(false);
         _wiiHomeButton.Disable(0, 200);
         if (sHooks.endDemoHouse)
             sHooks.endDemoHouse();

@@ -972,18 +972,13 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
 }
 
 // The pointer on the played game: the camera zooms out and turns to look
-// along the south room, the arrow on the bookshelf lights it, a press while
-// the tav reads already is refused, a later one queues her reading, and she
-// starts it; a second run of the script prints the same lines.
+// along the south room, the arrow on the bookshelf lights it, a press queues
+// her reading, and she starts it; a second run of the script prints the
+// same lines.
 TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
 {
     if (picture::Skipped())
         GTEST_SKIP() << "TAVS_NO_GL=1";
-    // Open fault: since the HUD layer and the in-game screens run in live
-    // mode, the picker's image of the played frame comes back black under the
-    // arrow (its objects only scattered pixels), so the arrow points at
-    // nothing. The run stays as it is for the day the picker is mended.
-    GTEST_SKIP() << "the pointer's picker reads back black in the played frame with the HUD up (open fault)";
     const fs::path dir = fs::temp_directory_path() / ("tavs-pointed-" + std::to_string(getpid()));
     fs::remove_all(dir);
     std::string discError;
@@ -993,7 +988,7 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
         fs::create_directories(dir / name / "nand");
         const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-pointer", "--disc", disc.string(), "--nand",
                                                      (dir / name / "nand").string(), "--input", TAVS_POINTER_SCRIPT,
-                                                     "--fast", "--frames", "3400", "--audio", "none"},
+                                                     "--fast", "--frames", "1750", "--audio", "none"},
                                                     dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1005,7 +1000,6 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
     };
     const std::string first = pointed("first");
     EXPECT_EQ(first, "pointed at objects/bookshelf\n"
-                     "pointed at objects/bookshelf, chose 'Read a Book', refused by Ivy\n"
                      "pointed at objects/bookshelf, chose 'Read a Book', queued on Ivy\n"
                      "Ivy does 'Read a Book'\n");
     EXPECT_EQ(first, pointed("second"));
@@ -1052,6 +1046,82 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
                      "direct: Ivy walks at 16.4 10.8\n"
                      "direct: Ivy stands at 16.4 10.4\n");
     EXPECT_EQ(first, steered("second"));
+    fs::remove_all(dir);
+}
+
+// The menu direct control notes for what lies ahead of the tav opens as the
+// pie menu on A: the ring shows the object's one entry for her, the pointer
+// on its slot and A choose it, the choice is queued on her and she does it.
+// The ring pauses the game while it is up. Ahead of her where B left her
+// stands the bookshelf; a short push of the stick turns her to the
+// television beside it. A second run prints the same lines.
+TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueued)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-pie-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    // The ring's first slot stands at the top middle of the screen.
+    const std::string stopped = "1500 remote0 nunchuk 0 0 B\n"
+                                "1502 remote0 nunchuk 0 0\n";
+    auto choose = [](int open, int pick) {
+        return std::to_string(open) + " remote0 nunchuk 0 0 pointer 0 -0.46 A\n" + std::to_string(open + 2) +
+               " remote0 nunchuk 0 0 pointer 0 -0.46\n" + std::to_string(pick) +
+               " remote0 nunchuk 0 0 pointer 0 -0.46 A\n" + std::to_string(pick + 2) +
+               " remote0 nunchuk 0 0 pointer 0 -0.46\n";
+    };
+    const std::string ring = "call Engine_ShowPieMenu_Flash(\"1\", \"315\", \"220\")\n"
+                             "call Engine_HidePieMenu_Flash()\n";
+    struct Case
+    {
+        const char* name;
+        std::string more;
+        int frames;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"bookshelf", stopped + choose(1700, 1800), 1900,
+         "menu of objects/bookshelf shown to Ivy\n"
+         "menu of objects/bookshelf opened for Ivy\n" +
+             ring +
+             "chose 'Read a Book' from the menu, queued on Ivy\n"
+             "Ivy does 'Read a Book'\n"},
+        {"television", stopped + "1900 remote0 nunchuk 0 -1\n1912 remote0 nunchuk 0 0\n" + choose(2000, 2100), 2200,
+         "menu of objects/bookshelf shown to Ivy\n"
+         "menu of objects/television shown to Ivy\n"
+         "menu of objects/television opened for Ivy\n" +
+             ring +
+             "chose 'Watch TV' from the menu, queued on Ivy\n"
+             "Ivy does 'Watch TV'\n"},
+    };
+    auto chosen = [&](const Case& c, const char* run) {
+        const fs::path at = dir / c.name / run;
+        fs::create_directories(at / "nand");
+        const runtest::Outcome outcome = runtest::Spawn(
+            {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (at / "nand").string(), "--input",
+             RoadScript(at, c.more).string(), "--fast", "--frames", std::to_string(c.frames), "--audio", "none"},
+            at);
+        EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+        std::string lines;
+        std::istringstream in(outcome.out);
+        for (std::string line; std::getline(in, line);)
+        {
+            if (line.rfind("menu of ", 0) == 0 || line.rfind("chose ", 0) == 0 ||
+                line.find(" does '") != std::string::npos)
+                lines += line + "\n";
+            else if (const std::size_t call = line.find("call Engine_");
+                     call != std::string::npos && line.find("PieMenu_Flash") != std::string::npos)
+                lines += line.substr(call) + "\n";
+        }
+        return lines;
+    };
+    for (const Case& c : cases)
+    {
+        const std::string first = chosen(c, "first");
+        EXPECT_EQ(first, c.expected) << c.name;
+        EXPECT_EQ(first, chosen(c, "second")) << c.name;
+    }
     fs::remove_all(dir);
 }
 

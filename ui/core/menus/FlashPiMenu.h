@@ -107,6 +107,8 @@ public:
     int ChooseAction(cXObject* object, Interaction* interaction, bool close);
     void SwitchToExpandedMenu();
     void Die() { mClosing = false; }
+    // Forgets the menu direct control built last.
+    void InitDirectControlData() { mDirect.Init(); }
 
     bool IsClosing() const { return mClosing; }
     const DirectControlData& GetDirectControlData() const { return mDirect; }

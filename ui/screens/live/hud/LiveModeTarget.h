@@ -177,8 +177,7 @@ private:
     unsigned int mPendingPicture = 0;
 };
 
-// Makes the arbiter's heads-up display this one. The played game does not
-// call it yet: its live mode makes no in-game screens.
+// Makes the arbiter's heads-up display this one.
 void InstallLiveModeDisplay();
 
 } // namespace UI

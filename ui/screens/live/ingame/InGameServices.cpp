@@ -20,6 +20,7 @@
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/world/grid/LotsLayout.h"
+#include "ui/core/menus/FlashPiMenu.h"
 #include "ui/core/screens/GameData.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
@@ -285,7 +286,8 @@ void InGameArbiter::Services::SetMAKNeighborId(int id)
 
 void InGameArbiter::Services::InitDirectControlData()
 {
-    // The pie-menu builder keeps no direct-control data of its own yet.
+    if (FlashPiMenu* builder = GameData::GetPlayerPiMenu())
+        builder->InitDirectControlData();
 }
 
 void InGameArbiter::Services::DestroyInGameSingletons()

@@ -2,6 +2,7 @@
 
 #include "engine/formats/graphics/ERShader.h"
 #include "foundation/text/Printf.h"
+#include "game/GamePointer.h"
 #include "game/globals/EGlobal.h"
 #include "interactors/build/GrabManipulator.h"
 #include "interactors/core/InteractorManager.h"
@@ -21,6 +22,7 @@
 #include "ui/screens/live/ingame/UpperLeftTarget.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
+#include "ui/screens/system/hud/HUDTarget.h"
 
 #include <algorithm>
 #include <array>
@@ -30,6 +32,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace UI
@@ -303,7 +306,10 @@ bool PieMenu::Services::ChooseAction(cXObject* object, Interaction* interaction)
     FlashPiMenu* builder = GameData::GetPlayerPiMenu();
     if (!builder)
         return false;
-    builder->ChooseAction(object, interaction, true);
+    const bool queued = builder->ChooseAction(object, interaction, true) != 0;
+    // A null object is the menu ending without a choice.
+    if (object && interaction)
+        GamePointer::NoteMenuChoice(*interaction, queued);
     return true;
 }
 
@@ -753,7 +759,15 @@ void PieMenu::OnMenuSelect(int i)
                 sPieServices->GrabObject(entry->GetObject()->GetID());
         }
         else
-            sPieServices->ChooseAction(entry->GetObject(), entry->GetInteraction());
+        {
+            // A player's interactor that takes the choice closes the menu
+            // itself, and the close frees the entry: the builder is handed
+            // a copy that outlives it.
+            std::optional<Interaction> chosen;
+            if (const Interaction* interaction = entry->GetInteraction())
+                chosen.emplace(*interaction);
+            sPieServices->ChooseAction(entry->GetObject(), chosen ? &*chosen : nullptr);
+        }
         CloseMenu(false, false, true);
         return;
     }
@@ -865,9 +879,65 @@ unsigned short* PieMenu::GetLocalizable(const char* name)
     return answer;
 }
 
+namespace
+{
+
+PieMenu* OpenPieMenu()
+{
+    return dynamic_cast<PieMenu*>(GetInGamePieMenu());
+}
+
+// The heads-up display's word on the menu, as the pointers ask it.
+bool PointerMenuAvailable()
+{
+    const HUDTarget* hud = _gd.GetHUDTarget();
+    return hud && hud->IsMenuAvailable();
+}
+
+bool PointerMenuReady()
+{
+    const PieMenu* menu = OpenPieMenu();
+    return menu && menu->IsFlashReady() && _gd.GetHUDTarget();
+}
+
+bool OpenPointerMenu(const std::vector<cXObject*>& objects)
+{
+    FlashPiMenu* builder = GameData::GetPlayerPiMenu();
+    if (!builder || !OpenPieMenu())
+        return false;
+    TNodeList<cXObject*> list;
+    for (cXObject* object : objects)
+        list.AddTail(object);
+    return builder->CreateObjectMenuFromObjList(list) != 0;
+}
+
+cXObject* PointerMenuObject()
+{
+    const PieMenu* menu = OpenPieMenu();
+    return menu && menu->IsMenuActive() ? menu->GetFirstObject() : nullptr;
+}
+
+void ClosePointerMenu()
+{
+    if (PieMenu* menu = OpenPieMenu())
+        menu->CloseMenu(false, false, true);
+}
+
+void ResetPointerMenu()
+{
+    if (FlashPiMenu* builder = GameData::GetPlayerPiMenu())
+        builder->InitDirectControlData();
+}
+
+const GamePointer::MenuLink kPointerMenu{&PointerMenuAvailable, &PointerMenuReady, &OpenPointerMenu,
+                                         &PointerMenuObject,    &ClosePointerMenu, &ResetPointerMenu};
+
+} // namespace
+
 void InstallPieMenu()
 {
     InGameArbiter::GetFactories().pieMenu = [] { return std::make_shared<PieMenu>(); };
+    GamePointer::SetMenuLink(&kPointerMenu);
 }
 
 } // namespace UI

@@ -208,9 +208,8 @@ private:
 // `from` skips that many characters first; a shorter value is refused.
 bool ParseMovieNumber(const char* value, std::size_t from, int& out);
 
-// Makes the arbiter's pie menu this one. The played game does not call it
-// yet: a menu that opens takes control and pauses the game, so it waits for
-// the display that lets the player answer it.
+// Makes the arbiter's pie menu this one, and direct control's menu in the
+// game the pie menu.
 void InstallPieMenu();
 
 } // namespace UI

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -226,14 +227,18 @@ struct PieGame : UI::PieMenu::Services
     bool IsModalDialogOpen() override { return modal; }
     GameTime Now() override { return GameTime(now); }
     std::u16string GetUIString(const char* key) override { return Widen(std::string("<") + key + ">"); }
-    bool ChooseAction(cXObject* object, Interaction*) override
+    bool ChooseAction(cXObject* object, Interaction* interaction) override
     {
         chosen.push_back(object);
+        if (onChoose)
+            onChoose(object, interaction);
         return true;
     }
     void SwitchToExpandedMenu() override { log.push_back("expand"); }
     std::uint32_t ClockSeed() override { return seed; }
 
+    // What the player's interactor does with a choice, beyond noting it.
+    std::function<void(cXObject*, Interaction*)> onChoose;
     int interactor = 0;
     bool objectActionMenu = false;
     bool allowed = true;

@@ -256,6 +256,27 @@ TEST_F(PieMenuTest, AChoiceGoesToTheBuilderAndClosesTheMenu)
     EXPECT_FALSE(menu->ShowMenu(true));
 }
 
+TEST_F(PieMenuTest, AnInteractorThatClosesTheMenuAsItTakesTheChoiceStillGetsAWholeInteraction)
+{
+    // Direct control closes the menu while it queues the choice, and the
+    // close frees the entry the choice came from.
+    Interaction watch;
+    watch.SetUniqueID();
+    menu->AddMenuItem(Object(1), watch, Text(u"Watch TV"), 0, nullptr, false, false);
+    ASSERT_TRUE(menu->ShowMenu(true));
+    std::vector<unsigned int> taken;
+    game.onChoose = [&](cXObject* object, Interaction* interaction) {
+        if (!object || !interaction)
+            return;
+        menu->CloseMenu(false, false, true);
+        taken.push_back(interaction->GetUniqueID());
+    };
+    movie.Write("PM1_Choice", "0");
+    EXPECT_EQ(taken, std::vector<unsigned int>{watch.GetUniqueID()});
+    EXPECT_FALSE(menu->IsMenuActive());
+    EXPECT_FALSE(menu->IsMenuVisible());
+}
+
 TEST_F(PieMenuTest, SlotNumbersFromTheMovieAreCheckedFirst)
 {
     menu->AddMenuItem(Object(1), Interaction(), Text(u"One"), 0, nullptr, false, false);
