@@ -126,10 +126,14 @@ constexpr const char* kShellMovie = "qlm7_root";
 
 void EGlobal::LoadIntroRequirements(Languages)
 {
-    // The UI player host is made once and outlives a restart; its screen
-    // objects come with the system load.
+    // The UI player host is made once and outlives a restart; the UI's
+    // objects a restart took down come again.
     if (m_pVurViewer)
+    {
+        if (mUIServiceHooks.introLoad)
+            mUIServiceHooks.introLoad();
         return;
+    }
     GameVurViewer* viewer = GetGameUIHost().CreateViewer();
     if (!viewer)
         return;

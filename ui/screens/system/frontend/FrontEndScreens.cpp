@@ -1,5 +1,7 @@
 #include "ui/screens/system/frontend/FrontEndScreens.h"
 
+#include "game/flow/StateMachineFlow.h"
+#include "game/flow/TheTavsStateMachine.h"
 #include "game/states/level/LevelScreens.h"
 #include "ui/core/screens/GameData.h"
 #include "ui/screens/system/frontend/MainMenuTarget.h"
@@ -42,7 +44,16 @@ public:
         if (_gd.GetMainMenu() == mMenu.get())
             _gd.SetMainMenu(nullptr);
     }
-    void OnStartGameComplete(bool) override { mMenu->OnStartGameComplete(); }
+    // A save the menu loaded is played: the flow goes on as for a slot
+    // chosen to load (the pre-game on the loaded game). Without this the
+    // menu would stand over a loaded game for ever.
+    void OnStartGameComplete(bool loaded) override
+    {
+        mMenu->OnStartGameComplete();
+        if (loaded && !StateMachineFlow::IsFlowRequestPending())
+            StateMachineFlow::SetFlowRequest(
+                static_cast<StateMachineFlow::eGameState>(TheTavsStateMachine::kCodeLoadSlot));
+    }
 
 private:
     std::unique_ptr<UI::MainMenuTarget> mMenu;
