@@ -45,7 +45,7 @@ RUN_TARGETS := tavs tavs-disc
 # The demo disc is compiled from content/ before every run; the flash
 # storage (saves) lives beside it in the build folder. The game plays as a
 # player would, from the script content/run-input.txt: the health warning,
-# the attachment screen, the logo movie, the start screen and the main menu
+# the attachment screen, the maker's logo, the start screen and the main menu
 # into the demo house, then live mode as the tavs choose. It prints a line a
 # flow state entered, draws every 30th frame into $(BUILD)/screens and writes
 # its sound into $(BUILD)/run.wav, whose length and peak it prints last.
@@ -57,7 +57,7 @@ RUN_TARGETS := tavs tavs-disc
 # terminal. `tavs simulate --trace` adds the developer's trace.
 DAY := $(BUILD)/day.txt
 RUN := $(BUILD)/run.txt
-# Live mode comes at frame 479 of the script; a minute of game time follows.
+# Live mode comes at frame 484 of the script; a minute of game time follows.
 RUN_FRAMES := 2250
 # Each step says how long it took, in seconds to a tenth: its start is taken
 # with `t0=$$(date +%s%N)` in the step's own shell line.

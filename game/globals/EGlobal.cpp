@@ -126,14 +126,20 @@ constexpr const char* kShellMovie = "qlm7_root";
 
 void EGlobal::LoadIntroRequirements(Languages)
 {
-    // The UI player host is made once and outlives a restart; its screen
-    // objects come with the system load.
+    // The UI player host is made once and outlives a restart; the UI's
+    // objects a restart took down come again.
     if (m_pVurViewer)
+    {
+        if (mUIServiceHooks.introLoad)
+            mUIServiceHooks.introLoad();
         return;
+    }
     GameVurViewer* viewer = GetGameUIHost().CreateViewer();
     if (!viewer)
         return;
     m_pVurViewer = viewer;
+    if (mUIServiceHooks.introLoad)
+        mUIServiceHooks.introLoad();
     // A disc without UI movies plays without a UI, as it did before there
     // was one; a shell that is there but never says it is ready is a broken
     // disc, and the game cannot go on.

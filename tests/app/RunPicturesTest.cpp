@@ -64,13 +64,13 @@ bool HasDetail(const picture::Image& image)
 }
 
 // The player's road into the demo house (the run's input script): the frames
-// on which its screens come up. The logo movie plays from the first, the
+// on which its screens come up. The maker's logo plays from the first, the
 // start screen from the second; the last is the first frame of live mode,
 // the loading screen gone.
 constexpr int kRoadLogoMovie = 138;
-constexpr int kRoadStartScreen = 187;
-constexpr int kRoadInLevel = 433;
-constexpr int kRoadLiveMode = 478;
+constexpr int kRoadStartScreen = 203;
+constexpr int kRoadInLevel = 439;
+constexpr int kRoadLiveMode = 484;
 // Live mode once the start-up camera has come down into the house: the
 // living room, its armchairs and sofa, and the selected tav under its
 // plumb beside the other two.
@@ -113,11 +113,11 @@ TEST(RunPictures, TheLogoMovieMatchesItsGoldenAndTheGameFollowsItAtThirtyFramesA
     EXPECT_GE(std::stoi(rate[1].str()), 1) << run.out;
     EXPECT_LE(std::stoi(rate[1].str()), 30) << run.out;
 
-    // The movie's last third holds one picture (movie frames 24 to 35 of 36
-    // at 24 a second). Which shown frames fall in it depends on how fast the
-    // host decodes (a sanitizer build is slower), so the frame of the run
-    // that is nearest the logo's golden stands for the movie; frame 290
-    // comes after the movie, when the game shows its start screen.
+    // The logo's sub-screen holds one picture for its two seconds. Which
+    // shown frames fall in it depends on how fast the host runs the movie
+    // (a sanitizer build is slower), so the frame of the run that is nearest
+    // the logo's golden stands for the logo; frame 290 comes after it, when
+    // the game shows its start screen.
     picture::Image logo;
     std::string error;
     ASSERT_TRUE(picture::ReadPng(std::string(TAVS_GOLDEN_DIR) + "/run-frame-000036.png", logo, error)) << error;
@@ -340,7 +340,7 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
                                          "--audio",
                                          "none"};
         if (drawn)
-            args.insert(args.end(), {"--screens", (dir / name / "shots").string(), "--screens-every", "10"});
+            args.insert(args.end(), {"--screens", (dir / name / "shots").string(), "--screens-every", "2"});
         const runtest::Outcome run = runtest::Spawn(args, dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -361,7 +361,7 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
             states.push_back(state);
         lastLoading = (*it)[3].str();
     }
-    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 18, 14, 19, 14})) << trace;
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 11, 13, 12, 13, 14, 19, 14})) << trace;
     EXPECT_EQ(lastLoading, "down") << trace;
     EXPECT_NE(trace.find("flow " + std::to_string(kRoadLiveMode) + " TAVS 14 in level, loading screen down\n"),
               std::string::npos)
@@ -374,10 +374,10 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
         GTEST_SKIP() << "TAVS_NO_GL=1";
     }
     // The warning's first page, the start screen with its press-start line
-    // (up from its first 5 s, 155 frames, for 13 frames at a time), and the
-    // main menu's screen and the demo house in live mode.
+    // (up from its first 5 s, 155 frames, for 13 frames at a time), the UI's
+    // main menu and the demo house in live mode.
     const std::pair<int, const char*> screens[] = {{40, "road-health-warning.png"},
-                                                   {kRoadStartScreen + 163, "road-start-screen.png"},
+                                                   {kRoadStartScreen + 157, "road-start-screen.png"},
                                                    {410, "road-main-menu.png"},
                                                    {kRoadInTheHouse, "road-live-house.png"}};
     for (const auto& [frame, golden] : screens)
@@ -454,7 +454,7 @@ TEST(RunPictures, TheLowBatteryWindowAtTheStartScreenIsAnsweredWithThePointer)
 }
 
 // Fast forward in the played house: C on the nunchuk, the button the HUD
-// reads, held from frame 1000 to 1300 runs the game fast while it is held
+// reads, held from frame 1006 to 1306 runs the game fast while it is held
 // and at its normal speed again once it is let go (the tav is awake, so
 // nothing else keeps it fast). The HUD's clock panel, refreshed every
 // thirtieth frame, moves a minute a refresh at the normal speed and several
@@ -474,7 +474,7 @@ TEST(RunPictures, FastForwardHeldInTheHouseRunsTheHUDsClockFaster)
                                      "--nand",
                                      (dir / "nand").string(),
                                      "--input",
-                                     RoadScript(dir, "1000 remote0 nunchuk 0 0 C\n1300 remote0 nunchuk 0 0\n").string(),
+                                     RoadScript(dir, "1006 remote0 nunchuk 0 0 C\n1306 remote0 nunchuk 0 0\n").string(),
                                      "--fast",
                                      "--frames",
                                      "1400",
@@ -645,10 +645,11 @@ TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
 }
 
 // Where a saved game is on the flash (here the one a headless day saves),
-// the road's first line of the main menu continues it: the pre-game and its
-// set-up instead of a new game, into the same house, live, as the save left
-// it. The menu's other line is a new game: the new game's states, and the
-// house starts from the default neighbourhood, the save left alone.
+// the main menu's load game continues it: the pointer on "Load Game", A
+// opens the list on the most recent save and A again loads it; the pre-game
+// and its set-up then go into the same house, live, as the save left it.
+// The road's own choice, new game, makes the first tav and the house starts
+// from the default neighbourhood, the save left alone either way.
 TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGameLeavesIt)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-road-continue-" + std::to_string(getpid()));
@@ -656,13 +657,20 @@ TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGame
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    // The road's script with the menu's second line chosen before its A.
+    // The road's script up to the menu, then the pointer on the menu's
+    // second entry, and A twice.
     std::string road = runtest::ReadFile(TAVS_ROAD_SCRIPT);
-    const std::size_t menuPress = road.find("\n420 remote0 nunchuk 0 0 A");
-    ASSERT_NE(menuPress, std::string::npos) << "the road presses A in the menu at frame 420";
-    road.insert(menuPress + 1, "412 remote0 nunchuk 0 0 DOWN\n414 remote0 nunchuk 0 0\n");
+    const std::size_t menu = road.find("\n410 remote0 nunchuk 0 0 pointer");
+    ASSERT_NE(menu, std::string::npos) << "the road points into the menu at frame 410";
+    road.erase(menu + 1);
+    road += "410 remote0 nunchuk 0 0 pointer 0 -0.14\n"
+            "420 remote0 nunchuk 0 0 pointer 0 -0.14 A\n"
+            "422 remote0 nunchuk 0 0 pointer 0 -0.14\n"
+            "430 remote0 nunchuk 0 0 pointer 0 -0.14 A\n"
+            "432 remote0 nunchuk 0 0 pointer 0 -0.14\n"
+            "436 remote0 nunchuk 0 0\n";
     fs::create_directories(dir);
-    std::ofstream(dir / "second-line.txt") << road;
+    std::ofstream(dir / "load-game.txt") << road;
     struct Case
     {
         const char* name;
@@ -671,10 +679,10 @@ TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGame
         const char* house;
     };
     const Case cases[] = {
-        {"continue", TAVS_ROAD_SCRIPT, {1, 2, 4, 7, 8, 9, 10, 11, 13, 14, 19, 14}, "house 1 of the saved game"},
+        {"continue", dir / "load-game.txt", {1, 2, 4, 7, 8, 9, 10, 11, 13, 14, 19, 14}, "house 1 of the saved game"},
         {"new game",
-         dir / "second-line.txt",
-         {1, 2, 4, 7, 8, 9, 10, 18, 14, 19, 14},
+         TAVS_ROAD_SCRIPT,
+         {1, 2, 4, 7, 8, 9, 10, 11, 13, 12, 13, 14, 19, 14},
          "house 1 of the default neighbourhood"},
     };
     for (const Case& c : cases)
@@ -1024,10 +1032,10 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
     ASSERT_FALSE(disc.empty()) << discError;
     auto steered = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
-        const std::string more = "1500 remote0 nunchuk 0 0 B\n"
-                                 "1502 remote0 nunchuk 0 0\n"
-                                 "1900 remote0 nunchuk -1 0\n"
-                                 "2400 remote0 nunchuk 0 0\n";
+        const std::string more = "1506 remote0 nunchuk 0 0 B\n"
+                                 "1508 remote0 nunchuk 0 0\n"
+                                 "1906 remote0 nunchuk -1 0\n"
+                                 "2406 remote0 nunchuk 0 0\n";
         const runtest::Outcome run = runtest::Spawn(
             {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(), "--input",
              RoadScript(dir / name, more).string(), "--fast", "--frames", "3400", "--audio", "none"},
@@ -1064,8 +1072,8 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
     // The ring's first slot stands at the top middle of the screen.
-    const std::string stopped = "1500 remote0 nunchuk 0 0 B\n"
-                                "1502 remote0 nunchuk 0 0\n";
+    const std::string stopped = "1506 remote0 nunchuk 0 0 B\n"
+                                "1508 remote0 nunchuk 0 0\n";
     auto choose = [](int open, int pick) {
         return std::to_string(open) + " remote0 nunchuk 0 0 pointer 0 -0.46 A\n" + std::to_string(open + 2) +
                " remote0 nunchuk 0 0 pointer 0 -0.46\n" + std::to_string(pick) +
@@ -1082,13 +1090,13 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
         std::string expected;
     };
     const Case cases[] = {
-        {"bookshelf", stopped + choose(1700, 1800), 1900,
+        {"bookshelf", stopped + choose(1706, 1806), 1906,
          "menu of objects/bookshelf shown to Ivy\n"
          "menu of objects/bookshelf opened for Ivy\n" +
              ring +
              "chose 'Read a Book' from the menu, queued on Ivy\n"
              "Ivy does 'Read a Book'\n"},
-        {"television", stopped + "1900 remote0 nunchuk 0 -1\n1912 remote0 nunchuk 0 0\n" + choose(2000, 2100), 2200,
+        {"television", stopped + "1906 remote0 nunchuk 0 -1\n1918 remote0 nunchuk 0 0\n" + choose(2006, 2106), 2206,
          "menu of objects/bookshelf shown to Ivy\n"
          "menu of objects/television shown to Ivy\n"
          "menu of objects/television opened for Ivy\n" +
@@ -1420,13 +1428,14 @@ TEST(RunPictures, AScriptedRunRestartsTheGameInTheProcessAndGoesOnToItsFrameCoun
         std::ifstream in(TAVS_ROAD_SCRIPT);
         road.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // After the restart the player presses A every second until live mode:
-    // each screen takes the first press it allows.
+    // After the restart the player presses A every second until live mode,
+    // pointing where the main menu has its new game: each screen takes the
+    // first press it allows.
     auto pressesFrom = [](int first, int last) {
         std::string lines;
         for (int frame = first; frame < last; frame += 30)
-            lines += std::to_string(frame) + " remote0 nunchuk 0 0 A\n" + std::to_string(frame + 2) +
-                     " remote0 nunchuk 0 0\n";
+            lines += std::to_string(frame) + " remote0 nunchuk 0 0 pointer 0 -0.41 A\n" + std::to_string(frame + 2) +
+                     " remote0 nunchuk 0 0 pointer 0 -0.41\n";
         return lines;
     };
     struct Case
@@ -1443,14 +1452,14 @@ TEST(RunPictures, AScriptedRunRestartsTheGameInTheProcessAndGoesOnToItsFrameCoun
              std::to_string(kRoadLiveMode + 180) + " remote0 nunchuk 0 0\n" +
              pressesFrom(kRoadLiveMode + 210, kRoadLiveMode + 510),
          kRoadLiveMode + 600,
-         {7, 9, 10, 18, 14, 19, 14}},
+         {7, 9, 10, 11, 13, 12, 13, 14, 19, 14}},
         {"home menu's reset",
          road + std::to_string(home) + " remote0 nunchuk 0 0 HOME\n" + std::to_string(home + 1) +
              " remote0 nunchuk 0 0 pointer 0.36 0.22\n" + std::to_string(home + 30) +
              " remote0 nunchuk 0 0 pointer 0.36 0.22 A\n" + std::to_string(home + 31) + " remote0 nunchuk 0 0\n" +
              pressesFrom(home + 60, home + 1000),
          home + 1100,
-         {1, 2, 4, 7, 8, 9, 10, 18, 14, 19, 14}},
+         {1, 2, 4, 7, 8, 9, 10, 11, 13, 12, 13, 14, 19, 14}},
     };
     for (const Case& c : cases)
     {

@@ -71,7 +71,7 @@ int Run(int argc, char** argv)
     }
     std::string error;
     if (!tavsdisc::ReadContent(content, disc, error) || !tavsdisc::WriteDisc(disc, output, error) ||
-        !tavsdisc::WriteHomeMenu(output, error))
+        !tavsdisc::WriteHomeMenu(output, error) || !tavsdisc::WriteSaveBanners(output, error))
     {
         std::fprintf(stderr, "tavs-disc: %s\n", error.c_str());
         return 1;

@@ -1,5 +1,6 @@
 #include "tools/disc/DiscWriter.h"
 #include "foundation/io/ByteOrder.h"
+#include "tools/disc/homemenu/HomeMenuWriter.h"
 #include "tools/disc/media/SoundResourceWriter.h"
 
 #include <gtest/gtest.h>
@@ -83,3 +84,18 @@ TEST(DiscWriter, UnknownContentFolderIsRefused)
 }
 
 } // namespace
+
+// The game compares the banner it wrote to the flash with the disc's byte for
+// byte, and the console reads the two comment lines at their offsets.
+TEST(DiscWriter, TheSaveBannerHasTheConsolesSizeAndItsCommentLinesHighByteFirst)
+{
+    const std::vector<std::uint8_t> banner = tavsdisc::SaveBanner();
+    ASSERT_EQ(banner.size(), 61600u);
+    const std::vector<std::uint8_t> first(banner.begin() + 0x20, banner.begin() + 0x2a);
+    EXPECT_EQ(first, (std::vector<std::uint8_t>{0x00, 't', 0x00, 'a', 0x00, 'v', 0x00, 's', 0x00, 0x00}));
+    const std::vector<std::uint8_t> second(banner.begin() + 0x60, banner.begin() + 0x6a);
+    EXPECT_EQ(second, (std::vector<std::uint8_t>{0x00, 'S', 0x00, 'a', 0x00, 'v', 0x00, 'e', 0x00, 'd'}));
+    // The header before the comments and the frames after them are blank.
+    for (std::size_t i : {std::size_t{0}, std::size_t{0x1f}, std::size_t{0xa0}, banner.size() - 1})
+        EXPECT_EQ(banner[i], 0) << i;
+}

@@ -127,4 +127,24 @@ bool WriteHomeMenu(const std::filesystem::path& disc, std::string& error)
     return true;
 }
 
+std::vector<std::uint8_t> SaveBanner()
+{
+    std::vector<std::uint8_t> banner(kSaveBannerSize);
+    const char* const comments[2] = {"tavs", "Saved games"};
+    for (int line = 0; line < 2; ++line)
+        for (std::size_t i = 0; comments[line][i] != '\0' && i < 32; ++i)
+            banner[kSaveBannerComments[line] + 2 * i + 1] = static_cast<std::uint8_t>(comments[line][i]);
+    return banner;
+}
+
+bool WriteSaveBanners(const std::filesystem::path& disc, std::string& error)
+{
+    const std::vector<std::uint8_t> banner = SaveBanner();
+    for (const char* name :
+         {"banner_ENG.bin", "banner_FRE.bin", "banner_GER.bin", "banner_ITA.bin", "banner_SPA.bin", "banner_DUT.bin"})
+        if (!WriteBytes(disc / name, banner, error))
+            return false;
+    return true;
+}
+
 } // namespace tavsdisc

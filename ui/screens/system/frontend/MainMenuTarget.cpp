@@ -277,6 +277,11 @@ int MainMenuTarget::Services::CreateSaveFile(int slot)
     MemoryDevicePort_t port{};
     port.device = kSaveDevice;
     port.slot = slot;
+    // A slot's file already there is kept: making it again would zero the
+    // save it holds (a flash with saves but no banner comes here too).
+    bool exists = false;
+    if (_wiiMemoryCard.DoesFileExist("SaveGame", port, exists) == 1 && exists)
+        return 1;
     return _wiiMemoryCard.CreateFileS("SaveGame", port, MemoryCardCache::GetTotalSaveGameSize() + 40960);
 }
 

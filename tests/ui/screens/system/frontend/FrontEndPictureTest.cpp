@@ -11,6 +11,7 @@
 #include "tests/ui/screens/system/ShellScene.h"
 #include "ui/core/text/Localization.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,50 @@ TEST_F(FrontEndPicture, TheMakersLogoStartsOnceAndEndsOnItsOwnAfterTwoSeconds)
     Frame();
     Frame();
     EXPECT_FALSE(Managed(QZLTarget::kScreen));
+    QZLTarget::SetSoundPlayer(nullptr);
+}
+
+// Each screen's movie takes its pictures off the stage when the screen goes
+// (the logo stood over the start screen and the game before): the stage is
+// bare afterwards, the same for all three.
+TEST_F(FrontEndPicture, EachScreenLeavesTheStageBareWhenItGoes)
+{
+    QZLTarget::SetSoundPlayer([](unsigned int) {});
+    struct Case
+    {
+        const char* name;
+        const char* movie;
+        std::function<std::function<void()>()> open;
+    };
+    const Case cases[] = {
+        {"logo", "qlm7_qzl",
+         [] {
+             auto logo = std::make_shared<QZLTarget>();
+             return std::function<void()>([logo]() mutable { logo.reset(); });
+         }},
+        {"main menu", "qlm7_amm",
+         [this] {
+             mainMenu = std::make_unique<UI::MainMenuTarget>();
+             return std::function<void()>([this] { mainMenu.reset(); });
+         }},
+        {"pause menu", "qlm7_pa1",
+         [this] {
+             pauseMenu = std::make_unique<UI::PauseMenuTarget>(UI::kPauseMenuFromTownMap, CBFunctor0());
+             return std::function<void()>([this] { pauseMenu.reset(); });
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::function<void()> close = c.open();
+        for (int frame = 0; frame < 20; ++frame)
+            Frame();
+        ASSERT_TRUE(Loaded(c.movie));
+        close();
+        for (int frame = 0; frame < 3; ++frame)
+            Frame(frame == 2);
+        ExpectGolden("front-end-screen-gone.png");
+    }
     QZLTarget::SetSoundPlayer(nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include "game/flow/StateMachineFlow.h"
 #include "game/save/TavsMemCardWrap.h"
 #include "simulation/town/neighborhood/UnlockManager.h"
+#include "tests/support/NandFolder.h"
 #include "tests/support/WideText.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "ui/core/base/UIRouter.h"
@@ -482,6 +483,21 @@ TEST_F(MainMenu, WithoutRoomAtTheFirstStartTheShortageIsKeptAndTold)
         menu->CheckSaveGames(true);
         EXPECT_EQ(menu->GetValidSaves(), 0) << "no save is listed while the storage is short";
     }
+}
+
+// The first start makes the three save files; a flash that holds a save but
+// no banner comes there too, and the save must survive it: a slot's file
+// already there is kept as it is, a missing one is made.
+TEST(MainMenuStorage, TheFirstStartsFilesKeepASaveAlreadyThere)
+{
+    NandFolder nand;
+    const std::string save = "a saved game";
+    NandFolder::WriteHost(nand.Home() / "SaveGame-0", save);
+    MainMenuTarget::Services storage;
+    EXPECT_EQ(storage.CreateSaveFile(0), 1);
+    EXPECT_EQ(storage.CreateSaveFile(1), 1);
+    EXPECT_EQ(NandFolder::ReadHost(nand.Home() / "SaveGame-0"), save);
+    EXPECT_GT(NandFolder::ReadHost(nand.Home() / "SaveGame-1").size(), save.size()) << "the free slot's file is made";
 }
 
 } // namespace
