@@ -5,8 +5,10 @@
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/social/relationships/InformationLearnedAboutTav.h"
 #include "simulation/town/services/NeighborServices.h"
+#include "tests/simulation/life/careers/CareerGame.h"
 #include "tests/simulation/social/RelationshipFixture.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
+#include "tests/ui/screens/live/career/CareerFixture.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuFixture.h"
 #include "ui/core/base/UI2D.h"
 #include "ui/core/base/UIObjectBase.h"
@@ -279,6 +281,50 @@ TEST_F(RelationshipsPanel, ThePageShowsFamilyWorkAndStateIconsAndTheLikingBar)
     }
     EXPECT_EQ(Picture("rightIcon_3"), blank) << "an empty place";
     EXPECT_EQ(movie.Read("SM1_grid1Progress_4"), "0.000000");
+}
+
+// The job line of a person whose career is known, over a game with two
+// careers.
+class JobTitle : public lifetest::CareerGame
+{
+protected:
+    static constexpr int kOffice = 1;
+    static constexpr int kShop = 2;
+
+    JobTitle() : CareerGame({lifetest::Levels(kOffice, 10), lifetest::Levels(kShop, 10)})
+    {
+        UI::SetTavMenuServices(&tavMenu);
+        UI::SetCareerScreenServices(&careers);
+    }
+    ~JobTitle() override
+    {
+        UI::SetCareerScreenServices(nullptr);
+        UI::SetTavMenuServices(nullptr);
+    }
+    std::string Title(Neighbor& record)
+    {
+        return tavmenutest::Narrow(SMRelationshipTarget::GetJobTitle(&Careers(record)));
+    }
+
+    tavmenutest::SelectedTav tavMenu;
+    careertest::FakeCareerGame careers;
+};
+
+TEST_F(JobTitle, BothJobsAreNamedFullTimeFirst)
+{
+    Neighbor& idle = NewRecord();
+    EXPECT_EQ(Title(idle), "<sm1_RelationshipUnemployed>");
+    EXPECT_EQ(SMRelationshipTarget::GetJobTitle(nullptr), u"") << "no career record";
+
+    Neighbor& clerk = NewRecord();
+    ASSERT_TRUE(Careers(clerk).JoinCareer(kShop, 2, true));
+    const std::string partTime = tavmenutest::Narrow(careers.JobName(Careers(clerk).GetCurrentJob(true), true));
+    EXPECT_EQ(Title(clerk), partTime);
+
+    ASSERT_TRUE(Careers(clerk).JoinCareer(kOffice, 4, false));
+    const std::string fullTime = tavmenutest::Narrow(careers.JobName(Careers(clerk).GetCurrentJob(false), false));
+    EXPECT_NE(fullTime, partTime);
+    EXPECT_EQ(Title(clerk), fullTime + " & " + partTime);
 }
 
 } // namespace
