@@ -121,6 +121,11 @@ bool RelationshipUtil::IsInSameHousehold(const Neighbor* a, const Neighbor* b)
     return a && b && a->GetFamily() && a->GetFamily() == b->GetFamily();
 }
 
+RelationshipManager* RelationshipUtil::GetRelationshipManager()
+{
+    return sRelationshipServices->GetRelationships();
+}
+
 Relationship* RelationshipUtil::GetRelationshipWith(const Neighbor* n)
 {
     return Between(sRelationshipServices->GetSelectedRecord(), n);

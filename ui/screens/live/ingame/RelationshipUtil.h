@@ -69,6 +69,8 @@ public:
     bool IsInSameLot(const Neighbor* a, const Neighbor* b);
     bool IsInSameHousehold(const Neighbor* a, const Neighbor* b);
     Simulation::Socializing::Relationship* GetRelationshipWith(const Neighbor* n);
+    // The town's relationships the answers read; null before there is a town.
+    Simulation::Socializing::RelationshipManager* GetRelationshipManager();
     float GetRelationshipProgress(const Neighbor* n);
     unsigned int GetRelationshipShader(const Neighbor* n);
     // The icon's picture name of a long-term state; null above 17.

@@ -163,6 +163,18 @@ Level2Base* TavMenuLayout::GetGrid1Level2(stLevelLayout* row)
     }
     if (grid)
         grid->SetSubMenuType(static_cast<unsigned int>(row->parameter));
+    else if (row->parameter >= kGridInventoryFirst && row->parameter <= kGridInventoryLast)
+    {
+        mInventory.SetFilter(static_cast<unsigned int>(row->parameter));
+        mInventory.SetSubMenuType(kInventorySubMenuType);
+        grid = &mInventory;
+    }
+    else if (row->parameter >= kGridRelationshipsFirst && row->parameter <= kGridRelationshipsLast)
+    {
+        mRelationships.SetFilter(static_cast<unsigned int>(row->parameter));
+        mRelationships.SetSubMenuType(kRelationshipsSubMenuType);
+        grid = &mRelationships;
+    }
     return grid;
 }
 

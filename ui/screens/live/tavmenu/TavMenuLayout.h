@@ -6,11 +6,13 @@
 #include "ui/core/menus/LevelMenus.h"
 #include "ui/screens/live/tavmenu/panels/SMCareerDetailsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMCareerHistoryTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMInventoryTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMLifetimeHappinessTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMLifetimeWishTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMMoodletsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMNeedsTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMOpportunityTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMRelationshipTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMRewardTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMSkillTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMTavologyTargets.h"
@@ -50,8 +52,17 @@ public:
         kGridTavologyTraits = 5,
         kGridRewards = 6,
         kGridWonders = 7,
+        // The inventory's filters, everything to the rest.
+        kGridInventoryFirst = 11,
+        kGridInventoryLast = 15,
+        // The relationships' filters, everyone to friends.
+        kGridRelationshipsFirst = 16,
+        kGridRelationshipsLast = 19,
         kGridCareerDetails = 20,
     };
+    // The movie's sub-menu types of the panels that serve several filters.
+    static constexpr unsigned int kInventorySubMenuType = 8;
+    static constexpr unsigned int kRelationshipsSubMenuType = 4;
 
     // The panels are made, the world's streaming radius is cut and held,
     // and the first sub-entry becomes current.
@@ -80,6 +91,8 @@ public:
     SMCareerFullTimeDetailsTarget& GetCareerDetails() { return mCareerDetails; }
     SMTavologyAgeTarget& GetTavologyAge() { return mTavologyAge; }
     SMTavologyTraitsTarget& GetTavologyTraits() { return mTavologyTraits; }
+    SMInventoryTarget& GetInventory() { return mInventory; }
+    SMRelationshipTarget& GetRelationships() { return mRelationships; }
 
 private:
     SMNeedsTarget mNeeds;
@@ -95,6 +108,8 @@ private:
     SMCareerFullTimeDetailsTarget mCareerDetails;
     SMTavologyAgeTarget mTavologyAge;
     SMTavologyTraitsTarget mTavologyTraits;
+    SMInventoryTarget mInventory;
+    SMRelationshipTarget mRelationships;
 };
 
 } // namespace UI

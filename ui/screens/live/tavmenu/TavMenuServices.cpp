@@ -5,10 +5,13 @@
 #include "game/globals/EGlobal.h"
 #include "interactors/core/InteractorManager.h"
 #include "interactors/tools/KarmaPowerManipulator.h"
+#include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/person/person/cXPerson.h"
+#include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/UnlockManager.h"
 #include "simulation/town/record/Neighbor.h"
+#include "ui/core/text/Localization.h"
 #include "ui/core/text/UIQDTarget.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
@@ -69,10 +72,34 @@ std::u16string TavMenuServices::GetUIString(unsigned int key)
     return Widened(_globals.GetNewUIString(static_cast<int>(key)));
 }
 
+unsigned int TavMenuServices::GetCareerObjectIcon(int objectGuid)
+{
+    return GetObjectIcon(objectGuid);
+}
+
 // Object definitions carry no catalogue picture of their own yet.
-unsigned int TavMenuServices::GetCareerObjectIcon(int)
+unsigned int TavMenuServices::GetObjectIcon(int)
 {
     return 0;
+}
+
+std::u16string TavMenuServices::GetDataString(const char* key)
+{
+    const unsigned short* text = localization::GetLocalizedString(key);
+    std::u16string out;
+    for (const unsigned short* c = text; c && *c; ++c)
+        out.push_back(*c);
+    return out;
+}
+
+std::u16string TavMenuServices::GetFullName(const Neighbor* record)
+{
+    return record && record->GetSelector() ? record->GetSelector()->GetUserFullName() : std::u16string();
+}
+
+Neighbor* TavMenuServices::FindNeighborByGUID(int guid)
+{
+    return guid != 0 ? GUIDToNeighbor(guid) : nullptr;
 }
 
 // The skills' table rows carry no texts or picture of their own yet.
@@ -138,6 +165,11 @@ bool TavMenuServices::StartKarmaCursor(int karmaType, void (*onDone)(const Inter
         params.startPosGiven = true;
     }
     return manager->ChangeActiveInteractor(&params);
+}
+
+bool TavMenuServices::SpawnInventoryItemInHand(Neighbor& record, int index)
+{
+    return record.SpawnInventoryItemInHand(index);
 }
 
 void TavMenuServices::CloseMenu()

@@ -25,6 +25,10 @@ public:
     virtual std::u16string GetUIString(const char* key);
     // A text by its numbered key (career names, job descriptions).
     virtual std::u16string GetUIString(unsigned int key);
+    // A text of the data files by its name ("ui:..." keys).
+    virtual std::u16string GetDataString(const char* key);
+    virtual std::u16string GetFullName(const Neighbor* record);
+    virtual Neighbor* FindNeighborByGUID(int guid);
     // The quick-data manager's language (3 is German).
     virtual int GetCurrentLanguage();
     // While the menu is open the world streams a small radius and keeps it
@@ -34,6 +38,8 @@ public:
     // The picture of a career's object in the buy catalogue; 0 when it has
     // none.
     virtual unsigned int GetCareerObjectIcon(int objectGuid);
+    // The catalogue picture of an object kind; 0 when it has none.
+    virtual unsigned int GetObjectIcon(int objectGuid);
     // A skill's name, description and icon; false when the game has none
     // to show for it.
     virtual bool GetSkillTexts(int skill, std::u16string& name, std::u16string& description, unsigned int& icon);
@@ -52,6 +58,9 @@ public:
     // Hands the karma cursor to the player, starting where the current
     // cursor stands; false when the change is refused.
     virtual bool StartKarmaCursor(int karmaType, void (*onDone)(const InteractorModule::Interactor::CallbackData*));
+    // Puts the inventory item at that position into the tav's hand; false
+    // when the hand cannot take it.
+    virtual bool SpawnInventoryItemInHand(Neighbor& record, int index);
     // Closes the Tav menu through the in-game root screen.
     virtual void CloseMenu();
     // The heads-up display draws its wish lists again from the records.

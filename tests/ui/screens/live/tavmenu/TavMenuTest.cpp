@@ -196,6 +196,18 @@ TEST_F(Menu, AGridSubEntryTellsItsPanelWhichGridItIs)
     movie.Write("SM1_Highlight", "lvl1_0");
     EXPECT_EQ(menu->GetMenuLayout().GetCurLevel2(), &menu->GetMenuLayout().GetCareerDetails());
     EXPECT_EQ(movie.Read("SM1_menuType"), "4");
+    // One panel serves each filtered category and is told its filter.
+    movie.Write("SM1_Highlight", "lvl0_5");
+    movie.Write("SM1_Highlight", "lvl1_3");
+    auto& layout = menu->GetMenuLayout();
+    EXPECT_EQ(layout.GetCurLevel2(), &layout.GetRelationships());
+    EXPECT_EQ(layout.GetRelationships().GetFilter(), 19u);
+    EXPECT_EQ(layout.GetRelationships().GetSubMenuType(), 4u);
+    movie.Write("SM1_Highlight", "lvl0_8");
+    movie.Write("SM1_Highlight", "lvl1_2");
+    EXPECT_EQ(layout.GetCurLevel2(), &layout.GetInventory());
+    EXPECT_EQ(layout.GetInventory().GetFilter(), 13u);
+    EXPECT_EQ(layout.GetInventory().GetSubMenuType(), 8u);
 }
 
 } // namespace

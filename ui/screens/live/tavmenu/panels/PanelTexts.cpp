@@ -1,6 +1,8 @@
 #include "ui/screens/live/tavmenu/panels/PanelTexts.h"
 
-#include <array>
+#include "simulation/town/household/InventoryItem.h"
+
+#include <iterator>
 
 namespace UI
 {
@@ -13,11 +15,6 @@ void AppendNumber(std::u16string& out, int value)
     for (const char c : std::to_string(value))
         out.push_back(static_cast<char16_t>(c));
 }
-
-constexpr std::array<const char*, 7> kQualityWords = {
-    "ui:Quality_Normal",    "ui:Quality_Nice",        "ui:Quality_VeryNice", "ui:Quality_Great",
-    "ui:Quality_Excellent", "ui:Quality_Outstanding", "ui:Quality_Perfect",
-};
 
 } // namespace
 
@@ -60,10 +57,10 @@ int ItemQualityStep(std::optional<int> quality)
 
 const char* ItemQualityWordKey(int quality)
 {
+    const auto& words = InventoryTokens::kPositiveQualityStrings;
     if (quality < 0)
-        return kQualityWords.front();
-    return quality < static_cast<int>(kQualityWords.size()) ? kQualityWords[static_cast<std::size_t>(quality)]
-                                                            : nullptr;
+        return words[0];
+    return quality < static_cast<int>(std::size(words)) ? words[quality] : nullptr;
 }
 
 } // namespace UI
