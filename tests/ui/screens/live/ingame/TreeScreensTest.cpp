@@ -167,6 +167,24 @@ struct TreeGame : FakeGame
     }
 };
 
+// A service of the objects installed for the case and the one before it put
+// back after: a game started earlier in the process keeps its own.
+template <class Services>
+class Kept
+{
+public:
+    using Get = Services& (*)();
+    using Set = void (*)(Services*);
+    Kept(Get get, Set set, Services* services) : mSet(set), mBefore(&get()) { set(services); }
+    ~Kept() { mSet(mBefore); }
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+
+private:
+    Set mSet;
+    Services* mBefore;
+};
+
 // The demo disc booted for the case, its catalogue's trees loaded.
 class DemoDisc : public ResourceDisc
 {
@@ -190,6 +208,9 @@ class DemoTreeScreens : public TreeScreens
 protected:
     DemoTreeScreens()
     {
+        // The primitive finds the arbiter as the live in-game screen, whatever
+        // screen services a game started earlier in the process left.
+        SetScreenServices(&screens);
         InGameArbiter::SetServices(&trees);
         cXObject::sbModalDialogDisplayed = false;
         cXObject::overrideDialogReturnCode = cXObject::kNoDialogAnswer;
@@ -201,11 +222,12 @@ protected:
         cXObject::sbModalDialogDisplayed = false;
         cXObject::overrideDialogReturnCode = cXObject::kNoDialogAnswer;
         InGameArbiter::SetServices(&game);
+        SetScreenServices(nullptr);
     }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(disc.Open());
-        SetObjectDataServices(&data);
+        keptData = std::make_unique<Kept<ObjectDataServices>>(GetObjectDataServices, SetObjectDataServices, &data);
         folder.Init("./", true);
         ASSERT_TRUE(folder.IsInitialised());
         SetObjectFolder(&folder);
@@ -220,7 +242,7 @@ protected:
         registry.Destroy();
         SetObjectModule(nullptr);
         SetObjectFolder(nullptr);
-        SetObjectDataServices(nullptr);
+        keptData.reset();
         disc.Close();
     }
 
@@ -232,6 +254,8 @@ protected:
         object->Initialize();
         return object;
     }
+    // One tick of the person's tree, as the person's own step runs it.
+    void Step() { person->TreeTav::Simulate(tick++); }
     bool InTree(short tree) const { return person->GetCurElem() && person->GetCurElem()->GetTreeID() == tree; }
     // The person's ticks until its tree has asked for the slot's screen:
     // false when the screen never opens.
@@ -239,7 +263,7 @@ protected:
     {
         for (int i = 0; i < 10 && InTree(tree); ++i)
         {
-            person->Simulate(tick++);
+            Step();
             if (arbiter->IsTargetActive(slot))
                 return true;
         }
@@ -252,7 +276,7 @@ protected:
     {
         for (int i = 0; i < 3 && InTree(tree); ++i)
         {
-            person->Simulate(tick++);
+            Step();
             const int node = InTree(tree) ? person->GetCurElem()->node : -1;
             if (node == kTargetReturnTrue || node == kTargetReturnFalse)
                 return node;
@@ -261,11 +285,13 @@ protected:
     }
 
     DemoDisc disc;
+    ScreenServices screens;
     TreeGame trees;
     ObjectClassDataServices data;
+    std::unique_ptr<Kept<ObjectDataServices>> keptData;
     ObjectFolder folder;
     regtest::World world;
-    regtest::WorldInstaller installer{&world};
+    Kept<ObjectWorldServices> keptWorld{GetObjectWorldServices, SetObjectWorldServices, &world};
     ObjectModule registry;
     cXObject* person = nullptr;
     int tick = 0;
@@ -296,7 +322,7 @@ TEST_F(DemoTreeScreens, CallSomeoneOnTheComputerAnswersThePickOrTheCloseToItsTre
         ASSERT_TRUE(TickUntilOpen(kCallSomeone, InGameArbiter::eIGT_TavPicker)) << c.choice;
         EXPECT_TRUE(cXObject::sbModalDialogDisplayed) << c.choice;
         // The tree waits while the picker is up.
-        person->Simulate(tick++);
+        Step();
         EXPECT_TRUE(InTree(kCallSomeone)) << c.choice;
         movie.Write("qlm7_phone_ready", "");
         movie.Write("PHO_Choice", c.choice);
@@ -328,7 +354,7 @@ TEST_F(DemoTreeScreens, SortTheFridgeOpensTheFridgesShoppingAndItsBackButtonAnsw
     EXPECT_FALSE(screen->GetShoppingLayout().HasDoneButton());
     movie.Write("qlm7_shopping_ready", "");
     movie.Write("SHP_Choice", ("shopping_" + std::to_string(screen->GetGrid().GetPageBufferId(0))).c_str());
-    person->Simulate(tick++);
+    Step();
     EXPECT_TRUE(InTree(kSortFridge)) << "the tree waits while the screen is up";
     movie.Write("SHP_Choice", "-1");
     screen->Update();

@@ -1,0 +1,165 @@
+// The demo house entered from the disc's default neighbourhood as a new game
+// enters it, its household living a game hour through the simulator: the
+// Tav menu, opened on the game's own selected tav, shows the needs the
+// developer's trace reports for that tav at the same tick.
+#include "engine/console/storage/EWiiMemoryCard.h"
+#include "game/GameStartup.h"
+#include "game/HeadlessRun.h"
+#include "game/globals/EGlobal.h"
+#include "game/report/ReportText.h"
+#include "game/report/TraceReport.h"
+#include "simulation/base/save/NghResFile.h"
+#include "simulation/base/tree/cSimulator.h"
+#include "simulation/person/person/cXPerson.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/record/Neighbor.h"
+#include "tests/support/CompiledContent.h"
+#include "tests/support/NandFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/uiplayer/RecordingUIHost.h"
+#include "tools/disc/DiscWriter.h"
+#include "tools/town/TownBuilder.h"
+#include "ui/core/base/UIRouter.h"
+#include "ui/screens/live/tavmenu/TavMenu.h"
+#include "ui/screens/live/tavmenu/TavMenuServices.h"
+#include "ui/screens/live/tavmenu/panels/SMNeedsTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::vector<std::string> sTraced;
+
+void Trace(const char* line)
+{
+    sTraced.emplace_back(line);
+}
+
+// The demo disc with its default neighbourhood, as the disc builder writes
+// it: made once a process, since the town's making keeps the looks it made.
+const std::string* DemoDisc(std::string& error)
+{
+    static TempFolder folder;
+    static std::string made;
+    if (!made.empty())
+        return &made;
+    const tavsdisc::Disc* content = CompiledContent(TAVS_CONTENT_DIR, error);
+    const std::string path = (folder.Path() / "disc").string();
+    if (!content || !tavsdisc::WriteDisc(*content, path, error) ||
+        !towntext::WriteDefaultNeighborhood(std::string(TAVS_CONTENT_DIR) + "/towns/default.town", path, error))
+        return nullptr;
+    made = path;
+    return &made;
+}
+
+class DemoHouseMenu : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        const std::string* disc = DemoDisc(error);
+        ASSERT_NE(disc, nullptr) << error;
+        ASSERT_TRUE(game.Start(*disc, error)) << error;
+        // The engine's start resets the flash: the flash folder comes after.
+        nand = std::make_unique<NandFolder>();
+        ASSERT_EQ(_wiiMemoryCard.InitMemoryCard(), 1);
+        // A new game: the default neighbourhood into the save file, the town,
+        // then the demo house.
+        std::string why;
+        ASSERT_EQ(file.CopyDefaultNghToCache(HeadlessRun::kDefaultNghName, &why), 1) << why;
+        ASSERT_EQ(file.LoadFromMemoryCardCache(), 1);
+        ASSERT_EQ(file.LoadHouseContents(kHouse, nullptr, true), 1);
+        ASSERT_TRUE(GameStartup::StartGame(kHouse));
+        ASSERT_EQ(GetNeighborhood()->Load(&file), 0);
+        ASSERT_EQ(GetNeighborhood()->LoadHouse(&file, kHouse, Globs::kTransitionNewGame), 0);
+        GameStartup::EnterHouse(kHouse);
+        HeadlessRun::EnterLiveMode(1);
+    }
+    void TearDown() override
+    {
+        UI::SetTavMenuServices(nullptr);
+        GameReport::SetOutputs(nullptr, nullptr, nullptr);
+        HeadlessRun::LeaveLiveMode();
+        GameStartup::EndGame();
+        nand.reset();
+        game.Stop();
+    }
+
+    // The trace's motives of the tav as one period's report gives them.
+    static std::map<std::string, int> ReportedNeeds(const std::string& name)
+    {
+        sTraced.clear();
+        GameReport::SetOutputs(Trace, nullptr, nullptr);
+        TraceReport(kHouse).Report();
+        GameReport::SetOutputs(nullptr, nullptr, nullptr);
+        static const std::regex kLine(R"(\d\d-\d\d \d\d:\d\d (\S+)((?: [a-z]+ -?\d+)*) .*\n?)");
+        std::map<std::string, int> needs;
+        for (const std::string& line : sTraced)
+        {
+            std::smatch match;
+            if (!std::regex_match(line, match, kLine) || match[1] != name)
+                continue;
+            std::istringstream values(match[2].str());
+            std::string key;
+            int value = 0;
+            while (values >> key >> value)
+                needs[key] = value;
+        }
+        return needs;
+    }
+
+    static constexpr int kHouse = 1;
+    towntext::DiscGame game;
+    std::unique_ptr<NandFolder> nand;
+    NghResFile file;
+    RecordingUIHost host;
+    UIRouter router;
+    MovieSide movie{router};
+};
+
+TEST_F(DemoHouseMenu, TheMenuShowsTheNeedsTheTraceReportsForTheSelectedTav)
+{
+    // A game hour: the needs have moved from where the load left them.
+    for (int tick = 0; tick < 3600; ++tick)
+        Globs::pSimulator->Simulate();
+    cXPerson* selected = _globals.GetSelectedPerson();
+    ASSERT_NE(selected, nullptr);
+    // A copy: the report's own naming reuses the word's storage.
+    const std::string name = GameReport::NameOf(selected->GetNeighbor());
+    const std::map<std::string, int> reported = ReportedNeeds(name);
+    ASSERT_FALSE(reported.empty()) << name << " has no line in the report";
+
+    // The menu opened on its needs with the game's own services: it reads
+    // the tav the game selected, and the movie is told each need's bar.
+    UI::SetTavMenuServices(nullptr);
+    UI::TavMenu menu(0, 0);
+    movie.Write("qlm7_main_tav_menu_ready", "1");
+    const char* const shown[UI::SMNeedsTarget::kNeedCount] = {"hunger",  "energy",  "social",
+                                                              "bladder", "hygiene", "fun"};
+    int moved = 0;
+    for (unsigned int position = 0; position < UI::SMNeedsTarget::kNeedCount; ++position)
+    {
+        ASSERT_EQ(reported.count(shown[position]), 1u) << name << " " << shown[position];
+        const int value = reported.at(shown[position]);
+        const std::optional<std::string> bar = movie.Read(("SM1_needsPercentage_" + std::to_string(position)).c_str());
+        ASSERT_TRUE(bar.has_value()) << shown[position];
+        // The bar is (v + 100) / 200; the report cuts v toward zero.
+        const float need = std::stof(*bar) * 200.0f - 100.0f;
+        EXPECT_NEAR(need, value + (value < 0 ? -0.5f : 0.5f), 0.51f) << shown[position] << " bar " << *bar;
+        moved += value != 100;
+    }
+    EXPECT_GT(moved, 0) << "an hour of play moves some need off full";
+}
+
+} // namespace
