@@ -1,7 +1,9 @@
 // The demo house entered from the disc's default neighbourhood as a new game
 // enters it, its household living a game hour through the simulator: the
 // Tav menu, opened on the game's own selected tav, shows the needs the
-// developer's trace reports for that tav at the same tick.
+// developer's trace reports for that tav at the same tick; a job offer to
+// the household's unemployed tav, answered on the popup, gives the career
+// chosen there.
 #include "engine/console/storage/EWiiMemoryCard.h"
 #include "game/GameStartup.h"
 #include "game/HeadlessRun.h"
@@ -10,6 +12,8 @@
 #include "game/report/TraceReport.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
@@ -18,9 +22,13 @@
 #include "tests/support/NandFolder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
+#include "tests/ui/screens/live/ingame/InGameFixture.h"
 #include "tools/disc/DiscWriter.h"
 #include "tools/town/TownBuilder.h"
 #include "ui/core/base/UIRouter.h"
+#include "ui/screens/live/career/CareerSelectionTarget.h"
+#include "ui/screens/live/career/GameCareerScreens.h"
+#include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/live/tavmenu/TavMenu.h"
 #include "ui/screens/live/tavmenu/TavMenuServices.h"
 #include "ui/screens/live/tavmenu/panels/SMNeedsTarget.h"
@@ -62,7 +70,7 @@ const std::string* DemoDisc(std::string& error)
     return &made;
 }
 
-class DemoHouseMenu : public testing::Test
+class DemoHouse : public testing::Test
 {
 protected:
     void SetUp() override
@@ -88,6 +96,8 @@ protected:
     }
     void TearDown() override
     {
+        cXObject::sbModalDialogDisplayed = false;
+        cXObject::overrideDialogReturnCode = cXObject::kNoDialogAnswer;
         UI::SetTavMenuServices(nullptr);
         GameReport::SetOutputs(nullptr, nullptr, nullptr);
         HeadlessRun::LeaveLiveMode();
@@ -119,6 +129,22 @@ protected:
         return needs;
     }
 
+    // The household's tav of that first name in the house.
+    static cXPerson* PersonNamed(const std::string& name)
+    {
+        for (SimObject* object : ObjectModule::Get()->GetPersonList())
+            if (auto* person = dynamic_cast<cXPerson*>(object); person && person->IsInWorld() &&
+                                                                person->GetNeighbor() &&
+                                                                name == GameReport::NameOf(person->GetNeighbor()))
+                return person;
+        return nullptr;
+    }
+    void Play(int ticks)
+    {
+        for (int tick = 0; tick < ticks; ++tick)
+            Globs::pSimulator->Simulate();
+    }
+
     static constexpr int kHouse = 1;
     towntext::DiscGame game;
     std::unique_ptr<NandFolder> nand;
@@ -128,11 +154,10 @@ protected:
     MovieSide movie{router};
 };
 
-TEST_F(DemoHouseMenu, TheMenuShowsTheNeedsTheTraceReportsForTheSelectedTav)
+TEST_F(DemoHouse, TheMenuShowsTheNeedsTheTraceReportsForTheSelectedTav)
 {
     // A game hour: the needs have moved from where the load left them.
-    for (int tick = 0; tick < 3600; ++tick)
-        Globs::pSimulator->Simulate();
+    Play(3600);
     cXPerson* selected = _globals.GetSelectedPerson();
     ASSERT_NE(selected, nullptr);
     // A copy: the report's own naming reuses the word's storage.
@@ -160,6 +185,49 @@ TEST_F(DemoHouseMenu, TheMenuShowsTheNeedsTheTraceReportsForTheSelectedTav)
         moved += value != 100;
     }
     EXPECT_GT(moved, 0) << "an hour of play moves some need off full";
+}
+
+// The played game's job offer: the career manager asks the installed career
+// screens, the popup opens on the arbiter with the careers the demo offers
+// an adult, and the one paged to and accepted is the career recorded, not
+// the first offered; the waiting tree hears 1.
+TEST_F(DemoHouse, AJobOfferAcceptedOnThePopupGivesTheCareerPagedTo)
+{
+    Play(60);
+    cXPerson* ben = PersonNamed("Ben");
+    ASSERT_NE(ben, nullptr);
+    Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(ben->GetNeighbor());
+    ASSERT_NE(careers, nullptr);
+    ingametest::FakeGame arbiterGame;
+    ingametest::QuietPanel panel;
+    UI::InGameArbiter::SetServices(&arbiterGame);
+    UI::UpperLeftTarget::SetServices(&panel);
+    UI::InGameArbiter::GetFactories() = {};
+    UI::InstallCareerScreens();
+    {
+        UI::InGameArbiter arbiter;
+        cXObject::sbModalDialogDisplayed = true;
+        careers->SelectCareer();
+        auto* offer =
+            dynamic_cast<UI::CareerSelectionTarget*>(arbiter.GetTarget(UI::InGameArbiter::eIGT_CareerSelection).get());
+        ASSERT_NE(offer, nullptr);
+        movie.Write("qlm7_popup_career_ready", "");
+        EXPECT_EQ(movie.Read("PPC_maxJobs").value_or(""), "2") << "the harbour and the newspaper";
+        const short first = offer->GetStatus().career.GetID();
+        movie.Write("PPC_ScrollNext", "");
+        const short chosen = offer->GetStatus().career.GetID();
+        EXPECT_NE(chosen, first);
+        movie.Write("PPC_Choice", "0");
+        EXPECT_FALSE(careers->IsSelectionOpen());
+        EXPECT_EQ(careers->GetCareerIDSelected(), chosen);
+        EXPECT_EQ(cXObject::overrideDialogReturnCode, 1);
+        arbiter.ExitNDelete();
+        EXPECT_FALSE(arbiter.IsTargetActive(UI::InGameArbiter::eIGT_CareerSelection));
+    }
+    UI::UninstallCareerScreens();
+    UI::InGameArbiter::GetFactories() = {};
+    UI::UpperLeftTarget::SetServices(nullptr);
+    UI::InGameArbiter::SetServices(nullptr);
 }
 
 } // namespace
