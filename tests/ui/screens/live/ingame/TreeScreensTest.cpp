@@ -298,7 +298,7 @@ protected:
 };
 
 // A pick gives the tree its true branch with the neighbour's id in temp 0;
-// the close cross gives its false branch and leaves temp 0 as it was.
+// the close cross gives its false branch and leaves temp 0 as the tree set it.
 TEST_F(DemoTreeScreens, CallSomeoneOnTheComputerAnswersThePickOrTheCloseToItsTree)
 {
     struct CallCase
