@@ -10,14 +10,19 @@
 #include "game/globals/EGlobal.h"
 #include "game/report/ReportText.h"
 #include "game/report/TraceReport.h"
+#include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
+#include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/NeighborServices.h"
+#include "simulation/world/services/WorldServices.h"
 #include "tests/support/CompiledContent.h"
 #include "tests/support/NandFolder.h"
 #include "tests/support/TempFolder.h"
@@ -70,6 +75,46 @@ const std::string* DemoDisc(std::string& error)
     return &made;
 }
 
+// The game installs its own services for the objects, the world, the
+// households and the records' managers once a process, at its first start; other cases of the process
+// may put in their own and take them out again. Each case's game gets the
+// game's back.
+class GameServicesKept
+{
+public:
+    void Keep()
+    {
+        if (mKept)
+            return;
+        mKept = true;
+        mData = &GetObjectDataServices();
+        mObjects = &GetObjectWorldServices();
+        mHouseholds = &GetHouseholdServices();
+        mWorld = &GetWorldServices();
+        mNeighbors = &GetNeighborServices();
+    }
+    void PutBack() const
+    {
+        if (!mKept)
+            return;
+        SetObjectDataServices(mData);
+        SetObjectWorldServices(mObjects);
+        SetHouseholdServices(mHouseholds);
+        SetWorldServices(mWorld);
+        SetNeighborServices(mNeighbors);
+    }
+
+private:
+    bool mKept = false;
+    ObjectDataServices* mData = nullptr;
+    ObjectWorldServices* mObjects = nullptr;
+    HouseholdServices* mHouseholds = nullptr;
+    WorldServices* mWorld = nullptr;
+    NeighborServices* mNeighbors = nullptr;
+};
+
+GameServicesKept sGameServices;
+
 class DemoHouse : public testing::Test
 {
 protected:
@@ -78,7 +123,9 @@ protected:
         std::string error;
         const std::string* disc = DemoDisc(error);
         ASSERT_NE(disc, nullptr) << error;
+        sGameServices.PutBack();
         ASSERT_TRUE(game.Start(*disc, error)) << error;
+        sGameServices.Keep();
         // The engine's start resets the flash: the flash folder comes after.
         nand = std::make_unique<NandFolder>();
         ASSERT_EQ(_wiiMemoryCard.InitMemoryCard(), 1);
