@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -258,6 +260,23 @@ std::string ReadContent(const std::string& name)
     return text.str();
 }
 
+// The demo's English texts by key, as its text file lists them.
+std::map<unsigned int, std::string> EnglishTexts()
+{
+    std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/binaries/loc_be_ENG_US.loc");
+    std::map<unsigned int, std::string> texts;
+    std::string line;
+    while (std::getline(file, line))
+    {
+        // Lines of texts by name ("sm1_Hunger = Hunger") are not the tables'.
+        const std::size_t equals = line.find(" = ");
+        if (equals == std::string::npos || equals == 0 || line.find_first_not_of("0123456789") != equals)
+            continue;
+        texts[static_cast<unsigned int>(std::stoul(line.substr(0, equals)))] = line.substr(equals + 3);
+    }
+    return texts;
+}
+
 // The demo's database: two careers and school, ten levels each, the shift
 // and pay a level's trees read.
 TEST(CareerDatabase, TheDemoDatabase)
@@ -283,6 +302,35 @@ TEST(CareerDatabase, TheDemoDatabase)
     EXPECT_TRUE(data.GetGradesRow());
     EXPECT_TRUE(data.GetPerformanceRow());
     EXPECT_TRUE(data.IsSkillRelatedToCareer(1, 3)) << "fishing";
+}
+
+// Every action of every job is named and described in English: the career
+// action screen shows its tiles by these keys.
+TEST(CareerDatabase, TheDemoActionsHaveTheirNamesAndDescriptionsInEnglish)
+{
+    CareerTable table(ReadContent("TAVSCAREERS.json"));
+    const std::map<unsigned int, std::string> english = EnglishTexts();
+    ASSERT_FALSE(english.empty());
+    std::set<unsigned int> names;
+    for (int id : {1, 2, CareerDataManager::cSchoolCareerID})
+        for (int level = 0; level < 10; ++level)
+        {
+            const auto actions = table.Data().GetJob(id, level).GetActions();
+            ASSERT_EQ(actions.size(), 3u) << id << " level " << level;
+            for (unsigned int i = 0; i < actions.size(); ++i)
+            {
+                const CareerAction action = actions[i];
+                for (const unsigned int key : {action.GetName(), action.GetDescription()})
+                {
+                    const auto text = english.find(key);
+                    EXPECT_TRUE(key != 0 && text != english.end() && !text->second.empty())
+                        << id << " level " << level << " action " << i << " key " << key;
+                }
+                EXPECT_NE(action.GetName(), action.GetDescription());
+                names.insert(action.GetName());
+            }
+        }
+    EXPECT_EQ(names.size(), 9u) << "each career's three actions have names of their own";
 }
 
 } // namespace
