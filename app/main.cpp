@@ -41,6 +41,7 @@
 #include "ui/screens/live/ingame/PieMenu.h"
 #include "ui/screens/live/tavmenu/TavMenu.h"
 #include "ui/screens/system/dialogs/G2DTarget.h"
+#include "ui/screens/system/frontend/FrontEndScreens.h"
 #include "ui/screens/system/hud/HUDServices.h"
 #include "ui/screens/system/hud/HUDTarget.h"
 #include "ui/screens/system/hud/TNSTarget.h"
@@ -526,6 +527,8 @@ int main(int argc, char** argv)
     {
         InstallUIPlayerHost();
         InstallSystemScreens();
+        // The front end's logo and main menu are the UI's.
+        InstallFrontEndScreens();
         // Notifications go to the level's stack; the simulation writes them
         // down as before.
         UI::InstallNotificationServices();

@@ -134,6 +134,8 @@ void EGlobal::LoadIntroRequirements(Languages)
     if (!viewer)
         return;
     m_pVurViewer = viewer;
+    if (mUIServiceHooks.introLoad)
+        mUIServiceHooks.introLoad();
     // A disc without UI movies plays without a UI, as it did before there
     // was one; a shell that is there but never says it is ready is a broken
     // disc, and the game cannot go on.

@@ -324,6 +324,9 @@ public:
     // fills in at start-up. Empty members do nothing.
     struct UIServiceHooks
     {
+        // The UI's objects and screens, once the UI player exists and before
+        // the shell movie loads: the first screens of the flow need them.
+        std::function<void()> introLoad;
         std::function<void()> systemLoad;
         std::function<void()> reset;
     };

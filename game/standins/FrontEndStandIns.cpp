@@ -135,14 +135,16 @@ void FrontEndStandIn::UpdateScreens()
             Post(continueLine ? Tavs::kCodeNewGame : Tavs::kCodeGoToGame);
         }
     }
-    // The household is taken as it stands: the player accepts at once.
-    if (acceptHousehold && HasScreen(Screen::kCreateAFamily) && mOpened.count(Screen::kCreateAFamily) &&
-        !StateMachineFlow::IsFlowRequestPending())
-    {
-        uiValues["MEM_result"] = 1;
-        mOpened.erase(Screen::kCreateAFamily);
-        Post(Tavs::kCodeGoToGame);
-    }
+    // The household (or the person) is taken as it stands: the player
+    // accepts at once.
+    for (const auto& [screen, accept] :
+         {std::pair{Screen::kCreateAFamily, acceptHousehold}, std::pair{Screen::kCreateATav, acceptPerson}})
+        if (accept && HasScreen(screen) && mOpened.count(screen) && !StateMachineFlow::IsFlowRequestPending())
+        {
+            SetUIValue("MEM_result", 1);
+            mOpened.erase(screen);
+            Post(Tavs::kCodeGoToGame);
+        }
 }
 
 int FrontEndStandIn::GetFamilyInHouse(int house)

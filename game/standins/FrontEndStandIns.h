@@ -53,8 +53,10 @@ public:
     bool saveExists = false;
     // The maker-logo screen can be made.
     bool logoScreenAvailable = true;
-    // The create-a-family screen accepts the household once open.
+    // The create-a-family screen accepts the household once open; the
+    // create-a-person screen, where asked, the person as she stands.
     bool acceptHousehold = true;
+    bool acceptPerson = false;
 
     int GetSystemLanguage() override { return systemLanguage; }
     int GetTextLanguage() override { return textLanguage; }

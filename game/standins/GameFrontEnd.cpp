@@ -49,7 +49,12 @@ Neighbor* MemberRecord(Family* family, int index)
 }
 } // namespace
 
-GameFrontEnd::GameFrontEnd(Hooks hooks) : mHooks(std::move(hooks)) {}
+GameFrontEnd::GameFrontEnd(Hooks hooks) : mHooks(std::move(hooks))
+{
+    // The main menu's new game asks for the first tav: until the played
+    // game has that screen, she is taken as she stands.
+    acceptPerson = true;
+}
 
 GameFrontEnd::~GameFrontEnd()
 {
@@ -476,13 +481,29 @@ void GameFrontEnd::DrawLegalNotice(ERC* rc)
     DrawLegalNoticeLine(rc, GetGameDataServices().GetCopyrightAlpha());
 }
 
+namespace
+{
+// The UI's own screen of a kind; null where the UI makes none.
+std::unique_ptr<LevelDialogScreen> MakeUIScreen(const char* kind)
+{
+    const LevelDialogScreenMaker maker = GetLevelDialogScreenMaker();
+    return maker ? maker(kind) : nullptr;
+}
+} // namespace
+
 bool GameFrontEnd::CreateScreen(Screen screen)
 {
-    if (screen == Screen::kLogo && !(mHooks.startLogoMovie && mHooks.startLogoMovie()))
-        return false;
-    // The menu's continue line is there for a save that would load: one
-    // the checks refuse is not offered.
-    if (screen == Screen::kMainMenu)
+    if (screen == Screen::kLogo && !mLogo)
+    {
+        mLogo = MakeUIScreen("QZLTarget");
+        if (!mLogo && !(mHooks.startLogoMovie && mHooks.startLogoMovie()))
+            return false;
+    }
+    if (screen == Screen::kMainMenu && !mMainMenu)
+        mMainMenu = MakeUIScreen("MainMenuTarget");
+    // The stand-in menu's continue line is there for a save that would
+    // load: one the checks refuse is not offered.
+    if (screen == Screen::kMainMenu && !mMainMenu)
     {
         std::string why;
         saveExists = TavsMemCardWrap::CheckSavedGame(MemoryDevicePort_t(), why) == MemoryCardCache::kSaveGood;
@@ -496,6 +517,10 @@ void GameFrontEnd::DeleteScreen(Screen screen)
 {
     if (screen == Screen::kSaveSlotMenu)
         mSaveSlotMenu.reset();
+    if (screen == Screen::kLogo)
+        mLogo.reset();
+    if (screen == Screen::kMainMenu)
+        mMainMenu.reset();
     FrontEndStandIn::DeleteScreen(screen);
 }
 
@@ -525,7 +550,15 @@ bool GameFrontEnd::IsScreenDone(Screen screen)
 {
     if (screen != Screen::kLogo)
         return true;
+    if (mLogo)
+        return mLogo->IsDone();
     return !(mHooks.logoMoviePlaying && mHooks.logoMoviePlaying());
+}
+
+void GameFrontEnd::OnStartGameComplete(bool loaded)
+{
+    if (mMainMenu)
+        mMainMenu->OnStartGameComplete(loaded);
 }
 
 void GameFrontEnd::UpdateScreens()
@@ -538,7 +571,8 @@ void GameFrontEnd::UpdateScreens()
     EController* controller = _pCtrlMan ? _pCtrlMan->GetPlayerController(0) : nullptr;
     if (!controller && _pCtrlMan)
         controller = _pCtrlMan->GetController(0);
-    buttonsPressed = controller ? controller->GetBtnPressedMask(kNoFilter) : 0;
+    // The UI's menu reads the remote itself.
+    buttonsPressed = controller && !mMainMenu ? controller->GetBtnPressedMask(kNoFilter) : 0;
     FrontEndStandIn::UpdateScreens();
 }
 

@@ -1,8 +1,9 @@
 // The front end's services as the running game gives them: the console's
 // language and screen, the remotes, the shader and data-set managers, the
 // flow's background steps, the music and the renderer, beside the stand-in
-// screens and game data of FrontEndStandIn. The maker-logo screen plays
-// the logo movie and is done when it ends.
+// screens and game data of FrontEndStandIn. The maker-logo screen and the
+// main menu are the UI's where it made them; else the logo movie plays and
+// is done when it ends, and the stand-in's menu chooses.
 #pragma once
 
 #include "game/flow/BG.h"
@@ -79,6 +80,7 @@ public:
     int GetUIValue(const char* name) override;
     void SetUIValue(const char* name, int value) override;
     bool IsScreenDone(Screen screen) override;
+    void OnStartGameComplete(bool loaded) override;
 
     // The game about to be played was set up on the disc's default
     // neighbourhood (a new game asked for it since the menu last reset the
@@ -148,6 +150,10 @@ public:
 private:
     Hooks mHooks;
     std::unique_ptr<LevelDialogScreen> mSaveSlotMenu;
+    // The UI's logo and main menu once the UI has installed them; without
+    // them the logo movie plays and the stand-in's menu chooses.
+    std::unique_ptr<LevelDialogScreen> mLogo;
+    std::unique_ptr<LevelDialogScreen> mMainMenu;
     // The pictures taken at once, by id, with the references held.
     std::map<unsigned int, ERShader*> mSyncPictures;
     // A load was asked of the loader since the frame's last wait for it.

@@ -51,6 +51,11 @@ class LevelDialogScreen
 public:
     explicit LevelDialogScreen(std::string name) : kind(std::move(name)) {}
     virtual ~LevelDialogScreen() = default;
+    // A screen that ends by itself (the maker's logo) says when it has.
+    virtual bool IsDone() const { return true; }
+    // The flow's word to a menu that a game it started is under way (or
+    // that the load it asked for was refused).
+    virtual void OnStartGameComplete(bool /*loaded*/) {}
     std::string kind;
 };
 

@@ -40,13 +40,20 @@ void InstallUIServiceHooks()
     Player::SetPieMenuMaker([] { return &FlashPiMenu::Instance(); });
     GamePointer::SetCursorLink(&kCursorLink);
     EGlobal::UIServiceHooks hooks;
-    hooks.systemLoad = [] {
+    // The UI's objects come with the UI player, so that the maker's logo,
+    // the flow's first screen, has its screen manager; a game without a
+    // player makes them with the system load. Each start happens once.
+    static constexpr auto startObjects = [] {
         // Before the host makes the first screen.
         UITables::Startup();
-        UIButtonImages::Startup();
         UIHostStartUp();
         if (ScreenHooks().startUp)
             ScreenHooks().startUp();
+    };
+    hooks.introLoad = startObjects;
+    hooks.systemLoad = [] {
+        UIButtonImages::Startup();
+        startObjects();
     };
     hooks.reset = [] {
         if (ScreenHooks().shutDown)
