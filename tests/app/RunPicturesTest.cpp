@@ -399,14 +399,16 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
 // it, and a press with the pointer on its button takes it away.
 // A new game's road from the main menu (the new-family script, the player
 // making the household): the menu's new game leads through the pre-game
-// into create-a-family, whose screen the background step built; its windows are answered, "add a tav" and
-// "create a new tav" open create-a-tav in its place, and its lifetime-wish
-// section is reached. The run prints each flow request and the screens the
-// UI loads; the household's menu with its second level, its tutorial and
-// create-a-tav's basics match their goldens.
-TEST(RunPictures, ANewGameReachesCreateAFamilyAndItsCreateATav)
+// into create-a-family, whose screen the background step built; its windows
+// are answered, "add a tav" and "create a new tav" open create-a-tav in its
+// place, where the traits are seen, a lifetime wish chosen and the tav
+// validated; create-a-family comes back with her, and "done" is answered.
+// The run prints each flow request and the screens the UI loads; the
+// household's tutorial and second level and create-a-tav's basics and wish
+// list match their goldens.
+TEST(RunPictures, ANewGameMakesItsTavInCreateAFamilyAndAsksToFinish)
 {
-    constexpr int kFrames = 870;
+    constexpr int kFrames = 1120;
     const fs::path dir = fs::temp_directory_path() / ("tavs-new-family-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "nand");
@@ -430,7 +432,7 @@ TEST(RunPictures, ANewGameReachesCreateAFamilyAndItsCreateATav)
         args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "10"});
     const runtest::Outcome run = runtest::Spawn(args, dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    // The first frame of a line that matches, from a frame on; -1 for none.
+    // The first frame from `from` on of a line that matches; -1 for none.
     auto frameOf = [&](const std::string& what, int from = 0) {
         const std::regex line("\n(?:ui|flow|request) (\\d+) " + what + "\n");
         for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), line); it != std::sregex_iterator(); ++it)
@@ -438,24 +440,37 @@ TEST(RunPictures, ANewGameReachesCreateAFamilyAndItsCreateATav)
                 return frame;
         return -1;
     };
+    const std::string loadCF1 = "call cmdProc\\(\"LoadCustomScreen\", \"CF1\", \"0\"\\)";
     const int newGame = frameOf("code 30 posted");
     const int setUp = frameOf("code 6 accepted", newGame);
     const int family = frameOf("TAVS 12 create a family, loading screen down", setUp);
-    const int shown = frameOf("load qlm7_cf1: .*", setUp);
+    const int shown = frameOf(loadCF1, setUp);
     const int left = frameOf("call cmdProc\\(\"RemoveScreen\", \"CF1\"\\)", shown);
     const int tav = frameOf("call cmdProc\\(\"LoadCustomScreen\", \"CS1\", \"0\"\\)", left);
     const int ready = frameOf("call hideAnimatedLoadingClock\\(\\)", tav);
+    const int wish = frameOf("call Engine_updateSelectedLifeTimeWish_Flash\\(\\)", 890);
+    const int kept = frameOf("call cmdProc\\(\"RemoveScreen\", \"CS1\"\\)", tav);
+    const int back = frameOf(loadCF1, kept);
+    const int answered = frameOf("call cmdProc\\(\"LoadCustomScreen\", \"TRC\", \"0\"\\)", 1080);
     ASSERT_GT(newGame, 0) << run.out;
     EXPECT_GT(setUp, newGame) << run.out;
     EXPECT_GT(family, setUp) << run.out;
     EXPECT_GT(shown, setUp) << run.out;
     // Create-a-tav takes the household's place on "create a new tav" (the
-    // press at 526 is let go at 528).
+    // press at 526 is let go at 528), and gives it back on "validate" (930).
     EXPECT_GE(left, 526) << run.out;
     EXPECT_EQ(tav, left) << run.out;
     EXPECT_GT(ready, tav) << run.out;
     EXPECT_LT(ready, 805) << run.out;
-    // The flow stays in create-a-family throughout: no level was entered.
+    EXPECT_GE(wish, 890) << run.out;
+    EXPECT_LE(wish, 893) << run.out;
+    EXPECT_GE(kept, 930) << run.out;
+    EXPECT_EQ(back, kept) << run.out;
+    // "Done" with the household of one: the screen answers with its window
+    // (the household cannot yet be written into a town before a game is
+    // entered), and the flow stays in create-a-family throughout.
+    EXPECT_GE(answered, 1080) << run.out;
+    EXPECT_LE(answered, 1083) << run.out;
     EXPECT_EQ(frameOf("TAVS 1[34] .*", family), -1) << run.out;
     if (picture::Skipped())
     {
@@ -466,6 +481,7 @@ TEST(RunPictures, ANewGameReachesCreateAFamilyAndItsCreateATav)
         {480, "new-family-tutorial.png"},
         {520, "new-family-add-a-tav.png"},
         {820, "new-family-create-a-tav.png"},
+        {900, "new-family-wishes.png"},
     };
     for (const auto& [frame, golden] : screens)
     {
