@@ -387,6 +387,13 @@ void GameFrontEnd::GamePlayReset()
     mDefaultRead = false;
 }
 
+void GameFrontEnd::InitGameSingletons()
+{
+    FrontEndStandIn::InitGameSingletons();
+    if (mHooks.createAFamilyShown)
+        Globs::InitGameSingletons();
+}
+
 void GameFrontEnd::PlayerEnterHouse()
 {
     FrontEndStandIn::PlayerEnterHouse();

@@ -107,6 +107,9 @@ public:
     bool ReadDefaultNeighborhood() const { return mDefaultRead.load(); }
     // The game data's, besides the stand-in's counts.
     void GamePlayReset() override;
+    // The town's singletons, where the player makes the household: it is
+    // written into the town before any house is entered.
+    void InitGameSingletons() override;
     void PlayerEnterHouse() override;
 
     // The neighbourhood's households and its save file are the town's once

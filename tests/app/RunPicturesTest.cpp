@@ -402,13 +402,15 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
 // into create-a-family, whose screen the background step built; its windows
 // are answered, "add a tav" and "create a new tav" open create-a-tav in its
 // place, where the traits are seen, a lifetime wish chosen and the tav
-// validated; create-a-family comes back with her, and "done" is answered.
-// The run prints each flow request and the screens the UI loads; the
+// validated; create-a-family comes back with her, and "done" writes the
+// household into the town and asks the flow for the game (request 10),
+// which enters the level and live mode. The run prints each flow request
+// and the screens the UI loads; the
 // household's tutorial and second level and create-a-tav's basics and wish
 // list match their goldens.
-TEST(RunPictures, ANewGameMakesItsTavInCreateAFamilyAndAsksToFinish)
+TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
 {
-    constexpr int kFrames = 1120;
+    constexpr int kFrames = 1140;
     const fs::path dir = fs::temp_directory_path() / ("tavs-new-family-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "nand");
@@ -451,7 +453,10 @@ TEST(RunPictures, ANewGameMakesItsTavInCreateAFamilyAndAsksToFinish)
     const int wish = frameOf("call Engine_updateSelectedLifeTimeWish_Flash\\(\\)", 890);
     const int kept = frameOf("call cmdProc\\(\"RemoveScreen\", \"CS1\"\\)", tav);
     const int back = frameOf(loadCF1, kept);
-    const int answered = frameOf("call cmdProc\\(\"LoadCustomScreen\", \"TRC\", \"0\"\\)", 1080);
+    const int done = frameOf("code 10 posted", back);
+    const int accepted = frameOf("code 10 accepted", done);
+    const int level = frameOf("TAVS 13 pre-game setup, .*", accepted);
+    const int live = frameOf("TAVS 19 live mode start, .*", level);
     ASSERT_GT(newGame, 0) << run.out;
     EXPECT_GT(setUp, newGame) << run.out;
     EXPECT_GT(family, setUp) << run.out;
@@ -466,12 +471,14 @@ TEST(RunPictures, ANewGameMakesItsTavInCreateAFamilyAndAsksToFinish)
     EXPECT_LE(wish, 893) << run.out;
     EXPECT_GE(kept, 930) << run.out;
     EXPECT_EQ(back, kept) << run.out;
-    // "Done" with the household of one: the screen answers with its window
-    // (the household cannot yet be written into a town before a game is
-    // entered), and the flow stays in create-a-family throughout.
-    EXPECT_GE(answered, 1080) << run.out;
-    EXPECT_LE(answered, 1083) << run.out;
-    EXPECT_EQ(frameOf("TAVS 1[34] .*", family), -1) << run.out;
+    // "Done" with the household of one adult goes straight to the game: the
+    // flow takes the request at once and leaves create-a-family for the
+    // level.
+    EXPECT_GE(done, 1080) << run.out;
+    EXPECT_LE(done, 1083) << run.out;
+    EXPECT_EQ(accepted, done) << run.out;
+    EXPECT_GT(level, accepted) << run.out;
+    EXPECT_GT(live, level) << run.out;
     if (picture::Skipped())
     {
         fs::remove_all(dir);
