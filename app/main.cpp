@@ -9,6 +9,7 @@
 #include "game/GameAudio.h"
 #include "game/GameFrame.h"
 #include "game/GamePointer.h"
+#include "game/flow/StateMachineFlow.h"
 #include "game/globals/ECheats.h"
 #include "game/globals/EGlobal.h"
 #include "interactors/pointer/DirectInteractor.h"
@@ -96,6 +97,8 @@ const char* const kGameUsage =
     "                     left button, Enter or Space is A, the right button, Backspace or\n"
     "                     B is B, the arrows the pad, 1 and 2, + and -, Escape or H HOME,\n"
     "                     Shift or Z is Z, Ctrl or C is C, W A S D the nunchuk's stick\n"
+    "  --create-a-family  a new game's household is made by the player in create-a-family\n"
+    "                     (without it the new game takes the disc's household as it stands)\n"
     "  --input FILE       scripted controller input; prints the controllers' button words\n"
     "                     every frame\n"
     "  --audio wav:FILE|device|none\n"
@@ -151,6 +154,8 @@ const char* const kSimulateUsage =
 HeadlessRun* sRun = nullptr;
 bool sFastRetrace = false;
 bool sTraceFlow = false;
+// --create-a-family, kept for a game made again after a reset.
+bool sCreateAFamily = false;
 
 // The program's two singletons, made in this order before the start-up
 // registry runs: the game's application object publishes itself in _pApp,
@@ -160,6 +165,12 @@ bool sTraceFlow = false;
 std::optional<ETavsApp> sApp;
 std::optional<ENgcEngine> sEngine;
 
+// Each flow request a screen or state posts, and its acceptance.
+void PrintFlowRequest(int code, bool accepted)
+{
+    std::printf("request %d code %d %s\n", _framecount, code, accepted ? "accepted" : "posted");
+}
+
 void PrintFlowState(int frame, int state, int loadingState);
 void PrintSoundMode(int frame, int mode);
 void PrintHouse(int frame, int house, bool savedGame);
@@ -167,6 +178,7 @@ void PrintHouse(int frame, int house, bool savedGame);
 void MakeGame()
 {
     sApp.emplace();
+    sApp->SetCreateAFamilyShown(sCreateAFamily);
     sEngine.emplace();
     InstallUISoundFrameHooks(*sApp);
     if (sRun)
@@ -368,6 +380,7 @@ int main(int argc, char** argv)
         std::fputs(usage, stdout);
         return 0;
     }
+    sCreateAFamily = options.createAFamily;
     MakeGame();
     SetGameMaker(MakeGame, UnmakeGame);
 
@@ -467,6 +480,7 @@ int main(int argc, char** argv)
     if (sTraceFlow)
     {
         sApp->SetFlowObserver(PrintFlowState);
+        StateMachineFlow::SetRequestObserver(PrintFlowRequest);
         sApp->SetSoundModeObserver(PrintSoundMode);
         sApp->SetHouseObserver(PrintHouse);
         // And what the pointer picks and the tav is told to do.

@@ -527,8 +527,11 @@ void HeadlessRun::MakeLiveMode()
 
 void HeadlessRun::PrepareEntry()
 {
-    // The house enters as the saved game's return or as a new game's first.
-    _globals.SetTransitionType(gLoadedSave ? Globs::kTransitionLaunchOrReturn : Globs::kTransitionNewGame);
+    // The house enters as the saved game's return or as a new game's first;
+    // a household just made in create-a-family keeps its own kind, which
+    // opens the entry map.
+    if (_globals.GetTransitionType() != Globs::kTransitionFromCreateFamily)
+        _globals.SetTransitionType(gLoadedSave ? Globs::kTransitionLaunchOrReturn : Globs::kTransitionNewGame);
     mpLoad = std::make_unique<RunLoadServices>(mOptions.house);
     SetLiveModeLoadServices(mpLoad.get());
     MakeLiveMode();

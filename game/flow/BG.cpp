@@ -154,6 +154,11 @@ void SetCreateAFamilyTargetMaker(CreateAFamilyTargetMaker maker)
     sFamilyTargetMaker = maker;
 }
 
+bool HasCreateAFamilyTargetMaker()
+{
+    return sFamilyTargetMaker != nullptr;
+}
+
 void SetCreateATavTargetMaker(CreateATavTargetMaker maker)
 {
     sTavTargetMaker = maker;

@@ -55,6 +55,8 @@ BGGameData& GetBGGameData();
 // until then, and with null, the flow's plain one.
 using CreateAFamilyTargetMaker = std::unique_ptr<UI::CreateAFamilyTargetBase> (*)();
 void SetCreateAFamilyTargetMaker(CreateAFamilyTargetMaker maker);
+// The screens have installed their family screen.
+bool HasCreateAFamilyTargetMaker();
 // The create-a-tav screen for a kind of editing (the layout kind).
 using CreateATavTargetMaker = std::unique_ptr<UI::CreateATavTargetBase> (*)(unsigned int kind);
 void SetCreateATavTargetMaker(CreateATavTargetMaker maker);

@@ -2,4 +2,5 @@
 
 StateMachineFlow::eGameState StateMachineFlow::m_stateRequest = {};
 StateMachineFlow::eGameState StateMachineFlow::m_stateCurrent = {};
+StateMachineFlow::RequestObserver StateMachineFlow::m_observer = nullptr;
 StateMachineFlow::eGameState StateMachineFlow::m_stateLast = {};

@@ -39,6 +39,8 @@ namespace
 constexpr DelRefMode kRelease = static_cast<DelRefMode>(1);
 // The person-data field of a person's home lot.
 constexpr int kHomeLotData = 43;
+// "MAK_mode" of a household's editing.
+constexpr int kMakFamilyMode = 5;
 
 // The member's town record; null for an empty slot or a person the town
 // does not know.
@@ -276,6 +278,17 @@ void GameFrontEnd::StartBackground(BackgroundStep step)
     case BackgroundStep::kCurHouseInit:
         BGCall_CurHouseInit();
         break;
+    case BackgroundStep::kMAKTargetInit:
+        // A household's editing is the UI's screen once installed; a
+        // person's is still the stand-in's.
+        if (mHooks.createAFamilyShown && GetMAKMode() == kMakFamilyMode && HasCreateAFamilyTargetMaker())
+        {
+            mFamilyScreenAsked = true;
+            BGCall_MAKTargetInit(false);
+        }
+        else
+            FrontEndStandIn::StartBackground(step);
+        break;
     default:
         // The menu's animation and the screen objects are the stand-in's.
         FrontEndStandIn::StartBackground(step);
@@ -286,7 +299,44 @@ void GameFrontEnd::StartBackground(BackgroundStep step)
 
 bool GameFrontEnd::IsBackgroundComplete()
 {
-    return BGCall_IsComplete();
+    const bool complete = BGCall_IsComplete();
+    // The screen built on the background thread is the application
+    // thread's from the step's end on.
+    if (complete && mFamilyScreenAsked)
+    {
+        mFamilyScreenAsked = false;
+        mFamilyScreen = std::move(mBuiltFamilyScreen);
+        if (!mFamilyScreen)
+            Printf("Tavs: the create-a-family screen could not be made\n");
+    }
+    return complete;
+}
+
+int GameFrontEnd::GetMAKMode()
+{
+    return GetUIValue("MAK_mode");
+}
+
+void GameFrontEnd::SetCreateAFamilyTarget(std::unique_ptr<UI::CreateAFamilyTargetBase> target)
+{
+    mBuiltFamilyScreen = std::move(target);
+}
+
+bool GameFrontEnd::HasScreen(Screen screen)
+{
+    if (screen == Screen::kCreateAFamily && mFamilyScreen)
+        return true;
+    return FrontEndStandIn::HasScreen(screen);
+}
+
+void GameFrontEnd::LoadScreen(Screen screen)
+{
+    if (screen == Screen::kCreateAFamily && mFamilyScreen)
+    {
+        mFamilyScreen->LoadMainScreen();
+        return;
+    }
+    FrontEndStandIn::LoadScreen(screen);
 }
 
 void GameFrontEnd::PlayMusic(const char* name)
@@ -335,6 +385,13 @@ void GameFrontEnd::GamePlayReset()
     GetGameDataServices().GamePlayReset();
     mStartFromDefault = false;
     mDefaultRead = false;
+}
+
+void GameFrontEnd::InitGameSingletons()
+{
+    FrontEndStandIn::InitGameSingletons();
+    if (mHooks.createAFamilyShown)
+        Globs::InitGameSingletons();
 }
 
 void GameFrontEnd::PlayerEnterHouse()
@@ -517,6 +574,8 @@ void GameFrontEnd::DeleteScreen(Screen screen)
 {
     if (screen == Screen::kSaveSlotMenu)
         mSaveSlotMenu.reset();
+    if (screen == Screen::kCreateAFamily)
+        mFamilyScreen.reset();
     if (screen == Screen::kLogo)
         mLogo.reset();
     if (screen == Screen::kMainMenu)
@@ -526,9 +585,11 @@ void GameFrontEnd::DeleteScreen(Screen screen)
 
 namespace
 {
+// The save screens' values and the editing screens' ("MAK_mode") are the
+// UI's, which its screens read themselves.
 bool IsUIsOwnValue(const char* name)
 {
-    return name && std::strncmp(name, "MEM_", 4) == 0 && GetLevelUIValues();
+    return name && (std::strncmp(name, "MEM_", 4) == 0 || std::strncmp(name, "MAK_", 4) == 0) && GetLevelUIValues();
 }
 } // namespace
 

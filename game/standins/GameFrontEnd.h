@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/flow/BG.h"
+#include "game/flow/MakTargets.h"
 #include "game/standins/FrontEndStandIns.h"
 #include "game/states/level/LevelScreens.h"
 
@@ -33,6 +34,9 @@ public:
         std::function<bool()> logoMoviePlaying;
         std::function<bool()> skipToMainMenu;
         std::string nghName;
+        // The UI's create-a-family screen is shown (once installed);
+        // otherwise the stand-in's takes the household as it stands.
+        bool createAFamilyShown = false;
     };
     explicit GameFrontEnd(Hooks hooks);
     ~GameFrontEnd() override;
@@ -80,6 +84,15 @@ public:
     int GetUIValue(const char* name) override;
     void SetUIValue(const char* name, int value) override;
     bool IsScreenDone(Screen screen) override;
+    // The create-a-family screen is the UI's once the UI has installed its
+    // maker: the background step builds it, the game data holds it from the
+    // step's end, the flow shows it and deletes it (it asks to close
+    // whenever it is held: it posts its own request when done).
+    bool HasScreen(Screen screen) override;
+    void LoadScreen(Screen screen) override;
+    int GetMAKMode() override;
+    void SetCreateAFamilyTarget(std::unique_ptr<UI::CreateAFamilyTargetBase> target) override;
+    UI::CreateAFamilyTargetBase* GetCreateAFamilyTarget() override { return mFamilyScreen.get(); }
     void OnStartGameComplete(bool loaded) override;
 
     // The game about to be played was set up on the disc's default
@@ -94,6 +107,9 @@ public:
     bool ReadDefaultNeighborhood() const { return mDefaultRead.load(); }
     // The game data's, besides the stand-in's counts.
     void GamePlayReset() override;
+    // The town's singletons, where the player makes the household: it is
+    // written into the town before any house is entered.
+    void InitGameSingletons() override;
     void PlayerEnterHouse() override;
 
     // The neighbourhood's households and its save file are the town's once
@@ -150,6 +166,13 @@ public:
 private:
     Hooks mHooks;
     std::unique_ptr<LevelDialogScreen> mSaveSlotMenu;
+    // The create-a-family screen as the background step left it (written
+    // there only), and as the application thread holds it once the step
+    // has ended: the frame's drawing never reads what the step writes.
+    std::unique_ptr<UI::CreateAFamilyTargetBase> mBuiltFamilyScreen;
+    std::unique_ptr<UI::CreateAFamilyTargetBase> mFamilyScreen;
+    // A family screen is on its way from the background step.
+    bool mFamilyScreenAsked = false;
     // The UI's logo and main menu once the UI has installed them; without
     // them the logo movie plays and the stand-in's menu chooses.
     std::unique_ptr<LevelDialogScreen> mLogo;

@@ -397,6 +397,113 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
 // A message window in the played game answered as a player answers it: the
 // remote's batteries run low at the start screen, the window comes up over
 // it, and a press with the pointer on its button takes it away.
+// A new game's road from the main menu (the new-family script, the player
+// making the household): the menu's new game leads through the pre-game
+// into create-a-family, whose screen the background step built; its windows
+// are answered, "add a tav" and "create a new tav" open create-a-tav in its
+// place, where the traits are seen, a lifetime wish chosen and the tav
+// validated; create-a-family comes back with her, and "done" writes the
+// household into the town and asks the flow for the game (request 10),
+// which enters the level and live mode. The run prints each flow request
+// and the screens the UI loads; the
+// household's tutorial and second level and create-a-tav's basics and wish
+// list match their goldens.
+TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
+{
+    constexpr int kFrames = 1140;
+    const fs::path dir = fs::temp_directory_path() / ("tavs-new-family-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
+                                     "--disc",
+                                     disc.string(),
+                                     "--nand",
+                                     (dir / "nand").string(),
+                                     "--input",
+                                     TAVS_NEW_FAMILY_SCRIPT,
+                                     "--create-a-family",
+                                     "--fast",
+                                     "--frames",
+                                     std::to_string(kFrames),
+                                     "--audio",
+                                     "none"};
+    if (!picture::Skipped())
+        args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "10"});
+    const runtest::Outcome run = runtest::Spawn(args, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    // The first frame from `from` on of a line that matches; -1 for none.
+    auto frameOf = [&](const std::string& what, int from = 0) {
+        const std::regex line("\n(?:ui|flow|request) (\\d+) " + what + "\n");
+        for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), line); it != std::sregex_iterator(); ++it)
+            if (const int frame = std::stoi((*it)[1].str()); frame >= from)
+                return frame;
+        return -1;
+    };
+    const std::string loadCF1 = "call cmdProc\\(\"LoadCustomScreen\", \"CF1\", \"0\"\\)";
+    const int newGame = frameOf("code 30 posted");
+    const int setUp = frameOf("code 6 accepted", newGame);
+    const int family = frameOf("TAVS 12 create a family, loading screen down", setUp);
+    const int shown = frameOf(loadCF1, setUp);
+    const int left = frameOf("call cmdProc\\(\"RemoveScreen\", \"CF1\"\\)", shown);
+    const int tav = frameOf("call cmdProc\\(\"LoadCustomScreen\", \"CS1\", \"0\"\\)", left);
+    const int ready = frameOf("call hideAnimatedLoadingClock\\(\\)", tav);
+    const int wish = frameOf("call Engine_updateSelectedLifeTimeWish_Flash\\(\\)", 890);
+    const int kept = frameOf("call cmdProc\\(\"RemoveScreen\", \"CS1\"\\)", tav);
+    const int back = frameOf(loadCF1, kept);
+    const int done = frameOf("code 10 posted", back);
+    const int accepted = frameOf("code 10 accepted", done);
+    const int level = frameOf("TAVS 13 pre-game setup, .*", accepted);
+    const int live = frameOf("TAVS 19 live mode start, .*", level);
+    ASSERT_GT(newGame, 0) << run.out;
+    EXPECT_GT(setUp, newGame) << run.out;
+    EXPECT_GT(family, setUp) << run.out;
+    EXPECT_GT(shown, setUp) << run.out;
+    // Create-a-tav takes the household's place on "create a new tav" (the
+    // press at 526 is let go at 528), and gives it back on "validate" (930).
+    EXPECT_GE(left, 526) << run.out;
+    EXPECT_EQ(tav, left) << run.out;
+    EXPECT_GT(ready, tav) << run.out;
+    EXPECT_LT(ready, 805) << run.out;
+    EXPECT_GE(wish, 890) << run.out;
+    EXPECT_LE(wish, 893) << run.out;
+    EXPECT_GE(kept, 930) << run.out;
+    EXPECT_EQ(back, kept) << run.out;
+    // "Done" with the household of one adult goes straight to the game: the
+    // flow takes the request at once and leaves create-a-family for the
+    // level.
+    EXPECT_GE(done, 1080) << run.out;
+    EXPECT_LE(done, 1083) << run.out;
+    EXPECT_EQ(accepted, done) << run.out;
+    EXPECT_GT(level, accepted) << run.out;
+    EXPECT_GT(live, level) << run.out;
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+    const std::pair<int, const char*> screens[] = {
+        {480, "new-family-tutorial.png"},
+        {520, "new-family-add-a-tav.png"},
+        {820, "new-family-create-a-tav.png"},
+        {900, "new-family-wishes.png"},
+    };
+    for (const auto& [frame, golden] : screens)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        picture::Image image;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), image, error)) << name << error;
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
+            << golden << ": " << report;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(RunPictures, TheLowBatteryWindowAtTheStartScreenIsAnsweredWithThePointer)
 {
     constexpr int kPress = 860;

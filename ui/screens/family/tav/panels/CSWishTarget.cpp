@@ -1,6 +1,7 @@
 #include "ui/screens/family/tav/panels/CSWishTarget.h"
 
 #include "appearance/record/MakTavDescription.h"
+#include "game/globals/EGlobal.h"
 #include "simulation/life/wishes/WishesDatabase.h"
 #include "ui/screens/family/tav/CSServices.h"
 #include "ui/screens/family/tav/CSView.h"
@@ -69,16 +70,28 @@ CSWishTarget::~CSWishTarget()
     UIObjectBaseClean();
 }
 
+namespace
+{
+// The game's wishes once a game plays; in the front end, before the game
+// adopts them, the ones the globals read from the disc.
+const WishesDatabase* LifetimeWishes()
+{
+    if (const WishesDatabase* game = GetWishes())
+        return game;
+    return _globals.GetWishesDatabase();
+}
+} // namespace
+
 unsigned int CSWishTarget::GetTotalInPages() const
 {
-    const WishesDatabase* database = GetWishes();
+    const WishesDatabase* database = LifetimeWishes();
     return database && database->GetNumLifetimeWish() > 0 ? static_cast<unsigned int>(database->GetNumLifetimeWish())
                                                           : 0;
 }
 
 Wishes::LifetimeWish CSWishTarget::GetLTWishData(int index) const
 {
-    const WishesDatabase* database = GetWishes();
+    const WishesDatabase* database = LifetimeWishes();
     if (index < 0 || !database || static_cast<unsigned int>(index) >= GetTotalInPages())
         return Wishes::LifetimeWish();
     return Wishes::LifetimeWish(database->GetLifetimeWishByIndex(index));
