@@ -5,6 +5,7 @@
 #include "ui/screens/family/household/CreateAFamilyTarget.h"
 
 #include "ui/screens/family/household/CFRelationTarget.h"
+#include "ui/screens/family/household/CreateATavFromParentsTarget.h"
 
 #include "tests/ui/screens/family/household/FamilyFixtures.h"
 #include "tests/ui/screens/system/ShellScene.h"
@@ -148,6 +149,55 @@ TEST_F(RelationsPicture, TheSelectedTavsRowsShowWhatIsOfferedAndWhatHolds)
     Frame();
     Frame();
     EXPECT_FALSE(Managed(UI::CFRelationTarget::kScreenId));
+}
+
+} // namespace
+
+namespace
+{
+
+class GeneticsPicture : public systemscreens::ShellScene
+{
+protected:
+    void SetUp() override
+    {
+        UIDB::UIDBInit();
+        ShellScene::SetUp();
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        ShellScene::TearDown();
+        UIDB::UIDBShutdown();
+    }
+
+    familytest::HeldSlots slots;
+    UI::CreateAFamilyView view;
+    std::unique_ptr<UI::CreateATavFromParentsTarget> screen;
+};
+
+// One father and one mother chosen: the child's options are open, and done
+// stays faint until a child is made.
+TEST_F(GeneticsPicture, BothParentsChosenOpenTheChildsOptions)
+{
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_TRUE(view.SaveNewTav(familytest::NamedTav(u"Tom", Character::kAdultMale, u"Stone"), 0, true));
+    ASSERT_TRUE(view.SaveNewTav(familytest::NamedTav(u"Mira", Character::kAdultFemale, u"Vale"), 1, true));
+    screen = std::make_unique<UI::CreateATavFromParentsTarget>(&view);
+    for (int frame = 0; frame < 30 && !screen->IsFlashReady(); ++frame)
+        Frame();
+    ASSERT_TRUE(screen->IsFlashReady()) << "the sub-screen reported ready";
+    screen->SetVariable("GEN_Choice", "lvl0_0");
+    screen->SetVariable("GEN_Choice", "lvl1_0");
+    screen->SetVariable("GEN_Choice", "lvl2_1");
+    for (int frame = 0; frame < 4; ++frame)
+        Frame(frame == 3);
+    ExpectGolden("gen-parents-chosen.png");
+    screen.reset();
+    Frame();
+    Frame();
+    EXPECT_FALSE(Managed(UI::CreateATavFromParentsTarget::kScreenId));
 }
 
 } // namespace
