@@ -8,6 +8,7 @@
 #include "foundation/io/EFileSystem.h"
 #include "foundation/memory/QZHeap.h"
 #include "foundation/text/Printf.h"
+#include "simulation/base/save/FlashFile.h"
 #include "simulation/base/save/NghArea.h"
 #include "simulation/base/save/ThumbnailCompresser.h"
 
@@ -1088,58 +1089,74 @@ int NghResFile::CopyDefaultWalk(EFile* file, const NghLayout* source)
     return 1;
 }
 
-int NghResFile::SaveToFileInMemoryBlocks(const char* name)
+int NghResFile::BuildFileImage(std::vector<unsigned char>& image)
 {
-    StackString<1024> path;
-    GetDefaultNghPath(name, path);
-    EFile* file = efopen(path.c_str(), "w");
-    if (!file)
-        return kResultCannotCreate;
+    image.assign(mpLayout->GetTotalSize(), 0);
     std::vector<unsigned char> buffer(
         std::max({mpLayout->GetSectionTotalSize(NghLayout::kHost), mpLayout->GetSectionTotalSize(NghLayout::kBoth),
                   mpLayout->GetSectionTotalSize(NghLayout::kThumbs), mpLayout->GetSubSectionSize(NghLayout::kHouses)}));
-    auto writeAt = [&](unsigned offset, unsigned size) {
-        return file->Seek(offset, EFile::eSeekStart) == offset && file->Write(buffer.data(), size) == size;
+    auto place = [&](unsigned offset, unsigned size) {
+        if (offset > image.size() || size > image.size() - offset || size > buffer.size())
+            return false;
+        std::copy_n(buffer.begin(), size, image.begin() + offset);
+        return true;
     };
     bool ok = true;
     std::fill(buffer.begin(), buffer.end(), 0);
     ok = WriteHostSection(buffer.data()) == 1 &&
-         writeAt(mpLayout->GetSectionOffset(NghLayout::kHost), mpLayout->GetSectionTotalSize(NghLayout::kHost));
+         place(mpLayout->GetSectionOffset(NghLayout::kHost), mpLayout->GetSectionTotalSize(NghLayout::kHost));
     if (ok)
     {
         std::fill(buffer.begin(), buffer.end(), 0);
         ok = WriteBothSection(buffer.data()) == 1 &&
-             writeAt(mpLayout->GetSectionOffset(NghLayout::kBoth), mpLayout->GetSectionTotalSize(NghLayout::kBoth));
+             place(mpLayout->GetSectionOffset(NghLayout::kBoth), mpLayout->GetSectionTotalSize(NghLayout::kBoth));
     }
     if (ok)
     {
         std::fill(buffer.begin(), buffer.end(), 0);
         ok = WriteThumbSection(buffer.data()) == 1 &&
-             writeAt(mpLayout->GetSectionOffset(NghLayout::kThumbs), mpLayout->GetSectionTotalSize(NghLayout::kThumbs));
+             place(mpLayout->GetSectionOffset(NghLayout::kThumbs), mpLayout->GetSectionTotalSize(NghLayout::kThumbs));
     }
     unsigned houseSize = mpLayout->GetSubSectionSize(NghLayout::kHouses);
     for (unsigned n = 1; ok && n <= mpLayout->GetNumHouses(); ++n)
     {
         std::fill(buffer.begin(), buffer.end(), 0);
         ok = LoadHouseContents(n, nullptr, true) == 1 && SaveHouseContents(n, buffer.data()) == 1 &&
-             writeAt(mpLayout->GetSectionOffset(NghLayout::kHouses) + (n - 1) * houseSize, houseSize);
+             place(mpLayout->GetSectionOffset(NghLayout::kHouses) + (n - 1) * houseSize, houseSize);
         if (n != GetCurrentHouse())
             FlushHouseContents(n);
     }
-    // The file covers the whole area.
-    if (ok && file->Seek(0, EFile::eSeekEnd) < mpLayout->GetTotalSize())
-    {
-        unsigned end = file->Tell();
-        std::fill(buffer.begin(), buffer.end(), 0);
-        while (ok && end < mpLayout->GetTotalSize())
-        {
-            unsigned piece = std::min<unsigned>(static_cast<unsigned>(buffer.size()), mpLayout->GetTotalSize() - end);
-            ok = file->Write(buffer.data(), piece) == piece;
-            end += piece;
-        }
-    }
-    file->Destroy();
+    if (!ok)
+        image.clear();
     return ok ? 0 : kResultWriteFailed;
+}
+
+int NghResFile::SaveToFileInMemoryBlocks(const char* name, std::string* why)
+{
+    std::string reason;
+    std::vector<unsigned char> image;
+    if (BuildFileImage(image) != 0)
+    {
+        if (why)
+            *why = "the neighbourhood's sections could not be packed";
+        return kResultWriteFailed;
+    }
+    // The host's writable files are the flash's: the file is replaced whole
+    // or not at all.
+    FlashReplacement file;
+    if (!file.Begin(name, reason))
+    {
+        if (why)
+            *why = reason;
+        return kResultCannotCreate;
+    }
+    if (!file.Write(image.data(), static_cast<std::uint32_t>(image.size()), reason) || !file.Commit(reason))
+    {
+        if (why)
+            *why = reason;
+        return kResultWriteFailed;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -157,7 +157,14 @@ public:
     int ConvertDefaultNghFrom16ToVersion17(EFile* file);
     static unsigned ReadNghVersion(EFile* file);
     static void GetDefaultNghPath(const char* name, StackString<1024>& out);
-    int SaveToFileInMemoryBlocks(const char* name);
+    // The whole save area as a default neighbourhood file holds it (the
+    // sections at their offsets, zeros between); 0, else kResultWriteFailed
+    // with the image empty.
+    int BuildFileImage(std::vector<unsigned char>& image);
+    // The image written to the flash file `name` (a plain name of the home
+    // folder), which it replaces whole or not at all; 0, or a result with
+    // the reason in `why`.
+    int SaveToFileInMemoryBlocks(const char* name, std::string* why = nullptr);
 
     // The save device.
     int ValidateSaveGame(const char* name, const MemoryDevicePort_t& port, bool valid);

@@ -236,6 +236,7 @@ public:
     short GetLoadedVar35() const { return mLoadedVar35; }
     void SetLoadedVar35(short value) { mLoadedVar35 = value; }
     bool ShouldCheckRelationshipConsistency() const { return mCheckRelationshipConsistency; }
+    void SetCheckRelationshipConsistency(bool check) { mCheckRelationshipConsistency = check; }
     // The town's own name, at most 31 characters.
     StackString2<32>& GetName() { return mName; }
 

@@ -14,6 +14,7 @@
 #include "ui/core/screens/GameData.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
+#include "ui/screens/family/household/CFNPCRelationEditorTarget.h"
 #include "ui/screens/family/household/CFRelationTarget.h"
 #include "ui/screens/family/household/CreateATavFromParentsTarget.h"
 #include "ui/screens/family/household/FamilyTavScreen.h"
@@ -616,6 +617,18 @@ void CreateAFamilyTarget::LoadMainScreen()
     if (UIScreenManager* screens = UIScreenManager::Existing())
         screens->LoadUIScreen(kScreen);
     FirstUpdate();
+    if (_globals.enable_caf_relation_editing)
+        EnterNPCRelationshipEditor();
+}
+
+void CreateAFamilyTarget::EnterNPCRelationshipEditor()
+{
+    SetMode(kModeRelations);
+    UnloadMainScreen();
+    m_status.enter = m_status.exit = nullptr;
+    // The old screen goes first: its commands share the new one's names.
+    SetSubScreen(nullptr);
+    SetSubScreen(std::make_unique<CFNPCRelationEditorTarget>());
 }
 
 void CreateAFamilyTarget::RefreshMainScreen()

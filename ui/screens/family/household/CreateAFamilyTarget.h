@@ -133,6 +133,8 @@ public:
     void EnterDeleteTav();
     void EnterRelationship();
     void ExitRelationship();
+    // The development editor of the town's households in place of the menu.
+    void EnterNPCRelationshipEditor();
     void GotoGame();
 
 private:

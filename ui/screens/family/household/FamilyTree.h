@@ -106,6 +106,8 @@ public:
     // anything.
     bool SetCurrentNode(FamilyNode* node);
     FamilyNode* GetCurrentNode() const { return m_current; }
+    // No current node, for when the nodes go.
+    void ResetCurrentNode() { m_current = nullptr; }
     bool AddParent(FamilyNode* parent);
     bool AddChild(FamilyNode* child);
     bool AddPartner(FamilyNode* partner);
