@@ -1721,4 +1721,133 @@ TEST(RunPictures, WithoutOpenGLOrASoundDeviceTheRoadStillReachesLiveMode)
     fs::remove_all(dir);
 }
 
+// Whether a picture's pixel at (x, y) is the colour `rgb`, within 8 a channel.
+bool PixelIs(const picture::Image& image, std::uint32_t x, std::uint32_t y, std::uint32_t rgb)
+{
+    const std::size_t at = (std::size_t{y} * image.width + x) * 3u;
+    if (image.rgb.size() < at + 3)
+        return false;
+    const int want[3] = {int((rgb >> 16) & 0xffu), int((rgb >> 8) & 0xffu), int(rgb & 0xffu)};
+    for (std::size_t c = 0; c < 3; ++c)
+        if (std::abs(int{image.rgb[at + c]} - want[c]) > 8)
+            return false;
+    return true;
+}
+
+// The pause menu in the played game, from a game continued off the flash:
+// the first in-game button opens it on its save entry, the loaded slot is
+// pressed and, being in use, asks whether to replace its game with "No"
+// framed; "Yes" saves over it and the saved window's OK closes the window;
+// quit asks again and "Yes" takes the player to the main menu. The slot's
+// file is written, the screens come and go in that order, and the menu's
+// entries and slots and the question match their goldens (the house seen
+// through the menu's panel is left out).
+TEST(RunPictures, ThePauseMenuSavesOverTheLoadedSlotAfterItsQuestionAndQuitsToTheMainMenu)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-pause-save-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const runtest::Outcome prepared = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                                                      (dir / "nand").string(), "--ticks", "600", "--save"},
+                                                     dir);
+    ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    const fs::path slot = dir / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
+    const std::string before = runtest::ReadFile(slot);
+    ASSERT_FALSE(before.empty());
+    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
+                                     "--disc",
+                                     disc.string(),
+                                     "--nand",
+                                     (dir / "nand").string(),
+                                     "--input",
+                                     TAVS_PAUSE_SAVE_SCRIPT,
+                                     "--fast",
+                                     "--frames",
+                                     "1300",
+                                     "--audio",
+                                     "none"};
+    if (!picture::Skipped())
+        args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "2"});
+    const runtest::Outcome run = runtest::Spawn(args, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("plays house 1 of the saved game\n"), std::string::npos) << run.out;
+
+    // The screens the shell is asked to load and remove, in order, and the
+    // flow's states once in the level.
+    std::vector<std::string> screens;
+    std::vector<int> states;
+    std::istringstream in(run.out);
+    const std::regex call("cmdProc\\(\"(LoadCustomScreen|RemoveScreen)\", \"(PA1|TRC|AMM)\"");
+    for (std::string line; std::getline(in, line);)
+    {
+        int frame = 0;
+        int state = 0;
+        std::smatch m;
+        if (std::sscanf(line.c_str(), "flow %d TAVS %d", &frame, &state) == 2 &&
+            (states.empty() || states.back() != state) && (!states.empty() || state == 14))
+            states.push_back(state);
+        else if (line.rfind("ui ", 0) == 0 && std::regex_search(line, m, call))
+            screens.push_back(m[1].str().substr(0, 4) + " " + m[2].str());
+    }
+    // The menu of the start with its first-start window, the pause menu,
+    // the question, the saving window and the saved one, the quit question,
+    // and the menu again.
+    const std::vector<std::string> expected = {"Load AMM", "Load TRC", "Remo TRC", "Remo AMM", "Load PA1",
+                                               "Load TRC", "Remo TRC", "Load TRC", "Remo TRC", "Load TRC",
+                                               "Remo TRC", "Load TRC", "Remo TRC", "Remo PA1", "Load AMM"};
+    EXPECT_EQ(screens, expected) << run.out;
+    ASSERT_FALSE(states.empty()) << run.out;
+    EXPECT_EQ(states.back(), 10) << "the main menu after quitting\n" << run.out;
+    const std::string after = runtest::ReadFile(slot);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_FALSE(after == before) << "the slot was saved over";
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+
+    // The last picture of the menu alone (its save entry framed amber, no
+    // window's panel) and the first of a question with "No" framed: the
+    // save's (the quit question comes later, the saved window has one
+    // button).
+    picture::Image menu;
+    picture::Image question;
+    std::vector<fs::path> shots;
+    for (const auto& entry : fs::directory_iterator(dir / "shots"))
+        shots.push_back(entry.path());
+    std::sort(shots.begin(), shots.end());
+    for (const fs::path& shot : shots)
+    {
+        picture::Image image;
+        std::string error;
+        if (!picture::ReadPng(shot.string(), image, error))
+            continue;
+        const bool window = PixelIs(image, 320, 200, 0xdde4ee);
+        if (!window && PixelIs(image, 39, 218, 0xf2b233))
+            menu = image;
+        else if (window && question.rgb.empty() && PixelIs(image, 410, 290, 0x3b78c0) &&
+                 PixelIs(image, 328, 290, 0xf2b233))
+            question = image;
+    }
+    ASSERT_FALSE(menu.rgb.empty()) << "the pause menu shows";
+    ASSERT_FALSE(question.rgb.empty()) << "the question shows";
+    picture::Image golden;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng(std::string(TAVS_GOLDEN_DIR) + "/pause-menu.png", golden, error)) << error;
+    // The six entries and the three slots, each a little inside its face.
+    const std::uint32_t faces[][4] = {{42, 105, 238, 138},  {42, 153, 238, 187},  {36, 196, 244, 240},
+                                      {42, 250, 238, 284},  {42, 298, 238, 332},  {42, 347, 238, 381},
+                                      {262, 105, 598, 175}, {262, 194, 598, 264}, {262, 284, 598, 354}};
+    for (const auto& f : faces)
+        EXPECT_GE(SharedPixelsIn(menu, golden, f[0], f[1], f[2], f[3]), picture::kShare)
+            << "the face at " << f[0] << ", " << f[1];
+    ASSERT_TRUE(picture::ReadPng(std::string(TAVS_GOLDEN_DIR) + "/pause-save-question.png", golden, error)) << error;
+    EXPECT_GE(SharedPixelsIn(question, golden, 102, 133, 538, 314), picture::kShare) << "the question's panel";
+    fs::remove_all(dir);
+}
+
 } // namespace

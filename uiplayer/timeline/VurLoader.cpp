@@ -581,14 +581,16 @@ void VurLinker::Update()
             auto* inst = new VurCharacterAnimationInst(file->Root(), file);
             if (VurGetSwfVersion() == 0)
                 VurSetSwfVersion(inst->GetSwfVersion());
+            // The depth lives in the instance: the new one takes it over. It
+            // is read before a clean-up drops the old instance, or the loaded
+            // movie sinks to depth 0 and the pointer picks what lies under it.
+            const std::int32_t depth = holder->GetDepth();
             if (holder->GetNativeHash())
             {
                 holder->ClearCIH(false);
                 holder->ForceCleanNativeHash();
             }
             holder->SetCIHState(VurCIH::kLive);
-            // The depth lives in the instance: the new one takes it over.
-            const std::int32_t depth = holder->GetDepth();
             holder->SetCharacterInst(inst, false);
             holder->SetDepth(depth);
             holder->setIsDefined(true);

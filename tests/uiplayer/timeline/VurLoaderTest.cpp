@@ -56,6 +56,23 @@ initaction 1 {
 place 1 1 name "s"
 )";
 
+// D places two clips, "low" under "high"; its script gives "high" a member
+// of its own, as a shell's script does to the clip it loads a screen into.
+const char kD[] = R"(movie version 8 stage 640 480 frame 20
+sprite 1
+frame
+end
+frame
+place 2 1 name "low"
+place 5 1 name "high"
+action {
+  pushstringgetvar "high"
+  push "slotOf", "screen"
+  setmember
+  stop
+}
+)";
+
 class Loading : public ::testing::Test
 {
 protected:
@@ -347,6 +364,34 @@ TEST_F(Loading, ARefusedMovieStaysLoadingAndTheHostHearsWhyWithTheNumbers)
     // Without an image nothing happens at all.
     loader.CompleteLoad(file, nullptr, 0, nullptr, 0, nullptr);
     EXPECT_EQ(file->state, VurFile::kStateLoading);
+}
+
+// A movie loaded into a clip that a script has given members keeps the
+// clip's depth, so that it stays over the clips placed under it.
+TEST_F(Loading, AMovieLoadedIntoAClipWithMembersKeepsTheClipsDepth)
+{
+    linker.Load("D", "_level0");
+    linker.Update();
+    Complete("D", kD);
+    linker.Update();
+    VurCIH* root = VurLevelHolder(tree.Target(), 0, false);
+    ASSERT_NE(root, nullptr);
+    VurCIH* high = nullptr;
+    VurCIH* low = nullptr;
+    for (VurCIH* child = root->GetFirstChild(); child; child = child->Next())
+        (child->Name() == "high" ? high : low) = child;
+    ASSERT_NE(high, nullptr);
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high->GetNativeHash(), nullptr) << "the script's member";
+    ASSERT_EQ(high->GetDepth(), 5);
+
+    linker.Load("B", "_level0.high");
+    linker.Update();
+    Complete("B", kB);
+    linker.Update();
+    ASSERT_TRUE(high->IsAnimationInst());
+    EXPECT_EQ(high->GetDepth(), 5);
+    EXPECT_TRUE(high->CheckIfHigher(low));
 }
 
 } // namespace vurloadertest
