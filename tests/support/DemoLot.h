@@ -182,7 +182,7 @@ public:
     ObjectModule registry;
     testsupport::RecordingInteractorHost host;
     Catalogue catalogue;
-    PlacementBudget budget;
+    FireCodeCheck budget;
     FamilyImpl family{1};
     Neighbor record;
     cXPerson* person = nullptr;
