@@ -119,6 +119,7 @@ public:
 
         person = new cXPerson(catalog.Guid(kTav));
         EXPECT_NE(registry.AddObject(person, 0), 0);
+        personId = person->GetID();
         family.SetFunds(funds, nullptr);
         record.SetFamily(&family);
         person->SetNeighbor(&record);
@@ -143,7 +144,9 @@ public:
         BlueprintInteractor::ResetBlueprintState();
         SetFenceCatalog(nullptr);
         SetInteractorHost(nullptr);
-        person->SetNeighbor(nullptr);
+        // A test may have killed the person with the lot's other objects.
+        if (person && registry.GetXObjectFromID(personId) == person)
+            person->SetNeighbor(nullptr);
         record.SetFamily(nullptr);
         objects.selected = nullptr;
         registry.KillAllObjects();
@@ -186,6 +189,7 @@ public:
     FamilyImpl family{1};
     Neighbor record;
     cXPerson* person = nullptr;
+    int personId = 0;
     ETavsCam camera;
 
 private:

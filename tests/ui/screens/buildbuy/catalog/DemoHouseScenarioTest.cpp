@@ -118,7 +118,9 @@ protected:
     // from its text, so that only the save can bring the day's work back.
     void ReloadFrom(NghResFile& file)
     {
+        objects.selected = nullptr;
         registry.KillAllObjects();
+        person = nullptr;
         registry.Destroy();
         cFixedWorld::DestroyTheWorld();
         std::string error;
