@@ -60,13 +60,6 @@ public:
     int GetWorldRows() override { return kWorldHeight; }
     cXObject* GetSelectedPerson() override { return selected; }
     void SetSelectedPerson(cXObject* person) override { selected = person; }
-    // Every registered object counts as streamed in.
-    void GetLoadedObjects(std::vector<cXObject*>& out) override
-    {
-        if (ObjectModule* registry = ObjectModule::Get())
-            for (cXObject* each = registry->GetFirstXObject(); each; each = each->GetNextObject())
-                out.push_back(each);
-    }
     cXObject* selected = nullptr;
 };
 
