@@ -7,6 +7,7 @@
 // refused, and the last build or removal can be undone once.
 #pragma once
 
+#include "interactors/build/BuildBuyServices.h"
 #include "interactors/build/ObjectManipulator.h"
 #include "interactors/core/WallGeometry.h"
 #include "interactors/tools/FenceCatalog.h"
@@ -21,15 +22,6 @@ class EIWallPart;
 
 namespace InteractorModule
 {
-
-// The catalogue's placement budget, handed to the tool with its item.
-class PlacementBudget
-{
-public:
-    virtual ~PlacementBudget() = default;
-    virtual bool AllowPlacement() { return true; }
-    virtual void UpdateFireCode() {}
-};
 
 // What the wall tool asks of the house and the screens above it.
 class WallToolHost
@@ -80,7 +72,8 @@ public:
         WallStyle style = 1;
         // Segments the household can afford; -1 never limits.
         std::int32_t availableCount = 0;
-        PlacementBudget* fireMarshall = nullptr;
+        // The screen's fire-code checker; without one no line is anchored.
+        FireCodeCheck* fireMarshall = nullptr;
     };
 
     struct CallbackData : Interactor::CallbackData

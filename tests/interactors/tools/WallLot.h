@@ -75,7 +75,7 @@ public:
     std::vector<int> events;
 };
 
-class PlacementAllowed : public InteractorModule::PlacementBudget
+class PlacementAllowed : public InteractorModule::FireCodeCheck
 {
 public:
     bool AllowPlacement() override { return allow; }

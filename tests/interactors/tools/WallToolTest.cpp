@@ -350,7 +350,7 @@ TEST_F(WallTool, AFinishedRoomReportsItsCountChangeAndTellsTheWishesOfTheNewRoom
     EXPECT_EQ(budget.roomsAdded, 1);
 }
 
-TEST_F(WallTool, WithoutAPlacementBudgetOrItsConsentNoLineIsAnchored)
+TEST_F(WallTool, WithoutAFireCheckerOrItsConsentNoLineIsAnchored)
 {
     Start();
     marshall.allow = false;
@@ -358,7 +358,7 @@ TEST_F(WallTool, WithoutAPlacementBudgetOrItsConsentNoLineIsAnchored)
     tool.OnCommandPressed(0, 1.0f);
     EXPECT_FALSE(tool.IsAnchored());
     EXPECT_EQ(host.sounds.back(), "UI_OUT_OF_BOUNDS");
-    // The remove tool needs no budget.
+    // The remove tool needs no fire checker.
     Start(false, true);
     tool.OnCommandPressed(0, 1.0f);
     EXPECT_TRUE(tool.IsAnchored());

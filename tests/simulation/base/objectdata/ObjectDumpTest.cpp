@@ -37,7 +37,7 @@ TEST(ObjectDump, ListsTheDemoObjects)
           "  localised string set 128: \"Sit\"\n",
           "  definition 128: GUID 0x10C4A001 type 0 price 80 attributes 0/0 array 0 footprint 0x0000 flags 0x0000\n",
           "    catalogue type 35 colour parent 0x00000000\n    fields [14] 128 [40] 128 [56] 2 [148] 84\n",
-          "  catalogue entry 128: \"Dining Chair\" \"A plain wooden chair.\" \"Chair\"\n",
+          "  catalogue entry 4: \"Dining Chair\" \"A plain wooden chair.\" \"Chair\"\n",
           "object file \"objects/painting\"",
           "  definition 130: GUID 0x10C4A025 type 3 price 110 attributes 0/0 array 0 footprint 0x0000 flags 0x0000\n"
           "    catalogue type 22 colour parent 0x10C4A01F\n",

@@ -1173,6 +1173,7 @@ void BBBuildCatalogTarget::OnButtonSelectPlaceObject()
         params.item = tools.GetFenceDataFromWallStyle(UISimulatorSupport::kPlainWallStyle);
         params.style = 1;
         params.availableCount = tools.WallAvailableCount(kWallPiecePrice);
+        params.fireMarshall = &mFireMarshall;
         tools.ChangeActiveInteractor(params);
     }
     ActivateCatalogData(false);

@@ -348,3 +348,49 @@ TEST_F(DemoCatalogue, ListsTheBuyableKindsByRoomAndByFunction)
 }
 
 } // namespace
+
+namespace
+{
+
+// A name is looked up by the kind's catalogue number across the whole
+// folder, not by its definition's id: the demo content's entries must sit at
+// those numbers for the catalogue to show any name.
+TEST_F(DemoCatalogue, EveryBuyableKindShowsItsName)
+{
+    struct Case
+    {
+        unsigned int guid;
+        const char* name;
+    };
+    const Case cases[] = {
+        {281321473, "Dining Chair"},
+        {281321474, "Floor Lamp"},
+        {281321475, "Fridge"},
+        {281321476, "Single Bed"},
+        {281321482, "Toilet"},
+        {281321483, "Shower"},
+        {281321484, "Dining Table"},
+        {281321485, "Television"},
+        {281321490, "Bookshelf"},
+        {281321491, "Computer"},
+        {281321501, "Kitchen Counter"},
+        {281321502, "Kitchen Sink"},
+        {281321503, "Harbour Landscape"},
+        {281321508, "Harbour Landscape"},
+        {281321509, "Harbour Landscape"},
+        {281321504, "Boxwood Hedge"},
+        {281321505, "Two-Seat Sofa"},
+    };
+    for (const Case& c : cases)
+    {
+        ObjSelector* kind = objects.GetSelectorByGUID(static_cast<int>(c.guid));
+        ASSERT_NE(kind, nullptr) << c.guid;
+        const unsigned short* text = kind->GetSelectorCatalogName(false);
+        std::string name;
+        for (; text && *text; ++text)
+            name += static_cast<char>(*text);
+        EXPECT_EQ(name, c.name) << c.guid;
+    }
+}
+
+} // namespace

@@ -10,7 +10,7 @@
 #include "presentation/house/ITavInstance.h"
 #include "tests/interactors/build/BuyScreen.h"
 #include "tests/support/BuildLot.h"
-#include "tests/ui/screens/buildbuy/BuildBuyFixture.h"
+#include "tests/ui/screens/buildbuy/catalog/ToolsGame.h"
 
 namespace
 {
@@ -24,31 +24,9 @@ const char* kCatalogueKinds = R"(,
     {"name": "sofa", "definitions": [{"id": 1, "guid": 28928, "price": 350, "catalogType": 29}]},
     {"name": "bed", "definitions": [{"id": 1, "guid": 29184, "price": 300, "catalogType": 18}]})";
 
-// The game's answers but the tools, which the real manager starts.
-struct ToolsGame : buildbuytest::FakeBuildBuy
-{
-    bool ChangeActiveInteractor(const InteractorModule::Interactor::InteractorParams& params) override
-    {
-        FakeBuildBuy::ChangeActiveInteractor(params);
-        return UI::BuildBuyTarget::Services::ChangeActiveInteractor(params);
-    }
-};
-
-// The folder as the game reads it; the funds are the lot's household's.
-struct LotFolder : BBCatalogTarget::Services
-{
-    bool GetFunds(int& funds) override
-    {
-        funds = household ? household->GetFunds() : 0;
-        return household != nullptr;
-    }
-    Family* household = nullptr;
-};
-
-struct NoFireCode : InteractorModule::FireCodeCheck
-{
-    float GetCompositeFireValue() override { return 0.0f; }
-};
+using buildbuytest::LotFolder;
+using buildbuytest::NoFireCode;
+using buildbuytest::ToolsGame;
 
 class BuySofa : public buildlot::BuildLot
 {
