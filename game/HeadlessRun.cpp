@@ -813,6 +813,8 @@ bool HeadlessRun::LoadedSave()
 
 void HeadlessRun::LeaveLiveMode()
 {
+    // The run ends without live mode's quit, whose work this is.
+    InteractorModule::ShutdownInteractorModule();
     LotPathSearch::SetClock(nullptr);
     GamePlayer::SetDirectorClock(nullptr);
     GameAudio::SetClock(nullptr);
