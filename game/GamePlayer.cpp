@@ -321,8 +321,6 @@ void Enter(int familyNumber)
     // The player's hands are live mode's: its start brings the interactors
     // up before the house and updates them once at its end.
     gServices.SetLiveModeStarted(true);
-    // Live mode starts with the camera flying in to the selected person.
-    gPlayer.GetCamera()->InitStartupCam();
     GameOverhead::EnterLiveMode();
 }
 

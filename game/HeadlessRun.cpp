@@ -529,6 +529,9 @@ void HeadlessRun::PrepareEntry()
 {
     // The house enters as the saved game's return or as a new game's first.
     _globals.SetTransitionType(gLoadedSave ? Globs::kTransitionLaunchOrReturn : Globs::kTransitionNewGame);
+    // As a new game's or a continued game's start asks: live mode flies the
+    // camera in once the house is up.
+    _globals.SetEnteringHouse(true);
     mpLoad = std::make_unique<RunLoadServices>(mOptions.house);
     SetLiveModeLoadServices(mpLoad.get());
     MakeLiveMode();
