@@ -318,14 +318,9 @@ void Enter(int familyNumber)
         director->Reset();
     CameraManager::GetSingleton()->SetCamera(gPlayer.GetCamera());
     CameraManager::GetSingleton()->SetDirector(Director());
-    // The player's hands come with the house; the first interactor takes
-    // over before the camera flies in, as live mode has it before its first
-    // frame.
-    InteractorModule::InitializeInteractorModule();
-    InteractorModule::InteractorManager::GetSingleton()->Update(0.0f);
+    // The player's hands are live mode's: its start brings the interactors
+    // up before the house and updates them once at its end.
     gServices.SetLiveModeStarted(true);
-    // Live mode starts with the camera flying in to the selected person.
-    gPlayer.GetCamera()->InitStartupCam();
     GameOverhead::EnterLiveMode();
 }
 
@@ -361,7 +356,6 @@ void Leave()
     if (!gEntered)
         return;
     gEntered = false;
-    InteractorModule::ShutdownInteractorModule();
     GameOverhead::LeaveLiveMode();
     if (CameraDirector* director = Director())
         director->Reset();

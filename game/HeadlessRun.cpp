@@ -532,6 +532,9 @@ void HeadlessRun::PrepareEntry()
     // opens the entry map.
     if (_globals.GetTransitionType() != Globs::kTransitionFromCreateFamily)
         _globals.SetTransitionType(gLoadedSave ? Globs::kTransitionLaunchOrReturn : Globs::kTransitionNewGame);
+    // As a new game's or a continued game's start asks: live mode flies the
+    // camera in once the house is up.
+    _globals.SetEnteringHouse(true);
     mpLoad = std::make_unique<RunLoadServices>(mOptions.house);
     SetLiveModeLoadServices(mpLoad.get());
     MakeLiveMode();
@@ -816,6 +819,8 @@ bool HeadlessRun::LoadedSave()
 
 void HeadlessRun::LeaveLiveMode()
 {
+    // The run ends without live mode's quit, whose work this is.
+    InteractorModule::ShutdownInteractorModule();
     LotPathSearch::SetClock(nullptr);
     GamePlayer::SetDirectorClock(nullptr);
     GameAudio::SetClock(nullptr);

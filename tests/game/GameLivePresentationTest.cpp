@@ -64,7 +64,9 @@ TEST_F(GameLivePresentationTest, TheDirectorsStepMovesTheShotAndTheCamerasStepTh
     CameraDirector* director = _globals.GetCameraDirector();
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(director, nullptr);
-    // The fly-in ends (nobody selected) only at the cameras' step.
+    // The fly-in (live mode's, as its intro ends) ends (nobody selected)
+    // only at the cameras' step.
+    camera->InitStartupCam();
     ASSERT_TRUE(camera->IsInInitStartupCam());
     presentation.UpdateDirector(kFrame);
     EXPECT_EQ(camera->GetMode(), ETavsCam::TavSwitch);

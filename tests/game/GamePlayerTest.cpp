@@ -27,8 +27,10 @@ TEST(GamePlayer, TheHousesCameraAnswersTheSimulationUntilTheHouseIsLeft)
     ETavsCam* camera = _globals.GetCam();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(GetCameraServices().GetPlayerCamera(), camera);
-    // Live mode starts with the fly-in, which ends at once without a
-    // selected person.
+    // The fly-in is live mode's, at its intro's end; it ends at once without
+    // a selected person.
+    EXPECT_FALSE(camera->IsInInitStartupCam());
+    camera->InitStartupCam();
     EXPECT_TRUE(camera->IsInInitStartupCam());
     EXPECT_EQ(camera->GetMode(), ETavsCam::TavSwitch);
     CameraSteps(0.033f);
@@ -66,6 +68,8 @@ TEST(GamePlayer, TheDirectorTakesTheCallsOfTheSimulationAndTheFrame)
     GamePlayer::Enter(1);
     ETavsCam* camera = _globals.GetCam();
     ASSERT_NE(camera, nullptr);
+    // Live mode flies the camera in as its intro ends.
+    camera->InitStartupCam();
 
     GetPersonShellServices().LetterBox(true);
     EXPECT_TRUE(director->GetLetterBox());

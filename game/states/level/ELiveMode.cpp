@@ -444,6 +444,14 @@ void ELiveMode::EndIntro(bool finishLoading)
         director->LetterBox(false);
     }
     mpPresentation->CenterOnSelectedTav();
+    // A house just entered has the camera fly in to the selected tav, once:
+    // the intro ends every frame while there is none to play.
+    if (_globals.IsEnteringHouse())
+    {
+        _globals.SetEnteringHouse(false);
+        if (ETavsCam* camera = _globals.GetCam())
+            camera->InitStartupCam();
+    }
     mCameraLocked = false;
     EGlobal::SetUIUpdateEnable(true);
     EGlobal::SetUIDrawEnable(true);

@@ -7,6 +7,7 @@
 #include "game/globals/EGlobal.h"
 #include "game/states/level/ELiveMode.h"
 #include "presentation/camera/CameraDirector.h"
+#include "presentation/camera/ETavsCam.h"
 #include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/town/neighborhood/Globs.h"
 
@@ -126,6 +127,25 @@ TEST_F(LiveModeIntro, ALoadThatIsNoLotChangeEndsTheIntroAtOnce)
         EXPECT_EQ(live.GetIntroStep(), 0) << type;
         EXPECT_FALSE(live.IsCameraLocked()) << type;
         EXPECT_EQ(TheDirector().GetState(), ICameraDirector::kIdle) << type;
+    }
+}
+
+// The house's entry asks for the camera's fly-in; the intro's end gives it,
+// and only while asked: it ends every frame of a load with no intro.
+TEST_F(LiveModeIntro, TheIntrosEndFliesTheCameraInOnlyWhenAHouseWasEntered)
+{
+    for (const bool entering : {false, true})
+    {
+        GamePlayer::Enter(1);
+        ETavsCam* camera = _globals.GetCam();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_FALSE(camera->IsInInitStartupCam()) << entering;
+        _globals.SetTransitionType(Globs::kTransitionNewGame);
+        _globals.SetEnteringHouse(entering);
+        live.UpdateIntroCamera();
+        EXPECT_EQ(camera->IsInInitStartupCam(), entering) << entering;
+        EXPECT_FALSE(_globals.IsEnteringHouse()) << entering;
+        GamePlayer::Leave();
     }
 }
 
