@@ -70,11 +70,11 @@ bool HasDetail(const picture::Image& image)
 constexpr int kRoadLogoMovie = 138;
 constexpr int kRoadStartScreen = 203;
 constexpr int kRoadInLevel = 439;
-constexpr int kRoadLiveMode = 484;
+constexpr int kRoadLiveMode = 482;
 // Live mode once the start-up camera has come down into the house: the
 // living room, its armchairs and sofa, and the selected tav under its
 // plumb beside the other two.
-constexpr int kRoadInTheHouse = kRoadLiveMode + 262;
+constexpr int kRoadInTheHouse = kRoadLiveMode + 264;
 
 // The road's script with `more` (lines of later frames) after it, written
 // into `dir`.
@@ -620,6 +620,11 @@ TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
     }
     EXPECT_EQ(modes, (std::vector<int>{2, 3, 1})) << trace;
     ASSERT_GT(loadingUp, 400) << trace;
+    // The frames the game prints are the WAV's frames, live mode included:
+    // the last frame's remote read is numbered as the run's last frame.
+    const std::size_t lastRead = run.out.rfind("\ninput ");
+    ASSERT_NE(lastRead, std::string::npos) << run.out;
+    EXPECT_EQ(std::atoi(run.out.c_str() + lastRead + 7), frames - 1) << "the game's frames ran apart from the sound's";
 
     const std::string wav = runtest::ReadFile(dir / "first" / "run.wav");
     std::smatch length;
