@@ -632,7 +632,18 @@ TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
     EXPECT_NEAR(std::stod(length[1].str()), frames / 30.0, 0.01);
     EXPECT_GT(PeakOfFrames(wav, 400, loadingUp), 1000) << "the main menu's theme";
     EXPECT_EQ(PeakOfFrames(wav, loadingUp + 52, loadingUp + 60), 0) << "the theme faded out";
-    EXPECT_GT(PeakOfFrames(wav, kRoadLiveMode, frames), 0) << "live mode's sounds";
+    // Live mode: the figures' footsteps come first, then the ambient score
+    // starts; each is heard in its own stretch.
+    std::smatch ambient;
+    ASSERT_TRUE(std::regex_search(run.out, ambient,
+                                  std::regex("ambient sound \\d+ kind \\d+ sample [0-9A-F]{8} "
+                                             "started at frame (\\d+)")))
+        << run.out;
+    const int ambientFrom = std::stoi(ambient[1].str());
+    ASSERT_GT(ambientFrom, kRoadLiveMode) << run.out;
+    ASSERT_LT(ambientFrom, frames) << run.out;
+    EXPECT_GT(PeakOfFrames(wav, kRoadLiveMode, ambientFrom), 0) << "live mode's object sounds";
+    EXPECT_GT(PeakOfFrames(wav, ambientFrom, frames), 0) << "live mode's ambient score";
     std::smatch played;
     ASSERT_TRUE(std::regex_search(run.out, played, std::regex("sounds played (\\d+)"))) << run.out;
     EXPECT_GT(std::stoi(played[1].str()), 0) << run.out;
