@@ -57,7 +57,7 @@ RUN_TARGETS := tavs tavs-disc
 # terminal. `tavs simulate --trace` adds the developer's trace.
 DAY := $(BUILD)/day.txt
 RUN := $(BUILD)/run.txt
-# Live mode comes at frame 484 of the script; a minute of game time follows.
+# Live mode comes at frame 482 of the script; a minute of game time follows.
 RUN_FRAMES := 2250
 # Each step says how long it took, in seconds to a tenth: its start is taken
 # with `t0=$$(date +%s%N)` in the step's own shell line.

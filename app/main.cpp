@@ -331,6 +331,9 @@ void PrintRunStatistics(OSHostExitReason)
     }
     std::printf("tavs: sounds played %d refused %d, %d events and sources\n", played, refused,
                 static_cast<int>(GameAudio::GetHeardEvents().size()));
+    for (const GameAudio::AmbientStart& start : GameAudio::GetAmbientStarts())
+        std::printf("tavs: ambient sound %d kind %d sample %08X started at frame %d\n", start.sound, start.kind,
+                    start.sampleId, start.frame);
     bool rumbling = false;
     for (int channel = 0; channel < 4; ++channel)
         rumbling = rumbling || WPADHostIsMotorOn(channel) || PADHostIsMotorOn(channel);

@@ -6,6 +6,7 @@
 #include "audio/front/cSoundPlayer.h"
 #include "audio/manager/AudioGameServices.h"
 #include "engine/core/EApp.h"
+#include "engine/core/EEngine.h"
 #include "engine/formats/audio/ERAmbientScore.h"
 #include "game/flow/BG.h"
 #include "game/flow/MakTargets.h"
@@ -219,7 +220,8 @@ void WatchAmbient(const AmbientScorePlayer& player, const AmbientSoundPlayer& sl
     int index = 0;
     while (score && index < score->GetSoundCount() && &score->GetSound(index) != slot.GetRecord())
         ++index;
-    gAmbientStarts.push_back(AmbientStart{GameMinute(), index, slot.GetRecord()->mKind, slot.GetSampleId()});
+    gAmbientStarts.push_back(
+        AmbientStart{GameMinute(), index, slot.GetRecord()->mKind, slot.GetSampleId(), _framecount});
 }
 
 } // namespace

@@ -52,6 +52,8 @@ struct AmbientStart
     int sound = 0;
     int kind = 0;
     unsigned int sampleId = 0;
+    // The engine's frame it started in.
+    int frame = 0;
 };
 // The ambient sounds started since the house was entered, in order.
 const std::vector<AmbientStart>& GetAmbientStarts();

@@ -618,8 +618,14 @@ bool HeadlessRun::RunTick()
     // Every tick is a frame of the presentation: the engine's frame start
     // moves the frame counters on (a pose is computed once a frame, a held
     // track holds for its frame only) and frees the last frame's scratch.
-    _evenodd ^= 1;
-    ++_framecount;
+    // Played live, the engine's own frame has already moved them: counted
+    // again, the game's frames would run at twice the sound's and the
+    // pictures', and the even/odd buffers would never alternate.
+    if (!mOptions.live)
+    {
+        _evenodd ^= 1;
+        ++_framecount;
+    }
     // What the application counts a frame (the clothing change it lets
     // start) is counted afresh each tick: the whole run is one of its frames.
     if (_pApp)

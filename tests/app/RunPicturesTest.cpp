@@ -70,11 +70,11 @@ bool HasDetail(const picture::Image& image)
 constexpr int kRoadLogoMovie = 138;
 constexpr int kRoadStartScreen = 203;
 constexpr int kRoadInLevel = 439;
-constexpr int kRoadLiveMode = 484;
+constexpr int kRoadLiveMode = 482;
 // Live mode once the start-up camera has come down into the house: the
 // living room, its armchairs and sofa, and the selected tav under its
 // plumb beside the other two.
-constexpr int kRoadInTheHouse = kRoadLiveMode + 262;
+constexpr int kRoadInTheHouse = kRoadLiveMode + 264;
 
 // The road's script with `more` (lines of later frames) after it, written
 // into `dir`.
@@ -727,6 +727,11 @@ TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
     }
     EXPECT_EQ(modes, (std::vector<int>{2, 3, 1})) << trace;
     ASSERT_GT(loadingUp, 400) << trace;
+    // The frames the game prints are the WAV's frames, live mode included:
+    // the last frame's remote read is numbered as the run's last frame.
+    const std::size_t lastRead = run.out.rfind("\ninput ");
+    ASSERT_NE(lastRead, std::string::npos) << run.out;
+    EXPECT_EQ(std::atoi(run.out.c_str() + lastRead + 7), frames - 1) << "the game's frames ran apart from the sound's";
 
     const std::string wav = runtest::ReadFile(dir / "first" / "run.wav");
     std::smatch length;
@@ -734,7 +739,18 @@ TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
     EXPECT_NEAR(std::stod(length[1].str()), frames / 30.0, 0.01);
     EXPECT_GT(PeakOfFrames(wav, 400, loadingUp), 1000) << "the main menu's theme";
     EXPECT_EQ(PeakOfFrames(wav, loadingUp + 52, loadingUp + 60), 0) << "the theme faded out";
-    EXPECT_GT(PeakOfFrames(wav, kRoadLiveMode, frames), 0) << "live mode's sounds";
+    // Live mode: the figures' footsteps come first, then the ambient score
+    // starts; each is heard in its own stretch.
+    std::smatch ambient;
+    ASSERT_TRUE(std::regex_search(run.out, ambient,
+                                  std::regex("ambient sound \\d+ kind \\d+ sample [0-9A-F]{8} "
+                                             "started at frame (\\d+)")))
+        << run.out;
+    const int ambientFrom = std::stoi(ambient[1].str());
+    ASSERT_GT(ambientFrom, kRoadLiveMode) << run.out;
+    ASSERT_LT(ambientFrom, frames) << run.out;
+    EXPECT_GT(PeakOfFrames(wav, kRoadLiveMode, ambientFrom), 0) << "live mode's object sounds";
+    EXPECT_GT(PeakOfFrames(wav, ambientFrom, frames), 0) << "live mode's ambient score";
     std::smatch played;
     ASSERT_TRUE(std::regex_search(run.out, played, std::regex("sounds played (\\d+)"))) << run.out;
     EXPECT_GT(std::stoi(played[1].str()), 0) << run.out;
