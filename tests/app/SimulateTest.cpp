@@ -491,7 +491,7 @@ TEST_F(DemoDay, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
             ++n;
         return n;
     };
-    EXPECT_EQ(count("simulate: message \"objects/television shows the afternoon programme. Keep it on?\" buttons 2 "
+    EXPECT_EQ(count("simulate: message \"Television shows the afternoon programme. Keep it on?\" buttons 2 "
                     "\"Keep it on\" \"Switch it off\"\n"),
               1u)
         << day.out;

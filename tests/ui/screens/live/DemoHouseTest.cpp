@@ -10,6 +10,7 @@
 #include "game/globals/EGlobal.h"
 #include "game/report/ReportText.h"
 #include "game/report/TraceReport.h"
+#include "interactors/core/InteractorManager.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
@@ -138,7 +139,10 @@ protected:
         ASSERT_TRUE(GameStartup::StartGame(kHouse));
         ASSERT_EQ(GetNeighborhood()->Load(&file), 0);
         ASSERT_EQ(GetNeighborhood()->LoadHouse(&file, kHouse, Globs::kTransitionNewGame), 0);
+        // Live mode's start brings the player's hands up before the house.
+        InteractorModule::InitializeInteractorModule();
         GameStartup::EnterHouse(kHouse);
+        InteractorModule::InteractorManager::GetSingleton()->Update(0.0f);
         HeadlessRun::EnterLiveMode(1);
     }
     void TearDown() override
