@@ -1167,6 +1167,17 @@ Bytes FloorSetImage()
     return image;
 }
 
+// The demo disc's tiles database, as the disc compiler writes it.
+Bytes TileSetsImage()
+{
+    Bytes image;
+    std::string error;
+    std::ifstream in(std::filesystem::path(TAVS_CONTENT_DIR) / "quickdatas" / "TAVSTILES.json");
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    tavsdisc::CompileCompactTables(source, image, error);
+    return image;
+}
+
 Bytes LotTableImage(bool tuning)
 {
     Bytes image;
@@ -2208,6 +2219,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "wall_set", "demo", WallSetImage());
     ok &= Save(root / "sprite_table", "demo", SpriteTableImage());
     ok &= Save(root / "floor_set", "demo", FloorSetImage());
+    ok &= Save(root / "tile_sets", "demo", TileSetsImage());
     ok &= Save(
         root / "relationship_record", "v230",
         RelationshipRecord(3, {0, 1, 2, 1, 1, 2, 90, 2, 1, 2, 4, 3, 2, 5}, {{1, 2, 25.0f, 0x1}, {3, 1, -40.0f, 0}}));

@@ -27,6 +27,13 @@ struct FloorSetRow
     static constexpr unsigned int kShaderAt = 4;
     static constexpr unsigned int kTypeAt = 8;
     static constexpr unsigned int kSize = 12;
+    // What the build catalogue sells a row as; a shorter row sells nothing.
+    static constexpr unsigned int kPriceAt = 12;
+    static constexpr unsigned int kIconAt = 16;
+    static constexpr unsigned int kNameAt = 20;
+    // Non-zero for a floor the player may take up and pick.
+    static constexpr unsigned int kCatalogueAt = 24;
+    static constexpr unsigned int kCatalogueSize = 28;
 };
 
 // Every row in row order. False, with the reason, when the table is missing

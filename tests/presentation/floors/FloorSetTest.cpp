@@ -47,7 +47,8 @@ TEST_F(FloorSetTables, TheDemoDiscHasGrassAndAWoodenFloor)
     EXPECT_EQ(rows[1].shaderId, EResourceManager::CalcId("FLOOR_GRASS", true));
     EXPECT_EQ(rows[1].type, FloorTile::kGrassType);
     EXPECT_EQ(rows[2].shaderId, EResourceManager::CalcId("FLOOR_WOOD", true));
-    EXPECT_EQ(rows[2].type, 0u);
+    // Sold in the build catalogue's wood floors.
+    EXPECT_EQ(rows[2].type, 3u);
     EXPECT_EQ(rows[2].lead, 2u);
 }
 

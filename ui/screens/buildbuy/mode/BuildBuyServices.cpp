@@ -31,6 +31,7 @@
 #include "ui/core/screens/GameData.h"
 #include "ui/core/screens/UIScreenManager.h"
 #include "ui/core/text/UIDB.h"
+#include "ui/screens/buildbuy/catalog/TileSets.h"
 #include "ui/screens/buildbuy/mode/BuildBuyTarget.h"
 #include "ui/screens/buildbuy/shell/BuildBuyUtils.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
@@ -450,6 +451,9 @@ void InstallBuildBuyScreens()
     if (!GetGameHooks(GameSubsystem::kBuildBuy))
         SetGameHooks(GameSubsystem::kBuildBuy, &s_singletons);
     SetShellInfoReader(&ReadLotShell);
+    // The build catalogue sells the tiles database's floors, coverings and
+    // fences, and the tools look their items up there.
+    InstallBuildTileSets();
     InGameArbiter::GetFactories().buildBuy = [](int item) -> std::shared_ptr<UIObjectBase> {
         return std::make_shared<BuildBuyTarget>(static_cast<unsigned int>(item));
     };

@@ -9,7 +9,8 @@
 namespace buildbuytest
 {
 
-// The fake's answers but the tools and the wall's item, which are the game's.
+// The fake's answers but the tools, their counts and the wall's item, which
+// are the game's.
 struct ToolsGame : FakeBuildBuy
 {
     bool ChangeActiveInteractor(const InteractorModule::Interactor::InteractorParams& params) override
@@ -22,6 +23,11 @@ struct ToolsGame : FakeBuildBuy
         return UI::BuildBuyTarget::Services::GetFenceDataFromWallStyle(style);
     }
     int WallAvailableCount(int price) override { return UI::BuildBuyTarget::Services::WallAvailableCount(price); }
+    int WallPaintAvailableCount(int price) override
+    {
+        return UI::BuildBuyTarget::Services::WallPaintAvailableCount(price);
+    }
+    int FloorAvailableCount(int price) override { return UI::BuildBuyTarget::Services::FloorAvailableCount(price); }
 };
 
 // The folder as the game reads it; the funds are the lot's household's.
