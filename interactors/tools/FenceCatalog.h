@@ -30,6 +30,13 @@ public:
     virtual ~FenceCatalog() = default;
     // Null for a style the catalogue does not sell.
     virtual const FenceData* GetFenceDataFromWallStyle(int style);
+    // The fences it sells, in the fence set's order; the default sells none.
+    virtual int GetFenceSetSize() { return 0; }
+    virtual const FenceData* GetFenceData(int index)
+    {
+        (void)index;
+        return nullptr;
+    }
     // The plain wall's record, made once.
     static const FenceData& PlainWall();
 };

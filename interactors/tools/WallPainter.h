@@ -27,6 +27,8 @@ struct WallTile
     std::uint32_t name = 0;
     std::uint32_t shaderId = 0;
     std::uint32_t wallType = 0;
+    // The catalogue's picture of the covering.
+    std::uint32_t icon = 0;
 };
 
 // Where the wallpaper tool finds the items of the wall set by pattern, and

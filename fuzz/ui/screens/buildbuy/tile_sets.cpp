@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Read again into what the first read left: the same sets.
         UI::BuildTileSets again = sets;
         fuzzops::Check(UI::ReadBuildTileSets(&tables, again, nullptr) == read, "a second read answers alike");
-        fuzzops::Check(again.floors.size() == sets.floors.size(), "floors read again", static_cast<long long>(again.floors.size()),
-                       static_cast<long long>(sets.floors.size()));
+        fuzzops::Check(again.floors.size() == sets.floors.size(), "floors read again",
+                       static_cast<long long>(again.floors.size()), static_cast<long long>(sets.floors.size()));
         fuzzops::Check(again.walls.size() == sets.walls.size() && again.fences.size() == sets.fences.size(),
                        "coverings and fences read again");
         UI::TileSetCatalogs catalogs(std::move(sets));

@@ -48,6 +48,7 @@ struct FakeBuildBuy : UI::BuildBuyTarget::Services
     }
     void SetBuildBuyPlayer(int player) override { log.push_back("build buy player " + std::to_string(player)); }
     void SetFlowRequest(int request) override { log.push_back("flow " + std::to_string(request)); }
+    void RequestDataSet(const char* name) override { log.push_back(std::string("data set ") + name); }
     void NotifyEvent(int event, int value) override
     {
         log.push_back("event " + std::to_string(event) + " " + std::to_string(value));
@@ -203,6 +204,11 @@ struct FakeFolder : UI::BBCatalogTarget::Services
     const InteractorModule::WallTile* GetWallTile(int index) override
     {
         return index >= 0 && index < static_cast<int>(walls.size()) ? &walls[static_cast<std::size_t>(index)] : nullptr;
+    }
+    std::u16string GetUIStringById(unsigned int id) override
+    {
+        const std::string text = "#" + std::to_string(id);
+        return std::u16string(text.begin(), text.end());
     }
     // A plain buy object (type 0) of a catalogue type.
     void Add(unsigned int guid, short catalogType, short price, short objectType = 0, unsigned int colourParent = 0)

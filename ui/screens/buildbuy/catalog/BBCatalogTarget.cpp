@@ -31,6 +31,8 @@ BBCatalogTarget::Services sGameCatalog;
 BBCatalogTarget::Services* sCatalog = &sGameCatalog;
 
 constexpr const char* kPath = "_root.BAB";
+// The catalogue's path and description colour.
+const std::u16string kColourTag = u"<COLOR_FF07306A>";
 constexpr int kLocalizedUnits = 8192 / 2;
 
 const char* const kReadNames[] = {"BAB_catalog_totalNumber", "BAB_catalog_currentPage", "BAB_catalog_selected",
@@ -151,6 +153,15 @@ std::u16string BBCatalogTarget::Services::GetUIString(const char* key)
     return out;
 }
 
+std::u16string BBCatalogTarget::Services::GetUIStringById(unsigned int id)
+{
+    const ELocString text = _globals.GetNewUIString(static_cast<int>(id));
+    std::u16string out;
+    for (const unsigned short* c = text.c_str(); c && *c; ++c)
+        out.push_back(*c);
+    return out;
+}
+
 const InteractorModule::FloorTile* BBCatalogTarget::Services::GetFloorTile(int index)
 {
     return InteractorModule::GetFloorCatalog().GetFloorTile(index);
@@ -159,6 +170,11 @@ const InteractorModule::FloorTile* BBCatalogTarget::Services::GetFloorTile(int i
 const InteractorModule::WallTile* BBCatalogTarget::Services::GetWallTile(int index)
 {
     return InteractorModule::GetWallpaperCatalog().GetWallTile(index);
+}
+
+const InteractorModule::FenceData* BBCatalogTarget::Services::GetFence(int index)
+{
+    return InteractorModule::GetFenceCatalog().GetFenceData(index);
 }
 
 void BBCatalogTarget::SetServices(Services* services)
@@ -572,7 +588,7 @@ void BBCatalogTarget::GetCurrentPathName(unsigned short* text, bool pointer)
     constexpr std::size_t kUnits = 4096;
     Services& game = GetServices();
     const unsigned int item = pointer ? mPointer : mHighlighted;
-    const std::u16string tag = u"<COLOR_FF07306A>";
+    const std::u16string& tag = kColourTag;
     auto spaceless = [](std::u16string name) {
         std::replace(name.begin(), name.end(), u' ', u'_');
         return name;
@@ -1040,6 +1056,7 @@ void BBBuildCatalogTarget::FillLastBranchObjectList()
 {
     mFloors.clear();
     mWalls.clear();
+    mFences.clear();
     mLastBranch.clear();
     Services& game = GetServices();
     if (IsFloor())
@@ -1056,6 +1073,11 @@ void BBBuildCatalogTarget::FillLastBranchObjectList()
             if (tile->wallType == want)
                 mWalls.push_back(i);
     }
+    else if (IsFence())
+    {
+        for (int i = 0; game.GetFence(i); ++i)
+            mFences.push_back(i);
+    }
     if (!IsCreateWall())
         BBCatalogTarget::FillLastBranchObjectList();
 }
@@ -1066,6 +1088,8 @@ unsigned int BBBuildCatalogTarget::GetLastBranchObjectsListSize() const
         return static_cast<unsigned int>(mFloors.size());
     if (IsWall())
         return static_cast<unsigned int>(mWalls.size());
+    if (IsFence())
+        return static_cast<unsigned int>(mFences.size());
     if (IsCreateWall())
         return 1;
     return BBCatalogTarget::GetLastBranchObjectsListSize();
@@ -1083,6 +1107,11 @@ int BBBuildCatalogTarget::GetItemPrice(unsigned int item) const
     {
         const InteractorModule::WallTile* tile = item < mWalls.size() ? game.GetWallTile(mWalls[item]) : nullptr;
         return tile ? static_cast<short>(tile->price) : 0;
+    }
+    if (IsFence())
+    {
+        const InteractorModule::FenceData* fence = item < mFences.size() ? game.GetFence(mFences[item]) : nullptr;
+        return fence ? fence->price : 0;
     }
     if (IsCreateWall())
         return 1;
@@ -1108,9 +1137,35 @@ void BBBuildCatalogTarget::DisplayLastBranchIcons(unsigned int item, unsigned in
     else if (IsWall() && item < mWalls.size())
     {
         if (const InteractorModule::WallTile* tile = game.GetWallTile(mWalls[item]))
-            icon = tile->shaderId;
+            icon = tile->icon;
+    }
+    else if (IsFence() && item < mFences.size())
+    {
+        if (const InteractorModule::FenceData* fence = game.GetFence(mFences[item]))
+            icon = fence->id;
     }
     Install2DObject(mIconNames[static_cast<int>(slot)], icon, 0);
+}
+
+unsigned int BBBuildCatalogTarget::BuildItemName(unsigned int item) const
+{
+    Services& game = GetServices();
+    if (IsFloor() && item < mFloors.size())
+    {
+        const InteractorModule::FloorTile* tile = game.GetFloorTile(mFloors[item]);
+        return tile ? tile->name : 0;
+    }
+    if (IsWall() && item < mWalls.size())
+    {
+        const InteractorModule::WallTile* tile = game.GetWallTile(mWalls[item]);
+        return tile ? tile->name : 0;
+    }
+    if (IsFence() && item < mFences.size())
+    {
+        const InteractorModule::FenceData* fence = game.GetFence(mFences[item]);
+        return fence ? fence->name : 0;
+    }
+    return 0;
 }
 
 std::u16string BBBuildCatalogTarget::GetObjectThumnailName(unsigned int item) const
@@ -1118,8 +1173,18 @@ std::u16string BBBuildCatalogTarget::GetObjectThumnailName(unsigned int item) co
     if (IsCreateWall())
         return GetServices().GetUIString("Build&Buy_Base_Wall");
     if (IsBuildSegment())
-        return {};
+    {
+        const unsigned int key = BuildItemName(item);
+        return key ? GetServices().GetUIStringById(key) : std::u16string();
+    }
     return BBCatalogTarget::GetObjectThumnailName(item);
+}
+
+std::u16string BBBuildCatalogTarget::GetObjectThumnailDesc(unsigned int item) const
+{
+    if (!IsBuildSegment())
+        return BBCatalogTarget::GetObjectThumnailDesc(item);
+    return kColourTag + GetObjectThumnailName(item);
 }
 
 bool BBBuildCatalogTarget::IsSelectedItemHasManyColors() const
@@ -1163,6 +1228,21 @@ void BBBuildCatalogTarget::OnButtonSelectPlaceObject()
         params.pattern = mWalls[mHighlighted];
         params.item = sets.GetWallTile(params.pattern);
         params.availableCount = tools.WallPaintAvailableCount(GetItemPrice(mHighlighted));
+        tools.ChangeActiveInteractor(params);
+    }
+    else if (IsFence())
+    {
+        const InteractorModule::FenceData* fence = sets.GetFence(mFences[mHighlighted]);
+        if (!fence)
+            return;
+        InteractorModule::WallManipulator::WallManipulatorParams params;
+        params.player = 0;
+        params.callback = &PlaceTrampoline;
+        params.fenceMode = true;
+        params.item = fence;
+        params.style = fence->style;
+        params.availableCount = tools.WallAvailableCount(fence->price);
+        params.fireMarshall = &mFireMarshall;
         tools.ChangeActiveInteractor(params);
     }
     else

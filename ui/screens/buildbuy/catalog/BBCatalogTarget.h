@@ -20,6 +20,7 @@ class ObjSelector;
 
 namespace InteractorModule
 {
+struct FenceData;
 struct FloorTile;
 struct WallTile;
 } // namespace InteractorModule
@@ -35,6 +36,8 @@ public:
     static constexpr unsigned int kSlots = 2 * kItemsPerPage;
     static constexpr float kRoomFull = 0.98f;
     static constexpr int kCreateWallType = 70;
+    // No layout row lists it; a fence set is sold under it whole.
+    static constexpr int kFenceType = 88;
 
     // One object type of the folder as the catalogue reads it.
     struct Item
@@ -61,9 +64,13 @@ public:
         // False without a selected Tav's household.
         virtual bool GetFunds(int& funds);
         virtual std::u16string GetUIString(const char* key);
+        // The text of a localisation key's id; empty for 0.
+        virtual std::u16string GetUIStringById(unsigned int id);
         // The game's floor and wall sets, by index; null past the end.
         virtual const InteractorModule::FloorTile* GetFloorTile(int index);
         virtual const InteractorModule::WallTile* GetWallTile(int index);
+        // The fences the build catalogue sells, in the fence set's order.
+        virtual const InteractorModule::FenceData* GetFence(int index);
     };
     static void SetServices(Services* services);
     static Services& GetServices();
@@ -226,7 +233,8 @@ public:
     bool IsCreateWall() const override { return GetCurrentLevelObjectType() == kCreateWallType; }
     bool IsWall() const override;
     bool IsFloor() const override;
-    bool IsBuildSegment() const override { return IsCreateWall() || IsWall() || IsFloor(); }
+    bool IsFence() const { return GetCurrentLevelObjectType() == kFenceType; }
+    bool IsBuildSegment() const override { return IsCreateWall() || IsWall() || IsFloor() || IsFence(); }
     void FillLastBranchObjectList() override;
     unsigned int GetLastBranchObjectsListSize() const override;
     int GetItemPrice(unsigned int item) const override;
@@ -236,6 +244,7 @@ public:
     bool PlaceModeCallback(int code, const InteractorModule::Interactor::CallbackData* data) override;
     void DisplayLastBranchIcons(unsigned int item, unsigned int slot) override;
     std::u16string GetObjectThumnailName(unsigned int item) const override;
+    std::u16string GetObjectThumnailDesc(unsigned int item) const override;
 
     int GetCurrentWallType() const;
     int GetCurrentFloorType() const;
@@ -246,6 +255,11 @@ private:
     // Indexes into the game's floor and wall sets.
     std::vector<int> mFloors;
     std::vector<int> mWalls;
+    // Indexes into the game's fence set.
+    std::vector<int> mFences;
+
+    // The localisation key of a floor, covering or fence item; 0 for others.
+    unsigned int BuildItemName(unsigned int item) const;
 };
 
 } // namespace UI

@@ -64,6 +64,7 @@ bool ReadBuildTileSets(const EQTableSet* tables, BuildTileSets& out, EReadReason
         tile.name = walls[i].U32(WallSetRow::kNameAt);
         tile.shaderId = walls[i].U32(WallSetRow::kWallpaperAt);
         tile.wallType = walls[i].U32(WallSetRow::kTypeAt);
+        tile.icon = walls[i].U32(WallSetRow::kIconAt);
         sets.walls.push_back(tile);
     }
     sets.fences.reserve(fences.rowCount());
@@ -117,7 +118,7 @@ const InteractorModule::FloorTile* TileSetCatalogs::GetFloorTile(int index)
 {
     const auto& floors = Sets().floors;
     return index >= 0 && static_cast<std::size_t>(index) < floors.size() ? &floors[static_cast<std::size_t>(index)]
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 
 int TileSetCatalogs::GetWallSetSize()
@@ -140,6 +141,18 @@ const InteractorModule::FenceData* TileSetCatalogs::GetFenceDataFromWallStyle(in
         if (static_cast<int>(fence.style) == style)
             return &fence;
     return nullptr;
+}
+
+int TileSetCatalogs::GetFenceSetSize()
+{
+    return static_cast<int>(Sets().fences.size());
+}
+
+const InteractorModule::FenceData* TileSetCatalogs::GetFenceData(int index)
+{
+    const auto& fences = Sets().fences;
+    return index >= 0 && static_cast<std::size_t>(index) < fences.size() ? &fences[static_cast<std::size_t>(index)]
+                                                                         : nullptr;
 }
 
 void TileSetCatalogs::Install()

@@ -50,6 +50,8 @@ public:
     // The plain wall answers the shared record; a fence the first row of its
     // style.
     const InteractorModule::FenceData* GetFenceDataFromWallStyle(int style) override;
+    int GetFenceSetSize() override;
+    const InteractorModule::FenceData* GetFenceData(int index) override;
 
     // Makes these the tools' floor, wallpaper and fence catalogues; Uninstall
     // puts the defaults back.

@@ -1,5 +1,6 @@
 // The build/buy screen's questions and requests as the running game answers
 // them, and its maker in the in-game arbiter.
+#include "engine/formats/data/ERDataset.h"
 #include "engine/resource/EResourceManager.h"
 #include "game/ETavsApp.h"
 #include "game/flow/StateMachineFlow.h"
@@ -172,6 +173,14 @@ void BuildBuyTarget::Services::PlaySound(const char* name)
 {
     if (BuildBuyTarget* screen = BuildBuyTarget::Existing())
         screen->InstallAudio(name, EResourceManager::CalcId(name, true));
+}
+
+void BuildBuyTarget::Services::RequestDataSet(const char* name)
+{
+    // The mode's resources are wanted loaded, not kept: a set already there
+    // gives its extra reference back at once.
+    if (EResource* set = _datasetman.AddRefAsync(name))
+        _datasetman.DelRef(set, kDelRefDefault);
 }
 
 void BuildBuyTarget::Services::PlayMusic(UIObjectBase& screen)

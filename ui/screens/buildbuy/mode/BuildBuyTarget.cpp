@@ -30,6 +30,7 @@ constexpr const char* kPath = "_root.BAB";
 constexpr const char* kInstructionsPath = "_root.BBI";
 constexpr int kLocalizedUnits = 8192 / 2;
 constexpr const char* kColourTag = "<COLOR_FF07306A>";
+constexpr const char* kDataSet = "BUILDBUY";
 // A level-0 choice past the last tool that still commits the selection.
 constexpr unsigned int kLastCommittedItem = 6;
 
@@ -126,6 +127,7 @@ BuildBuyTarget::BuildBuyTarget(unsigned int initial)
     UIObjectBaseInit();
     sLive = this;
     game.SetBuildBuyMode(true);
+    game.RequestDataSet(kDataSet);
     game.PlayMusic(*this);
     InstallUpdate(75);
     InstallNames();

@@ -112,6 +112,8 @@ public:
         virtual void UnloadScreen(int id);
         virtual void SetHandlesInput(int id, bool on);
         virtual void PlaySound(const char* name);
+        // Asks for a data set to be loaded without holding it.
+        virtual void RequestDataSet(const char* name);
         virtual void PlayMusic(UIObjectBase& screen);
         virtual void StopMusic(UIObjectBase& screen);
         virtual void TakeControl(UIObjectBase& screen);

@@ -259,6 +259,44 @@ TEST_F(Catalog, TheBuildCatalogueKnowsItsKinds)
     build.OnExit();
 }
 
+TEST_F(Catalog, AFloorOrCoveringItemShowsItsTilesNamePriceAndIcon)
+{
+    // Floor set: a rock tile, two wood ones; wall set: paint, then paper.
+    folder.floors = {{30, 101, 201, 0x301, 0, true}, {12, 102, 202, 0x302, 3, true}, {15, 103, 203, 0x303, 3, true}};
+    folder.walls = {{5, 111, 0x311, 0, 211}, {10, 112, 0x312, 1, 212}};
+    BBBuildCatalogTarget build(fire);
+    build.SetInitialData(true, 1);
+    struct Row
+    {
+        const char* slots[2];
+        std::vector<int> indexes;
+        const char* name;
+        int price;
+    };
+    const Row rows[] = {
+        {{"catalog_2", "catalog_3"}, {1, 2}, "#102", 12}, // floors -> wood
+        {{"catalog_2", "catalog_0"}, {0}, "#101", 30},    // floors -> rock
+        {{"catalog_1", "catalog_1"}, {1}, "#112", 10},    // coverings -> wallpaper
+    };
+    for (const Row& row : rows)
+    {
+        build.OnEnter();
+        for (const char* slot : row.slots)
+        {
+            build.OnHighlight(slot);
+            build.OnButtonSelect(slot);
+        }
+        EXPECT_EQ(build.IsFloor() ? build.GetFloorIndexes() : build.GetWallIndexes(), row.indexes) << row.name;
+        const std::string name(row.name);
+        EXPECT_EQ(build.GetObjectThumnailName(0), std::u16string(name.begin(), name.end()));
+        EXPECT_EQ(build.GetObjectThumnailDesc(0), u"<COLOR_FF07306A>" + std::u16string(name.begin(), name.end()))
+            << "the description is the name in the catalogue's colour";
+        EXPECT_EQ(build.GetItemPrice(0), row.price) << row.name;
+        EXPECT_EQ(build.GetObjectThumnailName(static_cast<unsigned int>(row.indexes.size())), u"") << "past the list";
+    }
+    build.OnExit();
+}
+
 } // namespace
 
 namespace

@@ -90,17 +90,22 @@ struct Refusal
     const char* named;
 };
 
-const char* kFloors = R"({"name": "FloorSet", "named": false, "rowSize": 28, "fields": [{"name": "lead", "type": "u32"}],
+const char* kFloors =
+    R"({"name": "FloorSet", "named": false, "rowSize": 28, "fields": [{"name": "lead", "type": "u32"}],
     "rows": [{"lead": 0}]})";
-const char* kShortFloors = R"({"name": "FloorSet", "named": false, "rowSize": 16, "fields": [{"name": "lead", "type": "u32"}],
+const char* kShortFloors =
+    R"({"name": "FloorSet", "named": false, "rowSize": 16, "fields": [{"name": "lead", "type": "u32"}],
     "rows": [{"lead": 0}]})";
 const char* kWalls = R"({"name": "WallSet", "named": false, "rowSize": 24, "fields": [{"name": "id", "type": "u32"}],
     "rows": [{"id": 1}]})";
-const char* kShortWalls = R"({"name": "WallSet", "named": false, "rowSize": 12, "fields": [{"name": "id", "type": "u32"}],
+const char* kShortWalls =
+    R"({"name": "WallSet", "named": false, "rowSize": 12, "fields": [{"name": "id", "type": "u32"}],
     "rows": [{"id": 1}]})";
-const char* kFences = R"({"name": "FenceSet", "named": false, "rowSize": 16, "fields": [{"name": "icon", "type": "u32"}],
+const char* kFences =
+    R"({"name": "FenceSet", "named": false, "rowSize": 16, "fields": [{"name": "icon", "type": "u32"}],
     "rows": [{"icon": 1}]})";
-const char* kShortFences = R"({"name": "FenceSet", "named": false, "rowSize": 12, "fields": [{"name": "icon", "type": "u32"}],
+const char* kShortFences =
+    R"({"name": "FenceSet", "named": false, "rowSize": 12, "fields": [{"name": "icon", "type": "u32"}],
     "rows": [{"icon": 1}]})";
 
 TEST(TileSets, ATableMissingOrTooShortSellsNothingAndSaysWhich)

@@ -50,7 +50,7 @@ TEST_F(BuildBuyThroughArbiter, OpeningAndClosingSaveAndRestoreTheGame)
     auto* screen = dynamic_cast<BuildBuyTarget*>(arbiter->GetBuildBuy().get());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(BuildBuyTarget::Existing(), screen);
-    EXPECT_EQ(bb.log, (Lines{"build buy mode on", "music", "load 14", "load 15", "flow 33",
+    EXPECT_EQ(bb.log, (Lines{"build buy mode on", "data set BUILDBUY", "music", "load 14", "load 15", "flow 33",
                              "camera mode 2 zoom 20.0 tilt 20.0 limits 8.0-20.0 20.0-60.0", "tool 13 player 0",
                              "control", "filter build buy"}));
     EXPECT_EQ(screen->GetStatus().selectedItem, 2u);
