@@ -28,6 +28,13 @@ ERQCheckedTable<> Rows(const EQTableSet* tables, const char* name, unsigned int 
     return ERQCheckedTable<>(table, size, ERQRowSize::kAtLeast, reason, name);
 }
 
+// The item at `index`, or null outside the set.
+template <typename T>
+const T* At(const std::vector<T>& set, int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < set.size() ? &set[static_cast<std::size_t>(index)] : nullptr;
+}
+
 } // namespace
 
 bool ReadBuildTileSets(const EQTableSet* tables, BuildTileSets& out, EReadReason* reason)
@@ -128,9 +135,7 @@ int TileSetCatalogs::GetWallSetSize()
 
 const InteractorModule::WallTile* TileSetCatalogs::GetWallTile(int pattern)
 {
-    const auto& walls = Sets().walls;
-    return pattern >= 0 && static_cast<std::size_t>(pattern) < walls.size() ? &walls[static_cast<std::size_t>(pattern)]
-                                                                            : nullptr;
+    return At(Sets().walls, pattern);
 }
 
 const InteractorModule::FenceData* TileSetCatalogs::GetFenceDataFromWallStyle(int style)
