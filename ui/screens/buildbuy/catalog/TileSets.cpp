@@ -123,9 +123,7 @@ int TileSetCatalogs::GetFloorSetSize()
 
 const InteractorModule::FloorTile* TileSetCatalogs::GetFloorTile(int index)
 {
-    const auto& floors = Sets().floors;
-    return index >= 0 && static_cast<std::size_t>(index) < floors.size() ? &floors[static_cast<std::size_t>(index)]
-                                                                         : nullptr;
+    return At(Sets().floors, index);
 }
 
 int TileSetCatalogs::GetWallSetSize()
@@ -155,9 +153,7 @@ int TileSetCatalogs::GetFenceSetSize()
 
 const InteractorModule::FenceData* TileSetCatalogs::GetFenceData(int index)
 {
-    const auto& fences = Sets().fences;
-    return index >= 0 && static_cast<std::size_t>(index) < fences.size() ? &fences[static_cast<std::size_t>(index)]
-                                                                         : nullptr;
+    return At(Sets().fences, index);
 }
 
 void TileSetCatalogs::Install()
