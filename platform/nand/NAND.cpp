@@ -38,6 +38,9 @@ struct OpenFile
     std::uint8_t access = 0;
     std::uint32_t position = 0;
     bool inHome = false;
+    // What a write that failed part-way answered: its shadow holds bytes
+    // nobody can name, so the close keeps the old file.
+    std::int32_t failedWrite = NAND_RESULT_OK;
 };
 
 struct Flash
@@ -475,7 +478,8 @@ std::int32_t NANDClose(NANDFileInfo* info)
     {
         // Flush, then rename: the file is either the old one or the new one.
         CrashStep(f);
-        if (fsync(file->shadowFd) != 0)
+        result = file->failedWrite;
+        if (result == NAND_RESULT_OK && fsync(file->shadowFd) != 0)
             result = ResultFromErrno(errno);
         close(file->shadowFd);
         CrashStep(f);
@@ -544,8 +548,17 @@ std::int32_t NANDWrite(NANDFileInfo* info, const void* data, std::uint32_t lengt
     if (length > 1 && TakeFault(f, NANDHostFault::ShortWrite))
         length /= 2;
     CrashStep(f);
+    if (TakeFault(f, NANDHostFault::FailedWrite))
+    {
+        WriteAll(file->shadowFd, data, length / 2, file->position);
+        file->failedWrite = NAND_RESULT_UNKNOWN;
+        return file->failedWrite;
+    }
     if (!WriteAll(file->shadowFd, data, length, file->position))
-        return ResultFromErrno(errno);
+    {
+        file->failedWrite = ResultFromErrno(errno);
+        return file->failedWrite;
+    }
     file->position += length;
     return static_cast<std::int32_t>(length);
 }

@@ -102,10 +102,11 @@ void NANDHostSetCapacity(std::uint32_t systemBlocks, std::uint32_t systemInodes,
 enum class NANDHostFault
 {
     None,
-    Busy,       // calls answer NAND_RESULT_BUSY
-    NoSpace,    // creates and growing writes answer NAND_RESULT_MAXBLOCKS
-    Corrupt,    // reads answer NAND_RESULT_CORRUPT
-    ShortWrite, // writes store half of their bytes and answer that count
+    Busy,        // calls answer NAND_RESULT_BUSY
+    NoSpace,     // creates and growing writes answer NAND_RESULT_MAXBLOCKS
+    Corrupt,     // reads answer NAND_RESULT_CORRUPT
+    ShortWrite,  // writes store half of their bytes and answer that count
+    FailedWrite, // writes store half of their bytes and answer NAND_RESULT_UNKNOWN
 };
 // The next `count` calls that the fault concerns answer it; -1: until
 // cleared with NANDHostFault::None.

@@ -116,7 +116,7 @@ TEST_F(SaveDevice, AFailingWriteLeavesThePreviousSaveWhole)
     ASSERT_EQ(TavsMemCardWrap::SaveGame(kSlot0, false), 1);
     const std::string before = NandFolder::ReadHost(SaveFile());
     GetOptionsRecon().sfxVolume = 5;
-    for (NANDHostFault fault : {NANDHostFault::ShortWrite, NANDHostFault::NoSpace})
+    for (NANDHostFault fault : {NANDHostFault::ShortWrite, NANDHostFault::NoSpace, NANDHostFault::FailedWrite})
     {
         NANDHostInjectFault(fault, -1);
         EXPECT_NE(TavsMemCardWrap::SaveGame(kSlot0, false), 1);

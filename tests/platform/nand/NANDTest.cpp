@@ -105,6 +105,28 @@ TEST(NAND, AWriteIsInvisibleUntilTheFileIsClosed)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Home()), {}), 1);
 }
 
+TEST(NAND, AWriteThatFailedPartWayLeavesTheOldFileWholeAtTheClose)
+{
+    NandFolder folder;
+    ASSERT_EQ(NANDCreate("save", 0x30, 0), NAND_RESULT_OK);
+    ASSERT_EQ(WriteFile("save", "old contents"), NAND_RESULT_OK);
+
+    NANDFileInfo writer;
+    ASSERT_EQ(NANDOpen("save", &writer, NAND_ACCESS_RW), NAND_RESULT_OK);
+    ASSERT_EQ(NANDWrite(&writer, "NEW ", 4), 4);
+    NANDHostInjectFault(NANDHostFault::FailedWrite, 1);
+    EXPECT_EQ(NANDWrite(&writer, "CONTENTS", 8), NAND_RESULT_UNKNOWN);
+    // What came before the failure is lost with it: the close keeps the
+    // old file and says the write did not take.
+    EXPECT_EQ(NANDClose(&writer), NAND_RESULT_UNKNOWN);
+    EXPECT_EQ(ReadFile("save"), "old contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Home()), {}), 1) << "no shadow is left";
+
+    // The next handle writes as before.
+    ASSERT_EQ(WriteFile("save", "new contents"), NAND_RESULT_OK);
+    EXPECT_EQ(ReadFile("save"), "new contents");
+}
+
 TEST(NAND, AShadowLeftByADeadProcessIsSweptAndTheFileKept)
 {
     NandFolder folder;
