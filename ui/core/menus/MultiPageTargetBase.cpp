@@ -60,18 +60,17 @@ void MultiPageTargetBase::SetupNewPage()
 
 unsigned int MultiPageTargetBase::GetFirstIndexInNextPage() const
 {
+    // The page after starts at the showable index items-per-page past the
+    // first; when the list ends before it, the current page already shows
+    // what is left, and there is no page after.
     const unsigned int end = GetTotalData();
-    unsigned int found = mPages.firstIndex;
     unsigned int counted = 0;
     for (unsigned int index = mPages.firstIndex + 1; index < end; ++index)
     {
-        if (!IsShowable(index))
-            continue;
-        found = index;
-        if (++counted == mPages.itemsPerPage)
-            break;
+        if (IsShowable(index) && ++counted == mPages.itemsPerPage)
+            return index;
     }
-    return found;
+    return mPages.firstIndex;
 }
 
 unsigned int MultiPageTargetBase::GetFirstIndexInPrevPage() const
@@ -115,8 +114,9 @@ void MultiPageTargetBase::OnNextPage()
     if (next == mPages.firstIndex)
         return;
     mPages.firstIndex = next;
-    ScrollPage();
+    // The redraw shows the page it moves to.
     ++mPages.page;
+    ScrollPage();
 }
 
 void MultiPageTargetBase::OnPrevPage()
@@ -127,9 +127,9 @@ void MultiPageTargetBase::OnPrevPage()
     if (previous == mPages.firstIndex)
         return;
     mPages.firstIndex = previous;
-    ScrollPage();
     if (mPages.page > 0)
         --mPages.page;
+    ScrollPage();
 }
 
 void MultiPageTargetBase::GotoPage(unsigned int page)
@@ -137,11 +137,18 @@ void MultiPageTargetBase::GotoPage(unsigned int page)
     if (!mInitialised)
         return;
     mPages.firstIndex = GetFirstIndexInFirstPage();
-    for (unsigned int i = 0; i < page; ++i)
-        mPages.firstIndex = GetFirstIndexInNextPage();
-    mPages.bufferOffset = (page & 1) != 0 ? mPages.itemsPerPage : 0;
+    // A page past the last stops at the last.
+    unsigned int reached = 0;
+    for (; reached < page; ++reached)
+    {
+        const unsigned int next = GetFirstIndexInNextPage();
+        if (next == mPages.firstIndex)
+            break;
+        mPages.firstIndex = next;
+    }
+    mPages.bufferOffset = (reached & 1) != 0 ? mPages.itemsPerPage : 0;
     SetupNewPage();
-    mPages.page = page;
+    mPages.page = reached;
 }
 
 unsigned int MultiPageTargetBase::CalcPage(unsigned int index)

@@ -37,7 +37,7 @@ private:
 
 } // namespace
 
-TEST(Paging, TenItemsFourAPageStartAtZeroFourEightThenTheLast)
+TEST(Paging, TenItemsFourAPageStartAtZeroFourEightAndStopThere)
 {
     List list(10);
     list.InitMultiPage(4);
@@ -50,13 +50,12 @@ TEST(Paging, TenItemsFourAPageStartAtZeroFourEightThenTheLast)
     EXPECT_EQ(list.Page(), (std::vector<unsigned int>{8, 9, kEmpty, kEmpty}));
     EXPECT_EQ(list.GetMultiPageData().bufferOffset, 0u);
     EXPECT_EQ(list.GetIndexInBuffer(4), 4u) << "the page before stays in the other half";
+    EXPECT_EQ(list.GetMultiPageData().page, 2u);
     list.OnNextPage();
-    EXPECT_EQ(list.First(), 9u);
-    EXPECT_EQ(list.GetMultiPageData().page, 3u);
-    list.OnNextPage();
-    EXPECT_EQ(list.First(), 9u) << "nothing follows the last item";
-    EXPECT_EQ(list.GetMultiPageData().page, 3u);
-    EXPECT_EQ(list.redraws, 3);
+    EXPECT_EQ(list.First(), 8u) << "the last page already shows 9: no page repeats it";
+    EXPECT_EQ(list.Page(), (std::vector<unsigned int>{8, 9, kEmpty, kEmpty}));
+    EXPECT_EQ(list.GetMultiPageData().page, 2u);
+    EXPECT_EQ(list.redraws, 2);
 
     list.GotoPage(1);
     list.OnPrevPage();
@@ -68,17 +67,42 @@ TEST(Paging, TenItemsFourAPageStartAtZeroFourEightThenTheLast)
 
 TEST(Paging, GotoPageFillsTheHalfOfItsParityWithoutRedrawing)
 {
-    List list(10);
+    List list(14);
     list.InitMultiPage(4);
     list.GotoPage(3);
     EXPECT_EQ(list.GetMultiPageData().bufferOffset, 4u);
     EXPECT_EQ(list.GetMultiPageData().page, 3u);
-    EXPECT_EQ(list.First(), 9u);
-    EXPECT_EQ(list.Page(), (std::vector<unsigned int>{9, kEmpty, kEmpty, kEmpty}));
+    EXPECT_EQ(list.First(), 12u);
+    EXPECT_EQ(list.Page(), (std::vector<unsigned int>{12, 13, kEmpty, kEmpty}));
     EXPECT_EQ(list.GetIndexInBuffer(0), kEmpty) << "the even half is untouched";
     EXPECT_EQ(list.redraws, 0);
-    EXPECT_TRUE(list.IsInCurrentPage(12)) << "an empty last slot leaves the page open above";
-    EXPECT_FALSE(list.IsInCurrentPage(8));
+    EXPECT_TRUE(list.IsInCurrentPage(15)) << "an empty last slot leaves the page open above";
+    EXPECT_FALSE(list.IsInCurrentPage(11));
+
+    // A page past the last is the last, in the half of its own parity.
+    List shorter(10);
+    shorter.InitMultiPage(4);
+    shorter.GotoPage(5);
+    EXPECT_EQ(shorter.GetMultiPageData().page, 2u);
+    EXPECT_EQ(shorter.GetMultiPageData().bufferOffset, 0u);
+    EXPECT_EQ(shorter.Page(), (std::vector<unsigned int>{8, 9, kEmpty, kEmpty}));
+}
+
+TEST(Paging, TheRedrawOfANewPageSeesItsNumber)
+{
+    struct Numbered : List
+    {
+        using List::List;
+        void RefreshPage() override { seen.push_back(GetMultiPageData().page); }
+        std::vector<unsigned int> seen;
+    };
+    Numbered list(12);
+    list.InitMultiPage(4);
+    list.GotoPage(0);
+    list.OnNextPage();
+    list.OnNextPage();
+    list.OnPrevPage();
+    EXPECT_EQ(list.seen, (std::vector<unsigned int>{1, 2, 1}));
 }
 
 TEST(Paging, HiddenItemsAreSkipped)

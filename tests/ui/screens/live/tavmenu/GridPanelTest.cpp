@@ -85,7 +85,8 @@ TEST_F(GridPanel, SevenItemsFillTwoPagesTheSecondInTheOtherHalf)
 
     // There is no page after the last item's; back is page 0 again.
     movie.Write("SM1_grid1_ScrollNext", "1");
-    EXPECT_EQ(movie.Read("SM1_grid1_currentPage"), "2") << "the last item alone starts a page";
+    EXPECT_EQ(movie.Read("SM1_grid1_currentPage"), "1") << "no page repeats the last item alone";
+    EXPECT_EQ(Text("SM1_grid1Name_6"), "item 6");
     movie.Write("SM1_grid1_ScrollPrev", "1");
     movie.Write("SM1_grid1_ScrollPrev", "1");
     movie.Write("SM1_grid1_ScrollPrev", "1");
