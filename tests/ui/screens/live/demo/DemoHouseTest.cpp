@@ -326,7 +326,8 @@ TEST_F(DemoHouse, AJobOfferAcceptedOnThePopupGivesTheCareerPagedTo)
 // game's own rules). The player chooses the first action through the movie,
 // the simulation runs fast until it is done, the screen's result animations
 // and meters show what the career manager reports, and the shift ends at
-// four with the meters where the manager has them. The carpool brings her in
+// four with the meters where the manager has them, the screen closing with
+// the work day. The carpool brings her in
 // at once (the car does not drive the road here), so only the screens
 // around the ride are looked at; the ride itself is the tav's own while
 // another is selected.
@@ -477,7 +478,10 @@ TEST_F(DemoHouse, AParentBoardsTheCarpoolAtSevenAndWorksTheShiftOnTheCareerScree
         EXPECT_EQ(Clock().substr(2), "16:00");
         EXPECT_EQ(record->GetNeighborPersonData(PersonCareerManager::kPromotionMeter), meterAfter);
         EXPECT_EQ(record->GetNeighborPersonData(CareerActionTarget::kWordActionRunning), 0);
+        // The screen goes with the work day.
+        EXPECT_TRUE(shift->ToExit());
         arbiter.ExitNDelete();
+        EXPECT_EQ(screen(), nullptr);
     }
     UI::UninstallCareerScreens();
     UI::InGameArbiter::GetFactories() = {};
