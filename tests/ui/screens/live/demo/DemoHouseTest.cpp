@@ -123,6 +123,32 @@ private:
 
 GameServicesKept sGameServices;
 
+// The played game's career screens, the arbiter's makers and services of
+// this case, gone again however the case ends.
+class CareerScreensUp
+{
+public:
+    explicit CareerScreensUp(UI::InGameArbiter::Services* arbiterGame)
+    {
+        UI::InGameArbiter::SetServices(arbiterGame);
+        UI::UpperLeftTarget::SetServices(&mPanel);
+        UI::InGameArbiter::GetFactories() = {};
+        UI::InstallCareerScreens();
+    }
+    ~CareerScreensUp()
+    {
+        UI::UninstallCareerScreens();
+        UI::InGameArbiter::GetFactories() = {};
+        UI::UpperLeftTarget::SetServices(nullptr);
+        UI::InGameArbiter::SetServices(nullptr);
+    }
+    CareerScreensUp(const CareerScreensUp&) = delete;
+    CareerScreensUp& operator=(const CareerScreensUp&) = delete;
+
+private:
+    ingametest::QuietPanel mPanel;
+};
+
 class DemoHouse : public testing::Test
 {
 protected:
@@ -157,6 +183,7 @@ protected:
         cXObject::sbModalDialogDisplayed = false;
         cXObject::overrideDialogReturnCode = cXObject::kNoDialogAnswer;
         UI::SetTavMenuServices(nullptr);
+        SetGameTextServices(nullptr);
         GameReport::SetOutputs(nullptr, nullptr, nullptr);
         HeadlessRun::LeaveLiveMode();
         GameStartup::EndGame();
@@ -289,11 +316,7 @@ TEST_F(DemoHouse, AJobOfferAcceptedOnThePopupGivesTheCareerPagedTo)
     Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(ben->GetNeighbor());
     ASSERT_NE(careers, nullptr);
     ingametest::FakeGame arbiterGame;
-    ingametest::QuietPanel panel;
-    UI::InGameArbiter::SetServices(&arbiterGame);
-    UI::UpperLeftTarget::SetServices(&panel);
-    UI::InGameArbiter::GetFactories() = {};
-    UI::InstallCareerScreens();
+    const CareerScreensUp screens(&arbiterGame);
     {
         UI::InGameArbiter arbiter;
         cXObject::sbModalDialogDisplayed = true;
@@ -314,10 +337,6 @@ TEST_F(DemoHouse, AJobOfferAcceptedOnThePopupGivesTheCareerPagedTo)
         arbiter.ExitNDelete();
         EXPECT_FALSE(arbiter.IsTargetActive(UI::InGameArbiter::eIGT_CareerSelection));
     }
-    UI::UninstallCareerScreens();
-    UI::InGameArbiter::GetFactories() = {};
-    UI::UpperLeftTarget::SetServices(nullptr);
-    UI::InGameArbiter::SetServices(nullptr);
 }
 
 // The demo town's working morning: Ada boards the harbour's carpool at
@@ -360,10 +379,8 @@ TEST_F(DemoHouse, AParentBoardsTheCarpoolAtSevenAndWorksTheShiftOnTheCareerScree
         << Clock();
     EXPECT_EQ(carpool->GetState(), CarPool::kNotified) << "told an hour ahead";
 
-    ingametest::QuietPanel panel;
-    UI::UpperLeftTarget::SetServices(&panel);
-    UI::InGameArbiter::GetFactories() = {};
-    UI::InstallCareerScreens();
+    // The arbiter with the game's own rules.
+    const CareerScreensUp screens(nullptr);
     {
         UI::InGameArbiter arbiter;
         // The car comes at seven.
@@ -483,10 +500,6 @@ TEST_F(DemoHouse, AParentBoardsTheCarpoolAtSevenAndWorksTheShiftOnTheCareerScree
         arbiter.ExitNDelete();
         EXPECT_EQ(screen(), nullptr);
     }
-    UI::UninstallCareerScreens();
-    UI::InGameArbiter::GetFactories() = {};
-    UI::UpperLeftTarget::SetServices(nullptr);
-    SetGameTextServices(nullptr);
 }
 
 } // namespace
