@@ -261,9 +261,9 @@ std::string ReadContent(const std::string& name)
 }
 
 // The demo's English texts by key, as its text file lists them.
-std::map<unsigned int, std::string> EnglishTexts()
+std::map<unsigned int, std::string> TextsOf(const char* language)
 {
-    std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/binaries/loc_be_ENG_US.loc");
+    std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/binaries/" + language + ".loc");
     std::map<unsigned int, std::string> texts;
     std::string line;
     while (std::getline(file, line))
@@ -304,33 +304,36 @@ TEST(CareerDatabase, TheDemoDatabase)
     EXPECT_TRUE(data.IsSkillRelatedToCareer(1, 3)) << "fishing";
 }
 
-// Every action of every job is named and described in English: the career
-// action screen shows its tiles by these keys.
-TEST(CareerDatabase, TheDemoActionsHaveTheirNamesAndDescriptionsInEnglish)
+// Every action of every job is named and described in English and in
+// French: the career action screen shows its tiles by these keys.
+TEST(CareerDatabase, TheDemoActionsHaveTheirNamesAndDescriptionsInEveryLanguage)
 {
     CareerTable table(ReadContent("TAVSCAREERS.json"));
-    const std::map<unsigned int, std::string> english = EnglishTexts();
-    ASSERT_FALSE(english.empty());
-    std::set<unsigned int> names;
-    for (int id : {1, 2, CareerDataManager::cSchoolCareerID})
-        for (int level = 0; level < 10; ++level)
-        {
-            const auto actions = table.Data().GetJob(id, level).GetActions();
-            ASSERT_EQ(actions.size(), 3u) << id << " level " << level;
-            for (unsigned int i = 0; i < actions.size(); ++i)
+    for (const char* language : {"loc_be_ENG_US", "loc_be_FRE_FR"})
+    {
+        const std::map<unsigned int, std::string> texts = TextsOf(language);
+        ASSERT_FALSE(texts.empty()) << language;
+        std::set<unsigned int> names;
+        for (int id : {1, 2, CareerDataManager::cSchoolCareerID})
+            for (int level = 0; level < 10; ++level)
             {
-                const CareerAction action = actions[i];
-                for (const unsigned int key : {action.GetName(), action.GetDescription()})
+                const auto actions = table.Data().GetJob(id, level).GetActions();
+                ASSERT_EQ(actions.size(), 3u) << id << " level " << level;
+                for (unsigned int i = 0; i < actions.size(); ++i)
                 {
-                    const auto text = english.find(key);
-                    EXPECT_TRUE(key != 0 && text != english.end() && !text->second.empty())
-                        << id << " level " << level << " action " << i << " key " << key;
+                    const CareerAction action = actions[i];
+                    for (const unsigned int key : {action.GetName(), action.GetDescription()})
+                    {
+                        const auto text = texts.find(key);
+                        EXPECT_TRUE(key != 0 && text != texts.end() && !text->second.empty())
+                            << language << " " << id << " level " << level << " action " << i << " key " << key;
+                    }
+                    EXPECT_NE(action.GetName(), action.GetDescription());
+                    names.insert(action.GetName());
                 }
-                EXPECT_NE(action.GetName(), action.GetDescription());
-                names.insert(action.GetName());
             }
-        }
-    EXPECT_EQ(names.size(), 9u) << "each career's three actions have names of their own";
+        EXPECT_EQ(names.size(), 9u) << "each career's three actions have names of their own";
+    }
 }
 
 } // namespace

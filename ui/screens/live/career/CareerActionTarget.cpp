@@ -533,6 +533,11 @@ void CareerActionTarget::FirstUpdate()
     Call("Engine_SetLevel_Flash",
          std::to_string(mpNeighbor && careers ? careers->GetJobLevel(mPartTime) + 1 : 0).c_str());
     RefreshUnlockThreshold();
+    // The boss's and the coworkers' meters carry the lock marks drawn just
+    // now; left to the first feedback they would read empty until an action
+    // is chosen.
+    for (int person = 0; person < 2; ++person)
+        RefreshFeedbackMeter(person, false);
     if (!IsActionRunning())
     {
         GotoPage(0);

@@ -118,6 +118,8 @@ public:
     void NotifyActionCompleted();
     void NotifyActionUnlocked() { mStatus.unlockPending = true; }
     void NotifyInDetention();
+    // The work day it shows is over: the arbiter's sweep takes it down.
+    void NotifyWorkDayOver() { RequestExit(); }
 
     // The movie's side.
     void FirstUpdate();

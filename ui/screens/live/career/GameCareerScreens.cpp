@@ -168,6 +168,11 @@ void GameCareerScreens::LeaveTownView(const Neighbor* tav)
 {
     CareerScreens::LeaveTownView(tav);
     TownViewTarget::LeaveTownView(tav);
+    // The shift's screen goes with the work day it shows: left up, it would
+    // keep the arbiter's other screens and popups out until the player
+    // closed it, and the next shift's screen with them.
+    if (CareerActionTarget* screen = GetActionScreen(); screen && tav && screen->GetNeighbor() == tav)
+        screen->NotifyWorkDayOver();
 }
 
 std::optional<bool> GameCareerScreens::SpawnOpportunity(unsigned int icon, const std::u16string& title,

@@ -30,7 +30,8 @@ public:
     void NotifyActionUnlocked(const Neighbor* tav) override;
     void NotifyActionCompleted(const Neighbor* tav) override;
     void NotifyInDetention(const Neighbor* tav) override;
-    // A tav leaving for work closes the town map that shows it.
+    // A tav leaving work closes the town map that shows it and the career
+    // action screen of its shift.
     void LeaveTownView(const Neighbor* tav) override;
 
     // The answers the arbiter's slots carry.

@@ -344,6 +344,18 @@ TEST_F(CareerAction, TheMetersAsTheMovieDrawsThem)
     }
 }
 
+// The relationship meters are drawn as the screen comes up, still, before
+// any action is chosen.
+TEST_F(CareerAction, TheRelationshipMetersShowFromTheFirstUpdate)
+{
+    Word(CareerActionTarget::kWordBoss, 60);
+    Word(CareerActionTarget::kWordCoworker, -30);
+    Open();
+    const Lines calls = Calls();
+    EXPECT_TRUE(Has(calls, "Engine_setBossPositiveMeter_Flash 2 0.60 0"));
+    EXPECT_TRUE(Has(calls, "Engine_setCoworkerNegativeMeter_Flash 2 0.30 0"));
+}
+
 TEST_F(CareerAction, LockPositionsOfTheActionsThatWaitForTheBossOrACoworker)
 {
     ActionSpec first = Action(1, 1.0f);

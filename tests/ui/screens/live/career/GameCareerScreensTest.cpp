@@ -182,10 +182,16 @@ TEST_F(PlayedCareers, AShiftFromTheScreenOpeningToTheEndOfTheDay)
     const int meter = worker->GetNeighborPersonData(PersonCareerManager::kPromotionMeter);
     EXPECT_EQ(meter, 30);
     EXPECT_EQ(movie.Read("CA1_points").value_or(""), "30");
-    // The shift's end sends the Tav home with the meter the manager keeps.
+    // The shift's end sends the Tav home with the meter the manager keeps,
+    // and the screen goes with it: left up, it would keep the other screens
+    // out.
     SetClock(23, 0);
     EXPECT_EQ(Worker().AtWorkUpdate(), 1);
     EXPECT_EQ(worker->GetNeighborPersonData(PersonCareerManager::kPromotionMeter), meter);
+    EXPECT_TRUE(screen->ToExit());
+    arbiter->ExitNDelete();
+    EXPECT_FALSE(arbiter->IsTargetActive(InGameArbiter::eIGT_CareerAction));
+    EXPECT_TRUE(arbiter->CanCreateTarget(InGameArbiter::eIGT_TavMenu));
 }
 
 TEST_F(PlayedCareers, AnOpportunitysAnswerIsTheButtonPressed)

@@ -3,9 +3,11 @@
 // Tav menu, opened on the game's own selected tav, shows the needs the
 // developer's trace reports for that tav at the same tick; a job offer to
 // the household's unemployed tav, answered on the popup, gives the career
-// chosen there.
+// chosen there; the next morning a parent boards the carpool at seven and
+// works the shift on the career action screen.
 #include "engine/console/storage/EWiiMemoryCard.h"
 #include "game/GameStartup.h"
+#include "game/GameTextServices.h"
 #include "game/HeadlessRun.h"
 #include "game/globals/EGlobal.h"
 #include "game/report/ReportText.h"
@@ -14,8 +16,11 @@
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/careers/CarPool.h"
+#include "simulation/life/careers/CareerDataManager.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
+#include "simulation/objects/services/DialogServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/neighborhood/Globs.h"
@@ -32,6 +37,8 @@
 #include "tools/disc/DiscWriter.h"
 #include "tools/town/TownBuilder.h"
 #include "ui/core/base/UIRouter.h"
+#include "ui/core/text/Localization.h"
+#include "ui/screens/live/career/CareerActionTarget.h"
 #include "ui/screens/live/career/CareerSelectionTarget.h"
 #include "ui/screens/live/career/GameCareerScreens.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
@@ -116,6 +123,32 @@ private:
 
 GameServicesKept sGameServices;
 
+// The played game's career screens, the arbiter's makers and services of
+// this case, gone again however the case ends.
+class CareerScreensUp
+{
+public:
+    explicit CareerScreensUp(UI::InGameArbiter::Services* arbiterGame)
+    {
+        UI::InGameArbiter::SetServices(arbiterGame);
+        UI::UpperLeftTarget::SetServices(&mPanel);
+        UI::InGameArbiter::GetFactories() = {};
+        UI::InstallCareerScreens();
+    }
+    ~CareerScreensUp()
+    {
+        UI::UninstallCareerScreens();
+        UI::InGameArbiter::GetFactories() = {};
+        UI::UpperLeftTarget::SetServices(nullptr);
+        UI::InGameArbiter::SetServices(nullptr);
+    }
+    CareerScreensUp(const CareerScreensUp&) = delete;
+    CareerScreensUp& operator=(const CareerScreensUp&) = delete;
+
+private:
+    ingametest::QuietPanel mPanel;
+};
+
 class DemoHouse : public testing::Test
 {
 protected:
@@ -150,6 +183,7 @@ protected:
         cXObject::sbModalDialogDisplayed = false;
         cXObject::overrideDialogReturnCode = cXObject::kNoDialogAnswer;
         UI::SetTavMenuServices(nullptr);
+        SetGameTextServices(nullptr);
         GameReport::SetOutputs(nullptr, nullptr, nullptr);
         HeadlessRun::LeaveLiveMode();
         GameStartup::EndGame();
@@ -194,6 +228,38 @@ protected:
     {
         for (int tick = 0; tick < ticks; ++tick)
             Globs::pSimulator->Simulate();
+    }
+    // Frames until the test holds, for at most that many of the
+    // simulator's ticks, the message windows answered as the headless game
+    // answers them; whether it held.
+    static bool PlayUntil(const std::function<bool()>& done, int most, const std::function<void()>& eachFrame = {})
+    {
+        const int start = Globs::pSimulator->GetTicks();
+        while (Globs::pSimulator->GetTicks() - start < most && !done())
+        {
+            Globs::pSimulator->Simulate();
+            GetDialogServices().AnswerWindows();
+            if (eachFrame)
+                eachFrame();
+        }
+        return done();
+    }
+    static std::string Clock()
+    {
+        const Simulation::Careers::CareerClock clock = Simulation::Careers::CareerClock::Now();
+        char text[16];
+        std::snprintf(text, sizeof(text), "%d %02d:%02d", clock.dayOfWeek, clock.hour, clock.minute);
+        return text;
+    }
+    // The last call of that movie function the screens made, with its
+    // arguments; empty when none.
+    std::string LastCall(const std::string& function) const
+    {
+        const std::vector<std::string> calls = host.Calls("call");
+        for (auto at = calls.rbegin(); at != calls.rend(); ++at)
+            if (at->rfind("call " + function + " ", 0) == 0)
+                return *at;
+        return std::string();
     }
 
     static constexpr int kHouse = 1;
@@ -250,11 +316,7 @@ TEST_F(DemoHouse, AJobOfferAcceptedOnThePopupGivesTheCareerPagedTo)
     Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(ben->GetNeighbor());
     ASSERT_NE(careers, nullptr);
     ingametest::FakeGame arbiterGame;
-    ingametest::QuietPanel panel;
-    UI::InGameArbiter::SetServices(&arbiterGame);
-    UI::UpperLeftTarget::SetServices(&panel);
-    UI::InGameArbiter::GetFactories() = {};
-    UI::InstallCareerScreens();
+    const CareerScreensUp screens(&arbiterGame);
     {
         UI::InGameArbiter arbiter;
         cXObject::sbModalDialogDisplayed = true;
@@ -275,10 +337,169 @@ TEST_F(DemoHouse, AJobOfferAcceptedOnThePopupGivesTheCareerPagedTo)
         arbiter.ExitNDelete();
         EXPECT_FALSE(arbiter.IsTargetActive(UI::InGameArbiter::eIGT_CareerSelection));
     }
-    UI::UninstallCareerScreens();
-    UI::InGameArbiter::GetFactories() = {};
-    UI::UpperLeftTarget::SetServices(nullptr);
-    UI::InGameArbiter::SetServices(nullptr);
+}
+
+// The demo town's working morning: Ada boards the harbour's carpool at
+// seven; once she is inside the works the player switches to her, and the
+// at-work update opens the career action screen on the arbiter (with the
+// game's own rules). The player chooses the first action through the movie,
+// the simulation runs fast until it is done, the screen's result animations
+// and meters show what the career manager reports, and the shift ends at
+// four with the meters where the manager has them, the screen closing with
+// the work day. The carpool brings her in
+// at once (the car does not drive the road here), so only the screens
+// around the ride are looked at; the ride itself is the tav's own while
+// another is selected.
+TEST_F(DemoHouse, AParentBoardsTheCarpoolAtSevenAndWorksTheShiftOnTheCareerScreen)
+{
+    using Simulation::Careers::CareerClock;
+    using Simulation::Careers::CarPool;
+    using Simulation::Careers::PersonCareerManager;
+    using UI::CareerActionTarget;
+    cXPerson* ada = PersonNamed("Ada");
+    ASSERT_NE(ada, nullptr);
+    Neighbor* record = ada->GetNeighbor();
+    PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record);
+    ASSERT_NE(careers, nullptr);
+    ASSERT_EQ(careers->GetCareerID(false), 1) << "the harbour";
+    const CarPool* carpool = careers->GetCarPool(false);
+    ASSERT_NE(carpool, nullptr);
+    // The game's texts, in English.
+    localization::InstallTextServices();
+    GetGameTextServices().LoadLanguage(0);
+    // The new game's first day is her day off: to ten to seven the next
+    // morning, the screens' stand-ins answering what comes up.
+    const int firstDay = CareerClock::Now().dayOfWeek;
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            const CareerClock now = CareerClock::Now();
+            return now.dayOfWeek != firstDay && now.MinuteOfDay() >= 6 * 60 + 50;
+        },
+        30 * cSimulator::TICKS_PER_HOUR))
+        << Clock();
+    EXPECT_EQ(carpool->GetState(), CarPool::kNotified) << "told an hour ahead";
+
+    // The arbiter with the game's own rules.
+    const CareerScreensUp screens(nullptr);
+    {
+        UI::InGameArbiter arbiter;
+        // The car comes at seven.
+        ASSERT_TRUE(PlayUntil([&] { return carpool->GetState() >= CarPool::kSent; }, cSimulator::TICKS_PER_HOUR))
+            << Clock();
+        EXPECT_EQ(Clock().substr(2), "07:00");
+        ASSERT_TRUE(PlayUntil([&] { return carpool->GetState() == CarPool::kAtWork; }, cSimulator::TICKS_PER_HOUR))
+            << Clock();
+        ASSERT_TRUE(PlayUntil([&] { return careers->IsAtWork(); }, cSimulator::TICKS_PER_HOUR)) << Clock();
+        GameStartup::SelectPerson(ada);
+        ASSERT_EQ(_globals.GetSelectedPerson(), ada);
+        // Inside, the screen opens on the arbiter before the shift starts.
+        auto screen = [&] { return dynamic_cast<CareerActionTarget*>(arbiter.GetCareerAction().get()); };
+        ASSERT_TRUE(PlayUntil([&] { return screen() != nullptr; }, cSimulator::TICKS_PER_HOUR)) << Clock();
+        EXPECT_TRUE(careers->IsAtWork());
+        EXPECT_EQ(carpool->GetState(), CarPool::kAtWork);
+        EXPECT_LT(CareerClock::Now().hour, 8) << Clock();
+        CareerActionTarget* shift = screen();
+        EXPECT_EQ(shift->GetNeighbor(), record);
+        movie.Write("qlm7_career_action_ready", "1");
+        EXPECT_EQ(movie.Read("CA1_careerAction_totalNumber").value_or(""), "3");
+        EXPECT_EQ(movie.Fetch("getloc:CA1_title").value_or(u""), u"Harbour");
+
+        // The player chooses a tile of the first page once one may be
+        // started: she may have begun one herself in the tick she came in,
+        // before the player switched to her; the screen then shows it to its
+        // end, the movie answering its result animations.
+        auto answerAnimations = [&] {
+            const CareerActionTarget::stCompletedAction& done = shift->GetCompletedAction();
+            if (done.IsRunning() && !done.ready)
+                movie.Write(done.step == 4 ? "CA1_positiveMeterEnd0" : "CA1_meterComplete", "1");
+        };
+        if (movie.Read("CA1_careerAction_currentPage").value_or("") != "0")
+            movie.Write("CA1_ScrollPrev", "1");
+        EXPECT_EQ(movie.Fetch("getloc:CA1_careerActionName_0").value_or(u""), u"Work the Lines");
+        int slot = -1;
+        ASSERT_TRUE(PlayUntil(
+            [&] {
+                if (careers->IsActionInProgress() || shift->GetCompletedAction().IsRunning())
+                    return false;
+                for (slot = 0; slot < 2; ++slot)
+                    if (movie.Read(("CA1_careerActionEnable_" + std::to_string(slot)).c_str()).value_or("") == "1")
+                        return true;
+                return false;
+            },
+            4 * cSimulator::TICKS_PER_HOUR,
+            [&] {
+                shift->Update();
+                answerAnimations();
+            }))
+            << Clock();
+        const Simulation::Careers::CareerAction chosen = careers->GetCurrentJob(false).GetActions()[slot];
+        const int meterBefore = record->GetNeighborPersonData(PersonCareerManager::kPromotionMeter);
+        movie.Write("CA1_Choice", ("careerAction_" + std::to_string(slot)).c_str());
+        EXPECT_EQ(careers->GetCurrentAction(), slot);
+        EXPECT_EQ(Globs::pSimulator->GetSpeed(), cSimulator::kSpeedFastest);
+        EXPECT_EQ(record->GetNeighborPersonData(CareerActionTarget::kWordActionRunning), 1);
+        EXPECT_EQ(movie.Read(("CA1_careerActionActive_" + std::to_string(slot)).c_str()).value_or(""), "1");
+
+        // The UI's pass runs with the simulation: the timer moves, then the
+        // manager applies the action and tells the screen.
+        const int hours = static_cast<int>(chosen.GetDurationHours() + 1.0f);
+        ASSERT_TRUE(PlayUntil([&] { return !careers->IsActionInProgress(); }, hours * cSimulator::TICKS_PER_HOUR,
+                              [&] {
+                                  if (careers->IsActionInProgress())
+                                      shift->Update();
+                              }))
+            << Clock();
+        EXPECT_NE(LastCall("Engine_SetActionTimer_Flash"), "");
+        EXPECT_EQ(Globs::pSimulator->GetSpeed(), cSimulator::kSpeedNormal);
+        const int meterAfter = record->GetNeighborPersonData(PersonCareerManager::kPromotionMeter);
+        EXPECT_EQ(meterAfter, meterBefore + chosen.GetPromotionPoints());
+        EXPECT_EQ(movie.Read("CA1_points").value_or(""), std::to_string(std::abs(chosen.GetPromotionPoints())));
+
+        // The result animations, each answered by the movie as it ends, and
+        // the promotion and boss meters drawn where the manager keeps them.
+        const int boss = record->GetNeighborPersonData(PersonCareerManager::kBossMeter);
+        ASSERT_GE(meterAfter, 0);
+        ASSERT_GT(chosen.GetSkillPoints(), 0) << "both actions of the first page train fishing";
+        const char* const bossMeter = CareerActionTarget::kFeedbackFunc[0][boss > 0 ? 0 : 1];
+        const std::vector<std::pair<std::string, const char*>> steps = {
+            {chosen.GetPromotionPoints() >= 0 ? "Engine_setPositivePoints_Flash" : "Engine_setNegativePoints_Flash",
+             "CA1_pointsComplete"},
+            {"Engine_setPositiveSkillPoints_Flash", "CA1_skillPointsComplete"},
+            {"Engine_setPositiveMeter_Flash", "CA1_meterComplete"},
+            {bossMeter, "CA1_positiveMeterEnd0"},
+        };
+        std::map<std::string, std::string> told;
+        for (const auto& [call, answer] : steps)
+        {
+            host.calls.clear();
+            shift->Update();
+            told[call] = LastCall(call);
+            EXPECT_NE(told[call], "") << call;
+            movie.Write(answer, "1");
+        }
+        host.calls.clear();
+        shift->Update();
+        EXPECT_NE(LastCall("Engine_stopActionTimer_Flash"), "");
+        EXPECT_FALSE(shift->GetCompletedAction().IsRunning());
+        char text[96];
+        std::snprintf(text, sizeof(text), "call Engine_setPositiveMeter_Flash _root.CA1 1 %.2f", meterAfter / 1000.0);
+        EXPECT_EQ(told["Engine_setPositiveMeter_Flash"], text);
+        std::snprintf(text, sizeof(text), "call %s _root.CA1 2 %.2f 1", bossMeter, std::abs(boss) / 100.0);
+        EXPECT_EQ(told[bossMeter], text);
+
+        // The rest of the shift, nothing more chosen: at four the day is
+        // over and the meters stay where the action left them.
+        ASSERT_TRUE(
+            PlayUntil([&] { return !careers->IsAtWork(); }, 10 * cSimulator::TICKS_PER_HOUR, [&] { shift->Update(); }))
+            << Clock();
+        EXPECT_EQ(Clock().substr(2), "16:00");
+        EXPECT_EQ(record->GetNeighborPersonData(PersonCareerManager::kPromotionMeter), meterAfter);
+        EXPECT_EQ(record->GetNeighborPersonData(CareerActionTarget::kWordActionRunning), 0);
+        // The screen goes with the work day.
+        EXPECT_TRUE(shift->ToExit());
+        arbiter.ExitNDelete();
+        EXPECT_EQ(screen(), nullptr);
+    }
 }
 
 } // namespace
