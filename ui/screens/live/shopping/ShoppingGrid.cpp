@@ -19,7 +19,6 @@ ShoppingGrid::Services* sGridServices = &sGridGameServices;
 constexpr int kBookshopBargainer = 10;
 constexpr int kHaggler = 11;
 constexpr short kMiscBookCategory = 5;
-constexpr int kNoItemQuality = -256;
 constexpr std::size_t kFilterPrefix = 7;   // "filter_"
 constexpr std::size_t kShoppingPrefix = 9; // "shopping_"
 
@@ -744,7 +743,9 @@ char* ShoppingGrid::GetVariable(const char* name)
     if (Starts(name, "SHP_quality_"))
     {
         const std::shared_ptr<ShoppingItem> item = ItemInSlot(slotOf("SHP_quality_"));
-        return NewNumberAnswer(UISimulatorSupport::GetItemQualityFlashValue(item ? item->quality : kNoItemQuality));
+        // A slot without an item shows no quality: read as a quality, the
+        // "no item" value would light the lowest step.
+        return NewNumberAnswer(item ? UISimulatorSupport::GetItemQualityFlashValue(item->quality) : 0);
     }
     return NewMovieAnswer("");
 }

@@ -90,6 +90,10 @@ TEST_F(GridTest, TheSupermarketListsEachRowAtADrawnQualityAndHalfAsDearAgainAtTh
         EXPECT_EQ(stock[i]->price, expected[i].price) << i;
         EXPECT_EQ(stock[i]->quality, expected[i].quality) << i;
     }
+    // A poor item shows the lowest step; a slot without an item shows none.
+    EXPECT_EQ(SlotVar("SHP_quality_", 0), "1");
+    EXPECT_EQ(SlotVar("SHP_quality_", 1), "3");
+    EXPECT_EQ(SlotVar("SHP_quality_", 7), "0") << "the page's empty slot";
 }
 
 TEST_F(GridTest, APurchaseTheFundsDoNotCoverIsRefusedUntilASaleMakesRoom)
