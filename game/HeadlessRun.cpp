@@ -621,16 +621,11 @@ bool HeadlessRun::RunTick()
     // Played live, the engine's own frame has already moved them: counted
     // again, the game's frames would run at twice the sound's and the
     // pictures', and the even/odd buffers would never alternate.
-    if (!mOptions.live)
-    {
-        _evenodd ^= 1;
-        ++_framecount;
-    }
+    StartTickFrame(mOptions.live);
     // What the application counts a frame (the clothing change it lets
     // start) is counted afresh each tick: the whole run is one of its frames.
     if (_pApp)
         _pApp->ResetFrameActivity();
-    _frag.Update();
     _dt = cSimulator::kTickMs / 1000.0f;
     // The looks draw from a generator of their own, the careers from the C
     // library's: no save holds either state, so both are seeded from the
@@ -821,6 +816,17 @@ void HeadlessRun::EnterLiveMode(unsigned int seed)
 bool HeadlessRun::LoadedSave()
 {
     return gLoadedSave;
+}
+
+void HeadlessRun::StartTickFrame(bool insidePlayedFrame)
+{
+    // The frame's scratch is double-buffered like the counters: a second
+    // step in a played frame would empty the half the last frame still holds.
+    if (insidePlayedFrame)
+        return;
+    _evenodd ^= 1;
+    ++_framecount;
+    _frag.Update();
 }
 
 void HeadlessRun::LeaveLiveMode()

@@ -109,6 +109,10 @@ public:
     // default neighbourhood).
     static bool LoadedSave();
     static void LeaveLiveMode();
+    // What a tick counts as a frame of the presentation: the frame counters
+    // and the frame scratch's half move on, unless the tick runs inside a
+    // played frame, whose start has moved them already.
+    static void StartTickFrame(bool insidePlayedFrame);
 
 private:
     static void LoadOnBackground();
