@@ -4,9 +4,12 @@
 #include "engine/resource/EResourceManager.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/social/relationships/InformationLearnedAboutTav.h"
+#include "simulation/social/relationships/RelationshipManager.h"
+#include "simulation/town/household/Family.h"
 #include "simulation/town/services/NeighborServices.h"
 #include "tests/simulation/life/careers/CareerGame.h"
 #include "tests/simulation/social/RelationshipFixture.h"
+#include "tests/support/RecordWriter.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "tests/ui/screens/live/career/CareerFixture.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuFixture.h"
@@ -102,6 +105,24 @@ protected:
     InformationLearnedAboutTav& Learned(Neighbor* other)
     {
         return *manager->GetRelationship(me->GetGUID(), other->GetGUID(), false)->GetInformationAbout(other);
+    }
+    // Only a saved record says the pregnancy is known: the tav's record is
+    // saved, the flag set in its bytes, and the record read back.
+    void KnowPregnancyFromASave(Neighbor* other)
+    {
+        using Simulation::Socializing::RelationshipManager;
+        auto* relationship = manager->GetRelationship(me->GetGUID(), other->GetGUID(), false);
+        InformationLearnedAboutTav& info = Learned(other);
+        std::vector<std::uint8_t> bytes = recordtest::WriteRecord([&](ReconBuffer* buffer) {
+            info.DoStream(buffer, RelationshipManager::kVersionLearnedInfo, relationship);
+        });
+        // After the learner's GUID and the career, partner and observed flags.
+        constexpr std::size_t kPregnancyFlag = 4 + 3;
+        ASSERT_GT(bytes.size(), kPregnancyFlag);
+        bytes[kPregnancyFlag] = 1;
+        ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+        info.DoStream(&reader, RelationshipManager::kVersionLearnedInfo, relationship);
+        ASSERT_TRUE(info.IsPregnancyKnown());
     }
     void Open(unsigned int filter)
     {
@@ -325,6 +346,46 @@ TEST_F(JobTitle, BothJobsAreNamedFullTimeFirst)
     const std::string fullTime = tavmenutest::Narrow(careers.JobName(Careers(clerk).GetCurrentJob(false), false));
     EXPECT_NE(fullTime, partTime);
     EXPECT_EQ(Title(clerk), fullTime + " & " + partTime);
+}
+
+// Wealth is told only when learned and the person's household is worth at
+// least the rich mark in the town; the pregnancy only when a save says it
+// is known; a parent shows the tie first and the notes after it.
+TEST_F(RelationshipsPanel, RichAndExpectingShowOnlyWhatWasLearned)
+{
+    struct Case
+    {
+        const char* name;
+        int funds;
+        bool richKnown;
+        bool pregnancyKnown;
+        bool parent;
+        const char* facts;
+    };
+    const Case cases[] = {
+        {"rich", 60000, true, false, false, "<sm1_Relationship_Rich>"},
+        {"comfortable", 49999, true, false, false, "<sm1_RelationshipNone>"},
+        {"discreet", 60000, false, false, false, "<sm1_RelationshipNone>"},
+        {"expecting", 100, false, true, false, "<sm1_Relationship_Pregnant>"},
+        {"mother", 50000, true, true, true,
+         "<sm1_Relationship_Mother>, <sm1_Relationship_Rich>, <sm1_Relationship_Pregnant>"},
+    };
+    std::vector<std::pair<Neighbor*, const Case*>> people;
+    for (const Case& c : cases)
+    {
+        Neighbor* other = Known(c.name, 10.0f, true);
+        Household({other})->SetFunds(c.funds, nullptr);
+        if (c.parent)
+            other->SetParentTo(me);
+        if (c.richKnown)
+            Learned(other).SetIsRichKnown(true);
+        if (c.pregnancyKnown)
+            KnowPregnancyFromASave(other);
+        people.emplace_back(other, &c);
+    }
+    Open(SMRelationshipTarget::kFilterEveryone);
+    for (const auto& [person, c] : people)
+        EXPECT_EQ(Text("SM1_grid1RelationshipMisc_", person), c->facts) << c->name;
 }
 
 } // namespace

@@ -1,0 +1,144 @@
+// The Tav menu's acting panels drawn on the demo disc's shell: the rewards
+// with their prices and notes, the wishes and the lifetime wish, the
+// opportunities with their flags and progress, the inventory's counts and
+// quality pips, the relationships' liking bars and the career's details.
+#include "simulation/life/rewards/PersonLifetimeRewardManager.h"
+#include "simulation/life/rewards/RewardInstall.h"
+#include "tests/simulation/life/opportunities/OpportunityGame.h"
+#include "tests/ui/screens/live/tavmenu/TavMenuScene.h"
+
+namespace
+{
+
+using namespace tavmenutest;
+
+class RewardsPicture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetNeighborServices(&rewardRecords);
+        UI::SetTavMenuServices(&tav);
+        record = std::make_unique<Neighbor>();
+        record->SetTavType(Neighbor::kAdult);
+        record->SetNeighborPersonData(Neighbor::kAgeInDays, Neighbor::GetStartingAge(1 << Neighbor::kAdult));
+        record->InitializeManagers();
+        tav.record = record.get();
+        started = scene.Start(tav);
+    }
+    void TearDown() override
+    {
+        scene.Stop();
+        record.reset();
+        UI::SetTavMenuServices(nullptr);
+        SetNeighborServices(nullptr);
+    }
+    Simulation::PersonLifetimeRewardManager& Rewards()
+    {
+        return *Simulation::GetPersonLifetimeRewardManager(record.get());
+    }
+
+    Simulation::RewardNeighborServices rewardRecords;
+    SelectedTav tav;
+    std::unique_ptr<Neighbor> record;
+    MenuScene scene;
+    bool started = false;
+};
+
+TEST_F(RewardsPicture, PricesNotesAndThePointsToSpend)
+{
+    if (!started)
+        return;
+    Rewards().AddLifetimeReward(0);
+    record->SetLifetimeHappinessScore(12500.0f);
+    scene.Open(7, 0);
+    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetRewards(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    scene.ExpectGolden("tavmenu-rewards.png");
+}
+
+// The opportunities' texts are the demo's, by the keys of the English table.
+struct OpportunityTav : SelectedTav
+{
+    GameTime Now() override { return GameTime::Now(); }
+    std::u16string GetTimeString(int hour, int minute) override
+    {
+        const std::string text = std::to_string(hour) + ":" + (minute < 10 ? "0" : "") + std::to_string(minute);
+        return std::u16string(text.begin(), text.end());
+    }
+};
+
+class OpportunitiesPicture : public opptest::OpportunityGame
+{
+protected:
+    static constexpr int kHour = GameTime::SecondsInAnHour;
+    // Title, description, and the completion, failure and progress texts.
+    static constexpr unsigned int kTexts[3] = {1292000000, 1292000010, 1292000020};
+
+    void SetUp() override
+    {
+        const std::map<std::string, std::string> english = EnglishTexts();
+        std::vector<tavsdisc::OpportunityDataSourceRow> rows;
+        for (unsigned int name = 1; name <= 3; ++name)
+        {
+            tavsdisc::OpportunityDataSourceRow row;
+            row.name = name;
+            const unsigned int base = kTexts[name - 1];
+            row.textKeys[0] = base;
+            row.textKeys[1] = base + 4;
+            row.textKeys[3] = base + 1;
+            row.textKeys[5] = base + 2;
+            for (unsigned int key : {base, base + 4})
+                if (const auto found = english.find(std::to_string(key)); found != english.end())
+                    services.texts[key] = std::u16string(found->second.begin(), found->second.end());
+            row.targetStartTime = 9 * kHour;
+            row.targetEndTime = 17 * kHour;
+            if (name == 1)
+            {
+                row.timingKind = 1;
+                row.timeoutDays = 3;
+            }
+            if (name == 2)
+                row.targetLength = 4;
+            rows.push_back(row);
+        }
+        Define(rows);
+        record = Adult();
+        tav.record = record;
+        UI::SetTavMenuServices(&tav);
+        started = scene.Start(tav);
+    }
+    void TearDown() override
+    {
+        scene.Stop();
+        UI::SetTavMenuServices(nullptr);
+    }
+    void Take(unsigned int name)
+    {
+        Manager(record).ShowOpportunityUI(nullptr, name);
+        services.Answer(0);
+        ASSERT_NE(Manager(record).GetActiveStatus(name), nullptr) << name;
+    }
+
+    OpportunityTav tav;
+    Neighbor* record = nullptr;
+    MenuScene scene;
+    bool started = false;
+};
+
+TEST_F(OpportunitiesPicture, DeadlinesTheNewFlagAndProgress)
+{
+    if (!started)
+        return;
+    for (unsigned int name = 1; name <= 3; ++name)
+        Take(name);
+    const int now = GameTime::Now().GetSeconds();
+    // Taken two days ago, a day past its flag; the others just now.
+    Manager(record).GetActiveStatus(1)->SetSaveTime(GameTime(now - 48 * kHour));
+    Manager(record).GetActiveStatus(1)->SetAlarmTime(GameTime(now + 30 * kHour));
+    Manager(record).GetActiveStatus(2)->SetTargetInteractionTime(1);
+    scene.Open(2, 0);
+    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetOpportunities(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    scene.ExpectGolden("tavmenu-opportunities.png");
+}
+
+} // namespace
