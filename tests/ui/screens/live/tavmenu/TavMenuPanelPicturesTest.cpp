@@ -2,10 +2,16 @@
 // with their prices and notes, the wishes and the lifetime wish, the
 // opportunities with their flags and progress, the inventory's counts and
 // quality pips, the relationships' liking bars and the career's details.
+#include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/rewards/PersonLifetimeRewardManager.h"
 #include "simulation/life/rewards/RewardInstall.h"
+#include "simulation/social/relationships/InformationLearnedAboutTav.h"
+#include "simulation/town/household/Family.h"
 #include "tests/simulation/life/opportunities/OpportunityGame.h"
+#include "tests/simulation/social/RelationshipFixture.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuScene.h"
+#include "ui/screens/live/ingame/RelationshipUtil.h"
+#include "ui/screens/live/tavmenu/TavMenu.h"
 
 namespace
 {
@@ -139,6 +145,117 @@ TEST_F(OpportunitiesPicture, DeadlinesTheNewFlagAndProgress)
     scene.Open(2, 0);
     EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetOpportunities(), scene.Menu()->GetMenuLayout().GetCurLevel2());
     scene.ExpectGolden("tavmenu-opportunities.png");
+}
+
+// Persons are called by the names the test gives them.
+struct TownTav : SelectedTav
+{
+    std::u16string GetFullName(const Neighbor* person) override
+    {
+        const auto found = names.find(person);
+        const std::string name = found == names.end() ? std::string() : found->second;
+        return std::u16string(name.begin(), name.end());
+    }
+    Neighbor* FindNeighborByGUID(int guid) override
+    {
+        for (const auto& [person, name] : names)
+            if (person->GetGUID() == guid)
+                return const_cast<Neighbor*>(person);
+        return nullptr;
+    }
+    std::map<const Neighbor*, std::string> names;
+};
+
+struct CareerRecords : NeighborServices
+{
+    NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record) override
+    {
+        if (kind == NeighborManager::kCareer)
+            return new Simulation::Careers::PersonCareerManager(record);
+        return NeighborServices::CreateManager(kind, record);
+    }
+};
+
+struct Seen : UI::RelationshipUtil::Services
+{
+    const Neighbor* GetSelectedRecord() override { return selected; }
+    Simulation::Socializing::RelationshipManager* GetRelationships() override { return manager; }
+    const void* GetCurrentLot(const Neighbor*) override { return nullptr; }
+
+    const Neighbor* selected = nullptr;
+    Simulation::Socializing::RelationshipManager* manager = nullptr;
+};
+
+class RelationshipsPicture : public reltest::Store
+{
+protected:
+    using Learned = Simulation::Socializing::InformationLearnedAboutTav;
+
+    void SetUp() override
+    {
+        SetNeighborServices(&careers);
+        Learned::sSuppressTNS = true;
+        me = YoungAdult();
+        seen.selected = me;
+        seen.manager = manager.get();
+        UI::RelationshipUtil::SetServices(&seen);
+        tav.record = me;
+        UI::SetTavMenuServices(&tav);
+        started = scene.Start(tav);
+    }
+    void TearDown() override
+    {
+        scene.Stop();
+        UI::SetTavMenuServices(nullptr);
+        UI::RelationshipUtil::SetServices(nullptr);
+        UI::RelationshipUtil::DestroySingleton();
+        Learned::sSuppressTNS = false;
+        SetNeighborServices(nullptr);
+    }
+    Neighbor* Known(const char* name, float liking, bool female)
+    {
+        Neighbor* other = YoungAdult(female);
+        manager->GetRelationship(me->GetGUID(), other->GetGUID(), true)->GetLTR().SetLiking(liking);
+        tav.names[other] = name;
+        return other;
+    }
+    Learned& Facts(Neighbor* other)
+    {
+        return *manager->GetRelationship(me->GetGUID(), other->GetGUID(), false)->GetInformationAbout(other);
+    }
+
+    CareerRecords careers;
+    Seen seen;
+    TownTav tav;
+    Neighbor* me = nullptr;
+    MenuScene scene;
+    bool started = false;
+};
+
+TEST_F(RelationshipsPicture, FactsJobsPartnersAndLikingBars)
+{
+    if (!started)
+        return;
+    Neighbor* sister = Known("Bea Alder", 80.0f, true);
+    me->SetSiblingTo(sister);
+    Facts(sister).SetCareerKnown(true);
+    Facts(sister).LearnTrait(Learned::kTraitBase + 1, false, false);
+    Facts(sister).LearnTrait(Learned::kTraitBase + 2, false, false);
+    Neighbor* coworker = Known("Cal Brook", -40.0f, false);
+    Simulation::Careers::GetPersonCareerManager(me)->SetCoworkerOf(coworker->GetGUID(), true, false);
+    Neighbor* friendly = Known("Dana Cole", 30.0f, true);
+    Neighbor* partner = YoungAdult();
+    tav.names[partner] = "Eli Dunn";
+    friendly->SetPartnerGUID(partner->GetGUID());
+    Household({friendly})->SetFunds(60000, nullptr);
+    Facts(friendly).SetPartnerKnown(true);
+    Facts(friendly).SetIsRichKnown(true);
+    scene.Open(5, 0);
+    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetRelationships(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    // The pointer on the sister's row frames it and shows what the tav
+    // learned of her traits.
+    scene.Point(480, 48 + 66 * 3 + 30);
+    scene.ExpectGolden("tavmenu-relationships.png");
 }
 
 } // namespace
