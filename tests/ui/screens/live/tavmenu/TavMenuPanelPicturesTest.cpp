@@ -7,7 +7,9 @@
 #include "simulation/life/rewards/RewardInstall.h"
 #include "simulation/social/relationships/InformationLearnedAboutTav.h"
 #include "simulation/town/household/Family.h"
+#include "simulation/town/household/InventoryItems.h"
 #include "tests/simulation/life/opportunities/OpportunityGame.h"
+#include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/simulation/social/RelationshipFixture.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuScene.h"
 #include "ui/screens/live/ingame/RelationshipUtil.h"
@@ -256,6 +258,80 @@ TEST_F(RelationshipsPicture, FactsJobsPartnersAndLikingBars)
     // learned of her traits.
     scene.Point(480, 48 + 66 * 3 + 30);
     scene.ExpectGolden("tavmenu-relationships.png");
+}
+
+// The demo's carrot, trout and driftwood, and a reading lamp.
+const char* const kDemoTokens = R"({"tables": [
+    {"name": "InventoryTokenText", "fields": [{"name": "nameKey", "type": "string"},
+        {"name": "descriptionKey", "type": "string"}, {"name": "icon", "type": "u32"}, {"name": "altIcon", "type": "u32"}],
+     "rows": [{"name": "carrot", "nameKey": "ui:Token_Carrot", "descriptionKey": "ui:Token_CarrotDesc"},
+              {"name": "trout", "nameKey": "ui:Token_Trout", "descriptionKey": "ui:Token_TroutDesc"},
+              {"name": "driftwood", "nameKey": "ui:Token_Driftwood", "descriptionKey": "ui:Token_DriftwoodDesc"}]},
+    {"name": "InventoryTokens", "named": false, "rowSize": 24,
+     "fields": [{"name": "guid", "type": "u32", "offset": 0}, {"name": "flags", "type": "u32", "offset": 4},
+                {"name": "text", "type": "row:InventoryTokenText", "offset": 8}, {"name": "id", "type": "u16", "offset": 12}],
+     "rows": [{"flags": 32, "text": "carrot", "id": 1}, {"flags": 1024, "text": "trout", "id": 2},
+              {"flags": 66, "text": "driftwood", "id": 3}]}]})";
+constexpr unsigned int kLampGuid = 0x4C41u;
+const char* const kReadingLamp = R"(, {"name": "reading lamp", "catalog": [{"id": 2001, "name": "Reading Lamp",
+    "description": "A lamp to read by."}], "definitions": [{"id": 1, "guid": 19521, "type": 1, "typeAttributeCount": 2}]})";
+
+struct Lamp : ObjectItem
+{
+    Lamp() { mGUID = kLampGuid; }
+};
+
+class InventoryPicture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        catalog = std::make_unique<cattest::Catalog>(cattest::Database(kReadingLamp), true, kDemoTokens);
+        ASSERT_NE(catalog->Guid(kLampGuid), nullptr);
+        catalog->Guid(kLampGuid)->GetTypeAttributes()[0] = 2001;
+        SetNeighborServices(&records);
+        UI::SetTavMenuServices(&tav);
+        record = std::make_unique<Neighbor>();
+        record->SetTavType(Neighbor::kAdult);
+        record->InitializeManagers();
+        tav.record = record.get();
+        started = scene.Start(tav);
+    }
+    void TearDown() override
+    {
+        scene.Stop();
+        record.reset();
+        UI::SetTavMenuServices(nullptr);
+        SetNeighborServices(nullptr);
+        catalog.reset();
+    }
+    void Carry(InventoryItem* item)
+    {
+        EXPECT_NE(record->GetInventory().AddItem(item, 0), InventoryItems::kInvalidIndex);
+    }
+
+    std::unique_ptr<cattest::Catalog> catalog;
+    PersonRecords records;
+    SelectedTav tav;
+    std::unique_ptr<Neighbor> record;
+    MenuScene scene;
+    bool started = false;
+};
+
+TEST_F(InventoryPicture, CountsQualitiesAndWhatCanBeTaken)
+{
+    if (!started)
+        return;
+    Carry(new TokenItem(1, 12, 4));
+    Carry(new TokenItem(2, 1, 6));
+    Carry(new TokenItem(3, 3, 0));
+    Carry(new Lamp());
+    scene.Open(8, 0);
+    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetInventory(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    // The pointer on the trout asks for its description, which tells its
+    // quality word.
+    scene.Point(480, 48 + 66 + 30);
+    scene.ExpectGolden("tavmenu-inventory.png");
 }
 
 } // namespace
