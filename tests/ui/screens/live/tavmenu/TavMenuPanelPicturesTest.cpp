@@ -5,12 +5,15 @@
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/rewards/PersonLifetimeRewardManager.h"
 #include "simulation/life/rewards/RewardInstall.h"
+#include "simulation/life/wishes/WishesInstall.h"
 #include "simulation/social/relationships/InformationLearnedAboutTav.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/InventoryItems.h"
+#include "tests/simulation/life/careers/CareerGame.h"
 #include "tests/simulation/life/opportunities/OpportunityGame.h"
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/simulation/social/RelationshipFixture.h"
+#include "tests/ui/screens/live/career/CareerFixture.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuScene.h"
 #include "ui/screens/live/ingame/RelationshipUtil.h"
 #include "ui/screens/live/tavmenu/TavMenu.h"
@@ -332,6 +335,127 @@ TEST_F(InventoryPicture, CountsQualitiesAndWhatCanBeTaken)
     // quality word.
     scene.Point(480, 48 + 66 + 30);
     scene.ExpectGolden("tavmenu-inventory.png");
+}
+
+lifetest::CareerSpec HarbourWithTwoSkills()
+{
+    lifetest::ActionSpec fishing;
+    fishing.trainedSkill = "Fishing";
+    lifetest::ActionSpec cooking;
+    cooking.trainedSkill = "Cooking";
+    lifetest::JobSpec job;
+    job.wage = 14;
+    job.actions = {fishing, cooking, fishing};
+    return lifetest::Levels(1, 10, job);
+}
+
+// The harbour's track and job titles of the English table.
+struct HarbourCareer : careertest::FakeCareerGame
+{
+    static constexpr unsigned int kTrack = 2050756865;
+    static constexpr unsigned int kFirstJob = 2050757136;
+
+    std::u16string CareerName(const Simulation::Careers::Career&) override { return English(kTrack); }
+    std::u16string JobName(const Simulation::Careers::Job&, bool) override { return English(kFirstJob + level); }
+    std::u16string English(unsigned int key) const
+    {
+        const auto found = english.find(std::to_string(key));
+        return found == english.end() ? std::u16string() : std::u16string(found->second.begin(), found->second.end());
+    }
+
+    std::map<std::string, std::string> english = EnglishTexts();
+    unsigned int level = 0;
+};
+
+class CareerDetailsPicture : public lifetest::CareerGame
+{
+protected:
+    CareerDetailsPicture() : CareerGame({HarbourWithTwoSkills()}) {}
+    void SetUp() override
+    {
+        UI::SetCareerScreenServices(&careers);
+        record = &NewRecord();
+        tav.record = record;
+        UI::SetTavMenuServices(&tav);
+        started = scene.Start(tav);
+    }
+    void TearDown() override
+    {
+        scene.Stop();
+        UI::SetTavMenuServices(nullptr);
+        UI::SetCareerScreenServices(nullptr);
+    }
+
+    HarbourCareer careers;
+    SelectedTav tav;
+    Neighbor* record = nullptr;
+    MenuScene scene;
+    bool started = false;
+};
+
+TEST_F(CareerDetailsPicture, TheJobItsShiftLevelMetersAndSkills)
+{
+    if (!started)
+        return;
+    careers.level = 3;
+    ASSERT_TRUE(Careers(*record).JoinCareer(1, 3, false));
+    record->SetNeighborPersonData(Simulation::Careers::PersonCareerManager::kPromotionMeter, 600);
+    record->SetNeighborPersonData(Simulation::Careers::PersonCareerManager::kDailyGoal, 300);
+    SetClock(6, 0);
+    scene.Open(4, 0);
+    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetCareerDetails(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    scene.ExpectGolden("tavmenu-career.png");
+}
+
+// A tav with its wishes and opportunities, in a household.
+struct HappinessRecords : Simulation::WishesNeighborServices
+{
+    NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record) override
+    {
+        if (kind == NeighborManager::kOpportunity)
+            return new Simulation::Opportunities::PersonOpportunityManager(record);
+        return WishesNeighborServices::CreateManager(kind, record);
+    }
+};
+
+struct ClockedTav : SelectedTav
+{
+    GameTime Now() override { return GameTime::Now(); }
+};
+
+class HappinessPicture : public opptest::OpportunityGame
+{
+protected:
+    void SetUp() override
+    {
+        SetNeighborServices(&records);
+        record = Adult();
+        tav.record = record;
+        UI::SetTavMenuServices(&tav);
+        started = scene.Start(tav);
+    }
+    void TearDown() override
+    {
+        scene.Stop();
+        UI::SetTavMenuServices(nullptr);
+    }
+
+    HappinessRecords records;
+    ClockedTav tav;
+    Neighbor* record = nullptr;
+    MenuScene scene;
+    bool started = false;
+};
+
+TEST_F(HappinessPicture, WhatThePointsAreTheStatisticsDaysAndPoints)
+{
+    if (!started)
+        return;
+    record->SetLifetimeHappinessScore(8250.5f);
+    SetClock(12, 9, 0);
+    scene.Open(9, 0);
+    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetLifetimeHappiness(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    scene.ExpectGolden("tavmenu-happiness.png");
 }
 
 } // namespace
