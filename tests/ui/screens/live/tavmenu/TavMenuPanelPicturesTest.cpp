@@ -67,6 +67,42 @@ TEST_F(RewardsPicture, PricesNotesAndThePointsToSpend)
     scene.ExpectGolden("tavmenu-rewards.png");
 }
 
+// The karma powers: with 2500 points the three priced at or below them can
+// be cast, the rest are veiled; the last waits for its feature.
+struct KarmaTav : SelectedTav
+{
+    bool IsSelectedGhost() override { return false; }
+    bool IsFeatureUnlocked(const char*) override { return false; }
+    bool IsKarmaCursorActive() override { return false; }
+};
+
+class WondersPicture : public RewardsPicture
+{
+protected:
+    void SetUp() override
+    {
+        SetNeighborServices(&rewardRecords);
+        UI::SetTavMenuServices(&karma);
+        record = std::make_unique<Neighbor>();
+        record->SetTavType(Neighbor::kAdult);
+        record->InitializeManagers();
+        karma.record = record.get();
+        started = scene.Start(karma);
+    }
+
+    KarmaTav karma;
+};
+
+TEST_F(WondersPicture, PricesAndWhatThePointsReach)
+{
+    if (!started)
+        return;
+    record->SetLifetimeHappinessScore(2500.0f);
+    scene.Open(7, 1);
+    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetWonders(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    scene.ExpectGolden("tavmenu-wonders.png");
+}
+
 // The opportunities' texts are the demo's, by the keys of the English table.
 struct OpportunityTav : SelectedTav
 {
