@@ -12,6 +12,7 @@
 #include "tests/support/RecordWriter.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "tests/ui/screens/live/career/CareerFixture.h"
+#include "tests/ui/screens/live/tavmenu/RelationshipsTown.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuFixture.h"
 #include "ui/core/base/UI2D.h"
 #include "ui/core/base/UIObjectBase.h"
@@ -30,45 +31,9 @@ using tavmenutest::Lines;
 using UI::RelationshipUtil;
 using UI::SMRelationshipTarget;
 
-struct CareerRecords : NeighborServices
-{
-    NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record) override
-    {
-        if (kind == NeighborManager::kCareer)
-            return new Simulation::Careers::PersonCareerManager(record);
-        return NeighborServices::CreateManager(kind, record);
-    }
-};
-
-struct Seen : RelationshipUtil::Services
-{
-    const Neighbor* GetSelectedRecord() override { return selected; }
-    Simulation::Socializing::RelationshipManager* GetRelationships() override { return manager; }
-    const void* GetCurrentLot(const Neighbor*) override { return nullptr; }
-
-    const Neighbor* selected = nullptr;
-    Simulation::Socializing::RelationshipManager* manager = nullptr;
-};
-
-// Persons are called by the names the test gives them.
-struct Town : tavmenutest::SelectedTav
-{
-    std::u16string GetFullName(const Neighbor* person) override
-    {
-        const auto found = names.find(person);
-        const std::string name = found == names.end() ? std::string() : found->second;
-        return std::u16string(name.begin(), name.end());
-    }
-    Neighbor* FindNeighborByGUID(int guid) override
-    {
-        for (const auto& [person, name] : names)
-            if (person->GetGUID() == guid)
-                return const_cast<Neighbor*>(person);
-        return nullptr;
-    }
-
-    std::map<const Neighbor*, std::string> names;
-};
+using tavmenutest::CareerRecords;
+using tavmenutest::Seen;
+using tavmenutest::Town;
 
 class RelationshipsPanel : public Store
 {

@@ -1,7 +1,8 @@
 // The Tav menu's acting panels drawn on the demo disc's shell: the rewards
-// with their prices and notes, the wishes and the lifetime wish, the
-// opportunities with their flags and progress, the inventory's counts and
-// quality pips, the relationships' liking bars and the career's details.
+// and karma powers with their prices and veils, the opportunities with their
+// flags and progress, the relationships' facts and liking bars, the
+// inventory's counts and quality pips, the career's details and the
+// lifetime-happiness page.
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/rewards/PersonLifetimeRewardManager.h"
 #include "simulation/life/rewards/RewardInstall.h"
@@ -14,56 +15,48 @@
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/simulation/social/RelationshipFixture.h"
 #include "tests/ui/screens/live/career/CareerFixture.h"
+#include "tests/ui/screens/live/tavmenu/RelationshipsTown.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuScene.h"
-#include "ui/screens/live/ingame/RelationshipUtil.h"
-#include "ui/screens/live/tavmenu/TavMenu.h"
 
 namespace
 {
 
 using namespace tavmenutest;
 
-class RewardsPicture : public testing::Test
+// An adult of the rewards' records, standing alone.
+template <class Tav>
+class LonePicture : public OnTheShell<testing::Test, Tav>
 {
 protected:
     void SetUp() override
     {
         SetNeighborServices(&rewardRecords);
-        UI::SetTavMenuServices(&tav);
         record = std::make_unique<Neighbor>();
         record->SetTavType(Neighbor::kAdult);
         record->SetNeighborPersonData(Neighbor::kAgeInDays, Neighbor::GetStartingAge(1 << Neighbor::kAdult));
         record->InitializeManagers();
-        tav.record = record.get();
-        started = scene.Start(tav);
+        this->Show(record.get());
     }
     void TearDown() override
     {
-        scene.Stop();
+        OnTheShell<testing::Test, Tav>::TearDown();
         record.reset();
-        UI::SetTavMenuServices(nullptr);
         SetNeighborServices(nullptr);
-    }
-    Simulation::PersonLifetimeRewardManager& Rewards()
-    {
-        return *Simulation::GetPersonLifetimeRewardManager(record.get());
     }
 
     Simulation::RewardNeighborServices rewardRecords;
-    SelectedTav tav;
     std::unique_ptr<Neighbor> record;
-    MenuScene scene;
-    bool started = false;
 };
+
+using RewardsPicture = LonePicture<SelectedTav>;
 
 TEST_F(RewardsPicture, PricesNotesAndThePointsToSpend)
 {
     if (!started)
         return;
-    Rewards().AddLifetimeReward(0);
+    Simulation::GetPersonLifetimeRewardManager(record.get())->AddLifetimeReward(0);
     record->SetLifetimeHappinessScore(12500.0f);
-    scene.Open(7, 0);
-    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetRewards(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    scene.OpenAt(7, 0, &UI::TavMenuLayout::GetRewards);
     scene.ExpectGolden("tavmenu-rewards.png");
 }
 
@@ -76,30 +69,14 @@ struct KarmaTav : SelectedTav
     bool IsKarmaCursorActive() override { return false; }
 };
 
-class WondersPicture : public RewardsPicture
-{
-protected:
-    void SetUp() override
-    {
-        SetNeighborServices(&rewardRecords);
-        UI::SetTavMenuServices(&karma);
-        record = std::make_unique<Neighbor>();
-        record->SetTavType(Neighbor::kAdult);
-        record->InitializeManagers();
-        karma.record = record.get();
-        started = scene.Start(karma);
-    }
-
-    KarmaTav karma;
-};
+using WondersPicture = LonePicture<KarmaTav>;
 
 TEST_F(WondersPicture, PricesAndWhatThePointsReach)
 {
     if (!started)
         return;
     record->SetLifetimeHappinessScore(2500.0f);
-    scene.Open(7, 1);
-    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetWonders(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    scene.OpenAt(7, 1, &UI::TavMenuLayout::GetWonders);
     scene.ExpectGolden("tavmenu-wonders.png");
 }
 
@@ -114,7 +91,7 @@ struct OpportunityTav : SelectedTav
     }
 };
 
-class OpportunitiesPicture : public opptest::OpportunityGame
+class OpportunitiesPicture : public OnTheShell<opptest::OpportunityGame, OpportunityTav>
 {
 protected:
     static constexpr int kHour = GameTime::SecondsInAnHour;
@@ -150,14 +127,7 @@ protected:
         }
         Define(rows);
         record = Adult();
-        tav.record = record;
-        UI::SetTavMenuServices(&tav);
-        started = scene.Start(tav);
-    }
-    void TearDown() override
-    {
-        scene.Stop();
-        UI::SetTavMenuServices(nullptr);
+        Show(record);
     }
     void Take(unsigned int name)
     {
@@ -166,10 +136,7 @@ protected:
         ASSERT_NE(Manager(record).GetActiveStatus(name), nullptr) << name;
     }
 
-    OpportunityTav tav;
     Neighbor* record = nullptr;
-    MenuScene scene;
-    bool started = false;
 };
 
 TEST_F(OpportunitiesPicture, DeadlinesTheNewFlagAndProgress)
@@ -183,51 +150,11 @@ TEST_F(OpportunitiesPicture, DeadlinesTheNewFlagAndProgress)
     Manager(record).GetActiveStatus(1)->SetSaveTime(GameTime(now - 48 * kHour));
     Manager(record).GetActiveStatus(1)->SetAlarmTime(GameTime(now + 30 * kHour));
     Manager(record).GetActiveStatus(2)->SetTargetInteractionTime(1);
-    scene.Open(2, 0);
-    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetOpportunities(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    scene.OpenAt(2, 0, &UI::TavMenuLayout::GetOpportunities);
     scene.ExpectGolden("tavmenu-opportunities.png");
 }
 
-// Persons are called by the names the test gives them.
-struct TownTav : SelectedTav
-{
-    std::u16string GetFullName(const Neighbor* person) override
-    {
-        const auto found = names.find(person);
-        const std::string name = found == names.end() ? std::string() : found->second;
-        return std::u16string(name.begin(), name.end());
-    }
-    Neighbor* FindNeighborByGUID(int guid) override
-    {
-        for (const auto& [person, name] : names)
-            if (person->GetGUID() == guid)
-                return const_cast<Neighbor*>(person);
-        return nullptr;
-    }
-    std::map<const Neighbor*, std::string> names;
-};
-
-struct CareerRecords : NeighborServices
-{
-    NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record) override
-    {
-        if (kind == NeighborManager::kCareer)
-            return new Simulation::Careers::PersonCareerManager(record);
-        return NeighborServices::CreateManager(kind, record);
-    }
-};
-
-struct Seen : UI::RelationshipUtil::Services
-{
-    const Neighbor* GetSelectedRecord() override { return selected; }
-    Simulation::Socializing::RelationshipManager* GetRelationships() override { return manager; }
-    const void* GetCurrentLot(const Neighbor*) override { return nullptr; }
-
-    const Neighbor* selected = nullptr;
-    Simulation::Socializing::RelationshipManager* manager = nullptr;
-};
-
-class RelationshipsPicture : public reltest::Store
+class RelationshipsPicture : public OnTheShell<reltest::Store, Town>
 {
 protected:
     using Learned = Simulation::Socializing::InformationLearnedAboutTav;
@@ -240,14 +167,11 @@ protected:
         seen.selected = me;
         seen.manager = manager.get();
         UI::RelationshipUtil::SetServices(&seen);
-        tav.record = me;
-        UI::SetTavMenuServices(&tav);
-        started = scene.Start(tav);
+        Show(me);
     }
     void TearDown() override
     {
-        scene.Stop();
-        UI::SetTavMenuServices(nullptr);
+        OnTheShell::TearDown();
         UI::RelationshipUtil::SetServices(nullptr);
         UI::RelationshipUtil::DestroySingleton();
         Learned::sSuppressTNS = false;
@@ -267,10 +191,7 @@ protected:
 
     CareerRecords careers;
     Seen seen;
-    TownTav tav;
     Neighbor* me = nullptr;
-    MenuScene scene;
-    bool started = false;
 };
 
 TEST_F(RelationshipsPicture, FactsJobsPartnersAndLikingBars)
@@ -291,8 +212,7 @@ TEST_F(RelationshipsPicture, FactsJobsPartnersAndLikingBars)
     Household({friendly})->SetFunds(60000, nullptr);
     Facts(friendly).SetPartnerKnown(true);
     Facts(friendly).SetIsRichKnown(true);
-    scene.Open(5, 0);
-    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetRelationships(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    scene.OpenAt(5, 0, &UI::TavMenuLayout::GetRelationships);
     // The pointer on the sister's row frames it and shows what the tav
     // learned of her traits.
     scene.Point(480, 48 + 66 * 3 + 30);
@@ -320,7 +240,7 @@ struct Lamp : ObjectItem
     Lamp() { mGUID = kLampGuid; }
 };
 
-class InventoryPicture : public testing::Test
+class InventoryPicture : public OnTheShell<testing::Test>
 {
 protected:
     void SetUp() override
@@ -329,18 +249,15 @@ protected:
         ASSERT_NE(catalog->Guid(kLampGuid), nullptr);
         catalog->Guid(kLampGuid)->GetTypeAttributes()[0] = 2001;
         SetNeighborServices(&records);
-        UI::SetTavMenuServices(&tav);
         record = std::make_unique<Neighbor>();
         record->SetTavType(Neighbor::kAdult);
         record->InitializeManagers();
-        tav.record = record.get();
-        started = scene.Start(tav);
+        Show(record.get());
     }
     void TearDown() override
     {
-        scene.Stop();
+        OnTheShell::TearDown();
         record.reset();
-        UI::SetTavMenuServices(nullptr);
         SetNeighborServices(nullptr);
         catalog.reset();
     }
@@ -351,10 +268,7 @@ protected:
 
     std::unique_ptr<cattest::Catalog> catalog;
     PersonRecords records;
-    SelectedTav tav;
     std::unique_ptr<Neighbor> record;
-    MenuScene scene;
-    bool started = false;
 };
 
 TEST_F(InventoryPicture, CountsQualitiesAndWhatCanBeTaken)
@@ -365,8 +279,7 @@ TEST_F(InventoryPicture, CountsQualitiesAndWhatCanBeTaken)
     Carry(new TokenItem(2, 1, 6));
     Carry(new TokenItem(3, 3, 0));
     Carry(new Lamp());
-    scene.Open(8, 0);
-    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetInventory(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    scene.OpenAt(8, 0, &UI::TavMenuLayout::GetInventory);
     // The pointer on the trout asks for its description, which tells its
     // quality word.
     scene.Point(480, 48 + 66 + 30);
@@ -403,30 +316,24 @@ struct HarbourCareer : careertest::FakeCareerGame
     unsigned int level = 0;
 };
 
-class CareerDetailsPicture : public lifetest::CareerGame
+class CareerDetailsPicture : public OnTheShell<lifetest::CareerGame>
 {
 protected:
-    CareerDetailsPicture() : CareerGame({HarbourWithTwoSkills()}) {}
+    CareerDetailsPicture() : OnTheShell(std::vector<lifetest::CareerSpec>{HarbourWithTwoSkills()}) {}
     void SetUp() override
     {
         UI::SetCareerScreenServices(&careers);
         record = &NewRecord();
-        tav.record = record;
-        UI::SetTavMenuServices(&tav);
-        started = scene.Start(tav);
+        Show(record);
     }
     void TearDown() override
     {
-        scene.Stop();
-        UI::SetTavMenuServices(nullptr);
+        OnTheShell::TearDown();
         UI::SetCareerScreenServices(nullptr);
     }
 
     HarbourCareer careers;
-    SelectedTav tav;
     Neighbor* record = nullptr;
-    MenuScene scene;
-    bool started = false;
 };
 
 TEST_F(CareerDetailsPicture, TheJobItsShiftLevelMetersAndSkills)
@@ -438,8 +345,7 @@ TEST_F(CareerDetailsPicture, TheJobItsShiftLevelMetersAndSkills)
     record->SetNeighborPersonData(Simulation::Careers::PersonCareerManager::kPromotionMeter, 600);
     record->SetNeighborPersonData(Simulation::Careers::PersonCareerManager::kDailyGoal, 300);
     SetClock(6, 0);
-    scene.Open(4, 0);
-    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetCareerDetails(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    scene.OpenAt(4, 0, &UI::TavMenuLayout::GetCareerDetails);
     scene.ExpectGolden("tavmenu-career.png");
 }
 
@@ -459,28 +365,18 @@ struct ClockedTav : SelectedTav
     GameTime Now() override { return GameTime::Now(); }
 };
 
-class HappinessPicture : public opptest::OpportunityGame
+class HappinessPicture : public OnTheShell<opptest::OpportunityGame, ClockedTav>
 {
 protected:
     void SetUp() override
     {
         SetNeighborServices(&records);
         record = Adult();
-        tav.record = record;
-        UI::SetTavMenuServices(&tav);
-        started = scene.Start(tav);
-    }
-    void TearDown() override
-    {
-        scene.Stop();
-        UI::SetTavMenuServices(nullptr);
+        Show(record);
     }
 
     HappinessRecords records;
-    ClockedTav tav;
     Neighbor* record = nullptr;
-    MenuScene scene;
-    bool started = false;
 };
 
 TEST_F(HappinessPicture, WhatThePointsAreTheStatisticsDaysAndPoints)
@@ -489,8 +385,7 @@ TEST_F(HappinessPicture, WhatThePointsAreTheStatisticsDaysAndPoints)
         return;
     record->SetLifetimeHappinessScore(8250.5f);
     SetClock(12, 9, 0);
-    scene.Open(9, 0);
-    EXPECT_EQ(&scene.Menu()->GetMenuLayout().GetLifetimeHappiness(), scene.Menu()->GetMenuLayout().GetCurLevel2());
+    scene.OpenAt(9, 0, &UI::TavMenuLayout::GetLifetimeHappiness);
     scene.ExpectGolden("tavmenu-happiness.png");
 }
 

@@ -118,17 +118,6 @@ void MenuScene::Settle()
         Frame(frame == 3);
 }
 
-void MenuScene::Press(int x, int y)
-{
-    constexpr std::uint8_t kPointerButton = 1;
-    VurSetMousePosition(x, y, 0);
-    Frame();
-    VurAddToInputQueue(0, 0, kPointerButton, 0);
-    Frame();
-    VurAddToInputQueue(0, 1, kPointerButton, 0);
-    Frame();
-}
-
 void MenuScene::Point(int x, int y)
 {
     VurSetMousePosition(x, y, 0);

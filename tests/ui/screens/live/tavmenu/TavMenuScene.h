@@ -6,15 +6,11 @@
 #pragma once
 
 #include "tests/ui/screens/live/tavmenu/TavMenuFixture.h"
+#include "ui/screens/live/tavmenu/TavMenu.h"
 
 #include <map>
 #include <memory>
 #include <string>
-
-namespace UI
-{
-class TavMenu;
-}
 
 namespace tavmenutest
 {
@@ -38,9 +34,17 @@ public:
     UI::TavMenu* Menu();
     // The menu at a category's entry, its panel drawn.
     void Open(unsigned short category, unsigned short entry);
+    // The same, and the entry's panel is the layout's one named.
+    template <class Panel>
+    void OpenAt(unsigned short category, unsigned short entry, Panel& (UI::TavMenuLayout::*panel)())
+    {
+        Open(category, entry);
+        ASSERT_NE(Menu(), nullptr);
+        UI::TavMenuLayout& layout = Menu()->GetMenuLayout();
+        EXPECT_EQ(static_cast<UI::Level2Base*>(&(layout.*panel)()), layout.GetCurLevel2());
+    }
     // A few frames for the movie's reads, the last one kept.
     void Settle();
-    void Press(int x, int y);
     // The pointer over a point, a few frames for what it highlights.
     void Point(int x, int y);
     void Frame(bool last = false);
@@ -49,6 +53,31 @@ public:
 private:
     class Shell;
     std::unique_ptr<Shell> mShell;
+};
+
+// A world's fixture with the menu's shell over it; the tav's services are
+// the test's, given its record as the shell starts.
+template <class World, class Tav = SelectedTav>
+class OnTheShell : public World
+{
+protected:
+    using World::World;
+    void Show(Neighbor* record)
+    {
+        tav.record = record;
+        UI::SetTavMenuServices(&tav);
+        started = scene.Start(tav);
+    }
+    void TearDown() override
+    {
+        scene.Stop();
+        UI::SetTavMenuServices(nullptr);
+        World::TearDown();
+    }
+
+    Tav tav;
+    MenuScene scene;
+    bool started = false;
 };
 
 } // namespace tavmenutest
