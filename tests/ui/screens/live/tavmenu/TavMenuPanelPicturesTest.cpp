@@ -6,7 +6,6 @@
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/rewards/PersonLifetimeRewardManager.h"
 #include "simulation/life/rewards/RewardInstall.h"
-#include "simulation/life/wishes/WishesInstall.h"
 #include "simulation/social/relationships/InformationLearnedAboutTav.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/InventoryItems.h"
@@ -15,6 +14,7 @@
 #include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/simulation/social/RelationshipFixture.h"
 #include "tests/ui/screens/live/career/CareerFixture.h"
+#include "tests/ui/screens/live/tavmenu/HappinessRecords.h"
 #include "tests/ui/screens/live/tavmenu/RelationshipsTown.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuScene.h"
 
@@ -348,17 +348,6 @@ TEST_F(CareerDetailsPicture, TheJobItsShiftLevelMetersAndSkills)
     scene.OpenAt(4, 0, &UI::TavMenuLayout::GetCareerDetails);
     scene.ExpectGolden("tavmenu-career.png");
 }
-
-// A tav with its wishes and opportunities, in a household.
-struct HappinessRecords : Simulation::WishesNeighborServices
-{
-    NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record) override
-    {
-        if (kind == NeighborManager::kOpportunity)
-            return new Simulation::Opportunities::PersonOpportunityManager(record);
-        return WishesNeighborServices::CreateManager(kind, record);
-    }
-};
 
 struct ClockedTav : SelectedTav
 {
