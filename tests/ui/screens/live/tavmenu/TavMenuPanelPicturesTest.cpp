@@ -6,17 +6,21 @@
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/rewards/PersonLifetimeRewardManager.h"
 #include "simulation/life/rewards/RewardInstall.h"
+#include "simulation/person/motives/SkillManager.h"
 #include "simulation/social/relationships/InformationLearnedAboutTav.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/InventoryItems.h"
 #include "tests/simulation/life/careers/CareerGame.h"
 #include "tests/simulation/life/opportunities/OpportunityGame.h"
 #include "tests/simulation/objects/CatalogFixture.h"
+#include "tests/simulation/person/SkillTable.h"
 #include "tests/simulation/social/RelationshipFixture.h"
 #include "tests/ui/screens/live/career/CareerFixture.h"
 #include "tests/ui/screens/live/tavmenu/HappinessRecords.h"
 #include "tests/ui/screens/live/tavmenu/RelationshipsTown.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuScene.h"
+
+#include <optional>
 
 namespace
 {
@@ -376,6 +380,64 @@ TEST_F(HappinessPicture, WhatThePointsAreTheStatisticsDaysAndPoints)
     SetClock(12, 9, 0);
     scene.OpenAt(9, 0, &UI::TavMenuLayout::GetLifetimeHappiness);
     scene.ExpectGolden("tavmenu-happiness.png");
+}
+
+// The skills the tav started, called by the names the test gives them.
+struct SkilledTav : SelectedTav
+{
+    bool GetSkillTexts(int skill, std::u16string& name, std::u16string&, unsigned int&) override
+    {
+        const auto found = names.find(skill);
+        if (found == names.end())
+            return false;
+        name.assign(found->second.begin(), found->second.end());
+        return true;
+    }
+    std::map<int, std::string> names;
+};
+
+class SkillsPicture : public OnTheShell<testing::Test, SkilledTav>
+{
+protected:
+    void SetUp() override
+    {
+        SetNeighborServices(&records);
+        Show(nullptr);
+    }
+    void TearDown() override
+    {
+        OnTheShell::TearDown();
+        record.reset();
+        table.reset();
+        SetNeighborServices(nullptr);
+    }
+    // The skills' table before the tav's managers, and both once the shell
+    // stands, which starts the engine afresh.
+    void Skilled()
+    {
+        table.emplace(persontest::SkillTable::Row(2, 10, 5, 100) + "," + persontest::SkillTable::Row(5, 10, 5, 100));
+        record = std::make_unique<Neighbor>();
+        record->SetTavType(Neighbor::kAdult);
+        record->SetNeighborPersonData(Neighbor::kAgeInDays, Neighbor::GetStartingAge(1 << Neighbor::kAdult));
+        record->InitializeManagers();
+        tav.record = record.get();
+    }
+
+    std::optional<persontest::SkillTable> table;
+    PersonRecords records;
+    std::unique_ptr<Neighbor> record;
+};
+
+TEST_F(SkillsPicture, EachSkillsLevelAndItsProgress)
+{
+    if (!started)
+        return;
+    Skilled();
+    tav.names = {{2, "Cooking"}, {5, "Logic"}};
+    Simulation::Skills::GetSkillManager(record.get())->AddSkillPoints(2, 130.0f, false, false);
+    Simulation::Skills::GetSkillManager(record.get())->AddSkillPoints(5, 57.0f, false, false);
+    scene.OpenAt(3, 0, &UI::TavMenuLayout::GetSkills);
+    scene.ExpectGolden("tavmenu-skills.png");
 }
 
 } // namespace
