@@ -6,10 +6,13 @@
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/rewards/PersonLifetimeRewardManager.h"
 #include "simulation/life/rewards/RewardInstall.h"
+#include "simulation/life/wishes/WishBookmark.h"
+#include "simulation/life/wishes/WishesManager.h"
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/social/relationships/InformationLearnedAboutTav.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/household/InventoryItems.h"
+#include "tests/simulation/life/WishesFixture.h"
 #include "tests/simulation/life/careers/CareerGame.h"
 #include "tests/simulation/life/opportunities/OpportunityGame.h"
 #include "tests/simulation/objects/CatalogFixture.h"
@@ -380,6 +383,22 @@ TEST_F(HappinessPicture, WhatThePointsAreTheStatisticsDaysAndPoints)
     SetClock(12, 9, 0);
     scene.OpenAt(9, 0, &UI::TavMenuLayout::GetLifetimeHappiness);
     scene.ExpectGolden("tavmenu-happiness.png");
+}
+
+// The lifetime wish the tav chose, worth 2500 points.
+TEST_F(HappinessPicture, TheChosenLifetimeWish)
+{
+    if (!started)
+        return;
+    wishtest::InstalledWishes database(wishtest::Bytes());
+    auto* manager = dynamic_cast<Simulation::WishesManager*>(record->GetWishesManager());
+    ASSERT_NE(manager, nullptr);
+    manager->SetLifetimeWish(Wishes::LifetimeWish(database.Get().GetLifetimeWish(500)));
+    record->SetLifetimeHappinessScore(8250.5f);
+    scene.OpenAt(2, 2, &UI::TavMenuLayout::GetLifetimeWish);
+    scene.ExpectGolden("tavmenu-lifetime-wish.png");
+    // The menu goes before the wishes it shows.
+    scene.Stop();
 }
 
 // The skills the tav started, called by the names the test gives them.
