@@ -1,6 +1,7 @@
 // The inventory panel over a tav carrying one of each kind of thing: which
 // filter lists what, the counts and quality steps the movie draws, the
 // fish's quality word, and taking an object into the hand.
+#include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuFixture.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/screens/live/tavmenu/panels/SMInventoryTarget.h"
@@ -257,6 +258,51 @@ TEST_F(InventoryPanel, TakingAnObjectPutsItInTheHandAndClosesTheMenu)
     panel.OnButtonSelect("grid1_2");
     EXPECT_EQ(inventoryGame.spawned, (std::vector<int>{2, 2}));
     EXPECT_EQ(inventoryGame.closed, 1);
+}
+
+// A trout with its texts' keys, a token row without texts, and a lamp with
+// its catalogue entry.
+const char* const kNamedTokens = R"({"tables": [
+    {"name": "InventoryTokenText", "fields": [{"name": "nameKey", "type": "string"},
+        {"name": "descriptionKey", "type": "string"}, {"name": "icon", "type": "u32"}, {"name": "altIcon", "type": "u32"}],
+     "rows": [{"name": "trout", "nameKey": "ui:Token_Trout", "descriptionKey": "ui:Token_TroutDesc"}]},
+    {"name": "InventoryTokens", "named": false, "rowSize": 24,
+     "fields": [{"name": "guid", "type": "u32", "offset": 0}, {"name": "flags", "type": "u32", "offset": 4},
+                {"name": "text", "type": "row:InventoryTokenText", "offset": 8}, {"name": "id", "type": "u16", "offset": 12}],
+     "rows": [{"flags": 1024, "text": "trout", "id": 2}, {"flags": 66, "id": 3}]}]})";
+const char* const kNamedKinds = R"(, {"name": "lamp", "catalog": [{"id": 2001, "name": "Floor Lamp",
+    "description": "Light to read by."}],
+    "definitions": [{"id": 1, "guid": 4660, "type": 1, "typeAttributeCount": 2}]})";
+
+// A token is named by the keys of its row's texts, an object by its
+// catalogue entry; a thing with neither has no name.
+TEST_F(InventoryPanel, ItemsAreNamedByTheirTokenRowOrCatalogueEntry)
+{
+    cattest::Catalog catalog{cattest::Database(kNamedKinds), true, kNamedTokens};
+    ASSERT_EQ(kPlainGuid, 4660u);
+    // The kind's first type attribute numbers its catalogue entry.
+    ASSERT_NE(catalog.Guid(kPlainGuid), nullptr);
+    catalog.Guid(kPlainGuid)->GetTypeAttributes()[0] = 2001;
+    Carry("trout", new TokenItem(2, 1, 6));
+    Carry("plain token", new TokenItem(3, 4, 0));
+    Carry("lamp", new Object(kPlainGuid));
+    Carry("unknown object", new Object(0x9999u));
+    Open(SMInventoryTarget::kFilterAll);
+    struct Case
+    {
+        int slot;
+        const char* name;
+        const char* description;
+    };
+    for (const Case& c : {Case{0, "[ui:Token_Trout]", "[ui:Token_TroutDesc]"}, Case{1, "", ""},
+                          Case{2, "Floor Lamp", "Light to read by."}, Case{3, "", ""}})
+    {
+        const std::string slot = std::to_string(c.slot);
+        EXPECT_EQ(Narrow(movie.Fetch(("getloc:SM1_grid1Name_" + slot).c_str()).value_or(u"(none)")), c.name) << c.slot;
+        EXPECT_EQ(Narrow(movie.Fetch(("getloc:SM1_grid1Description_" + slot).c_str()).value_or(u"(none)")),
+                  c.description)
+            << c.slot;
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 // The lifetime wish panel of a tav who has chosen no lifetime wish, and the
 // lifetime-happiness page: days played, whole points, statistics.
+#include "simulation/life/wishes/WishesManager.h"
+#include "tests/simulation/life/opportunities/OpportunityGame.h"
+#include "tests/ui/screens/live/tavmenu/HappinessRecords.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuFixture.h"
 #include "ui/core/base/UIObjectBase.h"
 #include "ui/screens/live/tavmenu/panels/SMLifetimeHappinessTarget.h"
@@ -79,6 +82,54 @@ TEST_F(LifetimeHappinessPanel, PointsAreWholeAndTheStatisticsNeedAHousehold)
     EXPECT_EQ(Text("SM1_lifetimeHapinessInstructions"),
               "<SM1_Lifetime_Happiness_Description_Part1>\n<SM1_Lifetime_Happiness_Play_100_days>\n"
               "<SM1_Lifetime_Happiness_Description_Part2>");
+    panel.OnExit();
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace tavmenutest;
+
+// A household of three whose members carry their own wishes and
+// opportunities.
+class HouseholdStatistics : public opptest::OpportunityGame
+{
+protected:
+    HouseholdStatistics()
+    {
+        SetNeighborServices(&records);
+        for (Neighbor*& member : members)
+            member = Person(lifetest::kAdultStart + 1);
+        Household({members[0], members[1], members[2]});
+        tav.record = members[0];
+        UI::SetTavMenuServices(&tav);
+        tav.texts["SM1_Wishes_Completed"] = "wishes done";
+        tav.texts["SM1_Opportunities_Completed"] = "jobs done";
+        tav.texts["SM1_LTWishes_Completed"] = "life goals";
+    }
+    ~HouseholdStatistics() override { UI::SetTavMenuServices(nullptr); }
+    static Simulation::WishesManager& WishesOf(Neighbor* member)
+    {
+        return *dynamic_cast<Simulation::WishesManager*>(member->GetWishesManager());
+    }
+
+    HappinessRecords records;
+    SelectedTav tav;
+    Neighbor* members[3] = {};
+};
+
+TEST_F(HouseholdStatistics, TheThirdLineCountsTheHouseholdsFulfilledLifetimeWishes)
+{
+    UI::SMLifetimeHappinessTarget panel;
+    panel.OnLoad();
+    const std::string none = "0 <COLOR_FF001D47>wishes_done\n0 <COLOR_FF001D47>jobs_done\n0 <COLOR_FF001D47>life_goals";
+    EXPECT_EQ(Narrow(panel.GetText("SM1_lifetimeHapinessStats")), none);
+    for (Neighbor* fulfilled : {members[1], members[2]})
+        WishesOf(fulfilled).GetLifeState().lifetimeWishCompleted = true;
+    EXPECT_EQ(Narrow(panel.GetText("SM1_lifetimeHapinessStats")),
+              "0 <COLOR_FF001D47>wishes_done\n0 <COLOR_FF001D47>jobs_done\n2 <COLOR_FF001D47>life_goals");
     panel.OnExit();
 }
 

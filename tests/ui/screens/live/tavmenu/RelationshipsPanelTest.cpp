@@ -4,11 +4,15 @@
 #include "engine/resource/EResourceManager.h"
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/social/relationships/InformationLearnedAboutTav.h"
+#include "simulation/social/relationships/RelationshipManager.h"
+#include "simulation/town/household/Family.h"
 #include "simulation/town/services/NeighborServices.h"
 #include "tests/simulation/life/careers/CareerGame.h"
 #include "tests/simulation/social/RelationshipFixture.h"
+#include "tests/support/RecordWriter.h"
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "tests/ui/screens/live/career/CareerFixture.h"
+#include "tests/ui/screens/live/tavmenu/RelationshipsTown.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuFixture.h"
 #include "ui/core/base/UI2D.h"
 #include "ui/core/base/UIObjectBase.h"
@@ -27,45 +31,9 @@ using tavmenutest::Lines;
 using UI::RelationshipUtil;
 using UI::SMRelationshipTarget;
 
-struct CareerRecords : NeighborServices
-{
-    NeighborManager* CreateManager(NeighborManager::Kind kind, Neighbor* record) override
-    {
-        if (kind == NeighborManager::kCareer)
-            return new Simulation::Careers::PersonCareerManager(record);
-        return NeighborServices::CreateManager(kind, record);
-    }
-};
-
-struct Seen : RelationshipUtil::Services
-{
-    const Neighbor* GetSelectedRecord() override { return selected; }
-    Simulation::Socializing::RelationshipManager* GetRelationships() override { return manager; }
-    const void* GetCurrentLot(const Neighbor*) override { return nullptr; }
-
-    const Neighbor* selected = nullptr;
-    Simulation::Socializing::RelationshipManager* manager = nullptr;
-};
-
-// Persons are called by the names the test gives them.
-struct Town : tavmenutest::SelectedTav
-{
-    std::u16string GetFullName(const Neighbor* person) override
-    {
-        const auto found = names.find(person);
-        const std::string name = found == names.end() ? std::string() : found->second;
-        return std::u16string(name.begin(), name.end());
-    }
-    Neighbor* FindNeighborByGUID(int guid) override
-    {
-        for (const auto& [person, name] : names)
-            if (person->GetGUID() == guid)
-                return const_cast<Neighbor*>(person);
-        return nullptr;
-    }
-
-    std::map<const Neighbor*, std::string> names;
-};
+using tavmenutest::CareerRecords;
+using tavmenutest::Seen;
+using tavmenutest::Town;
 
 class RelationshipsPanel : public Store
 {
@@ -102,6 +70,24 @@ protected:
     InformationLearnedAboutTav& Learned(Neighbor* other)
     {
         return *manager->GetRelationship(me->GetGUID(), other->GetGUID(), false)->GetInformationAbout(other);
+    }
+    // Only a saved record says the pregnancy is known: the tav's record is
+    // saved, the flag set in its bytes, and the record read back.
+    void KnowPregnancyFromASave(Neighbor* other)
+    {
+        using Simulation::Socializing::RelationshipManager;
+        auto* relationship = manager->GetRelationship(me->GetGUID(), other->GetGUID(), false);
+        InformationLearnedAboutTav& info = Learned(other);
+        std::vector<std::uint8_t> bytes = recordtest::WriteRecord([&](ReconBuffer* buffer) {
+            info.DoStream(buffer, RelationshipManager::kVersionLearnedInfo, relationship);
+        });
+        // After the learner's GUID and the career, partner and observed flags.
+        constexpr std::size_t kPregnancyFlag = 4 + 3;
+        ASSERT_GT(bytes.size(), kPregnancyFlag);
+        bytes[kPregnancyFlag] = 1;
+        ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
+        info.DoStream(&reader, RelationshipManager::kVersionLearnedInfo, relationship);
+        ASSERT_TRUE(info.IsPregnancyKnown());
     }
     void Open(unsigned int filter)
     {
@@ -325,6 +311,46 @@ TEST_F(JobTitle, BothJobsAreNamedFullTimeFirst)
     const std::string fullTime = tavmenutest::Narrow(careers.JobName(Careers(clerk).GetCurrentJob(false), false));
     EXPECT_NE(fullTime, partTime);
     EXPECT_EQ(Title(clerk), fullTime + " & " + partTime);
+}
+
+// Wealth is told only when learned and the person's household is worth at
+// least the rich mark in the town; the pregnancy only when a save says it
+// is known; a parent shows the tie first and the notes after it.
+TEST_F(RelationshipsPanel, RichAndExpectingShowOnlyWhatWasLearned)
+{
+    struct Case
+    {
+        const char* name;
+        int funds;
+        bool richKnown;
+        bool pregnancyKnown;
+        bool parent;
+        const char* facts;
+    };
+    const Case cases[] = {
+        {"rich", 60000, true, false, false, "<sm1_Relationship_Rich>"},
+        {"comfortable", 49999, true, false, false, "<sm1_RelationshipNone>"},
+        {"discreet", 60000, false, false, false, "<sm1_RelationshipNone>"},
+        {"expecting", 100, false, true, false, "<sm1_Relationship_Pregnant>"},
+        {"mother", 50000, true, true, true,
+         "<sm1_Relationship_Mother>, <sm1_Relationship_Rich>, <sm1_Relationship_Pregnant>"},
+    };
+    std::vector<std::pair<Neighbor*, const Case*>> people;
+    for (const Case& c : cases)
+    {
+        Neighbor* other = Known(c.name, 10.0f, true);
+        Household({other})->SetFunds(c.funds, nullptr);
+        if (c.parent)
+            other->SetParentTo(me);
+        if (c.richKnown)
+            Learned(other).SetIsRichKnown(true);
+        if (c.pregnancyKnown)
+            KnowPregnancyFromASave(other);
+        people.emplace_back(other, &c);
+    }
+    Open(SMRelationshipTarget::kFilterEveryone);
+    for (const auto& [person, c] : people)
+        EXPECT_EQ(Text("SM1_grid1RelationshipMisc_", person), c->facts) << c->name;
 }
 
 } // namespace

@@ -100,4 +100,13 @@ TEST_F(RewardsPanel, SixteenRewardsMakeFourPagesTheLastWithOne)
     EXPECT_EQ(movie.Read("SM1_grid1Enable_0"), "0");
 }
 
+// The reward's keys name data texts, read as they stand, not as UI texts.
+TEST_F(RewardsPanel, NamesAndDescriptionsAreTheRewardsDataTexts)
+{
+    Select(Neighbor::kAdult);
+    Open(0.0f);
+    EXPECT_EQ(Text("SM1_grid1Name_1"), "[objectsdb/misc:LifeTimeReward.Dirt_Defiant.Name]");
+    EXPECT_EQ(Text("SM1_grid1Description_1"), "[objectsdb/misc:LifeTimeReward.Dirt_Defiant.Description]");
+}
+
 } // namespace

@@ -51,11 +51,20 @@ struct SelectedTav : UI::TavMenuServices
         const std::string text = found == texts.end() ? std::string("<") + key + ">" : found->second;
         return std::u16string(text.begin(), text.end());
     }
+    // A data text reads as its key in square brackets unless the test gave
+    // a text.
+    std::u16string GetDataString(const char* key) override
+    {
+        const auto found = data.find(key);
+        const std::string text = found == data.end() ? std::string("[") + key + "]" : found->second;
+        return std::u16string(text.begin(), text.end());
+    }
     int GetCurrentLanguage() override { return language; }
     void HoldStreamingRadius(bool open) override { streaming.push_back(open ? "held small" : "let grow"); }
 
     Neighbor* record = nullptr;
     std::map<std::string, std::string> texts;
+    std::map<std::string, std::string> data;
     int language = 0;
     Lines streaming;
 };

@@ -11,6 +11,9 @@
 #include "tests/support/uiplayer/RecordingUIHost.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuFixture.h"
 #include "ui/core/base/UIRouter.h"
+#include "ui/core/text/UIDB.h"
+#include "ui/screens/live/tavmenu/panels/SMLifetimeHappinessTarget.h"
+#include "ui/screens/live/tavmenu/panels/SMLifetimeWishTarget.h"
 #include "ui/screens/live/tavmenu/panels/SMWishTarget.h"
 
 #include <set>
@@ -85,7 +88,7 @@ struct WishTav : tavmenutest::SelectedTav
 class WishesPanel : public lifetest::Life
 {
 protected:
-    WishesPanel() : data(wishtest::Bytes(3, kSource))
+    explicit WishesPanel(const char* source = kSource) : data(wishtest::Bytes(3, source))
     {
         SetNeighborServices(&records);
         Simulation::SetWishesDisplay(&display);
@@ -195,6 +198,73 @@ TEST_F(WishesPanel, NoPromisedWishShowsTheNoWishText)
     Open();
     EXPECT_EQ(movie.Read("SM1_grid1_totalNumber"), "0");
     EXPECT_EQ(tavmenutest::Narrow(*movie.Fetch("getloc:SM1_grid1NoItem")), "<Tav_Menu_No_Wishes>");
+}
+
+// One wish and one lifetime wish worth 2500.
+const char kLifetimeSource[] = R"(
+event 101 0 0 0
+lifetime 500 score=2500 icon=lw_rich
+tree 1
+node 101 happiness=100 timeout=1
+)";
+
+class LifetimePanels : public WishesPanel
+{
+protected:
+    LifetimePanels() : WishesPanel(kLifetimeSource)
+    {
+        if (!::UIDB::IsInitialized())
+        {
+            ::UIDB::UIDBInit();
+            ownsTexts = true;
+        }
+    }
+    ~LifetimePanels() override
+    {
+        if (ownsTexts)
+            ::UIDB::UIDBShutdown();
+    }
+    static WishesManager& WishesOf(Neighbor* person)
+    {
+        return *dynamic_cast<WishesManager*>(person->GetWishesManager());
+    }
+    std::string Text(const char* name) { return tavmenutest::Narrow(movie.Fetch(name).value_or(u"(none)")); }
+
+    bool ownsTexts = false;
+};
+
+TEST_F(LifetimePanels, AChosenLifetimeWishShowsItsRewardProgressAndPoints)
+{
+    Manager().SetLifetimeWish(Wishes::LifetimeWish(data.Get().GetLifetimeWish(500)));
+    tav->SetLifetimeHappinessScore(1234.9f);
+    game.texts["SM1_LifetimeWish_Rewards_Pts"] = "<RewardsPts> points";
+    game.texts["DEF_Percent_Format"] = "%d.%d%%";
+    UI::SMLifetimeWishTarget lifetime;
+    lifetime.OnLoad();
+    ASSERT_TRUE(lifetime.HasLifetimeWish());
+    EXPECT_EQ(Text("getloc:SM1_lifetimeWishesReward"), "2500 points");
+    EXPECT_EQ(Text("getloc:SM1_lifetimeWishesMoney"), "1234");
+    EXPECT_EQ(Text("getloc:SM1_lifetimeWishesPercentage"), "0.0%");
+    EXPECT_EQ(movie.Read("SM1_lifetimeWishes_percentagem_number"), "0.000000");
+    EXPECT_NE(Text("getloc:SM1_lifetimeWishesDescription"), "<Tav_Menu_No_Wishes>");
+    const UI2D::Record* icon = UI2D::Instance()->FindEntry(UI::SMLifetimeWishTarget::kIconName);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->shaderId, Manager().GetLifetimeWishShader());
+    lifetime.OnExit();
+}
+
+TEST_F(LifetimePanels, AHouseholdOfThreeCountsItsFulfilledLifetimeWishes)
+{
+    Neighbor* second = Person(lifetest::kAdultStart);
+    Neighbor* third = Person(lifetest::kAdultStart);
+    Household({tav, second, third});
+    UI::SMLifetimeHappinessTarget happiness;
+    happiness.OnLoad();
+    EXPECT_EQ(happiness.GetFamilyLifetimewishCompleted(), 0);
+    for (Neighbor* fulfilled : {second, third})
+        WishesOf(fulfilled).GetLifeState().lifetimeWishCompleted = true;
+    EXPECT_EQ(happiness.GetFamilyLifetimewishCompleted(), 2);
+    happiness.OnExit();
 }
 
 } // namespace

@@ -142,4 +142,25 @@ TEST_F(WondersPanel, ThePriceIsTakenWhenThePowerIsCastIfThePointsAreStillThere)
     EXPECT_EQ(karma.events, (Lines{"tell SM1_KarmaPowerNotPaid"}));
 }
 
+// The rows' keys name data texts, read as they stand, not as UI texts.
+TEST_F(WondersPanel, NamesAndDescriptionsAreTheRowsDataTexts)
+{
+    Open(0.0f);
+    const struct
+    {
+        int slot;
+        const char* name;
+        const char* description;
+    } cases[] = {
+        {0, "[objectsdb/misc:KarmaPowers.karma1.Name]", "[objectsdb/misc:KarmaPowers.karma1.Description]"},
+        {3, "[objectsdb/misc:KarmaPowers.karma12.Name]", "[objectsdb/misc:KarmaPowers.karma12.Description]"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string slot = std::to_string(c.slot);
+        EXPECT_EQ(Narrow(*movie.Fetch(("getloc:SM1_grid1Name_" + slot).c_str())), c.name);
+        EXPECT_EQ(Narrow(*movie.Fetch(("getloc:SM1_grid1Description_" + slot).c_str())), c.description);
+    }
+}
+
 } // namespace

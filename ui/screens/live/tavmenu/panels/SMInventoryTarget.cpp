@@ -72,12 +72,16 @@ std::u16string ObjectText(const InventoryItem& item, bool description)
     return Wide(text);
 }
 
+// A token's row names its texts by key; the key is looked up here.
 std::u16string TokenText(const InventoryItem& item, bool description)
 {
     ELocString text;
     const InventoryTokens token = item.GetTokenRow();
-    const bool found = description ? token.GetDescription(text) : token.GetName(text);
-    return found ? Wide(text.c_str()) : std::u16string();
+    if (!(description ? token.GetDescription(text) : token.GetName(text)))
+        return {};
+    if (text.text && text.text[0])
+        return Wide(text.c_str());
+    return text.GetKey() ? GetTavMenuServices().GetDataString(text.GetKey()) : std::u16string();
 }
 
 std::u16string ItemText(const InventoryItem& item, bool description)

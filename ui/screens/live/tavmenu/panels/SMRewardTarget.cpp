@@ -87,7 +87,9 @@ void SMRewardTarget::OnGetGridName(unsigned int index, std::u16string& out)
     if (index >= kRewardCount)
         return;
     const auto reward = static_cast<unsigned short>(index);
-    out = GetTavMenuServices().GetUIString(PersonLifetimeRewardManager::GetRewardNameKey(reward));
+    // The reward's keys name data texts, not UI ones: they are looked up as
+    // they stand.
+    out = GetTavMenuServices().GetDataString(PersonLifetimeRewardManager::GetRewardNameKey(reward));
     if (const PersonLifetimeRewardManager* rewards = Rewards())
     {
         if (rewards->HasLifetimeReward(reward))
@@ -100,7 +102,7 @@ void SMRewardTarget::OnGetGridName(unsigned int index, std::u16string& out)
 void SMRewardTarget::OnGetGridDesc(unsigned int index, std::u16string& out)
 {
     if (index < kRewardCount)
-        out = GetTavMenuServices().GetUIString(
+        out = GetTavMenuServices().GetDataString(
             PersonLifetimeRewardManager::GetRewardDescriptionKey(static_cast<unsigned short>(index)));
 }
 

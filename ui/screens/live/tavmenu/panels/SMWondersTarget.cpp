@@ -89,14 +89,15 @@ unsigned int SMWondersTarget::GetTotalInPages() const
 
 void SMWondersTarget::OnGetGridName(unsigned int index, std::u16string& out)
 {
+    // The keys name data texts, not UI ones: they are looked up as they stand.
     if (index < GetTotalInPages())
-        out = GetTavMenuServices().GetUIString(kLayoutWonders[index].nameKey);
+        out = GetTavMenuServices().GetDataString(kLayoutWonders[index].nameKey);
 }
 
 void SMWondersTarget::OnGetGridDesc(unsigned int index, std::u16string& out)
 {
     if (index < GetTotalInPages())
-        out = GetTavMenuServices().GetUIString(kLayoutWonders[index].descriptionKey);
+        out = GetTavMenuServices().GetDataString(kLayoutWonders[index].descriptionKey);
 }
 
 void SMWondersTarget::OnGetGridInstructions(std::u16string& out)
