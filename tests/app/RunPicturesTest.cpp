@@ -1181,6 +1181,52 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
     fs::remove_all(dir);
 }
 
+// The stick walks her from the front door to the fridge through the house's
+// walls and doors: the first stand is on the tile inside the front door
+// (the north room's outer wall runs at x 10, the door's tile at y 20), the
+// walk starts from there past the chair, and she ends in front of the
+// fridge (its tile x 11, y 26), facing it, its menu shown. Turning into the
+// door between the rooms she walks for a frame where its frame stands ahead.
+// A second run prints the same lines.
+TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPrintsTheSameLines)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-walked-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    auto walked = [&](const char* name) {
+        fs::create_directories(dir / name / "nand");
+        const runtest::Outcome run =
+            runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
+                            "--input", RoadScript(dir / name, runtest::ReadFile(TAVS_WALK_SCRIPT)).string(), "--fast",
+                            "--frames", "2120", "--audio", "none"},
+                           dir / name);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        std::string lines;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("direct: ", 0) == 0 || line.rfind("menu of ", 0) == 0)
+                lines += line + "\n";
+        return lines;
+    };
+    const std::string first = walked("first");
+    EXPECT_EQ(first, "direct: Ivy stands at 19.5 14.5\n"
+                     "menu of objects/bookshelf shown to Ivy\n"
+                     "direct: Ivy runs at 19.5 14.5\n"
+                     "direct: Ivy walks at 16.9 20.4\n"
+                     "direct: Ivy runs at 16.8 20.6\n"
+                     "direct: Ivy stands at 10.9 20.2\n"
+                     "direct: Ivy walks at 10.9 20.2\n"
+                     "menu of objects/chair shown to Ivy\n"
+                     "menu of objects/fridge shown to Ivy\n"
+                     "menu of objects/toilet shown to Ivy\n"
+                     "menu of objects/fridge shown to Ivy\n"
+                     "direct: Ivy stands at 12.4 26.5\n");
+    EXPECT_EQ(first, walked("second"));
+    fs::remove_all(dir);
+}
+
 // The menu direct control notes for what lies ahead of the tav opens as the
 // pie menu on A: the ring shows the object's one entry for her, the pointer
 // on its slot and A choose it, the choice is queued on her and she does it.
