@@ -1324,6 +1324,55 @@ double SharedPixelsIn(const picture::Image& a, const picture::Image& b, std::uin
     return static_cast<double>(matching) / static_cast<double>((right - left) * (bottom - top));
 }
 
+// Build/buy in the played game: the in-game build/buy button opens the
+// level-0 bar over the paused house, its build tile the build catalogue,
+// whose first entry asks for a wall and its second press starts the wall
+// tool. The tool's entry is drawn into the house's frame through the
+// interactors' visualizer: its pointer, a small white pyramid on the floor
+// beside the tav. The frame before the catalogue opened is the same paused
+// house without it; the frame with it matches its golden.
+TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
+{
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    const fs::path dir = fs::temp_directory_path() / ("tavs-wall-tool-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    // The pointer on a button and A, the pointer held there a little longer.
+    auto press = [](int frame, const char* at) {
+        return std::to_string(frame) + " remote0 nunchuk 0 0 pointer " + at + "\n" + std::to_string(frame + 10) +
+               " remote0 nunchuk 0 0 pointer " + at + " A\n" + std::to_string(frame + 12) +
+               " remote0 nunchuk 0 0 pointer " + at + "\n";
+    };
+    // The build/buy button, the bar's build tile, the catalogue's first
+    // entry twice; then the pointer out over the house.
+    const std::string more = press(1000, "0.72 0.875") + press(1040, "-0.375 0.875") + press(1080, "-0.506 0.275") +
+                             press(1120, "-0.506 0.275") + "1160 remote0 nunchuk 0 0 pointer 0.3 0.5\n";
+    fs::create_directories(dir / "nand");
+    const runtest::Outcome run =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        RoadScript(dir, more).string(), "--fast", "--frames", "1240", "--screens",
+                        (dir / "shots").string(), "--screens-every", "30", "--audio", "none"},
+                       dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("ui 1132 call Engine_suspendCatalog_Flash()\n"), std::string::npos)
+        << "the catalogue steps aside for its tool";
+    picture::Image before;
+    picture::Image with;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001020.png").string(), before, error)) << error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001230.png").string(), with, error)) << error;
+    // The pointer stands on the floor left of her, a fifth of this box; the
+    // walls and sky above are the same paused house.
+    EXPECT_LT(SharedPixelsIn(before, with, 252, 322, 298, 374), 0.85);
+    EXPECT_GT(SharedPixelsIn(before, with, 400, 60, 640, 240), 0.999);
+    std::string report;
+    EXPECT_TRUE(picture::MatchesGolden(with, std::string(TAVS_GOLDEN_DIR) + "/road-wall-tool.png", report)) << report;
+    fs::remove_all(dir);
+}
+
 // HOME in live mode opens the home menu over the last game frame: the
 // game stands still while the menu's frames show its three buttons, the
 // pointer over "back to the game", until A chooses it; then the game goes
