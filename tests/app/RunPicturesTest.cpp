@@ -1327,10 +1327,12 @@ double SharedPixelsIn(const picture::Image& a, const picture::Image& b, std::uin
 // Build/buy in the played game: the in-game build/buy button opens the
 // level-0 bar over the paused house, its build tile the build catalogue,
 // whose first entry asks for a wall and its second press starts the wall
-// tool. The tool's entry is drawn into the house's frame through the
-// interactors' visualizer: its pointer, a small white pyramid on the floor
-// beside the tav. The frame before the catalogue opened is the same paused
-// house without it; the frame with it matches its golden.
+// tool, whose camera looks at the house from the lawn past its south wall.
+// The tool's entry is drawn into the house's frame through the
+// interactors' visualizer: its pointer, a small white pyramid, stands
+// where the remote points. Pointed into the house it is hidden behind the
+// wall; pointed at the lawn it stands there in the same paused view. The
+// frame with it matches its golden.
 TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
 {
     if (picture::Skipped())
@@ -1347,9 +1349,9 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
                " remote0 nunchuk 0 0 pointer " + at + "\n";
     };
     // The build/buy button, the bar's build tile, the catalogue's first
-    // entry twice; then the pointer out over the house.
+    // entry twice; then the pointer down on the lawn.
     const std::string more = press(1000, "0.72 0.875") + press(1040, "-0.375 0.875") + press(1080, "-0.506 0.275") +
-                             press(1120, "-0.506 0.275") + "1160 remote0 nunchuk 0 0 pointer 0.3 0.5\n";
+                             press(1120, "-0.506 0.275") + "1160 remote0 nunchuk 0 0 pointer -0.6 0.9\n";
     fs::create_directories(dir / "nand");
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
@@ -1362,11 +1364,11 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
     picture::Image before;
     picture::Image with;
     std::string error;
-    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001020.png").string(), before, error)) << error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001140.png").string(), before, error)) << error;
     ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001230.png").string(), with, error)) << error;
-    // The pointer stands on the floor left of her, a fifth of this box; the
-    // walls and sky above are the same paused house.
-    EXPECT_LT(SharedPixelsIn(before, with, 252, 322, 298, 374), 0.85);
+    // The pyramid takes about a third of this box on the lawn; the wall
+    // above is the same paused house.
+    EXPECT_LT(SharedPixelsIn(before, with, 120, 344, 156, 392), 0.85);
     EXPECT_GT(SharedPixelsIn(before, with, 400, 60, 640, 240), 0.999);
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(with, std::string(TAVS_GOLDEN_DIR) + "/road-wall-tool.png", report)) << report;
