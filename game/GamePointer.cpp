@@ -14,6 +14,9 @@
 #include "interactors/core/InteractorHost.h"
 #include "interactors/core/InteractorManager.h"
 #include "interactors/pointer/RayInteractor.h"
+#include "interactors/tools/FloorPainter.h"
+#include "interactors/tools/WallManipulator.h"
+#include "interactors/tools/WallPainter.h"
 #include "interactors/visual/cursors/CursorVisuals.h"
 #include "presentation/house/ITavInstance.h"
 #include "simulation/objects/interaction/Interaction.h"
@@ -231,6 +234,10 @@ void Install()
     InteractorModule::InstallRayInteractor();
     InteractorModule::InstallObjectToolHooks();
     InteractorModule::InstallBuildBuyTools();
+    // The build catalogue's wall, wallpaper and floor entries start these.
+    InteractorModule::InstallWallManipulator();
+    InteractorModule::InstallWallPainter();
+    InteractorModule::InstallFloorPainter();
     InteractorModule::InstallObjectToolVisuals();
     InteractorModule::InstallPointerVisuals();
 }

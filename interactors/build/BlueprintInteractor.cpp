@@ -110,6 +110,7 @@ float BlueprintInteractor::m_lastMaxZoom = 0.0f;
 float BlueprintInteractor::m_lastTilt = 0.0f;
 float BlueprintInteractor::m_lastRotAng = 0.0f;
 EVec3 BlueprintInteractor::m_vUp;
+bool BlueprintInteractor::m_cameraSaved = false;
 
 BluePrintGrid::BluePrintGrid(const EBound3& bound) : bound_(bound)
 {
@@ -247,20 +248,24 @@ void BlueprintInteractor::EnterBlueprintMode(bool reapply)
     ETavsCam* camera = FindCamera();
     if (!camera)
         return;
+    // A re-application keeps what the first entry saved; with nothing saved
+    // yet it saves, so that leaving has a camera to go back to.
+    const bool save = !reapply || !m_cameraSaved;
     TavsCameraParameters* params = camera->GetParamsRecord();
     if (params)
     {
-        if (!reapply)
+        if (save)
             m_lastMaxZoom = params->m_maxZoom;
         params->m_maxZoom = kBlueprintMaxZoom;
     }
-    if (!reapply)
+    if (save)
         m_lastTilt = camera->GetTilt();
     camera->SetTilt(kBlueprintTilt);
-    if (!reapply)
+    if (save)
     {
         m_lastRotAng = camera->GetRotAng();
         m_vUp = camera->GetUp();
+        m_cameraSaved = true;
     }
     camera->AlignCameraToWorld();
     SnapPositionToTile(position_, position_, kSnapTileCentre);
@@ -270,12 +275,16 @@ void BlueprintInteractor::EnterBlueprintMode(bool reapply)
 void BlueprintInteractor::ExitBlueprintMode()
 {
     m_blueprintModeChangeInteractor = false;
-    if (ETavsCam* camera = FindCamera())
+    // A tool's start leaves blueprint mode even when it was never entered:
+    // only a saved camera goes back, never the zero up vector of none.
+    ETavsCam* camera = m_cameraSaved ? FindCamera() : nullptr;
+    if (camera)
     {
         if (TavsCameraParameters* params = camera->GetParamsRecord())
             params->m_maxZoom = m_lastMaxZoom;
         camera->SetTilt(m_lastTilt);
         camera->SetUp(m_vUp);
+        m_cameraSaved = false;
     }
     g_heightFade.SetCeilingForceInvisible(false);
 }
@@ -335,6 +344,7 @@ void BlueprintInteractor::ResetBlueprintState()
     m_lastTilt = 0.0f;
     m_lastRotAng = 0.0f;
     m_vUp = EVec3();
+    m_cameraSaved = false;
     DestroyBluePrintGrid();
     BluePrintGrid::SetObjectInHand(nullptr);
 }

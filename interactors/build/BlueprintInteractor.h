@@ -129,6 +129,8 @@ public:
     static float m_lastTilt;
     static float m_lastRotAng;
     static EVec3 m_vUp;
+    // The four values above hold the camera of an entry not yet left.
+    static bool m_cameraSaved;
 
 protected:
     // The tool's camera, or the game's first one, kept once found.

@@ -1181,6 +1181,52 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
     fs::remove_all(dir);
 }
 
+// The stick walks her from the front door to the fridge through the house's
+// walls and doors: the first stand is on the tile inside the front door
+// (the north room's outer wall runs at x 10, the door's tile at y 20), the
+// walk starts from there past the chair, and she ends in front of the
+// fridge (its tile x 11, y 26), facing it, its menu shown. Turning into the
+// door between the rooms she walks for a frame where its frame stands ahead.
+// A second run prints the same lines.
+TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPrintsTheSameLines)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-walked-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    auto walked = [&](const char* name) {
+        fs::create_directories(dir / name / "nand");
+        const runtest::Outcome run =
+            runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
+                            "--input", RoadScript(dir / name, runtest::ReadFile(TAVS_WALK_SCRIPT)).string(), "--fast",
+                            "--frames", "2120", "--audio", "none"},
+                           dir / name);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        std::string lines;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("direct: ", 0) == 0 || line.rfind("menu of ", 0) == 0)
+                lines += line + "\n";
+        return lines;
+    };
+    const std::string first = walked("first");
+    EXPECT_EQ(first, "direct: Ivy stands at 19.5 14.5\n"
+                     "menu of objects/bookshelf shown to Ivy\n"
+                     "direct: Ivy runs at 19.5 14.5\n"
+                     "direct: Ivy walks at 16.9 20.4\n"
+                     "direct: Ivy runs at 16.8 20.6\n"
+                     "direct: Ivy stands at 10.9 20.2\n"
+                     "direct: Ivy walks at 10.9 20.2\n"
+                     "menu of objects/chair shown to Ivy\n"
+                     "menu of objects/fridge shown to Ivy\n"
+                     "menu of objects/toilet shown to Ivy\n"
+                     "menu of objects/fridge shown to Ivy\n"
+                     "direct: Ivy stands at 12.4 26.5\n");
+    EXPECT_EQ(first, walked("second"));
+    fs::remove_all(dir);
+}
+
 // The menu direct control notes for what lies ahead of the tav opens as the
 // pie menu on A: the ring shows the object's one entry for her, the pointer
 // on its slot and A choose it, the choice is queued on her and she does it.
@@ -1276,6 +1322,57 @@ double SharedPixelsIn(const picture::Image& a, const picture::Image& b, std::uin
             matching += within ? 1 : 0;
         }
     return static_cast<double>(matching) / static_cast<double>((right - left) * (bottom - top));
+}
+
+// Build/buy in the played game: the in-game build/buy button opens the
+// level-0 bar over the paused house, its build tile the build catalogue,
+// whose first entry asks for a wall and its second press starts the wall
+// tool, whose camera looks at the house from the lawn past its south wall.
+// The tool's entry is drawn into the house's frame through the
+// interactors' visualizer: its pointer, a small white pyramid, stands
+// where the remote points. Pointed into the house it is hidden behind the
+// wall; pointed at the lawn it stands there in the same paused view. The
+// frame with it matches its golden.
+TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
+{
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    const fs::path dir = fs::temp_directory_path() / ("tavs-wall-tool-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    // The pointer on a button and A, the pointer held there a little longer.
+    auto press = [](int frame, const char* at) {
+        return std::to_string(frame) + " remote0 nunchuk 0 0 pointer " + at + "\n" + std::to_string(frame + 10) +
+               " remote0 nunchuk 0 0 pointer " + at + " A\n" + std::to_string(frame + 12) +
+               " remote0 nunchuk 0 0 pointer " + at + "\n";
+    };
+    // The build/buy button, the bar's build tile, the catalogue's first
+    // entry twice; then the pointer down on the lawn.
+    const std::string more = press(1000, "0.72 0.875") + press(1040, "-0.375 0.875") + press(1080, "-0.506 0.275") +
+                             press(1120, "-0.506 0.275") + "1160 remote0 nunchuk 0 0 pointer -0.6 0.9\n";
+    fs::create_directories(dir / "nand");
+    const runtest::Outcome run =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        RoadScript(dir, more).string(), "--fast", "--frames", "1240", "--screens",
+                        (dir / "shots").string(), "--screens-every", "30", "--audio", "none"},
+                       dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("ui 1132 call Engine_suspendCatalog_Flash()\n"), std::string::npos)
+        << "the catalogue steps aside for its tool";
+    picture::Image before;
+    picture::Image with;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001140.png").string(), before, error)) << error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001230.png").string(), with, error)) << error;
+    // The pyramid takes about a third of this box on the lawn; the wall
+    // above is the same paused house.
+    EXPECT_LT(SharedPixelsIn(before, with, 120, 344, 156, 392), 0.85);
+    EXPECT_GT(SharedPixelsIn(before, with, 400, 60, 640, 240), 0.999);
+    std::string report;
+    EXPECT_TRUE(picture::MatchesGolden(with, std::string(TAVS_GOLDEN_DIR) + "/road-wall-tool.png", report)) << report;
+    fs::remove_all(dir);
 }
 
 // HOME in live mode opens the home menu over the last game frame: the

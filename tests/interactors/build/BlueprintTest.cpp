@@ -102,6 +102,39 @@ TEST_F(Blueprint, LeavingRestoresTheCameraOfTheFirstEntryButNotItsRotation)
     EXPECT_EQ(camera.GetRotAng(), 180.0f) << "the rotation stays as the player left it";
 }
 
+// A tool's start forces the camera's mode: with blueprint mode off it
+// leaves a blueprint mode never entered, and the camera keeps its own up,
+// tilt and zoom limit (restored from nothing, the up vector was zero and
+// every ray through the view the same); started with blueprint mode on, the
+// entry saves the camera, and leaving gives it back.
+TEST_F(Blueprint, AForcedStartRestoresOnlyACameraItSaved)
+{
+    TavsCameraParameters& params = *camera.GetParamsRecord();
+    params.m_maxZoom = 30.0f;
+    camera.SetTilt(35.0f);
+    const EVec3 up(0.0f, 0.6f, 0.8f);
+    camera.SetUp(up);
+    auto expectOwnCamera = [&](const char* when) {
+        EXPECT_EQ(camera.GetMode(), ETavsCam::Ray) << when;
+        EXPECT_EQ(params.m_maxZoom, 30.0f) << when;
+        EXPECT_EQ(camera.GetTilt(), 35.0f) << when;
+        EXPECT_EQ(camera.GetUp().y, up.y) << when;
+        EXPECT_EQ(camera.GetUp().z, up.z) << when;
+    };
+
+    BlueprintInteractor::SetBlueprintMode(false);
+    tool.UpdateCameraMode(true);
+    expectOwnCamera("a forced start without blueprint mode");
+
+    BlueprintInteractor::SetBlueprintMode(true);
+    other.UpdateCameraMode(true);
+    EXPECT_EQ(camera.GetTilt(), BlueprintInteractor::kBlueprintTilt);
+    BlueprintInteractor::SetBlueprintMode(false);
+    other.UpdateCameraMode(false);
+    expectOwnCamera("leaving a blueprint mode a forced start entered");
+    BlueprintInteractor::ResetBlueprintState();
+}
+
 TEST_F(Blueprint, QuittingBuildModeClearsTheFlagsAndLeavesTheCamera)
 {
     BlueprintInteractor::SetBlueprintMode(true);
