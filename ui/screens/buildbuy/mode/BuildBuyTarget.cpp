@@ -9,6 +9,7 @@
 #include "ui/screens/buildbuy/catalog/BBCatalogTarget.h"
 #include "ui/screens/buildbuy/catalog/BBIndexedNames.h"
 #include "ui/screens/buildbuy/shell/BBShellTarget.h"
+#include "ui/screens/system/support/UISimulatorSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,6 +128,8 @@ BuildBuyTarget::BuildBuyTarget(unsigned int initial)
     sLive = this;
     game.SetBuildBuyMode(true);
     game.PlayMusic(*this);
+    // An interaction menu left open would stay over the catalogue.
+    UISimulatorSupport::ClearActionMenu();
     InstallUpdate(75);
     InstallNames();
     game.LoadScreen(kScreenId);
