@@ -614,6 +614,84 @@ TEST(RunPictures, NamesTypedOnTheKeyboardInCreateATavAreTheHouseholdsTavs)
     fs::remove_all(dir);
 }
 
+// The level's notification stack in the played game: a game saved at 05:50
+// of the second day and continued off the flash; at 06:00 the household's
+// carpools give their notice an hour before the car, each a work
+// notification naming its tav. The first two come up on the stack, one a
+// refresh, the third waits; the stack's corner matches its golden (title
+// and both panels).
+TEST(RunPictures, TheCarpoolsNoticesComeUpOnTheLevelsNotificationStack)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-notices-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    // 06:30 of the first day and 23 hours 20 minutes, two seconds a tick.
+    const runtest::Outcome prepared = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                                                      (dir / "nand").string(), "--ticks", "42000", "--save"},
+                                                     dir);
+    ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
+                                     "--disc",
+                                     disc.string(),
+                                     "--nand",
+                                     (dir / "nand").string(),
+                                     "--input",
+                                     TAVS_NOTIFICATION_SCRIPT,
+                                     "--fast",
+                                     "--frames",
+                                     "720",
+                                     "--audio",
+                                     "none"};
+    if (!picture::Skipped())
+        args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "10"});
+    const runtest::Outcome run = runtest::Spawn(args, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("hud 481 clock 5:50 am\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("plays house 1 of the saved game\n"), std::string::npos) << run.out;
+    // Work notifications are the movie's third kind (2).
+    std::vector<int> added;
+    const std::regex add("\nui (\\d+) call Engine_addMessage_Flash\\(\"(\\d)\"\\)\n");
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), add); it != std::sregex_iterator(); ++it)
+    {
+        added.push_back(std::stoi((*it)[1].str()));
+        EXPECT_EQ((*it)[2].str(), "2") << run.out;
+    }
+    ASSERT_EQ(added.size(), 2u) << "two shown, the third waits\n" << run.out;
+    EXPECT_GT(added[1], added[0]) << run.out;
+    EXPECT_EQ(run.out.find("Engine_deleteMessage_Flash"), std::string::npos) << "none timed out yet\n" << run.out;
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+    picture::Image image;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-000700.png").string(), image, error)) << error;
+    // The stack's corner: the title at (400, 16), the panels at (400, 40)
+    // and (400, 106), 230 wide and 60 high.
+    constexpr std::uint32_t kX = 400;
+    constexpr std::uint32_t kY = 16;
+    constexpr std::uint32_t kW = 230;
+    constexpr std::uint32_t kH = 150;
+    ASSERT_GE(image.width, kX + kW);
+    ASSERT_GE(image.height, kY + kH);
+    picture::Image corner;
+    corner.width = kW;
+    corner.height = kH;
+    for (std::uint32_t row = kY; row < kY + kH; ++row)
+    {
+        const auto from = image.rgb.begin() + static_cast<std::ptrdiff_t>(3 * (row * image.width + kX));
+        corner.rgb.insert(corner.rgb.end(), from, from + static_cast<std::ptrdiff_t>(3 * kW));
+    }
+    std::string report;
+    EXPECT_TRUE(picture::MatchesGolden(corner, std::string(TAVS_GOLDEN_DIR) + "/notifications-carpool.png", report))
+        << report;
+    fs::remove_all(dir);
+}
+
 TEST(RunPictures, TheLowBatteryWindowAtTheStartScreenIsAnsweredWithThePointer)
 {
     constexpr int kPress = 860;

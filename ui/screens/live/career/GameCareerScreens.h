@@ -32,6 +32,10 @@ public:
     void NotifyInDetention(const Neighbor* tav) override;
     // A tav leaving for work closes the town map that shows it.
     void LeaveTownView(const Neighbor* tav) override;
+    // The carpool's notice goes onto the notification stack, which is there
+    // only while a lot is played.
+    bool HasNotificationScreen() override;
+    void ShowCarPoolNotice(const Neighbor* tav, const char* text, int seconds) override;
 
     // The answers the arbiter's slots carry.
     void AcceptJob(short careerId, short level, bool partTime);
