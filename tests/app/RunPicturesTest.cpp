@@ -29,6 +29,21 @@ namespace
 
 namespace fs = std::filesystem;
 
+// A rectangle of a picture, for a golden of the part that is the same from
+// run to run; the caller keeps it inside the picture.
+picture::Image Cut(const picture::Image& image, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h)
+{
+    picture::Image part;
+    part.width = w;
+    part.height = h;
+    for (std::uint32_t row = y; row < y + h; ++row)
+    {
+        const auto from = image.rgb.begin() + static_cast<std::ptrdiff_t>(3 * (row * image.width + x));
+        part.rgb.insert(part.rgb.end(), from, from + static_cast<std::ptrdiff_t>(3 * w));
+    }
+    return part;
+}
+
 // The share of pixels whose channels all lie within the pictures' tolerance;
 // 0 for pictures of different sizes.
 double SharedPixels(const picture::Image& a, const picture::Image& b)
@@ -572,18 +587,6 @@ TEST(RunPictures, NamesTypedOnTheKeyboardInCreateATavAreTheHouseholdsTavs)
         fs::remove_all(dir);
         GTEST_SKIP() << "TAVS_NO_GL=1";
     }
-    // A rectangle of the frame: x, y, width, height.
-    auto cut = [](const picture::Image& image, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h) {
-        picture::Image part;
-        part.width = w;
-        part.height = h;
-        for (std::uint32_t row = y; row < y + h; ++row)
-        {
-            const auto from = image.rgb.begin() + static_cast<std::ptrdiff_t>(3 * (row * image.width + x));
-            part.rgb.insert(part.rgb.end(), from, from + static_cast<std::ptrdiff_t>(3 * w));
-        }
-        return part;
-    };
     struct Shot
     {
         int frame;
@@ -607,7 +610,7 @@ TEST(RunPictures, NamesTypedOnTheKeyboardInCreateATavAreTheHouseholdsTavs)
         ASSERT_GE(image.width, shot.x + shot.w) << name;
         ASSERT_GE(image.height, shot.y + shot.h) << name;
         std::string report;
-        EXPECT_TRUE(picture::MatchesGolden(cut(image, shot.x, shot.y, shot.w, shot.h),
+        EXPECT_TRUE(picture::MatchesGolden(Cut(image, shot.x, shot.y, shot.w, shot.h),
                                            std::string(TAVS_GOLDEN_DIR) + "/" + shot.golden, report))
             << shot.golden << ": " << report;
     }
@@ -678,16 +681,9 @@ TEST(RunPictures, TheCarpoolsNoticesComeUpOnTheLevelsNotificationStack)
     constexpr std::uint32_t kH = 150;
     ASSERT_GE(image.width, kX + kW);
     ASSERT_GE(image.height, kY + kH);
-    picture::Image corner;
-    corner.width = kW;
-    corner.height = kH;
-    for (std::uint32_t row = kY; row < kY + kH; ++row)
-    {
-        const auto from = image.rgb.begin() + static_cast<std::ptrdiff_t>(3 * (row * image.width + kX));
-        corner.rgb.insert(corner.rgb.end(), from, from + static_cast<std::ptrdiff_t>(3 * kW));
-    }
     std::string report;
-    EXPECT_TRUE(picture::MatchesGolden(corner, std::string(TAVS_GOLDEN_DIR) + "/notifications-carpool.png", report))
+    EXPECT_TRUE(picture::MatchesGolden(Cut(image, kX, kY, kW, kH),
+                                       std::string(TAVS_GOLDEN_DIR) + "/notifications-carpool.png", report))
         << report;
     fs::remove_all(dir);
 }
