@@ -29,6 +29,21 @@ namespace
 
 namespace fs = std::filesystem;
 
+// A rectangle of a picture, for a golden of the part that is the same from
+// run to run; the caller keeps it inside the picture.
+picture::Image Cut(const picture::Image& image, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h)
+{
+    picture::Image part;
+    part.width = w;
+    part.height = h;
+    for (std::uint32_t row = y; row < y + h; ++row)
+    {
+        const auto from = image.rgb.begin() + static_cast<std::ptrdiff_t>(3 * (row * image.width + x));
+        part.rgb.insert(part.rgb.end(), from, from + static_cast<std::ptrdiff_t>(3 * w));
+    }
+    return part;
+}
+
 // The share of pixels whose channels all lie within the pictures' tolerance;
 // 0 for pictures of different sizes.
 double SharedPixels(const picture::Image& a, const picture::Image& b)
@@ -501,6 +516,175 @@ TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
         EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
             << golden << ": " << report;
     }
+    fs::remove_all(dir);
+}
+
+// The naming script: create-a-tav's information panel, where the player
+// opens the keyboard on each of the tav's names, takes the random name back
+// with the pointer on "back", types another on the keys and confirms it;
+// the keyboard goes each time, so that the second name can open it again.
+// Create-a-family shows the tav with both typed names. The random tav's own
+// names show faintly behind the keyboard and its clothes keep the household's
+// clock turning for a while, so those pictures are compared where neither
+// shows.
+TEST(RunPictures, NamesTypedOnTheKeyboardInCreateATavAreTheHouseholdsTavs)
+{
+    constexpr int kFrames = 1620;
+    const fs::path dir = fs::temp_directory_path() / ("tavs-naming-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
+                                     "--disc",
+                                     disc.string(),
+                                     "--nand",
+                                     (dir / "nand").string(),
+                                     "--input",
+                                     TAVS_NAMING_SCRIPT,
+                                     "--create-a-family",
+                                     "--fast",
+                                     "--frames",
+                                     std::to_string(kFrames),
+                                     "--audio",
+                                     "none"};
+    if (!picture::Skipped())
+        args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "10"});
+    const runtest::Outcome run = runtest::Spawn(args, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    auto frameOf = [&](const std::string& what, int from = 0) {
+        const std::regex line("\n(?:ui|flow|request) (\\d+) " + what + "\n");
+        for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), line); it != std::sregex_iterator(); ++it)
+            if (const int frame = std::stoi((*it)[1].str()); frame >= from)
+                return frame;
+        return -1;
+    };
+    const std::string load = "call cmdProc\\(\"LoadCustomScreen\", \"K2Y\", \"0\"\\)";
+    const std::string remove = "call cmdProc\\(\"RemoveScreen\", \"K2Y\"\\)";
+    // The first name's row is pressed at 849, the keyboard's done at 1049;
+    // the last name's row at 1069, its done at 1269.
+    const int first = frameOf(load);
+    const int firstTaken = frameOf("call Engine_updateFirstName_Flash\\(\\)", first);
+    const int firstGone = frameOf(remove, first);
+    const int last = frameOf(load, firstGone);
+    const int lastTaken = frameOf("call Engine_updateLastName_Flash\\(\\)", last);
+    const int lastGone = frameOf(remove, last);
+    const int done = frameOf("code 10 posted", lastGone);
+    EXPECT_GE(first, 849) << run.out;
+    EXPECT_LE(first, 852) << run.out;
+    EXPECT_GE(firstTaken, 1049) << run.out;
+    EXPECT_LE(firstTaken, 1052) << run.out;
+    EXPECT_EQ(firstGone, firstTaken + 1) << "the keyboard goes the frame after its answer\n" << run.out;
+    EXPECT_GE(last, 1069) << run.out;
+    EXPECT_LE(last, 1072) << run.out;
+    EXPECT_GE(lastTaken, 1269) << run.out;
+    EXPECT_LE(lastTaken, 1272) << run.out;
+    EXPECT_EQ(lastGone, lastTaken + 1) << run.out;
+    EXPECT_GT(done, lastGone) << "the household goes into the game\n" << run.out;
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+    struct Shot
+    {
+        int frame;
+        const char* golden;
+        std::uint32_t x, y, w, h;
+    };
+    const Shot shots[] = {
+        // The keyboard with "VOSS" typed, from the entry's box down.
+        {1260, "naming-keyboard.png", 0, 140, 640, 272},
+        {1280, "naming-create-a-tav.png", 0, 0, 640, 448},
+        // Create-a-family's column with the tav, above the clock.
+        {1600, "naming-household.png", 0, 40, 320, 150},
+    };
+    for (const Shot& shot : shots)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", shot.frame);
+        picture::Image image;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), image, error)) << name << error;
+        ASSERT_GE(image.width, shot.x + shot.w) << name;
+        ASSERT_GE(image.height, shot.y + shot.h) << name;
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(Cut(image, shot.x, shot.y, shot.w, shot.h),
+                                           std::string(TAVS_GOLDEN_DIR) + "/" + shot.golden, report))
+            << shot.golden << ": " << report;
+    }
+    fs::remove_all(dir);
+}
+
+// The level's notification stack in the played game: a game saved at 05:50
+// of the second day and continued off the flash; at 06:00 the household's
+// carpools give their notice an hour before the car, each a work
+// notification naming its tav. The first two come up on the stack, one a
+// refresh, the third waits; the stack's corner matches its golden (title
+// and both panels).
+TEST(RunPictures, TheCarpoolsNoticesComeUpOnTheLevelsNotificationStack)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-notices-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    // 06:30 of the first day and 23 hours 20 minutes, two seconds a tick.
+    const runtest::Outcome prepared = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                                                      (dir / "nand").string(), "--ticks", "42000", "--save"},
+                                                     dir);
+    ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
+                                     "--disc",
+                                     disc.string(),
+                                     "--nand",
+                                     (dir / "nand").string(),
+                                     "--input",
+                                     TAVS_NOTIFICATION_SCRIPT,
+                                     "--fast",
+                                     "--frames",
+                                     "720",
+                                     "--audio",
+                                     "none"};
+    if (!picture::Skipped())
+        args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "10"});
+    const runtest::Outcome run = runtest::Spawn(args, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("hud 481 clock 5:50 am\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("plays house 1 of the saved game\n"), std::string::npos) << run.out;
+    // Work notifications are the movie's third kind (2).
+    std::vector<int> added;
+    const std::regex add("\nui (\\d+) call Engine_addMessage_Flash\\(\"(\\d)\"\\)\n");
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), add); it != std::sregex_iterator(); ++it)
+    {
+        added.push_back(std::stoi((*it)[1].str()));
+        EXPECT_EQ((*it)[2].str(), "2") << run.out;
+    }
+    ASSERT_EQ(added.size(), 2u) << "two shown, the third waits\n" << run.out;
+    EXPECT_GT(added[1], added[0]) << run.out;
+    EXPECT_EQ(run.out.find("Engine_deleteMessage_Flash"), std::string::npos) << "none timed out yet\n" << run.out;
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+    picture::Image image;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-000700.png").string(), image, error)) << error;
+    // The stack's corner: the title at (400, 16), the panels at (400, 40)
+    // and (400, 106), 230 wide and 60 high.
+    constexpr std::uint32_t kX = 400;
+    constexpr std::uint32_t kY = 16;
+    constexpr std::uint32_t kW = 230;
+    constexpr std::uint32_t kH = 150;
+    ASSERT_GE(image.width, kX + kW);
+    ASSERT_GE(image.height, kY + kH);
+    std::string report;
+    EXPECT_TRUE(picture::MatchesGolden(Cut(image, kX, kY, kW, kH),
+                                       std::string(TAVS_GOLDEN_DIR) + "/notifications-carpool.png", report))
+        << report;
     fs::remove_all(dir);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/screens/buildbuy/catalog/BBCatalogTarget.h"
 #include "ui/screens/buildbuy/catalog/BBIndexedNames.h"
 #include "ui/screens/buildbuy/shell/BBShellTarget.h"
+#include "ui/screens/system/support/UISimulatorSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -129,6 +130,8 @@ BuildBuyTarget::BuildBuyTarget(unsigned int initial)
     game.SetBuildBuyMode(true);
     game.RequestDataSet(kDataSet);
     game.PlayMusic(*this);
+    // An interaction menu left open would stay over the catalogue.
+    UISimulatorSupport::ClearActionMenu();
     InstallUpdate(75);
     InstallNames();
     game.LoadScreen(kScreenId);

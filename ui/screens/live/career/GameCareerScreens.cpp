@@ -2,6 +2,9 @@
 
 #include "game/standins/OpportunityStandIns.h"
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/objects/catalog/ObjSelector.h"
+#include "simulation/objects/services/DialogServices.h"
+#include "simulation/town/record/Neighbor.h"
 #include "ui/screens/live/career/CareerActionTarget.h"
 #include "ui/screens/live/career/CareerScreenServices.h"
 #include "ui/screens/live/career/CareerSelectionTarget.h"
@@ -9,6 +12,7 @@
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/live/town/TownViewTarget.h"
 
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -173,6 +177,35 @@ void GameCareerScreens::LeaveTownView(const Neighbor* tav)
     // closed it, and the next shift's screen with them.
     if (CareerActionTarget* screen = GetActionScreen(); screen && tav && screen->GetNeighbor() == tav)
         screen->NotifyWorkDayOver();
+}
+
+bool GameCareerScreens::HasNotificationScreen()
+{
+    return GetDialogServices().HasNotificationTarget();
+}
+
+void GameCareerScreens::ShowCarPoolNotice(const Neighbor* tav, const char* text, int seconds)
+{
+    CareerScreens::ShowCarPoolNotice(tav, text, seconds);
+    DialogServices& dialogs = GetDialogServices();
+    if (!dialogs.HasNotificationTarget())
+        return;
+    // The career data names its notices as the data files do, "ui:" and the
+    // UI text's name.
+    constexpr const char* kUIPrefix = "ui:";
+    const char* key = text ? text : "";
+    if (std::strncmp(key, kUIPrefix, std::strlen(kUIPrefix)) == 0)
+        key += std::strlen(kUIPrefix);
+    const ObjSelector* selector = tav ? tav->GetSelector() : nullptr;
+    std::u16string message = selector ? selector->GetUserName() : std::u16string();
+    if (!message.empty())
+        message += u": ";
+    message += GetCareerScreenServices().GetUIString(key);
+    UI::stTNSParams notice;
+    notice.type = UI::kTNSWorkRelatedEvent;
+    static_assert(sizeof(char16_t) == sizeof(unsigned short));
+    notice.message = reinterpret_cast<const unsigned short*>(message.c_str());
+    dialogs.AddToQueue(notice);
 }
 
 std::optional<bool> GameCareerScreens::SpawnOpportunity(unsigned int icon, const std::u16string& title,

@@ -33,6 +33,10 @@ public:
     // A tav leaving work closes the town map that shows it and the career
     // action screen of its shift.
     void LeaveTownView(const Neighbor* tav) override;
+    // The carpool's notice goes onto the notification stack, which is there
+    // only while a lot is played.
+    bool HasNotificationScreen() override;
+    void ShowCarPoolNotice(const Neighbor* tav, const char* text, int seconds) override;
 
     // The answers the arbiter's slots carry.
     void AcceptJob(short careerId, short level, bool partTime);

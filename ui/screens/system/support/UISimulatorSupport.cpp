@@ -10,6 +10,7 @@
 #include "simulation/life/careers/CareerData.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
+#include "simulation/objects/registry/ObjectFolder.h"
 #include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/person/mood/MoodManager.h"
 #include "simulation/person/person/cXPerson.h"
@@ -19,6 +20,9 @@
 #include "ui/core/base/UIObjectBase.h"
 #include "ui/core/base/UIObjectLinks.h"
 #include "ui/core/host/VurAuxPCEorGL.h"
+#include "ui/core/menus/FlashPiMenu.h"
+#include "ui/core/screens/GameData.h"
+#include "ui/core/screens/InGameTarget.h"
 #include "ui/core/text/UIDB.h"
 #include "ui/screens/system/support/UIStringGenerator.h"
 
@@ -154,6 +158,48 @@ void UISimulatorSupport::NotifyInventoryOfObjectDeletion(cXObject* object)
     // goes leaves nothing in it to change.
     (void)object;
     (void)GetInventoryFromCurrentFamily();
+}
+
+ObjSelector* UISimulatorSupport::FindSelectorContainingResData(ObjSelector* selector)
+{
+    if (!selector)
+        return nullptr;
+    ObjSelector* master = selector->GetMasterSelector();
+    if (master->GetDefinition() && master->GetDefinition().GetExtension().IsValid())
+        return master;
+    const ObjectFolder* folder = GetObjectFolder();
+    if (!folder)
+        return nullptr;
+    for (int n = 0; ObjSelector* part = folder->GetNthSubSelector(master, n); ++n)
+    {
+        if (part->GetDefinition().GetExtension().IsValid())
+            return part;
+    }
+    return nullptr;
+}
+
+ObjDefinitionExtension UISimulatorSupport::GetResDataFromSelector(ObjSelector* selector)
+{
+    ObjSelector* holder = FindSelectorContainingResData(selector);
+    return holder ? holder->GetDefinition().GetExtension() : ObjDefinitionExtension();
+}
+
+unsigned int UISimulatorSupport::GetObjectIconFromSelector(ObjSelector* selector)
+{
+    const ObjDefinitionExtension record = GetResDataFromSelector(selector);
+    return record.IsValid() ? record.GetShaderID() : 0u;
+}
+
+bool UISimulatorSupport::ClearActionMenu()
+{
+    InGameTarget* inGame = _gd.GetInGameTarget();
+    if (!_gd.GetH2DTarget() || !inGame)
+        return false;
+    const std::shared_ptr<UI::PieMenuView> menu = inGame->GetPieMenu();
+    if (!menu)
+        return false;
+    menu->CloseMenu(false, false, true);
+    return true;
 }
 
 void UISimulatorSupport::set_interactor_to_null()

@@ -7,6 +7,7 @@
 
 #include "engine/formats/data/ERQuickdata.h"
 #include "interactors/build/BuildBuyServices.h"
+#include "simulation/base/chunk/ResFile.h"
 #include "simulation/objects/services/UIDialog.h"
 
 class BString2;
@@ -121,6 +122,19 @@ public:
     // Null when no tav is selected or it has no household.
     static InventoryItems* GetInventoryFromCurrentFamily();
     static void NotifyInventoryOfObjectDeletion(cXObject* object);
+
+    // An object kind's catalogue picture and placement flags live in the
+    // display record of one of its definitions: a multi-tile kind's master
+    // often has none, and one of its parts carries it. The master first,
+    // then the parts in catalogue order; null when none has one.
+    static ObjSelector* FindSelectorContainingResData(ObjSelector* selector);
+    // That definition's display record; an invalid row when there is none.
+    static ObjDefinitionExtension GetResDataFromSelector(ObjSelector* selector);
+    // The picture the record names; 0 for none.
+    static unsigned int GetObjectIconFromSelector(ObjSelector* selector);
+    // Closes live mode's interaction menu while the HUD layer is up and the
+    // in-game arbiter holds one; whether it did.
+    static bool ClearActionMenu();
     // Player 0 leaves whatever tool it holds.
     static void set_interactor_to_null();
 

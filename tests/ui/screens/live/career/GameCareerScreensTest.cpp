@@ -212,4 +212,28 @@ TEST_F(PlayedCareers, AnOpportunitysAnswerIsTheButtonPressed)
     EXPECT_TRUE(dialogs.IsMessageWindowShowing());
 }
 
+// The carpool's notice an hour before the car: a work notification with
+// its text, on the notification stack only while there is one.
+TEST_F(PlayedCareers, TheCarpoolsNoticeIsAWorkNotificationWhileThereIsAStack)
+{
+    struct NoStack : DialogServices
+    {
+        bool HasNotificationTarget() override { return false; }
+    } noStack;
+    SetDialogServices(&noStack);
+    UI::GameCareerScreens& played = UI::GetGameCareerScreens();
+    EXPECT_FALSE(played.HasNotificationScreen());
+    played.ShowCarPoolNotice(worker, Simulation::Careers::CareerDataManager::kCarpoolWork1Hour, 0);
+    EXPECT_TRUE(noStack.shown.empty());
+    SetDialogServices(&dialogs);
+    EXPECT_TRUE(played.HasNotificationScreen());
+    played.ShowCarPoolNotice(worker, Simulation::Careers::CareerDataManager::kCarpoolWork1Hour, 0);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, DialogServices::Shown::kNotification);
+    EXPECT_EQ(dialogs.shown[0].category, UI::kTNSWorkRelatedEvent);
+    // The record has no person to name: the text alone, found by the UI
+    // text's own name.
+    EXPECT_EQ(careertest::Narrow(dialogs.shown[0].message), "<TNS_CarpoolWork1Hour>");
+}
+
 } // namespace playedtest

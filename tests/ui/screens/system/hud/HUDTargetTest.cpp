@@ -11,6 +11,7 @@
 #include "ui/core/base/UIRouter.h"
 #include "ui/core/screens/GameData.h"
 #include "ui/core/text/UIDB.h"
+#include "ui/screens/system/support/UISimulatorSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -441,6 +442,20 @@ TEST_F(HUD, TheHUDMakesTheArbiterAndTheLayerAndTakesThemAway)
     router.SetVariable("H2D_CANCEL", "");
     Layer().Update();
     EXPECT_EQ(game.cancels, 0) << "without an arbiter a cancel does nothing";
+}
+
+TEST_F(HUD, ClearingTheActionMenuClosesTheArbitersMenuOnlyWhileTheLayerIsUp)
+{
+    EXPECT_FALSE(UISimulatorSupport::ClearActionMenu()) << "no layer, no arbiter";
+    Make();
+    const std::shared_ptr<hudtest::FakePieMenu> menu = sArbiter->menu;
+    EXPECT_TRUE(UISimulatorSupport::ClearActionMenu());
+    EXPECT_EQ(menu->closes, 1);
+    sArbiter->menu.reset();
+    EXPECT_FALSE(UISimulatorSupport::ClearActionMenu()) << "the arbiter holds no menu";
+    hud.reset();
+    EXPECT_FALSE(UISimulatorSupport::ClearActionMenu());
+    EXPECT_EQ(menu->closes, 1);
 }
 
 TEST_F(HUD, TheHUDAnswersTheMovie)

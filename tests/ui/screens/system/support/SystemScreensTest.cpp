@@ -4,6 +4,7 @@
 #include "simulation/objects/services/DialogServices.h"
 #include "tests/ui/screens/system/dialogs/MessageWindowFixture.h"
 #include "ui/core/base/UIObjectLinks.h"
+#include "ui/screens/system/hud/TNSTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,21 @@ TEST_F(SystemScreens, ASimulationWindowWaitsForThePlayersAnswer)
     dialogs.ShowLoadingClock(true);
     EXPECT_EQ(host.Calls("call"), std::vector<std::string>{"call showAnimatedLoadingClock (root) 0"});
     EXPECT_TRUE(dialogs.IsLoadingClockShown());
+}
+
+TEST_F(SystemScreens, TheGamesNotificationsGoToTheLevelsStackBesideItsWindows)
+{
+    DialogServices& dialogs = GetDialogServices();
+    UI::stTNSParams notice;
+    notice.type = UI::kTNSWorkRelatedEvent;
+    EXPECT_FALSE(dialogs.HasNotificationTarget()) << "outside a level";
+    auto stack = std::make_shared<UI::TNSTarget>();
+    UI::SetNotificationStack(stack);
+    EXPECT_TRUE(dialogs.HasNotificationTarget());
+    dialogs.AddToQueue(notice);
+    EXPECT_EQ(stack->GetQueuedCount(), 1u);
+    EXPECT_TRUE(dialogs.shown.empty()) << "shown on the stack, not only written down";
+    UI::SetNotificationStack(nullptr);
 }
 
 TEST_F(SystemScreens, AScreenThatGoesTakesItsQuestionsWithIt)

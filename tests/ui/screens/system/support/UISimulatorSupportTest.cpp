@@ -8,6 +8,7 @@
 #include "simulation/life/careers/CareerData.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/services/ObjectShellServices.h"
+#include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/support/WideText.h"
 #include "ui/core/text/UIDB.h"
 
@@ -134,7 +135,52 @@ TEST(UISimulatorSupport, NullSelectorsAndObjectsGiveNothing)
     EXPECT_EQ(UISimulatorSupport::get_price(nullptr), 0);
     EXPECT_EQ(UISimulatorSupport::GetObjectValue(nullptr), 0);
     EXPECT_EQ(UISimulatorSupport::GetInventoryFromCurrentFamily(), nullptr);
+    EXPECT_EQ(UISimulatorSupport::FindSelectorContainingResData(nullptr), nullptr);
+    EXPECT_FALSE(UISimulatorSupport::GetResDataFromSelector(nullptr).IsValid());
+    EXPECT_EQ(UISimulatorSupport::GetObjectIconFromSelector(nullptr), 0u);
 }
+
+// A sofa of two parts whose display record sits on its second part, a lamp
+// that carries its own and a rug with none.
+struct ResDataCase
+{
+    unsigned int asked;
+    unsigned int holder; // 0: none
+    unsigned int icon;
+};
+
+class DisplayRecords : public testing::TestWithParam<ResDataCase>
+{
+protected:
+    static std::string Source()
+    {
+        const std::string objects = cattest::Database(R"(, {"name": "sofa", "definitions": [
+            {"id": 1, "guid": 500, "group": 7, "subIndex": -1},
+            {"id": 2, "guid": 501, "group": 7, "subIndex": [0, 0]},
+            {"id": 3, "guid": 502, "group": 7, "subIndex": [1, 0], "extension": "sofa face"}]},
+            {"name": "lamp", "definitions": [{"id": 1, "guid": 700, "extension": "lamp face"}]},
+            {"name": "rug", "definitions": [{"id": 1, "guid": 800}]})");
+        return R"({"extensions": [{"name": "sofa face", "shader": 4242}, {"name": "lamp face", "shader": 77}], )" +
+               objects.substr(1);
+    }
+    cattest::Catalog catalog{Source()};
+};
+
+TEST_P(DisplayRecords, TheMasterOrItsFirstPartWithOneHoldsTheKindsPicture)
+{
+    const ResDataCase& c = GetParam();
+    ObjSelector* asked = catalog.Guid(c.asked);
+    ASSERT_NE(asked, nullptr);
+    ObjSelector* holder = UISimulatorSupport::FindSelectorContainingResData(asked);
+    EXPECT_EQ(holder, c.holder ? catalog.Guid(c.holder) : nullptr);
+    EXPECT_EQ(UISimulatorSupport::GetResDataFromSelector(asked).IsValid(), c.holder != 0);
+    EXPECT_EQ(UISimulatorSupport::GetObjectIconFromSelector(asked), c.icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DisplayRecords,
+                         testing::Values(ResDataCase{500, 502, 4242}, // the master without one
+                                         ResDataCase{501, 502, 4242}, // a part without one: from its master on
+                                         ResDataCase{700, 700, 77}, ResDataCase{800, 0, 0}));
 
 // The day names as the language tables would give them.
 struct DayNames : GameTextServices

@@ -36,12 +36,19 @@ CSInfoTarget::CSInfoTarget()
         InstallSetVariableCommand(name);
     for (const char* name : kInfoTexts)
         InstallGetLocalizableCommand(name);
+    InstallUpdate(kUpdatePriority);
 }
 
 CSInfoTarget::~CSInfoTarget()
 {
     UIObjectBaseClean();
     mKeyboard.reset();
+    mAnswered.reset();
+}
+
+void CSInfoTarget::Update()
+{
+    mAnswered.reset();
 }
 
 void CSInfoTarget::SetVariable(const char* name, const char* value)
@@ -247,6 +254,9 @@ void CSInfoTarget::RemoveKeyboard(bool accepted)
         view->SaveName(flags);
         RefreshName(mKeyboardState);
     }
+    // A keyboard kept after its answer would stay drawn over the screen,
+    // and its loaded screen would keep every later launch from opening.
+    mAnswered = std::move(mKeyboard);
     GetCSServices().SetHandlesInput(CreateATavTarget::kScreenId, true);
 }
 

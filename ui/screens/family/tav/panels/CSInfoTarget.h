@@ -18,6 +18,8 @@ class CSInfoTarget : public CSLevel2Base
 public:
     static constexpr int kKeyboardScreen = K2YTarget::kScreen;
     static constexpr int kAgeGroupUnset = 4;
+    // The create-a-tav screen's own.
+    static constexpr int kUpdatePriority = 75;
 
     enum eRow : unsigned int
     {
@@ -51,6 +53,8 @@ public:
     void OnHighlight(const char* name) override { UpdateCurrentStatus(name); }
     void OnButtonSelect(const char* name) override;
     void OnLoad() override;
+    // A keyboard that has answered goes here, a frame after its answer.
+    void Update() override;
 
     void FirstUpdate();
     void UpdateCurrentStatus(const char* name);
@@ -77,6 +81,9 @@ private:
     void TakeFamilyName();
 
     std::unique_ptr<K2YTarget> mKeyboard;
+    // The keyboard that answered last: it is still inside its own answer
+    // when the panel hears it, so it goes at the next frame.
+    std::unique_ptr<K2YTarget> mAnswered;
     stStatus mStatus;
     int mKeyboardState = kKeyboardNone;
     unsigned short mTyped[K2YTarget::kTextUnits] = {};

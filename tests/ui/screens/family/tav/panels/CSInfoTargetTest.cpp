@@ -103,6 +103,14 @@ TEST_F(Info, TheKeyboardOpensOnlyForANameAndItsAnswerSavesIt)
     Write("K2Y_done", "prev");
     EXPECT_TRUE(view.log.empty());
     EXPECT_EQ(game.log, (Lines{"input 3 on"}));
+    // The keyboard that answered is the panel's no more; it goes, with its
+    // field, at the next frame.
+    EXPECT_EQ(panel.GetKeyboard(), nullptr);
+    EXPECT_EQ(Narrow(K2YTarget::GetCurrentEntry()), "Ada") << "still inside its answer";
+    panel.Update();
+    EXPECT_EQ(Narrow(K2YTarget::GetCurrentEntry()), "");
+    panel.OnButtonSelect("basicFirstName_");
+    EXPECT_NE(panel.GetKeyboard(), nullptr) << "a later launch opens a new one";
 }
 
 TEST_F(TavScreen, TheFirstTavsLastNameIsTheFamilysAndLaterTavsStartWithIt)
