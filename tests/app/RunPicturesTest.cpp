@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -44,6 +45,26 @@ double SharedPixels(const picture::Image& a, const picture::Image& b)
         matching += within ? 1 : 0;
     }
     return static_cast<double>(matching) / static_cast<double>(a.rgb.size() / 3);
+}
+
+// Each frame's picture of a run's folder of pictures against its golden.
+void ExpectFramesMatchGoldens(const fs::path& shots, std::initializer_list<std::pair<int, const char*>> screens)
+{
+    for (const auto& [frame, golden] : screens)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        picture::Image image;
+        std::string error;
+        if (!picture::ReadPng((shots / name).string(), image, error))
+        {
+            ADD_FAILURE() << name << error;
+            continue;
+        }
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
+            << golden << ": " << report;
+    }
 }
 
 // Whether a picture is more than one flat colour: a tenth of its pixels
@@ -376,21 +397,10 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
     // The warning's first page, the start screen with its press-start line
     // (up from its first 5 s, 155 frames, for 13 frames at a time), the UI's
     // main menu and the demo house in live mode.
-    const std::pair<int, const char*> screens[] = {{40, "road-health-warning.png"},
-                                                   {kRoadStartScreen + 157, "road-start-screen.png"},
-                                                   {410, "road-main-menu.png"},
-                                                   {kRoadInTheHouse, "road-live-house.png"}};
-    for (const auto& [frame, golden] : screens)
-    {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-        picture::Image image;
-        std::string error;
-        ASSERT_TRUE(picture::ReadPng((dir / "first" / "shots" / name).string(), image, error)) << name << error;
-        std::string report;
-        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
-            << golden << ": " << report;
-    }
+    ExpectFramesMatchGoldens(dir / "first" / "shots", {{40, "road-health-warning.png"},
+                                                       {kRoadStartScreen + 157, "road-start-screen.png"},
+                                                       {410, "road-main-menu.png"},
+                                                       {kRoadInTheHouse, "road-live-house.png"}});
     fs::remove_all(dir);
 }
 
@@ -484,23 +494,12 @@ TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
         fs::remove_all(dir);
         GTEST_SKIP() << "TAVS_NO_GL=1";
     }
-    const std::pair<int, const char*> screens[] = {
-        {480, "new-family-tutorial.png"},
-        {520, "new-family-add-a-tav.png"},
-        {820, "new-family-create-a-tav.png"},
-        {900, "new-family-wishes.png"},
-    };
-    for (const auto& [frame, golden] : screens)
-    {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-        picture::Image image;
-        std::string error;
-        ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), image, error)) << name << error;
-        std::string report;
-        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
-            << golden << ": " << report;
-    }
+    ExpectFramesMatchGoldens(dir / "shots", {
+                                                {480, "new-family-tutorial.png"},
+                                                {520, "new-family-add-a-tav.png"},
+                                                {820, "new-family-create-a-tav.png"},
+                                                {900, "new-family-wishes.png"},
+                                            });
     fs::remove_all(dir);
 }
 
@@ -1964,19 +1963,9 @@ TEST(RunPictures, AfterTheQuitTheSaveLoadsAgainFromTheSlotListAndItsHousePlays)
 
     // The slot list on the first load (the undated save of slot 1 framed),
     // the main menu back after the quit, the reloaded house with its HUD.
-    const std::pair<int, const char*> screens[] = {
-        {428, "main-menu-slot-list.png"}, {1300, "main-menu-after-quit.png"}, {1892, "reloaded-house.png"}};
-    for (const auto& [frame, golden] : screens)
-    {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-        picture::Image image;
-        std::string error;
-        ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), image, error)) << name << error;
-        std::string report;
-        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
-            << golden << ": " << report;
-    }
+    ExpectFramesMatchGoldens(
+        dir / "shots",
+        {{428, "main-menu-slot-list.png"}, {1300, "main-menu-after-quit.png"}, {1892, "reloaded-house.png"}});
     fs::remove_all(dir);
 }
 
