@@ -553,6 +553,16 @@ void ETavsApp::initContinue()
         return ended;
     };
     hooks.demoHousePlays = [this] { return mpDemoHouse && mpDemoHouse->IsPlaying(); };
+    // Leaving the level (a quit to the main menu) ends the house's run: a
+    // game loaded next is played by a run of its own.
+    hooks.endDemoHouse = [this] {
+        if (!mpDemoHouse)
+            return;
+        mpDemoHouse.reset();
+        HeadlessRun::LeaveLiveMode();
+        GameStartup::EndGame();
+        mHouseObserved = false;
+    };
     hooks.driveStatus = [] { return _consoleServices.driveStatus ? _consoleServices.driveStatus() : DVD_STATE_END; };
     TheTavsStateMachine::SetHooks(std::move(hooks));
     GameStandIns::GameFrontEnd::Hooks frontEnd;

@@ -259,6 +259,7 @@ GameCatalogServices gTownCatalog;
 TownObjectServices gTownObjects;
 // The displayed lot's lot tree while a game runs.
 LotsLayout* gLayout = nullptr;
+bool gServicesBegun = false;
 GameHouseholdServices gHouseholds;
 HeadlessCommodityServices gCommodityServices;
 CareerTransportationServices gTransportation;
@@ -567,6 +568,12 @@ void InstallSubsystems()
 
 void BeginServices()
 {
+    // The services live from the first game to the program's end: a game
+    // loaded after a quit to the main menu finds them begun, and a second
+    // registration of the level's resources would loop their list.
+    if (gServicesBegun)
+        return;
+    gServicesBegun = true;
     InstallSubsystems();
     Globs::Startup();
     GameOverhead::Start();
@@ -616,6 +623,7 @@ void StartServices()
 
 void StopServices()
 {
+    gServicesBegun = false;
     EndGame();
     // Story progression lives as long as the services, across games.
     Simulation::StoryProgression::DestroyStoryProgression();

@@ -390,7 +390,8 @@ bool HeadlessRun::Step()
     case 3:
         if (!RunTick())
             return true;
-        DrawFrame();
+        if (!mLeavingFrame)
+            DrawFrame();
         return false;
     default:
         return true;
@@ -640,6 +641,13 @@ bool HeadlessRun::RunTick()
     // hands and last the camera.
     mFrameClock += _dt;
     ModesFrame();
+    // Live mode's quit to the main menu tears the lot down behind the
+    // loading screen and ends with the game it played: the markers and the
+    // objects the rest of the frame would look at are going, and the flow
+    // ends the run once the quit is done.
+    mLeavingFrame = GetSimulator() != simulator || GetGameDataServices().IsQuitToMainMenuRequested();
+    if (mLeavingFrame)
+        return true;
     // What the player's menus handed the tav is traced once she does it,
     // whichever interactor queued it.
     if (mOptions.live)

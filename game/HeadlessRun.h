@@ -159,6 +159,8 @@ private:
     // run's day, which turns at midnight.
     int mFirstDay = 0;
     int mEmptyFrames = 0;
+    // The frame live mode spent leaving the lot: nothing of it is seen.
+    bool mLeavingFrame = false;
     int mStage = 0;
     static constexpr int kReportedTreeErrors = 5;
     // Frames in a row that may run no tick before the run gives up.

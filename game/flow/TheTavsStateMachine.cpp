@@ -1,6 +1,7 @@
 #include "game/flow/TheTavsStateMachine.h"
 
 #include "audio/manager/cBoxX.h"
+#include "game/ETavsApp.h"
 #include "game/GameDataServices.h"
 #include "game/flow/BG.h"
 #include "game/flow/FauvoHomeButton.h"
@@ -10,6 +11,7 @@
 #include "game/states/FrontEndServices.h"
 #include "game/states/frontend/MenuStates.h"
 #include "game/states/frontend/NoticeStates.h"
+#include "game/states/level/InLevelBaseState.h"
 #include "game/states/level/LiveModeLoad.h"
 #include "game/states/pregame/CreateATavStates.h"
 #include "game/states/pregame/PreGameStates.h"
@@ -290,12 +292,29 @@ public:
         if (Pending(Tavs::kCodeMainMenu))
         {
             Flow::AcceptFlowRequest();
-            OwnerReturnFromState(2);
-            return;
+            if (!sHooks.playDemoHouse)
+            {
+                OwnerReturnFromState(2);
+                return;
+            }
+            // The lot is left by live mode itself, over the next frames
+            // behind the loading screen: the house's objects go before the
+            // game that defines them.
+            _globals.SetKeepGame(false);
+            InLevelBaseState::RequestQuitToMainMenu();
+            GetGameDataServices().SetUIValue("DisableAnalogNavigation", 0);
         }
         if (!sHooks.playDemoHouse || sHooks.playDemoHouse(dt))
         {
             OwnerReturnFromState(2);
+            return;
+        }
+        if (GetGameDataServices().quitFinished)
+        {
+            GetGameDataServices().quitFinished = false;
+            OwnerReturnFromState(2);
+            if (ETavsApp* app = ETavsApp::Get())
+                app->SetGameState(0);
             return;
         }
         if (!mLoadEnded && (!sHooks.demoHousePlays || sHooks.demoHousePlays()))

@@ -40,6 +40,7 @@
 #include "simulation/objects/services/SoundPlayer.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/world/grid/LotsLayout.h"
 
 #include <new>
 
@@ -304,6 +305,15 @@ void EGlobal::SetCurHouse(int house)
 
 void EGlobal::ClearCurHouse()
 {
+    // The town's lots are the display house's: the game's managers that go
+    // after it must not reach them through the layout it leaves behind.
+    if (const LotsLayout* layout = m_pCurHouse ? m_pCurHouse->GetTownLayout() : nullptr)
+    {
+        if (GetTownLayout() == layout)
+            SetTownLayout(nullptr);
+        if (&GetLotsLayout() == layout)
+            SetLotsLayout(nullptr);
+    }
     DeleteOwned(m_pCurHouse);
     Globs::ResetGameSingletons();
 }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -59,6 +60,26 @@ double SharedPixels(const picture::Image& a, const picture::Image& b)
         matching += within ? 1 : 0;
     }
     return static_cast<double>(matching) / static_cast<double>(a.rgb.size() / 3);
+}
+
+// Each frame's picture of a run's folder of pictures against its golden.
+void ExpectFramesMatchGoldens(const fs::path& shots, std::initializer_list<std::pair<int, const char*>> screens)
+{
+    for (const auto& [frame, golden] : screens)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        picture::Image image;
+        std::string error;
+        if (!picture::ReadPng((shots / name).string(), image, error))
+        {
+            ADD_FAILURE() << name << error;
+            continue;
+        }
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
+            << golden << ": " << report;
+    }
 }
 
 // Whether a picture is more than one flat colour: a tenth of its pixels
@@ -391,21 +412,10 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
     // The warning's first page, the start screen with its press-start line
     // (up from its first 5 s, 155 frames, for 13 frames at a time), the UI's
     // main menu and the demo house in live mode.
-    const std::pair<int, const char*> screens[] = {{40, "road-health-warning.png"},
-                                                   {kRoadStartScreen + 157, "road-start-screen.png"},
-                                                   {410, "road-main-menu.png"},
-                                                   {kRoadInTheHouse, "road-live-house.png"}};
-    for (const auto& [frame, golden] : screens)
-    {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-        picture::Image image;
-        std::string error;
-        ASSERT_TRUE(picture::ReadPng((dir / "first" / "shots" / name).string(), image, error)) << name << error;
-        std::string report;
-        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
-            << golden << ": " << report;
-    }
+    ExpectFramesMatchGoldens(dir / "first" / "shots", {{40, "road-health-warning.png"},
+                                                       {kRoadStartScreen + 157, "road-start-screen.png"},
+                                                       {410, "road-main-menu.png"},
+                                                       {kRoadInTheHouse, "road-live-house.png"}});
     fs::remove_all(dir);
 }
 
@@ -499,23 +509,12 @@ TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
         fs::remove_all(dir);
         GTEST_SKIP() << "TAVS_NO_GL=1";
     }
-    const std::pair<int, const char*> screens[] = {
-        {480, "new-family-tutorial.png"},
-        {520, "new-family-add-a-tav.png"},
-        {820, "new-family-create-a-tav.png"},
-        {900, "new-family-wishes.png"},
-    };
-    for (const auto& [frame, golden] : screens)
-    {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-        picture::Image image;
-        std::string error;
-        ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), image, error)) << name << error;
-        std::string report;
-        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
-            << golden << ": " << report;
-    }
+    ExpectFramesMatchGoldens(dir / "shots", {
+                                                {480, "new-family-tutorial.png"},
+                                                {520, "new-family-add-a-tav.png"},
+                                                {820, "new-family-create-a-tav.png"},
+                                                {900, "new-family-wishes.png"},
+                                            });
     fs::remove_all(dir);
 }
 
@@ -2031,6 +2030,61 @@ bool PixelIs(const picture::Image& image, std::uint32_t x, std::uint32_t y, std:
     return true;
 }
 
+// The pause menu's script played from a flash that holds one saved game
+// (`tavs simulate --save` writes slot 1): its run, the slot's file and what
+// it held before; an error when the flash or the run could not be made.
+struct PauseSaveRun
+{
+    runtest::Outcome run;
+    fs::path slot;
+    std::string before;
+    std::string error;
+};
+
+PauseSaveRun PlayPauseSaveScript(const fs::path& dir, int frames, int screensEvery)
+{
+    PauseSaveRun played;
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, played.error);
+    if (disc.empty())
+        return played;
+    const runtest::Outcome prepared = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                                                      (dir / "nand").string(), "--ticks", "600", "--save"},
+                                                     dir);
+    if (prepared.status != 0)
+    {
+        played.error = "the flash was not prepared: " + prepared.out + prepared.err;
+        return played;
+    }
+    played.slot = dir / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
+    played.before = runtest::ReadFile(played.slot);
+    if (played.before.empty())
+    {
+        played.error = "no save in slot 1";
+        return played;
+    }
+    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
+                                     "--disc",
+                                     disc.string(),
+                                     "--nand",
+                                     (dir / "nand").string(),
+                                     "--input",
+                                     TAVS_PAUSE_SAVE_SCRIPT,
+                                     "--fast",
+                                     "--frames",
+                                     std::to_string(frames),
+                                     "--audio",
+                                     "none"};
+    if (!picture::Skipped())
+        args.insert(args.end(),
+                    {"--screens", (dir / "shots").string(), "--screens-every", std::to_string(screensEvery)});
+    played.run = runtest::Spawn(args, dir);
+    if (played.run.status != 0)
+        played.error = "the run failed: " + played.run.out + played.run.err;
+    return played;
+}
+
 // The pause menu in the played game, from a game continued off the flash:
 // the first in-game button opens it on its save entry, the loaded slot is
 // pressed and, being in use, asks whether to replace its game with "No"
@@ -2042,34 +2096,11 @@ bool PixelIs(const picture::Image& image, std::uint32_t x, std::uint32_t y, std:
 TEST(RunPictures, ThePauseMenuSavesOverTheLoadedSlotAfterItsQuestionAndQuitsToTheMainMenu)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-pause-save-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "nand");
-    std::string discError;
-    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
-    ASSERT_FALSE(disc.empty()) << discError;
-    const runtest::Outcome prepared = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
-                                                      (dir / "nand").string(), "--ticks", "600", "--save"},
-                                                     dir);
-    ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
-    const fs::path slot = dir / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
-    const std::string before = runtest::ReadFile(slot);
-    ASSERT_FALSE(before.empty());
-    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
-                                     "--disc",
-                                     disc.string(),
-                                     "--nand",
-                                     (dir / "nand").string(),
-                                     "--input",
-                                     TAVS_PAUSE_SAVE_SCRIPT,
-                                     "--fast",
-                                     "--frames",
-                                     "1300",
-                                     "--audio",
-                                     "none"};
-    if (!picture::Skipped())
-        args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "2"});
-    const runtest::Outcome run = runtest::Spawn(args, dir);
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const PauseSaveRun played = PlayPauseSaveScript(dir, 1300, 2);
+    ASSERT_TRUE(played.error.empty()) << played.error;
+    const runtest::Outcome& run = played.run;
+    const fs::path& slot = played.slot;
+    const std::string& before = played.before;
     EXPECT_NE(run.out.find("plays house 1 of the saved game\n"), std::string::npos) << run.out;
 
     // The screens the shell is asked to load and remove, in order, and the
@@ -2144,6 +2175,78 @@ TEST(RunPictures, ThePauseMenuSavesOverTheLoadedSlotAfterItsQuestionAndQuitsToTh
             << "the face at " << f[0] << ", " << f[1];
     ASSERT_TRUE(picture::ReadPng(std::string(TAVS_GOLDEN_DIR) + "/pause-save-question.png", golden, error)) << error;
     EXPECT_GE(SharedPixelsIn(question, golden, 102, 133, 538, 314), picture::kShare) << "the question's panel";
+    fs::remove_all(dir);
+}
+
+// Quitting to the main menu leaves nothing of the game: the lot goes behind
+// the loading screen, the in-game screens and the HUD are taken off, and the
+// menu stands alone. Loading the save again from the menu's list of slots
+// plays the house as the pause menu saved it: its clock goes on from the
+// minute it was saved, not from the minute the first load began.
+TEST(RunPictures, AfterTheQuitTheSaveLoadsAgainFromTheSlotListAndItsHousePlays)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-reload-" + std::to_string(getpid()));
+    const PauseSaveRun played = PlayPauseSaveScript(dir, 1900, 4);
+    ASSERT_TRUE(played.error.empty()) << played.error;
+    const std::string& out = played.run.out;
+
+    // The house plays twice; the clock of the second starts where the
+    // first was saved (the clock shows as the reloaded house comes up).
+    std::vector<int> plays;
+    std::vector<std::pair<int, std::string>> clocks;
+    int quitAt = 0;
+    bool removedBeforeMenu = false;
+    std::vector<std::string> removed;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+    {
+        int frame = 0;
+        char clock[16] = {};
+        std::smatch m;
+        static const std::regex remove("cmdProc\\(\"RemoveScreen\", \"(IGO|HLM|H2D|LAR|PM1|TNS)\"");
+        static const std::regex menu("cmdProc\\(\"LoadCustomScreen\", \"AMM\"");
+        if (std::sscanf(line.c_str(), "house %d plays house 1 of the saved game", &frame) == 1)
+            plays.push_back(frame);
+        else if (std::sscanf(line.c_str(), "hud %d clock %15[^\n]", &frame, clock) == 2)
+            clocks.emplace_back(frame, clock);
+        else if (std::sscanf(line.c_str(), "request %d code 1 accepted", &frame) == 1 && plays.size() == 1)
+            quitAt = frame;
+        else if (quitAt != 0 && !removedBeforeMenu && std::regex_search(line, m, remove))
+            removed.push_back(m[1].str());
+        else if (quitAt != 0 && std::regex_search(line, menu))
+            removedBeforeMenu = true;
+    }
+    ASSERT_EQ(plays.size(), 2u) << out;
+    ASSERT_NE(quitAt, 0) << out;
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{"H2D", "HLM", "IGO", "LAR", "PM1", "TNS"}))
+        << "the game's screens go before the menu comes back\n"
+        << out;
+    std::string lastBeforeQuit;
+    std::string firstAfterReload;
+    for (const auto& [frame, clock] : clocks)
+    {
+        if (frame < quitAt)
+            lastBeforeQuit = clock;
+        else if (firstAfterReload.empty())
+            firstAfterReload = clock;
+    }
+    EXPECT_FALSE(lastBeforeQuit.empty()) << out;
+    EXPECT_EQ(firstAfterReload, lastBeforeQuit) << "the reloaded house goes on from its save\n" << out;
+    EXPECT_NE(out.find("flow " + std::to_string(plays[1] + 2) + " TAVS 14 in level, loading screen down\n"),
+              std::string::npos)
+        << out;
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+
+    // The slot list on the first load (the undated save of slot 1 framed),
+    // the main menu back after the quit, the reloaded house with its HUD.
+    ExpectFramesMatchGoldens(
+        dir / "shots",
+        {{428, "main-menu-slot-list.png"}, {1300, "main-menu-after-quit.png"}, {1892, "reloaded-house.png"}});
     fs::remove_all(dir);
 }
 

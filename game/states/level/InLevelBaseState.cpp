@@ -72,9 +72,14 @@ void InLevelBaseState::HandleFlowToIngameDialog()
 
 void InLevelBaseState::HandleExitToMainMenu()
 {
+    RequestQuitToMainMenu();
+    DeleteOpenDialog();
+}
+
+void InLevelBaseState::RequestQuitToMainMenu()
+{
     GetGameDataServices().hud.reset();
     GetGameDataServices().saveSlotMenu.reset();
-    DeleteOpenDialog();
     GetGameDataServices().SetQuitToMainMenu(true);
 }
 

@@ -46,6 +46,10 @@ public:
 
     void HandleFlowToIngameDialog();
     void HandleExitToMainMenu();
+    // The screens of the game go (the HUD takes the in-game screens with
+    // it) and live mode is asked to leave the lot; its quit finishes over
+    // the next frames behind the loading screen.
+    static void RequestQuitToMainMenu();
 
     int GetSavedInteractorType() const { return mSavedInteractorType; }
     GameTime GetSavedGameTime() const { return mSavedGameTime; }

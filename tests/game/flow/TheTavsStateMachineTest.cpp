@@ -195,6 +195,31 @@ TEST_F(TavsFlow, ARequestNoStateAcceptsWaitsForTheFirstThatDoes)
     EXPECT_EQ(StateMachineFlow::GetCurrentState(), Tavs::kCodeNewGame);
 }
 
+// Leaving for the main menu is live mode's quit: the house goes on being
+// played (its frames tear the lot down behind the loading screen) until the
+// quit has finished, and only then does the level return to the menu and
+// give up the house's run.
+TEST_F(TavsFlow, TheMainMenuRequestLeavesTheLevelOnceLiveModesQuitHasFinished)
+{
+    int ended = 0;
+    Tavs::GetHooks().endDemoHouse = [&ended] { ++ended; };
+    ReachTheLevel();
+    const int before = houseFrames;
+    Post(Tavs::kCodeMainMenu);
+    EXPECT_EQ(Run(3), (std::vector<int>{Tavs::kInLevel, Tavs::kInLevel, Tavs::kInLevel}));
+    EXPECT_FALSE(StateMachineFlow::IsFlowRequestPending());
+    EXPECT_TRUE(GetGameDataServices().IsQuitToMainMenuRequested());
+    EXPECT_EQ(houseFrames, before + 3);
+    EXPECT_EQ(ended, 0);
+    // Live mode's last step of the quit.
+    GetGameDataServices().SetQuitToMainMenu(false);
+    GetGameDataServices().quitFinished = true;
+    Run(2);
+    EXPECT_EQ(machine.GetCurStateId(), Tavs::kMainMenu);
+    EXPECT_FALSE(GetGameDataServices().quitFinished);
+    EXPECT_EQ(ended, 1);
+}
+
 TEST_F(TavsFlow, TheSameCodeTwiceHasOneEffect)
 {
     ReachTheLevel();

@@ -10,10 +10,12 @@
 #include "game/flow/TRCStateMachine.h"
 #include "game/globals/EGlobal.h"
 #include "simulation/base/common/StringBuffer2.h"
+#include "simulation/base/save/NghResFile.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/household/Family.h"
 #include "simulation/town/life/LifeSpan.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "ui/core/base/TavsVurHeap.h"
 #include "ui/core/screens/GameData.h"
@@ -130,9 +132,19 @@ void PauseMenuTarget::Services::SetVolumes(int volume)
     }
 }
 
-void PauseMenuTarget::Services::StoreHouse()
+bool PauseMenuTarget::Services::StoreHouse()
 {
     _gd.ComputeAndStoreLotData();
+    Neighborhood* town = GetNeighborhood();
+    NghResFile* file = GetNghResFile();
+    if (!town || !file)
+        return false;
+    if (const int result = town->SaveHouse(file); result != 0)
+    {
+        Printf("PauseMenuTarget: the house cannot be written into the save (%d)\n", result);
+        return false;
+    }
+    return true;
 }
 
 void PauseMenuTarget::Services::GetCurrentFamily(BString2& name, int& funds)
@@ -614,8 +626,9 @@ void PauseMenuTarget::StartSaving()
 {
     if (_pEngine)
         _pEngine->SetResetAllowed(false);
-    sPauseServices->StoreHouse();
-    const int result = GetSaveSlotDevice().SaveGame(mPort, false);
+    // Without the house played now the slot would get the game as it was
+    // loaded: nothing is written then, and the player is told.
+    const int result = sPauseServices->StoreHouse() ? GetSaveSlotDevice().SaveGame(mPort, false) : 0;
     if (NewTrcTarget* window = NewTrcTarget::Existing())
         window->RemoveDialog();
     EnableFocus(true);

@@ -77,8 +77,9 @@ public:
         virtual void WorldPaused(bool paused);
         virtual int GetVoiceVolume();
         virtual void SetVolumes(int volume);
-        // The current house into the town before it is written.
-        virtual void StoreHouse();
+        // The current house into the town's save file before it is
+        // written; false when it could not be.
+        virtual bool StoreHouse();
         // The household played now, for the quit entry's slot texts.
         virtual void GetCurrentFamily(BString2& name, int& funds);
     };

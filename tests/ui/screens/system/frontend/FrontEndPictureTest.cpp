@@ -57,7 +57,7 @@ struct QuietWorld : UI::PauseMenuTarget::Services
     void WorldPaused(bool) override {}
     void SetVolumes(int) override {}
     int GetVoiceVolume() override { return 100; }
-    void StoreHouse() override {}
+    bool StoreHouse() override { return true; }
 };
 
 // The month's name and the clock's format the save dates are written with.

@@ -52,7 +52,11 @@ struct FakePauseGame : PauseMenuTarget::Services
     void WorldPaused(bool on) override { paused.push_back(on); }
     int GetVoiceVolume() override { return voice; }
     void SetVolumes(int volume) override { voice = music = effects = volume; }
-    void StoreHouse() override { ++housesStored; }
+    bool StoreHouse() override
+    {
+        ++housesStored;
+        return houseStored;
+    }
     void GetCurrentFamily(BString2& name, int& funds) override
     {
         name = BString2(widetest::Wide("Berg").data());
@@ -63,6 +67,7 @@ struct FakePauseGame : PauseMenuTarget::Services
     int music = 70;
     int effects = 70;
     int housesStored = 0;
+    bool houseStored = true;
 };
 
 // Every UI text reads as its key.
@@ -286,6 +291,17 @@ TEST_F(PauseMenu, AFailedWriteShowsTheFailureOnlyAndKeepsTheSlotList)
     failure->params.onSelect(0);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(menu->IsSaving());
+}
+
+TEST_F(PauseMenu, AHouseThatCannotBeWrittenIsNotSavedAndShowsTheFailure)
+{
+    Open(UI::kPauseMenuFromTownMap);
+    game.houseStored = false;
+    SaveTo(2);
+    Windows()[0].params.onShown();
+    EXPECT_TRUE(device.saves.empty()) << "the slot keeps its game";
+    EXPECT_EQ(Window("ngc_ok_savesuccess_body"), nullptr);
+    EXPECT_NE(Window("save_failed"), nullptr);
 }
 
 TEST_F(PauseMenu, TheVolumeSliderIsClampedIntoAllThreeVolumes)
