@@ -86,6 +86,23 @@ fs::path RoadScript(const fs::path& dir, const std::string& more)
     return path;
 }
 
+// The frame's upper left, where the clock and the action panel stand; an
+// empty picture for a frame smaller than that.
+picture::Image UpperLeft(const picture::Image& frame, std::uint32_t width, std::uint32_t height)
+{
+    picture::Image part;
+    if (frame.width < width || frame.height < height)
+        return part;
+    part.width = width;
+    part.height = height;
+    for (std::uint32_t y = 0; y < height; ++y)
+    {
+        const auto row = frame.rgb.begin() + static_cast<std::ptrdiff_t>(y * frame.width * 3);
+        part.rgb.insert(part.rgb.end(), row, row + width * 3);
+    }
+    return part;
+}
+
 TEST(RunPictures, TheLogoMovieMatchesItsGoldenAndTheGameFollowsItAtThirtyFramesASecond)
 {
     if (picture::Skipped())
@@ -651,16 +668,8 @@ TEST(RunPictures, FastForwardHeldInTheHouseRunsTheHUDsClockFaster)
     picture::Image frame;
     std::string error;
     ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), frame, error)) << name << error;
-    ASSERT_GE(frame.width, 260u);
-    ASSERT_GE(frame.height, 100u);
-    picture::Image panel;
-    panel.width = 260;
-    panel.height = 100;
-    for (std::uint32_t y = 0; y < panel.height; ++y)
-    {
-        const auto row = frame.rgb.begin() + static_cast<std::ptrdiff_t>(y * frame.width * 3);
-        panel.rgb.insert(panel.rgb.end(), row, row + panel.width * 3);
-    }
+    const picture::Image panel = UpperLeft(frame, 260, 100);
+    ASSERT_EQ(panel.width, 260u) << "a frame of " << frame.width << " x " << frame.height;
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(panel, std::string(TAVS_GOLDEN_DIR) + "/road-hud-fast-forward.png", report))
         << report;
@@ -1282,16 +1291,8 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
         std::string error;
         ASSERT_TRUE(picture::ReadPng((dir / c.name / "first" / "shots" / name).string(), frame, error))
             << name << error;
-        ASSERT_GE(frame.width, 260u);
-        ASSERT_GE(frame.height, 140u);
-        picture::Image panel;
-        panel.width = 260;
-        panel.height = 140;
-        for (std::uint32_t y = 0; y < panel.height; ++y)
-        {
-            const auto row = frame.rgb.begin() + static_cast<std::ptrdiff_t>(y * frame.width * 3);
-            panel.rgb.insert(panel.rgb.end(), row, row + panel.width * 3);
-        }
+        const picture::Image panel = UpperLeft(frame, 260, 140);
+        ASSERT_EQ(panel.width, 260u) << "a frame of " << frame.width << " x " << frame.height;
         std::string report;
         EXPECT_TRUE(picture::MatchesGolden(panel, std::string(TAVS_GOLDEN_DIR) + "/" + c.golden, report)) << report;
     }
