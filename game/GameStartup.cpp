@@ -26,6 +26,7 @@
 #include "game/save/OptionsRecon.h"
 #include "game/standins/GameHooksStandIns.h"
 #include "game/standins/LevelStandIns.h"
+#include "game/standins/LifeStandIns.h"
 #include "game/standins/OpportunityStandIns.h"
 #include "game/standins/ShellStandIns.h"
 #include "game/standins/SpawnerStandIns.h"
@@ -45,6 +46,7 @@
 #include "foundation/text/Printf.h"
 #include "level/draw/ELevelDrawData.h"
 #include "level/instances/EInstance.h"
+#include "level/lights/WorldLighting.h"
 #include "level/lots/LotServices.h"
 #include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
@@ -394,8 +396,23 @@ public:
         Neighborhood* town = GetNeighborhood();
         return town && town->GetTavCache().OfferModel(guid, model);
     }
+    // The shown house's sun and moon light the portraits as they light it.
+    bool GetWorldLighting(EVec3& sunColour, EVec3& moonColour) override
+    {
+        ERLevel* level = GameHouse::GetLevel();
+        WorldLighting* lighting = level ? level->GetWorldLighting() : nullptr;
+        if (!lighting)
+            return false;
+        EVec3 direction;
+        EVec3 position;
+        float range = 0.0f;
+        lighting->GetSun()->LightingParameters(direction, range, position, sunColour);
+        lighting->GetMoon()->LightingParameters(direction, range, position, moonColour);
+        return true;
+    }
 };
 GameTavDisplayServices gTavDisplay;
+GameStandIns::GameLifeServices gLifeServices;
 
 // The renderer's side of the animation controller: its morph weights go to
 // the render context and its visibility sphere meets the window's frustum.
@@ -511,6 +528,9 @@ void InstallSubsystems()
     // The town's achievements and service persons over the rewards' life
     // services; the stand-in level holds the buildings that grow.
     Simulation::InstallTownLifeServices();
+    // Over the town's: the live-mode display hears of the lifetime wish
+    // and happiness.
+    SetLifeServices(&gLifeServices);
     Simulation::SetTownProgressionServices(&gTownProgressionLevel);
     SetTransportationServices(&gTransportation);
     // The careers' text tokens and the traits' names.

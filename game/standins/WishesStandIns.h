@@ -20,6 +20,31 @@
 namespace GameStandIns
 {
 
+// The live-mode display's wish lists belong to the UI, above the game: the
+// program links them in. While the display is there for the tav, it shows
+// her wishes in place of the lists every headless run keeps.
+struct LiveModeWishesLink
+{
+    bool (*isThere)(const Neighbor* tav);
+    bool (*addPending)(const Neighbor* tav, const Wishes::Bookmark& wish);
+    bool (*removePending)(const Wishes::NodeIdentifier& wish);
+    bool (*addCurrent)(const Neighbor* tav, const Wishes::Bookmark& wish);
+    // The manager's mode: fulfilled or pruned.
+    void (*removeCurrent)(const Wishes::NodeIdentifier& wish, int mode);
+    void (*resetCurrent)();
+    void (*lifetimeChanged)();
+    void (*lifetimeCompleted)();
+};
+inline const LiveModeWishesLink*& LiveModeWishes()
+{
+    static const LiveModeWishesLink* link = nullptr;
+    return link;
+}
+inline void SetLiveModeWishesLink(const LiveModeWishesLink* link)
+{
+    LiveModeWishes() = link;
+}
+
 class HeadlessWishesDisplay : public Simulation::WishesDisplay
 {
 public:
@@ -52,26 +77,38 @@ public:
     {
         if (!tav || !wish.IsAssigned())
             return false;
-        pending.push_back(Shown{tav->GetID(), wish.GetIdentifier()});
+        if (const LiveModeWishesLink* hud = Hud(tav))
+        {
+            if (!hud->addPending(tav, wish))
+                return false;
+        }
+        else
+            pending.push_back(Shown{tav->GetID(), wish.GetIdentifier()});
         Write(tav, wish.GetIdentifier(), kOffered);
         return true;
     }
     void RemovePendingWish(const Neighbor* tav, const Wishes::NodeIdentifier& wish) override
     {
-        if (Take(pending, tav, wish))
+        const LiveModeWishesLink* hud = Hud(tav);
+        if (hud ? hud->removePending(wish) : Take(pending, tav, wish))
             Write(tav, wish, kWithdrawn);
     }
     bool AddCurrentWish(const Neighbor* tav, const Wishes::Bookmark& wish) override
     {
         if (!tav || !wish.IsAssigned())
             return false;
+        if (const LiveModeWishesLink* hud = Hud(tav))
+            return hud->addCurrent(tav, wish);
         Take(current, tav, wish.GetIdentifier());
         current.push_back(Shown{tav->GetID(), wish.GetIdentifier()});
         return true;
     }
     void RemoveCurrentWish(const Neighbor* tav, const Wishes::NodeIdentifier& wish, int mode) override
     {
-        Take(current, tav, wish);
+        if (const LiveModeWishesLink* hud = Hud(tav))
+            hud->removeCurrent(wish, mode);
+        else
+            Take(current, tav, wish);
         // The display's own "fulfilled" is a What; the manager's mode is the
         // display interface's.
         Write(tav, wish,
@@ -83,6 +120,11 @@ public:
     {
         if (!tav)
             return;
+        if (const LiveModeWishesLink* hud = Hud(tav))
+        {
+            hud->resetCurrent();
+            return;
+        }
         current.erase(std::remove_if(current.begin(), current.end(),
                                      [&](const Shown& shown) { return shown.record == tav->GetID(); }),
                       current.end());
@@ -99,12 +141,19 @@ public:
             moodlets->AddElement(kFulfilledMoodlet, kFulfilledOrigin);
         stings.emplace_back("mu_sting_dream_fullfill01");
     }
-    void OnLifetimeWishCompletion(Neighbor*) override { stings.emplace_back("mu_sting_lifetime_achievement01"); }
+    void OnLifetimeWishCompletion(Neighbor* tav) override
+    {
+        stings.emplace_back("mu_sting_lifetime_achievement01");
+        if (const LiveModeWishesLink* hud = Hud(tav))
+            hud->lifetimeCompleted();
+    }
     // The lifetime wish panel shows the new wish: noted for the report.
     void OnLifetimeWishChanged(const Neighbor* tav) override
     {
         if (tav)
             lifetimeShown.push_back(tav->GetID());
+        if (const LiveModeWishesLink* hud = Hud(tav))
+            hud->lifetimeChanged();
     }
     // The game's tutorials are the life rules' record of them: a tutorial
     // shown there is noted for the report.
@@ -162,6 +211,11 @@ public:
     std::vector<short> lifetimeShown;
 
 private:
+    static const LiveModeWishesLink* Hud(const Neighbor* tav)
+    {
+        const LiveModeWishesLink* link = LiveModeWishes();
+        return tav && link && link->isThere && link->isThere(tav) ? link : nullptr;
+    }
     static bool Take(std::vector<Shown>& list, const Neighbor* tav, const Wishes::NodeIdentifier& wish)
     {
         if (!tav)

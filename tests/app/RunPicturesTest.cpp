@@ -122,6 +122,23 @@ fs::path RoadScript(const fs::path& dir, const std::string& more)
     return path;
 }
 
+// The frame's upper left, where the clock and the action panel stand; an
+// empty picture for a frame smaller than that.
+picture::Image UpperLeft(const picture::Image& frame, std::uint32_t width, std::uint32_t height)
+{
+    picture::Image part;
+    if (frame.width < width || frame.height < height)
+        return part;
+    part.width = width;
+    part.height = height;
+    for (std::uint32_t y = 0; y < height; ++y)
+    {
+        const auto row = frame.rgb.begin() + static_cast<std::ptrdiff_t>(y * frame.width * 3);
+        part.rgb.insert(part.rgb.end(), row, row + width * 3);
+    }
+    return part;
+}
+
 TEST(RunPictures, TheLogoMovieMatchesItsGoldenAndTheGameFollowsItAtThirtyFramesASecond)
 {
     if (picture::Skipped())
@@ -834,16 +851,8 @@ TEST(RunPictures, FastForwardHeldInTheHouseRunsTheHUDsClockFaster)
     picture::Image frame;
     std::string error;
     ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), frame, error)) << name << error;
-    ASSERT_GE(frame.width, 260u);
-    ASSERT_GE(frame.height, 100u);
-    picture::Image panel;
-    panel.width = 260;
-    panel.height = 100;
-    for (std::uint32_t y = 0; y < panel.height; ++y)
-    {
-        const auto row = frame.rgb.begin() + static_cast<std::ptrdiff_t>(y * frame.width * 3);
-        panel.rgb.insert(panel.rgb.end(), row, row + panel.width * 3);
-    }
+    const picture::Image panel = UpperLeft(frame, 260, 100);
+    ASSERT_EQ(panel.width, 260u) << "a frame of " << frame.width << " x " << frame.height;
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(panel, std::string(TAVS_GOLDEN_DIR) + "/road-hud-fast-forward.png", report))
         << report;
@@ -1415,7 +1424,8 @@ TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPri
 // on its slot and A choose it, the choice is queued on her and she does it.
 // The ring pauses the game while it is up. Ahead of her where B left her
 // stands the bookshelf; a short push of the stick turns her to the
-// television beside it. A second run prints the same lines.
+// television beside it; once she watches it the upper-left panel shows the
+// television's picture. A second run prints the same lines.
 TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueued)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-pie-" + std::to_string(getpid()));
@@ -1440,6 +1450,9 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
         std::string more;
         int frames;
         std::string expected;
+        // A frame whose upper-left panel is compared with a golden; 0 for none.
+        int shot = 0;
+        const char* golden = "";
     };
     const Case cases[] = {
         {"bookshelf", stopped + choose(1706, 1806), 1906,
@@ -1451,18 +1464,32 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
         {"television", stopped + "1906 remote0 nunchuk 0 -1\n1918 remote0 nunchuk 0 0\n" + choose(2006, 2106), 2206,
          "menu of objects/bookshelf shown to Ivy\n"
          "menu of objects/television shown to Ivy\n"
-         "menu of objects/television opened for Ivy\n" +
-             ring +
-             "chose 'Watch TV' from the menu, queued on Ivy\n"
-             "Ivy does 'Watch TV'\n"},
+         "menu of objects/television opened for Ivy\n"
+         "call Engine_ShowPieMenu_Flash(\"1\", \"315\", \"220\")\n"
+         "call Engine_setShortActionVisibility_Flash(\"1\")\n"
+         "call Engine_HidePieMenu_Flash()\n"
+         "chose 'Watch TV' from the menu, queued on Ivy\n"
+         "Ivy does 'Watch TV'\n",
+         2150, "pie-watch-tv-action.png"},
     };
-    auto chosen = [&](const Case& c, const char* run) {
+    auto chosen = [&](const Case& c, const char* run, bool shots) {
         const fs::path at = dir / c.name / run;
         fs::create_directories(at / "nand");
-        const runtest::Outcome outcome = runtest::Spawn(
-            {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (at / "nand").string(), "--input",
-             RoadScript(at, c.more).string(), "--fast", "--frames", std::to_string(c.frames), "--audio", "none"},
-            at);
+        std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
+                                         "--disc",
+                                         disc.string(),
+                                         "--nand",
+                                         (at / "nand").string(),
+                                         "--input",
+                                         RoadScript(at, c.more).string(),
+                                         "--fast",
+                                         "--frames",
+                                         std::to_string(c.frames),
+                                         "--audio",
+                                         "none"};
+        if (shots)
+            args.insert(args.end(), {"--screens", (at / "shots").string(), "--screens-every", "50"});
+        const runtest::Outcome outcome = runtest::Spawn(args, at);
         EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
         std::string lines;
         std::istringstream in(outcome.out);
@@ -1472,16 +1499,31 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
                 line.find(" does '") != std::string::npos)
                 lines += line + "\n";
             else if (const std::size_t call = line.find("call Engine_");
-                     call != std::string::npos && line.find("PieMenu_Flash") != std::string::npos)
+                     call != std::string::npos && (line.find("PieMenu_Flash") != std::string::npos ||
+                                                   line.find("ActionVisibility_Flash") != std::string::npos))
                 lines += line.substr(call) + "\n";
         }
         return lines;
     };
     for (const Case& c : cases)
     {
-        const std::string first = chosen(c, "first");
+        const bool shots = c.shot != 0 && !picture::Skipped();
+        const std::string first = chosen(c, "first", shots);
         EXPECT_EQ(first, c.expected) << c.name;
-        EXPECT_EQ(first, chosen(c, "second")) << c.name;
+        EXPECT_EQ(first, chosen(c, "second", false)) << c.name;
+        if (!shots)
+            continue;
+        // The upper-left panel shows the running action's picture.
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", c.shot);
+        picture::Image frame;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((dir / c.name / "first" / "shots" / name).string(), frame, error))
+            << name << error;
+        const picture::Image panel = UpperLeft(frame, 260, 140);
+        ASSERT_EQ(panel.width, 260u) << "a frame of " << frame.width << " x " << frame.height;
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(panel, std::string(TAVS_GOLDEN_DIR) + "/" + c.golden, report)) << report;
     }
     fs::remove_all(dir);
 }

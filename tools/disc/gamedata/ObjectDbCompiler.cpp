@@ -533,8 +533,8 @@ bool ObjectSourceToTables(const std::string& source, std::string& tables, std::s
     extensions["rows"] = Json::array();
     for (Json extension : document.value("extensions", Json::array()))
     {
-        // Models, effects, animations, shaders and the character may be
-        // named: the record keeps their resource ids.
+        // Models, effects, animations, shaders, the character and the
+        // catalogue picture may be named: the record keeps their resource ids.
         if (extension.contains("animDefs"))
         {
             Json defs = Json::array();
@@ -547,8 +547,9 @@ bool ObjectSourceToTables(const std::string& source, std::string& tables, std::s
             }
             extension["animDefs"] = std::move(defs);
         }
-        if (extension.contains("character") && extension["character"].is_string())
-            extension["character"] = ResourceId(extension["character"].get<std::string>());
+        for (const char* key : {"character", "shader"})
+            if (extension.contains(key) && extension[key].is_string())
+                extension[key] = ResourceId(extension[key].get<std::string>());
         extensions["rows"].push_back(std::move(extension));
     }
     Json compiled = Json::object();

@@ -6,6 +6,7 @@
 #include "game/globals/PersonSelection.h"
 #include "interactors/core/InteractorManager.h"
 #include "simulation/base/common/SimServices.h"
+#include "simulation/objects/catalog/CatalogTables.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/interaction/Interaction.h"
 #include "simulation/objects/object/cXObject.h"
@@ -93,6 +94,13 @@ bool FlashPiMenu::Services::HasSelectedPerson()
 void FlashPiMenu::Services::CollectInteractions(cXObject* object, InteractionList& list, int max)
 {
     CollectInteractionsForObject(object, list, max);
+}
+
+unsigned int FlashPiMenu::Services::GetCatalogIconId(cXObject* object)
+{
+    ObjSelector* kind = object ? object->GetSelector() : nullptr;
+    CatalogResource* entry = kind ? kind->GetSelectorCatalogResource() : nullptr;
+    return entry && entry->GetName(false) ? kind->GetShaderId() : 0u;
 }
 
 void FlashPiMenu::Services::PlaySound(const char* name)

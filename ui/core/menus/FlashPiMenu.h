@@ -78,9 +78,9 @@ public:
         // The selected person's interactions with the object, at most `max`.
         virtual void CollectInteractions(cXObject* object, InteractionList& list, int max);
         virtual void PlaySound(const char* name);
-        // The icon of the object's catalogue entry; 0 without one. The
-        // catalogue carries no icons yet.
-        virtual unsigned int GetCatalogIconId(cXObject*) { return 0; }
+        // The picture of the object's kind in the catalogue; 0 when the
+        // kind has no catalogue entry or no picture.
+        virtual unsigned int GetCatalogIconId(cXObject* object);
     };
 
     // The one builder; GameData::GetPlayerPiMenu answers it.

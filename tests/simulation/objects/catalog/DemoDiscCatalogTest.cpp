@@ -3,6 +3,7 @@
 #include "engine/formats/data/ERBinary.h"
 #include "engine/formats/data/EROrvikTreeSet.h"
 #include "engine/formats/data/ERQuickdata.h"
+#include "engine/resource/EResourceManager.h"
 #include "simulation/base/tree/AlarmManager.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/catalog/CatalogTables.h"
@@ -70,6 +71,23 @@ TEST_F(DemoDiscCatalog, LoadsFromTheManagers)
          {_quickdataman.GetRef(ObjectFolder::kObjectsDatabase), _quickdataman.GetRef(ObjectFolder::kCreateATav),
           _binaryman.GetRef(ObjectDatabase::kResourceName)})
         EXPECT_TRUE(!held || held->GetNumRefs() == 0);
+}
+
+// The television pictures itself in the catalogue and over its actions by
+// the shader its display record names; a kind whose record names none has
+// no picture.
+TEST_F(DemoDiscCatalog, TheTelevisionsCataloguePictureIsTheShaderItsDisplayRecordNames)
+{
+    ObjectFolder folder;
+    folder.Init("./", true);
+    ASSERT_TRUE(folder.IsInitialised());
+    ObjSelector* television = folder.GetSelectorByGUID(281321485);
+    ASSERT_NE(television, nullptr);
+    EXPECT_EQ(television->GetShaderId(), EResourceManager::CalcId("ICON_TELEVISION", true));
+    ASSERT_NE(television->GetSelectorCatalogName(false), nullptr);
+    ObjSelector* chair = folder.GetSelectorByGUID(281321473);
+    ASSERT_NE(chair, nullptr);
+    EXPECT_EQ(chair->GetShaderId(), 0u);
 }
 
 class Owned : public cXObject

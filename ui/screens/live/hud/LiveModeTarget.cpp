@@ -5,7 +5,9 @@
 #include "foundation/text/ELocString.h"
 #include "foundation/text/Printf.h"
 #include "game/globals/EGlobal.h"
+#include "game/standins/LifeStandIns.h"
 #include "game/standins/ShellStandIns.h"
+#include "game/standins/WishesStandIns.h"
 #include "interactors/core/InteractorManager.h"
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/tav/ETav.h"
@@ -262,6 +264,13 @@ float LiveModeTarget::Services::GetLifetimeWishPercentage()
 {
     const Simulation::WishesManager* wishes = SelectedWishes();
     return wishes ? wishes->CalculateLifetimeWishPercentage() : 0.0f;
+}
+
+std::u16string LiveModeTarget::Services::GetLifetimeWishDescription()
+{
+    const Simulation::WishesManager* wishes = SelectedWishes();
+    return wishes && wishes->IsLifetimeWishChosen() ? Wide(wishes->GetLifetimeWishDescription(false))
+                                                    : std::u16string();
 }
 
 bool LiveModeTarget::Services::OpenTavMenu(short level0, short level1)
@@ -955,6 +964,8 @@ unsigned short* LiveModeTarget::GetLocalizable(const char* name)
         if (const WishNode* node = mPending.GetCurrent())
             text = PointsText(node->GetPoints());
     }
+    else if (varcmp(name, "HLM_lifeTimeWishName"))
+        text = sHudServices->GetLifetimeWishDescription();
     return NewHudText(text);
 }
 
@@ -985,12 +996,78 @@ const GameStandIns::LiveModeMoodletsLink kMoodletsLink = {
     },
 };
 
+// What the display shows of a wish of the manager's: its icon, its points
+// and its short text.
+unsigned int WishPoints(const Wishes::Bookmark& wish)
+{
+    return wish.GetNode() ? static_cast<unsigned int>(wish.GetNode()->GetHappinessPoints()) : 0u;
+}
+BString2 WishText(const Neighbor* tav, const Wishes::Bookmark& wish)
+{
+    BString2 text;
+    wish.GetShortText(text, tav);
+    return text;
+}
+
+const GameStandIns::LiveModeWishesLink kWishesLink = {
+    [](const Neighbor* tav) { return ShownDisplay() != nullptr && tav && tav == SelectedRecord(); },
+    [](const Neighbor* tav, const Wishes::Bookmark& wish) {
+        LiveModeTarget* display = ShownDisplay();
+        return display &&
+               display->AddPendingWish(wish.GetIdentifier(), wish.GetShader(), WishPoints(wish), WishText(tav, wish));
+    },
+    [](const Wishes::NodeIdentifier& wish) {
+        LiveModeTarget* display = ShownDisplay();
+        return display && display->DeletePendingWish(wish);
+    },
+    [](const Neighbor* tav, const Wishes::Bookmark& wish) {
+        LiveModeTarget* display = ShownDisplay();
+        if (!display)
+            return false;
+        auto node =
+            std::make_unique<WishNode>(wish.GetIdentifier(), wish.GetShader(), WishPoints(wish), WishText(tav, wish));
+        if (!display->AddToCurrentWishList(node.get(), true))
+            return false;
+        node.release();
+        return true;
+    },
+    [](const Wishes::NodeIdentifier& wish, int mode) {
+        if (LiveModeTarget* display = ShownDisplay())
+            display->DeleteCurrentWish(wish, mode == Simulation::WishesDisplay::kFulfilled ? 0u : 2u);
+    },
+    [] {
+        if (LiveModeTarget* display = ShownDisplay())
+            display->ResetAllCurrentWishes();
+    },
+    [] {
+        if (LiveModeTarget* display = ShownDisplay())
+            display->NotifyLTWishChanged();
+    },
+    [] {
+        if (LiveModeTarget* display = ShownDisplay())
+            display->NotifyLTWishCompleted();
+    },
+};
+
+const GameStandIns::GameLifeServices::DisplayHooks kLifeHooks = {
+    [] {
+        if (LiveModeTarget* display = ShownDisplay())
+            display->NotifyLTWishChanged();
+    },
+    [] {
+        if (LiveModeTarget* display = ShownDisplay())
+            display->NotifyLTHappinessScoreChanged();
+    },
+};
+
 } // namespace
 
 void InstallLiveModeDisplay()
 {
     InGameArbiter::GetFactories().liveMode = [] { return std::make_shared<LiveModeTarget>(); };
     GameStandIns::SetLiveModeMoodletsLink(&kMoodletsLink);
+    GameStandIns::SetLiveModeWishesLink(&kWishesLink);
+    GameStandIns::GameLifeServices::SetDisplayHooks(&kLifeHooks);
 }
 
 } // namespace UI

@@ -85,6 +85,8 @@ public:
         virtual bool DropWish(const Wishes::NodeIdentifier& identifier);
         virtual bool IsLifetimeWishChosen();
         virtual float GetLifetimeWishPercentage();
+        // The lifetime wish's description; empty while none is chosen.
+        virtual std::u16string GetLifetimeWishDescription();
         // Opens the Tav menu at a panel; false without the arbiter.
         virtual bool OpenTavMenu(short level0, short level1);
         // Player 0's interactor builds the object's action menu and the pie

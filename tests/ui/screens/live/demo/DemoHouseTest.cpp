@@ -12,6 +12,7 @@
 #include "game/globals/EGlobal.h"
 #include "game/report/ReportText.h"
 #include "game/report/TraceReport.h"
+#include "game/standins/WishesStandIns.h"
 #include "interactors/core/InteractorManager.h"
 #include "simulation/base/objectdata/ObjectDataServices.h"
 #include "simulation/base/save/NghResFile.h"
@@ -19,6 +20,9 @@
 #include "simulation/life/careers/CarPool.h"
 #include "simulation/life/careers/CareerDataManager.h"
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/life/wishes/WishesDatabase.h"
+#include "simulation/life/wishes/WishesInstall.h"
+#include "simulation/life/wishes/WishesManager.h"
 #include "simulation/objects/registry/ObjectModule.h"
 #include "simulation/objects/services/DialogServices.h"
 #include "simulation/objects/services/ObjectWorldServices.h"
@@ -27,6 +31,7 @@
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/HouseholdServices.h"
+#include "simulation/town/services/LifeServices.h"
 #include "simulation/town/services/NeighborServices.h"
 #include "simulation/world/services/WorldServices.h"
 #include "tests/support/CompiledContent.h"
@@ -41,6 +46,7 @@
 #include "ui/screens/live/career/CareerActionTarget.h"
 #include "ui/screens/live/career/CareerSelectionTarget.h"
 #include "ui/screens/live/career/GameCareerScreens.h"
+#include "ui/screens/live/hud/LiveModeTarget.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/live/tavmenu/TavMenu.h"
 #include "ui/screens/live/tavmenu/TavMenuServices.h"
@@ -500,6 +506,77 @@ TEST_F(DemoHouse, AParentBoardsTheCarpoolAtSevenAndWorksTheShiftOnTheCareerScree
         arbiter.ExitNDelete();
         EXPECT_EQ(screen(), nullptr);
     }
+}
+
+// The played game's wishes display: while live mode's display is up and
+// ready, a wish the game's display is given for the selected tav shows on
+// it with the bookmark's icon, points and short text, and leaves it again;
+// the life rules' lifetime-wish and happiness news reach it, and the
+// lifetime wish's name is its manager's description.
+TEST_F(DemoHouse, TheSelectedTavsWishesShowOnTheLiveModeDisplay)
+{
+    cXPerson* selected = _globals.GetSelectedPerson();
+    ASSERT_NE(selected, nullptr);
+    Neighbor* record = selected->GetNeighbor();
+    Simulation::WishesManager* wishes = Simulation::GetPersonWishesManager(record);
+    ASSERT_NE(wishes, nullptr);
+    const WishesDatabase* database = GetWishes();
+    ASSERT_TRUE(database && database->GetNumTrees() > 0);
+    const Wishes::Tree* tree = database->GetTreeByIndex(0);
+    ASSERT_NE(tree->GetRoot(), nullptr);
+    const Wishes::Bookmark wish(tree->GetTreeId(), 0, 0, 0, tree->GetRoot(), false, GameTime(0));
+    BString2 text;
+    wish.GetShortText(text, record);
+    ingametest::FakeGame arbiterGame;
+    ingametest::QuietPanel panel;
+    UI::InGameArbiter::SetServices(&arbiterGame);
+    UI::UpperLeftTarget::SetServices(&panel);
+    UI::InGameArbiter::GetFactories() = {};
+    UI::InstallLiveModeDisplay();
+    {
+        UI::InGameArbiter arbiter;
+        for (unsigned int step = 0; step < UI::InGameArbiter::kLoadSteps; ++step)
+            arbiter.Update();
+        auto* hud = dynamic_cast<UI::LiveModeTarget*>(arbiter.GetLiveModeDisplay().get());
+        ASSERT_NE(hud, nullptr);
+        movie.Write("qlm7_hud_live_mode_ready", "1");
+        Simulation::WishesDisplay* display = Simulation::GetWishesDisplay();
+        ASSERT_NE(display, nullptr);
+        const std::size_t headless = GameStartup::GetWishesDisplay().pending.size();
+        ASSERT_TRUE(display->AddPendingWish(record, wish));
+        const UI::WishNode* shown = hud->GetPendingWishes().GetCurrent();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->GetIdentifier().IsSameNode(wish.GetIdentifier()));
+        EXPECT_EQ(shown->GetIcon(), wish.GetShader());
+        EXPECT_EQ(shown->GetPoints(), static_cast<unsigned int>(wish.GetNode()->GetHappinessPoints()));
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(shown->GetWishName().c_str())),
+                  std::u16string(reinterpret_cast<const char16_t*>(text.c_str())));
+        EXPECT_EQ(movie.Fetch("getloc:HLM_pendingWishName").value_or(u"?"),
+                  std::u16string(reinterpret_cast<const char16_t*>(text.c_str())));
+        EXPECT_EQ(GameStartup::GetWishesDisplay().pending.size(), headless) << "the display took it";
+        display->RemovePendingWish(record, wish.GetIdentifier());
+        EXPECT_TRUE(hud->GetPendingWishes().Empty());
+        // A lifetime wish chosen: the life rules tell the display, which
+        // shows the meter's wish and names it; a score risen by 51 wins.
+        EXPECT_EQ(movie.Fetch("getloc:HLM_lifeTimeWishName").value_or(u"?"), u"");
+        wishes->SetRandomLifetimeWish();
+        ASSERT_TRUE(wishes->IsLifetimeWishChosen());
+        host.calls.clear();
+        GetLifeServices().NotifyLTWishChanged();
+        record->SetLifetimeHappinessScore(record->GetLifetimeHappinessScore() + 51.0f);
+        std::vector<std::string> calls;
+        for (const std::string& line : host.Calls("call"))
+            if (line.find("LifeTimeWish") != std::string::npos || line.find("Hapiness") != std::string::npos)
+                calls.push_back(line);
+        EXPECT_EQ(calls, (std::vector<std::string>{"call Engine_setLifeTimeWishEnable_Flash _root.HLM 1 1",
+                                                   "call Engine_setHapinessWin_Flash _root.HLM 0"}));
+        EXPECT_EQ(movie.Fetch("getloc:HLM_lifeTimeWishName").value_or(u"?"),
+                  std::u16string(reinterpret_cast<const char16_t*>(wishes->GetLifetimeWishDescription(false).c_str())));
+        arbiter.ExitNDelete();
+    }
+    UI::InGameArbiter::GetFactories() = {};
+    UI::UpperLeftTarget::SetServices(nullptr);
+    UI::InGameArbiter::SetServices(nullptr);
 }
 
 } // namespace

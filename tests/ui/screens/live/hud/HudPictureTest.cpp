@@ -1,7 +1,8 @@
 // The live-mode display drawn on the demo disc's shell: the mood bar with
 // its super part, three moodlets (a bad one counting down its hours), two
 // current wishes, the pending-wish bubble with its description, the funds,
-// the lifetime happiness and the fast-forward mark.
+// the lifetime happiness, the fast-forward mark, and the lifetime wish's name
+// over its meter beside the portrait's tile.
 #include "simulation/objects/services/ObjectShellServices.h"
 #include "tests/support/WideText.h"
 #include "tests/ui/screens/system/ShellScene.h"
@@ -45,8 +46,9 @@ struct PictureGame : LiveModeTarget::Services
     bool HasWishesManager() override { return true; }
     bool PromoteWish(const Wishes::NodeIdentifier&) override { return true; }
     bool DropWish(const Wishes::NodeIdentifier&) override { return true; }
-    bool IsLifetimeWishChosen() override { return false; }
-    float GetLifetimeWishPercentage() override { return 0.0f; }
+    bool IsLifetimeWishChosen() override { return true; }
+    float GetLifetimeWishPercentage() override { return 40.0f; }
+    std::u16string GetLifetimeWishDescription() override { return u"Become a Master Chef"; }
     bool OpenTavMenu(short, short) override { return true; }
 
     int funds = 18250;
@@ -117,11 +119,13 @@ TEST_F(HudPicture, MoodletsWishesFundsAndSpeed)
     ASSERT_TRUE(hud->AddToCurrentWishList(new UI::WishNode(Id(2), 1, 250, Text("Read a book")), true));
     ASSERT_TRUE(hud->AddPendingWish(Id(3), 1, 1000, Text("Make a friend")));
     hud->NotifySimulatorSpeedChanged(1);
+    hud->NotifyLTWishChanged();
     hud->Refresh(true);
     for (int frame = 1; frame <= 3; ++frame)
         Frame(frame == 3);
     EXPECT_TRUE(WasTold("call Engine_setSpeed_Flash(\"1\")"));
     EXPECT_TRUE(WasTold("call Engine_setMoney_Flash(\"18,250\")"));
+    EXPECT_TRUE(WasTold("call Engine_setLifeTimeWishMeter_Flash(\"0.40\")"));
     ExpectGolden("hud-live-mode.png");
 }
 
