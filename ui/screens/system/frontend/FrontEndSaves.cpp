@@ -109,8 +109,10 @@ void GetLocalizedSaveDateTime(const LoadGameData& data, BString2& text)
 {
     // The month's name may hold any character: it goes in as it stands,
     // only the numbers around it are printed.
+    // A save keeps the console calendar's month, counted from 0; the names
+    // are counted from 1.
     BString2 month;
-    GetMonthString(data.month, month);
+    GetMonthString(data.month + 1, month);
     const int day = data.dayOfMonth;
     const int year = data.year;
     char head[32] = {};

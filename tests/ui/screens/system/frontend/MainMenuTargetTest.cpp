@@ -8,6 +8,7 @@
 #include "game/GameTextServices.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/save/TavsMemCardWrap.h"
+#include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/town/neighborhood/UnlockManager.h"
 #include "tests/support/NandFolder.h"
 #include "tests/support/WideText.h"
@@ -370,6 +371,35 @@ TEST_F(MainMenu, ASaveOfTheFirstReadsFirstInFrench)
     BString2 text;
     UI::GetLocalizedSaveDateTime(data, text);
     EXPECT_NE(widetest::Narrow(text.c_str()).find(" 2, 2008\n"), std::string::npos);
+}
+
+// The console calendar counts its months from 0: a save made in January
+// reads "January", one made in December "December".
+TEST_F(MainMenu, ASavesMonthIsNamedFromTheCalendarsCount)
+{
+    struct Months : ObjectShellServices
+    {
+        BString2 GetNewUIString(const char* key, bool ui) override
+        {
+            const std::string k = key;
+            if (k.rfind("month_", 0) == 0)
+                return WidenText(k.substr(6).c_str());
+            return ObjectShellServices::GetNewUIString(key, ui);
+        }
+    } months;
+    SetObjectShellServices(&months);
+    LoadGameData data;
+    data.dayOfMonth = 30;
+    data.year = 2026;
+    for (const auto& [month, name] : {std::pair{0, "January"}, std::pair{11, "December"}})
+    {
+        data.month = static_cast<std::uint8_t>(month);
+        BString2 text;
+        UI::GetLocalizedSaveDateTime(data, text);
+        EXPECT_EQ(widetest::Narrow(text.c_str()).rfind(std::string(name) + " 30, 2026\n", 0), 0u)
+            << widetest::Narrow(text.c_str());
+    }
+    SetObjectShellServices(nullptr);
 }
 
 TEST_F(MainMenu, AWrongButtonMidSequenceRestartsTheMatch)
