@@ -309,6 +309,40 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
     fs::remove_all(dir);
 }
 
+// The first watcher of the morning switches the set on at 07:09 and the
+// director takes the set's own shot: at 07:10 the camera it holds shows the
+// set in front and the household beyond it, facing the screen.
+TEST(RunPictures, TheTelevisionsCameraShotShowsTheSetAndItsWatchers)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-tv-shot-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                                                 (dir / "nand").string(), "--ticks", "1260", "--report-every", "0",
+                                                 "--screens", (dir / "shots").string(), "--screens-every", "1200"},
+                                                dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("simulate: 01-01 07:09 camera easing to shot"), std::string::npos) << run.out;
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+    const std::vector<View> views = PictureViews(run.out);
+    ASSERT_EQ(views.size(), 1u) << run.out;
+    EXPECT_EQ(views[0].time, "07:10");
+    EXPECT_FALSE(views[0].directorFree) << "the shot holds the camera";
+    picture::Image image;
+    std::string error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / views[0].file).string(), image, error)) << error;
+    std::string report;
+    EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/house-tv-shot.png", report)) << report;
+    fs::remove_all(dir);
+}
+
 // The player's road from power-on: the script's presses take the game
 // through the health warning, the attachment screen, the logo movie, the
 // start-up load, the start screen, the main menu's load and the menu into
