@@ -362,6 +362,63 @@ TEST(RunPictures, TheHousesGameDaySeenByTheFollowingCameraMatchesItsGoldensAndKe
     fs::remove_all(dir);
 }
 
+// Moments of the demo morning, each drawn at one tick of `tavs simulate`:
+// at 06:37 Ivy walks through the door between the two rooms (tile 15 20),
+// the camera following her, the sleepers lying in their beds beyond; at
+// 07:09 the first watcher switches the set on and the director takes the
+// set's own shot, which at 07:10 holds the camera: the set in front, the
+// household beyond it facing the screen.
+TEST(RunPictures, TheMorningsMomentsMatchTheirGoldens)
+{
+    const struct
+    {
+        const char* golden;
+        int tick;
+        const char* time;
+        bool directorFree;
+        const char* traced;
+    } kMoments[] = {
+        {"house-door-walk", 230, "06:37", true, "of Ivy at 15.50 20.69,"},
+        {"house-tv-shot", 1200, "07:10", false, "simulate: 01-01 07:09 camera easing to shot"},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("tavs-moments-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    for (const auto& moment : kMoments)
+    {
+        SCOPED_TRACE(moment.golden);
+        const fs::path nand = dir / moment.golden / "nand";
+        const fs::path shots = dir / moment.golden / "shots";
+        fs::create_directories(nand);
+        const std::string tick = std::to_string(moment.tick);
+        const runtest::Outcome run =
+            runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand", nand.string(), "--ticks",
+                            std::to_string(moment.tick + 1), "--report-every", "0", "--screens", shots.string(),
+                            "--screens-every", tick},
+                           dir);
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find(moment.traced), std::string::npos) << run.out;
+        if (picture::Skipped())
+            continue;
+        const std::vector<View> views = PictureViews(run.out);
+        ASSERT_EQ(views.size(), 1u) << run.out;
+        EXPECT_EQ(views[0].time, moment.time);
+        EXPECT_EQ(views[0].directorFree, moment.directorFree);
+        EXPECT_TRUE(views[0].tavInSight);
+        picture::Image image;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((shots / views[0].file).string(), image, error)) << error;
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + moment.golden + ".png", report))
+            << report;
+    }
+    fs::remove_all(dir);
+    if (picture::Skipped())
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+}
+
 // The player's road from power-on: the script's presses take the game
 // through the health warning, the attachment screen, the logo movie, the
 // start-up load, the start screen, the main menu's load and the menu into
