@@ -108,7 +108,7 @@ TEST_F(Info, TheKeyboardOpensOnlyForANameAndItsAnswerSavesIt)
     EXPECT_EQ(panel.GetKeyboard(), nullptr);
     EXPECT_EQ(Narrow(K2YTarget::GetCurrentEntry()), "Ada") << "still inside its answer";
     panel.Update();
-    EXPECT_EQ(Narrow(K2YTarget::GetCurrentEntry()), "");
+    EXPECT_EQ(K2YTarget::GetCurrentEntry(), K2YTarget::EmptyString) << "no field is left";
     panel.OnButtonSelect("basicFirstName_");
     EXPECT_NE(panel.GetKeyboard(), nullptr) << "a later launch opens a new one";
 }
