@@ -34,7 +34,8 @@ SaveSlotKind ReadShownSlots(const MemoryDevicePort_t& port, std::unique_ptr<Opti
     {
         LoadGameData& data = record->loadGameData;
         data.year = 2009;
-        data.month = 3;
+        // The console calendar counts months from 0: March.
+        data.month = 2;
         data.dayOfMonth = 14;
         data.hour = 9;
         data.minute = 30;
