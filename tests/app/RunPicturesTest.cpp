@@ -399,18 +399,21 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
 // it, and a press with the pointer on its button takes it away.
 // A new game's road from the main menu (the new-family script, the player
 // making the household): the menu's new game leads through the pre-game
-// into create-a-family, whose screen the background step built; its windows
-// are answered, "add a tav" and "create a new tav" open create-a-tav in its
+// into create-a-family, whose screen the background step built over the
+// default neighbourhood's first household; its windows are answered, the
+// three tavs it holds deleted, "add a tav" and "create a new tav" open
+// create-a-tav in its
 // place, where the traits are seen, a lifetime wish chosen and the tav
 // validated; create-a-family comes back with her, and "done" writes the
 // household into the town and asks the flow for the game (request 10),
-// which enters the level and live mode. The run prints each flow request
-// and the screens the UI loads; the
-// household's tutorial and second level and create-a-tav's basics and wish
-// list match their goldens.
+// which enters the level and live mode on the household's house, where the
+// entry map opens. The run prints each flow request and the screens the UI
+// loads; the household's tutorial, a tav's menu, the delete window and
+// create-a-tav's basics
+// and wish list match their goldens.
 TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
 {
-    constexpr int kFrames = 1140;
+    constexpr int kFrames = 1340;
     const fs::path dir = fs::temp_directory_path() / ("tavs-new-family-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "nand");
@@ -450,45 +453,48 @@ TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
     const int left = frameOf("call cmdProc\\(\"RemoveScreen\", \"CF1\"\\)", shown);
     const int tav = frameOf("call cmdProc\\(\"LoadCustomScreen\", \"CS1\", \"0\"\\)", left);
     const int ready = frameOf("call hideAnimatedLoadingClock\\(\\)", tav);
-    const int wish = frameOf("call Engine_updateSelectedLifeTimeWish_Flash\\(\\)", 890);
+    const int wish = frameOf("call Engine_updateSelectedLifeTimeWish_Flash\\(\\)", 1070);
     const int kept = frameOf("call cmdProc\\(\"RemoveScreen\", \"CS1\"\\)", tav);
     const int back = frameOf(loadCF1, kept);
     const int done = frameOf("code 10 posted", back);
     const int accepted = frameOf("code 10 accepted", done);
     const int level = frameOf("TAVS 13 pre-game setup, .*", accepted);
     const int live = frameOf("TAVS 19 live mode start, .*", level);
+    const int entryMap = frameOf("call cmdProc\\(\"LoadCustomScreen\", \"TV1\", \"0\"\\)", live);
     ASSERT_GT(newGame, 0) << run.out;
     EXPECT_GT(setUp, newGame) << run.out;
     EXPECT_GT(family, setUp) << run.out;
     EXPECT_GT(shown, setUp) << run.out;
     // Create-a-tav takes the household's place on "create a new tav" (the
-    // press at 526 is let go at 528), and gives it back on "validate" (930).
-    EXPECT_GE(left, 526) << run.out;
+    // press at 706 is let go at 708), and gives it back on "validate" (1110).
+    EXPECT_GE(left, 706) << run.out;
     EXPECT_EQ(tav, left) << run.out;
     EXPECT_GT(ready, tav) << run.out;
-    EXPECT_LT(ready, 805) << run.out;
-    EXPECT_GE(wish, 890) << run.out;
-    EXPECT_LE(wish, 893) << run.out;
-    EXPECT_GE(kept, 930) << run.out;
+    EXPECT_LT(ready, 985) << run.out;
+    EXPECT_GE(wish, 1070) << run.out;
+    EXPECT_LE(wish, 1073) << run.out;
+    EXPECT_GE(kept, 1110) << run.out;
     EXPECT_EQ(back, kept) << run.out;
     // "Done" with the household of one adult goes straight to the game: the
     // flow takes the request at once and leaves create-a-family for the
     // level.
-    EXPECT_GE(done, 1080) << run.out;
-    EXPECT_LE(done, 1083) << run.out;
+    EXPECT_GE(done, 1260) << run.out;
+    EXPECT_LE(done, 1263) << run.out;
     EXPECT_EQ(accepted, done) << run.out;
     EXPECT_GT(level, accepted) << run.out;
     EXPECT_GT(live, level) << run.out;
+    // The household plays its house, and the game opens the map its first
+    // lot is bought on.
+    EXPECT_GT(entryMap, live) << run.out;
+    EXPECT_NE(run.out.find(" plays house 1 of the default neighbourhood\n"), std::string::npos) << run.out;
     if (picture::Skipped())
     {
         fs::remove_all(dir);
         GTEST_SKIP() << "TAVS_NO_GL=1";
     }
     const std::pair<int, const char*> screens[] = {
-        {480, "new-family-tutorial.png"},
-        {520, "new-family-add-a-tav.png"},
-        {820, "new-family-create-a-tav.png"},
-        {900, "new-family-wishes.png"},
+        {480, "new-family-tutorial.png"},      {520, "new-family-tav-menu.png"}, {540, "new-family-delete.png"},
+        {1000, "new-family-create-a-tav.png"}, {1080, "new-family-wishes.png"},
     };
     for (const auto& [frame, golden] : screens)
     {
