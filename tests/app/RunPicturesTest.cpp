@@ -407,13 +407,14 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
 // validated; create-a-family comes back with her, and "done" writes the
 // household into the town and asks the flow for the game (request 10),
 // which enters the level and live mode on the household's house, where the
-// entry map opens. The run prints each flow request and the screens the UI
-// loads; the household's tutorial, a tav's menu, the delete window and
-// create-a-tav's basics
-// and wish list match their goldens.
+// entry map opens; panned to the lots, it sells the household an empty lot,
+// and live mode goes on with the tav there. The run prints each flow
+// request and the screens the UI loads; the household's tutorial, a tav's
+// menu, the delete window, create-a-tav's basics and wish list, the entry
+// map and the tav on her new lot match their goldens.
 TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
 {
-    constexpr int kFrames = 1340;
+    constexpr int kFrames = 2010;
     const fs::path dir = fs::temp_directory_path() / ("tavs-new-family-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "nand");
@@ -461,6 +462,9 @@ TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
     const int level = frameOf("TAVS 13 pre-game setup, .*", accepted);
     const int live = frameOf("TAVS 19 live mode start, .*", level);
     const int entryMap = frameOf("call cmdProc\\(\"LoadCustomScreen\", \"TV1\", \"0\"\\)", live);
+    const int flags = frameOf("call Engine_setFlag_Flash\\(\"4\"\\)", entryMap);
+    const int lotWindow = frameOf("call Engine_showInformationWindow_Flash\\(\\)", entryMap);
+    const int mapClosed = frameOf("call cmdProc\\(\"RemoveScreen\", \"TV1\"\\)", lotWindow);
     ASSERT_GT(newGame, 0) << run.out;
     EXPECT_GT(setUp, newGame) << run.out;
     EXPECT_GT(family, setUp) << run.out;
@@ -486,6 +490,15 @@ TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
     // The household plays its house, and the game opens the map its first
     // lot is bought on.
     EXPECT_GT(entryMap, live) << run.out;
+    // A flag for the house lot and each of the four empty lots, the lot's
+    // window on the press at 1781, and the map gone once the lot is bought
+    // and saving declined (1871).
+    EXPECT_GE(flags, entryMap) << run.out;
+    EXPECT_LE(flags, entryMap + 2) << "the flags once the movie is ready\n" << run.out;
+    EXPECT_GE(lotWindow, 1781) << run.out;
+    EXPECT_LE(lotWindow, 1784) << run.out;
+    EXPECT_GE(mapClosed, 1871) << run.out;
+    EXPECT_LE(mapClosed, 1876) << run.out;
     EXPECT_NE(run.out.find(" plays house 1 of the default neighbourhood\n"), std::string::npos) << run.out;
     if (picture::Skipped())
     {
@@ -494,7 +507,8 @@ TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
     }
     const std::pair<int, const char*> screens[] = {
         {480, "new-family-tutorial.png"},      {520, "new-family-tav-menu.png"}, {540, "new-family-delete.png"},
-        {1000, "new-family-create-a-tav.png"}, {1080, "new-family-wishes.png"},
+        {1000, "new-family-create-a-tav.png"}, {1080, "new-family-wishes.png"},  {1770, "new-family-entry-map.png"},
+        {2000, "new-family-new-lot.png"},
     };
     for (const auto& [frame, golden] : screens)
     {
@@ -503,6 +517,13 @@ TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
         picture::Image image;
         std::string error;
         ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), image, error)) << name << error;
+        // The map's banner names the household by its tav's last name, which
+        // is drawn at random: its box is left out of the match.
+        if (frame == 1770)
+            for (std::uint32_t y = 8; y < 32 && y < image.height; ++y)
+                for (std::uint32_t x = 12; x < 250 && x < image.width; ++x)
+                    for (std::uint32_t c = 0; c < 3; ++c)
+                        image.rgb[(y * image.width + x) * 3 + c] = 0;
         std::string report;
         EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
             << golden << ": " << report;

@@ -444,6 +444,10 @@ bool GameData::StoreCreateAFamilyDataNewGame(int chosenSlot)
         previous = family;
         GetFamilyConstructData()->GiveFamilyPart(family);
         Neighbor* record = StoreSlotPerson(slot, family, slot.IsNewTavInSlot() || cleared);
+        // A person the player kept was taken out with the rest when the
+        // household was founded again: the household takes it back.
+        if (record && !family->TestMember(record->GetGUID()))
+            town->AddToFamily(record, family);
         if (record)
         {
             CopySlotIntoPerson(slot, order[n], record);

@@ -245,6 +245,19 @@ TEST_F(FamilyStore, ANewGameFoundsItsHouseholdAfreshOverTheDefaultOne)
     EXPECT_EQ(town.GetFamily(1)->GetFunds(), gMoneyForNewFamily) << "a household founded again starts as a new one";
 }
 
+TEST_F(FamilyStore, ANewGameKeepsTheDefaultHouseholdsPersonsThePlayerKept)
+{
+    Neighbor* ana = Person(u"Ana");
+    Neighbor* ben = Person(u"Ben");
+    Household(1, {ana, ben});
+    data.PrepCreateAFamilyData(1);
+    // "Done" with both as they are.
+    ASSERT_TRUE(data.SaveCreateAFamily(true, 0));
+    EXPECT_EQ(MemberNames(1), (std::vector<std::u16string>{u"Ana", u"Ben"}));
+    EXPECT_EQ(ben->GetFamily(), town.GetFamily(1));
+    EXPECT_EQ(ben->GetNeighborPersonData(Neighbor::kFamilyNumber), 1);
+}
+
 TEST_F(FamilyStore, APreparedSlotMovesIntoTheLotTheHouseholdIsMadeFor)
 {
     const bool held = UIDB::IsInitialized();

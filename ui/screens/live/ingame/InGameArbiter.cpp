@@ -653,12 +653,16 @@ void InGameArbiter::Load()
 // The new game's first lot is bought on the entry map, which nothing else
 // opens. A map refused at the load (the camera still flying in, the tav busy
 // with her first action) is opened at the first update nothing would hide
-// it: the tav's own doings never end in a lively house, and the map holds
-// the game while it shows.
+// it and the camera has landed: the tav's own doings never end in a lively
+// house, and the map holds the game while it shows.
 bool InGameArbiter::CanOpenEntryMap()
 {
     Services& game = GetServices();
     if (!IsTargetEnabled(eIGT_TownView) || game.IsLifetimeHappinessShowing())
+        return false;
+    // The map takes the camera over and gives back the mode it found: not
+    // one still flying to the tav.
+    if (game.HasCamera() && game.IsTavSwitchingInProgress())
         return false;
     for (unsigned int type = 0; type < 4; ++type)
         if (game.IsMessageShowing(type) &&

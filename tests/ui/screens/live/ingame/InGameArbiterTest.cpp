@@ -315,7 +315,7 @@ TEST_P(EntryMapAfterTheLoad, OpensOnceNothingWouldHideIt)
     c.hold(game);
     Loaded();
     EXPECT_TRUE(made.empty()) << "the load's own request is refused";
-    game.switching = false;
+    game.switching = game.stillSwitching;
     arbiter->Update();
     arbiter->Update();
     EXPECT_EQ(made, c.opensLater ? Lines{"made town view 0"} : Lines{}) << "one map, asked for until it opens";
@@ -331,6 +331,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  true},
                     EntryMapCase{"MessageWindowShows", [](FakeGame& g) { g.messages = {0}; }, false},
+                    EntryMapCase{"CameraStillSwitching",
+                                 [](FakeGame& g) {
+                                     g.idle = false;
+                                     g.category = 4;
+                                     g.stillSwitching = true;
+                                 },
+                                 false},
                     EntryMapCase{"NoLongerANewGame", [](FakeGame& g) { g.newGame = false; }, false}),
     [](const testing::TestParamInfo<EntryMapCase>& row) { return row.param.name; });
 
