@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class EFamilyConstructData;
 class ELiveMode;
 class EGameStateMan;
 
@@ -55,6 +56,10 @@ public:
     virtual void PrepCreateAFamilyData(int /*family*/) {}
     virtual bool PrepareTavData(int /*neighborID*/, int /*slot*/) { return false; }
     virtual bool SaveCreateAFamily(bool /*forNewGame*/, int /*chosenSlot*/) { return true; }
+    // The slots the screens fill and the store reads; not owned (the game's
+    // defaults make the game's).
+    EFamilyConstructData* GetFamilyConstructData() const { return mpConstructData; }
+    void SetFamilyConstructData(EFamilyConstructData* data) { mpConstructData = data; }
 
     // A new game's town: the disc's neighbourhood file `name` copied into the
     // save cache and loaded, the playable households' thumbnails, the
@@ -152,6 +157,7 @@ protected:
 private:
     int mSelectedNeighborID = 0;
     int mSelectedFamily = 0;
+    EFamilyConstructData* mpConstructData = nullptr;
     bool mInLevel = false;
     bool mLiveModeRunning = false;
     bool mQuitToMainMenu = false;

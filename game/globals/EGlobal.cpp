@@ -1,13 +1,16 @@
 #include "game/globals/EGlobal.h"
 
+#include "game/GameDataServices.h"
 #include "game/GameUIHost.h"
 #include "game/flow/EMemoryMeterWin.h"
 #include "game/globals/ECheats.h"
 #include "game/globals/VurViewer.h"
+#include "game/save/EFamilyConstructData.h"
 
 #include "anim/person/core/SAnimator2.h"
 #include "anim/person/core/TavAnimators.h"
 #include "appearance/mak/ETavsDataManager.h"
+#include "appearance/record/MakTavDescription.h"
 #include "engine/console/input/EControllerManager.h"
 #include "engine/console/input/EVibrate.h"
 #include "engine/core/EGraphics.h"
@@ -241,6 +244,26 @@ void EGlobal::SetDefaults()
 
     SetupSubstitutionStrings();
     InitPlayerCheats();
+}
+
+// Without the slots create-a-family has nowhere to keep the household it
+// makes, and its "done" stores nothing. They are made when the screens first
+// need them rather than with the defaults: each slot's description brings
+// its own wishes, and a game that never makes a household is the same
+// without them.
+void EGlobal::EnsureFamilyConstructData()
+{
+    GameDataServices& data = GetGameDataServices();
+    if (data.GetFamilyConstructData())
+        return;
+    if (!m_pFamilyConstructData)
+    {
+        m_pFamilyConstructData = new EFamilyConstructData();
+        m_pFamilyConstructData->CreateText();
+        if (enable_default_as_male)
+            m_pFamilyConstructData->GetSlot(0).SetCustomTavDescription(new MakTavDescription(0));
+    }
+    data.SetFamilyConstructData(m_pFamilyConstructData);
 }
 
 void EGlobal::Reset()

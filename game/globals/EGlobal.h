@@ -21,6 +21,7 @@ class GameHooks;
 class CameraDirector;
 class CTilePt;
 class E3DWindow;
+class EFamilyConstructData;
 class EHouse;
 class EPictureInPicture;
 class ERFont;
@@ -300,6 +301,8 @@ public:
     // The next selectable member of the selected person's household; false
     // when there is none other, or switching is not allowed yet.
     bool AdvanceSelectedPerson();
+    // The game data's create-a-family slots, made once for the run.
+    void EnsureFamilyConstructData();
     // The previous selectable person, going back through the households
     // before the selected person's.
     bool ReverseSelectedPerson();
@@ -567,6 +570,9 @@ private:
     ECheats* m_pCheats = nullptr;
     CameraDirector* m_pCameraDirector = nullptr;
     WishesDatabase* m_pWishesDatabase = nullptr;
+    // The create-a-family slots the game data keeps; made once, for the
+    // whole run.
+    EFamilyConstructData* m_pFamilyConstructData = nullptr;
     UIQDTarget* m_pQDTarget = nullptr;
     UIDBTarget* m_pDBTarget = nullptr;
     UIRouter* m_pRouter = nullptr;

@@ -405,18 +405,33 @@ void GameFrontEnd::LoadDefaultNeighborhood()
     mDefaultRead = GetGameDataServices().LoadDefaultNeighborhood(mHooks.nghName.c_str());
 }
 
+namespace
+{
+
+// The slots are wanted once there is a town to make a household in.
+void EnsureSlots()
+{
+    if (GetNeighborhood())
+        _globals.EnsureFamilyConstructData();
+}
+
+} // namespace
+
 void GameFrontEnd::PrepCreateAFamilyData(int family)
 {
+    EnsureSlots();
     GetGameDataServices().PrepCreateAFamilyData(family);
 }
 
 void GameFrontEnd::PrepCreateAFamilyData(unsigned int preGameMode)
 {
+    EnsureSlots();
     GetGameDataServices().PrepCreateAFamilyData(static_cast<int>(preGameMode));
 }
 
 void GameFrontEnd::PrepareTavData(int neighbour, int slot)
 {
+    EnsureSlots();
     // Create-a-person edits a person of the town when the screen names
     // one; a new person has none to copy.
     GetGameDataServices().PrepareTavData(neighbour, slot);

@@ -145,6 +145,10 @@ public:
 // keeps, so the person finds its record again after a load.
 class PersonNeighborhoodServices : public NeighborhoodServices
 {
+    static constexpr int kTeleportClearedField = 29;
+    static constexpr int kTeleportSpawnPriority = 2;
+    static constexpr int kTeleportPlayerFlags = 4;
+
 public:
     // The conversations the simulator's record brought back find their
     // persons again, or are dropped.
@@ -166,6 +170,35 @@ public:
     {
         auto* person = dynamic_cast<cXPerson*>(object);
         return person ? person->GetPersonData(cXPerson::kRecordIdEntry) : 0;
+    }
+    // A household that moves is teleported home while a level is played:
+    // otherwise it would own a lot far from where its members stand.
+    bool HasHousePresentation() override { return GameStartup::GetLevelLayout() != nullptr; }
+    bool GetLotEntrancePosition(int house, EVec3* position) override
+    {
+        const LotsLayout* layout = GameStartup::GetLevelLayout();
+        const LogicalLot* lot = layout ? layout->GetLogicalLotFromID(house) : nullptr;
+        if (!lot || !position)
+            return false;
+        *position = lot->GetEntrancePosition();
+        return true;
+    }
+    void TeleportMemberHome(Neighbor* record, const EVec3& position, int house, bool playerHousehold) override
+    {
+        auto* person = record ? dynamic_cast<cXPerson*>(record->GetPerson()) : nullptr;
+        if (!person)
+            return;
+        const LotsLayout* layout = GameStartup::GetLevelLayout();
+        const LogicalLot* lot = layout ? layout->GetLogicalLotFromID(house) : nullptr;
+        person->SetLevel(1);
+        if (GetSpawnerManager().IsTavSpawned(person))
+        {
+            person->SetData(kTeleportClearedField, 0);
+            person->Teleport(position, true, true, true, true, lot ? lot->GetOwner() : nullptr, true);
+            return;
+        }
+        GetSpawnerManager().AssignTav(person->GetID(), position, false, kTeleportSpawnPriority,
+                                      playerHousehold ? kTeleportPlayerFlags : 0, 0, 0, 0);
     }
     // The notifications are kept for the report, and counted by record.
     int NotifyWishes(Neighbor* record, const Wishes::Notification& notification) override

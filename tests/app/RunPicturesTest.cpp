@@ -498,18 +498,22 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
 // it, and a press with the pointer on its button takes it away.
 // A new game's road from the main menu (the new-family script, the player
 // making the household): the menu's new game leads through the pre-game
-// into create-a-family, whose screen the background step built; its windows
-// are answered, "add a tav" and "create a new tav" open create-a-tav in its
+// into create-a-family, whose screen the background step built over the
+// default neighbourhood's first household; its windows are answered, the
+// three tavs it holds deleted, "add a tav" and "create a new tav" open
+// create-a-tav in its
 // place, where the traits are seen, a lifetime wish chosen and the tav
 // validated; create-a-family comes back with her, and "done" writes the
 // household into the town and asks the flow for the game (request 10),
-// which enters the level and live mode. The run prints each flow request
-// and the screens the UI loads; the
-// household's tutorial and second level and create-a-tav's basics and wish
-// list match their goldens.
+// which enters the level and live mode on the household's house, where the
+// entry map opens; panned to the lots, it sells the household an empty lot,
+// and live mode goes on with the tav there. The run prints each flow
+// request and the screens the UI loads; the household's tutorial, a tav's
+// menu, the delete window, create-a-tav's basics and wish list, the entry
+// map and the tav on her new lot match their goldens.
 TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
 {
-    constexpr int kFrames = 1140;
+    constexpr int kFrames = 2010;
     const fs::path dir = fs::temp_directory_path() / ("tavs-new-family-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "nand");
@@ -549,46 +553,80 @@ TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
     const int left = frameOf("call cmdProc\\(\"RemoveScreen\", \"CF1\"\\)", shown);
     const int tav = frameOf("call cmdProc\\(\"LoadCustomScreen\", \"CS1\", \"0\"\\)", left);
     const int ready = frameOf("call hideAnimatedLoadingClock\\(\\)", tav);
-    const int wish = frameOf("call Engine_updateSelectedLifeTimeWish_Flash\\(\\)", 890);
+    const int wish = frameOf("call Engine_updateSelectedLifeTimeWish_Flash\\(\\)", 1070);
     const int kept = frameOf("call cmdProc\\(\"RemoveScreen\", \"CS1\"\\)", tav);
     const int back = frameOf(loadCF1, kept);
     const int done = frameOf("code 10 posted", back);
     const int accepted = frameOf("code 10 accepted", done);
     const int level = frameOf("TAVS 13 pre-game setup, .*", accepted);
     const int live = frameOf("TAVS 19 live mode start, .*", level);
+    const int entryMap = frameOf("call cmdProc\\(\"LoadCustomScreen\", \"TV1\", \"0\"\\)", live);
+    const int flags = frameOf("call Engine_setFlag_Flash\\(\"4\"\\)", entryMap);
+    const int lotWindow = frameOf("call Engine_showInformationWindow_Flash\\(\\)", entryMap);
+    const int mapClosed = frameOf("call cmdProc\\(\"RemoveScreen\", \"TV1\"\\)", lotWindow);
     ASSERT_GT(newGame, 0) << run.out;
     EXPECT_GT(setUp, newGame) << run.out;
     EXPECT_GT(family, setUp) << run.out;
     EXPECT_GT(shown, setUp) << run.out;
     // Create-a-tav takes the household's place on "create a new tav" (the
-    // press at 526 is let go at 528), and gives it back on "validate" (930).
-    EXPECT_GE(left, 526) << run.out;
+    // press at 706 is let go at 708), and gives it back on "validate" (1110).
+    EXPECT_GE(left, 706) << run.out;
     EXPECT_EQ(tav, left) << run.out;
     EXPECT_GT(ready, tav) << run.out;
-    EXPECT_LT(ready, 805) << run.out;
-    EXPECT_GE(wish, 890) << run.out;
-    EXPECT_LE(wish, 893) << run.out;
-    EXPECT_GE(kept, 930) << run.out;
+    EXPECT_LT(ready, 985) << run.out;
+    EXPECT_GE(wish, 1070) << run.out;
+    EXPECT_LE(wish, 1073) << run.out;
+    EXPECT_GE(kept, 1110) << run.out;
     EXPECT_EQ(back, kept) << run.out;
     // "Done" with the household of one adult goes straight to the game: the
     // flow takes the request at once and leaves create-a-family for the
     // level.
-    EXPECT_GE(done, 1080) << run.out;
-    EXPECT_LE(done, 1083) << run.out;
+    EXPECT_GE(done, 1260) << run.out;
+    EXPECT_LE(done, 1263) << run.out;
     EXPECT_EQ(accepted, done) << run.out;
     EXPECT_GT(level, accepted) << run.out;
     EXPECT_GT(live, level) << run.out;
+    // The household plays its house, and the game opens the map its first
+    // lot is bought on.
+    EXPECT_GT(entryMap, live) << run.out;
+    // A flag for the house lot and each of the four empty lots, the lot's
+    // window on the press at 1781, and the map gone once the lot is bought
+    // and saving declined (1871).
+    EXPECT_GE(flags, entryMap) << run.out;
+    EXPECT_LE(flags, entryMap + 2) << "the flags once the movie is ready\n" << run.out;
+    EXPECT_GE(lotWindow, 1781) << run.out;
+    EXPECT_LE(lotWindow, 1784) << run.out;
+    EXPECT_GE(mapClosed, 1871) << run.out;
+    EXPECT_LE(mapClosed, 1876) << run.out;
+    EXPECT_NE(run.out.find(" plays house 1 of the default neighbourhood\n"), std::string::npos) << run.out;
     if (picture::Skipped())
     {
         fs::remove_all(dir);
         GTEST_SKIP() << "TAVS_NO_GL=1";
     }
-    ExpectFramesMatchGoldens(dir / "shots", {
-                                                {480, "new-family-tutorial.png"},
-                                                {520, "new-family-add-a-tav.png"},
-                                                {820, "new-family-create-a-tav.png"},
-                                                {900, "new-family-wishes.png"},
-                                            });
+    const std::pair<int, const char*> screens[] = {
+        {480, "new-family-tutorial.png"},      {520, "new-family-tav-menu.png"}, {540, "new-family-delete.png"},
+        {1000, "new-family-create-a-tav.png"}, {1080, "new-family-wishes.png"},  {1770, "new-family-entry-map.png"},
+        {2000, "new-family-new-lot.png"},
+    };
+    for (const auto& [frame, golden] : screens)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        picture::Image image;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((dir / "shots" / name).string(), image, error)) << name << error;
+        // The map's banner names the household by its tav's last name, which
+        // is drawn at random: its box is left out of the match.
+        if (frame == 1770)
+            for (std::uint32_t y = 8; y < 32 && y < image.height; ++y)
+                for (std::uint32_t x = 12; x < 250 && x < image.width; ++x)
+                    for (std::uint32_t c = 0; c < 3; ++c)
+                        image.rgb[(y * image.width + x) * 3 + c] = 0;
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(image, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
+            << golden << ": " << report;
+    }
     fs::remove_all(dir);
 }
 

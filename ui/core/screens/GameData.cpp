@@ -23,6 +23,7 @@
 #include "simulation/town/neighborhood/ENeighborhoodCustomChar.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/neighborhood/NeighborhoodConstants.h"
 #include "simulation/town/record/ITavDescription.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/NeighborServices.h"
@@ -252,13 +253,17 @@ void GameData::PrepCreateAFamilyData(int family)
     mEditedFamily = family;
     Neighborhood* town = GetNeighborhood();
     Family* edited = family >= 1 && town ? town->GetFamily(family) : nullptr;
-    if (!edited || !mpConstructData)
+    if (!edited || !GetFamilyConstructData())
         return;
     // The screens edit the household's name in the construction data.
-    mpConstructData->TakeFamilyPart(edited);
+    GetFamilyConstructData()->TakeFamilyPart(edited);
+    // Whoever the screens put in a slot moves into the lot the household is
+    // made for; without it the store's move-in has no house to go to.
+    const int lot = UIDB::UIDBGetInt("MAK_lotnumber");
     for (int i = 0; i < EFamilyConstructData::kSlotCount; ++i)
     {
-        ENeighborhoodCustomChar& slot = mpConstructData->GetSlot(i);
+        ENeighborhoodCustomChar& slot = GetFamilyConstructData()->GetSlot(i);
+        slot.SetStartingLot(lot);
         slot.SetTavInSlot(false);
         slot.SetGUID(0);
         slot.SetNeighborID(0);
@@ -270,7 +275,7 @@ void GameData::PrepCreateAFamilyData(int family)
         const FamilyMember* member = edited->GetIndexedMember(i);
         if (!member)
             continue;
-        ENeighborhoodCustomChar& slot = mpConstructData->GetSlot(i);
+        ENeighborhoodCustomChar& slot = GetFamilyConstructData()->GetSlot(i);
         slot.SetTavInSlot(true);
         slot.SetGUID(member->guid);
         const Neighbor* record = town->FindNeighborByGUID(member->guid);
@@ -295,10 +300,10 @@ bool GameData::PrepareTavData(int neighborID, int slot)
 {
     Neighborhood* town = GetNeighborhood();
     Neighbor* record = town ? town->FindNeighborByID(neighborID) : nullptr;
-    if (!record || !mpConstructData || slot < 0 || slot >= EFamilyConstructData::kSlotCount)
+    if (!record || !GetFamilyConstructData() || slot < 0 || slot >= EFamilyConstructData::kSlotCount)
         return false;
     // The person's own appearance, names and portrait go with it.
-    record->SaveToCharacter(mpConstructData->GetSlot(slot));
+    record->SaveToCharacter(GetFamilyConstructData()->GetSlot(slot));
     return true;
 }
 
@@ -334,15 +339,15 @@ int GameData::CreateAFamilyAddFamilyMember(Family* family, bool baby)
 
 bool GameData::SaveCreateAFamily(bool forNewGame, int chosenSlot)
 {
-    if (!mpConstructData)
+    if (!GetFamilyConstructData())
         return true;
     bool any = false;
     for (int i = 0; i < EFamilyConstructData::kSlotCount; ++i)
-        any = any || Filled(mpConstructData->GetSlot(i));
+        any = any || Filled(GetFamilyConstructData()->GetSlot(i));
     if (!any)
         return true;
     if (forNewGame && chosenSlot >= 0 && chosenSlot < static_cast<int>(NghResFile::s_nNumTavsPerFamily) &&
-        chosenSlot < EFamilyConstructData::kSlotCount && !Filled(mpConstructData->GetSlot(chosenSlot)))
+        chosenSlot < EFamilyConstructData::kSlotCount && !Filled(GetFamilyConstructData()->GetSlot(chosenSlot)))
         return true;
     return forNewGame ? StoreCreateAFamilyDataNewGame(chosenSlot) : StoreCreateAFamilyDataExistingGame();
 }
@@ -385,27 +390,27 @@ void GameData::CopySlotIntoPerson(ENeighborhoodCustomChar& slot, int position, N
 bool GameData::StoreCreateAFamilyDataNewGame(int chosenSlot)
 {
     Neighborhood* town = GetNeighborhood();
-    if (!town || !mpConstructData)
+    if (!town || !GetFamilyConstructData())
         return false;
     // The chosen person founds the first household.
     std::vector<int> order;
     if (chosenSlot >= 0 && chosenSlot < EFamilyConstructData::kSlotCount &&
-        Filled(mpConstructData->GetSlot(chosenSlot)))
+        Filled(GetFamilyConstructData()->GetSlot(chosenSlot)))
         order.push_back(chosenSlot);
     for (int i = 0; i < EFamilyConstructData::kSlotCount; ++i)
-        if (i != chosenSlot && Filled(mpConstructData->GetSlot(i)))
+        if (i != chosenSlot && Filled(GetFamilyConstructData()->GetSlot(i)))
             order.push_back(i);
     // The households the screens grouped the slots in: one new household
     // each, numbered from 1 in the order of the slots.
     std::vector<Family*> grouped;
     for (int i : order)
-        grouped.push_back(mpConstructData->GetSlot(i).GetFamily());
+        grouped.push_back(GetFamilyConstructData()->GetSlot(i).GetFamily());
 
     int number = 1;
     Family* previous = nullptr;
     for (std::size_t n = 0; n < order.size(); ++n)
     {
-        ENeighborhoodCustomChar& slot = mpConstructData->GetSlot(order[n]);
+        ENeighborhoodCustomChar& slot = GetFamilyConstructData()->GetSlot(order[n]);
         Family* family = town->GetFamily(number);
         if (!family)
             family = town->MakeNewFreePlayFamily(number);
@@ -423,13 +428,26 @@ bool GameData::StoreCreateAFamilyDataNewGame(int chosenSlot)
                     members.push_back(member->guid);
             for (int guid : members)
                 if (Neighbor* record = town->FindNeighborByGUID(guid))
+                {
                     town->RemoveFromFamily(record, false);
+                    // Nobody adds them to another household, so the link
+                    // would keep them the played household's.
+                    if (record->GetFamily() == family)
+                        record->SetFamily(nullptr);
+                }
             family->RemoveAllMembers();
             family->ClearFamily();
+            // A household founded again is a new one: with the clear's
+            // funds of 0 it could buy no first lot.
+            family->SetFunds(gMoneyForNewFamily, nullptr);
         }
         previous = family;
-        mpConstructData->GiveFamilyPart(family);
+        GetFamilyConstructData()->GiveFamilyPart(family);
         Neighbor* record = StoreSlotPerson(slot, family, slot.IsNewTavInSlot() || cleared);
+        // A person the player kept was taken out with the rest when the
+        // household was founded again: the household takes it back.
+        if (record && !family->TestMember(record->GetGUID()))
+            town->AddToFamily(record, family);
         if (record)
         {
             CopySlotIntoPerson(slot, order[n], record);
@@ -440,7 +458,7 @@ bool GameData::StoreCreateAFamilyDataNewGame(int chosenSlot)
         if (record)
             town->UpdateFamilyFriendsCount(family);
     }
-    mpConstructData->SaveAllFamilyRelationships();
+    GetFamilyConstructData()->SaveAllFamilyRelationships();
     if (cSimulator* simulator = GetSimulator())
         simulator->SetGlobal(kGlobalFamilyFounded, 1);
     return true;
@@ -449,10 +467,10 @@ bool GameData::StoreCreateAFamilyDataNewGame(int chosenSlot)
 bool GameData::StoreCreateAFamilyDataExistingGame()
 {
     Neighborhood* town = GetNeighborhood();
-    Family* family = town && mpConstructData ? town->GetFamily(mEditedFamily) : nullptr;
+    Family* family = town && GetFamilyConstructData() ? town->GetFamily(mEditedFamily) : nullptr;
     if (!family)
         return false;
-    mpConstructData->GiveFamilyPart(family);
+    GetFamilyConstructData()->GiveFamilyPart(family);
     // The members the player took out of the household leave the town.
     std::vector<int> gone;
     for (int i = 0; i < family->CountMembers(); ++i)
@@ -462,7 +480,8 @@ bool GameData::StoreCreateAFamilyDataExistingGame()
             continue;
         bool held = false;
         for (int s = 0; s < EFamilyConstructData::kSlotCount && !held; ++s)
-            held = Filled(mpConstructData->GetSlot(s)) && mpConstructData->GetSlot(s).GetGUID() == member->guid;
+            held = Filled(GetFamilyConstructData()->GetSlot(s)) &&
+                   GetFamilyConstructData()->GetSlot(s).GetGUID() == member->guid;
         if (!held)
             gone.push_back(member->guid);
     }
@@ -470,7 +489,7 @@ bool GameData::StoreCreateAFamilyDataExistingGame()
         DeletePerson(*town, town->FindNeighborByGUID(guid));
     for (int i = 0; i < EFamilyConstructData::kSlotCount; ++i)
     {
-        ENeighborhoodCustomChar& slot = mpConstructData->GetSlot(i);
+        ENeighborhoodCustomChar& slot = GetFamilyConstructData()->GetSlot(i);
         if (!Filled(slot))
             continue;
         if (Neighbor* record = StoreSlotPerson(slot, family, slot.IsNewTavInSlot()))

@@ -75,8 +75,6 @@ public:
     static FlashPiMenu* GetPlayerPiMenu();
     QZLTarget* GetLogoTarget() const { return mpLogo; }
     void SetLogoTarget(QZLTarget* target) { mpLogo = target; }
-    EFamilyConstructData* GetFamilyConstructData() const { return mpConstructData; }
-    void SetFamilyConstructData(EFamilyConstructData* data) { mpConstructData = data; }
     EMemoryMeterWin& GetMemoryMeter() { return mMemoryMeter; }
 
     // Why the console's storage cannot take the game's saves, found at the
@@ -193,7 +191,6 @@ private:
     InGameTarget* mpInGame = nullptr;
     M2MTarget* mpM2M = nullptr;
     QZLTarget* mpLogo = nullptr;
-    EFamilyConstructData* mpConstructData = nullptr;
     bool mFirstFlag = true;
     bool mStartFromDefault = true;
     unsigned mStorageShortage = 0;

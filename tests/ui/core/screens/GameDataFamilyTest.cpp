@@ -12,11 +12,13 @@
 #include "simulation/town/household/Family.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/town/neighborhood/NeighborhoodConstants.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/record/TownTavDescription.h"
 #include "simulation/town/services/TownServices.h"
 #include "tests/simulation/town/TownFixtures.h"
 #include "tools/disc/gamedata/QuickdataCompiler.h"
+#include "ui/core/text/UIDB.h"
 
 #include <gtest/gtest.h>
 
@@ -230,15 +232,50 @@ TEST_F(FamilyStore, SlotsOfTwoHouseholdsFoundTwo)
 
 TEST_F(FamilyStore, ANewGameFoundsItsHouseholdAfreshOverTheDefaultOne)
 {
-    // The default neighbourhood's first household.
+    // The default neighbourhood's first household, which has spent its money.
     Neighbor* stays = Person(u"Stays");
-    Household(1, {stays, Person(u"Also")});
+    Household(1, {stays, Person(u"Also")})->SetFunds(150, nullptr);
     NewPersonInSlot(0, u"Ana");
     ASSERT_TRUE(data.SaveCreateAFamily(true, 0));
     EXPECT_EQ(MemberNames(1), (std::vector<std::u16string>{u"Ana"}));
     EXPECT_NE(town.FindNeighborByID(stays->GetID()), nullptr);
     EXPECT_EQ(stays->GetNeighborPersonData(Neighbor::kFamilyNumber), 0)
         << "the record stays in the town, out of the household";
+    EXPECT_EQ(stays->GetFamily(), nullptr) << "nor does the record still name the household it left";
+    EXPECT_EQ(town.GetFamily(1)->GetFunds(), gMoneyForNewFamily) << "a household founded again starts as a new one";
+}
+
+TEST_F(FamilyStore, ANewGameKeepsTheDefaultHouseholdsPersonsThePlayerKept)
+{
+    Neighbor* ana = Person(u"Ana");
+    Neighbor* ben = Person(u"Ben");
+    Household(1, {ana, ben});
+    data.PrepCreateAFamilyData(1);
+    // "Done" with both as they are.
+    ASSERT_TRUE(data.SaveCreateAFamily(true, 0));
+    EXPECT_EQ(MemberNames(1), (std::vector<std::u16string>{u"Ana", u"Ben"}));
+    EXPECT_EQ(ben->GetFamily(), town.GetFamily(1));
+    EXPECT_EQ(ben->GetNeighborPersonData(Neighbor::kFamilyNumber), 1);
+}
+
+TEST_F(FamilyStore, APreparedSlotMovesIntoTheLotTheHouseholdIsMadeFor)
+{
+    const bool held = UIDB::IsInitialized();
+    UIDB::UIDBInit();
+    const int before = UIDB::UIDBGetInt("MAK_lotnumber");
+    UIDB::UIDBSetInt("MAK_lotnumber", 4);
+    Household(1, {});
+    data.PrepCreateAFamilyData(1);
+    // The screens put a new person in the first slot.
+    ENeighborhoodCustomChar& slot = construct.GetSlot(0);
+    slot.SetTavInSlot(true);
+    slot.SetNewTavInSlot(true);
+    ASSERT_TRUE(data.SaveCreateAFamily(true, 0));
+    EXPECT_EQ(town.GetFamily(1)->GetHouseNumber(), 4);
+    EXPECT_EQ(MemberNames(1).size(), 1u);
+    UIDB::UIDBSetInt("MAK_lotnumber", before);
+    if (!held)
+        UIDB::UIDBShutdown();
 }
 
 TEST_F(FamilyStore, AnEditedHouseholdFillsTheSlotsAndIsStoredBack)

@@ -600,6 +600,7 @@ void InGameArbiter::Update()
     Services& game = GetServices();
     if (!game.HasSelectedTav())
         return;
+    OpenPendingEntryMap();
     RefreshTargets();
     if (game.HasSimulator() && !game.IsSimulatorPaused() && mLiveMode && mLiveMode->IsDisplayReady())
     {
@@ -637,13 +638,53 @@ void InGameArbiter::Load()
         break;
     case 4:
         if (IsNewGame())
+        {
             CreateTownView(0, 4u, static_cast<short>(0));
+            mEntryMapPending = !IsTargetActive(eIGT_TownView);
+        }
         break;
     default:
         mLoadStep = kLoadSteps;
         return;
     }
     mLoadStep = std::min<unsigned int>(mLoadStep + 1, kLoadSteps);
+}
+
+// The new game's first lot is bought on the entry map, which nothing else
+// opens. A map refused at the load (the camera still flying in, the tav busy
+// with her first action) is opened at the first update nothing would hide
+// it and the camera has landed: the tav's own doings never end in a lively
+// house, and the map holds the game while it shows.
+bool InGameArbiter::CanOpenEntryMap()
+{
+    Services& game = GetServices();
+    if (!IsTargetEnabled(eIGT_TownView) || game.IsLifetimeHappinessShowing())
+        return false;
+    // The map takes the camera over and gives back the mode it found: not
+    // one still flying to the tav.
+    if (game.HasCamera() && game.IsTavSwitchingInProgress())
+        return false;
+    for (unsigned int type = 0; type < 4; ++type)
+        if (game.IsMessageShowing(type) &&
+            ShouldBlockTarget(eIGT_TownView, eIGT_SystemMessage + static_cast<int>(type)))
+            return false;
+    return !CanMemoryTargetBlockTarget(eIGT_TownView) && !CanActiveInGameTargetBlockTarget(eIGT_TownView);
+}
+
+void InGameArbiter::OpenPendingEntryMap()
+{
+    if (!mEntryMapPending)
+        return;
+    if (!IsNewGame())
+    {
+        mEntryMapPending = false;
+        return;
+    }
+    if (!CanOpenEntryMap())
+        return;
+    if (const Factories& make = GetFactories(); make.townView)
+        Open(eIGT_TownView, make.townView(0, 4u, static_cast<short>(0)));
+    mEntryMapPending = !IsTargetActive(eIGT_TownView);
 }
 
 bool InGameArbiter::CanRefresh() const

@@ -250,6 +250,8 @@ public:
 
     // Refresh cycle and clock.
     void Load();
+    bool CanOpenEntryMap();
+    void OpenPendingEntryMap();
     void RefreshTargets() override;
     bool CanRefresh() const;
     void ExitNDelete() override;
@@ -303,6 +305,8 @@ private:
     std::shared_ptr<TNSTarget> mTNS;
     std::shared_ptr<UIObjectBase> mSlots[kSlots];
     unsigned int mLoadStep = 0;
+    // A new game's entry map that the load could not open yet.
+    bool mEntryMapPending = false;
     unsigned int mRefreshStep = 0;
     UIStringGenerator mDayKeys{"day_%s", 8, 1};
     stLastRefreshValue mLast;

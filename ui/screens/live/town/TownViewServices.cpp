@@ -185,7 +185,12 @@ void TownViewServices::UpdateCameraLookAtManually(const EVec3& target)
 bool TownViewServices::TransformToScreen(const EVec3& world, EVec2& screen)
 {
     const ETavsCam* camera = Camera();
-    return camera && camera->GetWin().TransformToScreen(world, screen);
+    if (!camera || !camera->GetWin().TransformToScreen(world, screen))
+        return false;
+    // The window answers in parts of the screen; the movie places its flags
+    // on its own stage.
+    screen = EVec2(screen.x * kMovieStageWidth, screen.y * kMovieStageHeight);
+    return true;
 }
 
 EBound3 TownViewServices::GetWorldBounds()

@@ -99,8 +99,11 @@ public:
     // 0-1 between the zoom limits.
     virtual float GetActualZoomRatio();
     virtual void UpdateCameraLookAtManually(const EVec3& target);
-    // The screen position of a world-order point; false when it does not
-    // project.
+    // The movie's stage, which the flags' screen positions are given in.
+    static constexpr float kMovieStageWidth = 640.0f;
+    static constexpr float kMovieStageHeight = 480.0f;
+    // The screen position of a world-order point on the movie's stage;
+    // false when it does not project.
     virtual bool TransformToScreen(const EVec3& world, EVec2& screen);
     virtual EBound3 GetWorldBounds();
 

@@ -294,6 +294,67 @@ TEST_F(Arbiter, LoadStepsMakeTheResidentScreensOneAFrame)
     EXPECT_TRUE(hud.empty()) << "no refresh while loading";
 }
 
+// A new game's entry map refused at the load: what held it back, and whether
+// a later update then opens it.
+struct EntryMapCase
+{
+    const char* name;
+    std::function<void(FakeGame&)> hold;
+    bool opensLater;
+};
+
+class EntryMapAfterTheLoad : public Arbiter, public testing::WithParamInterface<EntryMapCase>
+{
+};
+
+TEST_P(EntryMapAfterTheLoad, OpensOnceNothingWouldHideIt)
+{
+    const EntryMapCase& c = GetParam();
+    game.newGame = true;
+    game.switching = true;
+    c.hold(game);
+    Loaded();
+    EXPECT_TRUE(made.empty()) << "the load's own request is refused";
+    game.switching = game.stillSwitching;
+    arbiter->Update();
+    arbiter->Update();
+    EXPECT_EQ(made, c.opensLater ? Lines{"made town view 0"} : Lines{}) << "one map, asked for until it opens";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, EntryMapAfterTheLoad,
+    testing::Values(EntryMapCase{"CameraStillFlyingIn", [](FakeGame&) {}, true},
+                    EntryMapCase{"TavBusyWithAnObject",
+                                 [](FakeGame& g) {
+                                     g.idle = false;
+                                     g.category = 4;
+                                 },
+                                 true},
+                    EntryMapCase{"MessageWindowShows", [](FakeGame& g) { g.messages = {0}; }, false},
+                    EntryMapCase{"CameraStillSwitching",
+                                 [](FakeGame& g) {
+                                     g.idle = false;
+                                     g.category = 4;
+                                     g.stillSwitching = true;
+                                 },
+                                 false},
+                    EntryMapCase{"NoLongerANewGame", [](FakeGame& g) { g.newGame = false; }, false}),
+    [](const testing::TestParamInfo<EntryMapCase>& row) { return row.param.name; });
+
+TEST_F(Arbiter, TheEntryMapWaitsForAnOpenScreenToClose)
+{
+    game.newGame = true;
+    game.switching = true;
+    Loaded();
+    game.switching = false;
+    OpenSlot(0);
+    arbiter->Update();
+    EXPECT_FALSE(arbiter->IsTargetActive(1)) << "the tav menu hides it";
+    arbiter->DestoryTarget(0);
+    arbiter->Update();
+    EXPECT_TRUE(arbiter->IsTargetActive(1));
+}
+
 TEST_F(Arbiter, RefreshCycle)
 {
     Loaded();

@@ -86,6 +86,8 @@ struct FakeGame : UI::InGameArbiter::Services
     bool camera = true;
     bool cameraFar = false;
     bool switching = false;
+    // What a case leaves the switch at after the load.
+    bool stillSwitching = false;
     bool tav = true;
     bool inVehicle = false;
     bool dying = false;
