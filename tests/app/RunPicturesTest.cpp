@@ -2300,6 +2300,13 @@ TEST(RunPictures, ThePauseMenuSavesOverTheLoadedSlotAfterItsQuestionAndQuitsToTh
     }
     ASSERT_FALSE(menu.rgb.empty()) << "the pause menu shows";
     ASSERT_FALSE(question.rgb.empty()) << "the question shows";
+    // The faces are compared one by one below, so the goldens are written
+    // here when asked for.
+    if (const char* update = std::getenv("TAVS_UPDATE_GOLDEN"); update && std::string(update) == "1")
+    {
+        picture::WritePng(std::string(TAVS_GOLDEN_DIR) + "/pause-menu.png", menu);
+        picture::WritePng(std::string(TAVS_GOLDEN_DIR) + "/pause-save-question.png", question);
+    }
     picture::Image golden;
     std::string error;
     ASSERT_TRUE(picture::ReadPng(std::string(TAVS_GOLDEN_DIR) + "/pause-menu.png", golden, error)) << error;
