@@ -640,7 +640,7 @@ TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
 // shows.
 TEST(RunPictures, NamesTypedOnTheKeyboardInCreateATavAreTheHouseholdsTavs)
 {
-    constexpr int kFrames = 1620;
+    constexpr int kFrames = 1800;
     const fs::path dir = fs::temp_directory_path() / ("tavs-naming-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "nand");
@@ -673,8 +673,8 @@ TEST(RunPictures, NamesTypedOnTheKeyboardInCreateATavAreTheHouseholdsTavs)
     };
     const std::string load = "call cmdProc\\(\"LoadCustomScreen\", \"K2Y\", \"0\"\\)";
     const std::string remove = "call cmdProc\\(\"RemoveScreen\", \"K2Y\"\\)";
-    // The first name's row is pressed at 849, the keyboard's done at 1049;
-    // the last name's row at 1069, its done at 1269.
+    // The first name's row is pressed at 1029, the keyboard's done at 1229;
+    // the last name's row at 1249, its done at 1449.
     const int first = frameOf(load);
     const int firstTaken = frameOf("call Engine_updateFirstName_Flash\\(\\)", first);
     const int firstGone = frameOf(remove, first);
@@ -682,15 +682,15 @@ TEST(RunPictures, NamesTypedOnTheKeyboardInCreateATavAreTheHouseholdsTavs)
     const int lastTaken = frameOf("call Engine_updateLastName_Flash\\(\\)", last);
     const int lastGone = frameOf(remove, last);
     const int done = frameOf("code 10 posted", lastGone);
-    EXPECT_GE(first, 849) << run.out;
-    EXPECT_LE(first, 852) << run.out;
-    EXPECT_GE(firstTaken, 1049) << run.out;
-    EXPECT_LE(firstTaken, 1052) << run.out;
+    EXPECT_GE(first, 1029) << run.out;
+    EXPECT_LE(first, 1032) << run.out;
+    EXPECT_GE(firstTaken, 1229) << run.out;
+    EXPECT_LE(firstTaken, 1232) << run.out;
     EXPECT_EQ(firstGone, firstTaken + 1) << "the keyboard goes the frame after its answer\n" << run.out;
-    EXPECT_GE(last, 1069) << run.out;
-    EXPECT_LE(last, 1072) << run.out;
-    EXPECT_GE(lastTaken, 1269) << run.out;
-    EXPECT_LE(lastTaken, 1272) << run.out;
+    EXPECT_GE(last, 1249) << run.out;
+    EXPECT_LE(last, 1252) << run.out;
+    EXPECT_GE(lastTaken, 1449) << run.out;
+    EXPECT_LE(lastTaken, 1452) << run.out;
     EXPECT_EQ(lastGone, lastTaken + 1) << run.out;
     EXPECT_GT(done, lastGone) << "the household goes into the game\n" << run.out;
     if (picture::Skipped())
@@ -706,10 +706,10 @@ TEST(RunPictures, NamesTypedOnTheKeyboardInCreateATavAreTheHouseholdsTavs)
     };
     const Shot shots[] = {
         // The keyboard with "VOSS" typed, from the entry's box down.
-        {1260, "naming-keyboard.png", 0, 140, 640, 272},
-        {1280, "naming-create-a-tav.png", 0, 0, 640, 448},
+        {1440, "naming-keyboard.png", 0, 140, 640, 272},
+        {1460, "naming-create-a-tav.png", 0, 0, 640, 448},
         // Create-a-family's column with the tav, above the clock.
-        {1600, "naming-household.png", 0, 40, 320, 150},
+        {1780, "naming-household.png", 0, 40, 320, 150},
     };
     for (const Shot& shot : shots)
     {
