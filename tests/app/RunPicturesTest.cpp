@@ -2178,7 +2178,8 @@ struct PauseSaveRun
     std::string error;
 };
 
-PauseSaveRun PlayPauseSaveScript(const fs::path& dir, int frames, int screensEvery)
+PauseSaveRun PlayPauseSaveScript(const fs::path& dir, int frames, int screensEvery,
+                                 const char* script = TAVS_PAUSE_SAVE_SCRIPT)
 {
     PauseSaveRun played;
     fs::remove_all(dir);
@@ -2201,18 +2202,9 @@ PauseSaveRun PlayPauseSaveScript(const fs::path& dir, int frames, int screensEve
         played.error = "no save in slot 1";
         return played;
     }
-    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
-                                     "--disc",
-                                     disc.string(),
-                                     "--nand",
-                                     (dir / "nand").string(),
-                                     "--input",
-                                     TAVS_PAUSE_SAVE_SCRIPT,
-                                     "--fast",
-                                     "--frames",
-                                     std::to_string(frames),
-                                     "--audio",
-                                     "none"};
+    std::vector<std::string> args = {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand",   (dir / "nand").string(),
+                                     "--input",         script,   "--fast",      "--frames", std::to_string(frames),
+                                     "--audio",         "none"};
     if (!picture::Skipped())
         args.insert(args.end(),
                     {"--screens", (dir / "shots").string(), "--screens-every", std::to_string(screensEvery)});
@@ -2319,6 +2311,33 @@ TEST(RunPictures, ThePauseMenuSavesOverTheLoadedSlotAfterItsQuestionAndQuitsToTh
             << "the face at " << f[0] << ", " << f[1];
     ASSERT_TRUE(picture::ReadPng(std::string(TAVS_GOLDEN_DIR) + "/pause-save-question.png", golden, error)) << error;
     EXPECT_GE(SharedPixelsIn(question, golden, 102, 133, 538, 314), picture::kShare) << "the question's panel";
+    fs::remove_all(dir);
+}
+
+// The main menu's list of saves goes back to its entries: "Back" under the
+// rows takes the list away, load game brings it again, and its first row
+// loads the save.
+TEST(RunPictures, TheListOfSavesGoesBackToTheEntriesAndLoadGameBringsItAgain)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-load-list-" + std::to_string(getpid()));
+    const PauseSaveRun played = PlayPauseSaveScript(dir, 560, 10, TAVS_LOAD_LIST_SCRIPT);
+    ASSERT_TRUE(played.error.empty()) << played.error;
+    const std::string& out = played.run.out;
+    const auto at = [&](const std::string& line, std::size_t from) { return out.find(line, from); };
+    const std::size_t list = at("call Engine_playMenuTransition_Flash()\n", 0);
+    ASSERT_NE(list, std::string::npos) << out;
+    const std::size_t back = at("call Engine_backFirstMenu_Flash()\n", list);
+    ASSERT_NE(back, std::string::npos) << "Back takes the list away\n" << out;
+    const std::size_t again = at("call Engine_playMenuTransition_Flash()\n", back);
+    ASSERT_NE(again, std::string::npos) << out;
+    EXPECT_NE(at(" code 25 posted\n", again), std::string::npos) << "the first row loads the save\n" << out;
+    EXPECT_EQ(at(" code 25 posted\n", 0), at(" code 25 posted\n", again)) << "nothing loads before\n" << out;
+    if (picture::Skipped())
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "TAVS_NO_GL=1";
+    }
+    ExpectFramesMatchGoldens(dir / "shots", {{440, "main-menu-slot-list.png"}, {470, "main-menu-back-from-list.png"}});
     fs::remove_all(dir);
 }
 
