@@ -629,7 +629,7 @@ bool ITavsObjectModel::IsBeingInteractedWith()
 
 int ITavsObjectModel::VisibilityTest(E3DWindow& window)
 {
-    int result = window.Test(GetBounds());
+    int result = window.Test(GetBounds(), m_keptTest);
     if ((result & 0x2) == 0 && (!IsVisible() || IsHidden()))
         result = 1;
     if (IsBeingInteractedWith())
