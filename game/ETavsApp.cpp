@@ -50,6 +50,7 @@
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/context/ERC.h"
 #include "render/window/EWindow.h"
+#include "simulation/base/common/KnownCast.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/GameTime.h"
 #include "simulation/base/tree/IsoHelpers.h"
@@ -313,7 +314,7 @@ ETavsApp::~ETavsApp()
 
 ETavsApp* ETavsApp::Get()
 {
-    return dynamic_cast<ETavsApp*>(_pApp);
+    return KnownCast<ETavsApp>(_pApp);
 }
 
 QZHeap* ETavsApp::GetMovieHeap()

@@ -204,8 +204,12 @@ public:
         out.room = object->GetData(kFieldRoom) & 0xFF;
         out.story = object->GetLevel();
         out.counter = object->GetData(kCounterField) == kCounterKind;
-        out.roof = object->IsRoof();
-        out.structure = object->IsStructure() || object->IsWindow() || object->IsShell();
+        // Every shown object is asked each frame: its definition's type is
+        // read once for the kinds (only a portal can be a window).
+        const short type = object->GetType();
+        out.roof = type == cXObject::kTypeRoof;
+        out.structure = type == cXObject::kTypeStructure || (type == cXObject::kTypePortal && object->IsWindow()) ||
+                        object->IsShell();
         out.person = object->IsPerson();
         out.hasInteractions = object->HasInteractions();
         return true;

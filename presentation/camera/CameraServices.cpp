@@ -154,7 +154,7 @@ bool CameraServices::GetSelectedTav(CameraTav& out)
     if (!base)
         return true;
     out.routing = base->IsRouting();
-    if (const auto* animator = dynamic_cast<const SAnimator2*>(base))
+    if (const auto* animator = KnownCast<const SAnimator2>(base))
     {
         out.facing = animator->getPersonDirection();
         out.walkRunStyle = animator->GetWalkRunStyle();

@@ -6,6 +6,7 @@
 #include "level/lights/EILight.h"
 #include "level/lights/WorldLighting.h"
 #include "level/resource/ERLevel.h"
+#include "simulation/base/common/KnownCast.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/placement/cXMTObject.h"
@@ -64,7 +65,7 @@ void ITavInstance::UpdateContainedObjects()
 {
     if (!m_pObject)
         return;
-    auto* parts = m_pObject->IsReallyMultiTile() ? dynamic_cast<cXMTObject*>(m_pObject) : nullptr;
+    auto* parts = m_pObject->IsReallyMultiTile() ? KnownCast<cXMTObject>(m_pObject) : nullptr;
     if (!parts)
     {
         UpdateAllObjectSlots(m_pObject);

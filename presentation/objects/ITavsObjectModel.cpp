@@ -22,6 +22,7 @@
 #include "presentation/walls/ERoom.h"
 #include "render/context/ERC.h"
 #include "render/window/E3DWindow.h"
+#include "simulation/base/common/KnownCast.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/objects/object/cXObject.h"
 #include "simulation/objects/placement/WorldGrid.h"
@@ -618,8 +619,10 @@ bool ITavsObjectModel::IsBeingInteractedWith()
     if (object->GetData(kFieldInUse) > 0 && !IsHidden())
         return true;
     const short kind = object->GetData(kFieldKindValue);
-    auto* group = object->IsReallyMultiTile() ? dynamic_cast<cXMTObject*>(object) : nullptr;
-    if (!group || (kind != 46 && kind != 4))
+    if (kind != 46 && kind != 4)
+        return false;
+    auto* group = object->IsReallyMultiTile() ? KnownCast<cXMTObject>(object) : nullptr;
+    if (!group)
         return false;
     for (cXMTObject* part = group->GetFirstMultiTileObject(); part; part = part->GetNextMultiTileObject())
         if (part->GetData(kFieldInUse) > 0)
@@ -629,7 +632,7 @@ bool ITavsObjectModel::IsBeingInteractedWith()
 
 int ITavsObjectModel::VisibilityTest(E3DWindow& window)
 {
-    int result = window.Test(GetBounds());
+    int result = window.Test(GetBounds(), m_keptTest);
     if ((result & 0x2) == 0 && (!IsVisible() || IsHidden()))
         result = 1;
     if (IsBeingInteractedWith())

@@ -12,6 +12,7 @@
 #include "foundation/math/EMat4.h"
 #include "presentation/house/EIObjectMan.h"
 #include "presentation/house/ITavInstance.h"
+#include "render/window/E3DWindow.h"
 #include "simulation/base/chunk/ResFile.h"
 #include "simulation/objects/services/ObjectSceneServices.h"
 
@@ -327,6 +328,8 @@ protected:
     };
 
     EHouse* m_pHouse = nullptr;
+    // The window's last answer for the object's box.
+    E3DWindow::KeptTest m_keptTest;
     unsigned int m_modelFlags = 0;
     int m_curState = -1;
     int m_pendingState = -1;

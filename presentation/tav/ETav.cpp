@@ -14,6 +14,7 @@
 #include "presentation/overhead/Glimmet.h"
 #include "presentation/tav/TavDisplayServices.h"
 #include "presentation/tav/TavRenderer.h"
+#include "simulation/base/common/KnownCast.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/person/services/MoodServices.h"
@@ -55,7 +56,7 @@ void FlushGraphics()
 
 MakTavDescription* AppearanceOf(const cXPerson* person)
 {
-    return person ? dynamic_cast<MakTavDescription*>(GetSelectorTavDescription(person->GetSelector())) : nullptr;
+    return person ? KnownCast<MakTavDescription>(GetSelectorTavDescription(person->GetSelector())) : nullptr;
 }
 
 bool IsNude(const TavBodyPart* part)

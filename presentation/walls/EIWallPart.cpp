@@ -301,7 +301,7 @@ int EIWallPart::VisibilityTest(E3DWindow& window)
         return 1;
     }
     m_bFaceCulled = false;
-    const int r = window.Test(GetBounds());
+    const int r = window.Test(GetBounds(), m_keptTest);
     SetVisible(r != 1);
     return r;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "level/instances/EIStaticModel.h"
+#include "render/window/E3DWindow.h"
 #include "simulation/objects/object/CTilePt.h"
 #include "simulation/objects/placement/WorldGrid.h"
 
@@ -14,7 +15,6 @@
 #include <vector>
 
 class CameraWallFade;
-class E3DWindow;
 class ERoomWall;
 class ERModel;
 class ERShader;
@@ -198,6 +198,8 @@ protected:
         unsigned char* flag = nullptr;
     };
     ShellPieceCache m_shellPiece;
+    // The window's last answer for the part's box.
+    E3DWindow::KeptTest m_keptTest;
     mutable FrontFloorCache m_frontFloor;
 };
 

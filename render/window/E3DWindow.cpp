@@ -1,5 +1,6 @@
 #include "render/window/E3DWindow.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -69,8 +70,14 @@ float NearZ()
 
 } // namespace
 
+namespace
+{
+std::atomic<unsigned long long> gLastTestStamp{0};
+} // namespace
+
 E3DWindow::E3DWindow()
 {
+    NewTestStamp();
     m_viewportRect = m_inputRect;
     m_viewportOutRect = m_outputRect;
 }
@@ -122,9 +129,7 @@ void E3DWindow::SetProjection(float fovDegrees, float aspect, float nearDist, fl
     m_projection.Projection(fovDegrees, aspect, nearDist, farDist);
     m_fov = fovDegrees;
     m_aspect = aspect;
-    m_nearPlane = nearDist;
-    m_fadePlane = std::min(nearDist, 3.2f);
-    m_farPlane = farDist;
+    SetDistances(nearDist, std::min(nearDist, 3.2f), farDist);
     ProjectionMatrixChanged();
 }
 
@@ -133,9 +138,7 @@ void E3DWindow::SetOrthoProjection(float left, float right, float bottom, float 
     m_projection.Ortho(left, right, bottom, top, nearDist, farDist);
     m_fov = 0.0f;
     m_aspect = (right - left) / (bottom - top);
-    m_nearPlane = nearDist;
-    m_fadePlane = nearDist;
-    m_farPlane = farDist;
+    SetDistances(nearDist, nearDist, farDist);
     ProjectionMatrixChanged();
     m_normalizedProjection = m_projection;
     for (int c = 0; c < 4; ++c)
@@ -223,6 +226,22 @@ void E3DWindow::CalcLookAtDotProjection()
     CalcViewportStructures();
 }
 
+void E3DWindow::NewTestStamp()
+{
+    m_testStamp = gLastTestStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void E3DWindow::SetDistances(float nearDist, float fadeDist, float farDist)
+{
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    if (bits(nearDist) == bits(m_nearPlane) && bits(fadeDist) == bits(m_fadePlane) && bits(farDist) == bits(m_farPlane))
+        return;
+    m_nearPlane = nearDist;
+    m_fadePlane = fadeDist;
+    m_farPlane = farDist;
+    NewTestStamp();
+}
+
 void E3DWindow::SetPlane(int i, const EVec3& normal)
 {
     m_planes[i] = EVec4(normal, -Dot(normal, m_lookPos));
@@ -271,6 +290,7 @@ void E3DWindow::CalcViewportStructures()
         return;
     m_structureInputs = inputs;
     m_structuresKnown = true;
+    NewTestStamp();
 
     const EVec4& s = m_viewport.scale;
     const EVec4& o = m_viewport.offset;

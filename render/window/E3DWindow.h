@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/EViewport.h"
 #include "foundation/math/EBound.h"
@@ -43,9 +44,9 @@ public:
     void SetProjection(EMat4& projection) { m_projection = projection; }
     // After SetProjection: the derived matrices and planes follow it.
     void MarkProjectionChanged() { ProjectionMatrixChanged(); }
-    void SetNearPlaneDistance(float d) { m_nearPlane = d; }
-    void SetFadePlane(float d) { m_fadePlane = d; }
-    void SetFarPlane(float d) { m_farPlane = d; }
+    void SetNearPlaneDistance(float d) { SetDistances(d, m_fadePlane, m_farPlane); }
+    void SetFadePlane(float d) { SetDistances(m_nearPlane, d, m_farPlane); }
+    void SetFarPlane(float d) { SetDistances(m_nearPlane, m_fadePlane, d); }
     void SetLookAt(const EMat4& view);
     void SetLookAt(const EVec3& eye, const EVec3& target, const EVec3& up);
     void SetViewport(const TRect<float>& rect);
@@ -55,6 +56,24 @@ public:
     bool Test(const EBoundSphere& sphere) const;
     // kOutside, or 0 or'ed with kNearFade and kBehindEye.
     int Test(const EBound3& box) const;
+    // Names what Test reads (planes, corners, distances): the number moves
+    // whenever any of it is worked out again, and no two windows share
+    // one. Never 0.
+    unsigned long long GetTestStamp() const { return m_testStamp; }
+    // A box's answer kept with the stamp and the box it was for: a still
+    // camera asks the same of every wall and object each frame.
+    struct KeptTest
+    {
+        unsigned long long stamp = 0;
+        EBound3 box;
+        int result = 0;
+    };
+    int Test(const EBound3& box, KeptTest& kept) const
+    {
+        if (kept.stamp != m_testStamp || std::memcmp(&kept.box, &box, sizeof box) != 0)
+            kept = KeptTest{m_testStamp, box, Test(box)};
+        return kept.result;
+    }
     bool TransformToScreen(const EVec3& world, EVec2& screen) const;
     bool TransformToScreen(const EVec3& world, EVec3& screen, float depthOffset) const;
     bool TransformToWorld(const EVec2& screen, EVec3& direction) const;
@@ -123,7 +142,12 @@ private:
     // out from, bit for bit, so the same inputs keep them.
     using StructureInputs = std::array<std::uint32_t, 47>;
     StructureInputs CurrentStructureInputs() const;
+    void NewTestStamp();
+    // The camera sets them every frame, mostly to what they were.
+    void SetDistances(float nearDist, float fadeDist, float farDist);
+
     StructureInputs m_structureInputs{};
+    unsigned long long m_testStamp = 0;
     bool m_structuresKnown = false;
     EMat4 m_invertedProjection;
     bool m_inversionKnown = false;

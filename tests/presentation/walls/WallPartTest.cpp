@@ -231,6 +231,43 @@ TEST_F(WallParts, TheEyeOnThePlaneIsNotCulledAndBehindItIs)
     EXPECT_FALSE(part->GetVisible(0));
 }
 
+// A still camera's answer is kept with the part: moving the part's box or
+// turning the part must still be answered afresh.
+TEST_F(WallParts, AStillCameraSeesAMovedOrTurnedPartAfresh)
+{
+    EIWallPart* part = Part(4, 2, 1);
+    E3DWindow window;
+    window.SetProjection(60.0f, 1.0f, 0.5f, 100.0f);
+    window.SetLookAt(EVec3(2.0f, 8.0f, 10.0f), EVec3(2.0f, 4.0f, 0.0f), EVec3(0.0f, 0.0f, 1.0f));
+    window.SetViewport(TRect<float>{0.0f, 0.0f, 1.0f, 1.0f});
+    ASSERT_NE(part->VisibilityTest(window), 1);
+    const EBound3 kept = part->GetBounds();
+    EBound3 far = kept;
+    far.min.x += 1000.0f;
+    far.max.x += 1000.0f;
+    part->SetBounds(far);
+    EXPECT_EQ(part->VisibilityTest(window), 1);
+    part->SetBounds(kept);
+    EXPECT_NE(part->VisibilityTest(window), 1);
+    EXPECT_FALSE(part->IsFaceCulled());
+    // Half a turn about the wall's own line faces it away from the eye.
+    EVec3 normal;
+    part->GetNormal(normal);
+    EMat4 turned = part->GetDrawMatrix();
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            turned.m[r][c] = -turned.m[r][c];
+    part->SetOrient(turned);
+    part->SetBounds(kept);
+    EVec3 away;
+    part->GetNormal(away);
+    ASSERT_LT(away.y * normal.y, 0.0f);
+    const EVec3& eye = window.GetLookPos();
+    const bool behind = eye.x * away.x + eye.y * away.y - part->GetPlaneDist() < 0.0f;
+    EXPECT_EQ(part->VisibilityTest(window) == 1 && part->IsFaceCulled(), behind);
+    EXPECT_EQ(part->IsFaceCulled(), behind);
+}
+
 EPointLight Light(float x, float r, float value = 1.0f)
 {
     EPointLight light;

@@ -366,4 +366,61 @@ TEST(Camera, PlanesFollowEveryInputWhileRepeatedCallsKeepThem)
     }
 }
 
+// Whoever keeps a box's answer under the stamp must see it move with every
+// input Test reads, the distances set alone among them, and hold when the
+// camera sets its frame again as it stands.
+TEST(Camera, TheTestStampMovesWithWhatTestReadsAndHoldsForARepeatedFrame)
+{
+    struct Step
+    {
+        const char* name;
+        void (*change)(E3DWindow&);
+        bool moves;
+    };
+    const Step steps[] = {
+        {"the same frame again",
+         [](E3DWindow& c) {
+             c.SetProjection(90.0f, 1.0f, 1.0f, 100.0f);
+             c.SetLookAt(EVec3(0.0f, 0.0f, 0.0f), EVec3(0.0f, 0.0f, -1.0f), EVec3(0.0f, 1.0f, 0.0f));
+             c.Select(nullptr);
+         },
+         false},
+        {"eye",
+         [](E3DWindow& c) { c.SetLookAt(EVec3(1.0f, 2.0f, 3.0f), EVec3(1.0f, 2.0f, -1.0f), EVec3(0.0f, 1.0f, 0.0f)); },
+         true},
+        // The planes take the clip when the camera's next frame sets its
+        // projection as it stands.
+        {"clip",
+         [](E3DWindow& c) {
+             c.SetClip(TRect<float>{0.25f, 0.25f, 0.75f, 0.75f});
+             c.SetProjection(90.0f, 1.0f, 1.0f, 100.0f);
+         },
+         true},
+        {"frustum type", [](E3DWindow& c) { c.SetFrustumType(2); }, true},
+        {"near distance", [](E3DWindow& c) { c.SetNearPlaneDistance(2.0f); }, true},
+        {"fade distance", [](E3DWindow& c) { c.SetFadePlane(0.5f); }, true},
+        {"far distance", [](E3DWindow& c) { c.SetFarPlane(50.0f); }, true},
+        {"far distance through the projection", [](E3DWindow& c) { c.SetProjection(90.0f, 1.0f, 1.0f, 50.0f); }, true},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        E3DWindow camera;
+        LookDownZ(camera);
+        const unsigned long long before = camera.GetTestStamp();
+        EXPECT_NE(before, 0u);
+        step.change(camera);
+        if (step.moves)
+            EXPECT_NE(camera.GetTestStamp(), before);
+        else
+            EXPECT_EQ(camera.GetTestStamp(), before);
+    }
+    // Two windows set up alike were still worked out apart.
+    E3DWindow first;
+    E3DWindow second;
+    LookDownZ(first);
+    LookDownZ(second);
+    EXPECT_NE(first.GetTestStamp(), second.GetTestStamp());
+}
+
 } // namespace
