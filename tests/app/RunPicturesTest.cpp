@@ -1695,6 +1695,43 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
     fs::remove_all(dir);
 }
 
+// Buying in the played game: the build/buy button, the bar's buy tile, "By
+// Room", the living room, its sofas and the Two-Seat Sofa, at $350, start
+// the placement tool with the sofa in hand; A with the pointer on the lawn
+// puts it down, and the household pays for it: the bar's funds go from
+// $20,000 to $19,650 on that frame, and not before.
+TEST(RunPictures, TheBuyCataloguesSofaIsPlacedOnTheLawnAndPaidFor)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-buy-sofa-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    auto press = [](int frame, const char* at) {
+        return std::to_string(frame) + " remote0 nunchuk 0 0 pointer " + at + "\n" + std::to_string(frame + 10) +
+               " remote0 nunchuk 0 0 pointer " + at + " A\n" + std::to_string(frame + 12) +
+               " remote0 nunchuk 0 0 pointer " + at + "\n";
+    };
+    const std::string more = press(1000, "0.72 0.875") + press(1040, "-0.2125 0.875") + press(1080, "-0.2125 0.4") +
+                             press(1120, "-0.075 0.275") + press(1160, "0.35625 0.275") +
+                             press(1200, "-0.50625 0.275") + press(1280, "-0.84 0.70");
+    fs::create_directories(dir / "nand");
+    const runtest::Outcome run =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        RoadScript(dir, more).string(), "--fast", "--frames", "1320", "--audio", "none"},
+                       dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("ui 1212 call Engine_suspendCatalog_Flash()\n"), std::string::npos)
+        << "the catalogue steps aside for the placement tool";
+    // Every funds line the bar is sent, with its frame.
+    std::vector<std::string> funds;
+    const std::regex line(R"re(ui (\d+) call Engine_setFunds_Flash\("([^"]*)"\))re");
+    for (auto at = std::sregex_iterator(run.out.begin(), run.out.end(), line); at != std::sregex_iterator(); ++at)
+        funds.push_back((*at)[1].str() + " " + (*at)[2].str());
+    EXPECT_EQ(funds, (std::vector<std::string>{"1013 $20,000", "1291 $19,650"}));
+    fs::remove_all(dir);
+}
+
 // HOME in live mode opens the home menu over the last game frame: the
 // game stands still while the menu's frames show its three buttons, the
 // pointer over "back to the game", until A chooses it; then the game goes
