@@ -1695,6 +1695,81 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
     fs::remove_all(dir);
 }
 
+// Buying in the played game: the build/buy button, the bar's buy tile, "By
+// Room", the living room, its sofas and the Two-Seat Sofa, at $350, start
+// the placement tool with the sofa in hand; A with the pointer on the lawn
+// puts it down, and the household pays for it: the bar's funds go from
+// $20,000 to $19,650 on that frame, and not before. B puts the next copy
+// back and the catalogue returns; the exit tile closes build/buy, and live
+// mode goes on: its clock runs again and its HUD shows the funds left. A
+// second run prints the same lines.
+TEST(RunPictures, TheBuyCataloguesSofaIsPlacedOnTheLawnPaidForAndLiveModeGoesOn)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-buy-sofa-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    auto press = [](int frame, const char* at, const char* button = "A") {
+        return std::to_string(frame) + " remote0 nunchuk 0 0 pointer " + at + "\n" + std::to_string(frame + 10) +
+               " remote0 nunchuk 0 0 pointer " + at + " " + button + "\n" + std::to_string(frame + 12) +
+               " remote0 nunchuk 0 0 pointer " + at + "\n";
+    };
+    const std::string more = press(1000, "0.72 0.875") + press(1040, "-0.2125 0.875") + press(1080, "-0.2125 0.4") +
+                             press(1120, "-0.075 0.275") + press(1160, "0.35625 0.275") +
+                             press(1200, "-0.50625 0.275") + press(1280, "-0.84 0.70") + press(1320, "0 0", "B") +
+                             press(1360, "0.9 0.65");
+    // The game's lines from the first press on, without the controller's.
+    auto play = [&](const char* name, bool shots) {
+        const fs::path at = dir / name;
+        fs::create_directories(at / "nand");
+        std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
+                                          "--disc",
+                                          disc.string(),
+                                          "--nand",
+                                          (at / "nand").string(),
+                                          "--input",
+                                          RoadScript(at, more).string(),
+                                          "--fast",
+                                          "--frames",
+                                          "1420",
+                                          "--audio",
+                                          "none"};
+        if (shots)
+            words.insert(words.end(), {"--screens", (at / "shots").string(), "--screens-every", "30"});
+        const runtest::Outcome run = runtest::Spawn(words, at);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        std::string lines;
+        std::istringstream in(run.out);
+        for (std::string text; std::getline(in, text);)
+        {
+            const std::regex game(R"re((ui|flow) (\d+) .*)re");
+            std::smatch match;
+            if (std::regex_match(text, match, game) && std::stoi(match[2].str()) >= 1000)
+                lines += text + "\n";
+        }
+        return lines;
+    };
+    const bool shots = !picture::Skipped();
+    const std::string first = play("first", shots);
+    EXPECT_NE(first.find("ui 1212 call Engine_suspendCatalog_Flash()\n"), std::string::npos)
+        << "the catalogue steps aside for the placement tool";
+    // Every funds line the bar is sent, with its frame.
+    std::vector<std::string> funds;
+    const std::regex line(R"re(ui (\d+) call Engine_setFunds_Flash\("([^"]*)"\))re");
+    for (auto at = std::sregex_iterator(first.begin(), first.end(), line); at != std::sregex_iterator(); ++at)
+        funds.push_back((*at)[1].str() + " " + (*at)[2].str());
+    EXPECT_EQ(funds, (std::vector<std::string>{"1013 $20,000", "1291 $19,650"}));
+    EXPECT_NE(first.find("ui 1331 call Engine_resumeCatalog_Flash()\n"), std::string::npos) << "B ends the tool";
+    EXPECT_NE(first.find("ui 1373 call cmdProc(\"RemoveScreen\", \"BAB\")\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("ui 1383 call Engine_setTime_Flash(\"6:48 am\")\n"), std::string::npos)
+        << "the clock runs again";
+    EXPECT_EQ(first, play("second", false));
+    if (shots)
+        ExpectFramesMatchGoldens(dir / "first" / "shots", {{1410, "buy-sofa-back-in-live-mode.png"}});
+    fs::remove_all(dir);
+}
+
 // HOME in live mode opens the home menu over the last game frame: the
 // game stands still while the menu's frames show its three buttons, the
 // pointer over "back to the game", until A chooses it; then the game goes

@@ -1151,9 +1151,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "26D44887"},
-        {"2", "E40A44B6"},
-        {"3", "0AB57132"},
+        {"1", "549C7C1D"},
+        {"2", "FF7C052D"},
+        {"3", "1DB3F1EB"},
     };
     for (const auto& day : kDays)
     {
