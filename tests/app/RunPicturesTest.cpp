@@ -1537,8 +1537,6 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
                " remote0 nunchuk 0 0 pointer 0 -0.46 A\n" + std::to_string(pick + 2) +
                " remote0 nunchuk 0 0 pointer 0 -0.46\n";
     };
-    const std::string ring = "call Engine_ShowPieMenu_Flash(\"1\", \"315\", \"220\")\n"
-                             "call Engine_HidePieMenu_Flash()\n";
     struct Case
     {
         const char* name;
@@ -1552,10 +1550,12 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
     const Case cases[] = {
         {"bookshelf", stopped + choose(1706, 1806), 1906,
          "menu of objects/bookshelf shown to Ivy\n"
-         "menu of objects/bookshelf opened for Ivy\n" +
-             ring +
-             "chose 'Read a Book' from the menu, queued on Ivy\n"
-             "Ivy does 'Read a Book'\n"},
+         "menu of objects/bookshelf opened for Ivy\n"
+         "call Engine_ShowPieMenu_Flash(\"1\", \"315\", \"220\")\n"
+         "call Engine_setShortActionVisibility_Flash(\"1\")\n"
+         "call Engine_HidePieMenu_Flash()\n"
+         "chose 'Read a Book' from the menu, queued on Ivy\n"
+         "Ivy does 'Read a Book'\n"},
         {"television", stopped + "1906 remote0 nunchuk 0 -1\n1918 remote0 nunchuk 0 0\n" + choose(2006, 2106), 2206,
          "menu of objects/bookshelf shown to Ivy\n"
          "menu of objects/television shown to Ivy\n"

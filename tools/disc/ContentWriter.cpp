@@ -12,6 +12,7 @@
 #include "tools/disc/graphics/EffectsWriter.h"
 #include "tools/disc/graphics/FlashWriter.h"
 #include "tools/disc/graphics/FontWriter.h"
+#include "tools/disc/graphics/IconSheetWriter.h"
 #include "tools/disc/graphics/ModelWriter.h"
 #include "tools/disc/graphics/PersonPartsWriter.h"
 #include "tools/disc/graphics/ShaderWriter.h"
@@ -191,6 +192,22 @@ bool CompileContentFile(const std::string& folder, const std::filesystem::path& 
             error = file.string() + ": " + error;
             return false;
         }
+    }
+    else if (folder == "shaders" && extension == ".icons")
+    {
+        std::string text;
+        std::vector<Resource> textures;
+        if (!ReadText(file, text, error))
+            return false;
+        if (!CompileIconSheet(text, out, textures, error))
+        {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        for (Resource& texture : textures)
+            companions.push_back({"textures", std::move(texture)});
+        handled = true;
+        return true;
     }
     else if (folder == "models" && extension == ".tavparts")
     {

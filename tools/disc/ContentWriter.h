@@ -1,6 +1,7 @@
 // Content sources that are compiled rather than copied: PNG images in
 // "textures", animation sources (".anim", AnimWriter.h) in "animations",
-// readable shaders (".shader") in "shaders", UI movie manifests
+// readable shaders (".shader") and picture sheets (".icons",
+// IconSheetWriter.h) in "shaders", UI movie manifests
 // (".flash") in "flashes", table sources (".json", QuickdataCompiler.h) in
 // "quickdatas" and "binaries", and mesh (".model"), skeleton (".skeleton")
 // and font (".font") descriptions in "models", "characters" and "fonts",

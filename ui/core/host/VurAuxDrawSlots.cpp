@@ -8,6 +8,7 @@
 #include "engine/formats/graphics/ERFont.h"
 #include "engine/formats/graphics/ERShader.h"
 #include "engine/formats/graphics/EShader.h"
+#include "engine/resource/EResourceManager.h"
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/text/Printf.h"
 #include "game/globals/EGlobal.h"
@@ -208,6 +209,12 @@ void CustomControl(const VurCustomControlRenderParams& params)
         }
         UI2D* pictures = UI2D::Instance();
         ERShader* picture = pictures ? pictures->GetShader(name) : nullptr;
+        // The blank picture stands for no picture at all: an empty slot or
+        // a name not installed shows the movie behind it.
+        static const unsigned int blank = EResourceManager::CalcId(UI2D::kDefaultPictureName);
+        const UI2D::Record* entry = pictures ? pictures->FindEntry(name) : nullptr;
+        if (picture && (picture == pictures->GetDefaultPicture() || !entry || entry->shaderId == blank))
+            picture = nullptr;
         if (rc && picture && draw.drawUI)
             DrawPicture(rc, picture, box, draw.vertexMatrix, colour, depth);
     }

@@ -87,7 +87,10 @@ TEST_F(DemoDiscCatalog, TheTelevisionsCataloguePictureIsTheShaderItsDisplayRecor
     ASSERT_NE(television->GetSelectorCatalogName(false), nullptr);
     ObjSelector* chair = folder.GetSelectorByGUID(281321473);
     ASSERT_NE(chair, nullptr);
-    EXPECT_EQ(chair->GetShaderId(), 0u);
+    EXPECT_EQ(chair->GetShaderId(), EResourceManager::CalcId("ICON_CHAIR", true));
+    ObjSelector* door = folder.GetSelectorByGUID(281321481);
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->GetShaderId(), 0u) << "the door is not bought from the catalogue";
 }
 
 class Owned : public cXObject

@@ -97,4 +97,19 @@ TEST_F(BuildBuyPicture, TheBuyCataloguesSofasByRoom)
     ExpectGolden("buildbuy-buy-sofas.png");
 }
 
+// A level above the objects each entry shows its list's picture: the living
+// room's nine object types, a tile and its letters each.
+TEST_F(BuildBuyPicture, TheLivingRoomsListShowsItsPictures)
+{
+    screen = std::make_unique<UI::BuildBuyTarget>(0);
+    Until([this] { return screen->IsFlashReady(); });
+    Choose("lvl0_2");    // buy
+    Choose("buy_0");     // by room
+    Choose("catalog_3"); // the living room
+    EXPECT_EQ(screen->GetBuyCatalog().GetCatalogCurrentLevel(), 1);
+    for (int frame = 1; frame <= 3; ++frame)
+        Frame(frame == 3);
+    ExpectGolden("buildbuy-buy-living-room.png");
+}
+
 } // namespace

@@ -656,16 +656,22 @@ void BBCatalogTarget::HideCatalogIcons()
         Install2DObject(mIconNames[static_cast<int>(slot)], get_blank_shader_id(), 0);
 }
 
+unsigned int BBCatalogTarget::KindPicture(unsigned int item) const
+{
+    // A kind pictures itself by its display record; a person's portrait
+    // thumbnail means nothing for an object.
+    return item < mLastBranch.size() ? UISimulatorSupport::GetObjectIconFromSelector(mLastBranch[item]->selector) : 0u;
+}
+
 void BBCatalogTarget::DisplayLastBranchIcons(unsigned int item, unsigned int slot)
 {
-    InstallThumbnailIcon(mIconNames[static_cast<int>(slot)],
-                         item < mLastBranch.size() ? mLastBranch[item]->selector : nullptr);
+    Install2DObject(mIconNames[static_cast<int>(slot)], KindPicture(item), 0);
 }
 
 void BBCatalogTarget::ShowItemBigIcon(bool pointer)
 {
-    const unsigned int item = pointer ? mPointer : mHighlighted;
-    InstallThumbnailIcon(kBigIcon, item < mLastBranch.size() ? mLastBranch[item]->selector : nullptr);
+    const unsigned int picture = KindPicture(pointer ? mPointer : mHighlighted);
+    Install2DObject(kBigIcon, picture ? picture : get_blank_shader_id(), 0);
 }
 
 std::u16string BBCatalogTarget::GetObjectThumnailName(unsigned int item) const

@@ -133,6 +133,7 @@ public:
     virtual std::u16string GetObjectThumnailName(unsigned int item) const;
     virtual std::u16string GetObjectThumnailDesc(unsigned int item) const;
     void ShowItemBigIcon(bool pointer);
+    unsigned int KindPicture(unsigned int item) const;
     void ShowDescriptionPanel(bool show);
 
     unsigned int GetCatalogTotalNumber() const { return GetTotalInPages(); }

@@ -5,11 +5,13 @@
 #include "simulation/objects/registry/ObjectFolder.h"
 #include "tests/ui/screens/buildbuy/BuildBuyFixture.h"
 #include "tools/disc/gamedata/ObjectDbCompiler.h"
+#include "tools/disc/graphics/IconSheetWriter.h"
 #include "ui/core/base/TavsVurHeap.h"
 #include "ui/core/base/UI2D.h"
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace
@@ -429,6 +431,67 @@ TEST_F(DemoCatalogue, EveryBuyableKindShowsItsName)
             name += static_cast<char>(*text);
         EXPECT_EQ(name, c.name) << c.guid;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// At the last level each tile shows its kind's picture, the one its display
+// record names, and so does the big icon of the highlighted entry; a kind
+// whose record names none leaves the big icon blank rather than showing the
+// picture before it.
+TEST_F(DemoCatalogue, TheLastLevelShowsEachKindsPictureAndTheHighlightedOnesBigIcon)
+{
+    const unsigned int sofa = EResourceManager::CalcId("ICON_SOFA", true);
+    Enter(BBBuyCatalogTarget::kByRoom);
+    Choose(3); // living room
+    Choose(6); // sofas
+    ASSERT_TRUE(buy->IsLastLevel());
+    ASSERT_NE(UI2D::Instance()->FindEntry("BAB_catalogIcon_0"), nullptr);
+    EXPECT_EQ(UI2D::Instance()->FindEntry("BAB_catalogIcon_0")->shaderId, sofa);
+    unsigned short* text = buy->GetLocalizable("BAB_itemName");
+    std::string name;
+    for (const unsigned short* c = text; c && *c; ++c)
+        name += static_cast<char>(*c);
+    TavsVurFreeFunc(text);
+    EXPECT_EQ(name, "Two-Seat Sofa");
+    ASSERT_NE(UI2D::Instance()->FindEntry("itemTexture"), nullptr);
+    EXPECT_EQ(UI2D::Instance()->FindEntry("itemTexture")->shaderId, sofa);
+    buy->OnButtonBack("catalog_0");
+    Choose(4); // paintings
+    ASSERT_TRUE(buy->IsLastLevel());
+    EXPECT_EQ(UI2D::Instance()->FindEntry("BAB_catalogIcon_0")->shaderId,
+              EResourceManager::CalcId("ICON_PAINTING", true));
+}
+
+// Every picture the layout rows, the level-0 bar and the buyable kinds name
+// is one the content's picture sheet makes, so none shows as an empty tile.
+TEST(CatalogPictures, EveryNamedPictureIsInTheContentSheet)
+{
+    std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/shaders/catalogue.icons");
+    ASSERT_TRUE(in);
+    const std::string sheet((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<tavsdisc::Resource> shaders;
+    std::vector<tavsdisc::Resource> textures;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileIconSheet(sheet, shaders, textures, error)) << error;
+    std::set<unsigned int> made;
+    for (const tavsdisc::Resource& shader : shaders)
+        made.insert(shader.id);
+    std::vector<std::string> names = {"BB_FIRSTFLOOR_ICON", "BB_MIDDLEFLOOR_ICON", "BB_TOPFLOOR_ICON",
+                                      "WALL_TOOL_ACTION_QUEUE"};
+    for (const auto& top : {std::pair{Layouts::kLayoutByRoomType, 8u}, std::pair{Layouts::kLayoutByCategory, 11u},
+                            std::pair{Layouts::kLayoutByType, 5u}})
+        for (unsigned int i = 0; i < top.second; ++i)
+        {
+            names.push_back(top.first[i].iconName);
+            for (unsigned int j = 0; j < top.first[i].count; ++j)
+                names.push_back(top.first[i].subList[j].iconName);
+        }
+    for (const std::string& name : names)
+        EXPECT_EQ(made.count(EResourceManager::CalcId(name.c_str(), true)), 1u) << name;
 }
 
 } // namespace
