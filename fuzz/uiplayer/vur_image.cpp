@@ -104,13 +104,21 @@ void RunFirstStream(const vurformat::ResolvedMovie& movie, const VurMovieValues&
     VurObjectsShutdown();
 }
 
-// Gives the values back and checks that the pools hold what they held.
-void UnresolveValues(VurMovieValues& values, int poolLive)
+// Gives the values back and checks that the pools hold what they held. A
+// text interned as often as its count holds stays for good, with its blocks:
+// each time one more is stuck, what the pool holds is measured afresh.
+void UnresolveValues(VurMovieValues& values, int& poolLive, std::uint32_t& stuck)
 {
     values.Unresolve();
     VurReleaseQueuedValues();
     VurClearRecycledValues();
-    Check(StringPool::PooledCount() == 0, "no movie text stays interned", StringPool::PooledCount(), 0);
+    Check(StringPool::PooledCount() == StringPool::StuckCount(), "no movie text stays interned but the ones stuck",
+          StringPool::PooledCount(), StringPool::StuckCount());
+    if (StringPool::StuckCount() != stuck)
+    {
+        stuck = StringPool::StuckCount();
+        poolLive = gpNonGCPoolManager->GetLiveAllocationCount();
+    }
     Check(gpNonGCPoolManager->GetLiveAllocationCount() == poolLive, "the pool holds what it held",
           gpNonGCPoolManager->GetLiveAllocationCount(), poolLive);
 }
@@ -134,7 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RecordingVurHost host;
     host.logging = false;
     Check(VurAllocatorInitialize() && VurValueInitialize(), "the player's memory starts");
-    const int poolLive = gpNonGCPoolManager->GetLiveAllocationCount();
+    int poolLive = gpNonGCPoolManager->GetLiveAllocationCount();
+    std::uint32_t stuck = StringPool::StuckCount();
     VurMovieValues scriptValues;
 
     vurformat::ResolvedMovie movie;
@@ -201,11 +210,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 CheckValues(movie, scriptValues);
             else
                 Check(!reason.empty() && scriptValues.Values().empty(), "a refused movie says why and keeps no value");
-            UnresolveValues(scriptValues, poolLive);
+            UnresolveValues(scriptValues, poolLive, stuck);
             break;
         }
         case 2:
-            UnresolveValues(scriptValues, poolLive);
+            UnresolveValues(scriptValues, poolLive, stuck);
             movie.Unresolve();
             Check(!movie.IsResolved() && movie.Counter() == 0 && movie.Values().empty(), "unresolve clears the movie");
             Check(imageBlock == image, "the image is as it came after unresolve");
@@ -214,7 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         first = false;
     } while (!ops.Done());
-    UnresolveValues(scriptValues, poolLive);
+    UnresolveValues(scriptValues, poolLive, stuck);
     movie.Unresolve();
     Check(imageBlock == image && constBlock == constants, "both blocks are as they came");
     gVurActionInterpreter.shutdown();

@@ -309,6 +309,18 @@ std::uint32_t StringPool::BucketCount()
     return sBucketCount;
 }
 
+std::uint32_t StringPool::StuckCount()
+{
+    std::uint32_t count = 0;
+    for (std::uint32_t k = 0; k < sBucketCount; ++k)
+    {
+        for (VurString* entry = sBuckets[k]; entry; entry = entry->mNext)
+            if (entry->getGCRoot() == VurValue::kMaxGCRoot)
+                ++count;
+    }
+    return count;
+}
+
 std::uint32_t StringPool::PooledCount()
 {
     std::uint32_t count = 0;

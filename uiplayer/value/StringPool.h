@@ -129,4 +129,6 @@ public:
 
     static std::uint32_t BucketCount();
     static std::uint32_t PooledCount();
+    // The pooled strings interned so often that they stay for good.
+    static std::uint32_t StuckCount();
 };

@@ -289,9 +289,12 @@ TEST_F(Values, InterningOneTextTwiceGivesOneValueCountedByItsRoots)
     VurString* sticky = nullptr;
     for (int k = 0; k < 64; ++k)
         sticky = StringPool::GetFromPool("sticky");
+    const std::uint32_t stuck = StringPool::StuckCount();
     for (int k = 0; k < 70; ++k)
         StringPool::RemoveFromPool(sticky);
     EXPECT_EQ(StringPool::GetFromPool("sticky"), sticky);
+    EXPECT_GE(stuck, 1u) << "counted as stuck";
+    EXPECT_EQ(StringPool::StuckCount(), stuck);
 }
 
 TEST_F(Values, TheConstantNamesAreInPlaceFromStartUpToTeardown)

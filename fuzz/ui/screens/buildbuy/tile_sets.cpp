@@ -29,17 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        "coverings and fences read again");
         UI::TileSetCatalogs catalogs(std::move(sets));
         catalogs.Install();
-        volatile int sink = 0;
+        // Unsigned: the prices are any words the tables hold.
+        volatile unsigned int sink = 0;
         for (int index : {-1, 0, 1, 2, 255, 0x7FFFFFFF})
         {
             if (const auto* floor = InteractorModule::GetFloorCatalog().GetFloorTile(index))
-                sink = sink + floor->price;
+                sink = sink + static_cast<unsigned int>(floor->price);
             if (const auto* wall = InteractorModule::GetWallpaperCatalog().GetWallTile(index))
-                sink = sink + wall->price;
+                sink = sink + static_cast<unsigned int>(wall->price);
             if (const auto* fence = InteractorModule::GetFenceCatalog().GetFenceDataFromWallStyle(index))
-                sink = sink + fence->price;
+                sink = sink + static_cast<unsigned int>(fence->price);
         }
-        sink = sink + InteractorModule::GetFloorCatalog().GetFloorSetSize();
+        sink = sink + static_cast<unsigned int>(InteractorModule::GetFloorCatalog().GetFloorSetSize());
     });
     return 0;
 }
