@@ -25,6 +25,7 @@
 #include "tools/disc/gamedata/WaypointsWriter.h"
 #include "tools/disc/gamedata/WishesWriter.h"
 #include "tools/disc/graphics/FontWriter.h"
+#include "tools/disc/graphics/IconSheetWriter.h"
 #include "tools/disc/graphics/PersonPartsWriter.h"
 #include "tools/disc/level/HutRecipeWriter.h"
 #include "tools/disc/level/LevelCompiler.h"
@@ -73,6 +74,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -388,6 +390,22 @@ void AddContentNames(const std::filesystem::path& content, ResourceNames& names)
                         const std::string texture = tavsdisc::FontPageTextureName(shader);
                         names.emplace(tavsdisc::ResourceId(texture), texture);
                     }
+        }
+        // A picture sheet: each line's picture, a shader and the texture it
+        // draws.
+        if (entry.path().extension() == ".icons")
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            for (std::string line; std::getline(in, line);)
+            {
+                std::istringstream words(line);
+                std::string name;
+                if (!(words >> name) || name[0] == '#')
+                    continue;
+                names.emplace(tavsdisc::ResourceId(name), name);
+                const std::string texture = tavsdisc::IconSheetTextureName(name);
+                names.emplace(tavsdisc::ResourceId(texture), texture);
+            }
         }
         // A sound event's program is named after the event.
         if (entry.path().extension() == ".sound")
