@@ -1398,7 +1398,20 @@ TEST_F(HeadlessGame, TheDemoDayPlaysTheTavsSkillsWalksAndPoses)
     ASSERT_EQ(again.status, 0) << again.out << again.err;
     EXPECT_FALSE(Checksum(day.out).empty());
     EXPECT_EQ(Checksum(again.out), Checksum(day.out));
-    EXPECT_TRUE(again.out == day.out) << "the same seed played again reports another day";
+    if (again.out != day.out)
+    {
+        // The first line the two days part at, to tell what drew apart.
+        std::istringstream first(day.out);
+        std::istringstream second(again.out);
+        std::string a;
+        std::string b;
+        int line = 0;
+        while (std::getline(first, a) && std::getline(second, b) && a == b)
+            ++line;
+        ADD_FAILURE() << "the same seed played again reports another day, from line " << line + 1 << ":\n"
+                      << a << "\n"
+                      << b;
+    }
 
     const int adultHead = RigHeadHeight(fs::path(TAVS_CONTENT_DIR) / "characters" / "AURIG_CONSOLE.skeleton");
     const int childHead = RigHeadHeight(fs::path(TAVS_CONTENT_DIR) / "characters" / "CURIG_CONSOLE.skeleton");
