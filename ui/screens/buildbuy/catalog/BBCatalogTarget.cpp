@@ -146,20 +146,12 @@ bool BBCatalogTarget::Services::GetFunds(int& funds)
 
 std::u16string BBCatalogTarget::Services::GetUIString(const char* key)
 {
-    const ELocString text = _globals.GetNewUIString(key, true);
-    std::u16string out;
-    for (const unsigned short* c = text.c_str(); c && *c; ++c)
-        out.push_back(*c);
-    return out;
+    return FromWide(_globals.GetNewUIString(key, true).c_str());
 }
 
 std::u16string BBCatalogTarget::Services::GetUIStringById(unsigned int id)
 {
-    const ELocString text = _globals.GetNewUIString(static_cast<int>(id));
-    std::u16string out;
-    for (const unsigned short* c = text.c_str(); c && *c; ++c)
-        out.push_back(*c);
-    return out;
+    return FromWide(_globals.GetNewUIString(static_cast<int>(id)).c_str());
 }
 
 const InteractorModule::FloorTile* BBCatalogTarget::Services::GetFloorTile(int index)

@@ -23,7 +23,7 @@ ERQCheckedTable<> Rows(const EQTableSet* tables, const char* name, unsigned int 
     {
         if (reason)
             reason->Set(EReadCode::kBadValue, 0, "the tiles database has no table \"%s\"", name);
-        return ERQCheckedTable<>(ERQTable<>(), size, ERQRowSize::kAtLeast, nullptr, name);
+        return {};
     }
     return ERQCheckedTable<>(table, size, ERQRowSize::kAtLeast, reason, name);
 }
