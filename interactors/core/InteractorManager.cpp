@@ -4,6 +4,7 @@
 #include "interactors/core/InteractorHost.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
+#include "presentation/house/EHouse.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "simulation/world/grid/LotsLayout.h"
 
@@ -219,7 +220,8 @@ void InteractorManager::UpdateActivePlayerInteractors(float dt)
         {
             ETavsCam* camera = FirstCamera();
             active.interactor->SetCamera(camera);
-            active.interactor->UpdateObjectHighlights(nullptr);
+            if (EHouse* house = GetCurHouse(); house && house->GetObjectManager())
+                active.interactor->UpdateObjectHighlights(house->GetObjectManager());
             active.interactor->Update(dt);
             active.interactor->GetInteractorInfo(mInfos[p]);
             if (camera)

@@ -377,8 +377,8 @@ void RayInteractor::Update(float dt)
 
 void RayInteractor::UpdateObjectHighlights(EIObjectMan* objects)
 {
-    // The manager knows no house: the lot's objects are the current
-    // house's.
+    // Asked outside the manager's frame, without the objects: the lot's
+    // objects are the current house's.
     if (!objects)
         if (EHouse* house = GetCurHouse())
             objects = house->GetObjectManager();

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace InteractorModule;
@@ -100,6 +101,66 @@ TEST_F(InteractorManagerTest, SetsAreBuiltWithEmptySlotsWhereNoInteractorExists)
     EXPECT_EQ(manager().GetSlot(0, 10), nullptr);
     EXPECT_EQ(manager().GetSlot(0, kTavInteractor), nullptr);
     EXPECT_EQ(manager().GetPlayerInteractorType(0), kAnyInteractor);
+}
+
+// Each slot's interactor notes its creation and destruction in one list.
+class OrderedInteractor : public TestInteractor
+{
+public:
+    explicit OrderedInteractor(InteractorType slot) : TestInteractor(slot) {}
+    void OnCreate() override { order.push_back(GetType()); }
+    void OnDestroy() override { order.push_back(-GetType() - 100); }
+    void UpdateObjectHighlights(EIObjectMan* objects) override
+    {
+        ++highlightPasses;
+        TestInteractor::UpdateObjectHighlights(objects);
+    }
+    static inline std::vector<int> order;
+    static inline int highlightPasses = 0;
+};
+
+template <InteractorType Slot>
+Interactor* MakeOrdered()
+{
+    return new OrderedInteractor(Slot);
+}
+
+template <InteractorType... Slots>
+void OfferEverySlot(std::integer_sequence<InteractorType, Slots...>, bool on)
+{
+    (InteractorManager::SetCreator(Slots, on ? &MakeOrdered<Slots> : nullptr), ...);
+}
+
+// Every slot that has an interactor, built in the set's own order and torn
+// down in its other order (destructions noted as -100 - slot); 8 and 10
+// never hold one, even with a creator offered.
+TEST_F(InteractorManagerTest, TheSetIsBuiltAndTornDownInItsOwnOrders)
+{
+    OfferEverySlot(std::make_integer_sequence<InteractorType, InteractorManager::kSlotCount>(), true);
+    OrderedInteractor::order.clear();
+    Start(1, 2);
+    EXPECT_EQ(OrderedInteractor::order, (std::vector<int>{0, 2, 1, 3, 7, 4, 5, 6, 9, 11, 12, 13}));
+    EXPECT_EQ(manager().GetSlot(0, 8), nullptr);
+    EXPECT_EQ(manager().GetSlot(0, 10), nullptr);
+    OrderedInteractor::order.clear();
+    manager().Shutdown();
+    EXPECT_EQ(OrderedInteractor::order,
+              (std::vector<int>{-100, -102, -101, -103, -107, -104, -105, -106, -109, -111, -112, -113}));
+    OfferEverySlot(std::make_integer_sequence<InteractorType, InteractorManager::kSlotCount>(), false);
+}
+
+// Without a current house there are no objects to light: the highlight
+// pass is not run, the update is.
+TEST_F(InteractorManagerTest, WithoutAHouseTheActiveInteractorGetsNoHighlightPass)
+{
+    InteractorManager::SetCreator(kDirectControl, &MakeOrdered<kDirectControl>);
+    Start(1, 2);
+    OrderedInteractor::highlightPasses = 0;
+    ASSERT_TRUE(Change(kDirectControl));
+    manager().Update(0.0f);
+    manager().Update(0.0f);
+    EXPECT_EQ(slot(kDirectControl).updates, 2);
+    EXPECT_EQ(OrderedInteractor::highlightPasses, 0);
 }
 
 TEST_F(InteractorManagerTest, AChangeWaitsForTheNextUpdateAndOnlyOneMayWait)
