@@ -4,6 +4,8 @@
 // world, and the run reports the frame cycle's rate, at most 30 a second at
 // 60 Hz. A game day of `tavs simulate` seen by the camera that follows the
 // selected tav matches its goldens.
+#include "foundation/io/EChecksum.h"
+#include "game/save/OptionsBlock.h"
 #include "tests/support/PictureMatch.h"
 #include "tests/support/ProgramRun.h"
 
@@ -1511,6 +1513,120 @@ TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPri
                      "menu of objects/fridge shown to Ivy\n"
                      "direct: Ivy stands at 12.4 26.5\n");
     EXPECT_EQ(first, walked("second"));
+    fs::remove_all(dir);
+}
+
+// The saved game's options block (at the start of the save) with the
+// direct-control idle limit set to `minutes`, its CRC made again. The
+// setting follows the 12-byte header of the compacted record and the 48
+// bytes of the settings before it; the default 10 must stand there.
+bool SetDirectControlMinutes(const fs::path& save, int minutes, std::string& why)
+{
+    std::string bytes = runtest::ReadFile(save);
+    constexpr std::size_t kSettingAt = OptionsBlock::kRecordAt + 12 + 48;
+    if (bytes.size() < OptionsBlock::kSize || bytes[kSettingAt] != 10)
+    {
+        why = "the save holds " + std::to_string(bytes.size()) + " bytes, no block with the default setting at " +
+              std::to_string(kSettingAt);
+        return false;
+    }
+    bytes[kSettingAt] = static_cast<char>(minutes);
+    const auto* block = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::uint32_t crc = EChecksum::Compute(block + OptionsBlock::kRecordAt,
+                                                 static_cast<int>(OptionsBlock::kSize - OptionsBlock::kRecordAt));
+    for (int i = 0; i < 4; ++i)
+        bytes[OptionsBlock::kCrcAt + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << bytes;
+    return true;
+}
+
+// A player who lets go of a steered tav sees her go back to her own life
+// once the options' idle limit has passed. The flash holds a saved game
+// whose options set the limit to one minute; the road continues it from the
+// main menu. B takes Ivy (she finishes her book and, left alone a minute,
+// goes back to her life); the walk's pushes (walk-to-fridge-input.txt, 3300
+// frames later) steer her again from the hall into the kitchen corner, and
+// the stick is let go at 5360. Two job offers come up on the way and are
+// declined with the pointer (their A counts as a touch); a minute of game
+// time (1428 frames of 0.042 s) after the second, she goes back to her own
+// life. A second run prints the same lines.
+TEST(RunPictures, LetGoOfTheStickTheTavGoesBackToHerOwnLifeAfterTheOptionsIdleLimit)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-hand-back-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    std::string script = runtest::ReadFile(TAVS_ROAD_SCRIPT);
+    const std::size_t menu = script.find("\n410 remote0 nunchuk 0 0 pointer");
+    ASSERT_NE(menu, std::string::npos) << "the road points into the menu at frame 410";
+    script.erase(menu + 1);
+    script += "410 remote0 nunchuk 0 0 pointer 0 -0.14\n"
+              "420 remote0 nunchuk 0 0 pointer 0 -0.14 A\n"
+              "422 remote0 nunchuk 0 0 pointer 0 -0.14\n"
+              "430 remote0 nunchuk 0 0 pointer 0 -0.14 A\n"
+              "432 remote0 nunchuk 0 0 pointer 0 -0.14\n"
+              "436 remote0 nunchuk 0 0\n";
+    std::istringstream walk(runtest::ReadFile(TAVS_WALK_SCRIPT));
+    for (std::string line; std::getline(walk, line);)
+    {
+        int frame = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "%d%n", &frame, &used) == 1 && frame >= 1750)
+            line = std::to_string(frame + 3300) + line.substr(static_cast<std::size_t>(used));
+        script += line + "\n";
+    }
+    for (int offer : {5760, 6520})
+        script += std::to_string(offer) + " remote0 nunchuk 0 0 pointer 0.22 0.48\n" + std::to_string(offer + 10) +
+                  " remote0 nunchuk 0 0 pointer 0.22 0.48 A\n" + std::to_string(offer + 12) +
+                  " remote0 nunchuk 0 0 pointer 0.22 0.48\n" + std::to_string(offer + 20) + " remote0 nunchuk 0 0\n";
+    fs::create_directories(dir);
+    std::ofstream(dir / "hand-back.txt") << script;
+    auto played = [&](const char* name) {
+        const fs::path nand = dir / name / "nand";
+        fs::create_directories(nand);
+        const runtest::Outcome saved = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                                                       nand.string(), "--ticks", "600", "--save"},
+                                                      dir);
+        EXPECT_EQ(saved.status, 0) << saved.out << saved.err;
+        const fs::path save = nand / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
+        std::string why;
+        EXPECT_TRUE(SetDirectControlMinutes(save, 1, why)) << why;
+        const runtest::Outcome dumped = runtest::Spawn({TAVS_PROGRAM_DUMP, "optionsblock", save.string()}, dir);
+        EXPECT_NE(dumped.out.find("(right for 40,960 bytes)"), std::string::npos) << dumped.out << dumped.err;
+        EXPECT_NE(dumped.out.find("direct control 1;"), std::string::npos) << dumped.out;
+        const runtest::Outcome run =
+            runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", nand.string(), "--input",
+                            (dir / "hand-back.txt").string(), "--fast", "--frames", "8100", "--audio", "none"},
+                           dir);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.out.find("plays house 1 of the saved game\n"), std::string::npos) << run.out;
+        std::string lines;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("direct: ", 0) == 0)
+                lines += line + "\n";
+        return lines;
+    };
+    const std::string first = played("first");
+    EXPECT_EQ(first, "direct: Ivy stands at 19.5 14.5\n"
+                     "direct: Ivy is idle at 19.5 14.5\n"
+                     "direct: Ivy goes back to its own life at 19.5 14.5\n"
+                     "direct: Ivy stands at 19.5 14.5\n"
+                     "direct: Ivy is steered at 13.5 27.5\n"
+                     "direct: Ivy runs at 13.5 27.5\n"
+                     "direct: Ivy walks at 11.6 29.6\n"
+                     "direct: Ivy runs at 11.3 29.6\n"
+                     "direct: Ivy walks at 11.2 29.6\n"
+                     "direct: Ivy runs at 11.1 29.6\n"
+                     "direct: Ivy walks at 10.4 29.6\n"
+                     "direct: Ivy stands at 10.4 29.5\n"
+                     "direct: Ivy walks at 10.4 29.5\n"
+                     "direct: Ivy stands at 10.9 29.6\n"
+                     "direct: Ivy is idle at 10.9 29.6\n"
+                     "direct: Ivy goes back to its own life at 10.9 29.6\n"
+                     "direct: Ivy stands at 10.9 29.6\n");
+    EXPECT_EQ(first, played("second"));
     fs::remove_all(dir);
 }
 
