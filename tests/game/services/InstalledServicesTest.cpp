@@ -12,6 +12,7 @@
 #include "game/GameStartup.h"
 #include "game/display/GameFloorServices.h"
 #include "game/display/GameStreaming.h"
+#include "game/display/GameWallServices.h"
 #include "game/flow/StateMachineFlow.h"
 #include "game/globals/EGlobal.h"
 #include "game/save/OptionsRecon.h"
@@ -32,6 +33,7 @@
 #include "presentation/objects/ShellServices.h"
 #include "presentation/streaming/ViewableRegionMgr.h"
 #include "presentation/tav/TavDisplayServices.h"
+#include "presentation/walls/WallServices.h"
 #include "render/effects/FrameEffects.h"
 #include "render/window/E3DWindow.h"
 #include "simulation/base/common/SimServices.h"
@@ -208,6 +210,45 @@ TEST_F(InstalledServices, TheSelectedTavsSocialStacksActionsOnThePlayersInteract
     InteractorModule::ShutdownInteractorModule();
     InteractorModule::InteractorManager::DestroySingleton();
     InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, nullptr);
+}
+
+// Player 0's interactor as the lower libraries' hooks see it (the walls' as
+// the house's display installs them): none before the module starts, then
+// the one in direct control's slot; a household sent home sends it to the
+// ground floor.
+class HookedInteractor : public MenuInteractor
+{
+public:
+    void OnChangeStory(int story) override { stories.push_back(story); }
+    static inline std::vector<int> stories;
+};
+
+TEST_F(InstalledServices, TheLowerLibrariesHooksAnswerFromPlayerZerosInteractor)
+{
+    const auto answers = [] {
+        int story = -7;
+        return std::vector<bool>{GetWallServices().GetInteractorStory(story),
+                                 GetGenericCallServices().HasPlayerInteractor(),
+                                 GetTavDisplayServices().HasPlayerInteractor(0, InteractorModule::kAnyInteractor),
+                                 GetTavDisplayServices().HasPlayerInteractor(0, InteractorModule::kRayInteractor)};
+    };
+    GameWalls::Install();
+    EXPECT_EQ(answers(), (std::vector<bool>{false, false, false, false}));
+    HookedInteractor::stories.clear();
+    GetNeighborhoodServices().OnChangeStory();
+    InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, [] {
+        return static_cast<InteractorModule::Interactor*>(new HookedInteractor());
+    });
+    StartDirectControlSlot();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(answers(), (std::vector<bool>{true, true, true, false}));
+    GetNeighborhoodServices().OnChangeStory();
+    EXPECT_EQ(HookedInteractor::stories, std::vector<int>{1});
+    InteractorModule::ShutdownInteractorModule();
+    InteractorModule::InteractorManager::DestroySingleton();
+    InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, nullptr);
+    EXPECT_EQ(answers(), (std::vector<bool>{false, false, false, false}));
+    SetWallServices(nullptr);
 }
 
 // Direct control asks the game for the options' idle time (1 to 10
