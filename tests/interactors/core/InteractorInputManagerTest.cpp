@@ -129,6 +129,24 @@ TEST_F(InteractorInputTest, ButtonsPressRepeatAndReleaseAndTheToggleWaitsForItsB
     EXPECT_EQ(Run(input, 5), (std::vector<std::string>{"P0(1.00)", "P2(1.00)", "R0", "R2", "P2(1.00)"}));
 }
 
+// The toggle's latch is shared by every session: a press seen by a session
+// that closed before its release (a tool swapped by that very press) keeps
+// the next session from seeing a press until the button has been up again.
+TEST_F(InteractorInputTest, AToggleHeldPastItsSessionIsPressedAgainOnlyAfterItsRelease)
+{
+    Script("0 remote0\n1 remote0 B\n2 remote0\n3 remote0 B\n4 remote0\n5 remote0 B\n");
+    const Input::ButtonSemantic toggle[] = {{kCmdToggle, 2}};
+    Input input(1);
+    ASSERT_TRUE(input.OpenSession(0, &interactor, 1, toggle, 0, nullptr, "first", 10));
+    EXPECT_EQ(Run(input, 2), (std::vector<std::string>{"P2(1.00)"}));
+    input.CloseSession(0);
+    interactor.events.clear();
+    // The release falls between the sessions.
+    _pCtrlMan->Update();
+    ASSERT_TRUE(input.OpenSession(0, &interactor, 1, toggle, 0, nullptr, "second", 10));
+    EXPECT_EQ(Run(input, 3), (std::vector<std::string>{"R2", "P2(1.00)"}));
+}
+
 TEST_F(InteractorInputTest, PointerAxisIsSentEveryFrameAndItsReleaseKeepsTheOtherAxis)
 {
     Script("0 remote0 pointer 0.25 -0.5\n");
