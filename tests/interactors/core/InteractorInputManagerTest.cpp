@@ -1,5 +1,7 @@
 #include "interactors/core/InteractorInputManager.h"
 
+#include "interactors/core/InteractorManager.h"
+
 #include "engine/console/input/EControllerManager.h"
 #include "engine/core/EEngine.h"
 #include "interactors/core/InteractorHost.h"
@@ -145,6 +147,40 @@ TEST_F(InteractorInputTest, AToggleHeldPastItsSessionIsPressedAgainOnlyAfterItsR
     _pCtrlMan->Update();
     ASSERT_TRUE(input.OpenSession(0, &interactor, 1, toggle, 0, nullptr, "second", 10));
     EXPECT_EQ(Run(input, 3), (std::vector<std::string>{"R2", "P2(1.00)"}));
+}
+
+// The module opens a second player's session only outside author mode,
+// with the second-player option on and remote 1 connected.
+TEST_F(InteractorInputTest, ASecondPlayerNeedsItsOptionItsRemoteAndNoAuthorMode)
+{
+    const struct
+    {
+        bool author;
+        bool option;
+        bool remote;
+        int sessions;
+    } rows[] = {
+        {false, true, true, 2},
+        {true, true, true, 1},
+        {false, false, true, 1},
+        {false, true, false, 1},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.author) + std::to_string(row.option) + std::to_string(row.remote));
+        Script(row.remote ? "0 remote0\n0 remote1\n" : "0 remote0\n");
+        _pCtrlMan->Update();
+        host.authorMode = row.author;
+        host.secondPlayer = row.option;
+        InitializeInteractorModule();
+        ASSERT_NE(InteractorManager::GetInputManager(), nullptr);
+        EXPECT_EQ(InteractorManager::GetInputManager()->GetSessionCount(), row.sessions);
+        EXPECT_EQ(InteractorManager::Instance()->IsValidPlayerId(1), row.sessions == 2);
+        ShutdownInteractorModule();
+        InteractorManager::DestroySingleton();
+        WPADHostDisconnect(1);
+        _pCtrlMan->Update();
+    }
 }
 
 TEST_F(InteractorInputTest, PointerAxisIsSentEveryFrameAndItsReleaseKeepsTheOtherAxis)
