@@ -540,6 +540,10 @@ void HeadlessRun::PrepareEntry()
     SetLiveModeLoadServices(mpLoad.get());
     MakeLiveMode();
     mEntryFrames = 0;
+    // The player's record and camera start afresh as the main menu starts
+    // them for a game; a flow that came by the menu has done it.
+    if (!TheTavsStateMachine::Find() || !GamePlayer::Get().GetCamera())
+        GetGameDataServices().GamePlayReset();
     if (TheTavsStateMachine::Find())
         return;
     // Headless: the flow stands in the level, whose frame is live mode's,

@@ -38,6 +38,10 @@ public:
     virtual void DrawStoryModePrompt(ERC* /*rc*/) {}
     // The background takes the colour of the sun.
     virtual void TakeSunColour() {}
+    // The selection markers come up with the lot's start and go when the
+    // lot is left.
+    virtual void StartMarkers();
+    virtual void ShutdownMarkers();
 };
 
 class ELiveMode : public EGameState
@@ -72,6 +76,9 @@ public:
     void ChangeHouse();
     void UpdateTutorials();
     void TriggerIntroCamera(CameraDirector* director);
+    // The selection markers, as the presentation keeps them.
+    void StartMarkers() { mpPresentation->StartMarkers(); }
+    void ShutdownMarkers() { mpPresentation->ShutdownMarkers(); }
     void UpdateIntroCamera();
 
     // The level's shaders and tables come and go with the lot.
