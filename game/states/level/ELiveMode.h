@@ -85,6 +85,9 @@ public:
     static void LoadLevelGlobalData();
     static void UnloadLevelGlobalData();
 
+    // The game's presentation comes with the lot it shows; null: none.
+    void SetPresentation(LiveModePresentation* presentation) { mpPresentation = presentation ? presentation : &mNone; }
+
     bool IsInitialized() const { return mInitialized; }
     void SetInitialized(bool on) { mInitialized = on; }
     bool IsCameraLocked() const { return mCameraLocked; }
