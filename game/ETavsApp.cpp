@@ -37,6 +37,8 @@
 #include "game/globals/VurViewer.h"
 #include "game/save/UIGameDataSection.h"
 #include "game/standins/GameFrontEnd.h"
+#include "game/states/level/EGameStateMan.h"
+#include "game/states/level/ELiveMode.h"
 #include "level/lights/WorldLighting.h"
 #include "level/resource/ERLevel.h"
 #include "level/weather/WeatherManager.h"
@@ -580,6 +582,13 @@ void ETavsApp::initContinue()
     SetFrontEndServices(mpFrontEnd.get());
     SetBGGameData(mpFrontEnd.get());
 
+    // The game's modes, for the level's state: no level yet, the dummy
+    // mode runs.
+    mpModes = std::make_unique<EGameStateMan>();
+    mpModes->AddState(new ELiveMode);
+    mpModes->AddState(new DummyMode);
+    mpModes->SetState(kGameStateDummy);
+    GetGameDataServices().SetGameStateMan(mpModes.get());
     StateMachineManager::Startup();
     auto* tavs = new TheTavsStateMachine;
     StateMachineManager::AddMachine(tavs);
@@ -908,6 +917,9 @@ void ETavsApp::Shutdown()
         HeadlessRun::LeaveLiveMode();
         GameStartup::StopServices();
     }
+    if (mpModes && GetGameDataServices().GetGameStateMan() == mpModes.get())
+        GetGameDataServices().SetGameStateMan(nullptr);
+    mpModes.reset();
     // Nothing may stream into a level that goes.
     mStreamer.CancelAllLoadingRequest();
     SetStreamingServices(nullptr);

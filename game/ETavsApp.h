@@ -20,6 +20,7 @@ class ERC;
 class ERQuickdata;
 class ERShader;
 class EWindow;
+class EGameStateMan;
 class HeadlessRun;
 namespace GameStandIns
 {
@@ -244,6 +245,9 @@ private:
     bool mFlowStarted = false;
     // The demo house the in-level state plays until the game's own states.
     std::unique_ptr<HeadlessRun> mpDemoHouse;
+    // The game's modes, live mode and the dummy mode, which the level's
+    // state runs.
+    std::unique_ptr<EGameStateMan> mpModes;
     // What the front end's states ask of the game.
     std::unique_ptr<GameStandIns::GameFrontEnd> mpFrontEnd;
     FlowObserver mFlowObserver = nullptr;

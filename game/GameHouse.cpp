@@ -458,7 +458,9 @@ void Leave()
 {
     if (!gEntered)
         return;
-    GamePlayer::Leave();
+    GamePlayer::RemoveServices();
+    // A run that ends without live mode's quit takes its markers down here.
+    GameOverhead::LeaveLiveMode();
     // Unloading a house empties the game-wide particle systems.
     for (PSystem* system : {g_pParticleSystem, g_pParticleWeatherSystem, g_pParticleModelSystem})
     {

@@ -73,6 +73,17 @@ void GameLivePresentation::TakeSunColour()
                                 0.9f * colour.z + 0.1f * light.colour.z);
 }
 
+// The overhead's markers follow the selection only while live mode has them.
+void GameLivePresentation::StartMarkers()
+{
+    GameOverhead::EnterLiveMode();
+}
+
+void GameLivePresentation::ShutdownMarkers()
+{
+    GameOverhead::LeaveLiveMode();
+}
+
 EnteredLiveMode::EnteredLiveMode(GameLivePresentation* presentation) : mLive(presentation ? presentation : &mOwn)
 {
     mLive.Init(kGameStateLive);

@@ -17,6 +17,8 @@ public:
     void CenterOnSelectedTav() override;
     void DrawMain(ERC* rc) override;
     void TakeSunColour() override;
+    void StartMarkers() override;
+    void ShutdownMarkers() override;
 };
 
 // Live mode over a lot that a program entered itself (the benches), with no

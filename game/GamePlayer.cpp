@@ -2,9 +2,10 @@
 
 #include "game/ETavsApp.h"
 
+#include "game/GameDataServices.h"
 #include "game/GameHouse.h"
-#include "game/display/GameOverhead.h"
 #include "game/globals/EGlobal.h"
+#include "game/states/level/ELiveMode.h"
 #include "presentation/house/EHouse.h"
 #include "presentation/house/EIObjectMan.h"
 #include "presentation/objects/IShellModel.h"
@@ -45,6 +46,12 @@ class GameCameraServices : public CameraServices
 {
 public:
     float GetFrameTime() override { return frameTime; }
+    // Live mode is started once its start has run.
+    bool IsLiveModeStarted() override
+    {
+        const ELiveMode* live = GetGameDataServices().GetLiveMode();
+        return live && live->IsInitialized();
+    }
     ETavsCam* GetPlayerCamera() override { return _globals.GetCam(); }
     float GetSystemSeconds() override { return clock ? *clock : CameraServices::GetSystemSeconds(); }
 
@@ -302,26 +309,14 @@ void InstallVehicleServices()
     SetVehicleServices(&gVehicles);
 }
 
-void Enter(int familyNumber)
+void InstallServices(int familyNumber)
 {
     SetCameraServices(&gServices);
     SetPersonShellServices(&gShell);
     InstallVehicleServices();
     gServices.SetCurrentFamilyNumber(familyNumber);
-    gServices.SetLiveModeStarted(false);
-    gPlayer.Reset(0);
     gEntered = true;
-    _globals.SetCam(gPlayer.GetCamera());
-    gPlayer.GetCamera()->Reset();
-    // A change of house starts the director afresh on this camera.
-    if (CameraDirector* director = Director())
-        director->Reset();
-    CameraManager::GetSingleton()->SetCamera(gPlayer.GetCamera());
-    CameraManager::GetSingleton()->SetDirector(Director());
-    // The player's hands are live mode's: its start brings the interactors
-    // up before the house and updates them once at its end.
-    gServices.SetLiveModeStarted(true);
-    GameOverhead::EnterLiveMode();
+    InstallCamera();
 }
 
 void UpdateDirector(float seconds)
@@ -351,17 +346,13 @@ void InstallCamera()
     cameras->SetDirector(Director());
 }
 
-void Leave()
+void RemoveServices()
 {
     if (!gEntered)
         return;
     gEntered = false;
-    GameOverhead::LeaveLiveMode();
-    if (CameraDirector* director = Director())
-        director->Reset();
     CameraManager::GetSingleton()->SetCamera(nullptr);
     _globals.SetCam(nullptr);
-    gServices.SetLiveModeStarted(false);
     SetVehicleServices(nullptr);
     SetPersonShellServices(nullptr);
     SetCameraServices(nullptr);

@@ -15,9 +15,13 @@ namespace GamePlayer
 {
 
 Player& Get();
-// The game-play reset on entering a house: the player's reset, the
-// camera's reset onto the selected tav, live mode started.
-void Enter(int familyNumber);
+// The host's camera and person-shell services of the displayed lot (the
+// persons' display instances, the camera calls of the person code), for the
+// household `familyNumber` whose house it is, and the player's camera as
+// the game's: installed once the lot's scene is up. The player's reset,
+// the camera's and the director's resets and the selection markers are
+// live mode's and its start's.
+void InstallServices(int familyNumber);
 // The game's vehicle services, which also finish a shell once it has its
 // display instance: installed before the house is entered, whose shells
 // may get their instances on the way in.
@@ -30,7 +34,8 @@ void UpdateCameraManager(float seconds);
 // first camera again, and the director theirs; nothing before the house is
 // entered.
 void InstallCamera();
-void Leave();
+// The services go with the lot's scene.
+void RemoveServices();
 
 // The globals' scripted camera director (made by their defaults) becomes the
 // one the camera manager and the simulation reach, until it is removed. It

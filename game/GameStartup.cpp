@@ -827,8 +827,9 @@ void EnterHouse(int house, bool buildLotTree)
     }
     GamePlayer::InstallVehicleServices();
     GameHouse::Enter();
-    // The player's camera looks at the selected person from the first frame.
-    GamePlayer::Enter(family ? family->GetFamilyNumber() : 0);
+    // The player's camera is the game's from here on: the streaming starts
+    // around what it looks at.
+    GamePlayer::InstallServices(family ? family->GetFamilyNumber() : 0);
     // With the player's shell in place what lies near the selected person
     // streams in.
     GameHouse::StartStreaming();

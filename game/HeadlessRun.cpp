@@ -134,8 +134,11 @@ HeadlessRun::~HeadlessRun()
     StopOwnFlow();
     if (mpLoad && &GetLiveModeLoadServices() == mpLoad.get())
         SetLiveModeLoadServices(nullptr);
-    if (mpModes && GetGameDataServices().GetGameStateMan() == mpModes.get())
+    if (mpOwnModes && GetGameDataServices().GetGameStateMan() == mpOwnModes.get())
         GetGameDataServices().SetGameStateMan(nullptr);
+    // The game's live mode outlives the run, not the lot the run showed.
+    if (!mpOwnModes && mpLive && GetGameDataServices().GetLiveMode() == mpLive)
+        mpLive->SetPresentation(nullptr);
 }
 
 void HeadlessRun::StopOwnFlow()
@@ -518,11 +521,22 @@ bool HeadlessRun::RunStart()
 void HeadlessRun::MakeLiveMode()
 {
     mpPresentation = std::make_unique<RunPresentation>(mNotes);
-    mpModes = std::make_unique<EGameStateMan>();
+    // Inside the game's flow its own live mode shows the run's lot.
+    if (EGameStateMan* modes = GetGameDataServices().GetGameStateMan();
+        modes && GetGameDataServices().GetLiveMode() && TheTavsStateMachine::Find())
+    {
+        mpModes = modes;
+        mpLive = GetGameDataServices().GetLiveMode();
+        mpLive->SetPresentation(mpPresentation.get());
+        GetGameDataServices().GotoLiveMode();
+        return;
+    }
+    mpOwnModes = std::make_unique<EGameStateMan>();
+    mpModes = mpOwnModes.get();
     mpLive = new ELiveMode(mpPresentation.get());
     mpModes->AddState(mpLive);
     mpModes->AddState(new DummyMode);
-    GetGameDataServices().SetGameStateMan(mpModes.get());
+    GetGameDataServices().SetGameStateMan(mpModes);
     mpModes->SetState(kGameStateLive);
 }
 
@@ -540,16 +554,17 @@ void HeadlessRun::PrepareEntry()
     SetLiveModeLoadServices(mpLoad.get());
     MakeLiveMode();
     mEntryFrames = 0;
+    // The player's record and camera start afresh as the main menu starts
+    // them for a game; a flow that came by the menu has done it.
+    if (!TheTavsStateMachine::Find() || !GamePlayer::Get().GetCamera())
+        GetGameDataServices().GamePlayReset();
     if (TheTavsStateMachine::Find())
         return;
     // Headless: the flow stands in the level, whose frame is live mode's,
     // behind a loading screen of the game's kind.
     StateMachineManager::Startup();
     TheTavsStateMachine::Hooks hooks;
-    hooks.playDemoHouse = [this](float) {
-        mpModes->Update();
-        return false;
-    };
+    // The level's state runs the modes itself.
     hooks.demoHousePlays = [this] { return mpLive && mpLive->IsInitialized(); };
     TheTavsStateMachine::SetHooks(std::move(hooks));
     auto* tavs = new TheTavsStateMachine;

@@ -189,7 +189,10 @@ private:
     // Live mode runs each frame of the house: the game's modes hold it
     // beside the dummy mode, over the displayed lot.
     std::unique_ptr<LiveModePresentation> mpPresentation;
-    std::unique_ptr<EGameStateMan> mpModes;
+    // The game's modes when the game holds them (its level's state runs
+    // them), else the run's own.
+    EGameStateMan* mpModes = nullptr;
+    std::unique_ptr<EGameStateMan> mpOwnModes;
     ELiveMode* mpLive = nullptr;
     // What live mode's start loads through: the game's own, with the house
     // entered as the displayed lot builds its scene.

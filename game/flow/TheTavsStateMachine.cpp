@@ -11,6 +11,7 @@
 #include "game/states/FrontEndServices.h"
 #include "game/states/frontend/MenuStates.h"
 #include "game/states/frontend/NoticeStates.h"
+#include "game/states/level/EGameStateMan.h"
 #include "game/states/level/InLevelBaseState.h"
 #include "game/states/level/LiveModeLoad.h"
 #include "game/states/pregame/CreateATavStates.h"
@@ -328,6 +329,65 @@ private:
     bool mLoadEnded = false;
 };
 
+// 14 over the game's modes: the level's own state. A run that plays the
+// house (the game's) does the host's frame and runs the modes inside it, so
+// that the town's load comes before live mode and the frame's reports and
+// streaming after; without one the state runs them itself. The requests are
+// the level's. The loading screen that brought the level goes once the
+// house plays.
+class InLevelPlayState : public InLevelStoryState
+{
+public:
+    explicit InLevelPlayState(EGameStateMan& modes) : InLevelStoryState(Tavs::kInLevel, modes) {}
+    // Live mode is where the home menu may open until the screens that
+    // allow it exist.
+    void Startup() override
+    {
+        InLevelStoryState::Startup();
+        mLoadEnded = false;
+        _wiiHomeButton.Enable();
+    }
+    void Shutdown() override
+    {
+        InLevelStoryState::Shutdown();
+        _wiiHomeButton.Disable(0, 200);
+        if (sHooks.endDemoHouse)
+            sHooks.endDemoHouse();
+    }
+    void Update(float dt) override
+    {
+        if (!sHooks.playDemoHouse)
+            GetModes().Update();
+        else if (sHooks.playDemoHouse(dt))
+        {
+            // A house that cannot be played goes back to the menu rather
+            // than leave the game standing.
+            OwnerReturnFromState(2);
+            return;
+        }
+        HandleRequests();
+        if (!mLoadEnded && (!sHooks.demoHousePlays || sHooks.demoHousePlays()))
+        {
+            LdSc::LoadFinishing();
+            mLoadEnded = true;
+        }
+    }
+    // The run draws the lot in its own frame.
+    void Draw(ERC*) override {}
+
+private:
+    bool mLoadEnded = false;
+};
+
+// The level's state: over the game's modes when the game has them, else
+// the stand-in.
+StateMachineState* MakeInLevelState()
+{
+    if (EGameStateMan* modes = GetGameDataServices().GetGameStateMan())
+        return new InLevelPlayState(*modes);
+    return new InLevelState;
+}
+
 } // namespace
 
 void TheTavsStateMachine::UseFrontEndStates(bool on)
@@ -380,7 +440,7 @@ void TheTavsStateMachine::Startup()
         AddState(new PreGameSetupState);
         AddState(new NeighborhoodState);
         AddState(new PreGameCreateAFamilyState);
-        AddState(new InLevelState);
+        AddState(MakeInLevelState());
         AddState(new QuovModeNewGameState);
         AddState(new LiveModeInitState);
         AddState(new LiveModeChangeHouseStateMachine);
@@ -402,7 +462,7 @@ void TheTavsStateMachine::Startup()
         AddState(new PreGameSetupPassState);
         AddState(new NeighborhoodPassState);
         AddState(new CreateATavState(kPreGameCreateAFamily));
-        AddState(new InLevelState);
+        AddState(MakeInLevelState());
         AddState(new PassOnState(kNewGame, kInLevel));
         AddState(new LiveModeInitState);
         AddState(new LiveModeChangeHouseStateMachine);

@@ -97,7 +97,8 @@ public:
         std::function<bool()> startLogoMovie;
         // Whether it still plays.
         std::function<bool()> logoMoviePlaying;
-        // One frame of the demo house; true once it ended.
+        // One frame of the demo house, the game modes' update inside it;
+        // true once it ended. Empty: the level's state runs the modes.
         std::function<bool(float dt)> playDemoHouse;
         // Whether the demo house has loaded and plays; empty: at once.
         std::function<bool()> demoHousePlays;

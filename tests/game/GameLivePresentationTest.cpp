@@ -6,6 +6,7 @@
 #include "game/globals/EGlobal.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/ETavsCam.h"
+#include "simulation/town/services/Player.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
     }
     void TearDown() override
     {
-        GamePlayer::Leave();
+        GamePlayer::RemoveServices();
         GamePlayer::RemoveDirector();
         _globals.Reset();
     }
@@ -44,7 +45,10 @@ TEST_F(GameLivePresentationTest, BeforeTheHouseIsEnteredNoCameraIsInstalledOrMov
 
 TEST_F(GameLivePresentationTest, TheEnteredHousesCameraIsTheGamesAgainEachFrame)
 {
-    GamePlayer::Enter(1);
+    GamePlayer::Get().Reset(0);
+    GamePlayer::InstallServices(1);
+    // As live mode's start resets it once the house is in.
+    _globals.GetCam()->Reset();
     ETavsCam* camera = _globals.GetCam();
     ASSERT_NE(camera, nullptr);
     // A scripted view took the camera away for a while.
@@ -59,11 +63,16 @@ TEST_F(GameLivePresentationTest, TheEnteredHousesCameraIsTheGamesAgainEachFrame)
 
 TEST_F(GameLivePresentationTest, TheDirectorsStepMovesTheShotAndTheCamerasStepTheCamera)
 {
-    GamePlayer::Enter(1);
+    GamePlayer::Get().Reset(0);
+    GamePlayer::InstallServices(1);
+    // As live mode's start resets it once the house is in.
+    _globals.GetCam()->Reset();
     ETavsCam* camera = _globals.GetCam();
     CameraDirector* director = _globals.GetCameraDirector();
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(director, nullptr);
+    // Live mode's start resets the director before the house comes in.
+    director->Reset();
     // The fly-in (live mode's, as its intro ends) ends (nobody selected)
     // only at the cameras' step.
     camera->InitStartupCam();

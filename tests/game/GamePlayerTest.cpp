@@ -2,10 +2,12 @@
 // simulation reach it, and leaving the house puts it away.
 #include "game/GamePlayer.h"
 #include "game/globals/EGlobal.h"
+#include "game/states/level/ELiveMode.h"
 #include "presentation/camera/CameraDirector.h"
 #include "presentation/camera/CameraServices.h"
 #include "presentation/camera/ETavsCam.h"
 #include "simulation/person/services/PersonShellServices.h"
+#include "simulation/town/services/Player.h"
 #include "simulation/world/services/VehicleServices.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,10 @@ void CameraSteps(float seconds)
 TEST(GamePlayer, TheHousesCameraAnswersTheSimulationUntilTheHouseIsLeft)
 {
     EXPECT_EQ(_globals.GetCam(), nullptr);
-    GamePlayer::Enter(1);
+    GamePlayer::Get().Reset(0);
+    GamePlayer::InstallServices(1);
+    // As live mode's start resets it once the house is in.
+    _globals.GetCam()->Reset();
     ETavsCam* camera = _globals.GetCam();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(GetCameraServices().GetPlayerCamera(), camera);
@@ -35,7 +40,15 @@ TEST(GamePlayer, TheHousesCameraAnswersTheSimulationUntilTheHouseIsLeft)
     EXPECT_EQ(camera->GetMode(), ETavsCam::TavSwitch);
     CameraSteps(0.033f);
     EXPECT_EQ(camera->GetMode(), ETavsCam::DirectControl);
-    EXPECT_TRUE(GetCameraServices().IsLiveModeStarted());
+    // Live mode is started once its start has run, not when the camera
+    // comes.
+    EXPECT_FALSE(GetCameraServices().IsLiveModeStarted());
+    {
+        ELiveMode live;
+        live.SetInitialized(true);
+        EXPECT_TRUE(GetCameraServices().IsLiveModeStarted());
+    }
+    EXPECT_FALSE(GetCameraServices().IsLiveModeStarted());
 
     GetVehicleServices().SetCameraTarget(EVec3(12.0f, 7.0f, 0.5f));
     EXPECT_EQ(camera->GetTarget(), EVec3(12.0f, 7.0f, 0.5f)) << "a car's camera target is the camera's";
@@ -45,7 +58,7 @@ TEST(GamePlayer, TheHousesCameraAnswersTheSimulationUntilTheHouseIsLeft)
     CameraSteps(0.033f);
     EXPECT_TRUE(camera->GetEasingStarted()) << "the frame updates the camera";
 
-    GamePlayer::Leave();
+    GamePlayer::RemoveServices();
     EXPECT_EQ(_globals.GetCam(), nullptr);
     EXPECT_EQ(GetCameraServices().GetPlayerCamera(), nullptr);
     EXPECT_FALSE(GetCameraServices().IsLiveModeStarted());
@@ -65,7 +78,10 @@ TEST(GamePlayer, TheDirectorTakesTheCallsOfTheSimulationAndTheFrame)
     ASSERT_NE(director, nullptr);
     EXPECT_EQ(GetInstalledCameraDirector(), director);
     EXPECT_NE(GetCameraDirector().GetFrameEffectsManager(), nullptr) << "the director owns the frame effects";
-    GamePlayer::Enter(1);
+    GamePlayer::Get().Reset(0);
+    GamePlayer::InstallServices(1);
+    // As live mode's start resets it once the house is in.
+    _globals.GetCam()->Reset();
     ETavsCam* camera = _globals.GetCam();
     ASSERT_NE(camera, nullptr);
     // Live mode flies the camera in as its intro ends.
@@ -93,8 +109,9 @@ TEST(GamePlayer, TheDirectorTakesTheCallsOfTheSimulationAndTheFrame)
     CameraSteps(0.033f);
     EXPECT_EQ(director->GetState(), ICameraDirector::kLocked);
 
-    GamePlayer::Leave();
-    EXPECT_EQ(director->GetState(), ICameraDirector::kIdle);
+    // The next live-mode start resets the director; the camera goes.
+    GamePlayer::RemoveServices();
+    EXPECT_EQ(_globals.GetCam(), nullptr);
     GamePlayer::RemoveDirector();
     EXPECT_EQ(GetInstalledCameraDirector(), nullptr);
     _globals.Reset();

@@ -113,6 +113,16 @@ bool LiveModePresentation::HasHouse()
     return _globals.GetCurHouse() != nullptr;
 }
 
+void LiveModePresentation::StartMarkers()
+{
+    Glimmet::StartupAll();
+}
+
+void LiveModePresentation::ShutdownMarkers()
+{
+    Glimmet::ShutdownAll();
+}
+
 ELiveMode::ELiveMode(LiveModePresentation* presentation)
     : EGameState(kGameStateLive), mpPresentation(presentation ? presentation : &mNone)
 {
@@ -146,7 +156,7 @@ void ELiveMode::Reset(int newId)
     UnloadLevelGlobalData();
     StopVibration();
     ReleaseShader(mpEmptyShader);
-    Glimmet::ShutdownAll();
+    ShutdownMarkers();
     InteractorModule::ShutdownInteractorModule();
     _globals.SetCam(nullptr);
     if (WeatherManager* weather = WeatherManager::Get())
@@ -249,7 +259,7 @@ void ELiveMode::GotoStartMode()
         simulator->IncPause();
     }
     GetGameDataServices().SetLiveModeRunning(false);
-    Glimmet::ShutdownAll();
+    ShutdownMarkers();
     mGoingToNeighborhood = false;
 }
 
@@ -443,6 +453,8 @@ void ELiveMode::EndIntro(bool finishLoading)
         director->Reset();
         director->LetterBox(false);
     }
+    if (ETavsCam* camera = _globals.GetCam())
+        camera->Reset();
     mpPresentation->CenterOnSelectedTav();
     // A house just entered has the camera fly in to the selected tav, once:
     // the intro ends every frame while there is none to play.

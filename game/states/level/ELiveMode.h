@@ -38,6 +38,10 @@ public:
     virtual void DrawStoryModePrompt(ERC* /*rc*/) {}
     // The background takes the colour of the sun.
     virtual void TakeSunColour() {}
+    // The selection markers come up with the lot's start and go when the
+    // lot is left.
+    virtual void StartMarkers();
+    virtual void ShutdownMarkers();
 };
 
 class ELiveMode : public EGameState
@@ -72,11 +76,17 @@ public:
     void ChangeHouse();
     void UpdateTutorials();
     void TriggerIntroCamera(CameraDirector* director);
+    // The selection markers, as the presentation keeps them.
+    void StartMarkers() { mpPresentation->StartMarkers(); }
+    void ShutdownMarkers() { mpPresentation->ShutdownMarkers(); }
     void UpdateIntroCamera();
 
     // The level's shaders and tables come and go with the lot.
     static void LoadLevelGlobalData();
     static void UnloadLevelGlobalData();
+
+    // The game's presentation comes with the lot it shows; null: none.
+    void SetPresentation(LiveModePresentation* presentation) { mpPresentation = presentation ? presentation : &mNone; }
 
     bool IsInitialized() const { return mInitialized; }
     void SetInitialized(bool on) { mInitialized = on; }

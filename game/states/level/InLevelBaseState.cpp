@@ -86,6 +86,11 @@ void InLevelBaseState::RequestQuitToMainMenu()
 void InLevelBaseState::Update(float)
 {
     mModes.Update();
+    HandleRequests();
+}
+
+void InLevelBaseState::HandleRequests()
+{
     if (GetGameDataServices().quitFinished)
     {
         GetGameDataServices().quitFinished = false;

@@ -51,6 +51,11 @@ public:
     // the next frames behind the loading screen.
     static void RequestQuitToMainMenu();
 
+    // The update's work after the game mode's frame: the finished quit,
+    // a call that returned, and the pending request.
+    void HandleRequests();
+
+    EGameStateMan& GetModes() { return mModes; }
     int GetSavedInteractorType() const { return mSavedInteractorType; }
     GameTime GetSavedGameTime() const { return mSavedGameTime; }
     bool HasOpenDialog() const { return mpOpenDialog != nullptr; }

@@ -90,6 +90,22 @@ void HandCameraOff(bool on)
         live->SetCameraHandedOff(on);
 }
 
+void StartMarkers()
+{
+    if (ELiveMode* live = Live())
+        live->StartMarkers();
+    else
+        Glimmet::StartupAll();
+}
+
+void ShutdownMarkers()
+{
+    if (ELiveMode* live = Live())
+        live->ShutdownMarkers();
+    else
+        Glimmet::ShutdownAll();
+}
+
 void ResetDirector()
 {
     if (CameraDirector* director = _globals.GetCameraDirector())
@@ -526,7 +542,7 @@ bool LiveModeInitState::Step(float dt)
     {
         if (!load.IsBackgroundIdle())
             return false;
-        Glimmet::StartupAll();
+        StartMarkers();
         if (InteractorModule::InteractorManager* interactors = InteractorModule::InteractorManager::Instance())
             interactors->Update(dt);
         if (!GetGameDataServices().hud)
@@ -585,7 +601,7 @@ public:
             simulator->SetMode(0);
             simulator->IncPause();
         }
-        Glimmet::ShutdownAll();
+        ShutdownMarkers();
         if (ObjectModule* registry = ObjectModule::Get())
             registry->KillAllObjects();
         OwnerSetNextState(LiveModeChangeHouseStateMachine::kSave, 0.0f);
@@ -820,7 +836,7 @@ bool ChangeHouseLoadHouse::Step()
         if (!load.IsBackgroundIdle() || !load.IsDatasetLoaded(mpPending))
             return false;
         StartSimulator();
-        Glimmet::StartupAll();
+        StartMarkers();
         _globals.SetSaveAndLeave(false);
         if (ObjectFolder* folder = GetObjectFolder())
             folder->FreeUnusedData();

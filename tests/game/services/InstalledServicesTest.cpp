@@ -57,6 +57,7 @@
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/services/NeighborhoodServices.h"
+#include "simulation/town/services/Player.h"
 #include "simulation/world/grid/FixedWorld.h"
 #include "simulation/world/services/WorldServices.h"
 
@@ -390,12 +391,15 @@ TEST_F(InstalledServices, TheFrameStepsTheCamerasFrameEffectsByItsTime)
 TEST_F(InstalledServices, TheTreesCameraCallsReachTheCameraAndTheDirector)
 {
     GamePlayer::InstallDirector();
-    GamePlayer::Enter(1);
+    GamePlayer::Get().Reset(0);
+    GamePlayer::InstallServices(1);
+    // As live mode's start resets it once the house is in.
+    _globals.GetCam()->Reset();
     struct Player
     {
         ~Player()
         {
-            GamePlayer::Leave();
+            GamePlayer::RemoveServices();
             GamePlayer::RemoveDirector();
         }
     } player;

@@ -56,7 +56,11 @@ public:
         return false;
     }
     void DrawMain(ERC*) override { ++draws; }
+    void StartMarkers() override { ++markersUp; }
+    void ShutdownMarkers() override { ++markersDown; }
     bool house = true;
+    int markersUp = 0;
+    int markersDown = 0;
     std::vector<std::string> order;
     int draws = 0;
 };
@@ -232,6 +236,19 @@ TEST_F(LiveMode, AQuitOfAHundredAndTwentyObjectsKillsFiftyOneAFrame)
     }
     EXPECT_EQ(left, (std::vector<std::size_t>{69, 18, 0}));
     EXPECT_EQ(finished, (std::vector<bool>{false, false, true}));
+}
+
+// The game's overhead follows the selection with its marker only while live
+// mode has the markers up: leaving, and starting the quit, tell it.
+TEST_F(LiveMode, LeavingOrStartingTheQuitTakesTheMarkersDownThroughThePresentation)
+{
+    live->GotoStartMode();
+    EXPECT_EQ(presentation.markersDown, 1);
+    modes.SetState(kGameStateLive);
+    EXPECT_EQ(presentation.markersDown, 1) << "set again, live mode is not left";
+    modes.KillState();
+    EXPECT_EQ(presentation.markersDown, 2);
+    EXPECT_EQ(presentation.markersUp, 0);
 }
 
 TEST_F(LiveMode, NothingIsDrawnWhileTheCameraIsLockedOrBeforeTheStart)

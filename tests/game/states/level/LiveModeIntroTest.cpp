@@ -10,6 +10,7 @@
 #include "presentation/camera/ETavsCam.h"
 #include "simulation/objects/services/ICameraDirector.h"
 #include "simulation/town/neighborhood/Globs.h"
+#include "simulation/town/services/Player.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,12 @@ protected:
         _globals.SetTransitionType(Globs::kTransitionLot);
         _globals.SetIntroCameraRunning(false);
         _dt = kFrame;
-        GamePlayer::Enter(1);
+        GamePlayer::Get().Reset(0);
+        GamePlayer::InstallServices(1);
     }
     void TearDown() override
     {
-        GamePlayer::Leave();
+        GamePlayer::RemoveServices();
         GamePlayer::RemoveDirector();
         _globals.SetIntroCameraRunning(false);
         _globals.SetTransitionType(0);
@@ -136,7 +138,8 @@ TEST_F(LiveModeIntro, TheIntrosEndFliesTheCameraInOnlyWhenAHouseWasEntered)
 {
     for (const bool entering : {false, true})
     {
-        GamePlayer::Enter(1);
+        GamePlayer::Get().Reset(0);
+        GamePlayer::InstallServices(1);
         ETavsCam* camera = _globals.GetCam();
         ASSERT_NE(camera, nullptr);
         EXPECT_FALSE(camera->IsInInitStartupCam()) << entering;
@@ -145,7 +148,7 @@ TEST_F(LiveModeIntro, TheIntrosEndFliesTheCameraInOnlyWhenAHouseWasEntered)
         live.UpdateIntroCamera();
         EXPECT_EQ(camera->IsInInitStartupCam(), entering) << entering;
         EXPECT_FALSE(_globals.IsEnteringHouse()) << entering;
-        GamePlayer::Leave();
+        GamePlayer::RemoveServices();
     }
 }
 

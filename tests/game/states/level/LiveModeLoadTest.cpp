@@ -153,6 +153,31 @@ TEST_F(LiveModeLoad, TheStartRunsItsStagesToInitialisedLiveModeAndReturnsZero)
     EXPECT_NE(std::find(stages.begin(), stages.end(), 23), stages.end());
 }
 
+// The markers come up with the start's last stage, through live mode, so
+// that the game's overhead hears of it.
+TEST_F(LiveModeLoad, TheStartsLastStageBringsTheMarkersUpThroughLiveMode)
+{
+    struct Markers : LiveModePresentation
+    {
+        void StartMarkers() override { stageAtStart = stage ? *stage : -1; }
+        const int* stage = nullptr;
+        int stageAtStart = -2;
+    } markers;
+    live.SetPresentation(&markers);
+    LoadingScreenStateMachine::StartingLoad(static_cast<CLoadingScreen::eLoadingScreenMode>(7));
+    flow.CallState(LiveModeInitState::kId);
+    Frame();
+    int stage = 0;
+    markers.stage = &stage;
+    for (int i = 0; i < 200 && flow.GetCurStateId() == LiveModeInitState::kId; ++i)
+    {
+        stage = flow.start->GetStage();
+        Frame();
+    }
+    live.SetPresentation(nullptr);
+    EXPECT_EQ(markers.stageAtStart, 34);
+}
+
 TEST_F(LiveModeLoad, AHouseLoadRefusedThreeTimesEndsTheStartAsAQuit)
 {
     load.loadResult = 2;

@@ -17,6 +17,7 @@
 #include "presentation/overhead/Glimmet.h"
 #include "simulation/base/tree/cSimulator.h"
 #include "tests/interactors/core/TestInteractor.h"
+#include "tests/simulation/objects/RegistryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ Interactor* MakeRoadInteractor()
     return new RoadInteractor;
 }
 
-class LiveModeRoad : public testing::Test
+class LiveModeRoad : public regtest::Registry
 {
 protected:
     void SetUp() override
@@ -115,10 +116,6 @@ protected:
         // The level's state runs the game modes; the house plays once live
         // mode is started.
         Tavs::Hooks hooks;
-        hooks.playDemoHouse = [this](float) {
-            modes.Update();
-            return false;
-        };
         hooks.demoHousePlays = [this] { return live->IsInitialized(); };
         hooks.startSystemLoad = [] {};
         hooks.systemLoadComplete = [] { return true; };
@@ -148,6 +145,31 @@ protected:
         Glimmet::ShutdownAll();
     }
     void Frame() { StateMachineManager::UpdateMachines(kRoadFrame); }
+    // Into the level behind the loading screen, the start run and the
+    // loading screen down: the stage after each of the start's updates.
+    std::vector<int> ToTheHouse()
+    {
+        std::vector<int> stages;
+        for (int i = 0; i < 20 && tavs.GetCurStateId() != Tavs::kInLevel; ++i)
+            Frame();
+        EXPECT_EQ(tavs.GetCurStateId(), Tavs::kInLevel);
+        EXPECT_TRUE(LoadingScreenStateMachine::LoadInProgress());
+        // The level's first update runs live mode, which calls the start.
+        Frame();
+        EXPECT_EQ(tavs.GetCurStateId(), LiveModeInitState::kId);
+        for (int i = 0; i < 300 && tavs.GetCurStateId() == LiveModeInitState::kId; ++i)
+        {
+            Frame();
+            stages.push_back(StartStage());
+        }
+        EXPECT_EQ(tavs.GetCurStateId(), Tavs::kInLevel);
+        EXPECT_EQ(tavs.GetReturnVal(), 0);
+        // The house plays: the level takes the loading screen down.
+        for (int i = 0; i < 600 && LoadingScreenStateMachine::LoadInProgress(); ++i)
+            Frame();
+        EXPECT_FALSE(LoadingScreenStateMachine::LoadInProgress());
+        return stages;
+    }
     int StartStage() const
     {
         const auto* start = static_cast<const LiveModeInitState*>(tavs.FindStateById(LiveModeInitState::kId));
@@ -168,22 +190,7 @@ protected:
 
 TEST_F(LiveModeRoad, TheLevelsLiveModeStartsThroughTheFlowsStartAndTheStorageMachineAndThenRuns)
 {
-    // To the level behind the loading screen.
-    for (int i = 0; i < 20 && tavs.GetCurStateId() != Tavs::kInLevel; ++i)
-        Frame();
-    ASSERT_EQ(tavs.GetCurStateId(), Tavs::kInLevel);
-    ASSERT_TRUE(LoadingScreenStateMachine::LoadInProgress());
-    // The level's first update runs live mode, which calls the start.
-    Frame();
-    ASSERT_EQ(tavs.GetCurStateId(), LiveModeInitState::kId);
-    std::vector<int> stages;
-    for (int i = 0; i < 300 && tavs.GetCurStateId() == LiveModeInitState::kId; ++i)
-    {
-        Frame();
-        stages.push_back(StartStage());
-    }
-    EXPECT_EQ(tavs.GetCurStateId(), Tavs::kInLevel);
-    EXPECT_EQ(tavs.GetReturnVal(), 0);
+    const std::vector<int> stages = ToTheHouse();
     EXPECT_TRUE(live->IsInitialized());
     // The house's contents came through the storage machine, once.
     EXPECT_EQ(storage.houses, std::vector<int>{1});
@@ -192,11 +199,6 @@ TEST_F(LiveModeRoad, TheLevelsLiveModeStartsThroughTheFlowsStartAndTheStorageMac
     // and 22 in one update, as the stages marked to run on do into the next.
     EXPECT_EQ(stages, (std::vector<int>{2,  3,  5,  7,  8,  9,  9,  9,  9,  9,  9,  10, 11, 12, 13, 14,
                                         15, 17, 18, 20, 23, 24, 25, 26, 27, 29, 30, 31, 32, 34, 35, 35}));
-
-    // The house plays: the level takes the loading screen down.
-    for (int i = 0; i < 600 && LoadingScreenStateMachine::LoadInProgress(); ++i)
-        Frame();
-    EXPECT_FALSE(LoadingScreenStateMachine::LoadInProgress());
 
     // Started, live mode runs its frames from the level; while the simulator
     // is paused the interactors get no time.
@@ -211,6 +213,43 @@ TEST_F(LiveModeRoad, TheLevelsLiveModeStartsThroughTheFlowsStartAndTheStorageMac
     ASSERT_GE(direct->times.size(), 2u);
     EXPECT_EQ(direct->times.front(), 0.0f);
     EXPECT_EQ(direct->times.back(), kRoadFrame);
+}
+
+// The player leaves for the main menu: the level raises the quit, live mode
+// brings the loading screen up and then tears the lot's 120 objects down,
+// no more than 51 a frame; only the frame of the last kills finishes the
+// quit, and the level returns to the main menu, which goes round by the
+// menu's loading as after any game.
+TEST_F(LiveModeRoad, AQuitTearsTheLotDownOverThreeFramesAndTheFlowGoesBackToTheMainMenu)
+{
+    ToTheHouse();
+    for (int i = 0; i < 120; ++i)
+        Add();
+    StateMachineFlow::SetFlowRequest(static_cast<StateMachineFlow::eGameState>(Tavs::kCodeMainMenu));
+    std::vector<std::size_t> left;
+    for (int i = 0; i < 600 && tavs.GetCurStateId() == Tavs::kInLevel; ++i)
+    {
+        const std::size_t before = ListIds().size();
+        Frame();
+        if (ListIds().size() != before)
+            left.push_back(ListIds().size());
+        // Nothing returns before the last kill.
+        if (!ListIds().empty())
+        {
+            EXPECT_EQ(tavs.GetCurStateId(), Tavs::kInLevel);
+        }
+    }
+    EXPECT_EQ(left, (std::vector<std::size_t>{69, 18, 0}));
+    EXPECT_EQ(tavs.GetCurStateId(), Tavs::kMainMenu);
+    EXPECT_EQ(modes.GetCurrent()->GetState(), kGameStateDummy);
+    EXPECT_FALSE(live->IsInitialized());
+    EXPECT_FALSE(GetGameDataServices().IsQuitToMainMenuRequested());
+    // The game was left: the menu goes round by its loading again.
+    auto cameBy = [this] { return tavs.GetPrevState() ? tavs.GetPrevState()->GetId() : -1; };
+    for (int i = 0; i < 5 && cameBy() != Tavs::kEnterMainMenu; ++i)
+        Frame();
+    EXPECT_EQ(cameBy(), Tavs::kEnterMainMenu);
+    EXPECT_EQ(tavs.GetCurStateId(), Tavs::kMainMenu);
 }
 
 } // namespace
