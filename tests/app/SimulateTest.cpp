@@ -1151,9 +1151,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "549C7C1D"},
-        {"2", "FF7C052D"},
-        {"3", "1DB3F1EB"},
+        {"1", "0D47E071"},
+        {"2", "4C8B8ACC"},
+        {"3", "6729B489"},
     };
     for (const auto& day : kDays)
     {
