@@ -483,7 +483,7 @@ TEST_F(HeadlessGame, TheHouseholdLivesAGameDay)
 // through the afternoon now that its grown-ups board the morning's car).
 TEST_F(DemoDay, TreesPutUpTheirWindowsOnceWithTheirTokensFilled)
 {
-    const Outcome day = Play({"--seed", "3"});
+    const Outcome day = Play({"--seed", "6"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     auto count = [&](const std::string& line) {
         std::size_t n = 0;
@@ -781,13 +781,13 @@ TEST_F(HeadlessGame, AWeekOfStoryMovesTheNeighboursInAndBringsTavsTogether)
 {
     // The week's story is drawn: the neighbours' actions take their chances
     // from the game's one generator, so they follow all else the played lot
-    // draws. Seed 18's week shows every kind of action this test looks for.
+    // draws. Seed 28's week shows every kind of action this test looks for.
     // A story hire is rare: the played household's colleagues and bosses are
     // hired from the town's unemployed grown-ups as its tavs join and rise,
     // and only a household made for the purpose may move in with some left
-    // (of seeds 1 to 24, since the house is entered through live mode's own
-    // start, only 18 hires anyone in a week).
-    const Outcome week = Play({"--ticks", "302400", "--seed", "18", "--report-every", "0", "--save"});
+    // (of seeds 18 to 29, since a tav walking home from the works gets
+    // there, only 28 hires anyone in a week).
+    const Outcome week = Play({"--ticks", "302400", "--seed", "28", "--report-every", "0", "--save"});
     ASSERT_EQ(week.status, 0) << week.out << week.err;
     static const std::regex kStory(R"(simulate: story: \d\d-\d\d \d\d:\d\d ([A-Za-z ()]+): (.*); score .*)");
     std::map<std::string, std::vector<std::string>> actions;
@@ -1151,9 +1151,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "549C7C1D"},
-        {"2", "FF7C052D"},
-        {"3", "1DB3F1EB"},
+        {"1", "0D47E071"},
+        {"2", "4C8B8ACC"},
+        {"3", "6729B489"},
     };
     for (const auto& day : kDays)
     {
@@ -1950,9 +1950,9 @@ TEST_F(HeadlessGame, RainComesAtSixInTheEvening)
 // the frame after the day's last tick, which the run plays too.
 TEST_F(DemoDayAtItsEnd, TheRainyEveningMakesAndRemovesTheRainAndTheTownFollowsTheWeather)
 {
-    // Seed 2's day brings the rainy morning with the house furnished as the
+    // Seed 5's day brings the rainy morning with the house furnished as the
     // demo has it.
-    const std::string kRainySeed = "2";
+    const std::string kRainySeed = "5";
     const std::string kDayAndAFrame = "43201";
     const Outcome played = Play({"--seed", kRainySeed, "--ticks", kDayAndAFrame, "--report-every", "0"});
     ASSERT_EQ(played.status, 0) << played.out << played.err;
@@ -2228,10 +2228,11 @@ TEST_F(HeadlessGame, OverAFewDaysTheChildBecomesATeenAndTheCoupleAge)
 // The household's day at the table: each snack from the fridge is paid from
 // the household's funds; in the evening the fridge's round over the persons
 // on its lot puts out dinner, a plate that goes into the dining table's
-// slot and is cleared later.
+// slot and is cleared later. Seed 2's day, in which no opportunity's reward
+// comes in to raise the funds.
 TEST_F(DemoDayHourly, SnacksArePaidAndDinnerIsServedOnTheTable)
 {
-    const Outcome day = Play({"--report-every", "1"});
+    const Outcome day = Play({"--seed", "2", "--report-every", "1"});
     ASSERT_EQ(day.status, 0) << day.out << day.err;
     EXPECT_EQ(day.err.find("tree error"), std::string::npos) << day.out;
     static const std::regex kFunds(R"((\d\d-\d\d \d\d:\d\d) household funds (\d+))");
