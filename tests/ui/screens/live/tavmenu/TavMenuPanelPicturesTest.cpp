@@ -401,13 +401,14 @@ TEST_F(HappinessPicture, TheChosenLifetimeWish)
     scene.Stop();
 }
 
-// The skills the tav started, called by the names the test gives them.
+// The skills the tav started, called by the names the test gives them,
+// with the pictures their rows name.
 struct SkilledTav : SelectedTav
 {
-    bool GetSkillTexts(int skill, std::u16string& name, std::u16string&, unsigned int&) override
+    bool GetSkillTexts(int skill, std::u16string& name, std::u16string& description, unsigned int& icon) override
     {
         const auto found = names.find(skill);
-        if (found == names.end())
+        if (found == names.end() || !SelectedTav::GetSkillTexts(skill, name, description, icon))
             return false;
         name.assign(found->second.begin(), found->second.end());
         return true;
@@ -434,7 +435,8 @@ protected:
     // stands, which starts the engine afresh.
     void Skilled()
     {
-        table.emplace(persontest::SkillTable::Row(2, 10, 5, 100) + "," + persontest::SkillTable::Row(5, 10, 5, 100));
+        table.emplace(persontest::SkillTable::Row(2, 10, 5, 100, R"(, "icon": "SKILL_ICON_COOKING")") + "," +
+                      persontest::SkillTable::Row(5, 10, 5, 100, R"(, "icon": "SKILL_ICON_GUITAR")"));
         record = std::make_unique<Neighbor>();
         record->SetTavType(Neighbor::kAdult);
         record->SetNeighborPersonData(Neighbor::kAgeInDays, Neighbor::GetStartingAge(1 << Neighbor::kAdult));
@@ -452,7 +454,7 @@ TEST_F(SkillsPicture, EachSkillsLevelAndItsProgress)
     if (!started)
         return;
     Skilled();
-    tav.names = {{2, "Cooking"}, {5, "Logic"}};
+    tav.names = {{2, "Cooking"}, {5, "Guitar"}};
     Simulation::Skills::GetSkillManager(record.get())->AddSkillPoints(2, 130.0f, false, false);
     Simulation::Skills::GetSkillManager(record.get())->AddSkillPoints(5, 57.0f, false, false);
     scene.OpenAt(3, 0, &UI::TavMenuLayout::GetSkills);
