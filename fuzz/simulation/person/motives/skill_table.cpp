@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int skill = -1; skill <= Simulation::Skills::kSkillCount; ++skill)
             if (const Simulation::Skills::SkillData* row = SkillManager::GetSkillQData(skill))
                 sink = sink + row->icon + row->nameKey + row->descriptionKey +
-                       static_cast<unsigned int>(row->levelPoints[9] + row->maxLevel);
+                       static_cast<unsigned int>(row->levelPoints[9]) + static_cast<unsigned int>(row->maxLevel);
         sink = sink + static_cast<unsigned int>(DescribeSkillTable(tables).size());
         SkillManager::DestroySkillTable();
     });
