@@ -22,7 +22,10 @@
 #include "tests/ui/screens/live/tavmenu/HappinessRecords.h"
 #include "tests/ui/screens/live/tavmenu/RelationshipsTown.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuScene.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace
@@ -305,7 +308,8 @@ lifetest::CareerSpec HarbourWithTwoSkills()
     return lifetest::Levels(1, 10, job);
 }
 
-// The harbour's track and job titles of the English table.
+// The harbour's track and job titles of the English table, and the
+// skills' own pictures.
 struct HarbourCareer : careertest::FakeCareerGame
 {
     static constexpr unsigned int kTrack = 2050756865;
@@ -313,6 +317,8 @@ struct HarbourCareer : careertest::FakeCareerGame
 
     std::u16string CareerName(const Simulation::Careers::Career&) override { return English(kTrack); }
     std::u16string JobName(const Simulation::Careers::Job&, bool) override { return English(kFirstJob + level); }
+    // The skills' pictures their rows name.
+    unsigned int SkillIcon(int skill) override { return UI::CareerScreenServices::SkillIcon(skill); }
     std::u16string English(unsigned int key) const
     {
         const auto found = english.find(std::to_string(key));
@@ -323,10 +329,32 @@ struct HarbourCareer : careertest::FakeCareerGame
     unsigned int level = 0;
 };
 
-class CareerDetailsPicture : public OnTheShell<lifetest::CareerGame>
+// The demo's skills, their names read from the English table.
+struct DemoSkillsTav : SelectedTav
+{
+    std::u16string GetUIString(unsigned int key) override
+    {
+        const auto found = english.find(std::to_string(key));
+        return found == english.end() ? std::u16string() : std::u16string(found->second.begin(), found->second.end());
+    }
+    std::map<std::string, std::string> english = EnglishTexts();
+};
+
+class CareerDetailsPicture : public OnTheShell<lifetest::CareerGame, DemoSkillsTav>
 {
 protected:
     CareerDetailsPicture() : OnTheShell(std::vector<lifetest::CareerSpec>{HarbourWithTwoSkills()}) {}
+    // The demo's skill rows, once the shell stands.
+    void DemoSkills()
+    {
+        std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json");
+        ASSERT_TRUE(
+            objectTables.Compile(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>())))
+            << objectTables.Error();
+        Simulation::Skills::SkillManager::DestroySkillTable();
+        Simulation::Skills::SkillManager::ParseSkillData(&objectTables.Tables());
+    }
+    tavsdisc::CompiledTableSet objectTables;
     void SetUp() override
     {
         UI::SetCareerScreenServices(&careers);
@@ -337,6 +365,7 @@ protected:
     {
         OnTheShell::TearDown();
         UI::SetCareerScreenServices(nullptr);
+        Simulation::Skills::SkillManager::DestroySkillTable();
     }
 
     HarbourCareer careers;
@@ -352,6 +381,7 @@ TEST_F(CareerDetailsPicture, TheJobItsShiftLevelMetersAndSkills)
     record->SetNeighborPersonData(Simulation::Careers::PersonCareerManager::kPromotionMeter, 600);
     record->SetNeighborPersonData(Simulation::Careers::PersonCareerManager::kDailyGoal, 300);
     SetClock(6, 0);
+    DemoSkills();
     scene.OpenAt(4, 0, &UI::TavMenuLayout::GetCareerDetails);
     scene.ExpectGolden("tavmenu-career.png");
 }
