@@ -332,6 +332,7 @@ struct HarbourCareer : careertest::FakeCareerGame
 // The demo's skills, their names read from the English table.
 struct DemoSkillsTav : SelectedTav
 {
+    using SelectedTav::GetUIString;
     std::u16string GetUIString(unsigned int key) override
     {
         const auto found = english.find(std::to_string(key));
