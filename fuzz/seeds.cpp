@@ -56,6 +56,7 @@
 #include "tools/disc/gamedata/ObjectDbCompiler.h"
 #include "tools/disc/gamedata/PassiveInfluenceWriter.h"
 #include "tools/disc/gamedata/QuickdataCompiler.h"
+#include "tools/disc/gamedata/SkillsDataWriter.h"
 #include "tools/disc/gamedata/TreeAssembler.h"
 #include "tools/disc/gamedata/WaypointsWriter.h"
 #include "tools/disc/gamedata/WishesWriter.h"
@@ -1260,6 +1261,31 @@ Bytes PassiveInfluenceImage()
     return image;
 }
 
+// Two skills the parse takes, one it skips (children above the maximum) and
+// a second row for a skill already taken.
+Bytes SkillTableImage()
+{
+    tavsdisc::SkillsDataSourceRow athletic;
+    athletic.icon = "SKILL_ICON_ATHLETIC";
+    athletic.nameKey = 1292100000;
+    athletic.descriptionKey = 1292100001;
+    athletic.categories[0] = true;
+    tavsdisc::SkillsDataSourceRow logic = athletic;
+    logic.id = 7;
+    logic.logicBoost = true;
+    logic.ages[0] = false;
+    tavsdisc::SkillsDataSourceRow refused = athletic;
+    refused.id = 3;
+    refused.maxLevel = 4;
+    tavsdisc::SkillsDataSourceRow again = athletic;
+    again.maxLevel = 3;
+    again.childMaxLevel = 3;
+    Bytes image;
+    std::string error;
+    tavsdisc::CompileCompactTables(tavsdisc::SkillsDataSource({athletic, logic, refused, again}), image, error);
+    return image;
+}
+
 // A tav-making database of one species with a worn torso and hair,
 // a textured layer, the body-part types and the three costumes the parts
 // read; the operations walk every kind of step over it.
@@ -2257,6 +2283,7 @@ int Run(int argc, char** argv)
     ok &= Save(root / "moodlet_record", "v200", MoodletRecord(6, MoodletSeedSpec()));
     ok &= Save(root / "moodlet_record", "v200_empty", MoodletRecord(6, {}));
     ok &= Save(root / "passive_influence_tuning", "rows", PassiveInfluenceImage());
+    ok &= Save(root / "skill_table", "rows", SkillTableImage());
     ok &= Save(root / "body_parts", "one_species", BodyPartsImage());
     for (int version : {12, 11, 10, 9, 8})
         ok &= Save(root / "appearance_record", "v" + std::to_string(version), AppearanceRecord(version));

@@ -4,6 +4,7 @@
 #include "game/GameTextServices.h"
 #include "game/globals/EGlobal.h"
 #include "simulation/life/careers/CareerDataManager.h"
+#include "simulation/person/motives/SkillManager.h"
 #include "simulation/town/neighborhood/Globs.h"
 
 namespace
@@ -59,5 +60,14 @@ bool CareerShellServices::GetCareerJob(short career, short job, CareerJobTexts* 
     const auto days = level.GetWorkDays(false);
     for (unsigned int day = 0; day < 7; ++day)
         texts->workDays[day] = day < days.size() ? days[day] : 0;
+    return true;
+}
+
+bool CareerShellServices::GetSkillName(short skill, BString2* out)
+{
+    const Simulation::Skills::SkillData* row = Simulation::Skills::SkillManager::GetSkillQData(skill);
+    if (!row || !out)
+        return false;
+    *out = Text(row->nameKey);
     return true;
 }

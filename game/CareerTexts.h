@@ -1,7 +1,8 @@
 // The careers' text tokens ("$JobName", "$JobDesc", "$JobTrackName"): a
 // career's track name and a job's titles and description from the careers
-// database, their texts from the language tables by key; and the game's
-// UI texts for the simulation's player texts.
+// database, their texts from the language tables by key; a skill's name
+// ("$SkillName") from its table row; and the game's UI texts for the
+// simulation's player texts.
 #pragma once
 
 #include "simulation/life/services/LifeServices.h"
@@ -21,4 +22,6 @@ public:
     // False for an unknown career and for a level that is no job of it;
     // `jobCount` is the career's number of jobs whenever the career is known.
     bool GetCareerJob(short career, short job, CareerJobTexts* texts, int* jobCount) override;
+    // The name text of the skill's row; false for a skill without a row.
+    bool GetSkillName(short skill, BString2* out) override;
 };

@@ -2,6 +2,7 @@
 #include "game/GameTextServices.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "tests/simulation/life/careers/CareerTable.h"
+#include "tests/simulation/person/SkillTable.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,21 @@ TEST_F(CareerTexts, JobsGiveTheirTitlesDescriptionAndWorkDays)
         EXPECT_FALSE(shell.GetCareerJob(c.career, c.level, &none, &count)) << c.career << " " << c.level;
         EXPECT_EQ(count, c.count) << c.career << " " << c.level;
     }
+}
+
+// The trees' "$SkillName": the text the skill's row names; a row whose key
+// has no text gives an empty name, a skill without a row none at all.
+TEST_F(CareerTexts, ASkillsNameIsTheTextItsRowNames)
+{
+    persontest::SkillTable skills{persontest::SkillTable::Row(3, 10, 5, 100, R"(, "nameKey": 100)") + "," +
+                                  persontest::SkillTable::Row(4, 10, 5, 100, R"(, "nameKey": 999)")};
+    BString2 name;
+    EXPECT_TRUE(shell.GetSkillName(3, &name));
+    EXPECT_EQ(Narrow(name), "Harbour");
+    EXPECT_TRUE(shell.GetSkillName(4, &name));
+    EXPECT_EQ(Narrow(name), "");
+    EXPECT_FALSE(shell.GetSkillName(5, &name));
+    EXPECT_FALSE(shell.GetSkillName(3, nullptr));
 }
 
 } // namespace

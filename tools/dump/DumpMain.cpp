@@ -53,6 +53,7 @@
 #include "tools/dump/records/life/MoodletDump.h"
 #include "tools/dump/records/life/OpportunityDump.h"
 #include "tools/dump/records/life/RewardDump.h"
+#include "tools/dump/records/life/SkillDump.h"
 #include "tools/dump/records/life/TraitDump.h"
 #include "tools/dump/records/life/WishesManagerDump.h"
 #include "tools/dump/records/people/PersonRecordDump.h"
@@ -115,6 +116,8 @@ const char* const kUsage =
     "  objects DISC [DATABASE]   the object database (DATABASE: its resource in binaries,\n"
     "      allobjects.odf by default)\n"
     "  tuning|influences DISC   the commodity or passive influence tuning of the objects tables\n"
+    "  skills DISC   the skills' rows of the objects tables as the skills take them: each one's\n"
+    "      levels, categories, ages, picture and text keys, or why it is left out\n"
     "  lots DISC   the lot layout the \"WORLD\" tables build: rows, chunks, rectangles, kinds,\n"
     "      skipped rows with their reason, lot ids and the tree's nesting\n"
     "  lighting DISC [ROW]   a house's day/night lighting table of the \"WORLD\" tables (ROW,\n"
@@ -1318,6 +1321,8 @@ const struct
     // folder loads them.
     {"tuning", ObjectFolder::kObjectsDatabase, DescribeWithVerdict<DescribeCommodityTuning>},
     {"influences", ObjectFolder::kObjectsDatabase, DescribeWithVerdict<DescribePassiveInfluences>},
+    // The skills' rows, as the skills' parse takes them.
+    {"skills", ObjectFolder::kObjectsDatabase, DescribeWithVerdict<DescribeSkillTable>},
     // The lot layout of the "WORLD" tables, as the game builds it.
     {"lots", LotDataLayout::kDatabase,
      [](const EQTableSet& tables, const char*, std::string& out) { return lotsdump::DescribeLots(tables, out); }},
@@ -1472,33 +1477,61 @@ int Run(int argc, char** argv)
         const char* kind;
         int least;
         int most;
-    } kKinds[] = {{"index", 1, 2},         {"archive", 2, 3},
-                  {"table", 3, 5},         {"objects", 1, 2},
-                  {"header", 1, 2},        {"save", 1, 3},
-                  {"big", 1, 2},           {"texture", 1, 2},
-                  {"shader", 1, 2},        {"flash", 1, 2},
-                  {"model", 1, 3},         {"font", 1, 3},
-                  {"character", 1, 3},     {"movie", 1, 2},
-                  {"ambientscore", 1, 2},  {"world", 1, 1},
-                  {"thmb", 2, 2},          {"commodities", 2, 2},
-                  {"moodlets", 2, 2},      {"person", 2, 2},
-                  {"tuning", 1, 1},        {"waypoints", 1, 1},
-                  {"recipe", 1, 1},        {"options", 1, 1},
-                  {"influences", 1, 1},    {"strings", 1, 64},
-                  {"anim", 1, 3},          {"notetracks", 1, 3},
-                  {"wishes", 1, 1},        {"relationships", 2, 2},
-                  {"opportunity", 2, 2},   {"opportunities", 2, 2},
-                  {"career", 2, 6},        {"carpool", 2, 2},
-                  {"jobhistory", 2, 2},    {"careerworkers", 2, 2},
-                  {"traits", 2, 2},        {"lots", 1, 1},
-                  {"wishesmanager", 3, 3}, {"lifetimerewards", 2, 2},
-                  {"spawner", 2, 2},       {"appearance", 1, 1},
-                  {"demographics", 1, 1},  {"level", 1, 2},
-                  {"effect", 1, 3},        {"conversations", 2, 2},
-                  {"socialmanager", 2, 2}, {"weather", 1, 1},
-                  {"lighting", 1, 2},      {"vur", 1, 3},
-                  {"soundtrack", 1, 2},    {"optionsblock", 1, 1},
-                  {"homemenu", 1, 1},      {"geo", 1, 3}};
+    } kKinds[] = {{"index", 1, 2},
+                  {"archive", 2, 3},
+                  {"table", 3, 5},
+                  {"objects", 1, 2},
+                  {"header", 1, 2},
+                  {"save", 1, 3},
+                  {"big", 1, 2},
+                  {"texture", 1, 2},
+                  {"shader", 1, 2},
+                  {"flash", 1, 2},
+                  {"model", 1, 3},
+                  {"font", 1, 3},
+                  {"character", 1, 3},
+                  {"movie", 1, 2},
+                  {"ambientscore", 1, 2},
+                  {"world", 1, 1},
+                  {"thmb", 2, 2},
+                  {"commodities", 2, 2},
+                  {"moodlets", 2, 2},
+                  {"person", 2, 2},
+                  {"tuning", 1, 1},
+                  {"waypoints", 1, 1},
+                  {"recipe", 1, 1},
+                  {"options", 1, 1},
+                  {"influences", 1, 1},
+                  {"strings", 1, 64},
+                  {"skills", 1, 1},
+                  {"anim", 1, 3},
+                  {"notetracks", 1, 3},
+                  {"wishes", 1, 1},
+                  {"relationships", 2, 2},
+                  {"opportunity", 2, 2},
+                  {"opportunities", 2, 2},
+                  {"career", 2, 6},
+                  {"carpool", 2, 2},
+                  {"jobhistory", 2, 2},
+                  {"careerworkers", 2, 2},
+                  {"traits", 2, 2},
+                  {"lots", 1, 1},
+                  {"wishesmanager", 3, 3},
+                  {"lifetimerewards", 2, 2},
+                  {"spawner", 2, 2},
+                  {"appearance", 1, 1},
+                  {"demographics", 1, 1},
+                  {"level", 1, 2},
+                  {"effect", 1, 3},
+                  {"conversations", 2, 2},
+                  {"socialmanager", 2, 2},
+                  {"weather", 1, 1},
+                  {"lighting", 1, 2},
+                  {"vur", 1, 3},
+                  {"soundtrack", 1, 2},
+                  {"optionsblock", 1, 1},
+                  {"homemenu", 1, 1},
+                  {"geo", 1, 3}};
     bool known = false;
     for (const auto& k : kKinds)
     {

@@ -353,8 +353,8 @@ void SkillManager::ParseSkillData(const EQTableSet* tables)
         const SkillsDataRow row = table[i];
         const int id = row.Id();
         const int maximum = row.MaxLevel();
-        const int childMaximum = row.U8(SkillsDataRow::kChildMaxLevelOffset);
-        if (!IsSkill(id) || smSkillData->count(id) != 0 || maximum >= 11 || childMaximum > maximum)
+        const int childMaximum = row.ChildMaxLevel();
+        if (WhyRowIsSkipped(row) || smSkillData->count(id) != 0)
             continue;
         auto data = std::make_shared<SkillData>();
         data->id = id;
@@ -367,8 +367,22 @@ void SkillManager::ParseSkillData(const EQTableSet* tables)
             data->levelPoints[n] = row.I32(SkillsDataRow::kLevelPointsOffset + 4 * static_cast<unsigned int>(n));
         for (int n = 0; n < SkillsDataRow::kAgeGroups; ++n)
             data->ages[n] = row.U8(SkillsDataRow::kAgeOffset + static_cast<unsigned int>(n)) != 0;
+        data->icon = row.Icon();
+        data->nameKey = row.NameKey();
+        data->descriptionKey = row.DescriptionKey();
         (*smSkillData)[id] = std::move(data);
     }
+}
+
+const char* SkillManager::WhyRowIsSkipped(const SkillsDataRow& row)
+{
+    if (!IsSkill(row.Id()))
+        return "no skill id";
+    if (row.MaxLevel() >= 11)
+        return "maximum level above 10";
+    if (row.ChildMaxLevel() > row.MaxLevel())
+        return "children's maximum above the maximum";
+    return nullptr;
 }
 
 void SkillManager::DestroySkillTable()

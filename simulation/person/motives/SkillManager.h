@@ -7,6 +7,7 @@
 
 #include "engine/formats/data/ERQuickdata.h"
 #include "simulation/person/motives/SkillIncrement.h"
+#include "simulation/person/motives/SkillsDataRow.h"
 #include "simulation/person/services/CommodityServices.h"
 #include "simulation/town/services/NeighborServices.h"
 
@@ -43,28 +44,6 @@ enum SkillNames : int
 // The tree a level-up runs on the person's object for the notice.
 extern const char* const gkSkillupTNSTreeName;
 
-// The layout of a "SkillsData" row; its writer and the tests take their
-// offsets from here.
-struct SkillsDataRow : ERQRow
-{
-    using ERQRow::ERQRow;
-    static constexpr const char* kTableName = "SkillsData";
-    static constexpr unsigned int kSize = 80;
-    static constexpr unsigned int kIdOffset = 0;
-    static constexpr unsigned int kCategoryOffset = 8;
-    static constexpr unsigned int kLogicBoostOffset = 15;
-    static constexpr unsigned int kMaxLevelOffset = 16;
-    static constexpr unsigned int kChildMaxLevelOffset = 17;
-    static constexpr unsigned int kLevelPointsOffset = 20;
-    static constexpr unsigned int kAgeOffset = 60;
-    static constexpr int kLevels = 10;
-    static constexpr int kCategories = 7;
-    static constexpr int kAgeGroups = 5;
-
-    int Id() const { return static_cast<signed char>(U8(kIdOffset)); }
-    int MaxLevel() const { return static_cast<signed char>(U8(kMaxLevelOffset)); }
-};
-
 // What a record's skills keep of their row: read once, so that a record
 // never reads a table that has gone.
 struct SkillData
@@ -76,6 +55,9 @@ struct SkillData
     int childMaxLevel = 0;
     int levelPoints[SkillsDataRow::kLevels] = {};
     bool ages[SkillsDataRow::kAgeGroups] = {};
+    unsigned int icon = 0;
+    unsigned int nameKey = 0;
+    unsigned int descriptionKey = 0;
     // Byte 13 doubles as "no level-up notice".
     bool NoLevelUpNotice() const { return category[5]; }
 };
@@ -131,6 +113,9 @@ public:
     // From the objects database of the game's object folder.
     static void ParseSkillData();
     static void ParseSkillData(const EQTableSet* tables);
+    // Why the parse leaves a row out, whatever rows came before it; null
+    // for a row it takes unless an earlier row had the id.
+    static const char* WhyRowIsSkipped(const SkillsDataRow& row);
     static void DestroySkillTable();
 
     // Ignored for a skill outside 0 to 13.

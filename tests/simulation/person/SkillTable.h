@@ -4,6 +4,7 @@
 
 #include "simulation/person/motives/SkillManager.h"
 #include "tools/disc/gamedata/CompiledTableSet.h"
+#include "tools/disc/gamedata/SkillsDataWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +16,11 @@ namespace persontest
 class SkillTable
 {
 public:
-    // Each row a JSON object over the fields below.
+    // Each row a JSON object over the writer's field names.
     explicit SkillTable(const std::string& rows)
     {
         Simulation::Skills::SkillManager::DestroySkillTable();
-        std::string fields = R"({"name": "id", "type": "i8", "offset": 0},
-            {"name": "logic", "type": "u8", "offset": 15}, {"name": "max", "type": "i8", "offset": 16},
-            {"name": "childMax", "type": "u8", "offset": 17})";
-        for (int n = 0; n < 7; ++n)
-            fields += R"(, {"name": "category)" + std::to_string(n) + R"(", "type": "u8", "offset": )" +
-                      std::to_string(8 + n) + "}";
-        for (int n = 0; n < 10; ++n)
-            fields += R"(, {"name": "level)" + std::to_string(n + 1) + R"(", "type": "i32", "offset": )" +
-                      std::to_string(20 + 4 * n) + "}";
-        for (int n = 0; n < 5; ++n)
-            fields += R"(, {"name": "age)" + std::to_string(n) + R"(", "type": "u8", "offset": )" +
-                      std::to_string(60 + n) + "}";
-        const std::string source = R"({"tables": [{"name": "SkillsData", "named": false, "rowSize": 80, "fields": [)" +
-                                   fields + R"(], "rows": [)" + rows + "]}]}";
+        const std::string source = "{\"tables\": [" + tavsdisc::SkillsDataTableSource(rows) + "]}";
         EXPECT_TRUE(compiled.Compile(source)) << compiled.Error();
         Simulation::Skills::SkillManager::ParseSkillData(&compiled.Tables());
     }

@@ -1,6 +1,7 @@
 // A record's skills: rows from the skill table, levels from points, who may
 // learn what, and the skills' part of the record's save.
 #include "simulation/person/motives/SkillManager.h"
+#include "engine/resource/EResourceManager.h"
 #include "simulation/base/save/ReconBuffer.h"
 #include "simulation/person/motives/EventManager.h"
 #include "simulation/person/person/PersonManagers.h"
@@ -294,6 +295,66 @@ TEST_F(Skills, TheRecordSavesItsSkills)
     ASSERT_FALSE(reader.Failed()) << reader.GetReason().GetText();
     EXPECT_EQ(Manager(copy).GetSkill(kLogic)->GetPoints(), 320.0f);
     EXPECT_EQ(Manager(copy).GetCurrentLevel(kLogic), 3);
+}
+
+} // namespace
+
+namespace
+{
+
+// One row as the disc's writer lays it out, byte for byte, and what the
+// parse keeps of it.
+TEST(SkillsData, TheRowsBytes)
+{
+    tavsdisc::SkillsDataSourceRow logic;
+    logic.id = 7;
+    logic.categories[0] = true;
+    logic.categories[5] = true;
+    logic.logicBoost = true;
+    logic.maxLevel = 10;
+    logic.childMaxLevel = 5;
+    logic.ages[0] = false;
+    logic.icon = "SKILL_ICON_LOGIC";
+    logic.nameKey = 0x4D0B0D4E;
+    logic.descriptionKey = 0x4D0B0D4F;
+    tavsdisc::CompiledTableSet compiled;
+    ASSERT_TRUE(compiled.Compile(tavsdisc::SkillsDataSource({logic}))) << compiled.Error();
+    const ERQTable<SkillsDataRow> table(compiled.Tables().getTable(SkillsDataRow::kTableName));
+    ASSERT_EQ(table.rowCount(), 1u);
+    const unsigned int at = table[0].Offset();
+    std::vector<unsigned char> bytes;
+    for (unsigned int i = 0; i < SkillsDataRow::kSize; ++i)
+        bytes.push_back(compiled.Image().U8(at + i));
+    const std::vector<unsigned char> expected = {
+        7,                                     // skill id
+        0,    0,    0,    0,    0, 0, 0,       // not read
+        1,    0,    0,    0,    0, 1, 0,       // categories 0 and 5 (no level-up notice)
+        1,                                     // faster with Logic
+        10,                                    // maximum level
+        5,                                     // children's maximum
+        0,    0,                               // not read
+        0,    0,    0,    40,   0, 0, 0, 60,   // points for levels 1 and 2
+        0,    0,    0,    80,   0, 0, 0, 100,  // 3 and 4
+        0,    0,    0,    150,  0, 0, 0, 200,  // 5 and 6
+        0,    0,    0,    250,  0, 0, 1, 0x2C, // 7 and 8 (300)
+        0,    0,    1,    0x90, 0, 0, 1, 0xF4, // 9 and 10 (400, 500)
+        0,    1,    1,    1,    1,             // not for children; teens to elders
+        0,    0,    0,                         // not read
+        0x76, 0xFC, 0xEC, 0xDD,                // the picture's id, its name's hash
+        0x4D, 0x0B, 0x0D, 0x4E,                // name key
+        0x4D, 0x0B, 0x0D, 0x4F,                // description key
+    };
+    EXPECT_EQ(bytes, expected);
+
+    SkillManager::DestroySkillTable();
+    SkillManager::ParseSkillData(&compiled.Tables());
+    const SkillData* row = SkillManager::GetSkillQData(kLogic);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->icon, EResourceManager::CalcId("SKILL_ICON_LOGIC", true));
+    EXPECT_EQ(row->nameKey, 0x4D0B0D4Eu);
+    EXPECT_EQ(row->descriptionKey, 0x4D0B0D4Fu);
+    EXPECT_TRUE(row->NoLevelUpNotice());
+    SkillManager::DestroySkillTable();
 }
 
 } // namespace

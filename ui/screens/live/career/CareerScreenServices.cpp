@@ -9,6 +9,7 @@
 #include "simulation/life/careers/PersonCareerManager.h"
 #include "simulation/life/rewards/PersonLifetimeRewardManager.h"
 #include "simulation/objects/object/cXObject.h"
+#include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
@@ -155,16 +156,15 @@ std::u16string CareerScreenServices::TextOfKey(unsigned int key)
     return key != 0 ? Wide(_globals.GetNewUIString(static_cast<int>(key)).c_str()) : std::u16string();
 }
 
-unsigned int CareerScreenServices::CareerIcon(const Simulation::Careers::Career&)
+unsigned int CareerScreenServices::CareerIcon(const Simulation::Careers::Career& career)
 {
-    // The workplaces' catalogue entries carry no icon picture yet.
-    return 0;
+    return UISimulatorSupport::GetObjectIconFromGUID(career.GetWorkplaceGUID());
 }
 
-unsigned int CareerScreenServices::SkillIcon(int)
+unsigned int CareerScreenServices::SkillIcon(int skill)
 {
-    // The skills' rows carry no icon picture yet.
-    return UIObjectBase::get_blank_shader_id();
+    const Simulation::Skills::SkillData* row = Simulation::Skills::SkillManager::GetSkillQData(skill);
+    return row && row->icon != 0 ? row->icon : UIObjectBase::get_blank_shader_id();
 }
 
 unsigned int CareerScreenServices::NeedIcon(unsigned int commodityKind)

@@ -7,6 +7,7 @@
 #include "interactors/tools/KarmaPowerManipulator.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/services/ObjectShellServices.h"
+#include "simulation/person/motives/SkillManager.h"
 #include "simulation/person/person/cXPerson.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/UnlockManager.h"
@@ -15,6 +16,7 @@
 #include "ui/core/text/UIQDTarget.h"
 #include "ui/screens/live/ingame/InGameArbiter.h"
 #include "ui/screens/system/dialogs/NewTrcTarget.h"
+#include "ui/screens/system/support/UISimulatorSupport.h"
 
 #include <algorithm>
 #include <vector>
@@ -74,7 +76,7 @@ std::u16string TavMenuServices::GetUIString(unsigned int key)
 
 unsigned int TavMenuServices::GetCareerObjectIcon(int objectGuid)
 {
-    return GetObjectIcon(objectGuid);
+    return UISimulatorSupport::GetObjectIconFromGUID(objectGuid);
 }
 
 // Object definitions carry no catalogue picture of their own yet.
@@ -102,10 +104,15 @@ Neighbor* TavMenuServices::FindNeighborByGUID(int guid)
     return guid != 0 ? GUIDToNeighbor(guid) : nullptr;
 }
 
-// The skills' table rows carry no texts or picture of their own yet.
-bool TavMenuServices::GetSkillTexts(int, std::u16string&, std::u16string&, unsigned int&)
+bool TavMenuServices::GetSkillTexts(int skill, std::u16string& name, std::u16string& description, unsigned int& icon)
 {
-    return false;
+    const Simulation::Skills::SkillData* row = Simulation::Skills::SkillManager::GetSkillQData(skill);
+    if (!row)
+        return false;
+    name = GetUIString(row->nameKey);
+    description = GetUIString(row->descriptionKey);
+    icon = row->icon;
+    return true;
 }
 
 GameTime TavMenuServices::Now()

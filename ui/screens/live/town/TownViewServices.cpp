@@ -22,6 +22,8 @@
 #include "simulation/life/careers/CareerData.h"
 #include "simulation/life/careers/CareerDataManager.h"
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/life/opportunities/OpportunityStatus.h"
+#include "simulation/life/opportunities/PersonOpportunityManager.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/object/VehiclePassenger.h"
 #include "simulation/objects/object/cXObject.h"
@@ -49,6 +51,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 
 namespace UI
 {
@@ -84,6 +87,8 @@ cXPerson* SelectedPerson()
 // the next one (a rebuild clears the flags first).
 std::deque<TownViewServices::Career> sCareerRows;
 std::deque<TownViewServices::Job> sJobRows;
+// The careers the last available-jobs answer pointed at.
+std::deque<TownViewServices::Career> sOfferedCareerRows;
 
 std::vector<unsigned short> Terminated(const std::u16string& text)
 {
@@ -327,7 +332,24 @@ void TownViewServices::GetWorkplaces(std::vector<Workplace>& out)
         add(true);
 }
 
-void TownViewServices::GetOpportunityTargets(std::vector<OpportunityTarget>&) {}
+void TownViewServices::GetOpportunityTargets(std::vector<OpportunityTarget>& out)
+{
+    const Neighbor* tav = GetSelectedRecord();
+    const Simulation::Opportunities::PersonOpportunityManager* manager =
+        tav ? Simulation::Opportunities::GetPersonOpportunityManager(tav) : nullptr;
+    if (!manager)
+        return;
+    std::vector<OpportunityStatus*> active;
+    manager->GetActiveOpportunities(active);
+    for (OpportunityStatus* opportunity : active)
+    {
+        if (!opportunity)
+            continue;
+        Simulation::Opportunities::OpportunityTargetType kind{};
+        const unsigned int guid = opportunity->GetTargetedObjectGuidForUI(kind);
+        out.push_back({opportunity, static_cast<int>(guid), static_cast<int>(kind)});
+    }
+}
 
 void TownViewServices::GetFriends(std::vector<std::pair<Neighbor*, int>>& out)
 {
@@ -350,16 +372,40 @@ void TownViewServices::GetFriends(std::vector<std::pair<Neighbor*, int>>& out)
     }
 }
 
-void TownViewServices::GetAvailableCareers(std::vector<const Career*>&) {}
+void TownViewServices::GetAvailableCareers(std::vector<const Career*>& out)
+{
+    using Simulation::Careers::PersonCareerManager;
+    sOfferedCareerRows.clear();
+    const Neighbor* tav = GetSelectedRecord();
+    const PersonCareerManager* careers = tav ? Simulation::Careers::GetPersonCareerManager(tav) : nullptr;
+    const Simulation::Careers::CareerDataManager* data = ::GetCareerDataManager();
+    if (!careers || !data)
+        return;
+    std::map<short, short> jobs;
+    std::map<short, short> partTimeJobs;
+    careers->GetAvailableJobs(jobs, partTimeJobs);
+    // The full-time offers first, then the part-time ones the first lack.
+    std::vector<short> ids;
+    for (const auto& entry : jobs)
+        ids.push_back(entry.first);
+    for (const auto& entry : partTimeJobs)
+        if (jobs.count(entry.first) == 0)
+            ids.push_back(entry.first);
+    for (short id : ids)
+        if (const Career career = data->GetCareerByID(id))
+            sOfferedCareerRows.push_back(career);
+    for (const Career& career : sOfferedCareerRows)
+        out.push_back(&career);
+}
 
 std::u16string TownViewServices::GetCareerName(const Career* career)
 {
     return career ? Wide(_globals.GetNewUIString(static_cast<int>(career->GetTrackName())).c_str()) : std::u16string();
 }
 
-std::u16string TownViewServices::GetOpportunityTitle(OpportunityStatus*)
+std::u16string TownViewServices::GetOpportunityTitle(OpportunityStatus* opportunity)
 {
-    return {};
+    return opportunity ? opportunity->GetTexts().GetLocString(0) : std::u16string();
 }
 
 std::u16string TownViewServices::GetUserName(const Neighbor* record, bool full)

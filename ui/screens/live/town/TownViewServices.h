@@ -18,7 +18,6 @@ class Family;
 class LogicalLot;
 class Neighbor;
 class ObjSelector;
-class OpportunityStatus;
 
 namespace Simulation
 {
@@ -27,10 +26,16 @@ namespace Careers
 class Career;
 class Job;
 } // namespace Careers
+namespace Opportunities
+{
+class OpportunityStatus;
+} // namespace Opportunities
 } // namespace Simulation
 
 namespace UI
 {
+
+using OpportunityStatus = Simulation::Opportunities::OpportunityStatus;
 
 class TownViewServices
 {

@@ -16,7 +16,6 @@
 class AbstractLot;
 class LogicalLot;
 class Neighbor;
-class OpportunityStatus;
 
 namespace Simulation
 {
@@ -25,10 +24,16 @@ namespace Careers
 class Career;
 class Job;
 } // namespace Careers
+namespace Opportunities
+{
+class OpportunityStatus;
+} // namespace Opportunities
 } // namespace Simulation
 
 namespace UI
 {
+
+using OpportunityStatus = Simulation::Opportunities::OpportunityStatus;
 
 enum eTownViewFlagTypes : unsigned int
 {

@@ -190,6 +190,12 @@ unsigned int UISimulatorSupport::GetObjectIconFromSelector(ObjSelector* selector
     return record.IsValid() ? record.GetShaderID() : 0u;
 }
 
+unsigned int UISimulatorSupport::GetObjectIconFromGUID(int guid)
+{
+    ObjectFolder* folder = guid != 0 ? GetObjectFolder() : nullptr;
+    return folder ? GetObjectIconFromSelector(folder->GetSelectorByGUID(guid)) : 0u;
+}
+
 bool UISimulatorSupport::ClearActionMenu()
 {
     InGameTarget* inGame = _gd.GetInGameTarget();

@@ -132,6 +132,9 @@ public:
     static ObjDefinitionExtension GetResDataFromSelector(ObjSelector* selector);
     // The picture the record names; 0 for none.
     static unsigned int GetObjectIconFromSelector(ObjSelector* selector);
+    // The same for the kind of that GUID in the game's object folder; 0
+    // when no kind has it.
+    static unsigned int GetObjectIconFromGUID(int guid);
     // Closes live mode's interaction menu while the HUD layer is up and the
     // in-game arbiter holds one; whether it did.
     static bool ClearActionMenu();

@@ -2,22 +2,29 @@
 // a worker's shift with an action's details, and a press on a tile choosing
 // it; the job offer paged to its second offer and accepted; the opportunity
 // popup declined.
+#include "engine/resource/EResourceManager.h"
 #include "simulation/life/careers/CareerServices.h"
 #include "simulation/life/careers/PersonCareerManager.h"
+#include "simulation/person/motives/SkillManager.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/HouseholdServices.h"
 #include "tests/ui/screens/live/career/CareerFixture.h"
 #include "tests/ui/screens/live/ingame/InGameFixture.h"
 #include "tests/ui/screens/system/ShellScene.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
+#include "ui/core/base/UI2D.h"
 #include "ui/screens/live/career/CareerActionTarget.h"
 #include "ui/screens/live/career/CareerSelectionTarget.h"
 #include "ui/screens/live/career/GameCareerScreens.h"
 #include "ui/screens/live/career/OpportunityTarget.h"
 #include "ui/screens/live/hud/LiveModeTarget.h"
+#include "ui/screens/live/tavmenu/NeedTable.h"
 #include "uiplayer/player/VurPlayer.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace careerpictures
 {
@@ -58,14 +65,24 @@ lifetest::JobSpec Job(int wage)
     return job;
 }
 
-// The texts as the fake gives them, but the durations' separator a colon.
+// The texts as the fake gives them, but the durations' separator a colon,
+// and the skills' and needs' pictures the game's: the demo's skill rows and
+// the need table, drawn from the disc's picture sheets.
 struct PictureCareerGame : careertest::FakeCareerGame
 {
     std::u16string GetUIString(const char* key) override
     {
         return std::string(key) == "time_seperator" ? u":" : FakeCareerGame::GetUIString(key);
     }
+    unsigned int SkillIcon(int skill) override { return UI::CareerScreenServices::SkillIcon(skill); }
+    unsigned int NeedIcon(unsigned int kind) override { return UI::CareerScreenServices::NeedIcon(kind); }
 };
+
+std::string DemoObjectTables()
+{
+    std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json");
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 // The careers database the person's career manager reads.
 class CareerHooks : public GameHooks
@@ -90,6 +107,9 @@ class CareerPicture : public systemscreens::ShellScene
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(objectTables.Compile(DemoObjectTables())) << objectTables.Error();
+        Simulation::Skills::SkillManager::DestroySkillTable();
+        Simulation::Skills::SkillManager::ParseSkillData(&objectTables.Tables());
         career.table = std::make_unique<lifetest::CareerTable>(
             std::vector<lifetest::CareerSpec>{lifetest::Levels(1, 3, Job(14)), lifetest::Levels(2, 3, Job(20))});
         UI::SetCareerScreenServices(&career);
@@ -125,6 +145,8 @@ protected:
         SetHouseholdServices(nullptr);
         SetGameHooks(GameSubsystem::kLife, nullptr);
         UI::SetCareerScreenServices(nullptr);
+        Simulation::Skills::SkillManager::DestroySkillTable();
+        UI::NeedTable::DestroySingleton();
     }
     // A person at work in career 1 at its second level, the one the player
     // directs, with a career manager of its own.
@@ -174,6 +196,7 @@ protected:
             Frame(frame == 3);
     }
 
+    tavsdisc::CompiledTableSet objectTables;
     CareerHooks hooks;
     SelectedHousehold households;
     Simulation::Careers::CareerNeighborServices neighbors;
@@ -209,7 +232,8 @@ protected:
 // Around the list: the level, the promotion meter with the bonus marker, the
 // boss's and the coworkers' meters with the lock marks of the two actions
 // that wait for them (whose tiles are faint); the details of the action in
-// focus with its four grades, and back to its description.
+// focus with its four grades and the pictures of its skill and its need,
+// and back to its description.
 TEST_F(CareerPicture, TheCareerActionScreenWithTheDetailsOfAnAction)
 {
     OpenShift();
@@ -222,6 +246,14 @@ TEST_F(CareerPicture, TheCareerActionScreenWithTheDetailsOfAnAction)
     Press(516, 365);
     EXPECT_TRUE(WasTold("call Engine_showActionDetails_Flash()"));
     Settle();
+    // The fishing action's skill and the energy it costs, as the demo's
+    // skill row and the need table name their pictures.
+    const auto picture = [](const char* name) {
+        const UI2D::Record* record = UI2D::Instance()->FindEntry(name);
+        return record ? record->shaderId : 0u;
+    };
+    EXPECT_EQ(picture("detailIcon_2"), EResourceManager::CalcId("SKILL_ICON_FISHING", true));
+    EXPECT_EQ(picture("detailIcon_3"), EResourceManager::CalcId("MOODLET_WELLRESTED", true));
     ExpectGolden("career-action-details.png");
     // The button in its place closes them again: the action's description.
     systemscreens::Told().clear();

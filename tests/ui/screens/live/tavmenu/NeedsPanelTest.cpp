@@ -3,6 +3,7 @@
 // and the movie's names; and the icon table the career screen shares.
 #include "engine/resource/EResourceManager.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuFixture.h"
+#include "ui/core/base/UI2D.h"
 #include "ui/core/base/UIObjectBase.h"
 #include "ui/screens/live/tavmenu/NeedTable.h"
 #include "ui/screens/live/tavmenu/panels/SMNeedsTarget.h"
@@ -132,6 +133,25 @@ TEST_F(NeedsPanel, LeavingRemovesTheNamesAndTheIcons)
     EXPECT_FALSE(movie.Read("SM1_needsState_0").has_value());
     EXPECT_FALSE(movie.Fetch("getloc:SM1_needsName0").has_value());
     EXPECT_FALSE(panel.UnInstall2DObject("tav_menu_need2")) << "already gone";
+}
+
+// Each shown need beside the picture its kind has in the need table; a
+// baby's hidden fun gets the blank one.
+TEST_F(NeedsPanel, EachNeedShowsItsKindsPicture)
+{
+    const auto picture = [](const char* name) {
+        const UI2D::Record* record = UI2D::Instance()->FindEntry(name);
+        return record ? record->shaderId : 0u;
+    };
+    Load(Neighbor::kAdult, kHunger, 0.0f);
+    EXPECT_EQ(picture("tav_menu_need0"), EResourceManager::CalcId("BALLOON_NEEDFOOD", true));
+    EXPECT_EQ(picture("tav_menu_need1"), EResourceManager::CalcId("MOODLET_WELLRESTED", true));
+    EXPECT_EQ(picture("tav_menu_need3"), EResourceManager::CalcId("BALLOON_NEEDTOILET", true));
+    EXPECT_EQ(picture("tav_menu_need5"), EResourceManager::CalcId("BALLOON_NEEDFUN", true));
+    panel.OnExit();
+    EXPECT_EQ(picture("tav_menu_need0"), 0u);
+    Load(Neighbor::kBaby, kFun, 0.0f);
+    EXPECT_EQ(picture("tav_menu_need5"), UIObjectBase::get_blank_shader_id());
 }
 
 TEST(NeedIcons, EachKindHasItsPictureAndAnyOtherTheBlank)

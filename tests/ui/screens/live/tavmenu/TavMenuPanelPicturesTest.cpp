@@ -22,7 +22,10 @@
 #include "tests/ui/screens/live/tavmenu/HappinessRecords.h"
 #include "tests/ui/screens/live/tavmenu/RelationshipsTown.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuScene.h"
+#include "tools/disc/gamedata/CompiledTableSet.h"
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace
@@ -305,7 +308,8 @@ lifetest::CareerSpec HarbourWithTwoSkills()
     return lifetest::Levels(1, 10, job);
 }
 
-// The harbour's track and job titles of the English table.
+// The harbour's track and job titles of the English table, and the
+// skills' own pictures.
 struct HarbourCareer : careertest::FakeCareerGame
 {
     static constexpr unsigned int kTrack = 2050756865;
@@ -313,6 +317,8 @@ struct HarbourCareer : careertest::FakeCareerGame
 
     std::u16string CareerName(const Simulation::Careers::Career&) override { return English(kTrack); }
     std::u16string JobName(const Simulation::Careers::Job&, bool) override { return English(kFirstJob + level); }
+    // The skills' pictures their rows name.
+    unsigned int SkillIcon(int skill) override { return UI::CareerScreenServices::SkillIcon(skill); }
     std::u16string English(unsigned int key) const
     {
         const auto found = english.find(std::to_string(key));
@@ -323,10 +329,33 @@ struct HarbourCareer : careertest::FakeCareerGame
     unsigned int level = 0;
 };
 
-class CareerDetailsPicture : public OnTheShell<lifetest::CareerGame>
+// The demo's skills, their names read from the English table.
+struct DemoSkillsTav : SelectedTav
+{
+    using SelectedTav::GetUIString;
+    std::u16string GetUIString(unsigned int key) override
+    {
+        const auto found = english.find(std::to_string(key));
+        return found == english.end() ? std::u16string() : std::u16string(found->second.begin(), found->second.end());
+    }
+    std::map<std::string, std::string> english = EnglishTexts();
+};
+
+class CareerDetailsPicture : public OnTheShell<lifetest::CareerGame, DemoSkillsTav>
 {
 protected:
     CareerDetailsPicture() : OnTheShell(std::vector<lifetest::CareerSpec>{HarbourWithTwoSkills()}) {}
+    // The demo's skill rows, once the shell stands.
+    void DemoSkills()
+    {
+        std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json");
+        ASSERT_TRUE(
+            objectTables.Compile(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>())))
+            << objectTables.Error();
+        Simulation::Skills::SkillManager::DestroySkillTable();
+        Simulation::Skills::SkillManager::ParseSkillData(&objectTables.Tables());
+    }
+    tavsdisc::CompiledTableSet objectTables;
     void SetUp() override
     {
         UI::SetCareerScreenServices(&careers);
@@ -337,6 +366,7 @@ protected:
     {
         OnTheShell::TearDown();
         UI::SetCareerScreenServices(nullptr);
+        Simulation::Skills::SkillManager::DestroySkillTable();
     }
 
     HarbourCareer careers;
@@ -352,6 +382,7 @@ TEST_F(CareerDetailsPicture, TheJobItsShiftLevelMetersAndSkills)
     record->SetNeighborPersonData(Simulation::Careers::PersonCareerManager::kPromotionMeter, 600);
     record->SetNeighborPersonData(Simulation::Careers::PersonCareerManager::kDailyGoal, 300);
     SetClock(6, 0);
+    DemoSkills();
     scene.OpenAt(4, 0, &UI::TavMenuLayout::GetCareerDetails);
     scene.ExpectGolden("tavmenu-career.png");
 }
@@ -401,13 +432,14 @@ TEST_F(HappinessPicture, TheChosenLifetimeWish)
     scene.Stop();
 }
 
-// The skills the tav started, called by the names the test gives them.
+// The skills the tav started, called by the names the test gives them,
+// with the pictures their rows name.
 struct SkilledTav : SelectedTav
 {
-    bool GetSkillTexts(int skill, std::u16string& name, std::u16string&, unsigned int&) override
+    bool GetSkillTexts(int skill, std::u16string& name, std::u16string& description, unsigned int& icon) override
     {
         const auto found = names.find(skill);
-        if (found == names.end())
+        if (found == names.end() || !SelectedTav::GetSkillTexts(skill, name, description, icon))
             return false;
         name.assign(found->second.begin(), found->second.end());
         return true;
@@ -434,7 +466,8 @@ protected:
     // stands, which starts the engine afresh.
     void Skilled()
     {
-        table.emplace(persontest::SkillTable::Row(2, 10, 5, 100) + "," + persontest::SkillTable::Row(5, 10, 5, 100));
+        table.emplace(persontest::SkillTable::Row(2, 10, 5, 100, R"(, "icon": "SKILL_ICON_COOKING")") + "," +
+                      persontest::SkillTable::Row(5, 10, 5, 100, R"(, "icon": "SKILL_ICON_GUITAR")"));
         record = std::make_unique<Neighbor>();
         record->SetTavType(Neighbor::kAdult);
         record->SetNeighborPersonData(Neighbor::kAgeInDays, Neighbor::GetStartingAge(1 << Neighbor::kAdult));
@@ -452,7 +485,7 @@ TEST_F(SkillsPicture, EachSkillsLevelAndItsProgress)
     if (!started)
         return;
     Skilled();
-    tav.names = {{2, "Cooking"}, {5, "Logic"}};
+    tav.names = {{2, "Cooking"}, {5, "Guitar"}};
     Simulation::Skills::GetSkillManager(record.get())->AddSkillPoints(2, 130.0f, false, false);
     Simulation::Skills::GetSkillManager(record.get())->AddSkillPoints(5, 57.0f, false, false);
     scene.OpenAt(3, 0, &UI::TavMenuLayout::GetSkills);

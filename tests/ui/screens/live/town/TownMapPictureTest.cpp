@@ -77,8 +77,13 @@ TEST_F(TownMapPicture, TheEntryMapsFlagsAndALotWindow)
         Frame(frame == 3);
     ExpectGolden("townmap-entry-flags.png");
 
-    // Bay Road 1 stands at world (160, 120): its flag at (224, 104).
+    // Bay Road 1 stands at world (160, 120): its flag at (224, 104). The
+    // pointer over it shows what it stands for.
     ASSERT_EQ(view->GetList().GetNodeByLotID(1)->screenPos.x, 224.0f);
+    VurSetMousePosition(227, 96, 0);
+    for (int frame = 1; frame <= 3; ++frame)
+        Frame(frame == 3);
+    ExpectGolden("townmap-flag-tooltip.png");
     Press(227, 96);
     ASSERT_EQ(view->GetStatus().state, UI::eTVS_LotWindow);
     EXPECT_EQ(view->GetWindow().GetSelectedLotID(), 1);

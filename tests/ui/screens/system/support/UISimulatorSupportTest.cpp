@@ -175,6 +175,17 @@ TEST_P(DisplayRecords, TheMasterOrItsFirstPartWithOneHoldsTheKindsPicture)
     EXPECT_EQ(holder, c.holder ? catalog.Guid(c.holder) : nullptr);
     EXPECT_EQ(UISimulatorSupport::GetResDataFromSelector(asked).IsValid(), c.holder != 0);
     EXPECT_EQ(UISimulatorSupport::GetObjectIconFromSelector(asked), c.icon);
+    // A career names its workplace by GUID: the same picture through the
+    // game's folder.
+    EXPECT_EQ(UISimulatorSupport::GetObjectIconFromGUID(static_cast<int>(c.asked)), c.icon);
+}
+
+TEST(DisplayRecordsByGuid, AGuidNoKindHasOrNoFolderGivesNoPicture)
+{
+    EXPECT_EQ(UISimulatorSupport::GetObjectIconFromGUID(700), 0u) << "no folder";
+    cattest::Catalog catalog{cattest::Database(R"(, {"name": "rug", "definitions": [{"id": 1, "guid": 800}]})")};
+    EXPECT_EQ(UISimulatorSupport::GetObjectIconFromGUID(900), 0u);
+    EXPECT_EQ(UISimulatorSupport::GetObjectIconFromGUID(0), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DisplayRecords,

@@ -3,6 +3,7 @@
 #include "simulation/person/motives/CommodityManager.h"
 #include "simulation/town/record/Neighbor.h"
 #include "ui/screens/live/ingame/MovieAnswers.h"
+#include "ui/screens/live/tavmenu/NeedTable.h"
 #include "ui/screens/live/tavmenu/TavMenuServices.h"
 
 namespace UI
@@ -91,6 +92,12 @@ void SMNeedsTarget::InitGridData()
     mpCommodities = mpRecord ? Simulation::GetCommodityManager(mpRecord) : nullptr;
     for (unsigned int n = 0; n < kNeedCount; ++n)
     {
+        // Each need beside its picture, the one the career screen shows for
+        // it; the exit takes them down again.
+        Install2DObject(mIconNames[static_cast<int>(n)],
+                        CanShowNeed(n) ? NeedTable::GetSingleton().GetNeedShader(GetNeedsCommodityKind(n))
+                                       : get_blank_shader_id(),
+                        0);
         if (CanShowNeed(n))
             continue;
         // Only the last need can be hidden, so the movie is always told
