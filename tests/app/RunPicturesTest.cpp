@@ -2490,8 +2490,10 @@ TEST(RunPictures, AfterTheQuitTheSaveLoadsAgainFromTheSlotListAndItsHousePlays)
 }
 
 // The whole game as one script plays it (tests/app/whole-game.input): its
-// run's options, kept in one place (a new game's road may come to need one).
-std::vector<std::string> WholeGameRun(const fs::path& disc, const fs::path& at, int frames)
+// run's options, kept in one place (a new game's road may come to need one),
+// with its sound going to `audio` and its pictures, when asked, to `at`.
+std::vector<std::string> WholeGameRun(const fs::path& disc, const fs::path& at, int frames, bool shots,
+                                      const std::string& audio = "none")
 {
     std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
                                       "--disc",
@@ -2504,10 +2506,50 @@ std::vector<std::string> WholeGameRun(const fs::path& disc, const fs::path& at, 
                                       "--frames",
                                       std::to_string(frames),
                                       "--audio",
-                                      "none"};
-    if (!picture::Skipped())
+                                      audio};
+    if (shots)
         words.insert(words.end(), {"--screens", (at / "shots").string(), "--screens-every", "10"});
     return words;
+}
+
+// The loudest sample of a 16-bit WAV file's frames [from, to) of a run, a
+// frame being 1/30 s; -1 when the file is not such a WAV or ends before.
+int WavPeak(const std::string& wav, int from, int to)
+{
+    auto word = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(wav[at + static_cast<std::size_t>(i)]);
+        return value;
+    };
+    if (wav.size() < 12 || wav.compare(0, 4, "RIFF") != 0 || wav.compare(8, 4, "WAVE") != 0)
+        return -1;
+    std::uint32_t channels = 0;
+    std::uint32_t rate = 0;
+    for (std::size_t at = 12; at + 8 <= wav.size();)
+    {
+        const std::uint32_t size = word(at + 4, 4);
+        if (size > wav.size() - at - 8)
+            return -1;
+        if (wav.compare(at, 4, "fmt ") == 0 && size >= 16 && word(at + 8, 2) == 1 && word(at + 22, 2) == 16)
+        {
+            channels = word(at + 10, 2);
+            rate = word(at + 12, 4);
+        }
+        else if (wav.compare(at, 4, "data") == 0 && channels != 0)
+        {
+            const std::size_t first = std::size_t{rate} * static_cast<std::size_t>(from) / 30 * channels;
+            const std::size_t last = std::size_t{rate} * static_cast<std::size_t>(to) / 30 * channels;
+            if (last * 2 > size)
+                return -1;
+            int peak = 0;
+            for (std::size_t sample = first; sample < last; ++sample)
+                peak = std::max(peak, std::abs(int{static_cast<std::int16_t>(word(at + 8 + 2 * sample, 2))}));
+            return peak;
+        }
+        at += 8 + size + (size & 1u);
+    }
+    return -1;
 }
 
 // The lines a run's screens and flow print: what the shell was asked to load
@@ -2537,18 +2579,49 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
     constexpr int kFrames = 3450;
-    for (const char* run : {"first", "second"})
+    const bool shots = !picture::Skipped();
+    for (const char* run : {"first", "second", "unseen"})
         fs::create_directories(dir / run / "nand");
-    // The two runs side by side: each is most of a minute.
+    // Three runs side by side, each most of a minute: the first heard, the
+    // second to repeat it, the third without OpenGL (its drivers' list
+    // pointed at nothing), asked for pictures it cannot draw.
     auto second = std::async(std::launch::async, [&] {
-        return runtest::Spawn(WholeGameRun(disc, dir / "second", kFrames), dir / "second");
+        return runtest::Spawn(WholeGameRun(disc, dir / "second", kFrames, shots), dir / "second");
     });
-    const runtest::Outcome first = runtest::Spawn(WholeGameRun(disc, dir / "first", kFrames), dir / "first");
+    auto unseen = std::async(std::launch::async, [&] {
+        std::vector<std::string> words = WholeGameRun(disc, dir / "unseen", kFrames, true);
+        words.insert(words.begin(),
+                     {"/usr/bin/env", "__EGL_VENDOR_LIBRARY_FILENAMES=" + (dir / "no-such-vendor.json").string()});
+        return runtest::Spawn(words, dir / "unseen");
+    });
+    const fs::path wav = dir / "first" / "run.wav";
+    const runtest::Outcome first =
+        runtest::Spawn(WholeGameRun(disc, dir / "first", kFrames, shots, "wav:" + wav.string()), dir / "first");
     const runtest::Outcome again = second.get();
+    const runtest::Outcome blind = unseen.get();
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     ASSERT_EQ(again.status, 0) << again.out << again.err;
+    ASSERT_EQ(blind.status, 0) << blind.out << blind.err;
     const std::string log = ScreensAndFlow(first.out);
     EXPECT_EQ(log, ScreensAndFlow(again.out)) << "the same script, the same screens and flow";
+    // Without OpenGL the run says so once, writes no picture and plays the
+    // same game (where this machine's EGL takes its drivers' list from the
+    // environment).
+    if (blind.out.find("no OpenGL") != std::string::npos)
+    {
+        EXPECT_EQ(blind.out.find("no OpenGL"), blind.out.rfind("no OpenGL")) << blind.out;
+        EXPECT_EQ(ScreensAndFlow(blind.out), log) << "drawn or not, the same game";
+        std::error_code missing;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "unseen" / "shots", missing), fs::directory_iterator()),
+                  0);
+    }
+    // The sound is heard in the main menu (its theme), in live mode and in
+    // build/buy.
+    const std::string sound = runtest::ReadFile(wav);
+    const std::pair<const char*, std::pair<int, int>> heard[] = {
+        {"the main menu", {400, 420}}, {"live mode", {1000, 1500}}, {"build/buy", {2513, 2873}}};
+    for (const auto& [where, frames] : heard)
+        EXPECT_GT(WavPeak(sound, frames.first, frames.second), 100) << where;
 
     const auto has = [&](const std::string& line) { return first.out.find(line) != std::string::npos; };
     EXPECT_TRUE(has("house 480 plays house 1 of the default neighbourhood\n")) << first.out;
@@ -2562,7 +2635,7 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     EXPECT_TRUE(has("request 3163 code 1 accepted\n")) << "quit";
     EXPECT_TRUE(has("flow 3175 TAVS 10 main menu, loading screen down\n")) << first.out;
 
-    if (!picture::Skipped())
+    if (shots)
     {
         // The main menu, the pie over the TV, Ivy gone to watch (the action
         // panel's TV), the catalogue's sofa, the funds after the sofa, live
