@@ -2671,4 +2671,83 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     fs::remove_all(dir);
 }
 
+// A flash whose save folder cannot be written: the pause menu's save over
+// the slot fails, its window says so, the run's log says the slot was not
+// saved and the run ends with exit code 1. The folder is made read-only by
+// its mode, or for a user whom modes do not stop by a read-only mount of it
+// in a mount namespace of the run's own; where neither holds the case
+// skips.
+TEST(RunPictures, AFlashThatCannotBeWrittenFailsThePauseMenusSaveAndTheRunsExitCode)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-unwritable-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const runtest::Outcome prepared = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                                                      (dir / "nand").string(), "--ticks", "600", "--save"},
+                                                     dir);
+    ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    const fs::path data = dir / "nand" / "title" / "00010000" / "74617673" / "data";
+    ASSERT_TRUE(fs::exists(data / "SaveGame-0"));
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
+                                      "--disc",
+                                      disc.string(),
+                                      "--nand",
+                                      (dir / "nand").string(),
+                                      "--input",
+                                      TAVS_PAUSE_SAVE_SCRIPT,
+                                      "--fast",
+                                      "--frames",
+                                      "1100",
+                                      "--audio",
+                                      "none"};
+    if (!picture::Skipped())
+        words.insert(words.end(), {"--screens", (dir / "shots").string(), "--screens-every", "10"});
+    const bool modeHolds = !std::ofstream(data / "probe");
+    if (!modeHolds)
+    {
+        fs::remove(data / "probe");
+        const std::string mount = "mount --bind '" + data.string() + "' '" + data.string() +
+                                  "' && mount -o remount,bind,ro '" + data.string() + "' '" + data.string() + "'";
+        const runtest::Outcome probe =
+            runtest::Spawn({"/usr/bin/unshare", "-m", "sh", "-c",
+                            mount + " && ! touch '" + (data / "probe").string() + "' 2>/dev/null"},
+                           dir);
+        if (probe.status != 0)
+        {
+            fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+            fs::remove_all(dir);
+            GTEST_SKIP() << "no folder can be made read-only here";
+        }
+        std::string command = mount + " && exec";
+        for (const std::string& word : words)
+            command += " '" + word + "'";
+        words = {"/usr/bin/unshare", "-m", "sh", "-c", command};
+    }
+    const runtest::Outcome run = runtest::Spawn(words, dir);
+    fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("save 1044 slot 1 not saved (status 0)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("tavs: a save failed: the game was not saved\n"), std::string::npos) << run.out;
+    for (const char* made : {" slot 1 saved\n", " slot 2 saved\n", " slot 3 saved\n"})
+        EXPECT_EQ(run.out.find(made), std::string::npos) << "no save is told as made\n" << run.out;
+    if (!picture::Skipped())
+    {
+        // The window over the pause menu: "Saving failed. The game saved
+        // before is kept." and its OK.
+        picture::Image frame;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001060.png").string(), frame, error)) << error;
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(Cut(frame, 100, 138, 440, 178),
+                                           std::string(TAVS_GOLDEN_DIR) + "/save-failed-window.png", report))
+            << report;
+    }
+    fs::remove_all(dir);
+}
+
 } // namespace
