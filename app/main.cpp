@@ -108,8 +108,8 @@ const char* const kGameUsage =
     "  --screens DIR      write the presented frames as PNG files into DIR\n"
     "  --screens-every N  with --screens, only every Nth frame (1 by default)\n"
     "  --help, -h         this text\n"
-    "Exit code 0 after the power button; 1 when the disc has no index; 2 for a wrong option or\n"
-    "a folder that cannot be made.\n";
+    "Exit code 0 after the power button; 1 when the disc has no index or a save failed; 2 for a\n"
+    "wrong option or a folder that cannot be made.\n";
 
 const char* const kSimulateUsage =
     "usage: tavs simulate [--ticks N | --days D] [--seed S] [--house H] [--save] [--new-game]\n"
