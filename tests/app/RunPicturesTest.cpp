@@ -2750,4 +2750,106 @@ TEST(RunPictures, AFlashThatCannotBeWrittenFailsThePauseMenusSaveAndTheRunsExitC
     fs::remove_all(dir);
 }
 
+// A new game's household made by the player from one script
+// (tests/app/new-family.input): two adults named on the keyboard, partners in
+// the relations editor, a lot bought on the entry map, the game saved and
+// moved in. The saved neighbourhood holds the household: its two tavs by the
+// names typed, each the other's partner, and the lot it bought. Two runs
+// print the same screens and flow and draw matching pictures.
+TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-new-family-whole-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const bool shots = !picture::Skipped();
+    // The option of today's road to the player's own household, in this one
+    // place.
+    const std::vector<std::string> road = {"--create-a-family"};
+    auto play = [&](const char* name) {
+        const fs::path at = dir / name;
+        fs::create_directories(at / "nand");
+        std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
+                                          "--disc",
+                                          disc.string(),
+                                          "--nand",
+                                          (at / "nand").string(),
+                                          "--input",
+                                          TAVS_NEW_FAMILY_WHOLE_SCRIPT,
+                                          "--fast",
+                                          "--frames",
+                                          "3720",
+                                          "--audio",
+                                          "none"};
+        words.insert(words.end(), road.begin(), road.end());
+        if (shots)
+            words.insert(words.end(), {"--screens", (at / "shots").string(), "--screens-every", "10"});
+        return runtest::Spawn(words, at);
+    };
+    auto second = std::async(std::launch::async, [&] { return play("second"); });
+    const runtest::Outcome first = play("first");
+    const runtest::Outcome again = second.get();
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_EQ(ScreensAndFlow(first.out), ScreensAndFlow(again.out)) << "the same script, the same screens and flow";
+    EXPECT_NE(first.out.find("ui 2728 call cmdProc(\"LoadCustomScreen\", \"RSC\", \"0\")\n"), std::string::npos)
+        << "the relations editor\n"
+        << first.out;
+    EXPECT_NE(first.out.find("ui 3275 call cmdProc(\"LoadCustomScreen\", \"TV1\", \"0\")\n"), std::string::npos)
+        << "the entry map\n"
+        << first.out;
+    EXPECT_NE(first.out.find("save 3489 slot 1 saved\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("ui 3549 call cmdProc(\"RemoveScreen\", \"TV1\")\n"), std::string::npos) << "moved in\n"
+                                                                                                      << first.out;
+
+    // The saved neighbourhood: the two tavs by their names, partners, and
+    // the player's household of them on the lot it bought.
+    const fs::path save = dir / "first" / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
+    const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", save.string()}, dir);
+    ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(dump.out, found, std::regex("kind (\\w+)\n  named \"MIRA\" \"VOSS\""))) << dump.out;
+    const std::string mira = found[1].str();
+    ASSERT_TRUE(std::regex_search(dump.out, found, std::regex("kind (\\w+)\n  named \"NOAH\" \"VOSS\""))) << dump.out;
+    const std::string noah = found[1].str();
+    EXPECT_NE(dump.out.find("GUID " + mira + ", stage 3, age 16, partner " + noah + ","), std::string::npos)
+        << dump.out;
+    EXPECT_NE(dump.out.find("GUID " + noah + ", stage 3, age 16, partner " + mira + ","), std::string::npos)
+        << dump.out;
+    ASSERT_TRUE(std::regex_search(dump.out, found,
+                                  std::regex("\\(the player's\\), version \\d+, \\d+ bytes\n  house (\\d+), [^\n]*\n"
+                                             "  name \"[^\"]*\", 2 members: " +
+                                             mira + " " + noah + "\n")))
+        << dump.out;
+    EXPECT_NE(found[1].str(), "0") << "the household owns the lot it bought";
+
+    if (shots)
+    {
+        // The second tav's basics in create-a-tav, create-a-family with both,
+        // the relations editor with NOAH her partner, the entry map's flags,
+        // the first live frame on the new lot.
+        const std::pair<int, const char*> marked[] = {{1900, "new-family-whole-create-a-tav.png"},
+                                                      {2700, "new-family-whole-household.png"},
+                                                      {2820, "new-family-whole-relations.png"},
+                                                      {3350, "new-family-whole-entry-map.png"},
+                                                      {3700, "new-family-whole-new-lot.png"}};
+        for (const auto& [frame, golden] : marked)
+        {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+            picture::Image one;
+            picture::Image two;
+            std::string error;
+            ASSERT_TRUE(picture::ReadPng((dir / "first" / "shots" / name).string(), one, error)) << name << error;
+            ASSERT_TRUE(picture::ReadPng((dir / "second" / "shots" / name).string(), two, error)) << name << error;
+            EXPECT_GE(SharedPixels(one, two), picture::kShare) << name << ": the two runs drew apart";
+            std::string report;
+            EXPECT_TRUE(picture::MatchesGolden(one, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
+                << golden << ": " << report;
+        }
+    }
+    fs::remove_all(dir);
+}
+
 } // namespace
