@@ -2552,6 +2552,47 @@ int WavPeak(const std::string& wav, int from, int to)
     return -1;
 }
 
+// Each marked frame of two runs' pictures (dir/first/shots and
+// dir/second/shots): the two within the pictures' tolerance of each other,
+// and the first against its golden.
+void ExpectTwoRunsMatchTheirGoldens(const fs::path& dir, std::initializer_list<std::pair<int, const char*>> marked)
+{
+    for (const auto& [frame, golden] : marked)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        picture::Image one;
+        picture::Image two;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((dir / "first" / "shots" / name).string(), one, error)) << name << error;
+        ASSERT_TRUE(picture::ReadPng((dir / "second" / "shots" / name).string(), two, error)) << name << error;
+        EXPECT_GE(SharedPixels(one, two), picture::kShare) << name << ": the two runs drew apart";
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(one, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
+            << golden << ": " << report;
+    }
+}
+
+// The first line two logs part at, with its number; empty when they agree.
+std::string FirstLinesApart(const std::string& one, const std::string& two)
+{
+    std::istringstream first(one);
+    std::istringstream second(two);
+    std::string a;
+    std::string b;
+    int line = 1;
+    for (;; ++line)
+    {
+        const bool moreA = static_cast<bool>(std::getline(first, a));
+        const bool moreB = static_cast<bool>(std::getline(second, b));
+        if (!moreA && !moreB)
+            return std::string();
+        if (!moreA || !moreB || a != b)
+            return "line " + std::to_string(line) + ":\n" + (moreA ? a : "(the end)") + "\n" +
+                   (moreB ? b : "(the end)");
+    }
+}
+
 // The lines a run's screens and flow print: what the shell was asked to load
 // and take away, the flow's requests and states, the houses played.
 std::string ScreensAndFlow(const std::string& out)
@@ -2603,14 +2644,14 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     ASSERT_EQ(again.status, 0) << again.out << again.err;
     ASSERT_EQ(blind.status, 0) << blind.out << blind.err;
     const std::string log = ScreensAndFlow(first.out);
-    EXPECT_EQ(log, ScreensAndFlow(again.out)) << "the same script, the same screens and flow";
+    EXPECT_EQ(FirstLinesApart(log, ScreensAndFlow(again.out)), "") << "the same script, the same screens and flow";
     // Without OpenGL the run says so once, writes no picture and plays the
     // same game (where this machine's EGL takes its drivers' list from the
     // environment).
     if (blind.out.find("no OpenGL") != std::string::npos)
     {
         EXPECT_EQ(blind.out.find("no OpenGL"), blind.out.rfind("no OpenGL")) << blind.out;
-        EXPECT_EQ(ScreensAndFlow(blind.out), log) << "drawn or not, the same game";
+        EXPECT_EQ(FirstLinesApart(log, ScreensAndFlow(blind.out)), "") << "drawn or not, the same game";
         std::error_code missing;
         EXPECT_EQ(std::distance(fs::directory_iterator(dir / "unseen" / "shots", missing), fs::directory_iterator()),
                   0);
@@ -2640,24 +2681,11 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
         // The main menu, the pie over the TV, Ivy gone to watch (the action
         // panel's TV), the catalogue's sofa, the funds after the sofa, live
         // mode after build/buy.
-        const std::pair<int, const char*> marked[] = {
+        const std::initializer_list<std::pair<int, const char*>> marked = {
             {410, "whole-main-menu.png"},    {2050, "whole-pie-over-the-tv.png"},
             {2200, "whole-watching-tv.png"}, {2700, "whole-catalogue-sofa.png"},
             {2810, "whole-sofa-placed.png"}, {2940, "whole-live-after-build-buy.png"}};
-        for (const auto& [frame, golden] : marked)
-        {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-            picture::Image one;
-            picture::Image two;
-            std::string error;
-            ASSERT_TRUE(picture::ReadPng((dir / "first" / "shots" / name).string(), one, error)) << name << error;
-            ASSERT_TRUE(picture::ReadPng((dir / "second" / "shots" / name).string(), two, error)) << name << error;
-            EXPECT_GE(SharedPixels(one, two), picture::kShare) << name << ": the two runs drew apart";
-            std::string report;
-            EXPECT_TRUE(picture::MatchesGolden(one, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
-                << golden << ": " << report;
-        }
+        ExpectTwoRunsMatchTheirGoldens(dir, marked);
     }
     // After build/buy the game does not yet hand the player's interactor
     // back, so the pause menu's save entry stays off; the save, its check
@@ -2779,7 +2807,7 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
                                           TAVS_NEW_FAMILY_WHOLE_SCRIPT,
                                           "--fast",
                                           "--frames",
-                                          "3720",
+                                          "3820",
                                           "--audio",
                                           "none"};
         words.insert(words.end(), road.begin(), road.end());
@@ -2792,15 +2820,16 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
     const runtest::Outcome again = second.get();
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     ASSERT_EQ(again.status, 0) << again.out << again.err;
-    EXPECT_EQ(ScreensAndFlow(first.out), ScreensAndFlow(again.out)) << "the same script, the same screens and flow";
-    EXPECT_NE(first.out.find("ui 2728 call cmdProc(\"LoadCustomScreen\", \"RSC\", \"0\")\n"), std::string::npos)
+    EXPECT_EQ(FirstLinesApart(ScreensAndFlow(first.out), ScreensAndFlow(again.out)), "")
+        << "the same script, the same screens and flow";
+    EXPECT_NE(first.out.find("ui 2828 call cmdProc(\"LoadCustomScreen\", \"RSC\", \"0\")\n"), std::string::npos)
         << "the relations editor\n"
         << first.out;
-    EXPECT_NE(first.out.find("ui 3275 call cmdProc(\"LoadCustomScreen\", \"TV1\", \"0\")\n"), std::string::npos)
+    EXPECT_NE(first.out.find("ui 3375 call cmdProc(\"LoadCustomScreen\", \"TV1\", \"0\")\n"), std::string::npos)
         << "the entry map\n"
         << first.out;
-    EXPECT_NE(first.out.find("save 3489 slot 1 saved\n"), std::string::npos) << first.out;
-    EXPECT_NE(first.out.find("ui 3549 call cmdProc(\"RemoveScreen\", \"TV1\")\n"), std::string::npos) << "moved in\n"
+    EXPECT_NE(first.out.find("save 3589 slot 1 saved\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("ui 3649 call cmdProc(\"RemoveScreen\", \"TV1\")\n"), std::string::npos) << "moved in\n"
                                                                                                       << first.out;
 
     // The saved neighbourhood: the two tavs by their names, partners, and
@@ -2829,25 +2858,12 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
         // The second tav's basics in create-a-tav, create-a-family with both,
         // the relations editor with NOAH her partner, the entry map's flags,
         // the first live frame on the new lot.
-        const std::pair<int, const char*> marked[] = {{1900, "new-family-whole-create-a-tav.png"},
-                                                      {2700, "new-family-whole-household.png"},
-                                                      {2820, "new-family-whole-relations.png"},
-                                                      {3350, "new-family-whole-entry-map.png"},
-                                                      {3700, "new-family-whole-new-lot.png"}};
-        for (const auto& [frame, golden] : marked)
-        {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-            picture::Image one;
-            picture::Image two;
-            std::string error;
-            ASSERT_TRUE(picture::ReadPng((dir / "first" / "shots" / name).string(), one, error)) << name << error;
-            ASSERT_TRUE(picture::ReadPng((dir / "second" / "shots" / name).string(), two, error)) << name << error;
-            EXPECT_GE(SharedPixels(one, two), picture::kShare) << name << ": the two runs drew apart";
-            std::string report;
-            EXPECT_TRUE(picture::MatchesGolden(one, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
-                << golden << ": " << report;
-        }
+        const std::initializer_list<std::pair<int, const char*>> marked = {{1900, "new-family-whole-create-a-tav.png"},
+                                                                           {2700, "new-family-whole-household.png"},
+                                                                           {2920, "new-family-whole-relations.png"},
+                                                                           {3450, "new-family-whole-entry-map.png"},
+                                                                           {3800, "new-family-whole-new-lot.png"}};
+        ExpectTwoRunsMatchTheirGoldens(dir, marked);
     }
     fs::remove_all(dir);
 }
