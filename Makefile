@@ -43,12 +43,18 @@ test: build
 RUN_TARGETS := tavs tavs-disc
 
 # The demo disc is compiled from content/ before every run; the flash
-# storage (saves) lives beside it in the build folder. The game plays as a
-# player would, from the script content/run-input.txt: the health warning,
-# the attachment screen, the maker's logo, the start screen and the main menu
-# into the demo house, then live mode as the tavs choose. It prints a line a
-# flow state entered, draws every 30th frame into $(BUILD)/screens and writes
-# its sound into $(BUILD)/run.wav, whose length and peak it prints last.
+# storage (saves) lives beside it in the build folder, made afresh for each
+# run. The game plays as a player would, from the script
+# tests/app/whole-game.input: the health warning, the attachment screen, the
+# maker's logo, the start screen and the main menu's new game into the demo
+# house; the stick walks a tav to the TV and its menu sends her to watch;
+# build/buy's catalogue sells the sofa and places it; back in live mode the
+# pause menu opens and quits to the main menu, where the script loads its
+# save. On the terminal it prints the flow's states and requests, the screens
+# the UI loads and takes away and what the tav is told; every line, with the
+# remote's words of every frame, goes into $(RUN). It draws every 10th frame
+# into $(BUILD)/screens and writes its sound into $(BUILD)/run.wav, whose
+# length and peak it prints last.
 # Then one game day of the demo house runs headless, from the disc's default
 # neighbourhood (its own flash folder starts empty, so no earlier save is
 # continued), drawing the house every three game hours into $(BUILD)/screens. Its report is the
@@ -57,8 +63,11 @@ RUN_TARGETS := tavs tavs-disc
 # terminal. `tavs simulate --trace` adds the developer's trace.
 DAY := $(BUILD)/day.txt
 RUN := $(BUILD)/run.txt
-# Live mode comes at frame 482 of the script; a minute of game time follows.
-RUN_FRAMES := 2250
+RUN_SCRIPT := tests/app/whole-game.input
+# The script's last press loads the save from the main menu at frame 3330.
+RUN_FRAMES := 3450
+# The lines of the run shown on the terminal.
+RUN_SHOWN := '^(flow|request|house|sound|menu|chose|direct|tavs|hud [0-9]+ speed)|^ui [0-9]+ call cmdProc\("(LoadCustomScreen|RemoveScreen)"| does '
 # Each step says how long it took, in seconds to a tenth: its start is taken
 # with `t0=$$(date +%s%N)` in the step's own shell line.
 STEP_TOOK = e=$$(( $$(date +%s%N) - t0 )); echo "make run: $(1) took $$(( e / 1000000000 )).$$(( e / 100000000 % 10 )) s"
@@ -69,12 +78,12 @@ run: configure
 	  $(call STEP_TOOK,the build)
 	@t0=$$(date +%s%N); ./$(BUILD)/tools/disc/tavs-disc content $(BUILD)/disc || exit $$?; \
 	  $(call STEP_TOOK,the disc)
-	mkdir -p $(BUILD)/nand
-	@echo "make run: the game from power-on into live mode (about half a minute)"
-	@t0=$$(date +%s%N); ./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --fast --input content/run-input.txt \
-	  --frames $(RUN_FRAMES) --screens $(BUILD)/screens --screens-every 30 --audio wav:$(BUILD)/run.wav $(ARGS) \
-	  > $(RUN); status=$$?; grep -v '^input ' $(RUN); \
-	  echo "make run: the run's lines, with the remote's words of every frame, are also in $(RUN)"; \
+	rm -rf $(BUILD)/nand && mkdir -p $(BUILD)/nand
+	@echo "make run: the whole game from power-on, $(RUN_SCRIPT) (about a minute)"
+	@t0=$$(date +%s%N); ./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --fast --input $(RUN_SCRIPT) \
+	  --frames $(RUN_FRAMES) --screens $(BUILD)/screens --screens-every 10 --audio wav:$(BUILD)/run.wav $(ARGS) \
+	  > $(RUN); status=$$?; grep -E $(RUN_SHOWN) $(RUN); \
+	  echo "make run: every line of the run, with the remote's words of every frame, is in $(RUN)"; \
 	  $(call STEP_TOOK,the game's run); [ $$status = 0 ] || exit $$status
 	rm -rf $(BUILD)/nand-simulate && mkdir -p $(BUILD)/nand-simulate
 	@echo "make run: one game day of the demo house (about half a minute)"

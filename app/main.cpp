@@ -47,6 +47,7 @@
 #include "ui/screens/system/hud/HUDTarget.h"
 #include "ui/screens/system/hud/TNSTarget.h"
 #include "ui/screens/system/keyboard/KBXTarget.h"
+#include "ui/screens/system/saveload/SaveSlotDevice.h"
 #include "ui/screens/system/saveload/SaveSlotScreens.h"
 #include "ui/screens/system/support/SystemScreens.h"
 
@@ -107,8 +108,8 @@ const char* const kGameUsage =
     "  --screens DIR      write the presented frames as PNG files into DIR\n"
     "  --screens-every N  with --screens, only every Nth frame (1 by default)\n"
     "  --help, -h         this text\n"
-    "Exit code 0 after the power button; 1 when the disc has no index; 2 for a wrong option or\n"
-    "a folder that cannot be made.\n";
+    "Exit code 0 after the power button; 1 when the disc has no index or a save failed; 2 for a\n"
+    "wrong option or a folder that cannot be made.\n";
 
 const char* const kSimulateUsage =
     "usage: tavs simulate [--ticks N | --days D] [--seed S] [--house H] [--save] [--new-game]\n"
@@ -259,6 +260,22 @@ void PrintHouse(int frame, int house, bool savedGame)
                 savedGame ? "saved game" : "default neighbourhood");
 }
 
+// Whether a save of this run failed: the run then ends with exit code 1,
+// so that a script or a player's shell hears that the game was not kept.
+bool sSaveFailed = false;
+
+void PrintSave(int slot, int status)
+{
+    if (status == 1)
+        std::printf("save %d slot %d saved\n", _framecount, slot + 1);
+    else
+    {
+        std::printf("save %d slot %d not saved (status %d)\n", _framecount, slot + 1, status);
+        sSaveFailed = true;
+    }
+    std::fflush(stdout);
+}
+
 void PrintRunError(const char* line)
 {
     std::fputs(line, stderr);
@@ -339,6 +356,12 @@ void PrintRunStatistics(OSHostExitReason)
         rumbling = rumbling || WPADHostIsMotorOn(channel) || PADHostIsMotorOn(channel);
     std::printf("tavs: controller motors %s\n", rumbling ? "still on" : "off");
     PrintWavSummary();
+    if (sSaveFailed)
+    {
+        std::printf("tavs: a save failed: the game was not saved\n");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
 }
 
 // The frame's words of every controller that has data: raw, down, pressed,
@@ -494,6 +517,10 @@ int main(int argc, char** argv)
         // And the HUD's clock and the game's speed it sets.
         SetHUDLineWriter(PrintRunLine);
     }
+    // Every save the played game makes is told, and a failed one sets the
+    // exit code (a simulation reports its own save).
+    if (!simulate)
+        SetSaveObserver(PrintSave);
     // A start that fails leaves no empty flash folder behind.
     auto dropNand = [&] {
         if (madeNand)

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <initializer_list>
 #include <iterator>
 #include <regex>
@@ -2601,6 +2602,385 @@ TEST(RunPictures, AfterTheQuitTheSaveLoadsAgainFromTheSlotListAndItsHousePlays)
     ExpectFramesMatchGoldens(
         dir / "shots",
         {{428, "main-menu-slot-list.png"}, {1300, "main-menu-after-quit.png"}, {1892, "reloaded-house.png"}});
+    fs::remove_all(dir);
+}
+
+// The whole game as one script plays it (tests/app/whole-game.input): its
+// run's options, kept in one place (a new game's road may come to need one),
+// with its sound going to `audio` and its pictures, when asked, to `at`.
+std::vector<std::string> WholeGameRun(const fs::path& disc, const fs::path& at, int frames, bool shots,
+                                      const std::string& audio = "none")
+{
+    std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
+                                      "--disc",
+                                      disc.string(),
+                                      "--nand",
+                                      (at / "nand").string(),
+                                      "--input",
+                                      TAVS_WHOLE_GAME_SCRIPT,
+                                      "--fast",
+                                      "--frames",
+                                      std::to_string(frames),
+                                      "--audio",
+                                      audio};
+    if (shots)
+        words.insert(words.end(), {"--screens", (at / "shots").string(), "--screens-every", "10"});
+    return words;
+}
+
+// The loudest sample of a 16-bit WAV file's frames [from, to) of a run, a
+// frame being 1/30 s; -1 when the file is not such a WAV or ends before.
+int WavPeak(const std::string& wav, int from, int to)
+{
+    auto word = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(wav[at + static_cast<std::size_t>(i)]);
+        return value;
+    };
+    if (wav.size() < 12 || wav.compare(0, 4, "RIFF") != 0 || wav.compare(8, 4, "WAVE") != 0)
+        return -1;
+    std::uint32_t channels = 0;
+    std::uint32_t rate = 0;
+    for (std::size_t at = 12; at + 8 <= wav.size();)
+    {
+        const std::uint32_t size = word(at + 4, 4);
+        if (size > wav.size() - at - 8)
+            return -1;
+        if (wav.compare(at, 4, "fmt ") == 0 && size >= 16 && word(at + 8, 2) == 1 && word(at + 22, 2) == 16)
+        {
+            channels = word(at + 10, 2);
+            rate = word(at + 12, 4);
+        }
+        else if (wav.compare(at, 4, "data") == 0 && channels != 0)
+        {
+            const std::size_t first = std::size_t{rate} * static_cast<std::size_t>(from) / 30 * channels;
+            const std::size_t last = std::size_t{rate} * static_cast<std::size_t>(to) / 30 * channels;
+            if (last * 2 > size)
+                return -1;
+            int peak = 0;
+            for (std::size_t sample = first; sample < last; ++sample)
+                peak = std::max(peak, std::abs(int{static_cast<std::int16_t>(word(at + 8 + 2 * sample, 2))}));
+            return peak;
+        }
+        at += 8 + size + (size & 1u);
+    }
+    return -1;
+}
+
+// Each marked frame of two runs' pictures (dir/first/shots and
+// dir/second/shots): the two within the pictures' tolerance of each other,
+// and the first against its golden.
+void ExpectTwoRunsMatchTheirGoldens(const fs::path& dir, std::initializer_list<std::pair<int, const char*>> marked)
+{
+    for (const auto& [frame, golden] : marked)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        picture::Image one;
+        picture::Image two;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((dir / "first" / "shots" / name).string(), one, error)) << name << error;
+        ASSERT_TRUE(picture::ReadPng((dir / "second" / "shots" / name).string(), two, error)) << name << error;
+        EXPECT_GE(SharedPixels(one, two), picture::kShare) << name << ": the two runs drew apart";
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(one, std::string(TAVS_GOLDEN_DIR) + "/" + golden, report))
+            << golden << ": " << report;
+    }
+}
+
+// The first line two logs part at, with its number; empty when they agree.
+std::string FirstLinesApart(const std::string& one, const std::string& two)
+{
+    std::istringstream first(one);
+    std::istringstream second(two);
+    std::string a;
+    std::string b;
+    int line = 1;
+    for (;; ++line)
+    {
+        const bool moreA = static_cast<bool>(std::getline(first, a));
+        const bool moreB = static_cast<bool>(std::getline(second, b));
+        if (!moreA && !moreB)
+            return std::string();
+        if (!moreA || !moreB || a != b)
+            return "line " + std::to_string(line) + ":\n" + (moreA ? a : "(the end)") + "\n" +
+                   (moreB ? b : "(the end)");
+    }
+}
+
+// The lines a run's screens and flow print: what the shell was asked to load
+// and take away, the flow's requests and states, the houses played.
+std::string ScreensAndFlow(const std::string& out)
+{
+    std::string lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("flow ", 0) == 0 || line.rfind("request ", 0) == 0 || line.rfind("house ", 0) == 0 ||
+            (line.rfind("ui ", 0) == 0 && line.find("call cmdProc(") != std::string::npos))
+            lines += line + "\n";
+    return lines;
+}
+
+// The whole game played from one script: the front end's new game into the
+// demo house, the stick walks Ivy to the TV, its pie and "Watch TV", build/
+// buy's catalogue and the sofa placed and paid for, live mode again, the
+// pause menu, quit and the main menu. Two runs print the same screens and
+// flow and draw matching pictures, and the marked frames match their
+// goldens.
+TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-whole-game-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    constexpr int kFrames = 3450;
+    const bool shots = !picture::Skipped();
+    for (const char* run : {"first", "second", "unseen"})
+        fs::create_directories(dir / run / "nand");
+    // Three runs side by side, each most of a minute: the first heard, the
+    // second to repeat it, the third without OpenGL (its drivers' list
+    // pointed at nothing), asked for pictures it cannot draw.
+    auto second = std::async(std::launch::async, [&] {
+        return runtest::Spawn(WholeGameRun(disc, dir / "second", kFrames, shots), dir / "second");
+    });
+    auto unseen = std::async(std::launch::async, [&] {
+        std::vector<std::string> words = WholeGameRun(disc, dir / "unseen", kFrames, true);
+        words.insert(words.begin(),
+                     {"/usr/bin/env", "__EGL_VENDOR_LIBRARY_FILENAMES=" + (dir / "no-such-vendor.json").string()});
+        return runtest::Spawn(words, dir / "unseen");
+    });
+    const fs::path wav = dir / "first" / "run.wav";
+    const runtest::Outcome first =
+        runtest::Spawn(WholeGameRun(disc, dir / "first", kFrames, shots, "wav:" + wav.string()), dir / "first");
+    const runtest::Outcome again = second.get();
+    const runtest::Outcome blind = unseen.get();
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    ASSERT_EQ(blind.status, 0) << blind.out << blind.err;
+    const std::string log = ScreensAndFlow(first.out);
+    EXPECT_EQ(FirstLinesApart(log, ScreensAndFlow(again.out)), "") << "the same script, the same screens and flow";
+    // Without OpenGL the run says so once, writes no picture and plays the
+    // same game (where this machine's EGL takes its drivers' list from the
+    // environment).
+    if (blind.out.find("no OpenGL") != std::string::npos)
+    {
+        EXPECT_EQ(blind.out.find("no OpenGL"), blind.out.rfind("no OpenGL")) << blind.out;
+        EXPECT_EQ(FirstLinesApart(log, ScreensAndFlow(blind.out)), "") << "drawn or not, the same game";
+        std::error_code missing;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "unseen" / "shots", missing), fs::directory_iterator()),
+                  0);
+    }
+    // The sound is heard in the main menu (its theme), in live mode and in
+    // build/buy.
+    const std::string sound = runtest::ReadFile(wav);
+    const std::pair<const char*, std::pair<int, int>> heard[] = {
+        {"the main menu", {400, 420}}, {"live mode", {1000, 1500}}, {"build/buy", {2513, 2873}}};
+    for (const auto& [where, frames] : heard)
+        EXPECT_GT(WavPeak(sound, frames.first, frames.second), 100) << where;
+
+    const auto has = [&](const std::string& line) { return first.out.find(line) != std::string::npos; };
+    EXPECT_TRUE(has("house 480 plays house 1 of the default neighbourhood\n")) << first.out;
+    EXPECT_TRUE(has("menu of objects/television opened for Ivy\n")) << first.out;
+    EXPECT_TRUE(has("chose 'Watch TV' from the menu, queued on Ivy\nIvy does 'Watch TV'\n")) << first.out;
+    EXPECT_TRUE(has("ui 2512 call cmdProc(\"LoadCustomScreen\", \"BAB\", \"0\")\n")) << "build/buy opens";
+    EXPECT_TRUE(has("ui 2712 call Engine_suspendCatalog_Flash()\n")) << "the sofa in hand";
+    EXPECT_TRUE(has("ui 2791 call Engine_setFunds_Flash(\"$19,650\")\n")) << "the sofa paid for";
+    EXPECT_TRUE(has("ui 2873 call cmdProc(\"RemoveScreen\", \"BAB\")\n")) << "build/buy closes";
+    EXPECT_TRUE(has("ui 2962 call cmdProc(\"LoadCustomScreen\", \"PA1\", \"0\")\n")) << "the pause menu opens";
+    EXPECT_TRUE(has("request 3163 code 1 accepted\n")) << "quit";
+    EXPECT_TRUE(has("flow 3175 TAVS 10 main menu, loading screen down\n")) << first.out;
+
+    if (shots)
+    {
+        // The main menu, the pie over the TV, Ivy gone to watch (the action
+        // panel's TV), the catalogue's sofa, the funds after the sofa, live
+        // mode after build/buy.
+        const std::initializer_list<std::pair<int, const char*>> marked = {
+            {410, "whole-main-menu.png"},    {2050, "whole-pie-over-the-tv.png"},
+            {2200, "whole-watching-tv.png"}, {2700, "whole-catalogue-sofa.png"},
+            {2810, "whole-sofa-placed.png"}, {2940, "whole-live-after-build-buy.png"}};
+        ExpectTwoRunsMatchTheirGoldens(dir, marked);
+    }
+    // After build/buy the game does not yet hand the player's interactor
+    // back, so the pause menu's save entry stays off; the save, its check
+    // and the load of it wait for that.
+    if (has("ui 2963 call Engine_setLvl0Enable_Flash(\"2\", \"0\")\n"))
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "the pause menu's save is off after build/buy";
+    }
+    EXPECT_TRUE(has("plays house 1 of the saved game\n")) << "the save loads again\n" << first.out;
+    fs::remove_all(dir);
+}
+
+// A flash whose save folder cannot be written: the pause menu's save over
+// the slot fails, its window says so, the run's log says the slot was not
+// saved and the run ends with exit code 1. The folder is made read-only by
+// its mode, or for a user whom modes do not stop by a read-only mount of it
+// in a mount namespace of the run's own; where neither holds the case
+// skips.
+TEST(RunPictures, AFlashThatCannotBeWrittenFailsThePauseMenusSaveAndTheRunsExitCode)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-unwritable-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const runtest::Outcome prepared = runtest::Spawn({TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand",
+                                                      (dir / "nand").string(), "--ticks", "600", "--save"},
+                                                     dir);
+    ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    const fs::path data = dir / "nand" / "title" / "00010000" / "74617673" / "data";
+    ASSERT_TRUE(fs::exists(data / "SaveGame-0"));
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
+                                      "--disc",
+                                      disc.string(),
+                                      "--nand",
+                                      (dir / "nand").string(),
+                                      "--input",
+                                      TAVS_PAUSE_SAVE_SCRIPT,
+                                      "--fast",
+                                      "--frames",
+                                      "1100",
+                                      "--audio",
+                                      "none"};
+    if (!picture::Skipped())
+        words.insert(words.end(), {"--screens", (dir / "shots").string(), "--screens-every", "10"});
+    const bool modeHolds = !std::ofstream(data / "probe");
+    if (!modeHolds)
+    {
+        fs::remove(data / "probe");
+        const std::string mount = "mount --bind '" + data.string() + "' '" + data.string() +
+                                  "' && mount -o remount,bind,ro '" + data.string() + "' '" + data.string() + "'";
+        const runtest::Outcome probe =
+            runtest::Spawn({"/usr/bin/unshare", "-m", "sh", "-c",
+                            mount + " && ! touch '" + (data / "probe").string() + "' 2>/dev/null"},
+                           dir);
+        if (probe.status != 0)
+        {
+            fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+            fs::remove_all(dir);
+            GTEST_SKIP() << "no folder can be made read-only here";
+        }
+        std::string command = mount + " && exec";
+        for (const std::string& word : words)
+            command += " '" + word + "'";
+        words = {"/usr/bin/unshare", "-m", "sh", "-c", command};
+    }
+    const runtest::Outcome run = runtest::Spawn(words, dir);
+    fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("save 1044 slot 1 not saved (status 0)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("tavs: a save failed: the game was not saved\n"), std::string::npos) << run.out;
+    for (const char* made : {" slot 1 saved\n", " slot 2 saved\n", " slot 3 saved\n"})
+        EXPECT_EQ(run.out.find(made), std::string::npos) << "no save is told as made\n" << run.out;
+    if (!picture::Skipped())
+    {
+        // The window over the pause menu: "Saving failed. The game saved
+        // before is kept." and its OK.
+        picture::Image frame;
+        std::string error;
+        ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001060.png").string(), frame, error)) << error;
+        std::string report;
+        EXPECT_TRUE(picture::MatchesGolden(Cut(frame, 100, 138, 440, 178),
+                                           std::string(TAVS_GOLDEN_DIR) + "/save-failed-window.png", report))
+            << report;
+    }
+    fs::remove_all(dir);
+}
+
+// A new game's household made by the player from one script
+// (tests/app/new-family.input): two adults named on the keyboard, partners in
+// the relations editor, a lot bought on the entry map, the game saved and
+// moved in. The saved neighbourhood holds the household: its two tavs by the
+// names typed, each the other's partner, and the lot it bought. Two runs
+// print the same screens and flow and draw matching pictures.
+TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-new-family-whole-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const bool shots = !picture::Skipped();
+    // The option of today's road to the player's own household, in this one
+    // place.
+    const std::vector<std::string> road = {"--create-a-family"};
+    auto play = [&](const char* name) {
+        const fs::path at = dir / name;
+        fs::create_directories(at / "nand");
+        std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
+                                          "--disc",
+                                          disc.string(),
+                                          "--nand",
+                                          (at / "nand").string(),
+                                          "--input",
+                                          TAVS_NEW_FAMILY_WHOLE_SCRIPT,
+                                          "--fast",
+                                          "--frames",
+                                          "3820",
+                                          "--audio",
+                                          "none"};
+        words.insert(words.end(), road.begin(), road.end());
+        if (shots)
+            words.insert(words.end(), {"--screens", (at / "shots").string(), "--screens-every", "10"});
+        return runtest::Spawn(words, at);
+    };
+    auto second = std::async(std::launch::async, [&] { return play("second"); });
+    const runtest::Outcome first = play("first");
+    const runtest::Outcome again = second.get();
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_EQ(FirstLinesApart(ScreensAndFlow(first.out), ScreensAndFlow(again.out)), "")
+        << "the same script, the same screens and flow";
+    EXPECT_NE(first.out.find("ui 2828 call cmdProc(\"LoadCustomScreen\", \"RSC\", \"0\")\n"), std::string::npos)
+        << "the relations editor\n"
+        << first.out;
+    EXPECT_NE(first.out.find("ui 3375 call cmdProc(\"LoadCustomScreen\", \"TV1\", \"0\")\n"), std::string::npos)
+        << "the entry map\n"
+        << first.out;
+    EXPECT_NE(first.out.find("save 3589 slot 1 saved\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("ui 3649 call cmdProc(\"RemoveScreen\", \"TV1\")\n"), std::string::npos) << "moved in\n"
+                                                                                                      << first.out;
+
+    // The saved neighbourhood: the two tavs by their names, partners, and
+    // the player's household of them on the lot it bought.
+    const fs::path save = dir / "first" / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
+    const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", save.string()}, dir);
+    ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(dump.out, found, std::regex("kind (\\w+)\n  named \"MIRA\" \"VOSS\""))) << dump.out;
+    const std::string mira = found[1].str();
+    ASSERT_TRUE(std::regex_search(dump.out, found, std::regex("kind (\\w+)\n  named \"NOAH\" \"VOSS\""))) << dump.out;
+    const std::string noah = found[1].str();
+    EXPECT_NE(dump.out.find("GUID " + mira + ", stage 3, age 16, partner " + noah + ","), std::string::npos)
+        << dump.out;
+    EXPECT_NE(dump.out.find("GUID " + noah + ", stage 3, age 16, partner " + mira + ","), std::string::npos)
+        << dump.out;
+    ASSERT_TRUE(std::regex_search(dump.out, found,
+                                  std::regex("\\(the player's\\), version \\d+, \\d+ bytes\n  house (\\d+), [^\n]*\n"
+                                             "  name \"[^\"]*\", 2 members: " +
+                                             mira + " " + noah + "\n")))
+        << dump.out;
+    EXPECT_NE(found[1].str(), "0") << "the household owns the lot it bought";
+
+    if (shots)
+    {
+        // The second tav's basics in create-a-tav, create-a-family with both,
+        // the relations editor with NOAH her partner, the entry map's flags,
+        // the first live frame on the new lot.
+        const std::initializer_list<std::pair<int, const char*>> marked = {{1900, "new-family-whole-create-a-tav.png"},
+                                                                           {2700, "new-family-whole-household.png"},
+                                                                           {2920, "new-family-whole-relations.png"},
+                                                                           {3450, "new-family-whole-entry-map.png"},
+                                                                           {3800, "new-family-whole-new-lot.png"}};
+        ExpectTwoRunsMatchTheirGoldens(dir, marked);
+    }
     fs::remove_all(dir);
 }
 

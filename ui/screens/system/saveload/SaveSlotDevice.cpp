@@ -67,9 +67,22 @@ int SaveSlotDevice::LoadGame(const MemoryDevicePort_t& port)
     return TavsMemCardWrap::LoadGame(port);
 }
 
+namespace
+{
+SaveObserver sSaveObserver = nullptr;
+} // namespace
+
+void SetSaveObserver(SaveObserver observer)
+{
+    sSaveObserver = observer;
+}
+
 int SaveSlotDevice::SaveGame(const MemoryDevicePort_t& port, bool reset)
 {
-    return TavsMemCardWrap::SaveGame(port, reset);
+    const int status = TavsMemCardWrap::SaveGame(port, reset);
+    if (sSaveObserver)
+        sSaveObserver(static_cast<int>(port.slot), status);
+    return status;
 }
 
 int SaveSlotDevice::VerifySavedGame(const MemoryDevicePort_t& port)

@@ -40,4 +40,10 @@ public:
 
 // Null restores the game's device.
 void SetSaveSlotDevice(SaveSlotDevice* device);
+
+// Told of every save the game's device wrote or failed to write, with the
+// slot and the wrapper's status (1 saved); the host reports them. Null for
+// none.
+using SaveObserver = void (*)(int slot, int status);
+void SetSaveObserver(SaveObserver observer);
 SaveSlotDevice& GetSaveSlotDevice();
