@@ -106,6 +106,8 @@ const char* const kGameUsage =
     "                     nowhere (the default); without a device the run goes on silent\n"
     "  --screens DIR      write the presented frames as PNG files into DIR\n"
     "  --screens-every N  with --screens, only every Nth frame (1 by default)\n"
+    "  --frame-times FILE each frame's wall time and where it went (waiting for the drawing,\n"
+    "                     loads, the UI, the game, ...), written into FILE at the end\n"
     "  --help, -h         this text\n"
     "Exit code 0 after the power button; 1 when the disc has no index; 2 for a wrong option or\n"
     "a folder that cannot be made.\n";
@@ -294,6 +296,9 @@ void PrintWavSummary()
 void PrintRunStatistics(OSHostExitReason)
 {
     HostCloseAudioOutput();
+    std::string failed;
+    if (!HostWriteFrameTimes(failed))
+        std::fprintf(stderr, "tavs: %s\n", failed.c_str());
     // The end of the run: "SYSTEM.CNF" takes the debug options' values now.
     // Only the file: the game may still be running on its own thread.
     if (ECheats* cheats = _globals.GetCheats())
@@ -430,6 +435,7 @@ int main(int argc, char** argv)
     host.frames = options.frames;
     host.screensFolder = options.screensFolder;
     host.screensEvery = options.screensEvery;
+    host.frameTimesFile = options.frameTimesFile;
     host.fast = options.fast || simulate;
     sFastRetrace = host.fast;
     host.window = sWindow.get();

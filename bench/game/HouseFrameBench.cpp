@@ -18,6 +18,12 @@
 //   program or a texture. The rasteriser's threads' time a frame, run and
 //   spent waiting for a core, tells a slow frame of a busy machine from
 //   one of the game's own making.
+//   played road   the game as `tavs` plays it from power-on, run as the
+//   program itself: the notices, the logo, the start screen and the main
+//   menu, a new game into the demo house, 1300 frames of a scripted run with
+//   --fast, a picture every 50 frames; its frame times (--frame-times) give
+//   the same distribution, and its slowest frames after the first second
+//   are told with where their time went.
 // Mesa's rasteriser draws with as many threads as the game's would on 8
 // cores (LP_NUM_THREADS, unless the environment sets it), the whole
 // program long: the rasteriser reads it once.
@@ -33,6 +39,7 @@
 #include "platform/gx/GXBackend.h"
 #include "platform/gx/GXVertexState.h"
 #include "platform/gx/gl/GXGLBackend.h"
+#include "platform/os/OSFrameTimes.h"
 #include "presentation/streaming/StreamingServices.h"
 #include "render/ENgcGraphics.h"
 #include "render/console/exec/ENgcRenderer.h"
@@ -61,8 +68,13 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -198,27 +210,45 @@ private:
     GXVertexState mState;
 };
 
-// The demo disc, built once into a folder of its own, with every engine
-// manager and the game's services started on it.
+// This run's own folder in the temporary folder: it goes when the run ends.
+const fs::path& RunFolder()
+{
+    static const struct RemoveAtExit
+    {
+        fs::path folder = fs::temp_directory_path() / ("tavs-bench-game-" + std::to_string(getpid()));
+        ~RemoveAtExit()
+        {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } run;
+    return run.folder;
+}
+
+// The demo disc, built once into the run's folder; empty, saying why, when
+// it cannot be built.
+fs::path Disc(std::string& error)
+{
+    static std::string failed;
+    static const fs::path disc = [] {
+        const fs::path folder = RunFolder() / "disc";
+        tavsdisc::Disc content;
+        if (!tavsdisc::ReadContent(TAVS_CONTENT_DIR, content, failed) || !tavsdisc::WriteDisc(content, folder, failed))
+            return fs::path();
+        return folder;
+    }();
+    error = failed;
+    return disc;
+}
+
+// Every engine manager and the game's services started on the demo disc.
 towntext::DiscGame* Game(std::string& error)
 {
     static std::string failed;
     static towntext::DiscGame* game = [] {
-        const fs::path disc = fs::temp_directory_path() / ("tavs-bench-game-" + std::to_string(getpid()));
-        // The disc is this run's own: it goes when the run ends.
-        static const struct RemoveAtExit
-        {
-            fs::path disc;
-            ~RemoveAtExit()
-            {
-                std::error_code ignored;
-                fs::remove_all(disc, ignored);
-            }
-        } removeAtExit{disc};
-        tavsdisc::Disc content;
+        const fs::path disc = Disc(failed);
         auto* started = new towntext::DiscGame;
-        if (!tavsdisc::ReadContent(TAVS_CONTENT_DIR, content, failed) || !tavsdisc::WriteDisc(content, disc, failed) ||
-            !started->Start(disc.string(), failed, true))
+        if (disc.empty() || !started->Start(disc.string(), failed, true))
         {
             delete started;
             return static_cast<towntext::DiscGame*>(nullptr);
@@ -627,6 +657,117 @@ void BM_PlayedStart(benchmark::State& state)
     }
 }
 
+// The road of a scripted run, as `make run` plays it.
+constexpr int kRoadFrames = 1300;
+constexpr char kRoadPictureEvery[] = "50";
+constexpr double kSettleSeconds = 1.0;
+
+// Runs `words` with no input and its streams into `log`; its exit code, or
+// -1 when it could not start or did not exit.
+int RunProgram(std::vector<std::string> words, const fs::path& log)
+{
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const char* const kPhaseNames[] = {"draw_wait", "loads",     "present", "movie", "ui",
+                                   "game",      "streaming", "audio",   "draw",  "end"};
+static_assert(std::size(kPhaseNames) == static_cast<std::size_t>(OSFramePhase::kCount));
+
+void TellRoadFrame(const OSFrameTime& f)
+{
+    std::string parts;
+    char part[48];
+    for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
+        if (f.phases[p] >= 0.5e-3)
+        {
+            std::snprintf(part, sizeof part, "%s%s %.1f", parts.empty() ? "" : ", ", kPhaseNames[p], f.phases[p] * 1e3);
+            parts += part;
+        }
+    std::fprintf(stderr, "played road: frame %u: %.1f ms: %s; %u programs, %u textures made\n", f.frame,
+                 f.seconds * 1e3, parts.c_str(), f.firstUses[static_cast<int>(OSFrameFirstUse::kProgram)],
+                 f.firstUses[static_cast<int>(OSFrameFirstUse::kTexture)]);
+}
+
+void BM_PlayedRoad(benchmark::State& state)
+{
+    setenv("LP_NUM_THREADS", kRasteriserThreads, 0);
+    // The whole disc as `make run` builds it, its default neighbourhood, home
+    // menu and save banners too.
+    const fs::path disc = RunFolder() / "road-disc";
+    std::error_code ignored;
+    fs::create_directories(RunFolder(), ignored);
+    if (RunProgram({TAVS_DISC_PROGRAM, TAVS_CONTENT_DIR, disc.string()}, RunFolder() / "road-disc.log") != 0)
+    {
+        state.SkipWithError("tavs-disc cannot build the demo disc");
+        return;
+    }
+    std::string error;
+    std::vector<OSFrameTime> frames;
+    for (auto _ : state)
+    {
+        const fs::path run = RunFolder() / "road";
+        fs::remove_all(run, ignored);
+        fs::create_directories(run / "nand");
+        const fs::path times = run / "frame-times.txt";
+        const int code =
+            RunProgram({TAVS_PROGRAM, "--disc", disc.string(), "--nand", (run / "nand").string(), "--input",
+                        (fs::path(TAVS_CONTENT_DIR) / "run-input.txt").string(), "--fast", "--frames",
+                        std::to_string(kRoadFrames), "--screens", (run / "screens").string(), "--screens-every",
+                        kRoadPictureEvery, "--audio", "none", "--frame-times", times.string()},
+                       run / "run.log");
+        std::ifstream in(times, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (code != 0 || !OSParseFrameTimes(text.str(), frames, error))
+        {
+            state.SkipWithError(code != 0 ? ("tavs exited with " + std::to_string(code) + "; see its log").c_str()
+                                          : ("its frame times: " + error).c_str());
+            return;
+        }
+    }
+    const OSFrameTimeSummary summary = OSSummariseFrameTimes(frames, kSettleSeconds);
+    state.counters["frames"] = static_cast<double>(summary.frames);
+    state.counters["median_ms"] = summary.median * 1e3;
+    state.counters["p99_ms"] = summary.p99 * 1e3;
+    state.counters["worst_ms"] = summary.worst * 1e3;
+    state.counters["settled_worst_ms"] = summary.settledWorst * 1e3;
+    state.counters["settled_from"] =
+        summary.settledFrom < frames.size() ? static_cast<double>(frames[summary.settledFrom].frame) : 0.0;
+    int over = 0;
+    double phases[static_cast<int>(OSFramePhase::kCount)] = {};
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        over += i >= summary.settledFrom && frames[i].seconds > 1.0 / 30.0;
+        for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
+            phases[p] += frames[i].phases[p];
+    }
+    state.counters["settled_over_33ms"] = over;
+    for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
+        state.counters[std::string(kPhaseNames[p]) + "_ms"] = phases[p] * 1e3 / static_cast<double>(frames.size());
+    std::vector<OSFrameTime> slowest(frames.begin() + static_cast<std::ptrdiff_t>(summary.settledFrom), frames.end());
+    std::sort(slowest.begin(), slowest.end(),
+              [](const OSFrameTime& a, const OSFrameTime& b) { return a.seconds > b.seconds; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(kToldFrames, slowest.size()); ++i)
+        TellRoadFrame(slowest[i]);
+}
+
+// A program of its own, with its own rasteriser: anywhere in the run.
+BENCHMARK(BM_PlayedRoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 // First, so that the start finds the disc's resources and the rasteriser as
 // a game that has just booted does.
 BENCHMARK(BM_PlayedStart)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -7,15 +7,18 @@
 #include "platform/host/VideoSink.h"
 #include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
+#include "platform/os/OSFrameTimes.h"
 #include "platform/vi/VI.h"
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
 
 std::atomic<int> sPresented{0};
+std::string sFrameTimesFile;
 
 // Hands frames to the screens' sink and, after the configured number of
 // game frames, switches the console off. A frame comes from the retrace that
@@ -137,6 +140,8 @@ bool HostStart(const HostConfig& config, std::string& error)
     delete sSink;
     sSink = new RunSink(config.frames, std::move(screens), config.window);
     sPresented.store(0);
+    sFrameTimesFile = config.frameTimesFile;
+    OSHostRecordFrameTimes(!sFrameTimesFile.empty());
     VIHostSetVideoSink(sSink);
     InputHostSetSource(std::move(input));
     return true;
@@ -145,4 +150,19 @@ bool HostStart(const HostConfig& config, std::string& error)
 int HostPresentedFrames()
 {
     return sPresented.load();
+}
+
+bool HostWriteFrameTimes(std::string& error)
+{
+    if (sFrameTimesFile.empty())
+        return true;
+    std::ofstream out(sFrameTimesFile, std::ios::binary | std::ios::trunc);
+    out << OSFrameTimesText(OSHostFrameTimes());
+    out.close();
+    if (!out)
+    {
+        error = "the frame times cannot be written to '" + sFrameTimesFile + "'";
+        return false;
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/gx/GXTexture.h"
 #include "platform/gx/GXVertexState.h"
 #include "platform/gx/GXYuv.h"
+#include "platform/os/OSFrameTimes.h"
 #include "platform/vi/VI.h"
 
 #define EGL_EGLEXT_PROTOTYPES
@@ -718,6 +719,7 @@ uniform float uDstAlpha;
         if (found != programs.end())
             return found->second;
         ++figures.programs;
+        OSHostFrameFirstUse(OSFrameFirstUse::kProgram);
         Timed timed(figures.programSeconds);
         GLuint program = glCreateProgram();
         GLuint v = Compile(GL_VERTEX_SHADER, vs);
@@ -741,6 +743,7 @@ uniform float uDstAlpha;
             if (cached.image == map.image && cached.size == map.size && cached.palette == palette)
                 return cached.name;
         ++figures.textures;
+        OSHostFrameFirstUse(OSFrameFirstUse::kTexture);
         Timed timed(figures.textureSeconds);
         std::vector<std::uint8_t> rgba;
         if (map.image == nullptr ||
