@@ -297,7 +297,7 @@ void PrintRunStatistics(OSHostExitReason)
 {
     HostCloseAudioOutput();
     std::string failed;
-    if (!HostWriteFrameTimes(failed))
+    if (!HostFinishRun(failed))
         std::fprintf(stderr, "tavs: %s\n", failed.c_str());
     // The end of the run: "SYSTEM.CNF" takes the debug options' values now.
     // Only the file: the game may still be running on its own thread.

@@ -19,6 +19,9 @@ namespace
 
 std::atomic<int> sPresented{0};
 std::string sFrameTimesFile;
+// Lives as long as the process: the video layer may present a frame while
+// the console switches off.
+VideoSink* sSink = nullptr;
 
 // Hands frames to the screens' sink and, after the configured number of
 // game frames, switches the console off. A frame comes from the retrace that
@@ -66,6 +69,13 @@ public:
             for (;;)
                 OSWaitSemaphore(&never);
         }
+    }
+
+    void Finish() override
+    {
+        mScreens->Finish();
+        if (mWindow)
+            mWindow->Finish();
     }
 
     bool Keeps(std::uint32_t frame) const override
@@ -134,9 +144,6 @@ bool HostStart(const HostConfig& config, std::string& error)
         }
         screens = std::make_unique<PngVideoSink>(config.screensFolder, config.screensEvery);
     }
-    // Lives as long as the process: the video layer may present a frame
-    // while the console switches off.
-    static RunSink* sSink = nullptr;
     delete sSink;
     sSink = new RunSink(config.frames, std::move(screens), config.window);
     sPresented.store(0);
@@ -152,8 +159,10 @@ int HostPresentedFrames()
     return sPresented.load();
 }
 
-bool HostWriteFrameTimes(std::string& error)
+bool HostFinishRun(std::string& error)
 {
+    if (sSink)
+        sSink->Finish();
     if (sFrameTimesFile.empty())
         return true;
     std::ofstream out(sFrameTimesFile, std::ios::binary | std::ios::trunc);

@@ -38,7 +38,8 @@ bool HostStart(const HostConfig& config, std::string& error);
 // limit, at most that many.
 int HostPresentedFrames();
 
-// Writes the frame times the run kept into the configured file; true when
-// none were asked for. False, with the reason, when the file cannot be
-// written.
-bool HostWriteFrameTimes(std::string& error);
+// The run's output finished at its end: the presented frames written (the
+// screens are written on a thread of their own), then the frame times kept
+// into the configured file. False, with the reason, when that file cannot
+// be written.
+bool HostFinishRun(std::string& error);

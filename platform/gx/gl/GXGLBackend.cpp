@@ -301,6 +301,11 @@ struct GXGLBackend::Impl
     std::vector<float> pendingVertices;
     std::vector<std::uint32_t> pendingIndices;
     std::vector<std::uint8_t> pixels;
+    // The end of the last frame that nobody read back. The rasteriser works
+    // behind the processor, and unread frames would queue up behind it until
+    // the next picture read back paid for them all: each unread frame waits
+    // for the one before to be drawn, so that a frame pays for its own.
+    GLsync unreadFrame = nullptr;
     std::size_t vboBytes = 0, eboBytes = 0;
     Packing packing = Pack(0xFFFFFFFFu >> (32 - kGroups));
 
@@ -1510,6 +1515,15 @@ uniform float uDstAlpha;
 
     void CopyDisplay(void* destination, bool clear)
     {
+        if (unreadFrame != nullptr)
+        {
+            constexpr GLuint64 kSecond = 1000000000;
+            glClientWaitSync(unreadFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+            glDeleteSync(unreadFrame);
+            unreadFrame = nullptr;
+        }
+        if (destination == nullptr)
+            unreadFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         if (destination != nullptr)
         {
             ++figures.readbacks;
