@@ -118,6 +118,10 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
         {
             options.createAFamily = true;
         }
+        else if (std::strcmp(arg, "--no-ui") == 0)
+        {
+            options.noUi = true;
+        }
         else if (tavscli::IsHelp(arg))
         {
             options.help = true;

@@ -21,6 +21,8 @@ struct HostOptions
     // A new game's household is the player's, made in create-a-family;
     // otherwise the disc's household is taken as it stands.
     bool createAFamily = false;
+    // The UI runs but is not drawn: what is left of a frame is the game's.
+    bool noUi = false;
     bool help = false;
 };
 

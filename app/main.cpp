@@ -29,6 +29,7 @@
 #include "ui/core/base/UIServiceHooks.h"
 #include "ui/core/host/UIHostStartup.h"
 #include "ui/core/host/VurAuxLoads.h"
+#include "ui/core/host/VurViewer.h"
 #include "ui/core/panes/NoticePanes.h"
 #include "ui/core/screens/GameData.h"
 #include "ui/core/text/Localization.h"
@@ -106,6 +107,8 @@ const char* const kGameUsage =
     "                     nowhere (the default); without a device the run goes on silent\n"
     "  --screens DIR      write the presented frames as PNG files into DIR\n"
     "  --screens-every N  with --screens, only every Nth frame (1 by default)\n"
+    "  --no-ui            the screens run and answer but are not drawn (to weigh the UI's\n"
+    "                     share of a frame against --frame-times)\n"
     "  --frame-times FILE each frame's wall time and where it went (waiting for the drawing,\n"
     "                     loads, the UI, the game, ...), written into FILE at the end\n"
     "  --help, -h         this text\n"
@@ -389,6 +392,7 @@ int main(int argc, char** argv)
         return 0;
     }
     sCreateAFamily = options.createAFamily;
+    VurViewer::SetHostHidesUI(options.noUi);
     MakeGame();
     SetGameMaker(MakeGame, UnmakeGame);
 

@@ -24,6 +24,10 @@
 //   --fast, a picture every 50 frames; its frame times (--frame-times) give
 //   the same distribution, and its slowest frames after the first second
 //   are told with where their time went.
+//   live frame   the road on to the pie menu open over the television:
+//   the same paused frame with the HUD and the pie menu drawn (ui) and with
+//   the UI running but not drawn (noui, tavs --no-ui), and the UI's share
+//   of the frame; the goal is the whole frame within 33 ms.
 // Mesa's rasteriser draws with as many threads as the game's would on 8
 // cores (LP_NUM_THREADS, unless the environment sets it), the whole
 // program long: the rasteriser reads it once.
@@ -703,43 +707,97 @@ void TellRoadFrame(const OSFrameTime& f)
                  f.firstUses[static_cast<int>(OSFrameFirstUse::kTexture)]);
 }
 
-void BM_PlayedRoad(benchmark::State& state)
+// The whole disc as `make run` builds it, its default neighbourhood, home
+// menu and save banners too, built once; empty when tavs-disc fails.
+fs::path RoadDisc()
+{
+    static const fs::path disc = [] {
+        const fs::path folder = RunFolder() / "road-disc";
+        std::error_code ignored;
+        fs::create_directories(RunFolder(), ignored);
+        return RunProgram({TAVS_DISC_PROGRAM, TAVS_CONTENT_DIR, folder.string()}, RunFolder() / "road-disc.log") == 0
+                   ? folder
+                   : fs::path();
+    }();
+    return disc;
+}
+
+// One scripted run of `frames` frames on a fresh flash: the road's script
+// and `more` of it, a picture every `pictureEvery` frames (what makes the
+// run draw), the UI drawn or not; its frame times in `times`. False, saying
+// why, when the run fails.
+bool PlayRoad(const std::string& more, int frames, const char* pictureEvery, bool drawUI,
+              std::vector<OSFrameTime>& times, std::string& error)
 {
     setenv("LP_NUM_THREADS", kRasteriserThreads, 0);
-    // The whole disc as `make run` builds it, its default neighbourhood, home
-    // menu and save banners too.
-    const fs::path disc = RunFolder() / "road-disc";
-    std::error_code ignored;
-    fs::create_directories(RunFolder(), ignored);
-    if (RunProgram({TAVS_DISC_PROGRAM, TAVS_CONTENT_DIR, disc.string()}, RunFolder() / "road-disc.log") != 0)
+    const fs::path disc = RoadDisc();
+    if (disc.empty())
     {
-        state.SkipWithError("tavs-disc cannot build the demo disc");
-        return;
+        error = "tavs-disc cannot build the demo disc";
+        return false;
     }
+    const fs::path run = RunFolder() / "road";
+    std::error_code ignored;
+    fs::remove_all(run, ignored);
+    fs::create_directories(run / "nand");
+    {
+        std::ifstream road(fs::path(TAVS_CONTENT_DIR) / "run-input.txt", std::ios::binary);
+        std::ofstream script(run / "input.txt", std::ios::binary);
+        script << road.rdbuf() << more;
+    }
+    const fs::path kept = run / "frame-times.txt";
+    std::vector<std::string> words = {TAVS_PROGRAM,
+                                      "--disc",
+                                      disc.string(),
+                                      "--nand",
+                                      (run / "nand").string(),
+                                      "--input",
+                                      (run / "input.txt").string(),
+                                      "--fast",
+                                      "--frames",
+                                      std::to_string(frames),
+                                      "--screens",
+                                      (run / "screens").string(),
+                                      "--screens-every",
+                                      pictureEvery,
+                                      "--audio",
+                                      "none",
+                                      "--frame-times",
+                                      kept.string()};
+    if (!drawUI)
+        words.emplace_back("--no-ui");
+    const int code = RunProgram(words, run / "run.log");
+    std::ifstream in(kept, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (code != 0)
+    {
+        std::ifstream log(run / "run.log");
+        std::stringstream told;
+        told << log.rdbuf();
+        const std::string all = told.str();
+        error = "tavs exited with " + std::to_string(code) +
+                "; its last words: " + all.substr(all.size() > 400 ? all.size() - 400 : 0);
+        return false;
+    }
+    if (!OSParseFrameTimes(text.str(), times, error))
+    {
+        error = "its frame times: " + error;
+        return false;
+    }
+    return true;
+}
+
+void BM_PlayedRoad(benchmark::State& state)
+{
     std::string error;
     std::vector<OSFrameTime> frames;
     for (auto _ : state)
-    {
-        const fs::path run = RunFolder() / "road";
-        fs::remove_all(run, ignored);
-        fs::create_directories(run / "nand");
-        const fs::path times = run / "frame-times.txt";
-        const int code =
-            RunProgram({TAVS_PROGRAM, "--disc", disc.string(), "--nand", (run / "nand").string(), "--input",
-                        (fs::path(TAVS_CONTENT_DIR) / "run-input.txt").string(), "--fast", "--frames",
-                        std::to_string(kRoadFrames), "--screens", (run / "screens").string(), "--screens-every",
-                        kRoadPictureEvery, "--audio", "none", "--frame-times", times.string()},
-                       run / "run.log");
-        std::ifstream in(times, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (code != 0 || !OSParseFrameTimes(text.str(), frames, error))
+        if (!PlayRoad("", kRoadFrames, kRoadPictureEvery, true, frames, error))
         {
-            state.SkipWithError(code != 0 ? ("tavs exited with " + std::to_string(code) + "; see its log").c_str()
-                                          : ("its frame times: " + error).c_str());
+            state.SkipWithError(error.c_str());
             return;
         }
-    }
     const OSFrameTimeSummary summary = OSSummariseFrameTimes(frames, kSettleSeconds);
     state.counters["frames"] = static_cast<double>(summary.frames);
     state.counters["median_ms"] = summary.median * 1e3;
@@ -768,6 +826,69 @@ void BM_PlayedRoad(benchmark::State& state)
 
 // A program of its own, with its own rasteriser: anywhere in the run.
 BENCHMARK(BM_PlayedRoad)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The road on into live mode, where Ivy, stopped by B, turns to the
+// television and opens its pie menu on A at frame 2006; the ring pauses the
+// game while it is up, so every frame from 2020 on is the same frame: the
+// demo house with the HUD, the live-mode panel and the pie menu open.
+constexpr char kPieOpen[] = "1506 remote0 nunchuk 0 0 B\n"
+                            "1508 remote0 nunchuk 0 0\n"
+                            "1906 remote0 nunchuk 0 -1\n"
+                            "1918 remote0 nunchuk 0 0\n"
+                            "2006 remote0 nunchuk 0 0 pointer 0 -0.46 A\n"
+                            "2008 remote0 nunchuk 0 0 pointer 0 -0.46\n";
+constexpr std::uint32_t kPieFrom = 2020;
+constexpr int kPieFrames = 2100;
+// Pictures only far from the frames measured: the run must draw, but a
+// picture read back is not the frame's own cost.
+constexpr char kPiePictureEvery[] = "1025";
+
+// The median of the pie menu's frames, per view: the UI's share is told once
+// both have run.
+double sLiveFrame[2] = {0.0, 0.0};
+
+// The frame with its UI (`ui`), and the same frame with the UI running but
+// not drawn (`noui`).
+void BM_LiveFrame(benchmark::State& state, bool drawUI)
+{
+    std::string error;
+    std::vector<OSFrameTime> frames;
+    for (auto _ : state)
+        if (!PlayRoad(kPieOpen, kPieFrames, kPiePictureEvery, drawUI, frames, error))
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    std::vector<OSFrameTime> open;
+    for (const OSFrameTime& f : frames)
+        if (f.frame >= kPieFrom)
+            open.push_back(f);
+    if (open.empty())
+    {
+        state.SkipWithError("the run ended before the pie menu's frames");
+        return;
+    }
+    const OSFrameTimeSummary summary = OSSummariseFrameTimes(open, 0.0);
+    double phases[static_cast<int>(OSFramePhase::kCount)] = {};
+    for (const OSFrameTime& f : open)
+        for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
+            phases[p] += f.phases[p] / static_cast<double>(open.size());
+    state.counters["frames"] = static_cast<double>(open.size());
+    state.counters["median_ms"] = summary.median * 1e3;
+    state.counters["p99_ms"] = summary.p99 * 1e3;
+    state.counters["worst_ms"] = summary.worst * 1e3;
+    for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
+        state.counters[std::string(kPhaseNames[p]) + "_ms"] = phases[p] * 1e3;
+    sLiveFrame[drawUI ? 0 : 1] = summary.median;
+    if (sLiveFrame[0] > 0.0 && sLiveFrame[1] > 0.0)
+        std::fprintf(stderr,
+                     "live frame: %.1f ms with the HUD and the pie menu, %.1f ms without drawing them: the UI's "
+                     "share %.0f %% of the frame\n",
+                     sLiveFrame[0] * 1e3, sLiveFrame[1] * 1e3, 100.0 * (sLiveFrame[0] - sLiveFrame[1]) / sLiveFrame[0]);
+}
+
+BENCHMARK_CAPTURE(BM_LiveFrame, ui, true)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_LiveFrame, noui, false)->Unit(benchmark::kMillisecond)->Iterations(1);
 // First, so that the start finds the disc's resources and the rasteriser as
 // a game that has just booted does.
 BENCHMARK(BM_PlayedStart)->Unit(benchmark::kMillisecond)->Iterations(1);

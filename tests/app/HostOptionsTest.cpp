@@ -58,6 +58,7 @@ TEST(HostOptions, AreTakenOutBeforeTheGameSeesTheLine)
     EXPECT_EQ(p.options.screensFolder, "shots");
     EXPECT_EQ(p.options.screensEvery, 5);
     EXPECT_EQ(p.options.frameTimesFile, "times.txt");
+    EXPECT_TRUE(p.options.noUi);
     EXPECT_EQ(p.options.audio, "wav:out.wav");
     EXPECT_EQ(p.options.inputFile, "in.txt");
     EXPECT_EQ(p.options.frames, 300);
