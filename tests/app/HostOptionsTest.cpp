@@ -52,7 +52,8 @@ TEST(HostOptions, AreTakenOutBeforeTheGameSeesTheLine)
                       "5",
                       "--create-a-family",
                       "--frame-times",
-                      "times.txt"});
+                      "times.txt",
+                      "--no-ui"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_TRUE(p.options.createAFamily);
     EXPECT_EQ(p.options.screensFolder, "shots");
