@@ -843,48 +843,80 @@ constexpr int kPieFrames = 2100;
 // picture read back is not the frame's own cost.
 constexpr char kPiePictureEvery[] = "1025";
 
-// The median of the pie menu's frames, per view: the UI's share is told once
-// both have run.
-double sLiveFrame[2] = {0.0, 0.0};
+// The pie menu's frames of each view, drawn with the UI and without. The
+// two views take turns, three runs each, and each keeps its quickest run:
+// a machine that others load slows one run or another, rarely all three.
+constexpr int kLiveRounds = 3;
 
-// The frame with its UI (`ui`), and the same frame with the UI running but
-// not drawn (`noui`).
-void BM_LiveFrame(benchmark::State& state, bool drawUI)
+struct LiveFrames
 {
+    bool played = false;
     std::string error;
-    std::vector<OSFrameTime> frames;
-    for (auto _ : state)
-        if (!PlayRoad(kPieOpen, kPieFrames, kPiePictureEvery, drawUI, frames, error))
+    OSFrameTimeSummary summary[2];
+    double phases[2][static_cast<int>(OSFramePhase::kCount)] = {};
+    std::size_t frames[2] = {};
+};
+
+const LiveFrames& PlayLiveFrames()
+{
+    static LiveFrames live;
+    if (live.played)
+        return live;
+    live.played = true;
+    for (int round = 0; round < kLiveRounds && live.error.empty(); ++round)
+        for (int view = 0; view < 2 && live.error.empty(); ++view)
         {
-            state.SkipWithError(error.c_str());
-            return;
+            std::vector<OSFrameTime> frames;
+            if (!PlayRoad(kPieOpen, kPieFrames, kPiePictureEvery, view == 0, frames, live.error))
+                break;
+            std::vector<OSFrameTime> open;
+            for (const OSFrameTime& f : frames)
+                if (f.frame >= kPieFrom)
+                    open.push_back(f);
+            if (open.empty())
+            {
+                live.error = "the run ended before the pie menu's frames";
+                break;
+            }
+            const OSFrameTimeSummary summary = OSSummariseFrameTimes(open, 0.0);
+            if (round > 0 && summary.median >= live.summary[view].median)
+                continue;
+            live.summary[view] = summary;
+            live.frames[view] = open.size();
+            for (double& phase : live.phases[view])
+                phase = 0.0;
+            for (const OSFrameTime& f : open)
+                for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
+                    live.phases[view][p] += f.phases[p] / static_cast<double>(open.size());
         }
-    std::vector<OSFrameTime> open;
-    for (const OSFrameTime& f : frames)
-        if (f.frame >= kPieFrom)
-            open.push_back(f);
-    if (open.empty())
-    {
-        state.SkipWithError("the run ended before the pie menu's frames");
-        return;
-    }
-    const OSFrameTimeSummary summary = OSSummariseFrameTimes(open, 0.0);
-    double phases[static_cast<int>(OSFramePhase::kCount)] = {};
-    for (const OSFrameTime& f : open)
-        for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
-            phases[p] += f.phases[p] / static_cast<double>(open.size());
-    state.counters["frames"] = static_cast<double>(open.size());
-    state.counters["median_ms"] = summary.median * 1e3;
-    state.counters["p99_ms"] = summary.p99 * 1e3;
-    state.counters["worst_ms"] = summary.worst * 1e3;
-    for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
-        state.counters[std::string(kPhaseNames[p]) + "_ms"] = phases[p] * 1e3;
-    sLiveFrame[drawUI ? 0 : 1] = summary.median;
-    if (sLiveFrame[0] > 0.0 && sLiveFrame[1] > 0.0)
+    if (live.error.empty())
         std::fprintf(stderr,
                      "live frame: %.1f ms with the HUD and the pie menu, %.1f ms without drawing them: the UI's "
                      "share %.0f %% of the frame\n",
-                     sLiveFrame[0] * 1e3, sLiveFrame[1] * 1e3, 100.0 * (sLiveFrame[0] - sLiveFrame[1]) / sLiveFrame[0]);
+                     live.summary[0].median * 1e3, live.summary[1].median * 1e3,
+                     100.0 * (live.summary[0].median - live.summary[1].median) / live.summary[0].median);
+    return live;
+}
+
+// The frame with its UI (`ui`), and the same frame with the UI running but
+// not drawn (`noui`): the median of its frames in the quickest of its runs.
+void BM_LiveFrame(benchmark::State& state, bool drawUI)
+{
+    const LiveFrames* live = nullptr;
+    for (auto _ : state)
+        live = &PlayLiveFrames();
+    if (!live || !live->error.empty())
+    {
+        state.SkipWithError(live ? live->error.c_str() : "not played");
+        return;
+    }
+    const int view = drawUI ? 0 : 1;
+    state.counters["frames"] = static_cast<double>(live->frames[view]);
+    state.counters["median_ms"] = live->summary[view].median * 1e3;
+    state.counters["p99_ms"] = live->summary[view].p99 * 1e3;
+    state.counters["worst_ms"] = live->summary[view].worst * 1e3;
+    for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
+        state.counters[std::string(kPhaseNames[p]) + "_ms"] = live->phases[view][p] * 1e3;
 }
 
 BENCHMARK_CAPTURE(BM_LiveFrame, ui, true)->Unit(benchmark::kMillisecond)->Iterations(1);
