@@ -99,6 +99,13 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
                 return false;
             screensEveryGiven = true;
         }
+        else if (std::strcmp(arg, "--frame-times") == 0)
+        {
+            const char* text = value("--frame-times");
+            if (!text)
+                return false;
+            options.frameTimesFile = text;
+        }
         else if (std::strcmp(arg, "--fast") == 0)
         {
             options.fast = true;
@@ -110,6 +117,10 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
         else if (std::strcmp(arg, "--create-a-family") == 0)
         {
             options.createAFamily = true;
+        }
+        else if (std::strcmp(arg, "--no-ui") == 0)
+        {
+            options.noUi = true;
         }
         else if (tavscli::IsHelp(arg))
         {

@@ -29,6 +29,7 @@
 #include "ui/core/base/UIServiceHooks.h"
 #include "ui/core/host/UIHostStartup.h"
 #include "ui/core/host/VurAuxLoads.h"
+#include "ui/core/host/VurViewer.h"
 #include "ui/core/panes/NoticePanes.h"
 #include "ui/core/screens/GameData.h"
 #include "ui/core/text/Localization.h"
@@ -107,6 +108,10 @@ const char* const kGameUsage =
     "                     nowhere (the default); without a device the run goes on silent\n"
     "  --screens DIR      write the presented frames as PNG files into DIR\n"
     "  --screens-every N  with --screens, only every Nth frame (1 by default)\n"
+    "  --no-ui            the screens run and answer but are not drawn (to weigh the UI's\n"
+    "                     share of a frame against --frame-times)\n"
+    "  --frame-times FILE each frame's wall time and where it went (waiting for the drawing,\n"
+    "                     loads, the UI, the game, ...), written into FILE at the end\n"
     "  --help, -h         this text\n"
     "Exit code 0 after the power button; 1 when the disc has no index or a save failed; 2 for a\n"
     "wrong option or a folder that cannot be made.\n";
@@ -311,6 +316,9 @@ void PrintWavSummary()
 void PrintRunStatistics(OSHostExitReason)
 {
     HostCloseAudioOutput();
+    std::string failed;
+    if (!HostFinishRun(failed))
+        std::fprintf(stderr, "tavs: %s\n", failed.c_str());
     // The end of the run: "SYSTEM.CNF" takes the debug options' values now.
     // Only the file: the game may still be running on its own thread.
     if (ECheats* cheats = _globals.GetCheats())
@@ -407,6 +415,7 @@ int main(int argc, char** argv)
         return 0;
     }
     sCreateAFamily = options.createAFamily;
+    VurViewer::SetHostHidesUI(options.noUi);
     MakeGame();
     SetGameMaker(MakeGame, UnmakeGame);
 
@@ -453,6 +462,7 @@ int main(int argc, char** argv)
     host.frames = options.frames;
     host.screensFolder = options.screensFolder;
     host.screensEvery = options.screensEvery;
+    host.frameTimesFile = options.frameTimesFile;
     host.fast = options.fast || simulate;
     sFastRetrace = host.fast;
     host.window = sWindow.get();

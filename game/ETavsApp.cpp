@@ -45,6 +45,7 @@
 #include "platform/dvd/DVD.h"
 #include "platform/gx/GXBackend.h"
 #include "platform/os/OS.h"
+#include "platform/os/OSFrameTimes.h"
 #include "platform/sc/SC.h"
 #include "platform/vi/VI.h"
 #include "presentation/camera/CameraDirector.h"
@@ -680,15 +681,20 @@ void ETavsApp::Update()
     ProfileHook();
     UpdateCheats();
     UpdateVur();
+    OSHostFramePhaseEnds(OSFramePhase::kUi);
     ResetFrameActivity();
     UpdateGame();
+    OSHostFramePhaseEnds(OSFramePhase::kGame);
     // The in-level state's house runs the streamer in its own frame.
     if (!DemoHousePlays())
         StreamingFrame();
+    OSHostFramePhaseEnds(OSFramePhase::kStreaming);
     UpdateAudio();
+    OSHostFramePhaseEnds(OSFramePhase::kAudio);
     UpdateShaders(0.0f);
     UpdateDraw();
     UpdateReset();
+    OSHostFramePhaseEnds(OSFramePhase::kDraw);
     const TheTavsStateMachine* tavs = TheTavsStateMachine::Find();
     const StateMachine* loading = StateMachineManager::FindMachineById(kLoadingScreenMachineId);
     const int loadingState = loading ? loading->GetCurStateId() : -1;

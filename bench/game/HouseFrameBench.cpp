@@ -18,6 +18,16 @@
 //   program or a texture. The rasteriser's threads' time a frame, run and
 //   spent waiting for a core, tells a slow frame of a busy machine from
 //   one of the game's own making.
+//   played road   the game as `tavs` plays it from power-on, run as the
+//   program itself: the notices, the logo, the start screen and the main
+//   menu, a new game into the demo house, 1300 frames of a scripted run with
+//   --fast, a picture every 50 frames; its frame times (--frame-times) give
+//   the same distribution, and its slowest frames after the first second
+//   are told with where their time went.
+//   live frame   the road on to the pie menu open over the television:
+//   the same paused frame with the HUD and the pie menu drawn (ui) and with
+//   the UI running but not drawn (noui, tavs --no-ui), and the UI's share
+//   of the frame; the goal is the whole frame within 33 ms.
 // Mesa's rasteriser draws with as many threads as the game's would on 8
 // cores (LP_NUM_THREADS, unless the environment sets it), the whole
 // program long: the rasteriser reads it once.
@@ -33,6 +43,7 @@
 #include "platform/gx/GXBackend.h"
 #include "platform/gx/GXVertexState.h"
 #include "platform/gx/gl/GXGLBackend.h"
+#include "platform/os/OSFrameTimes.h"
 #include "presentation/streaming/StreamingServices.h"
 #include "render/ENgcGraphics.h"
 #include "render/console/exec/ENgcRenderer.h"
@@ -61,8 +72,13 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -198,27 +214,45 @@ private:
     GXVertexState mState;
 };
 
-// The demo disc, built once into a folder of its own, with every engine
-// manager and the game's services started on it.
+// This run's own folder in the temporary folder: it goes when the run ends.
+const fs::path& RunFolder()
+{
+    static const struct RemoveAtExit
+    {
+        fs::path folder = fs::temp_directory_path() / ("tavs-bench-game-" + std::to_string(getpid()));
+        ~RemoveAtExit()
+        {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } run;
+    return run.folder;
+}
+
+// The demo disc, built once into the run's folder; empty, saying why, when
+// it cannot be built.
+fs::path Disc(std::string& error)
+{
+    static std::string failed;
+    static const fs::path disc = [] {
+        const fs::path folder = RunFolder() / "disc";
+        tavsdisc::Disc content;
+        if (!tavsdisc::ReadContent(TAVS_CONTENT_DIR, content, failed) || !tavsdisc::WriteDisc(content, folder, failed))
+            return fs::path();
+        return folder;
+    }();
+    error = failed;
+    return disc;
+}
+
+// Every engine manager and the game's services started on the demo disc.
 towntext::DiscGame* Game(std::string& error)
 {
     static std::string failed;
     static towntext::DiscGame* game = [] {
-        const fs::path disc = fs::temp_directory_path() / ("tavs-bench-game-" + std::to_string(getpid()));
-        // The disc is this run's own: it goes when the run ends.
-        static const struct RemoveAtExit
-        {
-            fs::path disc;
-            ~RemoveAtExit()
-            {
-                std::error_code ignored;
-                fs::remove_all(disc, ignored);
-            }
-        } removeAtExit{disc};
-        tavsdisc::Disc content;
+        const fs::path disc = Disc(failed);
         auto* started = new towntext::DiscGame;
-        if (!tavsdisc::ReadContent(TAVS_CONTENT_DIR, content, failed) || !tavsdisc::WriteDisc(content, disc, failed) ||
-            !started->Start(disc.string(), failed, true))
+        if (disc.empty() || !started->Start(disc.string(), failed, true))
         {
             delete started;
             return static_cast<towntext::DiscGame*>(nullptr);
@@ -627,6 +661,266 @@ void BM_PlayedStart(benchmark::State& state)
     }
 }
 
+// The road of a scripted run, as `make run` plays it.
+constexpr int kRoadFrames = 1300;
+constexpr char kRoadPictureEvery[] = "50";
+constexpr double kSettleSeconds = 1.0;
+
+// Runs `words` with no input and its streams into `log`; its exit code, or
+// -1 when it could not start or did not exit.
+int RunProgram(std::vector<std::string> words, const fs::path& log)
+{
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const char* const kPhaseNames[] = {"draw_wait", "loads",     "present", "movie", "ui",
+                                   "game",      "streaming", "audio",   "draw",  "end"};
+static_assert(std::size(kPhaseNames) == static_cast<std::size_t>(OSFramePhase::kCount));
+
+void TellRoadFrame(const OSFrameTime& f)
+{
+    std::string parts;
+    char part[48];
+    for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
+        if (f.phases[p] >= 0.5e-3)
+        {
+            std::snprintf(part, sizeof part, "%s%s %.1f", parts.empty() ? "" : ", ", kPhaseNames[p], f.phases[p] * 1e3);
+            parts += part;
+        }
+    std::fprintf(stderr, "played road: frame %u: %.1f ms: %s; %u programs, %u textures made\n", f.frame,
+                 f.seconds * 1e3, parts.c_str(), f.firstUses[static_cast<int>(OSFrameFirstUse::kProgram)],
+                 f.firstUses[static_cast<int>(OSFrameFirstUse::kTexture)]);
+}
+
+// The whole disc as `make run` builds it, its default neighbourhood, home
+// menu and save banners too, built once; empty when tavs-disc fails.
+fs::path RoadDisc()
+{
+    static const fs::path disc = [] {
+        const fs::path folder = RunFolder() / "road-disc";
+        std::error_code ignored;
+        fs::create_directories(RunFolder(), ignored);
+        return RunProgram({TAVS_DISC_PROGRAM, TAVS_CONTENT_DIR, folder.string()}, RunFolder() / "road-disc.log") == 0
+                   ? folder
+                   : fs::path();
+    }();
+    return disc;
+}
+
+// One scripted run of `frames` frames on a fresh flash: the road's script
+// and `more` of it, a picture every `pictureEvery` frames (what makes the
+// run draw), the UI drawn or not; its frame times in `times`. False, saying
+// why, when the run fails.
+bool PlayRoad(const std::string& more, int frames, const char* pictureEvery, bool drawUI,
+              std::vector<OSFrameTime>& times, std::string& error)
+{
+    setenv("LP_NUM_THREADS", kRasteriserThreads, 0);
+    const fs::path disc = RoadDisc();
+    if (disc.empty())
+    {
+        error = "tavs-disc cannot build the demo disc";
+        return false;
+    }
+    const fs::path run = RunFolder() / "road";
+    std::error_code ignored;
+    fs::remove_all(run, ignored);
+    fs::create_directories(run / "nand");
+    {
+        std::ifstream road(fs::path(TAVS_CONTENT_DIR) / "run-input.txt", std::ios::binary);
+        std::ofstream script(run / "input.txt", std::ios::binary);
+        script << road.rdbuf() << more;
+    }
+    const fs::path kept = run / "frame-times.txt";
+    std::vector<std::string> words = {TAVS_PROGRAM,
+                                      "--disc",
+                                      disc.string(),
+                                      "--nand",
+                                      (run / "nand").string(),
+                                      "--input",
+                                      (run / "input.txt").string(),
+                                      "--fast",
+                                      "--frames",
+                                      std::to_string(frames),
+                                      "--screens",
+                                      (run / "screens").string(),
+                                      "--screens-every",
+                                      pictureEvery,
+                                      "--audio",
+                                      "none",
+                                      "--frame-times",
+                                      kept.string()};
+    if (!drawUI)
+        words.emplace_back("--no-ui");
+    const int code = RunProgram(words, run / "run.log");
+    std::ifstream in(kept, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (code != 0)
+    {
+        std::ifstream log(run / "run.log");
+        std::stringstream told;
+        told << log.rdbuf();
+        const std::string all = told.str();
+        error = "tavs exited with " + std::to_string(code) +
+                "; its last words: " + all.substr(all.size() > 400 ? all.size() - 400 : 0);
+        return false;
+    }
+    if (!OSParseFrameTimes(text.str(), times, error))
+    {
+        error = "its frame times: " + error;
+        return false;
+    }
+    return true;
+}
+
+void BM_PlayedRoad(benchmark::State& state)
+{
+    std::string error;
+    std::vector<OSFrameTime> frames;
+    for (auto _ : state)
+        if (!PlayRoad("", kRoadFrames, kRoadPictureEvery, true, frames, error))
+        {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    const OSFrameTimeSummary summary = OSSummariseFrameTimes(frames, kSettleSeconds);
+    state.counters["frames"] = static_cast<double>(summary.frames);
+    state.counters["median_ms"] = summary.median * 1e3;
+    state.counters["p99_ms"] = summary.p99 * 1e3;
+    state.counters["worst_ms"] = summary.worst * 1e3;
+    state.counters["settled_worst_ms"] = summary.settledWorst * 1e3;
+    state.counters["settled_from"] =
+        summary.settledFrom < frames.size() ? static_cast<double>(frames[summary.settledFrom].frame) : 0.0;
+    int over = 0;
+    double phases[static_cast<int>(OSFramePhase::kCount)] = {};
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        over += i >= summary.settledFrom && frames[i].seconds > 1.0 / 30.0;
+        for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
+            phases[p] += frames[i].phases[p];
+    }
+    state.counters["settled_over_33ms"] = over;
+    for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
+        state.counters[std::string(kPhaseNames[p]) + "_ms"] = phases[p] * 1e3 / static_cast<double>(frames.size());
+    std::vector<OSFrameTime> slowest(frames.begin() + static_cast<std::ptrdiff_t>(summary.settledFrom), frames.end());
+    std::sort(slowest.begin(), slowest.end(),
+              [](const OSFrameTime& a, const OSFrameTime& b) { return a.seconds > b.seconds; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(kToldFrames, slowest.size()); ++i)
+        TellRoadFrame(slowest[i]);
+}
+
+// A program of its own, with its own rasteriser: anywhere in the run.
+BENCHMARK(BM_PlayedRoad)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The road on into live mode, where Ivy, stopped by B, turns to the
+// television and opens its pie menu on A at frame 2006; the ring pauses the
+// game while it is up, so every frame from 2020 on is the same frame: the
+// demo house with the HUD, the live-mode panel and the pie menu open.
+constexpr char kPieOpen[] = "1506 remote0 nunchuk 0 0 B\n"
+                            "1508 remote0 nunchuk 0 0\n"
+                            "1906 remote0 nunchuk 0 -1\n"
+                            "1918 remote0 nunchuk 0 0\n"
+                            "2006 remote0 nunchuk 0 0 pointer 0 -0.46 A\n"
+                            "2008 remote0 nunchuk 0 0 pointer 0 -0.46\n";
+constexpr std::uint32_t kPieFrom = 2020;
+constexpr int kPieFrames = 2100;
+// Pictures only far from the frames measured: the run must draw, but a
+// picture read back is not the frame's own cost.
+constexpr char kPiePictureEvery[] = "1025";
+
+// The pie menu's frames of each view, drawn with the UI and without. The
+// two views take turns, three runs each, and each keeps its quickest run:
+// a machine that others load slows one run or another, rarely all three.
+constexpr int kLiveRounds = 3;
+
+struct LiveFrames
+{
+    bool played = false;
+    std::string error;
+    OSFrameTimeSummary summary[2];
+    double phases[2][static_cast<int>(OSFramePhase::kCount)] = {};
+    std::size_t frames[2] = {};
+};
+
+const LiveFrames& PlayLiveFrames()
+{
+    static LiveFrames live;
+    if (live.played)
+        return live;
+    live.played = true;
+    for (int round = 0; round < kLiveRounds && live.error.empty(); ++round)
+        for (int view = 0; view < 2 && live.error.empty(); ++view)
+        {
+            std::vector<OSFrameTime> frames;
+            if (!PlayRoad(kPieOpen, kPieFrames, kPiePictureEvery, view == 0, frames, live.error))
+                break;
+            std::vector<OSFrameTime> open;
+            for (const OSFrameTime& f : frames)
+                if (f.frame >= kPieFrom)
+                    open.push_back(f);
+            if (open.empty())
+            {
+                live.error = "the run ended before the pie menu's frames";
+                break;
+            }
+            const OSFrameTimeSummary summary = OSSummariseFrameTimes(open, 0.0);
+            if (round > 0 && summary.median >= live.summary[view].median)
+                continue;
+            live.summary[view] = summary;
+            live.frames[view] = open.size();
+            for (double& phase : live.phases[view])
+                phase = 0.0;
+            for (const OSFrameTime& f : open)
+                for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
+                    live.phases[view][p] += f.phases[p] / static_cast<double>(open.size());
+        }
+    if (live.error.empty())
+        std::fprintf(stderr,
+                     "live frame: %.1f ms with the HUD and the pie menu, %.1f ms without drawing them: the UI's "
+                     "share %.0f %% of the frame\n",
+                     live.summary[0].median * 1e3, live.summary[1].median * 1e3,
+                     100.0 * (live.summary[0].median - live.summary[1].median) / live.summary[0].median);
+    return live;
+}
+
+// The frame with its UI (`ui`), and the same frame with the UI running but
+// not drawn (`noui`): the median of its frames in the quickest of its runs.
+void BM_LiveFrame(benchmark::State& state, bool drawUI)
+{
+    const LiveFrames* live = nullptr;
+    for (auto _ : state)
+        live = &PlayLiveFrames();
+    if (!live || !live->error.empty())
+    {
+        state.SkipWithError(live ? live->error.c_str() : "not played");
+        return;
+    }
+    const int view = drawUI ? 0 : 1;
+    state.counters["frames"] = static_cast<double>(live->frames[view]);
+    state.counters["median_ms"] = live->summary[view].median * 1e3;
+    state.counters["p99_ms"] = live->summary[view].p99 * 1e3;
+    state.counters["worst_ms"] = live->summary[view].worst * 1e3;
+    for (std::size_t p = 0; p < std::size(kPhaseNames); ++p)
+        state.counters[std::string(kPhaseNames[p]) + "_ms"] = live->phases[view][p] * 1e3;
+}
+
+BENCHMARK_CAPTURE(BM_LiveFrame, ui, true)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_LiveFrame, noui, false)->Unit(benchmark::kMillisecond)->Iterations(1);
 // First, so that the start finds the disc's resources and the rasteriser as
 // a game that has just booted does.
 BENCHMARK(BM_PlayedStart)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -20,6 +20,7 @@
 #include "platform/dvd/DVD.h"
 #include "platform/gx/GXBackend.h"
 #include "platform/os/OS.h"
+#include "platform/os/OSFrameTimes.h"
 #include "platform/thp/THPPlayer.h"
 #include "platform/vi/VI.h"
 #include "platform/wpad/WPAD.h"
@@ -306,19 +307,26 @@ void ENgcEngine::PreFrameUpdate()
     // show the frame drawn before, once the processor has reached its end.
     // What the background thread was given ends before the frame, so that a
     // load is seen finished on the same frame in every run.
+    OSHostFrameBegins(static_cast<std::uint32_t>(_framecount + 1));
     const bool frameClock = VIHostHasFrameClock();
     if (frameClock)
     {
         THPHostSetManualTiming(true);
         THPHostWaitForRetraceSound();
         GXHostWaitIdle();
+        OSHostFramePhaseEnds(OSFramePhase::kDrawWait);
         if (_pBackground)
             _pBackground->Flush();
+        OSHostFramePhaseEnds(OSFramePhase::kLoads);
     }
     VIHostBeginFrame();
     if (frameClock)
         THPHostStepRetraces(VIHostGetFrameClockRetraces());
+    OSHostFramePhaseEnds(OSFramePhase::kPresent);
     EEngine::PreFrameUpdate();
+    // Paced, the engine's own wait for the renderer is the frame before's
+    // drawing.
+    OSHostFramePhaseEnds(OSFramePhase::kDrawWait);
 }
 
 unsigned int ENgcEngine::GetClockCycles()

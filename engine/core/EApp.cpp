@@ -12,6 +12,7 @@
 #include "foundation/text/QZStdCString.h"
 #include "foundation/thread/QZThread.h"
 #include "platform/dvd/DVD.h"
+#include "platform/os/OSFrameTimes.h"
 
 #include <cstring>
 
@@ -217,8 +218,10 @@ void EApp::SystemUpdate()
     _pEngine->PreFrameUpdate();
     if (mpCurrentMovie)
         mpCurrentMovie->Update();
+    OSHostFramePhaseEnds(OSFramePhase::kMovie);
     Update();
     _pEngine->PostFrameUpdate();
+    OSHostFramePhaseEnds(OSFramePhase::kEnd);
     PostFrameUpdate();
     if (mpCurrentMovie && mpCurrentMovie->IsFinished())
         mMovieState = kMovieNone;

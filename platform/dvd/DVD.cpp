@@ -367,6 +367,29 @@ std::int32_t DVDReadPrio(DVDFileInfo* fileInfo, void* address, std::int32_t leng
     if (!Queue(drive, fileInfo, address, length, offset, priority, true))
         return DVD_RESULT_FATAL_ERROR;
     DVDCommandBlock* block = &fileInfo->cb;
+    // An idle drive serves a blocking read on the reader's own thread: the
+    // transfer the drive's thread would make, in the same states, without two
+    // threads handing the command over (on a loaded host each handover waits
+    // for a core, and a file read in small pieces pays that every piece).
+    if (drive.current == nullptr && drive.queue == block && block->next == nullptr &&
+        !HoldsCommands(drive.forcedStatus) && !OSInterruptsDisabled())
+    {
+        Unlink(drive, block);
+        block->state = DVD_STATE_BUSY;
+        drive.current = block;
+        drive.currentSequence = block->sequence;
+        const bool fatal = drive.forcedStatus == DVD_STATE_FATAL_ERROR;
+        lock.unlock();
+        const std::int32_t result =
+            fatal ? DVD_RESULT_FATAL_ERROR
+                  : Transfer(HostDescriptor(fileInfo), fileInfo->length, block->address, block->length, block->offset);
+        lock.lock();
+        block->result = result;
+        block->state = result < 0 ? DVD_STATE_FATAL_ERROR : DVD_STATE_END;
+        drive.current = nullptr;
+        Changed(drive);
+        return block->result;
+    }
     WaitOnDrive(drive, lock, [&] {
         return block->state != DVD_STATE_WAITING && block->state != DVD_STATE_BUSY && drive.current != block;
     });

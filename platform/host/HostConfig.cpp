@@ -7,15 +7,21 @@
 #include "platform/host/VideoSink.h"
 #include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
+#include "platform/os/OSFrameTimes.h"
 #include "platform/vi/VI.h"
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
 
 std::atomic<int> sPresented{0};
+std::string sFrameTimesFile;
+// Lives as long as the process: the video layer may present a frame while
+// the console switches off.
+VideoSink* sSink = nullptr;
 
 // Hands frames to the screens' sink and, after the configured number of
 // game frames, switches the console off. A frame comes from the retrace that
@@ -63,6 +69,13 @@ public:
             for (;;)
                 OSWaitSemaphore(&never);
         }
+    }
+
+    void Finish() override
+    {
+        mScreens->Finish();
+        if (mWindow)
+            mWindow->Finish();
     }
 
     bool Keeps(std::uint32_t frame) const override
@@ -131,12 +144,11 @@ bool HostStart(const HostConfig& config, std::string& error)
         }
         screens = std::make_unique<PngVideoSink>(config.screensFolder, config.screensEvery);
     }
-    // Lives as long as the process: the video layer may present a frame
-    // while the console switches off.
-    static RunSink* sSink = nullptr;
     delete sSink;
     sSink = new RunSink(config.frames, std::move(screens), config.window);
     sPresented.store(0);
+    sFrameTimesFile = config.frameTimesFile;
+    OSHostRecordFrameTimes(!sFrameTimesFile.empty());
     VIHostSetVideoSink(sSink);
     InputHostSetSource(std::move(input));
     return true;
@@ -145,4 +157,21 @@ bool HostStart(const HostConfig& config, std::string& error)
 int HostPresentedFrames()
 {
     return sPresented.load();
+}
+
+bool HostFinishRun(std::string& error)
+{
+    if (sSink)
+        sSink->Finish();
+    if (sFrameTimesFile.empty())
+        return true;
+    std::ofstream out(sFrameTimesFile, std::ios::binary | std::ios::trunc);
+    out << OSFrameTimesText(OSHostFrameTimes());
+    out.close();
+    if (!out)
+    {
+        error = "the frame times cannot be written to '" + sFrameTimesFile + "'";
+        return false;
+    }
+    return true;
 }

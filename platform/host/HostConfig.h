@@ -17,7 +17,8 @@ struct HostConfig
     int frames = 0;             // press the power button after this many presented frames; 0: never
     std::string screensFolder;  // every screensEvery-th presented frame as a PNG there; empty: none
     int screensEvery = 1;
-    bool fast = false; // retraces as fast as the host allows
+    std::string frameTimesFile; // each frame's wall time and its parts, written by HostWriteFrameTimes; empty: none
+    bool fast = false;          // retraces as fast as the host allows
     // A window the presented frames go to besides the screens (--window);
     // null: none. Not owned; it lives as long as the process.
     VideoSink* window = nullptr;
@@ -36,3 +37,9 @@ bool HostStart(const HostConfig& config, std::string& error);
 // Presented game frames seen by the sink HostStart installed; with a frame
 // limit, at most that many.
 int HostPresentedFrames();
+
+// The run's output finished at its end: the presented frames written (the
+// screens are written on a thread of their own), then the frame times kept
+// into the configured file. False, with the reason, when that file cannot
+// be written.
+bool HostFinishRun(std::string& error);

@@ -61,6 +61,36 @@ struct Flash
     int busyAnswers = 0;
     int crashStep = 0;
     long steps = 0;
+    // What the flash holds, as CheckAnswer walks it. A file made at its full
+    // size a piece at a time would walk the whole flash for every block it
+    // takes: a run of writes keeps what the first worked out and adds what
+    // each took; every other call forgets it, since it may change the flash
+    // in ways only a walk sees.
+    struct Usage
+    {
+        bool known = false;
+        std::uint32_t sysBlocks = 0, sysInodes = 0, homeBlocks = 0, homeInodes = 0;
+    } usage;
+};
+
+// The flash's lock, held for one call; the usage a run of writes keeps is
+// forgotten unless the call is one of them.
+class Held
+{
+public:
+    enum Keep
+    {
+        kForgetUsage,
+        kKeepUsage
+    };
+    explicit Held(Flash& f, Keep keep = kForgetUsage) : mLock(f.mutex)
+    {
+        if (keep == kForgetUsage)
+            f.usage.known = false;
+    }
+
+private:
+    std::lock_guard<std::mutex> mLock;
 };
 
 // Never destroyed: files may be closed from threads that outlive statics.
@@ -254,11 +284,17 @@ void Usage(const Flash& f, const char* folder, std::uint32_t& blocks, std::uint3
     close(directory);
 }
 
-std::uint32_t CheckAnswer(const Flash& f, std::uint32_t blocks, std::uint32_t inodes)
+std::uint32_t CheckAnswer(Flash& f, std::uint32_t blocks, std::uint32_t inodes)
 {
-    std::uint32_t sysBlocks = 0, sysInodes = 0, homeBlocks = 0, homeInodes = 0;
-    Usage(f, "", sysBlocks, sysInodes);
-    Usage(f, kHomeDir, homeBlocks, homeInodes);
+    if (!f.usage.known)
+    {
+        f.usage = Flash::Usage{};
+        Usage(f, "", f.usage.sysBlocks, f.usage.sysInodes);
+        Usage(f, kHomeDir, f.usage.homeBlocks, f.usage.homeInodes);
+        f.usage.known = true;
+    }
+    const std::uint32_t sysBlocks = f.usage.sysBlocks, sysInodes = f.usage.sysInodes;
+    const std::uint32_t homeBlocks = f.usage.homeBlocks, homeInodes = f.usage.homeInodes;
     std::uint32_t answer = 0;
     if (std::uint64_t{homeBlocks} + blocks > f.homeBlocks)
         answer |= NAND_CHECK_HOME_NO_SPACE;
@@ -371,7 +407,7 @@ std::uint64_t LengthOf(int fd)
 std::int32_t NANDInit()
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     if (!f.rooted)
         return NAND_RESULT_FATAL_ERROR;
     for (const char* folder : {kHomeDir, "/tmp"})
@@ -393,7 +429,7 @@ std::int32_t NANDInit()
 std::int32_t NANDCreate(const char* path, std::uint8_t, std::uint8_t)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     if (TakeFault(f, NANDHostFault::Busy))
         return NAND_RESULT_BUSY;
     Place place;
@@ -417,7 +453,7 @@ std::int32_t NANDCreate(const char* path, std::uint8_t, std::uint8_t)
 std::int32_t NANDDelete(const char* path)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     if (TakeFault(f, NANDHostFault::Busy))
         return NAND_RESULT_BUSY;
     Place place;
@@ -435,7 +471,7 @@ std::int32_t NANDDelete(const char* path)
 std::int32_t NANDOpen(const char* path, NANDFileInfo* info, std::uint8_t access)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     if (!info || access == 0 || access > NAND_ACCESS_RW)
         return NAND_RESULT_INVALID;
     if (TakeFault(f, NANDHostFault::Busy))
@@ -469,7 +505,7 @@ std::int32_t NANDOpen(const char* path, NANDFileInfo* info, std::uint8_t access)
 std::int32_t NANDClose(NANDFileInfo* info)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     OpenFile* file = Find(f, info);
     if (!file)
         return NAND_RESULT_INVALID;
@@ -501,7 +537,7 @@ std::int32_t NANDClose(NANDFileInfo* info)
 std::int32_t NANDRead(NANDFileInfo* info, void* buffer, std::uint32_t length)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     OpenFile* file = Find(f, info);
     if (!file || (!buffer && length) || !(file->access & NAND_ACCESS_READ) || length > 0x7FFFFFFFu)
         return NAND_RESULT_INVALID;
@@ -523,7 +559,7 @@ std::int32_t NANDRead(NANDFileInfo* info, void* buffer, std::uint32_t length)
 std::int32_t NANDWrite(NANDFileInfo* info, const void* data, std::uint32_t length)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f, Held::kKeepUsage);
     OpenFile* file = Find(f, info);
     if (!file || (!data && length) || !(file->access & NAND_ACCESS_WRITE) || length > 0x7FFFFFFFu)
         return NAND_RESULT_INVALID;
@@ -543,8 +579,16 @@ std::int32_t NANDWrite(NANDFileInfo* info, const void* data, std::uint32_t lengt
                 return NAND_RESULT_MAXBLOCKS;
         }
     }
+    // A shadow made now is a file more, and a failed write leaves a length
+    // nobody worked out: the next check walks the flash again.
+    const bool shadowed = file->shadowFd >= 0;
     if (!MakeShadow(*file))
+    {
+        f.usage.known = false;
         return NAND_RESULT_UNKNOWN;
+    }
+    if (!shadowed)
+        f.usage.known = false;
     if (length > 1 && TakeFault(f, NANDHostFault::ShortWrite))
         length /= 2;
     CrashStep(f);
@@ -552,21 +596,30 @@ std::int32_t NANDWrite(NANDFileInfo* info, const void* data, std::uint32_t lengt
     {
         WriteAll(file->shadowFd, data, length / 2, file->position);
         file->failedWrite = NAND_RESULT_UNKNOWN;
+        f.usage.known = false;
         return file->failedWrite;
     }
     if (!WriteAll(file->shadowFd, data, length, file->position))
     {
         file->failedWrite = ResultFromErrno(errno);
+        f.usage.known = false;
         return file->failedWrite;
     }
     file->position += length;
+    if (const std::uint64_t written = file->position; f.usage.known && written > oldLength)
+    {
+        const std::uint32_t more = BlocksOf(written) - BlocksOf(oldLength);
+        f.usage.sysBlocks += more;
+        if (file->inHome)
+            f.usage.homeBlocks += more;
+    }
     return static_cast<std::int32_t>(length);
 }
 
 std::int32_t NANDSeek(NANDFileInfo* info, std::int32_t offset, std::int32_t whence)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     OpenFile* file = Find(f, info);
     if (!file)
         return NAND_RESULT_INVALID;
@@ -587,7 +640,7 @@ std::int32_t NANDSeek(NANDFileInfo* info, std::int32_t offset, std::int32_t when
 std::int32_t NANDGetLength(NANDFileInfo* info, std::uint32_t* length)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     OpenFile* file = Find(f, info);
     if (!file || !length)
         return NAND_RESULT_INVALID;
@@ -600,7 +653,7 @@ std::int32_t NANDGetLength(NANDFileInfo* info, std::uint32_t* length)
 std::int32_t NANDGetType(const char* path, std::uint8_t* type)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     if (!type)
         return NAND_RESULT_INVALID;
     if (TakeFault(f, NANDHostFault::Busy))
@@ -623,7 +676,7 @@ std::int32_t NANDGetType(const char* path, std::uint8_t* type)
 std::int32_t NANDMove(const char* path, const char* directory)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     if (TakeFault(f, NANDHostFault::Busy))
         return NAND_RESULT_BUSY;
     Place from;
@@ -658,7 +711,7 @@ std::int32_t NANDGetHomeDir(char* path)
 std::int32_t NANDCheck(std::uint32_t blocks, std::uint32_t inodes, std::uint32_t* answer)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     if (!answer)
         return NAND_RESULT_INVALID;
     if (TakeFault(f, NANDHostFault::Busy))
@@ -688,7 +741,7 @@ bool NANDHostSetRoot(const char* directory)
         return false;
     if (real == "/")
         return false;
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     if (!f.folder.SetRoot(real.c_str()))
         return false;
     f.rooted = true;
@@ -705,7 +758,7 @@ void NANDHostSetCapacity(std::uint32_t systemBlocks, std::uint32_t systemInodes,
                          std::uint32_t homeInodes)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     f.systemBlocks = systemBlocks;
     f.systemInodes = systemInodes;
     f.homeBlocks = homeBlocks;
@@ -715,7 +768,7 @@ void NANDHostSetCapacity(std::uint32_t systemBlocks, std::uint32_t systemInodes,
 void NANDHostInjectFault(NANDHostFault fault, int count)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     f.fault = count == 0 ? NANDHostFault::None : fault;
     f.faultCount = fault == NANDHostFault::None ? 0 : count;
 }
@@ -723,28 +776,28 @@ void NANDHostInjectFault(NANDHostFault fault, int count)
 int NANDHostBusyAnswers()
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     return f.busyAnswers;
 }
 
 void NANDHostCrashAtStep(int step)
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     f.crashStep = step > 0 ? step : 0;
 }
 
 long NANDHostStepCount()
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     return f.steps;
 }
 
 void NANDHostReset()
 {
     Flash& f = State();
-    std::lock_guard<std::mutex> lock(f.mutex);
+    Held lock(f);
     const Flash fresh;
     f.current = fresh.current;
     f.systemBlocks = fresh.systemBlocks;

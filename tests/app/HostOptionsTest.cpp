@@ -32,13 +32,34 @@ Parsed Parse(std::vector<std::string> args)
 
 TEST(HostOptions, AreTakenOutBeforeTheGameSeesTheLine)
 {
-    Parsed p =
-        Parse({"tavs", "-nomovies", "--frames", "300", "ngh", "--disc", "d", "--fast", "--input", "in.txt", "--audio",
-               "wav:out.wav", "--nand", "flash", "--screens", "shots", "--screens-every", "5", "--create-a-family"});
+    Parsed p = Parse({"tavs",
+                      "-nomovies",
+                      "--frames",
+                      "300",
+                      "ngh",
+                      "--disc",
+                      "d",
+                      "--fast",
+                      "--input",
+                      "in.txt",
+                      "--audio",
+                      "wav:out.wav",
+                      "--nand",
+                      "flash",
+                      "--screens",
+                      "shots",
+                      "--screens-every",
+                      "5",
+                      "--create-a-family",
+                      "--frame-times",
+                      "times.txt",
+                      "--no-ui"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_TRUE(p.options.createAFamily);
     EXPECT_EQ(p.options.screensFolder, "shots");
     EXPECT_EQ(p.options.screensEvery, 5);
+    EXPECT_EQ(p.options.frameTimesFile, "times.txt");
+    EXPECT_TRUE(p.options.noUi);
     EXPECT_EQ(p.options.audio, "wav:out.wav");
     EXPECT_EQ(p.options.inputFile, "in.txt");
     EXPECT_EQ(p.options.frames, 300);

@@ -5,6 +5,7 @@
 #include "platform/gx/GXTexture.h"
 #include "platform/gx/GXVertexState.h"
 #include "platform/gx/GXYuv.h"
+#include "platform/os/OSFrameTimes.h"
 #include "platform/vi/VI.h"
 
 #define EGL_EGLEXT_PROTOTYPES
@@ -300,6 +301,11 @@ struct GXGLBackend::Impl
     std::vector<float> pendingVertices;
     std::vector<std::uint32_t> pendingIndices;
     std::vector<std::uint8_t> pixels;
+    // The end of the last frame that nobody read back. The rasteriser works
+    // behind the processor, and unread frames would queue up behind it until
+    // the next picture read back paid for them all: each unread frame waits
+    // for the one before to be drawn, so that a frame pays for its own.
+    GLsync unreadFrame = nullptr;
     std::size_t vboBytes = 0, eboBytes = 0;
     Packing packing = Pack(0xFFFFFFFFu >> (32 - kGroups));
 
@@ -718,6 +724,7 @@ uniform float uDstAlpha;
         if (found != programs.end())
             return found->second;
         ++figures.programs;
+        OSHostFrameFirstUse(OSFrameFirstUse::kProgram);
         Timed timed(figures.programSeconds);
         GLuint program = glCreateProgram();
         GLuint v = Compile(GL_VERTEX_SHADER, vs);
@@ -741,6 +748,7 @@ uniform float uDstAlpha;
             if (cached.image == map.image && cached.size == map.size && cached.palette == palette)
                 return cached.name;
         ++figures.textures;
+        OSHostFrameFirstUse(OSFrameFirstUse::kTexture);
         Timed timed(figures.textureSeconds);
         std::vector<std::uint8_t> rgba;
         if (map.image == nullptr ||
@@ -1507,6 +1515,15 @@ uniform float uDstAlpha;
 
     void CopyDisplay(void* destination, bool clear)
     {
+        if (unreadFrame != nullptr)
+        {
+            constexpr GLuint64 kSecond = 1000000000;
+            glClientWaitSync(unreadFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+            glDeleteSync(unreadFrame);
+            unreadFrame = nullptr;
+        }
+        if (destination == nullptr)
+            unreadFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         if (destination != nullptr)
         {
             ++figures.readbacks;

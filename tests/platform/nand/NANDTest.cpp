@@ -215,6 +215,53 @@ TEST(NAND, CheckAccountsBlocksAndFilesOfTheHomeDirectory)
     EXPECT_EQ(std::filesystem::file_size(folder.Home() / "a"), NAND_BLOCK_SIZE + 1);
 }
 
+// A file made a piece at a time is refused at the piece that takes the
+// block past the limit, both for the flash's first file and for one that
+// grows after another file took blocks; the blocks of the earlier pieces
+// count as a walk of the flash would count them.
+TEST(NAND, PieceByPieceWritesAreRefusedAtTheBlockPastTheLimit)
+{
+    struct Row
+    {
+        const char* name;
+        std::uint32_t otherBytes; // written to another file between two runs of pieces
+        int refusedPiece;         // the first 1024-byte piece refused
+    };
+    constexpr std::uint32_t kPiece = 1024;
+    constexpr int kPiecesABlock = static_cast<int>(NAND_BLOCK_SIZE / kPiece);
+    const Row rows[] = {
+        {"alone", 0, 4 * kPiecesABlock},
+        {"beside another file", NAND_BLOCK_SIZE + 1, 2 * kPiecesABlock},
+    };
+    for (const Row& row : rows)
+    {
+        NandFolder folder;
+        NANDHostSetCapacity(100, 50, 4, 5);
+        ASSERT_EQ(NANDCreate("a", 0x30, 0), NAND_RESULT_OK);
+        ASSERT_EQ(NANDCreate("b", 0x30, 0), NAND_RESULT_OK);
+        NANDFileInfo info;
+        ASSERT_EQ(NANDOpen("a", &info, NAND_ACCESS_RW), NAND_RESULT_OK);
+        const std::string piece(kPiece, 'x');
+        int refused = -1;
+        for (int i = 0; i < 8 * kPiecesABlock && refused < 0; ++i)
+        {
+            if (i == 1 && row.otherBytes > 0)
+            {
+                ASSERT_EQ(WriteFile("b", std::string(row.otherBytes, 'y')), NAND_RESULT_OK);
+            }
+            const std::int32_t written = NANDWrite(&info, piece.data(), kPiece);
+            if (written == NAND_RESULT_MAXBLOCKS)
+                refused = i;
+            else
+                ASSERT_EQ(written, static_cast<std::int32_t>(kPiece)) << row.name << " piece " << i;
+        }
+        EXPECT_EQ(refused, row.refusedPiece) << row.name;
+        EXPECT_EQ(NANDClose(&info), NAND_RESULT_OK);
+        EXPECT_EQ(std::filesystem::file_size(folder.Home() / "a"), static_cast<std::uintmax_t>(refused) * kPiece)
+            << row.name;
+    }
+}
+
 TEST(NAND, InjectedFaultsAnswerForTheirCountThenClear)
 {
     NandFolder folder;

@@ -71,6 +71,7 @@ std::int64_t TimerTicks()
 }
 
 VurViewer::TickSource sTickSource = TimerTicks;
+bool sHostHidesUI = false;
 
 void VurAuxPCEorGL_TimerInit()
 {
@@ -240,6 +241,11 @@ std::uint32_t VurViewer::ClampFrameTicks(std::int64_t ticks)
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(ticks, 0, kMaxFrameMs));
 }
 
+void VurViewer::SetHostHidesUI(bool hides)
+{
+    sHostHidesUI = hides;
+}
+
 void VurViewer::SetTickSource(TickSource source)
 {
     sTickSource = source ? source : TimerTicks;
@@ -312,7 +318,7 @@ void VurViewer::Draw(ERC* rc)
     // The movie moves on while the game hides the UI; only its drawing
     // waits for the flow to turn it on.
     if (VurAuxDraw* drawing = VurAuxPCEorGL_GetDrawing())
-        drawing->drawUI = EGlobal::IsUIDrawEnabled();
+        drawing->drawUI = EGlobal::IsUIDrawEnabled() && !sHostHidesUI;
     int width = 0;
     int height = 0;
     VurGetAnimationSize(&width, &height);

@@ -104,6 +104,10 @@ public:
     // test gives its own; null puts the timer back.
     using TickSource = std::int64_t (*)();
     static void SetTickSource(TickSource source);
+    // The host's own switch (tavs --no-ui): the movies run, answer and move
+    // as ever, but nothing of them is drawn, so that a frame's cost can be
+    // told apart from its UI's.
+    static void SetHostHidesUI(bool hides);
 
     static int repeatRate[4];
     static int repeatCount[4];
