@@ -1770,6 +1770,68 @@ TEST(RunPictures, TheBuyCataloguesSofaIsPlacedOnTheLawnPaidForAndLiveModeGoesOn)
     fs::remove_all(dir);
 }
 
+// Building in the played game: build/buy opens with the simulator paused,
+// yet Z with the stick zooms the camera out over the roof and the stick
+// pans the view while the wall tool is held; a wall drawn three tiles
+// along the south room's floor costs three times the plain wall's price
+// and stands in the next frames, the displayed house rebuilt round it.
+TEST(RunPictures, TheWallToolDrawsAThreeTileWallIndoorsFromAMovedCameraAndPaysForIt)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-build-wall-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
+                                      "--disc",
+                                      disc.string(),
+                                      "--nand",
+                                      (dir / "nand").string(),
+                                      "--input",
+                                      RoadScript(dir, runtest::ReadFile(TAVS_BUILD_WALL_SCRIPT)).string(),
+                                      "--fast",
+                                      "--frames",
+                                      "1360",
+                                      "--audio",
+                                      "none"};
+    const bool shots = !picture::Skipped();
+    if (shots)
+        words.insert(words.end(), {"--screens", (dir / "shots").string(), "--screens-every", "10"});
+    const runtest::Outcome run = runtest::Spawn(words, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::vector<std::string> funds;
+    const std::regex line(R"re(ui (\d+) call Engine_setFunds_Flash\("([^"]*)"\))re");
+    for (auto at = std::sregex_iterator(run.out.begin(), run.out.end(), line); at != std::sregex_iterator(); ++at)
+        funds.push_back((*at)[1].str() + " " + (*at)[2].str());
+    EXPECT_EQ(funds, (std::vector<std::string>{"1013 $20,000", "1291 $19,997"})) << "three segments at $1";
+    if (!shots)
+    {
+        fs::remove_all(dir);
+        return;
+    }
+    auto frame = [&](int n) {
+        picture::Image image;
+        std::string error;
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", n);
+        EXPECT_TRUE(picture::ReadPng((dir / "shots" / name).string(), image, error)) << error;
+        return image;
+    };
+    // The view above the bar: the zoom and the pan each move all of it;
+    // the wall changes the room it stands in, and only while it is built.
+    const picture::Image opened = frame(1020);
+    const picture::Image zoomed = frame(1200);
+    const picture::Image panned = frame(1230);
+    const picture::Image built = frame(1320);
+    EXPECT_LT(SharedPixelsIn(opened, zoomed, 0, 100, 560, 380), 0.5) << "the zoom moved the camera";
+    EXPECT_LT(SharedPixelsIn(zoomed, panned, 0, 100, 560, 380), 0.5) << "the pan moved the camera";
+    EXPECT_LT(SharedPixelsIn(panned, built, 420, 120, 490, 180), 0.5) << "the wall stands in the room";
+    EXPECT_GT(SharedPixelsIn(panned, built, 0, 240, 300, 380), 0.99) << "the lawn is as it was";
+    ExpectFramesMatchGoldens(dir / "shots", {{1320, "build-wall-three-tiles.png"}});
+    fs::remove_all(dir);
+}
+
 // HOME in live mode opens the home menu over the last game frame: the
 // game stands still while the menu's frames show its three buttons, the
 // pointer over "back to the game", until A chooses it; then the game goes
