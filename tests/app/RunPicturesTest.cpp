@@ -1832,6 +1832,48 @@ TEST(RunPictures, TheWallToolDrawsAThreeTileWallIndoorsFromAMovedCameraAndPaysFo
     fs::remove_all(dir);
 }
 
+// The day's building kept: after the sofa and the wall the player leaves
+// build/buy, whose closing gives live mode its interactor back, so the
+// pause menu's save is allowed; the first slot, free, saves at once. The
+// save's dump holds the sofa's two parts at the tile it was put down on,
+// the wall's three segments on the house's lot, and the household's funds
+// down by the sofa's $350 and the wall's $3.
+TEST(RunPictures, TheSofaAndTheWallBuiltInPlayAreInTheGameSavedFromThePauseMenu)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-buy-build-save-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const runtest::Outcome run =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        RoadScript(dir, runtest::ReadFile(TAVS_BUY_BUILD_SAVE_SCRIPT)).string(), "--fast", "--frames",
+                        "2000", "--audio", "none"},
+                       dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("request 1693 code 10 accepted\n"), std::string::npos) << "build/buy's close is answered";
+    EXPECT_EQ(run.out.find("Engine_setLvl0Enable_Flash(\"2\", \"0\")"), std::string::npos) << "the save is allowed";
+    EXPECT_NE(run.out.find("ui 1874 call Engine_refreshSaveMenuProperties_Flash()\n"), std::string::npos)
+        << "the slot was saved";
+
+    const fs::path slot = dir / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
+    const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", slot.string()}, dir);
+    ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
+    for (const char* line : {"  house 1, creation order 1, funds 19647,",
+                             // The sofa's kind and its two parts, the second
+                             // a tile along from the first.
+                             "    index    18  kind 10c4a022 ", "    object    43  kind index 18\n",
+                             "    object    43: at (200, 360) level 1,", "    object    44: at (216, 360) level 1,",
+                             // The house's lot, its ground story: the -y
+                             // edges of three tiles of the south room.
+                             "    lot 0: 24 x 16, 2 levels\n",
+                             "          (3, 9) -y style 1\n          (4, 9) -y style 1\n"
+                             "          (5, 9) -y style 1\n"})
+        EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
+    fs::remove_all(dir);
+}
+
 // HOME in live mode opens the home menu over the last game frame: the
 // game stands still while the menu's frames show its three buttons, the
 // pointer over "back to the game", until A chooses it; then the game goes
