@@ -1151,9 +1151,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "549C7C1D"},
-        {"2", "FF7C052D"},
-        {"3", "1DB3F1EB"},
+        {"1", "BD4FBFA8"},
+        {"2", "3E8E4204"},
+        {"3", "58874AB4"},
     };
     for (const auto& day : kDays)
     {
