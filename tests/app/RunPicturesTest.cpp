@@ -63,17 +63,27 @@ double SharedPixels(const picture::Image& a, const picture::Image& b)
 }
 
 // Each frame's picture of a run's folder of pictures against its golden.
+// A run's picture of `frame` out of its --screens folder; false, with the
+// reason, when it cannot be read.
+bool ReadShot(const fs::path& shots, int frame, picture::Image& image, std::string& error)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    if (picture::ReadPng((shots / name).string(), image, error))
+        return true;
+    error = std::string(name) + ": " + error;
+    return false;
+}
+
 void ExpectFramesMatchGoldens(const fs::path& shots, std::initializer_list<std::pair<int, const char*>> screens)
 {
     for (const auto& [frame, golden] : screens)
     {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
         picture::Image image;
         std::string error;
-        if (!picture::ReadPng((shots / name).string(), image, error))
+        if (!ReadShot(shots, frame, image, error))
         {
-            ADD_FAILURE() << name << error;
+            ADD_FAILURE() << error;
             continue;
         }
         std::string report;
@@ -1813,9 +1823,7 @@ TEST(RunPictures, TheWallToolDrawsAThreeTileWallIndoorsFromAMovedCameraAndPaysFo
     auto frame = [&](int n) {
         picture::Image image;
         std::string error;
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%06d.png", n);
-        EXPECT_TRUE(picture::ReadPng((dir / "shots" / name).string(), image, error)) << error;
+        EXPECT_TRUE(ReadShot(dir / "shots", n, image, error)) << error;
         return image;
     };
     // The view above the bar: the zoom and the pan each move all of it;
