@@ -310,6 +310,19 @@ public:
             OwnerReturnFromState(2);
             return;
         }
+        // Build/buy's pair, after live mode's frame as in the level's own
+        // state: the tool it kills on closing has gone by then, and live
+        // mode's interactor is given back.
+        if (Pending(Tavs::kCodeBuildBuyOpened))
+        {
+            Flow::AcceptFlowRequest();
+            mSavedInteractor = InLevelBaseState::KeepPlayerInteractor();
+        }
+        else if (Pending(Tavs::kCodeGoToGame))
+        {
+            Flow::AcceptFlowRequest();
+            InLevelBaseState::GiveBackPlayerInteractor(mSavedInteractor);
+        }
         if (GetGameDataServices().quitFinished)
         {
             GetGameDataServices().quitFinished = false;
@@ -327,6 +340,7 @@ public:
 
 private:
     bool mLoadEnded = false;
+    int mSavedInteractor = 0;
 };
 
 // 14 over the game's modes: the level's own state. A run that plays the

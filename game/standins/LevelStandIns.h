@@ -88,6 +88,9 @@ public:
     int GetWorldLayoutWidth() const override { return static_cast<int>(WorldLayout::GetInstance().GetRowExtent()); }
     int GetWorldLayoutHeight() const override { return static_cast<int>(WorldLayout::GetInstance().GetColExtent()); }
     // The player's lot's rooms were rebuilt.
+    // Walls built or painted in play show once the displayed house has
+    // rebuilt its walls, floors and lights from the edited lot.
+    void RecalcHouse() override { _globals.RecalcHouse(); }
     void ComputeAndStoreLotData() override { ComputeLoadedHouseLotData(); }
     void ResetCollisionMap() override { CollisionMap::ResetCollisionMap(); }
     // The shown level's wall posts take the first mask's rectangle, and the

@@ -1,5 +1,6 @@
 #include "interactors/build/RayManipulator.h"
 
+#include "engine/core/EEngine.h"
 #include "foundation/math/RayPicker.h"
 #include "interactors/core/InteractorHost.h"
 #include "level/instances/EInstance.h"
@@ -31,6 +32,8 @@ constexpr float kRayDistance = 1000.0f;
 constexpr float kPositionEpsilonSq = 0.0001f;
 constexpr float kScreenCentreX = 320.0f;
 constexpr float kScreenCentreY = 224.0f;
+// The cursor's own moves take at most this much of a long frame.
+constexpr float kMaxCameraStep = 0.1f;
 
 float Clamp(float v, float low, float high)
 {
@@ -190,11 +193,20 @@ void RayManipulator::Update(float dt)
         else
             MoveCursorAlongCameraTargetVector(position_, stick, camera, camera->GetCursorSpeed());
     }
+    // Build/buy holds the simulator paused, so the game's frame time these
+    // tools are handed is 0 there; the view must still follow the player's
+    // stick, so it moves on the engine's frame time as the cursor does.
+    const float viewDt = CameraFrameTime();
     if (!moveStickCentred_ && HasObjectInHand())
-        GradualCenterToObject(dt);
+        GradualCenterToObject(viewDt);
     GetBound().Clamp2DExclusive(position_);
     if (playerId_ == 0)
-        UpdateCameraPosition(dt);
+        UpdateCameraPosition(viewDt);
+}
+
+float RayManipulator::CameraFrameTime()
+{
+    return std::clamp(_dt, 0.0f, kMaxCameraStep);
 }
 
 void RayManipulator::UpdateInteractorOnFloorPosition()

@@ -85,6 +85,7 @@ protected:
     bool StepOneTileInBlueprintMode(InteractorCommand command);
     void ParseSticks();
     void UpdateInteractorOnFloorPosition();
+    static float CameraFrameTime();
     void GradualCenterToObject(float dt);
     void CalculateCameraRotationPoint();
     void UpdateCameraPosition(float dt);

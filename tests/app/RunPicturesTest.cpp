@@ -66,17 +66,27 @@ double SharedPixels(const picture::Image& a, const picture::Image& b)
 }
 
 // Each frame's picture of a run's folder of pictures against its golden.
+// A run's picture of `frame` out of its --screens folder; false, with the
+// reason, when it cannot be read.
+bool ReadShot(const fs::path& shots, int frame, picture::Image& image, std::string& error)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    if (picture::ReadPng((shots / name).string(), image, error))
+        return true;
+    error = std::string(name) + ": " + error;
+    return false;
+}
+
 void ExpectFramesMatchGoldens(const fs::path& shots, std::initializer_list<std::pair<int, const char*>> screens)
 {
     for (const auto& [frame, golden] : screens)
     {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
         picture::Image image;
         std::string error;
-        if (!picture::ReadPng((shots / name).string(), image, error))
+        if (!ReadShot(shots, frame, image, error))
         {
-            ADD_FAILURE() << name << error;
+            ADD_FAILURE() << error;
             continue;
         }
         std::string report;
@@ -1884,6 +1894,108 @@ TEST(RunPictures, TheBuyCataloguesSofaIsPlacedOnTheLawnPaidForAndLiveModeGoesOn)
     EXPECT_EQ(first, play("second", false));
     if (shots)
         ExpectFramesMatchGoldens(dir / "first" / "shots", {{1410, "buy-sofa-back-in-live-mode.png"}});
+    fs::remove_all(dir);
+}
+
+// Building in the played game: build/buy opens with the simulator paused,
+// yet Z with the stick zooms the camera out over the roof and the stick
+// pans the view while the wall tool is held; a wall drawn three tiles
+// along the south room's floor costs three times the plain wall's price
+// and stands in the next frames, the displayed house rebuilt round it.
+TEST(RunPictures, TheWallToolDrawsAThreeTileWallIndoorsFromAMovedCameraAndPaysForIt)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-build-wall-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
+                                      "--disc",
+                                      disc.string(),
+                                      "--nand",
+                                      (dir / "nand").string(),
+                                      "--input",
+                                      RoadScript(dir, runtest::ReadFile(TAVS_BUILD_WALL_SCRIPT)).string(),
+                                      "--fast",
+                                      "--frames",
+                                      "1360",
+                                      "--audio",
+                                      "none"};
+    const bool shots = !picture::Skipped();
+    if (shots)
+        words.insert(words.end(), {"--screens", (dir / "shots").string(), "--screens-every", "10"});
+    const runtest::Outcome run = runtest::Spawn(words, dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::vector<std::string> funds;
+    const std::regex line(R"re(ui (\d+) call Engine_setFunds_Flash\("([^"]*)"\))re");
+    for (auto at = std::sregex_iterator(run.out.begin(), run.out.end(), line); at != std::sregex_iterator(); ++at)
+        funds.push_back((*at)[1].str() + " " + (*at)[2].str());
+    EXPECT_EQ(funds, (std::vector<std::string>{"1013 $20,000", "1291 $19,997"})) << "three segments at $1";
+    if (!shots)
+    {
+        fs::remove_all(dir);
+        return;
+    }
+    auto frame = [&](int n) {
+        picture::Image image;
+        std::string error;
+        EXPECT_TRUE(ReadShot(dir / "shots", n, image, error)) << error;
+        return image;
+    };
+    // The view above the bar: the zoom and the pan each move all of it;
+    // the wall changes the room it stands in, and only while it is built.
+    const picture::Image opened = frame(1020);
+    const picture::Image zoomed = frame(1200);
+    const picture::Image panned = frame(1230);
+    const picture::Image built = frame(1320);
+    EXPECT_LT(SharedPixelsIn(opened, zoomed, 0, 100, 560, 380), 0.5) << "the zoom moved the camera";
+    EXPECT_LT(SharedPixelsIn(zoomed, panned, 0, 100, 560, 380), 0.5) << "the pan moved the camera";
+    EXPECT_LT(SharedPixelsIn(panned, built, 420, 120, 490, 180), 0.5) << "the wall stands in the room";
+    EXPECT_GT(SharedPixelsIn(panned, built, 0, 240, 300, 380), 0.99) << "the lawn is as it was";
+    ExpectFramesMatchGoldens(dir / "shots", {{1320, "build-wall-three-tiles.png"}});
+    fs::remove_all(dir);
+}
+
+// The day's building kept: after the sofa and the wall the player leaves
+// build/buy, whose closing gives live mode its interactor back, so the
+// pause menu's save is allowed; the first slot, free, saves at once. The
+// save's dump holds the sofa's two parts at the tile it was put down on,
+// the wall's three segments on the house's lot, and the household's funds
+// down by the sofa's $350 and the wall's $3.
+TEST(RunPictures, TheSofaAndTheWallBuiltInPlayAreInTheGameSavedFromThePauseMenu)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-buy-build-save-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "nand");
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const runtest::Outcome run =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        RoadScript(dir, runtest::ReadFile(TAVS_BUY_BUILD_SAVE_SCRIPT)).string(), "--fast", "--frames",
+                        "2000", "--audio", "none"},
+                       dir);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("request 1693 code 10 accepted\n"), std::string::npos) << "build/buy's close is answered";
+    EXPECT_EQ(run.out.find("Engine_setLvl0Enable_Flash(\"2\", \"0\")"), std::string::npos) << "the save is allowed";
+    EXPECT_NE(run.out.find("ui 1874 call Engine_refreshSaveMenuProperties_Flash()\n"), std::string::npos)
+        << "the slot was saved";
+
+    const fs::path slot = dir / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
+    const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", slot.string()}, dir);
+    ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
+    for (const char* line : {"  house 1, creation order 1, funds 19647,",
+                             // The sofa's kind and its two parts, the second
+                             // a tile along from the first.
+                             "    index    18  kind 10c4a022 ", "    object    43  kind index 18\n",
+                             "    object    43: at (200, 360) level 1,", "    object    44: at (216, 360) level 1,",
+                             // The house's lot, its ground story: the -y
+                             // edges of three tiles of the south room.
+                             "    lot 0: 24 x 16, 2 levels\n",
+                             "          (3, 9) -y style 1\n          (4, 9) -y style 1\n"
+                             "          (5, 9) -y style 1\n"})
+        EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
     fs::remove_all(dir);
 }
 

@@ -140,10 +140,7 @@ void InLevelBaseState::HandleRequests()
         break;
     case kCodeBuildBuyOpened:
         AcceptFlowRequest();
-        if (InteractorModule::Interactor* interactor = PlayerInteractor())
-            interactor->ResetInputState();
-        if (const InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance())
-            mSavedInteractorType = manager->GetPlayerInteractorType(0);
+        mSavedInteractorType = KeepPlayerInteractor();
         mSavedGameTime = GameTime::Now();
         if (WeatherManager* weather = WeatherManager::Get())
             weather->Suspend();
@@ -157,6 +154,27 @@ void InLevelBaseState::HandleRequests()
         // Any other code waits for a state that answers it.
         break;
     }
+}
+
+int InLevelBaseState::KeepPlayerInteractor()
+{
+    if (InteractorModule::Interactor* interactor = PlayerInteractor())
+        interactor->ResetInputState();
+    const InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+    return manager ? manager->GetPlayerInteractorType(0) : 0;
+}
+
+void InLevelBaseState::GiveBackPlayerInteractor(int savedType)
+{
+    InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+    if (!manager || PlayerInteractor())
+        return;
+    InteractorModule::Interactor::InteractorParams params;
+    params.player = 0;
+    params.type = savedType >= 0 && savedType <= kLastRestoredInteractor
+                      ? static_cast<InteractorModule::InteractorType>(savedType)
+                      : static_cast<InteractorModule::InteractorType>(0);
+    manager->ChangeActiveInteractor(&params);
 }
 
 void InLevelBaseState::UpdateCreateATav()
@@ -221,16 +239,7 @@ void InLevelBaseState::Resume()
             mPauseToRelease = false;
         }
     }
-    if (InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
-        manager && !PlayerInteractor())
-    {
-        InteractorModule::Interactor::InteractorParams params;
-        params.player = 0;
-        params.type = mSavedInteractorType >= 0 && mSavedInteractorType <= kLastRestoredInteractor
-                          ? static_cast<InteractorModule::InteractorType>(mSavedInteractorType)
-                          : static_cast<InteractorModule::InteractorType>(0);
-        manager->ChangeActiveInteractor(&params);
-    }
+    GiveBackPlayerInteractor(mSavedInteractorType);
     GetGameDataServices().saveSlotMenu.reset();
     if (!GetGameDataServices().hud)
         GetGameDataServices().hud = MakeLevelHUDScreen();

@@ -50,6 +50,12 @@ public:
     // it) and live mode is asked to leave the lot; its quit finishes over
     // the next frames behind the loading screen.
     static void RequestQuitToMainMenu();
+    // The build/buy screen's opening and closing as the player's
+    // interactor sees them: on opening the active tool forgets its input
+    // and its type is kept (answered); on resuming, a player left without
+    // one gets the kept type back (a build/buy tool's as the first).
+    static int KeepPlayerInteractor();
+    static void GiveBackPlayerInteractor(int savedType);
 
     // The update's work after the game mode's frame: the finished quit,
     // a call that returned, and the pending request.

@@ -295,6 +295,40 @@ TEST_F(Blueprint, OffScreenWithAnObjectInHandTheArrowSitsMidScreen)
     EXPECT_EQ(host.cursorY, 224);
 }
 
+// Build/buy pauses the simulator, so its tools are updated with a game
+// frame time of 0; the stick must move the view all the same: the pan with
+// the pointer on screen, the glide towards an object in hand.
+TEST_F(Blueprint, WithTheGameTimeStoppedTheStickStillMovesTheView)
+{
+    struct Case
+    {
+        const char* what;
+        bool holding;
+        float pointerX;
+    } cases[] = {{"the pan", false, 0.2f}, {"the glide", true, -2000.0f}};
+    for (const auto& c : cases)
+    {
+        const EVec3 start(8.0f, 8.0f, 0.0f);
+        camera.SetTarget(start);
+        tool.Place(EVec3(10.5f, 10.5f, 0.0f));
+        tool.holding = c.holding;
+        tool.OnCommandUpdate(29, c.pointerX);
+        tool.OnCommandUpdate(30, 0.1f);
+        tool.OnCommandUpdate(7, 0.8f);
+        tool.Update(0.0f);
+        tool.OnCommandReleased(7);
+        const EVec3 moved = camera.GetTarget() - start;
+        EXPECT_GT(moved.x * moved.x + moved.y * moved.y, 1e-4f) << c.what;
+        _dt = 0.0f;
+        const EVec3 before = camera.GetTarget();
+        tool.OnCommandUpdate(7, 0.8f);
+        tool.Update(0.0f);
+        tool.OnCommandReleased(7);
+        EXPECT_EQ(camera.GetTarget().x, before.x) << c.what << ": no time, no move";
+        _dt = 1.0f / 60.0f;
+    }
+}
+
 TEST_F(Blueprint, TheCursorStaysStrictlyInsideTheLot)
 {
     tool.Place(EVec3(40.0f, -3.0f, 0.0f));

@@ -5,15 +5,19 @@
 #include "tools/dump/records/people/HouseholdDump.h"
 #include "tools/dump/records/town/RegistryDump.h"
 #include "tools/dump/records/town/TownDump.h"
+#include "tools/dump/records/town/WorldDump.h"
 
 #include "foundation/io/ByteOrder.h"
 #include "simulation/base/save/NghArea.h"
 #include "simulation/base/save/NghLayout.h"
+#include "simulation/base/save/ReconBuilder.h"
+#include "simulation/world/grid/FixedWorld.h"
 #include "tools/dump/DumpText.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 namespace
 {
@@ -37,6 +41,26 @@ void EachPackedSubSection(const NghAreaForm& form, Visit visit)
     for (NghSubSectionIterator it(form.layout); it.GetCurrSubSectionSize() != 0; it.Next())
         if (it.GetSection() >= NghLayout::kHost)
             visit(it);
+}
+
+// The house's world record: each lot's walls, the grids left to `world`.
+std::string DescribeWorld(const std::vector<unsigned char>& block)
+{
+    std::string out;
+    int version = 0;
+    if (!dumptext::ReadRecordVersion(block, out, version))
+        return out;
+    const std::vector<unsigned char> body(block.begin() + kReconBlockHeaderSize, block.end());
+    std::string lots;
+    std::string error;
+    const bool whole = worlddump::DescribeWorldRecord(body, lots, error, version, false);
+    Append(out, "  world, version %d, %zu bytes\n", version, body.size());
+    std::istringstream in(lots);
+    for (std::string line; std::getline(in, line);)
+        out += "    " + line + "\n";
+    if (!whole)
+        Append(out, "  refused: %s\n", error.c_str());
+    return out;
 }
 
 } // namespace
@@ -116,6 +140,9 @@ std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes, s
                 out += DescribeTownRecords(entry.type, block);
             else if (IsObjectRecordType(entry.type))
                 out += DescribeObjectRecords(entry.type, block, static_cast<int>(entry.id));
+            else if (entry.type == static_cast<std::uint32_t>(cFixedWorld::kArryType) &&
+                     entry.id == static_cast<std::uint32_t>(cFixedWorld::kWorldResID))
+                out += DescribeWorld(block);
         }
     });
     if (passes)

@@ -395,6 +395,59 @@ TEST_F(DemoDiscCatalog, AFireLitOnTheLotBurnsOutAndRemovesItself)
     SetObjectDataServices(nullptr);
 }
 
+// Every kind the catalogue sells sets, when it is made, how a bought one may
+// be put down: its placement flags (floor and lawn, the lawn alone for the
+// hedge, indoors alone for the painting), any height, quarter turns, and
+// that the player may pick it up and sell it. A kind without them could be
+// bought but never put down: every try is refused as off its ground.
+TEST_F(DemoDiscCatalog, EveryBuyableKindSetsHowItIsPutDownWhenMade)
+{
+    ObjectClassDataServices services;
+    SetObjectDataServices(&services);
+    {
+        LiveDemoObjects live;
+        const struct
+        {
+            const char* kind;
+            unsigned int guid;
+            int placement;
+        } kinds[] = {
+            {"chair", 0x10c4a001u, 3},
+            {"lamp", 0x10c4a002u, 3},
+            {"fridge", 0x10c4a003u, 3},
+            {"bed", 0x10c4a004u, 3},
+            {"toilet", 0x10c4a00au, 3},
+            {"shower", 0x10c4a00bu, 3},
+            {"table", 0x10c4a00cu, 3},
+            {"television", 0x10c4a00du, 3},
+            {"bookshelf", 0x10c4a012u, 3},
+            {"computer", 0x10c4a013u, 3},
+            {"counter", 0x10c4a01du, 3},
+            {"sink", 0x10c4a01eu, 3},
+            {"painting", 0x10c4a01fu, 1},
+            {"blue painting", 0x10c4a024u, 1},
+            {"red painting", 0x10c4a025u, 1},
+            {"hedge", 0x10c4a020u, 2},
+            {"sofa's first part", 0x10c4a022u, 3},
+        };
+        for (const auto& k : kinds)
+        {
+            ObjSelector* kind = live.folder.GetSelectorByGUID(static_cast<int>(k.guid));
+            ASSERT_NE(kind, nullptr) << k.kind;
+            cXObject* object = live.registry.ConstructObject(kind, nullptr);
+            ASSERT_NE(object, nullptr) << k.kind;
+            ASSERT_NE(live.registry.AddObject(object, 0), 0) << k.kind;
+            object->Initialize();
+            object->Reset(false);
+            EXPECT_EQ(object->GetData(kFieldPlacementFlags), k.placement) << k.kind;
+            EXPECT_EQ(object->GetData(4), -1) << k.kind << ": any height";
+            EXPECT_EQ(object->GetData(23), 2) << k.kind << ": quarter turns";
+            EXPECT_EQ(object->GetData(kFieldUserFlags), 10) << k.kind << ": picked up and sold";
+        }
+    }
+    SetObjectDataServices(nullptr);
+}
+
 // The mark the karma powers leave on a person's tile.
 constexpr unsigned int kMark = 0x829242E3u;
 

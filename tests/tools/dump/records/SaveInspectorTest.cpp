@@ -5,7 +5,11 @@
 #include "tools/dump/records/SaveInspector.h"
 #include "tools/dump/records/people/HouseholdDump.h"
 
+#include "simulation/base/save/ReconBuilder.h"
 #include "simulation/town/household/FamilyImpl.h"
+#include "simulation/world/grid/FixedWorld.h"
+#include "simulation/world/grid/LotsLayout.h"
+#include "tools/lot/LotText.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +123,52 @@ TEST(SaveInspector, RefusesAnAreaOfAnotherSize)
     std::string text = DescribeSave(Bytes(100, 'x'), &passes);
     EXPECT_FALSE(passes);
     EXPECT_NE(text.find("refused: the save is 100 bytes, a save is 1337344"), std::string::npos) << text;
+}
+
+// The house's world record as the game saves it: a lot count, then each
+// lot, behind the record header.
+struct OneLotWorld
+{
+    std::unique_ptr<LogicalLot> lot;
+    void DoStream(ReconBuffer* buffer, int version)
+    {
+        int count = 1;
+        buffer->ReconInt(&count);
+        lot->DoStream(buffer, version);
+    }
+};
+
+TEST(SaveInspector, ShowsTheHousesWallsAndRefusesAShortWorldRecord)
+{
+    std::string error;
+    OneLotWorld world{std::make_unique<LogicalLot>(1, 0.0f, 0.0f, 3.0f, 2.0f)};
+    world.lot->SetTileDataSet(lottext::Build("lot 3 2\nfloor 1 0 0 3 2 4\nwall 1 1 0 1 2 7\n", error));
+    ASSERT_NE(world.lot->GetTileDataSet(), nullptr) << error;
+    const Bytes area = SaveArea(MakeSyntheticNgh(3), [&](NghResFile& file) {
+        EXPECT_EQ(ReconSaveObject(&world, &file, cFixedWorld::kArryType, cFixedWorld::kWorldResID, 226), 0);
+    });
+    bool passes = false;
+    const std::string text = DescribeSave(area, &passes);
+    EXPECT_TRUE(passes) << text;
+    EXPECT_NE(text.find("  world, version 226, "), std::string::npos) << text;
+    EXPECT_NE(text.find("    lot 0: 3 x 2, 1 level\n      level 1:\n        walls:\n"
+                        "          (1, 0) -x style 7\n          (1, 1) -x style 7\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("floor:"), std::string::npos) << "the grids are the world dump's";
+
+    // A header with no lot after it: the reason, and the rest of the save.
+    const Bytes cut = SaveArea(MakeSyntheticNgh(3), [&](NghResFile& file) {
+        struct Empty
+        {
+            void DoStream(ReconBuffer*, int) {}
+        } empty;
+        EXPECT_EQ(ReconSaveObject(&empty, &file, cFixedWorld::kArryType, cFixedWorld::kWorldResID, 226), 0);
+    });
+    const std::string refused = DescribeSave(cut);
+    EXPECT_NE(refused.find("  world, version 226, 0 bytes\n  refused: the record holds no lot count\n"),
+              std::string::npos)
+        << refused;
 }
 
 TEST(SaveInspector, UnpacksAnyEntry)

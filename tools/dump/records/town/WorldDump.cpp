@@ -52,15 +52,18 @@ const char* SegmentName(unsigned int segment)
 
 } // namespace
 
-std::string DescribeLot(const TileDataSet& data, int xSize, int ySize)
+std::string DescribeLot(const TileDataSet& data, int xSize, int ySize, bool grids)
 {
     std::string out;
     for (int l = 0; l < data.GetLevels(); ++l)
     {
         out += "  level " + std::to_string(l + 1) + ":\n";
-        Grid(out, "floor", data.GetFloorLayer(), l, xSize, ySize);
-        Grid(out, "room", data.GetRoomLayer(), l, xSize, ySize);
-        Grid(out, "flags", data.GetFlagLayer(), l, xSize, ySize);
+        if (grids)
+        {
+            Grid(out, "floor", data.GetFloorLayer(), l, xSize, ySize);
+            Grid(out, "room", data.GetRoomLayer(), l, xSize, ySize);
+            Grid(out, "flags", data.GetFlagLayer(), l, xSize, ySize);
+        }
         out += "    walls:\n";
         bool any = false;
         for (int y = 0; y < ySize; ++y)
@@ -99,7 +102,8 @@ std::string DescribeLot(const TileDataSet& data, int xSize, int ySize)
     return out;
 }
 
-bool DescribeWorldRecord(const std::vector<unsigned char>& record, std::string& out, std::string& error)
+bool DescribeWorldRecord(const std::vector<unsigned char>& record, std::string& out, std::string& error, int version,
+                         bool grids)
 {
     std::vector<unsigned char> bytes = record;
     ReconBuffer reader(bytes.data(), static_cast<int>(bytes.size()), ReconBuffer::kRead);
@@ -115,7 +119,7 @@ bool DescribeWorldRecord(const std::vector<unsigned char>& record, std::string& 
     {
         // A lot without a rectangle takes each layer's stored shape.
         LogicalLot lot;
-        lot.DoStream(&reader, 226);
+        lot.DoStream(&reader, version);
         if (reader.Failed() || !lot.GetTileDataSet())
         {
             error = "lot " + std::to_string(i) + " does not read whole";
@@ -137,7 +141,7 @@ bool DescribeWorldRecord(const std::vector<unsigned char>& record, std::string& 
                 }
         out += "lot " + std::to_string(i) + ": " + std::to_string(xSize) + " x " + std::to_string(ySize) + ", " +
                std::to_string(data.GetLevels()) + (data.GetLevels() == 1 ? " level\n" : " levels\n");
-        out += DescribeLot(data, xSize, ySize);
+        out += DescribeLot(data, xSize, ySize, grids);
     }
     if (reader.GetPosition() != reader.GetSize())
     {
