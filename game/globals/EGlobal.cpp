@@ -302,6 +302,11 @@ void EGlobal::Reset()
     ClearCurHouse();
     DeleteOwned(m_pSpriteMan);
     DeleteOwned(m_pCameraDirector);
+    // The game-wide wishes may be this database: a town read after this
+    // (the next game's, on the background thread) must not look its wishes
+    // up in what is freed here.
+    if (GetWishes() == m_pWishesDatabase)
+        SetWishes(nullptr);
     DeleteOwned(m_pWishesDatabase);
     ETavs3DHead::ResetShaders();
     m_liveModeFlags[0] = m_liveModeFlags[1] = 0;

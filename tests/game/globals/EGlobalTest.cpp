@@ -9,6 +9,7 @@
 #include "presentation/camera/ETavsCam.h"
 #include "presentation/house/EHouse.h"
 #include "simulation/base/tree/IsoHelpers.h"
+#include "simulation/life/wishes/WishesDatabase.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "tests/simulation/objects/RegistryFixture.h"
 #include "tests/support/ResourceDisc.h"
@@ -232,6 +233,25 @@ TEST_F(GlobalStages, SetDefaultsAgainKeepsWhatItMadeButTheRumbleManager)
     EXPECT_EQ(mGlobals.GetCameraDirector(), nullptr);
     EXPECT_EQ(GetEORGlobals(), nullptr);
     EXPECT_FALSE(_quickdataman.IsLoaded("TAVSTILES")) << "the last reference went";
+}
+
+// A game left (the house's run ends, or the process restarts the game)
+// frees the globals' wishes: the game-wide pointer the town reads them
+// through goes with them, and a database of another owner is left alone.
+TEST_F(GlobalStages, ResetTakesTheGameWideWishesAwayWithItsDatabase)
+{
+    mGlobals.SetDefaults();
+    ASSERT_NE(mGlobals.GetWishesDatabase(), nullptr);
+    SetWishes(mGlobals.GetWishesDatabase());
+    mGlobals.Reset();
+    EXPECT_EQ(GetWishes(), nullptr);
+
+    WishesDatabase other;
+    mGlobals.SetDefaults();
+    SetWishes(&other);
+    mGlobals.Reset();
+    EXPECT_EQ(GetWishes(), &other);
+    SetWishes(nullptr);
 }
 
 TEST_F(GlobalStages, TheCurrentHouseIsReplacedAndClearedWithTheGameLayer)

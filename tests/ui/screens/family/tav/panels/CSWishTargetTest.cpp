@@ -1,8 +1,13 @@
 // The lifetime-wish panel over a database of three lifetime wishes, and the
 // validation panel's one name.
 #include "ui/screens/family/tav/panels/CSWishTarget.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/ui/screens/family/tav/CreateATavFixture.h"
+#include "tools/disc/gamedata/LocStringsWriter.h"
 #include "ui/core/base/UI2D.h"
+#include "ui/core/text/Localization.h"
+
+#include <set>
 
 namespace
 {
@@ -21,6 +26,31 @@ TEST(WishNames, EveryNameKeyHasItsDescriptionKey)
     EXPECT_EQ(CSWishTarget::kLTWishExtraData[16].eventId, 5074);
     EXPECT_STREQ(CSWishTarget::kLTWishExtraData[16].nameKey, "CS1_wishName_rockStar");
     EXPECT_EQ(CSWishTarget::kLTWishExtraData[22].eventId, 19708);
+}
+
+// The demo's texts in both its languages name and describe every wish the
+// panel knows, and hold the text of a wish without a record.
+TEST(WishNames, TheDemosTextsHoldEveryWishsNameAndDescription)
+{
+    for (const char* language : {"loc_be_ENG_US.loc", "loc_be_FRE_FR.loc"})
+    {
+        SCOPED_TRACE(language);
+        tavsdisc::LocStringsDesc desc;
+        std::string error;
+        ASSERT_TRUE(tavsdisc::CompileLocText(runtest::ReadFile(std::string(TAVS_CONTENT_DIR) + "/binaries/" + language),
+                                             desc, error))
+            << error;
+        std::set<std::uint32_t> keys;
+        for (const auto& text : desc.texts)
+            if (!text.text.empty())
+                keys.insert(text.key);
+        for (const UI::stLTWishExtraData& row : CSWishTarget::kLTWishExtraData)
+        {
+            EXPECT_TRUE(keys.count(localization::UIStringKey(row.nameKey))) << row.nameKey;
+            EXPECT_TRUE(keys.count(localization::UIStringKey(row.descriptionKey))) << row.descriptionKey;
+        }
+        EXPECT_TRUE(keys.count(localization::UIStringKey("DEF_unknown")));
+    }
 }
 
 class Wish : public TavPanels
