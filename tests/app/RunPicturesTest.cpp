@@ -2854,7 +2854,8 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     }
     if (shots)
     {
-        // The reloaded house as its camera comes down on Ivy.
+        // The reloaded house as its camera comes down on Ivy: the bought
+        // sofa stands at her side, the HUD's funds at 19,650.
         ExpectTwoRunsMatchTheirGoldens(dir, {{3650, "whole-reloaded-house.png"}});
     }
     fs::remove_all(dir);
