@@ -2834,12 +2834,40 @@ std::string ScreensAndFlow(const std::string& out)
     return lines;
 }
 
+// The sofa's two tiles in a `tavs-dump save` listing of a house: where
+// each object of the sofa's kinds stands, "(x, y)" in the lot's units,
+// sorted; the lead tile's kind first.
+std::vector<std::string> SofaTilesInDump(const std::string& dump)
+{
+    std::vector<std::string> at;
+    for (const char* kind : {"10c4a022", "10c4a023"})
+    {
+        std::smatch index;
+        if (!std::regex_search(dump, index, std::regex(std::string("index +(\\d+)  kind ") + kind + " ")))
+            continue;
+        std::vector<std::string> places;
+        const std::regex object("object +(\\d+)  kind index " + index[1].str() + "\n");
+        for (auto it = std::sregex_iterator(dump.begin(), dump.end(), object); it != std::sregex_iterator(); ++it)
+        {
+            std::smatch place;
+            if (std::regex_search(dump, place,
+                                  std::regex("object +" + (*it)[1].str() + ": at (\\([-0-9]+, [-0-9]+\\))")))
+                places.push_back(place[1].str());
+        }
+        std::sort(places.begin(), places.end());
+        at.push_back(std::string(kind) + ":");
+        at.insert(at.end(), places.begin(), places.end());
+    }
+    return at;
+}
+
 // The whole game played from one script: the front end's new game into the
 // demo house, the stick walks Ivy to the TV, its pie and "Watch TV", build/
 // buy's catalogue and the sofa placed and paid for, live mode again, the
-// pause menu, quit and the main menu. Two runs print the same screens and
-// flow and draw matching pictures, and the marked frames match their
-// goldens.
+// pause menu's save, quit, the main menu and the save loaded again. Two runs
+// print the same screens and flow and draw matching pictures, the marked
+// frames match their goldens, and the save (drawn or not) holds the sofa
+// where it was put and the funds less its price.
 TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-whole-game-" + std::to_string(getpid()));
@@ -2847,7 +2875,7 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    constexpr int kFrames = 3450;
+    constexpr int kFrames = 3660;
     const bool shots = !picture::Skipped();
     for (const char* run : {"first", "second", "unseen"})
         fs::create_directories(dir / run / "nand");
@@ -2902,7 +2930,7 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     EXPECT_TRUE(has("ui 2873 call cmdProc(\"RemoveScreen\", \"BAB\")\n")) << "build/buy closes";
     EXPECT_TRUE(has("ui 2962 call cmdProc(\"LoadCustomScreen\", \"PA1\", \"0\")\n")) << "the pause menu opens";
     EXPECT_TRUE(has("request 3163 code 1 accepted\n")) << "quit";
-    EXPECT_TRUE(has("flow 3175 TAVS 10 main menu, loading screen down\n")) << first.out;
+    EXPECT_TRUE(has("flow 3176 TAVS 10 main menu, loading screen down\n")) << first.out;
 
     if (shots)
     {
@@ -2915,15 +2943,33 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
             {2810, "whole-sofa-placed.png"}, {2940, "whole-live-after-build-buy.png"}};
         ExpectTwoRunsMatchTheirGoldens(dir, marked);
     }
-    // After build/buy the game does not yet hand the player's interactor
-    // back, so the pause menu's save entry stays off; the save, its check
-    // and the load of it wait for that.
-    if (has("ui 2963 call Engine_setLvl0Enable_Flash(\"2\", \"0\")\n"))
+    // The pause menu's save over the first slot, the quit, and the main
+    // menu's load of that slot: the same house with the funds it was left
+    // with.
+    EXPECT_TRUE(has("save 3044 slot 1 saved\n")) << first.out;
+    EXPECT_TRUE(has("house 3382 plays house 1 of the saved game\n")) << "the save loads again\n" << first.out;
+    EXPECT_TRUE(has("ui 3383 call Engine_setMoney_Flash(\"19,650\")\n")) << first.out;
+    // The slot as saved, by the heard run and by the one without OpenGL:
+    // the demo house's own sofa where it stood, the bought one on the two
+    // tiles it was put on, and the household's $20,000 less its $350.
+    // (The wall drawn in build/buy is to be listed here with its price.)
+    for (const char* run : {"first", "unseen"})
     {
-        fs::remove_all(dir);
-        GTEST_SKIP() << "the pause menu's save is off after build/buy";
+        const fs::path save = dir / run / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
+        const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", save.string()}, dir);
+        ASSERT_EQ(dump.status, 0) << run << dump.out << dump.err;
+        EXPECT_EQ(SofaTilesInDump(dump.out), (std::vector<std::string>{"10c4a022:", "(152, 248)", "(216, 296)",
+                                                                       "10c4a023:", "(168, 248)", "(232, 296)"}))
+            << run << "\n"
+            << dump.out;
+        EXPECT_NE(dump.out.find("  house 1, creation order 1, funds 19650,"), std::string::npos) << run << dump.out;
     }
-    EXPECT_TRUE(has("plays house 1 of the saved game\n")) << "the save loads again\n" << first.out;
+    if (shots)
+    {
+        // The reloaded house as its camera comes down on Ivy: the bought
+        // sofa stands at her side, the HUD's funds at 19,650.
+        ExpectTwoRunsMatchTheirGoldens(dir, {{3650, "whole-reloaded-house.png"}});
+    }
     fs::remove_all(dir);
 }
 
