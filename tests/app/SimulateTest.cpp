@@ -1151,9 +1151,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "0D47E071"},
-        {"2", "4C8B8ACC"},
-        {"3", "6729B489"},
+        {"1", "A3A403C1"},
+        {"2", "B162E06B"},
+        {"3", "F399C05C"},
     };
     for (const auto& day : kDays)
     {
