@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/ETavsApp.h"
+#include "game/GameDataServices.h"
 #include "game/GameHouse.h"
 #include "game/GamePlayer.h"
 #include "game/GameStartup.h"
@@ -259,6 +260,13 @@ public:
     // the house played, in the registry's order.
     cXObject* GetSelectedPerson() override { return _globals.GetSelectedPerson(); }
     void SetSelectedPerson(cXObject* person) override { Select(person); }
+    void RestoreSelectedPerson(cXObject* person) override { Select(person, true); }
+    unsigned int GetPlayerSelectionGUID() override
+    {
+        Neighborhood* town = GetNeighborhood();
+        const Neighbor* record = town ? town->FindNeighborByID(GetGameDataServices().GetSelectedNeighborID()) : nullptr;
+        return record ? static_cast<unsigned int>(record->GetGUID()) : 0u;
+    }
     void AdvanceSelectedPerson() override
     {
         ObjectModule* registry = ObjectModule::Get();

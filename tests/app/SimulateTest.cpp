@@ -1141,6 +1141,23 @@ TEST_F(HeadlessGame, TheThirdDaysSaveLoadsBackAsItWasSaved)
     EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
 }
 
+// Saved in the evening of the first day, while the selected Ivy is busy, the
+// town loads into the state it was saved in: the person the save names takes
+// the selection back as it was, and a fresh selection would have cancelled
+// what she had queued and reset what she was aware of.
+TEST_F(HeadlessGame, TheEveningsSaveGivesTheSelectionBackAsItWas)
+{
+    const Outcome played = Play({"--ticks", "21600", "--seed", "1", "--report-every", "0", "--save"});
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    ASSERT_NE(played.out.find("Ivy life child age 8 days partner none curfew 22-6 selected"), std::string::npos)
+        << played.out;
+    const Outcome loaded = ReloadTwiceUnchanged();
+    ASSERT_EQ(loaded.status, 0);
+    EXPECT_NE(loaded.out.find("Ivy life child age 8 days partner none curfew 22-6 selected"), std::string::npos)
+        << loaded.out;
+    EXPECT_EQ(Checksum(loaded.out), Checksum(played.out));
+}
+
 // The demo day's checksums for the first seeds, held so that a change meant
 // to alter only how fast the simulation runs shows when it alters what it
 // does. A change to the demo's behaviour updates them on purpose.

@@ -457,8 +457,10 @@ bool LiveModeInitState::Step(float dt)
         InitialSelectionFromSimulator();
         break;
     case 17:
+        // The person the loaded house was saved with takes the selection
+        // back as it was: a fresh selection would cancel what it had queued.
         if (ObjectModule* registry = ObjectModule::Get())
-            registry->SelectPlayerTavs();
+            registry->SelectPlayerTavs(true);
         break;
     case 18:
         if (!load.IsStreamerIdle())

@@ -1136,11 +1136,15 @@ ObjectIterator& ObjectIterator::operator++()
     return *this;
 }
 
-void ObjectModule::SelectPlayerTavs()
+void ObjectModule::SelectPlayerTavs(bool restoring)
 {
     ObjectWorldServices& world = GetObjectWorldServices();
     const unsigned int guid = world.GetPlayerSelectionGUID();
-    world.SetSelectedPerson(guid != 0 ? GetPersonByGUID(static_cast<int>(guid)) : nullptr);
+    cXObject* person = guid != 0 ? GetPersonByGUID(static_cast<int>(guid)) : nullptr;
+    if (restoring)
+        world.RestoreSelectedPerson(person);
+    else
+        world.SetSelectedPerson(person);
 }
 
 void ObjectModule::ComputeStats(int* valueA, int* valueB, bool* hasKind1, bool* hasKind9, bool* outsideTile)

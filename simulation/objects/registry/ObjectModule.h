@@ -225,7 +225,9 @@ public:
     void InvalidateAllRoutes();
     bool IsFamilyMemberAwakeAndVisible();
     bool IsSelectionSwitchingAllowed();
-    void SelectPlayerTavs();
+    // Restoring: the selection is the one the loaded game was saved with,
+    // so the person keeps what it was doing.
+    void SelectPlayerTavs(bool restoring = false);
     // The values of the lot's objects and what kinds stand on it.
     void ComputeStats(int* valueA, int* valueB, bool* hasKind1, bool* hasKind9, bool* outsideTile);
     // Mode 0 clears highlight bits 5, mode 1 bits 40, mode 2 bits 45.

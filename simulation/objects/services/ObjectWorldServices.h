@@ -77,6 +77,9 @@ public:
     // Persons and their relations.
     virtual cXObject* GetSelectedPerson() { return nullptr; }
     virtual void SetSelectedPerson(cXObject*) {}
+    // The selection a loaded game names comes back without the fresh
+    // selection's cancel of what the person was doing.
+    virtual void RestoreSelectedPerson(cXObject* person) { SetSelectedPerson(person); }
     virtual void AdvanceSelectedPerson() {}
     virtual void RemoveRelationshipRow(cXObject* /*holder*/, short /*id*/) {}
     virtual void DespawnTav(short /*id*/, bool) {}
