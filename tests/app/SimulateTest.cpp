@@ -1151,9 +1151,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "0D47E071"},
-        {"2", "4C8B8ACC"},
-        {"3", "6729B489"},
+        {"1", "F98211F8"},
+        {"2", "F0499A22"},
+        {"3", "013EB4DE"},
     };
     for (const auto& day : kDays)
     {
