@@ -9,6 +9,7 @@
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/record/Neighbor.h"
 #include "simulation/town/services/HouseholdServices.h"
+#include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/ui/screens/live/career/CareerFixture.h"
 #include "tests/ui/screens/live/ingame/InGameFixture.h"
 #include "tests/ui/screens/system/ShellScene.h"
@@ -66,8 +67,8 @@ lifetest::JobSpec Job(int wage)
 }
 
 // The texts as the fake gives them, but the durations' separator a colon,
-// and the skills' and needs' pictures the game's: the demo's skill rows and
-// the need table, drawn from the disc's picture sheets.
+// and the workplaces', skills' and needs' pictures the game's: the demo's
+// workplaces, skill rows and need table, drawn from the disc's picture sheets.
 struct PictureCareerGame : careertest::FakeCareerGame
 {
     std::u16string GetUIString(const char* key) override
@@ -76,12 +77,45 @@ struct PictureCareerGame : careertest::FakeCareerGame
     }
     unsigned int SkillIcon(int skill) override { return UI::CareerScreenServices::SkillIcon(skill); }
     unsigned int NeedIcon(unsigned int kind) override { return UI::CareerScreenServices::NeedIcon(kind); }
+    unsigned int CareerIcon(const Simulation::Careers::Career& career) override
+    {
+        return UI::CareerScreenServices::CareerIcon(career);
+    }
 };
+
+std::string DemoText(const std::string& path)
+{
+    std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/" + path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 std::string DemoObjectTables()
 {
-    std::ifstream file(std::string(TAVS_CONTENT_DIR) + "/quickdatas/TAVSOBJECTS.json");
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return DemoText("quickdatas/TAVSOBJECTS.json");
+}
+
+// The demo's catalogue, whose workplaces carry their pictures.
+class DemoCatalog
+{
+public:
+    DemoCatalog()
+        : mObjects(DemoObjectTables()), mCreateATav(DemoText("quickdatas/CREATEATAV.json")),
+          mCatalog(DemoText("binaries/allobjects.odf.json"), true, mObjects.c_str(), mCreateATav.c_str())
+    {
+    }
+
+private:
+    std::string mObjects;
+    std::string mCreateATav;
+    cattest::Catalog mCatalog;
+};
+
+// The careers work at the demo's harbour and newspaper office.
+lifetest::CareerSpec AtWorkplace(int id, int workplace, int wage)
+{
+    lifetest::CareerSpec career = lifetest::Levels(id, 3, Job(wage));
+    career.workplace = workplace;
+    return career;
 }
 
 // The careers database the person's career manager reads.
@@ -110,8 +144,9 @@ protected:
         ASSERT_TRUE(objectTables.Compile(DemoObjectTables())) << objectTables.Error();
         Simulation::Skills::SkillManager::DestroySkillTable();
         Simulation::Skills::SkillManager::ParseSkillData(&objectTables.Tables());
+        catalog = std::make_unique<DemoCatalog>();
         career.table = std::make_unique<lifetest::CareerTable>(
-            std::vector<lifetest::CareerSpec>{lifetest::Levels(1, 3, Job(14)), lifetest::Levels(2, 3, Job(20))});
+            std::vector<lifetest::CareerSpec>{AtWorkplace(1, kHarbour, 14), AtWorkplace(2, kNewspaper, 20)});
         UI::SetCareerScreenServices(&career);
         hooks.data = &career.table->Data();
         SetGameHooks(GameSubsystem::kLife, &hooks);
@@ -147,6 +182,7 @@ protected:
         UI::SetCareerScreenServices(nullptr);
         Simulation::Skills::SkillManager::DestroySkillTable();
         UI::NeedTable::DestroySingleton();
+        catalog.reset();
     }
     // A person at work in career 1 at its second level, the one the player
     // directs, with a career manager of its own.
@@ -196,6 +232,9 @@ protected:
             Frame(frame == 3);
     }
 
+    static constexpr int kHarbour = 2050752577;
+    static constexpr int kNewspaper = 2050752578;
+    std::unique_ptr<DemoCatalog> catalog;
     tavsdisc::CompiledTableSet objectTables;
     CareerHooks hooks;
     SelectedHousehold households;
@@ -335,6 +374,11 @@ TEST_F(CareerPicture, TheJobOfferPagedAndAccepted)
     EXPECT_EQ(offer->GetStatus().index, 1);
     const int second = offer->GetStatus().career.GetID();
     Settle();
+    // The offer in view shows the picture of its career's workplace.
+    const UI2D::Record* shown = UI2D::Instance()->FindEntry("careerIcon");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->shaderId,
+              EResourceManager::CalcId(second == 2 ? "ICON_WORKPLACE_NEWSPAPER" : "ICON_WORKPLACE_HARBOUR", true));
     ExpectGolden("job-offer.png");
     Press(250, 355);
     EXPECT_EQ(answers.got, Lines{"accept " + std::to_string(second) + " " + (second == 2 ? "1" : "0")});

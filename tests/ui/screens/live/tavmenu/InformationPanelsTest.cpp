@@ -6,6 +6,9 @@
 #include "simulation/person/motives/EventManager.h"
 #include "simulation/person/motives/SkillManager.h"
 #include "simulation/town/life/LifeSpan.h"
+#include "simulation/town/neighborhood/Globs.h"
+#include "tests/simulation/life/careers/CareerTable.h"
+#include "tests/simulation/objects/CatalogFixture.h"
 #include "tests/simulation/person/MoodletTable.h"
 #include "tests/simulation/person/SkillTable.h"
 #include "tests/ui/screens/live/tavmenu/TavMenuFixture.h"
@@ -288,6 +291,63 @@ TEST_F(CareerHistoryPanel, NoSelectedTavListsNothing)
     Open();
     EXPECT_EQ(movie.Read("SM1_grid1_totalNumber"), "0");
     EXPECT_EQ(Picture("SM1_grid1Icon_0"), UIObjectBase::get_blank_shader_id());
+}
+
+// A career's past job shows the picture of the career's workplace; one whose
+// workplace has no display record shows the placeholder.
+class FormerJobs : public CareerHistoryPanel
+{
+protected:
+    struct CareerData : GameHooks
+    {
+        void* CreateManager(GameManager which) override
+        {
+            return which == GameManager::kCareerData ? &table.Data() : nullptr;
+        }
+        lifetest::CareerTable table{std::vector<lifetest::CareerSpec>{AtWorkplace(1, 700), AtWorkplace(2, 800)}};
+    };
+    static lifetest::CareerSpec AtWorkplace(int id, int workplace)
+    {
+        lifetest::CareerSpec career = lifetest::Levels(id, 2);
+        career.workplace = workplace;
+        return career;
+    }
+    FormerJobs()
+    {
+        SetGameHooks(GameSubsystem::kLife, &careers);
+        Globs::InitGameSingletons();
+    }
+    ~FormerJobs() override
+    {
+        tav.reset();
+        Globs::ResetGameSingletons();
+        SetGameHooks(GameSubsystem::kLife, nullptr);
+    }
+    void Worked(int career)
+    {
+        Simulation::Careers::PersonCareerManager* manager = Simulation::Careers::GetPersonCareerManager(tav.get());
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(manager->JoinCareer(career, 0, false));
+        ASSERT_TRUE(manager->LeaveCareer(Simulation::Careers::JobHistory::kQuit, false));
+    }
+    CareerData careers;
+    // The harbour's kind carries its picture; the rug's kind has none.
+    cattest::Catalog catalog{R"({"extensions": [{"name": "harbour face", "shader": 77}], )" +
+                             cattest::Database(R"(, {"name": "harbour", "definitions": [
+                                 {"id": 1, "guid": 700, "extension": "harbour face"}]},
+                                 {"name": "rug", "definitions": [{"id": 1, "guid": 800}]})")
+                                 .substr(1)};
+};
+
+TEST_F(FormerJobs, EachShowsItsWorkplacesPictureOrThePlaceholder)
+{
+    Select();
+    Worked(1);
+    Worked(2);
+    Open();
+    EXPECT_EQ(movie.Read("SM1_grid1_totalNumber"), "2");
+    EXPECT_EQ(Picture("SM1_grid1Icon_0"), 77u);
+    EXPECT_EQ(Picture("SM1_grid1Icon_1"), UIObjectBase::get_placeholder_shader_id());
 }
 
 } // namespace
