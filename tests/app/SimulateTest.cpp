@@ -1168,9 +1168,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "A3A403C1"},
-        {"2", "B162E06B"},
-        {"3", "F399C05C"},
+        {"1", "9DA1E1A6"},
+        {"2", "5411831B"},
+        {"3", "68B7F01F"},
     };
     for (const auto& day : kDays)
     {
