@@ -64,9 +64,9 @@ RUN_TARGETS := tavs tavs-disc
 DAY := $(BUILD)/day.txt
 RUN := $(BUILD)/run.txt
 RUN_SCRIPT := tests/app/whole-game.input
-# The script's last press loads the save from the main menu at frame 3330;
-# the saved house plays from 3382 and its camera comes down by 3650.
-RUN_FRAMES := 3660
+# The script's last press loads the save from the main menu at frame 3650;
+# the saved house plays from 3702 and its camera comes down by 3970.
+RUN_FRAMES := 3980
 # The lines of the run shown on the terminal.
 RUN_SHOWN := '^(flow|request|house|save|sound|menu|chose|direct|tavs|hud [0-9]+ speed)|^ui [0-9]+ call cmdProc\("(LoadCustomScreen|RemoveScreen)"| does '
 # Each step says how long it took, in seconds to a tenth: its start is taken

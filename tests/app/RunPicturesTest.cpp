@@ -2863,11 +2863,12 @@ std::vector<std::string> SofaTilesInDump(const std::string& dump)
 
 // The whole game played from one script: the front end's new game into the
 // demo house, the stick walks Ivy to the TV, its pie and "Watch TV", build/
-// buy's catalogue and the sofa placed and paid for, live mode again, the
+// buy's catalogue and the sofa placed and paid for, a wall three tiles
+// long drawn in a room and paid for, live mode again, the
 // pause menu's save, quit, the main menu and the save loaded again. Two runs
 // print the same screens and flow and draw matching pictures, the marked
 // frames match their goldens, and the save (drawn or not) holds the sofa
-// where it was put and the funds less its price.
+// where it was put, the wall and the funds less their prices.
 TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-whole-game-" + std::to_string(getpid()));
@@ -2875,7 +2876,7 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    constexpr int kFrames = 3660;
+    constexpr int kFrames = 3980;
     const bool shots = !picture::Skipped();
     for (const char* run : {"first", "second", "unseen"})
         fs::create_directories(dir / run / "nand");
@@ -2916,7 +2917,7 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     // build/buy.
     const std::string sound = runtest::ReadFile(wav);
     const std::pair<const char*, std::pair<int, int>> heard[] = {
-        {"the main menu", {400, 420}}, {"live mode", {1000, 1500}}, {"build/buy", {2513, 2873}}};
+        {"the main menu", {400, 420}}, {"live mode", {1000, 1500}}, {"build/buy", {2513, 3193}}};
     for (const auto& [where, frames] : heard)
         EXPECT_GT(WavPeak(sound, frames.first, frames.second), 100) << where;
 
@@ -2927,32 +2928,37 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     EXPECT_TRUE(has("ui 2512 call cmdProc(\"LoadCustomScreen\", \"BAB\", \"0\")\n")) << "build/buy opens";
     EXPECT_TRUE(has("ui 2712 call Engine_suspendCatalog_Flash()\n")) << "the sofa in hand";
     EXPECT_TRUE(has("ui 2791 call Engine_setFunds_Flash(\"$19,650\")\n")) << "the sofa paid for";
-    EXPECT_TRUE(has("ui 2873 call cmdProc(\"RemoveScreen\", \"BAB\")\n")) << "build/buy closes";
-    EXPECT_TRUE(has("ui 2962 call cmdProc(\"LoadCustomScreen\", \"PA1\", \"0\")\n")) << "the pause menu opens";
-    EXPECT_TRUE(has("request 3163 code 1 accepted\n")) << "quit";
-    EXPECT_TRUE(has("flow 3176 TAVS 10 main menu, loading screen down\n")) << first.out;
+    EXPECT_TRUE(has("ui 3101 call Engine_setFunds_Flash(\"$19,647\")\n")) << "the wall paid for";
+    EXPECT_TRUE(has("ui 3193 call cmdProc(\"RemoveScreen\", \"BAB\")\n")) << "build/buy closes";
+    EXPECT_TRUE(has("ui 3282 call cmdProc(\"LoadCustomScreen\", \"PA1\", \"0\")\n")) << "the pause menu opens";
+    EXPECT_TRUE(has("request 3483 code 1 accepted\n")) << "quit";
+    EXPECT_TRUE(has("flow 3496 TAVS 10 main menu, loading screen down\n")) << first.out;
 
     if (shots)
     {
         // The main menu, the pie over the TV, Ivy gone to watch (the action
-        // panel's TV), the catalogue's sofa, the funds after the sofa, live
-        // mode after build/buy.
-        const std::initializer_list<std::pair<int, const char*>> marked = {
-            {410, "whole-main-menu.png"},    {2050, "whole-pie-over-the-tv.png"},
-            {2200, "whole-watching-tv.png"}, {2700, "whole-catalogue-sofa.png"},
-            {2810, "whole-sofa-placed.png"}, {2940, "whole-live-after-build-buy.png"}};
+        // panel's TV), the catalogue's sofa, the funds after the sofa, the
+        // wall drawn, live mode after build/buy.
+        const std::initializer_list<std::pair<int, const char*>> marked = {{410, "whole-main-menu.png"},
+                                                                           {2050, "whole-pie-over-the-tv.png"},
+                                                                           {2200, "whole-watching-tv.png"},
+                                                                           {2700, "whole-catalogue-sofa.png"},
+                                                                           {2810, "whole-sofa-placed.png"},
+                                                                           {3120, "whole-wall-built.png"},
+                                                                           {3260, "whole-live-after-build-buy.png"}};
         ExpectTwoRunsMatchTheirGoldens(dir, marked);
     }
     // The pause menu's save over the first slot, the quit, and the main
     // menu's load of that slot: the same house with the funds it was left
     // with.
-    EXPECT_TRUE(has("save 3044 slot 1 saved\n")) << first.out;
-    EXPECT_TRUE(has("house 3382 plays house 1 of the saved game\n")) << "the save loads again\n" << first.out;
-    EXPECT_TRUE(has("ui 3383 call Engine_setMoney_Flash(\"19,650\")\n")) << first.out;
+    EXPECT_TRUE(has("save 3364 slot 1 saved\n")) << first.out;
+    EXPECT_TRUE(has("house 3702 plays house 1 of the saved game\n")) << "the save loads again\n" << first.out;
+    EXPECT_TRUE(has("ui 3703 call Engine_setMoney_Flash(\"19,647\")\n")) << first.out;
     // The slot as saved, by the heard run and by the one without OpenGL:
     // the demo house's own sofa where it stood, the bought one on the two
-    // tiles it was put on, and the household's $20,000 less its $350.
-    // (The wall drawn in build/buy is to be listed here with its price.)
+    // tiles it was put on, the wall's three segments on the house's lot (its
+    // ground story, the -x edges of three tiles in a row) and the
+    // household's $20,000 less the sofa's $350 and the wall's $3.
     for (const char* run : {"first", "unseen"})
     {
         const fs::path save = dir / run / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
@@ -2962,13 +2968,19 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
                                                                        "10c4a023:", "(168, 248)", "(232, 296)"}))
             << run << "\n"
             << dump.out;
-        EXPECT_NE(dump.out.find("  house 1, creation order 1, funds 19650,"), std::string::npos) << run << dump.out;
+        EXPECT_NE(dump.out.find("  house 1, creation order 1, funds 19647,"), std::string::npos) << run << dump.out;
+        const std::size_t lot = dump.out.find("    lot 0: 24 x 16, 2 levels\n      level 1:\n");
+        ASSERT_NE(lot, std::string::npos) << run << dump.out;
+        const std::size_t story = dump.out.find("      level 2:", lot);
+        for (const char* segment :
+             {"          (12, 10) -x style 1\n", "          (12, 11) -x style 1\n", "          (12, 12) -x style 1\n"})
+            EXPECT_LT(dump.out.find(segment, lot), story) << run << segment << dump.out;
     }
     if (shots)
     {
         // The reloaded house as its camera comes down on Ivy: the bought
-        // sofa stands at her side, the HUD's funds at 19,650.
-        ExpectTwoRunsMatchTheirGoldens(dir, {{3650, "whole-reloaded-house.png"}});
+        // sofa stands at her side, the HUD's funds at 19,647.
+        ExpectTwoRunsMatchTheirGoldens(dir, {{3970, "whole-reloaded-house.png"}});
     }
     fs::remove_all(dir);
 }
