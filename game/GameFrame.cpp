@@ -61,11 +61,11 @@ E3DWindow* GetViewWindow()
     return camera ? &camera->GetWin() : nullptr;
 }
 
-void See()
+void See(bool pictured)
 {
     if (E3DWindow* window = GetViewWindow(); window && GameHouse::GetLevel())
     {
-        GameHouse::Cull(*window);
+        GameHouse::Cull(*window, pictured);
         GameHouse::MoveEffects(_dt);
     }
 }

@@ -16,8 +16,9 @@ namespace GameFrame
 
 // The frame's view through the player camera, drawn or not: what is in
 // view is found and the persons in it are seen, and the effects move, as a
-// drawn frame would.
-void See();
+// drawn frame would. A run that takes no picture (`pictured` false) leaves
+// out what only drawing reads.
+void See(bool pictured);
 
 // The frame's draw step through `window`: the sky lights, the light and
 // shadow maps, the sprites entered into the lot's order table, the lot,

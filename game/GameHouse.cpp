@@ -552,10 +552,10 @@ void Draw(ERC* rc)
         _globals.GetCurHouse()->Draw(rc);
 }
 
-void Cull(E3DWindow& window)
+void Cull(E3DWindow& window, bool pictured)
 {
     if (GetLevel())
-        _globals.GetCurHouse()->Cull(window);
+        _globals.GetCurHouse()->Cull(window, pictured);
 }
 
 void MoveEffects(float seconds)

@@ -68,7 +68,7 @@ void SetupSunMoon(WorldLighting& lighting);
 void Draw(ERC* rc);
 // The frame's visibility pass through `window`, which every frame runs
 // whether or not it is drawn.
-void Cull(E3DWindow& window);
+void Cull(E3DWindow& window, bool pictured);
 // The frame's effects move and draw their random numbers for the frame
 // whether or not it is drawn: the weather draws from the same numbers, so
 // a frame drawn and one not drawn leave it the same. The level's draw then

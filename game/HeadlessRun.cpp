@@ -672,8 +672,9 @@ bool HeadlessRun::RunTick()
     if (ETavsApp* frameApp = ETavsApp::Get())
         frameApp->StreamingFrame();
     // The frame's view is taken whether or not a picture is drawn: who is
-    // seen in it is what the simulation reads next tick.
-    GameFrame::See();
+    // seen in it is what the simulation reads next tick. A played run is
+    // drawn every frame, a run with pictures on the ticks they fall on.
+    GameFrame::See(mOptions.live || (!mOptions.screensFolder.empty() && mOptions.canDraw));
     if (!mShellsReported && DisplayedShellPieces() > 0)
     {
         mShellsReported = true;

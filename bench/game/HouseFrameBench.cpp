@@ -381,7 +381,7 @@ public:
         mark = std::chrono::steady_clock::now();
         mApp.StreamingFrame();
         lap(kStreaming);
-        GameFrame::See();
+        GameFrame::See(draw);
         lap(kSee);
         if (!draw)
             return true;

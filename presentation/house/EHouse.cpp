@@ -496,13 +496,18 @@ void EHouse::Update()
     m_bUpdating = false;
 }
 
-void EHouse::Cull(E3DWindow& window)
+void EHouse::Cull(E3DWindow& window, bool pictured)
 {
     if (!m_pLevel)
         return;
     SetupInterestFade();
     if (ERoom* walls = GetActiveWallManager())
-        walls->UpdateWallFade(0);
+    {
+        if (pictured)
+            walls->UpdateWallFade(0);
+        else
+            walls->FadeWalls(0);
+    }
     m_pLevel->Cull(&window);
 }
 

@@ -43,8 +43,9 @@ public:
     void BuildHouse();
     void Update();
     // The frame's visibility and fades through `window`, drawn or not: the
-    // persons in view are seen.
-    void Cull(E3DWindow& window);
+    // persons in view are seen. A frame no picture is taken of (`pictured`
+    // false) skips what only drawing reads: the rooms' occlusion.
+    void Cull(E3DWindow& window, bool pictured);
     void Draw(ERC* rc);
     void Cleanup();
     void ReCalcHouse();

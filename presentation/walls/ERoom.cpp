@@ -519,16 +519,23 @@ void ERoom::ForAllLotWalls(ERoomWallFtor& ftor, LogicalLot* lot)
 
 void ERoom::UpdateWallFade(int view)
 {
-    WallServices& services = GetWallServices();
-    EVec3 eye;
-    if (!services.HasDisplayedLot() || !services.GetCameraEye(eye))
+    if (!FadeWalls(view))
         return;
-    if (services.GetDisplayedWallMode() == 1 && s_wallFadeParms && s_wallFadeParms->m_bEnabled)
-        for (int i = 0; i < kFenceList; ++i)
-            EIWallPart::DoFadeCollisonForList(g_wallFade, m_lists[i]);
     CalAllRoomOpaque(view);
     CalRoofOpaque(view);
     CalShortDistToCam(view);
+}
+
+bool ERoom::FadeWalls(int)
+{
+    WallServices& services = GetWallServices();
+    EVec3 eye;
+    if (!services.HasDisplayedLot() || !services.GetCameraEye(eye))
+        return false;
+    if (services.GetDisplayedWallMode() == 1 && s_wallFadeParms && s_wallFadeParms->m_bEnabled)
+        for (int i = 0; i < kFenceList; ++i)
+            EIWallPart::DoFadeCollisonForList(g_wallFade, m_lists[i]);
+    return true;
 }
 
 bool ERoom::HidesFrom(const EVec3& eye, const EVec3& point, float nearest) const

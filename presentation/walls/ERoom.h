@@ -55,7 +55,13 @@ public:
 
     void Init();
     void SetWallState(EWallUpDownStateType mode);
+    // The walls' fade for the camera (the runs up or down, the shell's
+    // pieces with them), then the rooms' occlusion as the fade left it.
     void UpdateWallFade(int view);
+    // The fade alone: the occlusion is read by drawing only, so a frame
+    // nobody looks at leaves it as it stands. False without a displayed lot
+    // or a camera, when nothing is faded.
+    bool FadeWalls(int view);
 
     void InitRoomLookupTab();
     int GetNumWalls(unsigned short roomId) const;

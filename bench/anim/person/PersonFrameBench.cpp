@@ -148,7 +148,7 @@ void BM_PersonFrame_ours(benchmark::State& state)
         NextFrame();
         Tick();
         App()->StreamingFrame();
-        GameFrame::See();
+        GameFrame::See(false);
         state.ResumeTiming();
         for (SAnimator2* animator : house.animators)
         {

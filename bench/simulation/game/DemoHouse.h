@@ -117,15 +117,15 @@ inline towntext::DiscGame* Game()
     return game;
 }
 
-// One frame of the entered house as `tavs simulate` runs it: live mode's
-// update (the house, the simulator's tick, the director, the sprites, the
-// interactors and the cameras), the streaming pass, and the cull that sees
-// the tavs (whose poses are then computed).
+// One frame of the entered house as `tavs simulate` runs it without
+// pictures: live mode's update (the house, the simulator's tick, the
+// director, the sprites, the interactors and the cameras), the streaming
+// pass, and the cull that sees the tavs (whose poses are then computed).
 inline void LiveFrame(EnteredLiveMode& live)
 {
     live.Update();
     App()->StreamingFrame();
-    GameFrame::See();
+    GameFrame::See(false);
 }
 
 // The kind of the household's `i`th person: the demo's own first, then the

@@ -455,6 +455,58 @@ TEST_F(WallFade, ClassicControlLeavesEveryRunUpAndDirectControlLowersThem)
     EXPECT_EQ(countDown(), down);
 }
 
+// A frame nobody looks at fades the walls as a drawn one does, and leaves
+// the rooms' occlusion, which only drawing reads, as it stood.
+TEST_F(WallFade, AnUndrawnFrameLowersTheSameWallsAndLeavesTheRoomsOcclusion)
+{
+    scope.services.shellExtDynWalls = true;
+    scope.services.displayedLot = true;
+    scope.services.hasCamera = true;
+    auto states = [&](ERoom& walls) {
+        std::vector<bool> down;
+        for (int i = 0; i < 8; ++i)
+            for (ERoomWall* run : walls.GetList(i))
+                for (EIWallPart* part : run->GetParts())
+                    down.push_back(part->IsDown());
+        return down;
+    };
+    struct Case
+    {
+        const char* name;
+        int interactorType;
+    };
+    for (const Case& c : {Case{"direct control lowers runs", 0}, Case{"classic control leaves them up", 1}})
+    {
+        InterestFadeScene scene = DirectScene(EVec3(2.5f, 2.5f, 0.0f));
+        scene.interactorType = c.interactorType;
+        scope.services.scene = scene;
+        ERoom drawn(lot.get());
+        drawn.Init();
+        SetupInterestFade();
+        drawn.UpdateWallFade(0);
+        ERoom undrawn(lot.get());
+        undrawn.Init();
+        SetupInterestFade();
+        ASSERT_TRUE(undrawn.FadeWalls(0)) << c.name;
+        EXPECT_EQ(states(undrawn), states(drawn)) << c.name;
+        for (int id : {1, 2})
+        {
+            ASSERT_NE(undrawn.GetRoomOcclude(id), nullptr) << c.name << " room " << id;
+            EXPECT_FALSE(undrawn.IsRoomWallsOpaque(id, 0)) << c.name << " room " << id;
+        }
+        // The drawn frame found a room whose walls all stand.
+        if (c.interactorType == 1)
+        {
+            EXPECT_TRUE(drawn.IsRoomWallsOpaque(1, 0) || drawn.IsRoomWallsOpaque(2, 0)) << c.name;
+        }
+    }
+    // Without a camera there is nothing to fade for.
+    scope.services.hasCamera = false;
+    ERoom walls(lot.get());
+    walls.Init();
+    EXPECT_FALSE(walls.FadeWalls(0));
+}
+
 TEST_F(WallFade, TheDirectorsFramedObjectSpansThePyramid)
 {
     EInstance framed;
