@@ -499,7 +499,8 @@ bool HeadlessRun::RunStart()
     mNotes.NoteWeather();
 
     GatherPersonsInTheHouse(mPersons);
-    mNotes.NoteMoodlets(mPersons);
+    mNotes.Name(mPersons, mNoted);
+    mNotes.NoteMoodlets(mNoted);
     mTrace.Report();
     ReportDemographics();
     ReportTownProgression();
@@ -738,9 +739,10 @@ bool HeadlessRun::RunTick()
         // The notes name every person in the house, and neither they nor a
         // promise rename anybody.
         const TownNamesHeld names;
-        mNotes.NoteMoodlets(mPersons);
-        mNotes.NoteLooks(mPersons);
-        mNotes.NoteQueuedActions(mPersons);
+        mNotes.Name(mPersons, mNoted);
+        mNotes.NoteMoodlets(mNoted);
+        mNotes.NoteLooks(mNoted);
+        mNotes.NoteQueuedActions(mNoted);
         mNotes.NoteSocialChoices();
         if (mOptions.promise && registry)
             if (auto* selected = dynamic_cast<cXPerson*>(registry->GetSelectedPerson()))

@@ -178,6 +178,8 @@ private:
     bool mShellsReported = false;
     // The persons in the house, gathered once a tick for the notes.
     std::vector<cXPerson*> mPersons;
+    // The same persons named for the tick's notes.
+    std::vector<EventNotes::Noted> mNoted;
     std::uint32_t mChecksum = 0;
     // The host's clock as the ticks began.
     std::int64_t mStartedAt = 0;

@@ -236,23 +236,33 @@ void EventNotes::ReportStory()
         mStoryLog.push_back(entry.text);
     }
 }
-void EventNotes::NoteMoodlets(const std::vector<cXPerson*>& persons)
+void EventNotes::Name(const std::vector<cXPerson*>& persons, std::vector<Noted>& noted)
+{
+    noted.resize(persons.size());
+    for (std::size_t i = 0; i < persons.size(); ++i)
+    {
+        Noted& one = noted[i];
+        one.person = persons[i];
+        one.name = PersonName(persons[i]);
+        one.notes = &mPersonNotes[one.name];
+    }
+}
+void EventNotes::NoteMoodlets(const std::vector<Noted>& persons)
 {
     // As in the report: the persons in the house.
     // Straight into the run's sets: a moodlet already noted costs a look-up,
     // and a tick makes no set of its own.
-    for (cXPerson* person : persons)
+    for (const Noted& noted : persons)
     {
-        const Neighbor* record = person->GetNeighbor();
+        const Neighbor* record = noted.person->GetNeighbor();
         const Simulation::Moodlets::MoodletManager* moodlets =
             record ? Simulation::Moodlets::GetMoodletManager(record) : nullptr;
-        const std::string name = PersonName(person);
-        std::set<unsigned int>& held = mMoodletsHeld[name];
+        std::set<unsigned int>& held = noted.notes->moodletsHeld;
         if (!moodlets)
             continue;
         // Only an addition brings a moodlet not noted yet: a manager whose
         // stamp this name has seen holds nothing new.
-        std::uint64_t& seen = mMoodletsSeen[name];
+        std::uint64_t& seen = noted.notes->moodletsSeen;
         if (seen == moodlets->GetAdditionStamp())
             continue;
         seen = moodlets->GetAdditionStamp();
@@ -261,13 +271,15 @@ void EventNotes::NoteMoodlets(const std::vector<cXPerson*>& persons)
                 held.insert(instance->mName);
     }
 }
-void EventNotes::NoteLooks(const std::vector<cXPerson*>& persons)
+void EventNotes::NoteLooks(const std::vector<Noted>& persons)
 {
     const cSimulator* simulator = GetSimulator();
-    for (cXPerson* person : persons)
+    for (const Noted& noted : persons)
     {
-        const std::string name = PersonName(person);
-        std::vector<int>& worn = mOutfitsWorn[name];
+        cXPerson* person = noted.person;
+        const std::string& name = noted.name;
+        PersonNotes& notes = *noted.notes;
+        std::vector<int>& worn = notes.outfitsWorn;
         const int outfit = person->GetPersonData(kOutfitData);
         if (worn.empty() || worn.back() != outfit)
         {
@@ -295,12 +307,13 @@ void EventNotes::NoteLooks(const std::vector<cXPerson*>& persons)
             if (const TavBodyPart* part = look->GetBodyPart(kWornParts[i]))
                 inputs.worn[i] = {part, part->GetClothingSetName(), part->GetBodyPartIndex(),
                                   part->GetClothingSetIndex(), part->GetTextureIndex()};
-        LookInputs& before = mLookInputs[name];
-        if (before == inputs && mLooksSeen.count(name) != 0)
+        LookInputs& before = notes.lookInputs;
+        if (before == inputs && notes.lookSeen)
             continue;
         before = inputs;
         std::string words = LookWords(*look);
-        std::string& seen = mLooksSeen[name];
+        notes.lookSeen = true;
+        std::string& seen = notes.look;
         if (seen == words)
             continue;
         seen = std::move(words);
@@ -309,7 +322,7 @@ void EventNotes::NoteLooks(const std::vector<cXPerson*>& persons)
              simulator->GetGlobal(cSimulator::kGlobalMinute), name.c_str(), seen.c_str());
     }
 }
-void EventNotes::NoteQueuedActions(const std::vector<cXPerson*>& persons)
+void EventNotes::NoteQueuedActions(const std::vector<Noted>& persons)
 {
     // Autonomy's choices run at this priority; an interaction that starts at
     // another one came through the person's queue: a tree pushed it (or the
@@ -318,11 +331,12 @@ void EventNotes::NoteQueuedActions(const std::vector<cXPerson*>& persons)
     cSimulator* simulator = GetSimulator();
     if (!simulator)
         return;
-    for (cXPerson* person : persons)
+    for (const Noted& noted : persons)
     {
+        cXPerson* person = noted.person;
         const Interaction* current = person->IsIdle() ? nullptr : person->GetCurrentAction();
         const unsigned int id = current ? current->GetUniqueID() : 0;
-        unsigned int& last = mRunning[PersonName(person)];
+        unsigned int& last = noted.notes->running;
         if (id == last)
             continue;
         last = id;
@@ -332,7 +346,7 @@ void EventNotes::NoteQueuedActions(const std::vector<cXPerson*>& persons)
         Emit("simulate: %02d-%02d %02d:%02d %s runs entry %d of %s at priority %d%s\n",
              simulator->GetGlobal(cSimulator::kGlobalMonth), simulator->GetGlobal(cSimulator::kGlobalDay),
              simulator->GetGlobal(cSimulator::kGlobalHour), simulator->GetGlobal(cSimulator::kGlobalMinute),
-             PersonName(person).c_str(), current->GetEntryIndex(), target ? target->GetName() : "nothing",
+             noted.name.c_str(), current->GetEntryIndex(), target ? target->GetName() : "nothing",
              current->GetPriority(), current->GetCancelled() ? " marked cancelled" : "");
     }
 }
@@ -372,9 +386,9 @@ void EventNotes::ReportMoodlets() const
     for (cXPerson* person : PersonsInTheHouse())
     {
         const std::string name = PersonName(person);
-        const auto had = mMoodletsHeld.find(name);
+        const auto had = mPersonNotes.find(name);
         Emit("simulate: %s had %s\n", name.c_str(),
-             MoodletList(had != mMoodletsHeld.end() ? had->second : std::set<unsigned int>{}).c_str());
+             MoodletList(had != mPersonNotes.end() ? had->second.moodletsHeld : std::set<unsigned int>{}).c_str());
         Emit("simulate: %s holds %s\n", name.c_str(), MoodletList(HeldMoodlets(person->GetNeighbor())).c_str());
         // The routes walked and how many were smoothed, and how often the
         // person turned its head towards the source of an influence.
@@ -389,8 +403,13 @@ void EventNotes::ReportMoodlets() const
 }
 void EventNotes::ReportLooks() const
 {
-    for (const auto& [name, worn] : mOutfitsWorn)
+    for (const auto& [name, notes] : mPersonNotes)
     {
+        // A person the looks never noted (seen by the moodlets only) wore
+        // nothing the report could list.
+        const std::vector<int>& worn = notes.outfitsWorn;
+        if (worn.empty())
+            continue;
         std::string list;
         for (int outfit : worn)
             list += (list.empty() ? "" : ",") + std::to_string(outfit);

@@ -32,13 +32,25 @@ public:
     void ReportWindows();
     // The story actions carried out on the town since the last tick.
     void ReportStory();
+    struct PersonNotes;
+    // A person of the notes with its name and what the notes keep under
+    // that name, found once for all the notes of a tick.
+    struct Noted
+    {
+        cXPerson* person = nullptr;
+        std::string name;
+        PersonNotes* notes = nullptr;
+    };
+    // The persons as the notes of this tick take them; the names as
+    // PersonName gives them, so a run keeps the names held for the tick.
+    void Name(const std::vector<cXPerson*>& persons, std::vector<Noted>& noted);
     // Notes the moodlets each person holds now, for the end.
-    void NoteMoodlets(const std::vector<cXPerson*>& persons);
+    void NoteMoodlets(const std::vector<Noted>& persons);
     // A tav's look at the start and on each change, and its outfit changes.
-    void NoteLooks(const std::vector<cXPerson*>& persons);
+    void NoteLooks(const std::vector<Noted>& persons);
     // Reports each interaction a person starts that a tree queued on it
     // rather than autonomy.
-    void NoteQueuedActions(const std::vector<cXPerson*>& persons);
+    void NoteQueuedActions(const std::vector<Noted>& persons);
     // Reports each social autonomy chose: actor, target and action.
     void NoteSocialChoices();
 
@@ -66,13 +78,6 @@ private:
     std::vector<std::pair<int, int>> mFireTiles;
     std::vector<std::pair<int, int>> mFireTilesNow;
     std::vector<int> mServiceVisitors;
-    // By person name: every moodlet it held at some tick of the run.
-    std::map<std::string, std::set<unsigned int>> mMoodletsHeld;
-    // Per person, the moodlet manager's addition stamp when its moodlets
-    // were last noted.
-    std::map<std::string, std::uint64_t> mMoodletsSeen;
-    // Per person: the look last reported, and the outfits worn in turn.
-    std::map<std::string, std::string> mLooksSeen;
     // What a look line is made from, as last seen per person: the words are
     // only written out again once one of these moves (writing them reads
     // the body database for every person on every tick).
@@ -97,11 +102,28 @@ private:
         Worn worn[3];
         bool operator==(const LookInputs&) const = default;
     };
-    std::map<std::string, LookInputs> mLookInputs;
-    std::map<std::string, std::vector<int>> mOutfitsWorn;
-    // By person name: the unique id of the interaction it ran at the last
-    // tick (0: none).
-    std::map<std::string, unsigned int> mRunning;
+
+public:
+    // What the notes keep per person, by name.
+    struct PersonNotes
+    {
+        // Every moodlet it held at some tick of the run.
+        std::set<unsigned int> moodletsHeld;
+        // The moodlet manager's addition stamp when its moodlets were last
+        // noted.
+        std::uint64_t moodletsSeen = 0;
+        // The look last reported (once one was), what it was made from, and
+        // the outfits worn in turn (none before its first look is noted).
+        bool lookSeen = false;
+        std::string look;
+        LookInputs lookInputs;
+        std::vector<int> outfitsWorn;
+        // The unique id of the interaction it ran at the last tick (0: none).
+        unsigned int running = 0;
+    };
+
+private:
+    std::map<std::string, PersonNotes> mPersonNotes;
     // Every story action of the run, as the log printed it.
     std::vector<std::string> mStoryLog;
 };
