@@ -1,7 +1,5 @@
 #include "simulation/objects/placement/CCollisionGrid.h"
 
-#include <algorithm>
-#include <limits>
 #include <set>
 
 int g_CollisionBucketSize = 100;
@@ -18,19 +16,6 @@ int CellsPerSide(int bucketSize, int gridSize)
 bool Overlaps(const IRect& q, const IRect& r)
 {
     return q.left < r.right && q.right > r.left && q.top < r.bottom && q.bottom > r.top;
-}
-
-// The bounds of no rectangle: no query overlaps them, and the first
-// rectangle joined replaces them.
-constexpr IRect kNoBounds{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
-                          std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
-
-void Join(IRect& bounds, const IRect& r)
-{
-    bounds.left = std::min(bounds.left, r.left);
-    bounds.top = std::min(bounds.top, r.top);
-    bounds.right = std::max(bounds.right, r.right);
-    bounds.bottom = std::max(bounds.bottom, r.bottom);
 }
 
 } // namespace
@@ -54,7 +39,6 @@ void CCollisionGrid::Initialize(int bucketSize, int gridSize)
     const size_t side = static_cast<size_t>(mBucketsPerSide) + 1;
     mBuckets.resize(side * side);
     mBoxes.resize(side * side);
-    mBounds.assign(side * side, kNoBounds);
     mCellOf.clear();
     if (mBucketsPerSide > 0)
     {
@@ -73,7 +57,6 @@ void CCollisionGrid::ClearAllBuckets()
     {
         mBuckets[i].clear();
         mBoxes[i].clear();
-        mBounds[i] = kNoBounds;
     }
 }
 
@@ -114,7 +97,6 @@ void CCollisionGrid::AddRectsToBuckets(const std::vector<PenaltyRect>& rects)
                 const auto index = static_cast<size_t>(column + row * mBucketsPerSide);
                 mBuckets[index].push_back(r);
                 mBoxes[index].push_back(box);
-                Join(mBounds[index], box);
             }
     }
 }
@@ -131,8 +113,6 @@ PenaltyRect* CCollisionGrid::GetIntersectingRectOld(const IRect* q) const
         for (int column = ClampCell(q->left); column <= columnEnd; ++column)
         {
             const auto index = static_cast<size_t>(column + row * mBucketsPerSide);
-            if (!Overlaps(*q, mBounds[index]))
-                continue;
             const IRect* boxes = mBoxes[index].data();
             const size_t count = mBoxes[index].size();
             for (size_t i = 0; i < count; ++i)

@@ -80,10 +80,6 @@ private:
     // order: a query reads them in a row and follows a pointer only to a
     // rectangle it overlaps.
     std::vector<std::vector<IRect>> mBoxes;
-    // Each bucket's rectangles' joint bounds (inverted while it holds
-    // none): a query passes over a bucket it does not overlap without
-    // reading its rectangles, which could not have changed its answer.
-    std::vector<IRect> mBounds;
     bool mInitialised = false;
     // The vectors added since the last clear, as [first, last) ranges.
     std::vector<std::pair<const PenaltyRect*, const PenaltyRect*>> mAdded;

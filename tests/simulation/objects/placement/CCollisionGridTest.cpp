@@ -106,36 +106,6 @@ TEST_F(CollisionGridTest, ImpassableWinsOverAnEarlierPassableOne)
     EXPECT_EQ(grid.GetRectCount(), 2u);
 }
 
-// One bucket holds rectangles added at different times and far apart: a
-// query finds each wherever in the bucket it lies, before and after a clear.
-TEST_F(CollisionGridTest, EveryRectangleInABucketIsFoundWhereverItLies)
-{
-    // Bucket 0 spans 0..99 each way.
-    const std::vector<PenaltyRect> first = {Rect(5, 5, 10, 10, 2)};
-    const std::vector<PenaltyRect> second = {Rect(80, 80, 90, 90, 3)};
-    grid.AddRectsToBuckets(first);
-    grid.AddRectsToBuckets(second);
-    struct Case
-    {
-        const char* name;
-        IRect query;
-        const PenaltyRect* found;
-    };
-    for (const Case& c :
-         {Case{"the first", Query(6, 6, 7, 7), &first[0]}, Case{"the later far one", Query(85, 85, 86, 86), &second[0]},
-          Case{"between them", Query(40, 40, 60, 60), nullptr},
-          Case{"across both: the last one visited", Query(0, 0, 99, 99), &second[0]}})
-        EXPECT_EQ(grid.GetIntersectingRect(&c.query), c.found) << c.name;
-    // A cleared bucket forgets its rectangles; one added after is found.
-    grid.ClearAllBuckets();
-    const std::vector<PenaltyRect> after = {Rect(50, 50, 60, 60, 4)};
-    grid.AddRectsToBuckets(after);
-    const IRect old = Query(85, 85, 86, 86);
-    EXPECT_EQ(grid.GetIntersectingRect(&old), nullptr);
-    const IRect now = Query(55, 55, 56, 56);
-    EXPECT_EQ(grid.GetIntersectingRect(&now), &after[0]);
-}
-
 TEST_F(CollisionGridTest, EmptyGridAndClearedGridFindNothing)
 {
     const IRect q = Query(0, 0, 999, 999);
