@@ -63,6 +63,9 @@ struct Processor
     std::deque<Item> queue;
     bool started = false;
     bool busy = false;
+    bool runningList = false;
+    std::size_t listsWaiting = 0;
+    int idleWaiters = 0;
     std::uint64_t submitted = 0; // FIFO bytes handed over
     std::uint64_t processed = 0; // FIFO bytes run
     GXNullBackend nullBackend;
@@ -94,6 +97,9 @@ void ProcessorLoop()
         Item item = std::move(p.queue.front());
         p.queue.pop_front();
         p.busy = true;
+        p.runningList = !item.range;
+        if (!item.range)
+            --p.listsWaiting;
         GXBackend* backend = p.backend != nullptr ? p.backend : &p.nullBackend;
         lock.unlock();
         if (item.range)
@@ -119,6 +125,7 @@ void ProcessorLoop()
             }
         }
         p.busy = false;
+        p.runningList = false;
         p.done.notify_all();
     }
 }
@@ -134,15 +141,28 @@ void Enqueue(Item item)
     }
     if (!item.range && item.end > p.submitted)
         p.submitted = item.end;
+    // A changed range matters only to the lists after it, so it waits in
+    // the queue for the next list instead of waking the processor: a load
+    // flushes thousands of ranges, and each wake took the loader off its
+    // core and the processor through a pass of its textures. One waiting
+    // for the processor to go idle needs it to run them.
+    const bool wake = !item.range || p.idleWaiters > 0;
+    if (!item.range)
+        ++p.listsWaiting;
     p.queue.push_back(std::move(item));
-    p.wake.notify_one();
+    if (wake)
+        p.wake.notify_one();
 }
 
 void WaitIdle()
 {
     Processor& p = Proc();
     std::unique_lock lock(p.mutex);
+    ++p.idleWaiters;
+    if (!p.queue.empty())
+        p.wake.notify_one();
     p.done.wait(lock, [&] { return p.queue.empty() && !p.busy; });
+    --p.idleWaiters;
 }
 
 void RangeChanged(const void* start, std::uint32_t bytes)
@@ -439,7 +459,8 @@ void GXGetGPStatus(bool* overHigh, bool* underLow, bool* readIdle, bool* command
 {
     Processor& p = Proc();
     std::lock_guard lock(p.mutex);
-    bool idle = p.queue.empty() && !p.busy && !p.forcedReadBusy;
+    // Ranges waiting for the next list are no work the processor owes.
+    bool idle = p.listsWaiting == 0 && !p.runningList && !p.forcedReadBusy;
     if (overHigh != nullptr)
         *overHigh = false;
     if (underLow != nullptr)

@@ -41,6 +41,13 @@ struct OpenFile
     // What a write that failed part-way answered: its shadow holds bytes
     // nobody can name, so the close keeps the old file.
     std::int32_t failedWrite = NAND_RESULT_OK;
+    // A save is written in small pieces, one after the other: they gather
+    // here and go to the shadow together, before any other call looks at
+    // the flash. The shadow's length is kept, so a piece asks the host
+    // nothing.
+    std::vector<unsigned char> pending;
+    std::uint32_t pendingAt = 0;
+    std::uint64_t shadowLength = 0;
 };
 
 struct Flash
@@ -75,6 +82,8 @@ struct Flash
 
 // The flash's lock, held for one call; the usage a run of writes keeps is
 // forgotten unless the call is one of them.
+void SettlePending(Flash& f);
+
 class Held
 {
 public:
@@ -86,7 +95,10 @@ public:
     explicit Held(Flash& f, Keep keep = kForgetUsage) : mLock(f.mutex)
     {
         if (keep == kForgetUsage)
+        {
             f.usage.known = false;
+            SettlePending(f);
+        }
     }
 
 private:
@@ -288,6 +300,7 @@ std::uint32_t CheckAnswer(Flash& f, std::uint32_t blocks, std::uint32_t inodes)
 {
     if (!f.usage.known)
     {
+        SettlePending(f);
         f.usage = Flash::Usage{};
         Usage(f, "", f.usage.sysBlocks, f.usage.sysInodes);
         Usage(f, kHomeDir, f.usage.homeBlocks, f.usage.homeInodes);
@@ -393,6 +406,7 @@ bool MakeShadow(OpenFile& file)
         at += n;
     }
     file.shadowFd = shadow;
+    file.shadowLength = static_cast<std::uint64_t>(at);
     return true;
 }
 
@@ -401,6 +415,30 @@ std::uint64_t LengthOf(int fd)
     struct stat info;
     return fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
+
+// Writes the gathered pieces; a failure is the file's, answered by its close.
+bool Settle(Flash& f, OpenFile& file)
+{
+    if (file.pending.empty())
+        return true;
+    const bool written = WriteAll(file.shadowFd, file.pending.data(), file.pending.size(), file.pendingAt);
+    if (!written)
+    {
+        file.failedWrite = ResultFromErrno(errno);
+        f.usage.known = false;
+    }
+    file.pending.clear();
+    return written;
+}
+
+void SettlePending(Flash& f)
+{
+    for (auto& [handle, file] : f.files)
+        Settle(f, file);
+}
+
+// Pieces gathered past this go to the shadow at once.
+constexpr std::size_t kPendingLimit = 256 * 1024;
 
 } // namespace
 
@@ -566,7 +604,7 @@ std::int32_t NANDWrite(NANDFileInfo* info, const void* data, std::uint32_t lengt
     if (TakeFault(f, NANDHostFault::Busy))
         return NAND_RESULT_BUSY;
     std::uint64_t end = std::uint64_t{file->position} + length;
-    std::uint64_t oldLength = LengthOf(file->shadowFd >= 0 ? file->shadowFd : file->fd);
+    std::uint64_t oldLength = file->shadowFd >= 0 ? file->shadowLength : LengthOf(file->fd);
     if (end > oldLength)
     {
         if (TakeFault(f, NANDHostFault::NoSpace))
@@ -592,20 +630,25 @@ std::int32_t NANDWrite(NANDFileInfo* info, const void* data, std::uint32_t lengt
     if (length > 1 && TakeFault(f, NANDHostFault::ShortWrite))
         length /= 2;
     CrashStep(f);
+    if (!file->pending.empty() && file->position != file->pendingAt + file->pending.size() && !Settle(f, *file))
+        return file->failedWrite;
     if (TakeFault(f, NANDHostFault::FailedWrite))
     {
-        WriteAll(file->shadowFd, data, length / 2, file->position);
+        if (Settle(f, *file))
+            WriteAll(file->shadowFd, data, length / 2, file->position);
         file->failedWrite = NAND_RESULT_UNKNOWN;
+        file->shadowLength = LengthOf(file->shadowFd);
         f.usage.known = false;
         return file->failedWrite;
     }
-    if (!WriteAll(file->shadowFd, data, length, file->position))
-    {
-        file->failedWrite = ResultFromErrno(errno);
-        f.usage.known = false;
+    if (file->pending.empty())
+        file->pendingAt = file->position;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    file->pending.insert(file->pending.end(), bytes, bytes + length);
+    if (file->pending.size() >= kPendingLimit && !Settle(f, *file))
         return file->failedWrite;
-    }
     file->position += length;
+    file->shadowLength = std::max<std::uint64_t>(file->shadowLength, file->position);
     if (const std::uint64_t written = file->position; f.usage.known && written > oldLength)
     {
         const std::uint32_t more = BlocksOf(written) - BlocksOf(oldLength);

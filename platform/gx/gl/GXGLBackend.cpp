@@ -169,6 +169,96 @@ struct CachedTexture
     const void* palette = nullptr;
 };
 
+// The converted textures, found by where their image lies: a draw asks for
+// its maps by address many times a frame, and a load reports thousands of
+// changed ranges, so neither walks every texture made.
+class TextureCache
+{
+public:
+    const CachedTexture* Find(const void* image, std::uint32_t size, const void* palette) const
+    {
+        auto [first, last] = mByImage.equal_range(Address(image));
+        for (auto it = first; it != last; ++it)
+            if (it->second.size == size && it->second.palette == palette)
+                return &it->second;
+        return nullptr;
+    }
+
+    void Add(const CachedTexture& texture)
+    {
+        mByImage.emplace(Address(texture.image), texture);
+        mLargest = std::max(mLargest, texture.size);
+        if (texture.palette != nullptr)
+            mByPalette.emplace(Address(texture.palette), Address(texture.image));
+    }
+
+    // Every texture whose image overlaps the range or whose palette begins
+    // in it is deleted; a null start deletes all.
+    void Drop(const void* start, std::uint32_t bytes)
+    {
+        if (start == nullptr)
+        {
+            for (auto& [image, texture] : mByImage)
+                glDeleteTextures(1, &texture.name);
+            mByImage.clear();
+            mByPalette.clear();
+            mLargest = 0;
+            return;
+        }
+        const std::uintptr_t begin = Address(start);
+        const std::uintptr_t end = begin + bytes;
+        // A texture beginning before the range reaches into it only if it
+        // begins within the largest size of the range's start.
+        const std::uintptr_t from = begin > mLargest ? begin - mLargest : 0;
+        for (auto it = mByImage.lower_bound(from); it != mByImage.end() && it->first < end;)
+            if (begin < it->first + it->second.size)
+                it = Erase(it);
+            else
+                ++it;
+        for (auto p = mByPalette.lower_bound(begin); p != mByPalette.end() && p->first < end;)
+        {
+            const std::uintptr_t palette = p->first;
+            const std::uintptr_t image = p->second;
+            ++p;
+            auto [first, last] = mByImage.equal_range(image);
+            for (auto it = first; it != last;)
+                if (Address(it->second.palette) == palette)
+                    it = Erase(it);
+                else
+                    ++it;
+            // Erasing may have taken entries after `p` of the same palette.
+            p = mByPalette.lower_bound(palette + 1);
+        }
+    }
+
+    std::size_t Count() const { return mByImage.size(); }
+
+private:
+    using ByImage = std::multimap<std::uintptr_t, CachedTexture>;
+
+    static std::uintptr_t Address(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+    ByImage::iterator Erase(ByImage::iterator it)
+    {
+        glDeleteTextures(1, &it->second.name);
+        if (it->second.palette != nullptr)
+        {
+            auto [first, last] = mByPalette.equal_range(Address(it->second.palette));
+            for (auto p = first; p != last; ++p)
+                if (p->second == it->first)
+                {
+                    mByPalette.erase(p);
+                    break;
+                }
+        }
+        return mByImage.erase(it);
+    }
+
+    ByImage mByImage;
+    std::multimap<std::uintptr_t, std::uintptr_t> mByPalette; // palette -> image
+    std::uint32_t mLargest = 0;
+};
+
 GLenum BlendFactor(std::uint32_t factor, bool source)
 {
     switch (factor)
@@ -364,7 +454,7 @@ struct GXGLBackend::Impl
     std::unordered_map<std::string, GLuint> programs;
     GLuint lastProgram = 0;
     bool programDirty = true;
-    std::vector<CachedTexture> textures;
+    TextureCache textures;
 
     bool MakeCurrent()
     {
@@ -744,9 +834,8 @@ uniform float uDstAlpha;
     {
         const Tlut& tlut = tluts[map.tlut & 15];
         const void* palette = map.indexed ? tlut.palette : nullptr;
-        for (const CachedTexture& cached : textures)
-            if (cached.image == map.image && cached.size == map.size && cached.palette == palette)
-                return cached.name;
+        if (const CachedTexture* cached = textures.Find(map.image, map.size, palette))
+            return cached->name;
         ++figures.textures;
         OSHostFrameFirstUse(OSFrameFirstUse::kTexture);
         Timed timed(figures.textureSeconds);
@@ -763,24 +852,11 @@ uniform float uDstAlpha;
         glBindTexture(GL_TEXTURE_2D, cached.name);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(std::max(1u, map.width)),
                      static_cast<GLsizei>(std::max(1u, map.height)), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        textures.push_back(cached);
+        textures.Add(cached);
         return cached.name;
     }
 
-    void DropTextures(const void* start, std::uint32_t bytes)
-    {
-        auto begin = reinterpret_cast<std::uintptr_t>(start);
-        auto end = begin + bytes;
-        std::erase_if(textures, [&](const CachedTexture& t) {
-            auto ti = reinterpret_cast<std::uintptr_t>(t.image);
-            auto tp = reinterpret_cast<std::uintptr_t>(t.palette);
-            bool hit = start == nullptr || (ti < end && begin < ti + t.size) ||
-                       (t.palette != nullptr && tp < end && begin <= tp);
-            if (hit)
-                glDeleteTextures(1, &t.name);
-            return hit;
-        });
-    }
+    void DropTextures(const void* start, std::uint32_t bytes) { textures.Drop(start, bytes); }
 
     // --- Vertices --------------------------------------------------------
 

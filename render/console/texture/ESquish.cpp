@@ -1,4 +1,5 @@
 #include "render/console/texture/ESquish.h"
+#include "platform/os/OSHostParallel.h"
 
 #include <squish.h>
 
@@ -34,6 +35,10 @@ void ToConsoleOrder(unsigned char* block)
         block[row] = static_cast<unsigned char>((b & 3) << 6 | (b >> 2 & 3) << 4 | (b >> 4 & 3) << 2 | (b >> 6 & 3));
     }
 }
+
+// Below this many rows of tiles a part, starting a thread costs more than
+// it saves (a 256 x 256 skin in 8 x 8 tiles has 32 rows).
+constexpr int kLeastTileRowsEach = 8;
 
 void CompressBlock(const unsigned char* rgba, int width, int height, int bx, int by, unsigned char* out, int flags)
 {
@@ -152,17 +157,24 @@ void CompressBlocks(const unsigned char* rgba, int width, int height, unsigned c
     int blocksDown = BlocksOf(height);
     int tilesAcross = (blocksAcross + group - 1) / group;
     int tilesDown = (blocksDown + group - 1) / group;
-    for (int ty = 0; ty < tilesDown; ++ty)
-        for (int tx = 0; tx < tilesAcross; ++tx)
-            for (int b = 0; b < group * group; ++b, out += 8)
-            {
-                int bx = tx * group + b % group;
-                int by = ty * group + b / group;
-                if (bx >= blocksAcross || by >= blocksDown)
-                    std::memset(out, 0, 8);
-                else
-                    CompressBlock(rgba, width, height, bx, by, out, flags);
-            }
+    const std::size_t rowBytes = static_cast<std::size_t>(tilesAcross) * group * group * 8;
+    // Each row of tiles has its own place in the output, so the rows can be
+    // compressed side by side; a person's skins are made while the house
+    // loads, and the load ends on the frame.
+    OSHostParallelFor(tilesDown, kLeastTileRowsEach, [&](int firstRow, int lastRow) {
+        unsigned char* at = out + rowBytes * static_cast<std::size_t>(firstRow);
+        for (int ty = firstRow; ty < lastRow; ++ty)
+            for (int tx = 0; tx < tilesAcross; ++tx)
+                for (int b = 0; b < group * group; ++b, at += 8)
+                {
+                    int bx = tx * group + b % group;
+                    int by = ty * group + b / group;
+                    if (bx >= blocksAcross || by >= blocksDown)
+                        std::memset(at, 0, 8);
+                    else
+                        CompressBlock(rgba, width, height, bx, by, at, flags);
+                }
+    });
 }
 
 } // namespace

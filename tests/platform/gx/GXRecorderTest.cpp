@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -173,6 +176,77 @@ TEST_F(GXRecorder, CacheControlReachesTheBackEndAndPeeksReadZeroWithoutPixels)
     ASSERT_EQ(backend.ranges.size(), 2u);
     EXPECT_EQ(backend.ranges[0].first, data);
     EXPECT_EQ(backend.ranges[1].second, 32u);
+    GXHostSetBackend(&mRecording);
+}
+
+// The order in which ranges and lists reach the back end.
+class OrderBackend : public GXBackend
+{
+public:
+    void Run(const GXCommandList&) override
+    {
+        std::lock_guard lock(mutex);
+        events.emplace_back("list");
+    }
+    void RangeChanged(const void*, std::uint32_t bytes) override
+    {
+        std::lock_guard lock(mutex);
+        events.push_back("range " + std::to_string(bytes));
+    }
+    std::vector<std::string> Take()
+    {
+        std::lock_guard lock(mutex);
+        return std::exchange(events, {});
+    }
+    std::mutex mutex;
+    std::vector<std::string> events;
+};
+
+TEST_F(GXRecorder, ChangedRangesAreNoWorkOwedYetReachTheBackEndBeforeTheNextList)
+{
+    OrderBackend backend;
+    GXHostSetBackend(&backend);
+    // The cache reaches the processor once the recorder has been used.
+    GXSetNumTevStages(1);
+    GXFlush();
+    GXHostWaitIdle();
+    backend.Take();
+    static std::uint8_t data[64];
+    DCFlushRange(data, 16);
+    DCFlushRange(data + 16, 32);
+    bool readIdle = false;
+    bool commandIdle = false;
+    GXGetGPStatus(nullptr, nullptr, &readIdle, &commandIdle, nullptr);
+    EXPECT_TRUE(readIdle);
+    EXPECT_TRUE(commandIdle);
+    GXSetNumTevStages(1);
+    GXFlush();
+    DCFlushRange(data, 8);
+    // An idle wait runs what is queued, ranges too.
+    GXHostWaitIdle();
+    EXPECT_EQ(backend.Take(), (std::vector<std::string>{"range 16", "range 32", "list", "range 8"}));
+    GXHostSetBackend(&mRecording);
+}
+
+TEST_F(GXRecorder, AnIdleWaitEndsWhileAnotherThreadKeepsChangingRanges)
+{
+    // A range flushed between the processor's last item and the waiter's
+    // look at the queue must still be run, or the wait never ends.
+    RangeBackend backend;
+    GXHostSetBackend(&backend);
+    GXSetNumTevStages(1);
+    GXFlush();
+    std::atomic<int> flushed{0};
+    std::thread loader([&] {
+        static std::uint8_t data[16];
+        for (; flushed.load() < 100000; ++flushed)
+            DCFlushRange(data, 16);
+    });
+    for (int waits = 0; waits < 500 || flushed.load() < 100000; ++waits)
+        GXHostWaitIdle();
+    loader.join();
+    GXHostWaitIdle();
+    EXPECT_EQ(backend.ranges.size(), 100000u);
     GXHostSetBackend(&mRecording);
 }
 

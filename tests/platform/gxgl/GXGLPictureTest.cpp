@@ -4,6 +4,7 @@
 #include "platform/gx/GXTexture.h"
 #include "platform/gx/gl/GXGLBackend.h"
 #include "platform/os/OS.h"
+#include "platform/os/OSCache.h"
 #include "platform/vi/VI.h"
 #include "tests/support/GXBoxScene.h"
 #include "tests/support/PictureMatch.h"
@@ -67,6 +68,39 @@ TEST_F(GXGLPicture, TexturedLitBoxThroughTheDisplayCopyAndThePngSink)
     std::filesystem::remove(png);
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(image, Golden("box.png"), report)) << report;
+}
+
+// A changed range throws away exactly the converted textures it touches;
+// the next frame converts those again and finds the rest.
+TEST_F(GXGLPicture, AChangedRangeConvertsAgainOnlyTheTexturesItTouches)
+{
+    struct Row
+    {
+        const char* name;
+        std::intptr_t from; // bytes from the image's start
+        std::uint32_t bytes;
+        bool convertedAgain;
+    };
+    constexpr std::intptr_t kImage = 16 * 16 * 2;
+    const Row rows[] = {
+        {"ends where the image begins", -64, 64, false},
+        {"reaches its first byte", -64, 65, true},
+        {"lies inside it", 100, 4, true},
+        {"begins in its last byte", kImage - 1, 1, true},
+        {"begins at its end", kImage, 64, false},
+        {"covers it whole", -4096, 8192, true},
+    };
+    Box box;
+    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
+    DrawFrame(box, xfb.data());
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::uint64_t before = mBackend->GetFigures().textures;
+        DCFlushRange(reinterpret_cast<const void*>(reinterpret_cast<std::intptr_t>(box.texture) + row.from), row.bytes);
+        DrawFrame(box, xfb.data());
+        EXPECT_EQ(mBackend->GetFigures().textures - before, row.convertedAgain ? 1u : 0u);
+    }
 }
 
 TEST(GXRecordedFrame, TheBoxFrameRecordsAsExpected)

@@ -262,6 +262,44 @@ TEST(NAND, PieceByPieceWritesAreRefusedAtTheBlockPastTheLimit)
     }
 }
 
+TEST(NAND, PiecesWrittenInARowAreSeenByTheNextCallAndReachTheFileAtTheClose)
+{
+    NandFolder folder;
+    ASSERT_EQ(NANDCreate("a", 0x30, 0), NAND_RESULT_OK);
+    ASSERT_EQ(WriteFile("a", "old"), NAND_RESULT_OK);
+    NANDFileInfo info;
+    ASSERT_EQ(NANDOpen("a", &info, NAND_ACCESS_RW), NAND_RESULT_OK);
+    // More than the pieces a shadow gathers before it writes them, and a
+    // last piece that is not whole.
+    constexpr std::uint32_t kPiece = 1024;
+    std::string expected;
+    for (int i = 0; i < 300; ++i)
+    {
+        const std::string piece(i == 299 ? kPiece / 3 : kPiece, static_cast<char>('a' + i % 26));
+        ASSERT_EQ(NANDWrite(&info, piece.data(), static_cast<std::uint32_t>(piece.size())),
+                  static_cast<std::int32_t>(piece.size()))
+            << "piece " << i;
+        expected += piece;
+    }
+    std::uint32_t length = 0;
+    ASSERT_EQ(NANDGetLength(&info, &length), NAND_RESULT_OK);
+    EXPECT_EQ(length, expected.size());
+    ASSERT_EQ(NANDSeek(&info, 5000, NAND_SEEK_SET), 5000);
+    ASSERT_EQ(NANDWrite(&info, "ZZ", 2), 2);
+    expected.replace(5000, 2, "ZZ");
+    ASSERT_EQ(NANDSeek(&info, 0, NAND_SEEK_SET), 0);
+    std::string read(expected.size(), '\0');
+    ASSERT_EQ(NANDRead(&info, read.data(), static_cast<std::uint32_t>(read.size())),
+              static_cast<std::int32_t>(expected.size()));
+    EXPECT_EQ(read, expected);
+    ASSERT_EQ(NANDWrite(&info, "end", 3), 3);
+    expected += "end";
+    // Nothing shows before the close; all of it after.
+    EXPECT_EQ(ReadFile("a"), "old");
+    EXPECT_EQ(NANDClose(&info), NAND_RESULT_OK);
+    EXPECT_EQ(ReadFile("a"), expected);
+}
+
 TEST(NAND, InjectedFaultsAnswerForTheirCountThenClear)
 {
     NandFolder folder;

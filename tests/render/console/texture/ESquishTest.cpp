@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace
@@ -59,6 +61,48 @@ TEST(ESquish, ARecompressedImageMatchesOnEveryTexelAndFlag)
     ESquish::ForgetRecentImages();
     EXPECT_EQ(Compress(a, kFlags), changed);
     EXPECT_EQ(Compress(b, kFlags), firstB);
+}
+
+// A large image is compressed a few rows of tiles at a time side by side:
+// whatever way it is shared out, each tile's blocks are those the tile
+// gives alone, in their place, and the padding past the image is zero.
+TEST(ESquish, ALargeImageGivesTheBlocksOfEachOfItsTilesInTheirPlace)
+{
+    struct Row
+    {
+        int width;
+        int height;
+    };
+    // 17 and 33 rows of tiles share unevenly; 300 wide ends inside a tile.
+    const Row rows[] = {{256, 256}, {128, 136}, {300, 264}};
+    constexpr int kTile = 8; // two blocks a side
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
+        Bytes image(static_cast<std::size_t>(row.width) * row.height * 4);
+        for (std::size_t i = 0; i < image.size(); ++i)
+            image[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+        Bytes blocks(static_cast<std::size_t>(ESquish::GetStorageRequirements(row.width, row.height, kFlags, 2)), 0xAA);
+        ESquish::ForgetRecentImages();
+        ESquish::CompressImage(image.data(), row.width, row.height, blocks.data(), 2, kFlags);
+        const int tilesAcross = (row.width + kTile - 1) / kTile;
+        const int tilesDown = (row.height + kTile - 1) / kTile;
+        ASSERT_EQ(blocks.size(), static_cast<std::size_t>(tilesAcross) * tilesDown * 32);
+        for (int ty = 0; ty < tilesDown; ++ty)
+            for (int tx = 0; tx < tilesAcross; ++tx)
+            {
+                const int w = std::min(kTile, row.width - tx * kTile);
+                const int h = std::min(kTile, row.height - ty * kTile);
+                Bytes tile(static_cast<std::size_t>(w) * h * 4);
+                for (int y = 0; y < h; ++y)
+                    std::copy_n(image.begin() + ((static_cast<long>(ty) * kTile + y) * row.width + tx * kTile) * 4,
+                                w * 4, tile.begin() + static_cast<long>(y) * w * 4);
+                Bytes alone(static_cast<std::size_t>(ESquish::GetStorageRequirements(w, h, kFlags, 2)), 0xAA);
+                ESquish::CompressImage(tile.data(), w, h, alone.data(), 2, kFlags);
+                const auto at = blocks.begin() + (static_cast<long>(ty) * tilesAcross + tx) * 32;
+                ASSERT_TRUE(std::equal(alone.begin(), alone.end(), at)) << "tile " << tx << ", " << ty;
+            }
+    }
 }
 
 } // namespace
