@@ -3157,6 +3157,10 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
                                              mira + " " + noah + "\n")))
         << dump.out;
     EXPECT_NE(found[1].str(), "0") << "the household owns the lot it bought";
+    // A new household's funds are the disc's 18,500; the harbour lot's
+    // terrain price, 900 in the table's tens, is 9,000, and that is all the
+    // bare lot costs.
+    EXPECT_NE(found[0].str().find(", funds 9500,"), std::string::npos) << found[0].str();
 
     if (shots)
     {
