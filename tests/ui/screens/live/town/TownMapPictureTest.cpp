@@ -136,9 +136,10 @@ TEST_F(TownMapPicture, TheEntryMapsFlagsAndALotWindow)
     EXPECT_EQ(view->GetStatus().state, UI::eTVS_ChoosingFlag);
 }
 
-// A move's window: the household's two members in a row with their
-// buttons; one added shows beside "done", and an option pressed then goes
-// back to buying before it asks to confirm.
+// A move's window on a house: the lot's price, each option's over its
+// button, the household's two members in a row with their buttons; one
+// added shows beside "done", and an option pressed then goes back to
+// buying before it asks to confirm.
 TEST_F(TownMapPicture, AMovesWindowListsTheMembersAndOneIsChosen)
 {
     systemscreens::SmallTownOf<2> people;
@@ -148,7 +149,10 @@ TEST_F(TownMapPicture, AMovesWindowListsTheMembersAndOneIsChosen)
         family.AddMember(100 + i);
         people.records[i]->SetNeighborPersonData(Neighbor::kAgeInDays, 5000);
     }
-    lots[0]->SetShell(nullptr);
+    // A house stands on the lot the household moves to.
+    shells.push_back(new cXObject(nullptr));
+    lots[1]->SetShell(shells.back());
+    lots[1]->SetTerrainPrice(2000);
     layout.SetPlayerLogicalLot(1);
     family.SetHouseNumber(1);
     view = std::make_unique<UI::TownViewTarget>(UI::eTVM_InGameMap, 4u, static_cast<short>(0));
