@@ -3137,7 +3137,8 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
                                                                                                       << first.out;
 
     // The saved neighbourhood: the two tavs by their names, partners, and
-    // the player's household of them on the lot it bought.
+    // the player's household of them, by their family name, on the lot it
+    // bought.
     const fs::path save = dir / "first" / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
     const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", save.string()}, dir);
     ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
@@ -3152,10 +3153,14 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
         << dump.out;
     ASSERT_TRUE(std::regex_search(dump.out, found,
                                   std::regex("\\(the player's\\), version \\d+, \\d+ bytes\n  house (\\d+), [^\n]*\n"
-                                             "  name \"[^\"]*\", 2 members: " +
+                                             "  name \"VOSS\", 2 members: " +
                                              mira + " " + noah + "\n")))
         << dump.out;
     EXPECT_NE(found[1].str(), "0") << "the household owns the lot it bought";
+    // A new household's funds are the disc's 18,500; the harbour lot's
+    // terrain price, 900 in the table's tens, is 9,000, and that is all the
+    // bare lot costs.
+    EXPECT_NE(found[0].str().find(", funds 9500,"), std::string::npos) << found[0].str();
 
     if (shots)
     {

@@ -104,6 +104,9 @@ std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes, s
         // the disc need not be.
         Append(out, "marker at %u: %s\n", markerAt, marked ? "valid save" : "not marked (a new game's)");
     }
+    // The town's records come before the households in the save's section:
+    // they say whose household is the player's.
+    TownFacts facts;
     EachPackedSubSection(form, [&](const NghSubSectionIterator& it) {
         const std::string place = NghPlaceOf(it);
         NghUnpackedSection section;
@@ -135,9 +138,9 @@ std::string DescribeSave(const std::vector<unsigned char>& area, bool* passes, s
             if (entry.type == static_cast<std::uint32_t>(kHouseholdRecordType))
                 // A household the game would refuse is shown with its reason;
                 // the area's own checks stay those of its sections.
-                out += DescribeHouseholdRecord(block, static_cast<int>(entry.id));
+                out += DescribeHouseholdRecord(block, static_cast<int>(entry.id), nullptr, facts.PrimaryGuid());
             else if (IsTownRecordType(entry.type))
-                out += DescribeTownRecords(entry.type, block);
+                out += DescribeTownRecords(entry.type, block, nullptr, &facts);
             else if (IsObjectRecordType(entry.type))
                 out += DescribeObjectRecords(entry.type, block, static_cast<int>(entry.id));
             else if (entry.type == static_cast<std::uint32_t>(cFixedWorld::kArryType) &&

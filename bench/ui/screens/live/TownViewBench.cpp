@@ -2,7 +2,8 @@
 // venues filter (three venue flags and the hidden home flag), each frame
 // projected through a real 3-D window from the map camera's height and
 // their positions handed to the movie, beside the same frame of a map with
-// no flags. The flags' share of a 33 ms frame is printed as a counter.
+// no flags. The frame's share of a 33 ms frame is printed as a counter, in
+// millionths: in percent the counter's own print would read as milliseconds.
 #include "render/window/E3DWindow.h"
 #include "simulation/world/grid/LotsLayout.h"
 #include "ui/screens/live/town/TownViewServices.h"
@@ -118,12 +119,14 @@ void Frames(benchmark::State& state, bool withLots)
 {
     Town town(withLots);
     UI::TownViewTarget map(UI::eTVM_InGameMap, 4, 0);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         map.Update();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     state.counters["flags"] = static_cast<double>(map.GetList().Size());
-    // The frame's time as a share of a 33 ms frame, in percent.
-    state.counters["frame_share_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.033 / 100.0,
-                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    constexpr double kFrameSeconds = 0.033;
+    const double perFrame = state.iterations() > 0 ? took.count() / static_cast<double>(state.iterations()) : 0.0;
+    state.counters["frame_share_ppm"] = perFrame / kFrameSeconds * 1e6;
 }
 
 void BM_TownViewFlags_ours(benchmark::State& state)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -76,8 +77,41 @@ TEST(SaveInspector, DecodesHouseholdsWithTheirInventories)
     EXPECT_TRUE(passes) << text;
     for (const char* line : {"  FAMI     7", "  household 7, version 226", "funds 1234", "1 members: 00007000",
                              "  fridge inventory: 1 items\n    0: token 3, 12 units, grade -256", "  owned objects: 9",
-                             "  FAMI 16386", "household 2 (the player's)", "statistics: 0 5 0"})
+                             "  FAMI 16386", "household 2 (playable)", "statistics: 0 5 0"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_EQ(text.find("(the player's)"), std::string::npos) << "no town record says who the player is\n" << text;
+}
+
+// Of the households the player may play, only the one the player's primary
+// person lives in is the player's.
+TEST(SaveInspector, OnlyThePrimaryPersonsHouseholdIsThePlayers)
+{
+    struct Case
+    {
+        bool playable;
+        int playerGuid;
+        const char* label;
+    };
+    const Case cases[] = {
+        {true, 0x7000, "  household 2 (the player's), "},
+        {true, 0x7001, "  household 2 (playable), "},
+        {true, 0, "  household 2 (playable), "},
+        {false, 0x7000, "  household 2, "},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<FamilyImpl> family(c.playable ? new PlayerFamilyImpl(2) : new FamilyImpl(2));
+        family->AddMember(0x7000);
+        NghResFile file;
+        ASSERT_TRUE(family->SaveFamily(&file, 226));
+        const short id = static_cast<short>(c.playable ? 2 | PlayerFamilyImpl::kStorageBit : 2);
+        Memory::HandleNode* handle = file.GetByID(kHouseholdRecordType, id, nullptr);
+        ASSERT_NE(handle, nullptr) << c.label;
+        const Bytes block(static_cast<unsigned char*>(handle->data),
+                          static_cast<unsigned char*>(handle->data) + handle->size);
+        const std::string text = DescribeHouseholdRecord(block, id, nullptr, c.playerGuid);
+        EXPECT_EQ(text.find(c.label), 0u) << c.label << "\n" << text;
+    }
 }
 
 TEST(SaveInspector, RefusesADamagedHouseholdWithItsReason)

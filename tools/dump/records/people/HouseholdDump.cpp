@@ -66,7 +66,7 @@ void DescribeInventory(std::string& out, const char* name, InventoryItems& inven
 }
 } // namespace
 
-std::string DescribeHouseholdRecord(const std::vector<unsigned char>& block, int id, bool* passes)
+std::string DescribeHouseholdRecord(const std::vector<unsigned char>& block, int id, bool* passes, int playerGuid)
 {
     std::string out;
     if (passes)
@@ -74,14 +74,20 @@ std::string DescribeHouseholdRecord(const std::vector<unsigned char>& block, int
     int version = 0;
     if (!dumptext::ReadRecordVersion(block, out, version))
         return out;
+    // Every household the player may play carries the bit; the player's is
+    // the one its primary person belongs to.
     const bool player = (id & PlayerFamilyImpl::kStorageBit) != 0;
     const int number = id & ~PlayerFamilyImpl::kStorageBit;
     std::unique_ptr<FamilyImpl> family(player ? new PlayerFamilyImpl(number) : new FamilyImpl(number));
     std::vector<unsigned char> body(block.begin() + kReconBlockHeaderSize, block.end());
     ReconBuffer reader(body.data(), static_cast<int>(body.size()), ReconBuffer::kRead);
     family->DoStream(&reader, version);
-    Append(out, "  household %d%s, version %d, %zu bytes\n", number, player ? " (the player's)" : "", version,
-           body.size());
+    const bool players = player && !reader.Failed() && playerGuid != 0 && family->TestMember(playerGuid);
+    Append(out, "  household %d%s, version %d, %zu bytes\n", number,
+           players  ? " (the player's)"
+           : player ? " (playable)"
+                    : "",
+           version, body.size());
     if (reader.Failed())
     {
         Append(out, "  REFUSED: %s\n", reader.GetReason().GetText());

@@ -8,7 +8,9 @@
 #include <vector>
 
 // `block`: the stored resource, its 12-byte header first. `id`: the
-// resource id, which says whose household it is (bit 0x4000: the
-// player's). `passes`, when given, says whether the game reads the whole
-// record.
-std::string DescribeHouseholdRecord(const std::vector<unsigned char>& block, int id, bool* passes = nullptr);
+// resource id, whose bit 0x4000 marks a playable household. `playerGuid`:
+// the player's primary person, whose household is the player's; 0 when
+// the save did not say. `passes`, when given, says whether the game reads
+// the whole record.
+std::string DescribeHouseholdRecord(const std::vector<unsigned char>& block, int id, bool* passes = nullptr,
+                                    int playerGuid = 0);

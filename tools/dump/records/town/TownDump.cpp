@@ -72,7 +72,7 @@ private:
     bool mRead = false;
 };
 
-void DescribeTown(std::string& out, ReconBuffer& reader, int version)
+void DescribeTown(std::string& out, ReconBuffer& reader, int version, TownFacts* facts)
 {
     CareerHooksScope life;
     WeatherHooksScope weather;
@@ -80,6 +80,8 @@ void DescribeTown(std::string& out, ReconBuffer& reader, int version)
     town.DoStream(&reader, version);
     if (reader.Failed())
         return;
+    if (facts)
+        facts->primaryId = town.GetNeighborhoodVar(TownFacts::kPrimaryPersonVar);
     Append(out, "  town \"%s\", values:", Printable(town.GetName().c_str()).c_str());
     for (int i = 0; i < Neighborhood::kVarCount; ++i)
         Append(out, " %d", town.GetNeighborhoodVar(i));
@@ -110,7 +112,7 @@ private:
     Simulation::LifeNeighborServices mServices;
 };
 
-void DescribePersons(std::string& out, ReconBuffer& reader, int version)
+void DescribePersons(std::string& out, ReconBuffer& reader, int version, TownFacts* facts)
 {
     PersonServicesScope services;
     std::vector<Neighbor*> records;
@@ -122,6 +124,8 @@ void DescribePersons(std::string& out, ReconBuffer& reader, int version)
         {
             if (!record)
                 continue;
+            if (facts)
+                facts->guidOfId[record->GetID()] = record->GetGUID();
             Append(out, "  person %d \"%s\", GUID %08x, stage %d, age %d, partner %08x, %d children\n", record->GetID(),
                    record->GetName(), static_cast<unsigned int>(record->GetGUID()), record->GetTavType(),
                    record->GetNeighborPersonData(Neighbor::kAgeInDays),
@@ -155,7 +159,14 @@ bool IsTownRecordType(std::uint32_t type)
            type == static_cast<std::uint32_t>(House::kRecordType);
 }
 
-std::string DescribeTownRecords(std::uint32_t type, const std::vector<unsigned char>& block, bool* passes)
+int TownFacts::PrimaryGuid() const
+{
+    const auto at = guidOfId.find(primaryId);
+    return primaryId != 0 && at != guidOfId.end() ? at->second : 0;
+}
+
+std::string DescribeTownRecords(std::uint32_t type, const std::vector<unsigned char>& block, bool* passes,
+                                TownFacts* facts)
 {
     std::string out;
     if (passes)
@@ -167,9 +178,9 @@ std::string DescribeTownRecords(std::uint32_t type, const std::vector<unsigned c
     ReconBuffer reader(body.data(), static_cast<int>(body.size()), ReconBuffer::kRead);
     Append(out, "  version %d, %zu bytes\n", version, body.size());
     if (type == static_cast<std::uint32_t>(Neighborhood::kRecordType))
-        DescribeTown(out, reader, version);
+        DescribeTown(out, reader, version, facts);
     else if (type == static_cast<std::uint32_t>(Neighbor::kRecordType))
-        DescribePersons(out, reader, version);
+        DescribePersons(out, reader, version, facts);
     else
         DescribeHouse(out, reader, version);
     if (reader.Failed())

@@ -41,6 +41,16 @@ bool IsEmpty(const unsigned short* text)
     return !text || text[0] == 0;
 }
 
+bool SameText(const unsigned short* a, const unsigned short* b)
+{
+    for (; a && b && *a && *a == *b; ++a, ++b)
+    {
+    }
+    return (a ? *a : 0) == (b ? *b : 0);
+}
+
+constexpr unsigned short kNoText[1] = {0};
+
 void CopyText(unsigned short* to, size_t size, const unsigned short* from)
 {
     size_t i = 0;
@@ -75,7 +85,10 @@ void CreateAFamilyView::Init()
         if (ENeighborhoodCustomChar* record = GetFamilySlot(slot); record && record->IsTavInSlot())
             AddFamilyMember(slot);
     if (EFamilyConstructData* data = _gd.GetFamilyConstructData(); data && !IsEmpty(data->GetText()))
+    {
         SetFamilyName(data->GetText());
+        m_familyNameFromHousehold = true;
+    }
     m_glimmet = std::make_unique<GlimmetModel>();
     m_glimmet->SetRotating(true);
     m_glimmet->SetBobbing(true);
@@ -236,6 +249,23 @@ bool CreateAFamilyView::DoesFamilyContainAdult() const
 void CreateAFamilyView::SetFamilyName(const unsigned short* name)
 {
     CopyText(m_familyName.data(), m_familyName.size(), name);
+    m_familyNameFromHousehold = false;
+}
+
+const unsigned short* CreateAFamilyView::GetNameForHousehold(int lowestSlot) const
+{
+    const unsigned short* lowest =
+        HasTavInSlot(lowestSlot) ? m_states[lowestSlot]->GetWorking()->GetLastName() : kNoText;
+    if (IsEmpty(GetFamilyName()))
+        return lowest;
+    if (!m_familyNameFromHousehold)
+        return GetFamilyName();
+    // A household whose tavs were all sent away and made anew is a new
+    // family: the old household's name would outlive everyone who bore it.
+    for (int slot = 0; slot < m_numSlots; ++slot)
+        if (HasTavInSlot(slot) && SameText(m_states[slot]->GetWorking()->GetLastName(), GetFamilyName()))
+            return GetFamilyName();
+    return lowest;
 }
 
 bool CreateAFamilyView::AddFamilyMember(int slot)
@@ -456,9 +486,7 @@ bool CreateAFamilyView::SaveData2Neighborhood()
     {
         if (!data->GetText())
             data->CreateText();
-        const unsigned short* name =
-            !IsEmpty(GetFamilyName()) ? GetFamilyName() : m_states[lowest]->GetWorking()->GetLastName();
-        CopyText(data->GetText(), EFamilyConstructData::kTextCharacters, name);
+        CopyText(data->GetText(), EFamilyConstructData::kTextCharacters, GetNameForHousehold(lowest));
     }
     // A household that did not reach the town, or a town that did not
     // reach its file, is a failed finish: the caller stays to say so.

@@ -75,7 +75,12 @@ public:
     void GetFamilySizeInfo(int& total, int& grownMales, int& grownFemales) const;
     bool DoesFamilyContainAdult() const;
     const unsigned short* GetFamilyName() const { return m_familyName.data(); }
+    // The name the player gives the household.
     void SetFamilyName(const unsigned short* name);
+    // The name the household goes into the town with: the family name,
+    // unless it is only the name of a household none of whose tavs stays;
+    // otherwise the lowest tav's last name.
+    const unsigned short* GetNameForHousehold(int lowestSlot) const;
 
     MakMediator& GetOwnMediator() { return m_ownMediator; }
     MakScene* GetScene() const { return m_scene.get(); }
@@ -110,6 +115,8 @@ private:
     std::array<ETexture*, kMaxFamilySlots> m_faceTextures = {};
     std::array<ERShader*, kMaxFamilySlots> m_faceShaders = {};
     std::array<unsigned short, 256> m_familyName = {};
+    // The family name is the edited household's, not one the player gave.
+    bool m_familyNameFromHousehold = false;
     std::unique_ptr<GlimmetModel> m_glimmet;
     ELights m_lights;
     bool m_lightsSet = false;

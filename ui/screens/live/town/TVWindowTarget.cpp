@@ -221,6 +221,13 @@ void TVWindowTarget::ShowHouseInfoWindow(const TownViewNodePtr& node, unsigned i
     if (state == eTVWS_MovingBuy)
         FillCandidates();
     ShowHouseInfoWindow(state);
+    // The member list shows its portraits from the first, not only once a
+    // member is chosen.
+    if (state == eTVWS_MovingBuy)
+    {
+        RefreshTavSelectedIcons();
+        RefreshPage();
+    }
 }
 
 void TVWindowTarget::UpdateSelectedLotInfo(const TownViewNodePtr& node)
@@ -421,6 +428,13 @@ void TVWindowTarget::OnButtonSelectBuy()
         HideWindow();
         return;
     }
+    // Members chosen before an option was pressed move by that option: the
+    // child rule holds for them as it does for "done".
+    if (!mChosen.empty() && HasChildOrTeenAlone())
+    {
+        SpawnCannotLeaveChildWindow();
+        return;
+    }
     SpawnBuyConfirmationWindow();
 }
 
@@ -509,6 +523,14 @@ bool TVWindowTarget::BuyAndMoveInSelectedLot()
     mRefusal = nullptr;
     if (!mFamily || !game.HasCurrentHouse() || !GetNeighborhood() || !layout)
         return false;
+    // The Tav the player plays moves with the household it plays.
+    const std::vector<Neighbor*> stayers = GetStayers();
+    if (std::find(stayers.begin(), stayers.end(), game.GetSelectedRecord()) != stayers.end())
+    {
+        game.PlaySound("UI_OUT_OF_BOUNDS");
+        mRefusal = "TVW_needSelectedTav";
+        return false;
+    }
     // The money is checked before anything is copied or changed: a refused
     // purchase leaves the inventory, the funds and the home as they were.
     const int remaining = ComputeRemainMoney();
@@ -531,6 +553,8 @@ bool TVWindowTarget::BuyAndMoveInSelectedLot()
         UpdateSelectedLotShellInfo();
     }
     game.MoveIn(mFamily, lotId);
+    // Before the moodlets: those who stay did not move.
+    game.LeaveBehind(mFamily, stayers);
     if (oldLot && oldLot != mLotInfo.lot)
     {
         mFamily->AddMoodlet(kMoodletTiredFromMoving, kMoodletOrigin);
@@ -633,6 +657,17 @@ void TVWindowTarget::RefreshPage()
         InstallNPCIcon(mTavBucketNames[static_cast<int>(buffer)], GetTavInList(buffer));
     }
     Call("Engine_updateTavsListProperties_Flash");
+}
+
+std::vector<Neighbor*> TVWindowTarget::GetStayers() const
+{
+    std::vector<Neighbor*> stayers;
+    if (mChosen.empty())
+        return stayers;
+    for (Neighbor* tav : mCandidates)
+        if (std::find(mChosen.begin(), mChosen.end(), tav) == mChosen.end())
+            stayers.push_back(tav);
+    return stayers;
 }
 
 bool TVWindowTarget::HasChildOrTeenAlone() const

@@ -141,6 +141,8 @@ private:
     void SpawnBuyConfirmationWindow();
     void BuyConfirmationWindowCallback(int index);
     void SpawnCannotLeaveChildWindow();
+    // The candidates a purchase leaves behind: none unless some were chosen.
+    std::vector<Neighbor*> GetStayers() const;
     bool IsFurnitureToPutInInventory() const;
     // The prices of the buy column: what the window shows while buying is
     // what is paid, through the member choice too.

@@ -627,6 +627,20 @@ bool TownViewServices::MoveIn(Family* family, int lotId)
     return town && family && town->MoveIn(family, lotId, true) >= 0;
 }
 
+void TownViewServices::LeaveBehind(Family* family, const std::vector<Neighbor*>& stayers)
+{
+    Neighborhood* town = GetNeighborhood();
+    if (!town || !family || stayers.empty())
+        return;
+    Family* own = town->MakeNewFamily();
+    if (!own)
+        return;
+    for (Neighbor* stayer : stayers)
+        if (stayer && town->RemoveFromFamily(stayer, false) == 0)
+            town->AddToFamily(stayer, own);
+    town->MoveFamilyOutOfTown(own);
+}
+
 void TownViewServices::ResetLotToDefault(LogicalLot* lot, bool furnished)
 {
     if (lot)

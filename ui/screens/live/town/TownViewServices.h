@@ -187,6 +187,9 @@ public:
     virtual std::u16string GetShellDescription(ObjSelector* selector);
     // Moves the household into the lot; false when the town refuses.
     virtual bool MoveIn(Family* family, int lotId);
+    // The members a move leaves behind leave the household; their home was
+    // sold with it, so they go on as a household of their own out of town.
+    virtual void LeaveBehind(Family* family, const std::vector<Neighbor*>& stayers);
     virtual void ResetLotToDefault(LogicalLot* lot, bool furnished);
 };
 

@@ -80,6 +80,7 @@ TEST(TownDump, TheTownsRecordsAsTheGameWroteThem)
     NghResFile file;
     Neighborhood town;
     town.SetNeighborhoodVar(3, 42);
+    town.SetNeighborhoodVar(TownFacts::kPrimaryPersonVar, 1);
     {
         SavingLife life;
         SavingLevel level;
@@ -98,10 +99,12 @@ TEST(TownDump, TheTownsRecordsAsTheGameWroteThem)
     ASSERT_EQ(ReconSaveObject(&house, &file, House::kRecordType, House::kHouseResourceID, 226), 0);
 
     bool passes = false;
+    TownFacts facts;
     const std::string townText =
-        DescribeTownRecords(Neighborhood::kRecordType, BlockOf(file, Neighborhood::kRecordType, 1), &passes);
+        DescribeTownRecords(Neighborhood::kRecordType, BlockOf(file, Neighborhood::kRecordType, 1), &passes, &facts);
     EXPECT_TRUE(passes) << townText;
-    EXPECT_NE(townText.find("values: 0 0 0 42 "), std::string::npos) << townText;
+    EXPECT_NE(townText.find("values: 0 0 0 42 1 "), std::string::npos) << townText;
+    EXPECT_EQ(facts.primaryId, 1);
     EXPECT_NE(townText.find("town progression: 1 0 0 0 0 0 0\n"), std::string::npos) << townText;
     EXPECT_NE(townText.find("weather: 1 events besides zero records\n    at 23400: earthquake, wind 0, rain 0\n"
                             "    state type 2 step 1, damage held 0 0.5 0 0\n"),
@@ -110,8 +113,10 @@ TEST(TownDump, TheTownsRecordsAsTheGameWroteThem)
     EXPECT_EQ(townText.find("after the record"), std::string::npos) << townText;
 
     const std::string personText =
-        DescribeTownRecords(Neighbor::kRecordType, BlockOf(file, Neighbor::kRecordType, 1), &passes);
+        DescribeTownRecords(Neighbor::kRecordType, BlockOf(file, Neighbor::kRecordType, 1), &passes, &facts);
     EXPECT_TRUE(passes) << personText;
+    EXPECT_EQ(facts.guidOfId.size(), 1u) << "the empty slot names nobody";
+    EXPECT_EQ(facts.guidOfId.count(1), 1u);
     EXPECT_NE(personText.find("2 slots"), std::string::npos) << personText;
     EXPECT_NE(personText.find("person 1 "), std::string::npos) << personText;
     EXPECT_NE(personText.find("partner 00001234"), std::string::npos) << personText;

@@ -191,4 +191,39 @@ TEST_F(FamilyView, AFinishWhoseTownCannotTakeItFailsAndTheSlotsNameTheFamily)
     EXPECT_EQ(slots.construct.GetFamilyName(), u"Castell") << "the first tav's last name";
 }
 
+// The household the screen edits lends the family its name; the name goes
+// with the household only while one of its tavs stays, and a name the
+// player gives goes whatever the tavs are called.
+TEST_F(FamilyView, TheHouseholdsNameOutlivesNoneOfItsTavs)
+{
+    struct Case
+    {
+        const char16_t* household;
+        const char16_t* given;
+        std::vector<std::u16string> lastNames;
+        std::u16string stored;
+    };
+    const Case cases[] = {
+        {u"Marlowe", nullptr, {u"VOSS", u"VOSS"}, u"VOSS"},
+        {u"Marlowe", nullptr, {u"VOSS", u"Marlowe"}, u"Marlowe"},
+        {u"Marlowe", u"Reed", {u"VOSS"}, u"Reed"},
+        {u"", nullptr, {u"VOSS"}, u"VOSS"},
+    };
+    for (const Case& c : cases)
+    {
+        HeldSlots slots;
+        const std::vector<unsigned short> household = Units(c.household);
+        std::copy(household.begin(), household.end(), slots.construct.GetText());
+        CreateAFamilyView view;
+        if (c.given)
+            view.SetFamilyName(Units(c.given).data());
+        for (std::size_t i = 0; i < c.lastNames.size(); ++i)
+            ASSERT_TRUE(view.SaveNewTav(NamedTav(kNames[i], Character::kAdultFemale, c.lastNames[i]),
+                                        static_cast<int>(i), true));
+        // No town is loaded, so the store fails; the name is given first.
+        view.SaveData2Neighborhood();
+        EXPECT_TRUE(slots.construct.GetFamilyName() == c.stored) << "case " << (&c - cases);
+    }
+}
+
 } // namespace

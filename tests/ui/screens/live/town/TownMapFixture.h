@@ -137,6 +137,7 @@ struct FakeGame : UI::TownViewServices
     int GetObjectValue(const cXObject*) override { return shellValue; }
     std::u16string GetShellDescription(ObjSelector*) override { return u"shell"; }
     void ResetLotToDefault(LogicalLot*, bool furnished) override { resets.push_back(furnished); }
+    void LeaveBehind(Family*, const std::vector<Neighbor*>& stayers) override { leftBehind = stayers; }
 
     // Answers the oldest window still waiting.
     void Answer(int index)
@@ -183,6 +184,7 @@ struct FakeGame : UI::TownViewServices
     int shellPrice = 1000;
     int shellValue = 700;
     std::vector<bool> resets;
+    std::vector<Neighbor*> leftBehind;
 };
 
 // A household whose inventory copies and moodlets are counted.

@@ -4,7 +4,11 @@
 #include "ui/screens/live/town/TownViewServices.h"
 #include "simulation/life/careers/CareerData.h"
 #include "simulation/life/opportunities/OpportunityStatus.h"
+#include "simulation/town/household/Family.h"
+#include "simulation/town/neighborhood/Neighborhood.h"
+#include "simulation/world/grid/LotsLayout.h"
 #include "tests/simulation/life/careers/CareerGame.h"
+#include "tests/ui/screens/system/SmallTown.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +78,36 @@ TEST_F(MapCareers, AnOpportunitysTitleIsItsFirstText)
     Simulation::Opportunities::OpportunityStatus status(1, Simulation::Opportunities::kActive);
     status.SetTexts(texts);
     EXPECT_EQ(services.GetOpportunityTitle(&status), u"A fish for the harbour");
+}
+
+// Those a move leaves behind leave the household for one of their own,
+// which lives out of town: their home went with the sale.
+TEST(MapMoving, TheMembersLeftBehindGoOnAsAHouseholdOutOfTown)
+{
+    systemscreens::SmallTownOf<3> people;
+    Neighborhood& town = people.town;
+    Family* household = town.BaseMakeNewFamily(true, 1);
+    ASSERT_NE(household, nullptr);
+    household->SetHouseNumber(2);
+    for (int i = 0; i < 3; ++i)
+    {
+        people.Hold(i);
+        ASSERT_EQ(town.AddToFamily(people.records[i], household), 0);
+    }
+    UI::TownViewServices services;
+    services.LeaveBehind(household, {people.records[1], people.records[2]});
+    EXPECT_EQ(household->CountMembers(), 1);
+    EXPECT_TRUE(household->TestMember(people.records[0]->GetGUID()));
+    Family* own = people.records[1]->GetFamily();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own, household);
+    EXPECT_EQ(people.records[2]->GetFamily(), own);
+    EXPECT_EQ(own->CountMembers(), 2);
+    EXPECT_NE(own->GetHouseNumber(), 2) << "not in the sold home";
+    EXPECT_EQ(household->GetHouseNumber(), 2);
+
+    services.LeaveBehind(household, {});
+    EXPECT_EQ(household->CountMembers(), 1) << "nobody left behind changes nothing";
 }
 
 } // namespace

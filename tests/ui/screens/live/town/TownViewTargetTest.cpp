@@ -486,4 +486,85 @@ INSTANTIATE_TEST_SUITE_P(
                         "ChosenAndTakenBack", {"lvl0_selectTav_0", "lvl0_selectTav_0"}, "TV1_SureToBuy_FirstBuy"}),
     [](const testing::TestParamInfo<ChoiceCase>& row) { return std::string(row.param.name); });
 
+// Two adults and a child: the chosen move, the others stay behind, and the
+// Tav the player plays never stays.
+class PartialMove : public Moving
+{
+protected:
+    PartialMove()
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            people.Hold(i);
+            family.AddMember(100 + i);
+            people.records[i]->SetFamily(&family);
+        }
+        people.records[0]->SetNeighborPersonData(Neighbor::kAgeInDays, 5000);
+        people.records[1]->SetNeighborPersonData(Neighbor::kAgeInDays, 5000);
+        people.records[2]->SetNeighborPersonData(Neighbor::kAgeInDays, 0);
+    }
+
+    systemscreens::SmallTownOf<3> people;
+};
+
+TEST_F(PartialMove, TheChosenMoveAndTheOthersStayBehind)
+{
+    struct Case
+    {
+        const char* name;
+        int selected;
+        std::vector<const char*> choices;
+        const char* window;
+        std::vector<int> stay;
+        int house;
+    };
+    const Case cases[] = {
+        {"nobody chosen: all move", 0, {"lvl1_menuDone"}, "TV1_SureToBuy_FirstBuy", {}, 2},
+        {"an adult and the child",
+         0,
+         {"lvl0_selectTav_0", "lvl0_selectTav_2", "lvl1_menuDone"},
+         "TV1_SureToBuy_FirstBuy",
+         {1},
+         2},
+        // Members chosen, then the option pressed: back to the buy state,
+        // the choice kept and the rule checked.
+        {"chosen, then an option", 0, {"lvl0_selectTav_2", "-1", "choice_1"}, "TVW_needAdult", {}, 1},
+        {"the played Tav left behind",
+         1,
+         {"lvl0_selectTav_0", "lvl0_selectTav_2", "lvl1_menuDone"},
+         "TVW_needSelectedTav",
+         {},
+         1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        family.SetHouseNumber(1);
+        layout.SetPlayerLogicalLot(1);
+        family.SetFunds(20000, nullptr);
+        game.tav = people.records[c.selected];
+        game.windows.clear();
+        game.answers.clear();
+        game.leftBehind.clear();
+        TownViewTarget& map = Open(UI::eTVM_InGameMap);
+        Sell("choice_1");
+        Choose("flag_0");
+        ASSERT_EQ(map.GetWindow().GetCandidates().size(), 3u);
+        for (const char* choice : c.choices)
+            ChooseInWindow(choice);
+        if (std::string(c.window) != "TVW_needAdult")
+        {
+            ASSERT_EQ(game.windows.back(), "TV1_SureToBuy_FirstBuy");
+            game.Answer(0);
+        }
+        EXPECT_EQ(game.windows.back(), c.window);
+        std::vector<Neighbor*> stay;
+        for (int i : c.stay)
+            stay.push_back(people.records[i]);
+        EXPECT_EQ(game.leftBehind, stay);
+        EXPECT_EQ(family.GetHouseNumber(), c.house);
+        view.reset();
+    }
+}
+
 } // namespace
