@@ -578,7 +578,7 @@ void ITavsObjectModel::OrentSubObject()
     const EVec3 origin = HouseOrigin();
     EMat4 matrix;
     matrix.RotateZ(object->GetDirection() * kPi * 0.25f);
-    matrix.PostTranslate(EVec3(tile.GetX() + origin.x, tile.GetY() + origin.y, 0.0f));
+    matrix.PostTranslate(EVec3(tile.GetX() + origin.x + kTileCentre, tile.GetY() + origin.y + kTileCentre, 0.0f));
     SwapXY(matrix);
     SetOrient(matrix);
     Update();

@@ -120,6 +120,11 @@ public:
     static constexpr unsigned int kEffectsHidden = 0x40000000u;
     static constexpr unsigned int kOutdoors = 0x20000000u;
     static constexpr unsigned int kFrozen = 0x10000000u;
+    // Tile (x, y) covers x to x + 1 in the world, as the floors, the walls
+    // and the people standing on it have it, while the placement counts a
+    // tile by its index; the models are built around their pivot, which
+    // belongs on the tile's centre, where a person using the object stands.
+    static constexpr float kTileCentre = 0.5f;
     // Track states.
     enum TrackState : int
     {

@@ -192,7 +192,10 @@ void ITavsObjectModel::ApplyMatrix(float rotation, const EVec3& position, const 
         matrix.PostTranslate(origin);
     }
     else
+    {
         matrix.PostRotateZ(rotation);
+        matrix.PostTranslate(EVec3(kTileCentre, kTileCentre, 0.0f));
+    }
     matrix.PostTranslate(position);
     SwapXY(matrix);
 
@@ -338,7 +341,8 @@ void ITavsWallObjectModel::SetObjOrient()
     const EVec3 origin = HouseOrigin();
     EMat4 matrix;
     matrix.RotateZ(rotation);
-    matrix.PostTranslate(EVec3(origin.x + centre.x + offset.x, origin.y + centre.y + offset.y, 0.0f));
+    matrix.PostTranslate(
+        EVec3(origin.x + centre.x + offset.x + kTileCentre, origin.y + centre.y + offset.y + kTileCentre, 0.0f));
     SwapXY(matrix);
     m_rotation = rotation;
     m_position = matrix.GetRow(3);

@@ -1168,9 +1168,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "9DA1E1A6"},
-        {"2", "5411831B"},
-        {"3", "68B7F01F"},
+        {"1", "0132C60B"},
+        {"2", "0121E993"},
+        {"3", "A6D597B8"},
     };
     for (const auto& day : kDays)
     {

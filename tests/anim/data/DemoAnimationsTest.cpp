@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -209,6 +210,85 @@ TEST(DemoAnimations, AChildSitsAndLiesAsHighAsAnAdult)
         const float small = kChildPelvis + Translation(*child.anim, kPelvis, last).z;
         EXPECT_NEAR(sitter, pair.height, 0.01f) << pair.adult;
         EXPECT_NEAR(small, pair.height, 0.01f) << pair.child;
+    }
+}
+
+// A rig's node at rest, by name, as the skeleton text places it in the body.
+EVec3 RigNode(const char* rig, const char* name)
+{
+    std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/characters/" + rig + ".skeleton");
+    for (std::string text; std::getline(in, text);)
+    {
+        std::istringstream words(text);
+        std::string word, node;
+        int parent = -1;
+        float x = 0, y = 0, z = 0;
+        if ((words >> word) && word == "node" && (words >> node >> parent >> x >> y >> z) && node == name)
+            return EVec3(x, y, z);
+    }
+    ADD_FAILURE() << rig << " has no node " << name;
+    return EVec3();
+}
+
+// The bed model's reach along its length (y): its foot end and its head.
+std::pair<float, float> BedLength()
+{
+    std::ifstream in(std::string(TAVS_CONTENT_DIR) + "/models/OBJ_BED.model");
+    float foot = 0.0f;
+    float head = 0.0f;
+    for (std::string text; std::getline(in, text);)
+    {
+        std::istringstream words(text);
+        std::string word;
+        float x = 0, y = 0;
+        if ((words >> word) && word == "v" && (words >> x >> y))
+        {
+            foot = std::min(foot, y);
+            head = std::max(head, y);
+        }
+    }
+    return {foot, head};
+}
+
+// Where a sleeper's head and feet lie along the bed: the sleep loop turns
+// the whole body about the pelvis and moves it along the body's forward
+// axis (the bed's length, its head at +y; the sleeper stands on the bed's
+// centre facing the head). The head lies on the pillow, near the head end,
+// and the feet stay on the mattress, a child's as a grown-up's: a pose
+// moved by the grown-up's measure left a child's head at the foot end,
+// and a bed of one tile's length left a grown-up's legs in the air.
+TEST(DemoAnimations, ASleeperLiesAlongTheBedWithItsHeadOnThePillowAndItsFeetOnTheMattress)
+{
+    const auto [footEnd, headEnd] = BedLength();
+    ASSERT_GT(headEnd - footEnd, 1.8f) << "a bed a grown-up can lie on";
+    const struct
+    {
+        const char* anim;
+        const char* rig;
+    } kSleepers[] = {{"a2o_bed_sleep_loop", "AURIG_CONSOLE"}, {"c2o_bed_sleep_loop", "CURIG_CONSOLE"}};
+    for (const auto& sleeper : kSleepers)
+    {
+        Loaded anim;
+        ASSERT_NO_FATAL_FAILURE(LoadDemo(sleeper.anim, anim));
+        const EQuat turn = Rotations(*anim.anim, kPelvis).front();
+        EMat4 m;
+        turn.ToMat4(m);
+        const EVec3 lift = Translation(*anim.anim, kPelvis, 0.0f);
+        const EVec3 pelvis = RigNode(sleeper.rig, "pelvis");
+        // A point of the body at rest, turned about the pelvis (row vectors)
+        // and moved with it.
+        auto place = [&](const EVec3& rest) {
+            const EVec3 v = rest - pelvis;
+            return EVec3(v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + lift.x,
+                         v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + lift.y,
+                         v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2] + lift.z);
+        };
+        const EVec3 head = place(RigNode(sleeper.rig, "head"));
+        const EVec3 foot = place(RigNode(sleeper.rig, "l_foot"));
+        EXPECT_LE(head.y, headEnd) << sleeper.anim;
+        EXPECT_GE(head.y, headEnd - 0.35f) << sleeper.anim << ": the head on the pillow";
+        EXPECT_GE(foot.y, footEnd) << sleeper.anim << ": the feet on the mattress";
+        EXPECT_LT(foot.y, head.y) << sleeper.anim;
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace
 {
 
@@ -34,7 +36,10 @@ protected:
     } while (0)
 
 // The matrices swap x and y at the end: a tile (x, y) lands at world
-// (y, x).
+// (y, x), and the model's pivot on that tile's centre, half a tile in from
+// its corner on both axes, where a person standing on the tile stands.
+constexpr float kIn = ITavsObjectModel::kTileCentre;
+
 TEST_F(ObjectModelPlacement, APaintingSitsAtTheWallItFaces)
 {
     struct Case
@@ -52,8 +57,30 @@ TEST_F(ObjectModelPlacement, APaintingSitsAtTheWallItFaces)
         Scripted<ITavsWallObjectModel> model;
         model.SetXOb(painting);
         model.SetObjOrient();
-        EXPECT_VEC3_NEAR(At(model), c.tileY, c.tileX, 0.0f, "direction " << c.direction);
+        EXPECT_VEC3_NEAR(At(model), c.tileY + kIn, c.tileX + kIn, 0.0f, "direction " << c.direction);
     }
+}
+
+// A bed and its sleeper, a chair and its sitter share the tile's centre: a
+// person's place in the world is its fine position in sixteenths over 16,
+// axes swapped, and the tile's centre is its fine position 16 x + 8. A
+// model placed at the tile's corner stood half a tile off its user on both
+// axes, whichever way it faced.
+TEST_F(ObjectModelPlacement, AModelStandsOnTheCentreOfItsTileWhereItsUserStands)
+{
+    for (const int direction : {0, 2, 4, 6})
+        for (const auto& [x, y] : {std::pair{3, 4}, std::pair{2, 7}})
+        {
+            cXObject* object = Add(kPlain);
+            Stand(object, x, y, direction);
+            Model model;
+            model.SetXOb(object);
+            model.SetObjOrient();
+            const FTilePt centre = CTilePt(x, y, 1).ToFTilePt();
+            const EVec3 at = At(model);
+            EXPECT_NEAR(at.x, centre.y / 16.0f, 1e-4f) << x << " " << y << " direction " << direction;
+            EXPECT_NEAR(at.y, centre.x / 16.0f, 1e-4f) << x << " " << y << " direction " << direction;
+        }
 }
 
 TEST_F(ObjectModelPlacement, AnObjectStandsOnItsStoryOrALittleHigherInARoom)
@@ -78,7 +105,7 @@ TEST_F(ObjectModelPlacement, AnObjectStandsOnItsStoryOrALittleHigherInARoom)
         Model model;
         model.SetXOb(object);
         model.SetObjOrient();
-        EXPECT_VEC3_NEAR(At(model), 4.0f, static_cast<float>(c.x), c.z, c.what);
+        EXPECT_VEC3_NEAR(At(model), 4.0f + kIn, static_cast<float>(c.x) + kIn, c.z, c.what);
     }
 }
 
@@ -97,12 +124,13 @@ TEST_F(ObjectModelPlacement, AnObjectInASlotOfAnObjectInASlotAddsBothOffsetsAndH
     model.SetObjOrient();
     // Plate slot (0, 8) at 0.5, table slot (4, 2) at 1.0, in sixteenths,
     // each slot's x going to the world's y.
-    EXPECT_VEC3_NEAR(At(model), 3.0f + 8 * 0.0625f + 2 * 0.0625f, 3.0f + 4 * 0.0625f, AltToWorld(1.5f), "cup");
+    EXPECT_VEC3_NEAR(At(model), 3.0f + kIn + 8 * 0.0625f + 2 * 0.0625f, 3.0f + kIn + 4 * 0.0625f, AltToWorld(1.5f),
+                     "cup");
     // The plate alone: only the table's slot.
     Model plateModel;
     plateModel.SetXOb(plate);
     plateModel.SetObjOrient();
-    EXPECT_VEC3_NEAR(At(plateModel), 3.0f + 2 * 0.0625f, 3.0f + 4 * 0.0625f, AltToWorld(1.0f), "plate");
+    EXPECT_VEC3_NEAR(At(plateModel), 3.0f + kIn + 2 * 0.0625f, 3.0f + kIn + 4 * 0.0625f, AltToWorld(1.0f), "plate");
 }
 
 TEST_F(ObjectModelPlacement, HedgesStretchTowardTheirNeighbours)
@@ -158,13 +186,13 @@ TEST_F(ObjectModelPlacement, APivotedSofaCentresOnThePivotAndItsOffsets)
     model.SetXOb(left);
     model.SetObjOrient();
     // Pivot (6, 5) plus (8, -16) thirty-seconds.
-    EXPECT_VEC3_NEAR(At(model), 5.0f - 0.5f, 6.0f + 0.25f, 0.0f, "facing 0");
+    EXPECT_VEC3_NEAR(At(model), 5.0f + kIn - 0.5f, 6.0f + kIn + 0.25f, 0.0f, "facing 0");
 
     left->SetData(kFieldDirection, 2);
     model.SetObjOrient();
     // The offsets turn with the sofa: a quarter turn takes (0.25, -0.5) to
     // (0.5, 0.25).
-    EXPECT_VEC3_NEAR(At(model), 5.0f + 0.25f, 6.0f + 0.5f, 0.0f, "facing 2");
+    EXPECT_VEC3_NEAR(At(model), 5.0f + kIn + 0.25f, 6.0f + kIn + 0.5f, 0.0f, "facing 2");
 }
 
 TEST_F(ObjectModelPlacement, ACounterWithASinkShowsTheSinkModelAndAFrozenSinkPiece)
