@@ -2873,6 +2873,20 @@ std::vector<std::string> SofaTilesInDump(const std::string& dump)
     return at;
 }
 
+// The whole game's run, to the reloaded house.
+constexpr int kWholeGameFrames = 3980;
+// The whole game's marked frames up to the save: the main menu, the pie over
+// the TV, Ivy gone to watch (the action panel's TV), the catalogue's sofa,
+// the funds after the sofa, the wall drawn, live mode after build/buy.
+constexpr std::initializer_list<std::pair<int, const char*>> kWholeGameMarked = {
+    {410, "whole-main-menu.png"},
+    {2050, "whole-pie-over-the-tv.png"},
+    {2200, "whole-watching-tv.png"},
+    {2700, "whole-catalogue-sofa.png"},
+    {2810, "whole-sofa-placed.png"},
+    {3120, "whole-wall-built.png"},
+    {3260, "whole-live-after-build-buy.png"}};
+
 // The whole game played from one script: the front end's new game into the
 // demo house, the stick walks Ivy to the TV, its pie and "Watch TV", build/
 // buy's catalogue and the sofa placed and paid for, a wall three tiles
@@ -2888,7 +2902,7 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    constexpr int kFrames = 3980;
+    constexpr int kFrames = kWholeGameFrames;
     const bool shots = !picture::Skipped();
     for (const char* run : {"first", "second", "unseen"})
         fs::create_directories(dir / run / "nand");
@@ -2948,17 +2962,7 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
 
     if (shots)
     {
-        // The main menu, the pie over the TV, Ivy gone to watch (the action
-        // panel's TV), the catalogue's sofa, the funds after the sofa, the
-        // wall drawn, live mode after build/buy.
-        const std::initializer_list<std::pair<int, const char*>> marked = {{410, "whole-main-menu.png"},
-                                                                           {2050, "whole-pie-over-the-tv.png"},
-                                                                           {2200, "whole-watching-tv.png"},
-                                                                           {2700, "whole-catalogue-sofa.png"},
-                                                                           {2810, "whole-sofa-placed.png"},
-                                                                           {3120, "whole-wall-built.png"},
-                                                                           {3260, "whole-live-after-build-buy.png"}};
-        ExpectTwoRunsMatchTheirGoldens(dir, marked);
+        ExpectTwoRunsMatchTheirGoldens(dir, kWholeGameMarked);
     }
     // The pause menu's save over the first slot, the quit, and the main
     // menu's load of that slot: the same house with the funds it was left
@@ -2992,6 +2996,59 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     {
         // The reloaded house as its camera comes down on Ivy: the bought
         // sofa stands at her side, the HUD's funds at 19,647.
+        ExpectTwoRunsMatchTheirGoldens(dir, {{3970, "whole-reloaded-house.png"}});
+    }
+    fs::remove_all(dir);
+}
+
+// The whole game's script typed into a window as a player's keyboard and
+// mouse, on SDL's offscreen driver: each frame's change of the remote becomes
+// the window's own events (mouse moves, its buttons for A and B, Shift for Z,
+// W A S D for the stick) and the game reads the window's remote. Played side
+// by side with the script read directly, it prints the same lines frame for
+// frame, and its marked pictures match the headless ones and their goldens.
+TEST(WholeGame, TheScriptTypedIntoTheWindowPlaysTheSameGameAsHeadless)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-whole-window-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const bool shots = !picture::Skipped();
+    for (const char* run : {"first", "second"})
+        fs::create_directories(dir / run / "nand");
+    auto headless = std::async(std::launch::async, [&] {
+        return runtest::Spawn(WholeGameRun(disc, dir / "second", kWholeGameFrames, shots), dir / "second");
+    });
+    std::vector<std::string> words = WholeGameRun(disc, dir / "first", kWholeGameFrames, shots);
+    words.insert(words.begin(), {"/usr/bin/env", "SDL_VIDEODRIVER=offscreen"});
+    words.insert(words.end(), {"--window", "--window-events"});
+    const runtest::Outcome window = runtest::Spawn(words, dir / "first");
+    const runtest::Outcome plain = headless.get();
+    ASSERT_EQ(plain.status, 0) << plain.out << plain.err;
+    if (window.status == 2 && window.err.find("tavs: --window: no ") != std::string::npos)
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "SDL has no offscreen window here: " << window.err;
+    }
+    ASSERT_EQ(window.status, 0) << window.out << window.err;
+    // The controllers' words of every frame too: a press typed a frame late
+    // would show there first.
+    auto played = [](const std::string& out) {
+        std::string lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("input ", 0) == 0)
+                lines += line + "\n";
+        return ScreensAndFlow(out) + lines;
+    };
+    EXPECT_EQ(FirstLinesApart(played(plain.out), played(window.out)), "") << "typed or read, the same game";
+    for (const char* line : {"ui 3101 call Engine_setFunds_Flash(\"$19,647\")\n", "save 3364 slot 1 saved\n",
+                             "house 3702 plays house 1 of the saved game\n"})
+        EXPECT_NE(window.out.find(line), std::string::npos) << line << window.out;
+    if (shots)
+    {
+        ExpectTwoRunsMatchTheirGoldens(dir, kWholeGameMarked);
         ExpectTwoRunsMatchTheirGoldens(dir, {{3970, "whole-reloaded-house.png"}});
     }
     fs::remove_all(dir);
