@@ -177,6 +177,18 @@ void PrintFlowRequest(int code, bool accepted)
     std::printf("request %d code %d %s\n", _framecount, code, accepted ? "accepted" : "posted");
 }
 
+// What the in-game arbiter opened, and each change of its answer to a
+// screen (a refusal is told once, not at every frame that asks again).
+void PrintArbiterAnswer(int id, UI::InGameArbiter::Answer answer)
+{
+    using Answer = UI::InGameArbiter::Answer;
+    std::printf("arbiter %d %s %s\n", _framecount,
+                answer == Answer::kOpened    ? "opened"
+                : answer == Answer::kRefused ? "refused"
+                                             : "allows again",
+                UI::InGameArbiter::TargetName(id));
+}
+
 void PrintFlowState(int frame, int state, int loadingState);
 void PrintSoundMode(int frame, int mode);
 void PrintHouse(int frame, int house, bool savedGame);
@@ -523,6 +535,7 @@ int main(int argc, char** argv)
     {
         sApp->SetFlowObserver(PrintFlowState);
         StateMachineFlow::SetRequestObserver(PrintFlowRequest);
+        UI::InGameArbiter::SetAnswerObserver(PrintArbiterAnswer);
         sApp->SetSoundModeObserver(PrintSoundMode);
         sApp->SetHouseObserver(PrintHouse);
         // And what the pointer picks and the tav is told to do.
