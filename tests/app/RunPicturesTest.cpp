@@ -3193,20 +3193,25 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
     EXPECT_NE(first.out.find("ui 3649 call cmdProc(\"RemoveScreen\", \"TV1\")\n"), std::string::npos) << "moved in\n"
                                                                                                       << first.out;
 
-    // The saved neighbourhood: the two tavs by their names, partners, and
-    // the player's household of them on the lot it bought.
+    // The saved neighbourhood: the two tavs by their names, partners, each
+    // with an adult's five traits and the lifetime wish chosen for it (the
+    // list's first, read by the disc's wishes), and the player's household
+    // of them on the lot it bought.
     const fs::path save = dir / "first" / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
-    const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", save.string()}, dir);
+    const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", save.string(), disc.string()}, dir);
     ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
     std::smatch found;
     ASSERT_TRUE(std::regex_search(dump.out, found, std::regex("kind (\\w+)\n  named \"MIRA\" \"VOSS\""))) << dump.out;
     const std::string mira = found[1].str();
     ASSERT_TRUE(std::regex_search(dump.out, found, std::regex("kind (\\w+)\n  named \"NOAH\" \"VOSS\""))) << dump.out;
     const std::string noah = found[1].str();
-    EXPECT_NE(dump.out.find("GUID " + mira + ", stage 3, age 16, partner " + noah + ","), std::string::npos)
-        << dump.out;
-    EXPECT_NE(dump.out.find("GUID " + noah + ", stage 3, age 16, partner " + mira + ","), std::string::npos)
-        << dump.out;
+    for (const auto& [tav, partner] : {std::pair{mira, noah}, std::pair{noah, mira}})
+        EXPECT_TRUE(std::regex_search(dump.out, std::regex("GUID " + tav + ", stage 3, age 16, partner " + partner +
+                                                           ", 0 children\n    lifetime points [^\n]*\n"
+                                                           "    5 traits:\n(      0x110000[0-9A-F]{2} trait \\d+\n){5}"
+                                                           "    lifetime wish 38523\n")))
+            << tav << "\n"
+            << dump.out;
     ASSERT_TRUE(std::regex_search(dump.out, found,
                                   std::regex("\\(the player's\\), version \\d+, \\d+ bytes\n  house (\\d+), [^\n]*\n"
                                              "  name \"[^\"]*\", 2 members: " +
