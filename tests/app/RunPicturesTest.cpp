@@ -28,18 +28,6 @@
 
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizedBuild = true;
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
-
 namespace
 {
 
@@ -3175,14 +3163,8 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
     const runtest::Outcome again = second.get();
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     ASSERT_EQ(again.status, 0) << again.out << again.err;
-    // Create-a-tav's first tav loads off the scripted clock, so the sanitizers'
-    // build, many times slower, can open its screen a frame apart in two runs
-    // side by side; the plain build must repeat it exactly.
-    if (!kSanitizedBuild)
-    {
-        EXPECT_EQ(FirstLinesApart(ScreensAndFlow(first.out), ScreensAndFlow(again.out)), "")
-            << "the same script, the same screens and flow";
-    }
+    EXPECT_EQ(FirstLinesApart(ScreensAndFlow(first.out), ScreensAndFlow(again.out)), "")
+        << "the same script, the same screens and flow";
     EXPECT_NE(first.out.find("ui 2828 call cmdProc(\"LoadCustomScreen\", \"RSC\", \"0\")\n"), std::string::npos)
         << "the relations editor\n"
         << first.out;
