@@ -68,7 +68,7 @@ RUN_SCRIPT := tests/app/whole-game.input
 # the saved house plays from 3702 and its camera comes down by 3970.
 RUN_FRAMES := 3980
 # The lines of the run shown on the terminal.
-RUN_SHOWN := '^(flow|request|house|save|sound|menu|chose|direct|tavs|hud [0-9]+ speed)|^ui [0-9]+ call cmdProc\("(LoadCustomScreen|RemoveScreen)"| does '
+RUN_SHOWN := '^(flow|request|house|save|sound|menu|chose|direct|tavs|arbiter|hud [0-9]+ speed)|^ui [0-9]+ call cmdProc\("(LoadCustomScreen|RemoveScreen)"| does '
 # Each step says how long it took, in seconds to a tenth: its start is taken
 # with `t0=$$(date +%s%N)` in the step's own shell line.
 STEP_TOOK = e=$$(( $$(date +%s%N) - t0 )); echo "make run: $(1) took $$(( e / 1000000000 )).$$(( e / 100000000 % 10 )) s"

@@ -114,6 +114,10 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
         {
             options.window = true;
         }
+        else if (std::strcmp(arg, "--window-events") == 0)
+        {
+            options.windowEvents = true;
+        }
         else if (std::strcmp(arg, "--create-a-family") == 0)
         {
             options.createAFamily = true;
@@ -131,6 +135,11 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
             error = std::string("unknown host option '") + arg + "'";
             return false;
         }
+    }
+    if (options.windowEvents && (!options.window || options.inputFile.empty()))
+    {
+        error = "--window-events needs --window and --input FILE";
+        return false;
     }
     if (screensEveryGiven && options.screensFolder.empty())
     {

@@ -18,6 +18,9 @@ struct HostOptions
     std::string frameTimesFile; // each frame's wall time and where it went, written there at the end
     bool fast = false;          // retrace as fast as the host allows
     bool window = false;        // a real window instead of headless drawing
+    // The script's remote is typed into the window as its keyboard and
+    // mouse events (needs --window and --input).
+    bool windowEvents = false;
     // A new game's household is the player's, made in create-a-family;
     // otherwise the disc's household is taken as it stands.
     bool createAFamily = false;

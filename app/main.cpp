@@ -177,6 +177,18 @@ void PrintFlowRequest(int code, bool accepted)
     std::printf("request %d code %d %s\n", _framecount, code, accepted ? "accepted" : "posted");
 }
 
+// What the in-game arbiter opened, and each change of its answer to a
+// screen (a refusal is told once, not at every frame that asks again).
+void PrintArbiterAnswer(int id, UI::InGameArbiter::Answer answer)
+{
+    using Answer = UI::InGameArbiter::Answer;
+    std::printf("arbiter %d %s %s\n", _framecount,
+                answer == Answer::kOpened    ? "opened"
+                : answer == Answer::kRefused ? "refused"
+                                             : "allows again",
+                UI::InGameArbiter::TargetName(id));
+}
+
 void PrintFlowState(int frame, int state, int loadingState);
 void PrintSoundMode(int frame, int mode);
 void PrintHouse(int frame, int house, bool savedGame);
@@ -425,16 +437,20 @@ int main(int argc, char** argv)
     static std::shared_ptr<WindowInputSource> sWindowRemote;
     if (options.window)
     {
+        // A video driver named to SDL (its offscreen one needs no display)
+        // answers for itself.
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((x11 == nullptr || *x11 == 0) && (wayland == nullptr || *wayland == 0))
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if ((x11 == nullptr || *x11 == 0) && (wayland == nullptr || *wayland == 0) &&
+            (driver == nullptr || *driver == 0))
         {
             std::fprintf(stderr, "tavs: --window needs a display, and there is none\n");
             return 2;
         }
-        // Without a script the window's keyboard and mouse are the remote,
-        // its nunchuk attached.
-        if (options.inputFile.empty())
+        // Without a script (or with one typed into the window) the window's
+        // keyboard and mouse are the remote, its nunchuk attached.
+        if (options.inputFile.empty() || options.windowEvents)
             sWindowRemote = std::make_shared<WindowInputSource>();
         sWindow = SdlWindowSink::Open("tavs", 640, 480, OSHostPressPowerButton, error, sWindowRemote);
         if (!sWindow)
@@ -467,6 +483,8 @@ int main(int argc, char** argv)
     sFastRetrace = host.fast;
     host.window = sWindow.get();
     host.windowInput = sWindowRemote;
+    if (options.windowEvents)
+        host.typeIntoWindow = [](const KPADStatus& was, const KPADStatus& now) { sWindow->Type(was, now); };
     // The graphics processor draws with OpenGL when pictures are asked for
     // and there is a context to be had; without one the program runs on and
     // says so once. Every frame sends the processor its copy, so a run that
@@ -517,6 +535,7 @@ int main(int argc, char** argv)
     {
         sApp->SetFlowObserver(PrintFlowState);
         StateMachineFlow::SetRequestObserver(PrintFlowRequest);
+        UI::InGameArbiter::SetAnswerObserver(PrintArbiterAnswer);
         sApp->SetSoundModeObserver(PrintSoundMode);
         sApp->SetHouseObserver(PrintHouse);
         // And what the pointer picks and the tav is told to do.

@@ -2,6 +2,7 @@
 
 #include "appearance/mak/MakTavRenderer.h"
 #include "engine/resource/EResourceLoader.h"
+#include "platform/os/OS.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 
 std::mutex ETavsDataManager::s_mutex;
@@ -177,6 +178,19 @@ bool ETavsDataManager::IsSelectorWanted(const ObjSelector* selector)
     return s_wanted.count(selector) != 0;
 }
 
+namespace
+{
+// A scripted run's frames keep their own clock: there a poll of a tav
+// maker's clothes work first waits for what was queued, as the house's load
+// does, so that the tav's load ends in the same frame however busy the host
+// is. Not under the lock: the work's end takes it.
+void SettleUnderVirtualTime()
+{
+    if (OSHostIsVirtualTime() && _pResLoader && !_pResLoader->IsCallingThread())
+        _pResLoader->FlushCommandQueue();
+}
+} // namespace
+
 int ETavsDataManager::GetPendingCommands(const ETavsDataManagerClient* client)
 {
     std::lock_guard<std::mutex> lock(s_mutex);
@@ -198,6 +212,7 @@ void ETavsDataManager::FlushCommands()
 
 int ETavsDataManager::GetQueuedOperations(const MakTavRenderer* renderer)
 {
+    SettleUnderVirtualTime();
     std::lock_guard<std::mutex> lock(s_mutex);
     return Pending(renderer->queuedOperations);
 }

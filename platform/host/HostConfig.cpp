@@ -4,6 +4,7 @@
 #include "platform/dvd/DVD.h"
 #include "platform/host/AudioSink.h"
 #include "platform/host/InputSource.h"
+#include "platform/host/TypedScriptSource.h"
 #include "platform/host/VideoSink.h"
 #include "platform/nand/NAND.h"
 #include "platform/os/OS.h"
@@ -118,7 +119,17 @@ bool HostStart(const HostConfig& config, std::string& error)
         auto script = std::make_shared<ScriptedInputSource>();
         if (!script->Load(config.inputFile.c_str(), error))
             return false;
-        input = std::move(script);
+        if (config.typeIntoWindow && config.windowInput)
+        {
+            if (std::string why = TypedScriptSource::Untypable(*script); !why.empty())
+            {
+                error = "the input script '" + config.inputFile + "' cannot be typed into the window: " + why;
+                return false;
+            }
+            input = std::make_shared<TypedScriptSource>(std::move(script), config.windowInput, config.typeIntoWindow);
+        }
+        else
+            input = std::move(script);
     }
     else
         input = config.windowInput;

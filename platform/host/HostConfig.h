@@ -2,11 +2,13 @@
 // host options and handed to HostStart. No other library reads the options.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class InputSource;
 class VideoSink;
+struct KPADStatus;
 
 struct HostConfig
 {
@@ -25,6 +27,10 @@ struct HostConfig
     // The controllers of a run without a script: the window's keyboard and
     // mouse; null: none.
     std::shared_ptr<InputSource> windowInput;
+    // With a script and the window's input: types each read's scripted
+    // change of remote 0 into the window (--window-events); the reads are
+    // then the window's. Empty: the script is read directly.
+    std::function<void(const KPADStatus& was, const KPADStatus& now)> typeIntoWindow;
 };
 
 // Points the console libraries at the configuration: disc and flash

@@ -89,6 +89,10 @@ public:
         std::uint32_t frame;
         PADStatus state;
     };
+    // The script's lines of remote `channel` (none for a channel out of
+    // range), and whether any pad has lines.
+    std::vector<RemoteLine> RemoteLines(std::int32_t channel);
+    bool HasPadLines();
 
 private:
     struct Remote

@@ -322,3 +322,20 @@ void ScriptedInputSource::ReadPad(std::int32_t channel, PADStatus& state)
     if (line >= 0)
         state = pad.lines[static_cast<std::size_t>(line)].state;
 }
+
+std::vector<ScriptedInputSource::RemoteLine> ScriptedInputSource::RemoteLines(std::int32_t channel)
+{
+    if (channel < 0 || channel >= WPAD_MAX_CONTROLLERS)
+        return {};
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mRemotes[channel].lines;
+}
+
+bool ScriptedInputSource::HasPadLines()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const Pad& pad : mPads)
+        if (!pad.lines.empty())
+            return true;
+    return false;
+}

@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <future>
@@ -26,6 +28,16 @@ struct SdlWindowSink::State
     std::uint32_t frameHeight = 0;
     bool fresh = false;
     bool stop = false;
+    // Events typed into the window (Type) wait for its thread: each batch
+    // ends with a mark of its number, and the thread tells the last mark it
+    // took.
+    bool poked = false;
+    std::uint32_t typed = 0;
+    std::uint32_t taken = 0;
+    std::condition_variable tookMark;
+    std::uint32_t markEvent = 0;
+    // The window, for Type: null once it is gone.
+    SDL_Window* typedWindow = nullptr;
     std::atomic<std::uint32_t> shown{0};
     CloseHandler onClose = nullptr;
     std::shared_ptr<WindowInputSource> input;
@@ -163,6 +175,10 @@ void SdlWindowSink::State::Run(std::uint32_t windowWidth, std::uint32_t windowHe
         opened.set_value(reason);
         return;
     }
+    markEvent = SDL_RegisterEvents(1);
+    if (markEvent == static_cast<std::uint32_t>(-1))
+        markEvent = 0;
+    typedWindow = window;
     opened.set_value(std::string());
 
     SDL_Texture* texture = nullptr;
@@ -179,7 +195,8 @@ void SdlWindowSink::State::Run(std::uint32_t windowWidth, std::uint32_t windowHe
             std::unique_lock lock(mutex);
             // Events are looked at a few times a frame even when no frame
             // comes.
-            wake.wait_for(lock, std::chrono::milliseconds(8), [&] { return fresh || stop; });
+            wake.wait_for(lock, std::chrono::milliseconds(8), [&] { return fresh || stop || poked; });
+            poked = false;
             if (stop)
                 break;
             if (fresh)
@@ -201,6 +218,12 @@ void SdlWindowSink::State::Run(std::uint32_t windowWidth, std::uint32_t windowHe
             }
             if (input)
                 TakeInput(window, event, *input);
+            if (event.type == markEvent && markEvent != 0)
+            {
+                std::lock_guard lock(mutex);
+                taken = static_cast<std::uint32_t>(event.user.code);
+                tookMark.notify_all();
+            }
         }
         if (!show)
             continue;
@@ -222,6 +245,12 @@ void SdlWindowSink::State::Run(std::uint32_t windowWidth, std::uint32_t windowHe
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
         shown.fetch_add(1);
+    }
+    {
+        // A typist still waiting has nothing more to wait for.
+        std::lock_guard lock(mutex);
+        typedWindow = nullptr;
+        tookMark.notify_all();
     }
     if (texture)
         SDL_DestroyTexture(texture);
@@ -283,6 +312,90 @@ void SdlWindowSink::Present(const void* frameBuffer, std::uint32_t width, std::u
         mState->fresh = true;
     }
     mState->wake.notify_one();
+}
+
+void SdlWindowSink::Type(const KPADStatus& was, const KPADStatus& now)
+{
+    std::unique_lock lock(mState->mutex);
+    if (mState->stop || mState->typedWindow == nullptr || mState->markEvent == 0)
+        return;
+    auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+    auto key = [&](SDL_Keycode code, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.sym = code;
+        push(event);
+    };
+    // The keys the table's own words name first (Shift for Z, Ctrl for C).
+    static constexpr SDL_Keycode kKeys[] = {SDLK_UP,     SDLK_DOWN,  SDLK_LEFT,   SDLK_RIGHT,  SDLK_1,    SDLK_2,
+                                            SDLK_EQUALS, SDLK_MINUS, SDLK_ESCAPE, SDLK_LSHIFT, SDLK_LCTRL};
+    const std::uint32_t changed = was.hold ^ now.hold;
+    for (std::uint32_t bit = 1; bit != 0; bit <<= 1)
+    {
+        if ((changed & bit) == 0)
+            continue;
+        const bool down = (now.hold & bit) != 0;
+        if (bit == WPAD_BUTTON_A || bit == WPAD_BUTTON_B)
+        {
+            SDL_Event event{};
+            event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.button = bit == WPAD_BUTTON_A ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+            push(event);
+            continue;
+        }
+        for (SDL_Keycode code : kKeys)
+            if (RemoteButtonOfKey(code) == bit)
+            {
+                key(code, down);
+                break;
+            }
+    }
+    // Each stick key pushes its axis fully; past half way counts as pushed.
+    auto tilt = [](float value) { return value > 0.5f ? 1 : value < -0.5f ? -1 : 0; };
+    const std::pair<int, int> axes[] = {{tilt(was.stickX), tilt(now.stickX)}, {tilt(was.stickY), tilt(now.stickY)}};
+    const std::pair<SDL_Keycode, SDL_Keycode> keys[] = {{SDLK_a, SDLK_d}, {SDLK_s, SDLK_w}};
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        const auto [from, to] = axes[axis];
+        if (from == to)
+            continue;
+        if (from != 0)
+            key(from < 0 ? keys[axis].first : keys[axis].second, false);
+        if (to != 0)
+            key(to < 0 ? keys[axis].first : keys[axis].second, true);
+    }
+    if (now.dpdValid > 0 && (was.dpdValid <= 0 || now.posX != was.posX || now.posY != was.posY))
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(mState->typedWindow, &width, &height);
+        auto pixel = [](float at, int size) {
+            return std::clamp(static_cast<int>(std::lround((at + 1.0f) * 0.5f * static_cast<float>(size))), 0,
+                              std::max(size - 1, 0));
+        };
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(mState->typedWindow);
+        event.motion.x = pixel(now.posX, width);
+        event.motion.y = pixel(now.posY, height);
+        push(event);
+    }
+    else if (now.dpdValid <= 0 && was.dpdValid > 0)
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(mState->typedWindow);
+        event.window.event = SDL_WINDOWEVENT_LEAVE;
+        push(event);
+    }
+    const std::uint32_t mark = ++mState->typed;
+    SDL_Event event{};
+    event.type = mState->markEvent;
+    event.user.code = static_cast<Sint32>(mark);
+    push(event);
+    mState->poked = true;
+    mState->wake.notify_one();
+    mState->tookMark.wait(lock, [&] { return mState->taken >= mark || mState->typedWindow == nullptr; });
 }
 
 std::uint32_t SdlWindowSink::FramesShown() const

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/host/VideoSink.h"
+#include "platform/wpad/WPAD.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,15 @@ public:
 
     // Frames the window thread has shown.
     std::uint32_t FramesShown() const;
+
+    // Types the change of the window's remote from `was` to `now` as the
+    // window's own events, as a player would make them: the mouse moved or
+    // gone from the window, its left and right buttons for A and B, a key of
+    // RemoteButtonOfKey's for every other button, W A S D for the stick; and
+    // waits until the window's thread has taken them, so that the next read
+    // of the remote shows them. The stick's keys push it fully, so a stick
+    // is typed as the nearest of its full tilts.
+    void Type(const KPADStatus& was, const KPADStatus& now);
 
     // The remote button a key (an SDL key code) stands for; 0 for none.
     //   Enter, Space: A      Backspace, B: B     arrows: the pad

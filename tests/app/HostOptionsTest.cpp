@@ -86,6 +86,8 @@ TEST(HostOptions, BadInputIsRefusedWithAReason)
         {{"tavs", "--disc", "--frames", "5"}, "--disc needs a value"},
         {{"tavs", "--frames", "--fast"}, "--frames needs a value"},
         {{"tavs", "--screens-every", "2"}, "--screens-every needs --screens DIR"},
+        {{"tavs", "--window-events", "--input", "in.txt"}, "--window-events needs --window and --input FILE"},
+        {{"tavs", "--window", "--window-events"}, "--window-events needs --window and --input FILE"},
         {{"tavs", "--disc"}, "needs a value"},
         {{"tavs", "--nand"}, "needs a value"},
         {{"tavs", "--bogus"}, "unknown host option"},

@@ -28,18 +28,6 @@
 
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizedBuild = true;
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
-#else
-constexpr bool kSanitizedBuild = false;
-#endif
-
 namespace
 {
 
@@ -2873,6 +2861,20 @@ std::vector<std::string> SofaTilesInDump(const std::string& dump)
     return at;
 }
 
+// The whole game's run, to the reloaded house.
+constexpr int kWholeGameFrames = 3980;
+// The whole game's marked frames up to the save: the main menu, the pie over
+// the TV, Ivy gone to watch (the action panel's TV), the catalogue's sofa,
+// the funds after the sofa, the wall drawn, live mode after build/buy.
+constexpr std::initializer_list<std::pair<int, const char*>> kWholeGameMarked = {
+    {410, "whole-main-menu.png"},
+    {2050, "whole-pie-over-the-tv.png"},
+    {2200, "whole-watching-tv.png"},
+    {2700, "whole-catalogue-sofa.png"},
+    {2810, "whole-sofa-placed.png"},
+    {3120, "whole-wall-built.png"},
+    {3260, "whole-live-after-build-buy.png"}};
+
 // The whole game played from one script: the front end's new game into the
 // demo house, the stick walks Ivy to the TV, its pie and "Watch TV", build/
 // buy's catalogue and the sofa placed and paid for, a wall three tiles
@@ -2888,7 +2890,7 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    constexpr int kFrames = 3980;
+    constexpr int kFrames = kWholeGameFrames;
     const bool shots = !picture::Skipped();
     for (const char* run : {"first", "second", "unseen"})
         fs::create_directories(dir / run / "nand");
@@ -2948,17 +2950,7 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
 
     if (shots)
     {
-        // The main menu, the pie over the TV, Ivy gone to watch (the action
-        // panel's TV), the catalogue's sofa, the funds after the sofa, the
-        // wall drawn, live mode after build/buy.
-        const std::initializer_list<std::pair<int, const char*>> marked = {{410, "whole-main-menu.png"},
-                                                                           {2050, "whole-pie-over-the-tv.png"},
-                                                                           {2200, "whole-watching-tv.png"},
-                                                                           {2700, "whole-catalogue-sofa.png"},
-                                                                           {2810, "whole-sofa-placed.png"},
-                                                                           {3120, "whole-wall-built.png"},
-                                                                           {3260, "whole-live-after-build-buy.png"}};
-        ExpectTwoRunsMatchTheirGoldens(dir, marked);
+        ExpectTwoRunsMatchTheirGoldens(dir, kWholeGameMarked);
     }
     // The pause menu's save over the first slot, the quit, and the main
     // menu's load of that slot: the same house with the funds it was left
@@ -2992,6 +2984,59 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     {
         // The reloaded house as its camera comes down on Ivy: the bought
         // sofa stands at her side, the HUD's funds at 19,647.
+        ExpectTwoRunsMatchTheirGoldens(dir, {{3970, "whole-reloaded-house.png"}});
+    }
+    fs::remove_all(dir);
+}
+
+// The whole game's script typed into a window as a player's keyboard and
+// mouse, on SDL's offscreen driver: each frame's change of the remote becomes
+// the window's own events (mouse moves, its buttons for A and B, Shift for Z,
+// W A S D for the stick) and the game reads the window's remote. Played side
+// by side with the script read directly, it prints the same lines frame for
+// frame, and its marked pictures match the headless ones and their goldens.
+TEST(WholeGame, TheScriptTypedIntoTheWindowPlaysTheSameGameAsHeadless)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tavs-whole-window-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    std::string discError;
+    const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
+    ASSERT_FALSE(disc.empty()) << discError;
+    const bool shots = !picture::Skipped();
+    for (const char* run : {"first", "second"})
+        fs::create_directories(dir / run / "nand");
+    auto headless = std::async(std::launch::async, [&] {
+        return runtest::Spawn(WholeGameRun(disc, dir / "second", kWholeGameFrames, shots), dir / "second");
+    });
+    std::vector<std::string> words = WholeGameRun(disc, dir / "first", kWholeGameFrames, shots);
+    words.insert(words.begin(), {"/usr/bin/env", "SDL_VIDEODRIVER=offscreen"});
+    words.insert(words.end(), {"--window", "--window-events"});
+    const runtest::Outcome window = runtest::Spawn(words, dir / "first");
+    const runtest::Outcome plain = headless.get();
+    ASSERT_EQ(plain.status, 0) << plain.out << plain.err;
+    if (window.status == 2 && window.err.find("tavs: --window: no ") != std::string::npos)
+    {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "SDL has no offscreen window here: " << window.err;
+    }
+    ASSERT_EQ(window.status, 0) << window.out << window.err;
+    // The controllers' words of every frame too: a press typed a frame late
+    // would show there first.
+    auto played = [](const std::string& out) {
+        std::string lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("input ", 0) == 0)
+                lines += line + "\n";
+        return ScreensAndFlow(out) + lines;
+    };
+    EXPECT_EQ(FirstLinesApart(played(plain.out), played(window.out)), "") << "typed or read, the same game";
+    for (const char* line : {"ui 3101 call Engine_setFunds_Flash(\"$19,647\")\n", "save 3364 slot 1 saved\n",
+                             "house 3702 plays house 1 of the saved game\n"})
+        EXPECT_NE(window.out.find(line), std::string::npos) << line << window.out;
+    if (shots)
+    {
+        ExpectTwoRunsMatchTheirGoldens(dir, kWholeGameMarked);
         ExpectTwoRunsMatchTheirGoldens(dir, {{3970, "whole-reloaded-house.png"}});
     }
     fs::remove_all(dir);
@@ -3118,14 +3163,8 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
     const runtest::Outcome again = second.get();
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     ASSERT_EQ(again.status, 0) << again.out << again.err;
-    // Create-a-tav's first tav loads off the scripted clock, so the sanitizers'
-    // build, many times slower, can open its screen a frame apart in two runs
-    // side by side; the plain build must repeat it exactly.
-    if (!kSanitizedBuild)
-    {
-        EXPECT_EQ(FirstLinesApart(ScreensAndFlow(first.out), ScreensAndFlow(again.out)), "")
-            << "the same script, the same screens and flow";
-    }
+    EXPECT_EQ(FirstLinesApart(ScreensAndFlow(first.out), ScreensAndFlow(again.out)), "")
+        << "the same script, the same screens and flow";
     EXPECT_NE(first.out.find("ui 2828 call cmdProc(\"LoadCustomScreen\", \"RSC\", \"0\")\n"), std::string::npos)
         << "the relations editor\n"
         << first.out;
@@ -3136,21 +3175,25 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
     EXPECT_NE(first.out.find("ui 3649 call cmdProc(\"RemoveScreen\", \"TV1\")\n"), std::string::npos) << "moved in\n"
                                                                                                       << first.out;
 
-    // The saved neighbourhood: the two tavs by their names, partners, and
-    // the player's household of them, by their family name, on the lot it
-    // bought.
+    // The saved neighbourhood: the two tavs by their names, partners, each
+    // with an adult's five traits and the lifetime wish chosen for it (the
+    // list's first, read by the disc's wishes), and the player's household
+    // of them, by their family name, on the lot it bought.
     const fs::path save = dir / "first" / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
-    const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", save.string()}, dir);
+    const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", save.string(), disc.string()}, dir);
     ASSERT_EQ(dump.status, 0) << dump.out << dump.err;
     std::smatch found;
     ASSERT_TRUE(std::regex_search(dump.out, found, std::regex("kind (\\w+)\n  named \"MIRA\" \"VOSS\""))) << dump.out;
     const std::string mira = found[1].str();
     ASSERT_TRUE(std::regex_search(dump.out, found, std::regex("kind (\\w+)\n  named \"NOAH\" \"VOSS\""))) << dump.out;
     const std::string noah = found[1].str();
-    EXPECT_NE(dump.out.find("GUID " + mira + ", stage 3, age 16, partner " + noah + ","), std::string::npos)
-        << dump.out;
-    EXPECT_NE(dump.out.find("GUID " + noah + ", stage 3, age 16, partner " + mira + ","), std::string::npos)
-        << dump.out;
+    for (const auto& [tav, partner] : {std::pair{mira, noah}, std::pair{noah, mira}})
+        EXPECT_TRUE(std::regex_search(dump.out, std::regex("GUID " + tav + ", stage 3, age 16, partner " + partner +
+                                                           ", 0 children\n    lifetime points [^\n]*\n"
+                                                           "    5 traits:\n(      0x110000[0-9A-F]{2} trait \\d+\n){5}"
+                                                           "    lifetime wish 38523\n")))
+            << tav << "\n"
+            << dump.out;
     ASSERT_TRUE(std::regex_search(dump.out, found,
                                   std::regex("\\(the player's\\), version \\d+, \\d+ bytes\n  house (\\d+), [^\n]*\n"
                                              "  name \"VOSS\", 2 members: " +

@@ -75,6 +75,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <strings.h>
@@ -125,9 +126,10 @@ const char* const kUsage =
     "      and values\n"
     "  demographics DISC   story progression's tuning in the objects tables: the action and\n"
     "      measurement rows, what the reader keeps of them, the delay groups and the curves\n"
-    "  save FILE [TYPE ID]   a save from the flash, NAND/title/00010000/74617673/data/SaveGame-0\n"
-    "      (tavs simulate --save writes it), or a default neighbourhood file such as the disc's\n"
-    "      DEFAULT.NGH; TYPE ID writes that entry's bytes to standard output\n"
+    "  save FILE [TYPE ID | DISC]   a save from the flash, NAND/title/00010000/74617673/data/\n"
+    "      SaveGame-0 (tavs simulate --save writes it), or a default neighbourhood file such as\n"
+    "      the disc's DEFAULT.NGH; TYPE ID writes that entry's bytes to standard output; with the\n"
+    "      DISC it was played on, each person's lifetime wish is known (without, none is)\n"
     "  options FILE   the options file beside the save, NAND/title/00010000/74617673/data/\n"
     "      options.ini\n"
     "  geo FILE [NAME [OFFSET]]   a UI movie's geometry entry: FILE the entry itself, or with\n"
@@ -941,13 +943,24 @@ int DumpWorld(const std::string& path)
     return 0;
 }
 
-int DumpSave(const char* path, const char* type, const char* id)
+bool DiscWishes(const std::string& disc, Bytes& resource);
+
+int DumpSave(const char* path, const char* type, const char* id, const char* disc)
 {
     Bytes area;
     if (!ReadWhole(path, area))
         return 1;
     if (!type)
     {
+        // The person records' lifetime wishes are read as the game reads
+        // them: by the wishes resource of the disc the save was played on,
+        // without which none is known.
+        Bytes resource;
+        if (disc && !DiscWishes(disc, resource))
+            return 1;
+        std::optional<WishesResourceScope> wishes;
+        if (disc)
+            wishes.emplace(resource);
         bool passes = false;
         std::string refusal;
         std::fputs(DescribeSave(area, &passes, &refusal).c_str(), stdout);
@@ -1258,18 +1271,26 @@ int DumpAppearanceRecord(const std::string& path)
                          [](const Bytes& bytes, bool* passes) { return DescribeAppearanceRecord(bytes, passes); });
 }
 
+// The disc's wishes resource; false, with the reason said, when it is not
+// there.
+bool DiscWishes(const std::string& disc, Bytes& resource)
+{
+    Bytes stored;
+    if (!FindResource(disc, "binaries", EResourceManager::CalcId(wishesformat::kResourceName), stored) ||
+        !BinaryPayload(stored, wishesformat::kResourceName, resource))
+        return false;
+    // The payload ends in the terminating byte a binary resource gets.
+    resource.pop_back();
+    return true;
+}
+
 // The record's wishes are named by the disc's wishes resource.
 int DumpWishesManagerRecord(const std::string& path, int version, const std::string& disc)
 {
     Bytes bytes;
-    Bytes stored;
     Bytes resource;
-    if (!ReadWhole(path, bytes) ||
-        !FindResource(disc, "binaries", EResourceManager::CalcId(wishesformat::kResourceName), stored) ||
-        !BinaryPayload(stored, wishesformat::kResourceName, resource))
+    if (!ReadWhole(path, bytes) || !DiscWishes(disc, resource))
         return 1;
-    // The payload ends in the terminating byte a binary resource gets.
-    resource.pop_back();
     bool passes = false;
     const std::string described = DescribeWishesManagerRecord(bytes, version, resource, &passes);
     std::fputs(described.c_str(), stdout);
@@ -1539,7 +1560,7 @@ int Run(int argc, char** argv)
             continue;
         known = true;
         const int given = argc - 2;
-        if (given < k.least || given > k.most || (kind == "save" && given == 2))
+        if (given < k.least || given > k.most)
         {
             std::fprintf(stderr, "tavs-dump: %s takes %s\n%s", k.kind,
                          given < k.least ? "more arguments" : "fewer arguments", kUsage);
@@ -1594,7 +1615,8 @@ int Run(int argc, char** argv)
         return DumpStrings(argv[2], static_cast<int>(language), names);
     }
     if (kind == "save")
-        return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr);
+        return DumpSave(argv[2], argc >= 5 ? argv[3] : nullptr, argc >= 5 ? argv[4] : nullptr,
+                        argc == 4 ? argv[3] : nullptr);
     if (kind == "options")
         return DumpOptions(argv[2]);
     if (kind == "geo" && argc == 3)

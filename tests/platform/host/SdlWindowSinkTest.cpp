@@ -1,6 +1,7 @@
 #include "platform/host/SdlWindowSink.h"
 
 #include "platform/host/InputSource.h"
+#include "platform/host/TypedScriptSource.h"
 #include "platform/host/WindowInputSource.h"
 #include "platform/pad/PAD.h"
 #include "platform/vi/VI.h"
@@ -176,6 +177,75 @@ TEST(SdlWindowSink, KeysStandForTheRemotesButtons)
                                                           {SDLK_w, 0u}};
     for (const auto& [code, button] : keys)
         EXPECT_EQ(SdlWindowSink::RemoteButtonOfKey(code), button) << SDL_GetKeyName(code);
+}
+
+// A script typed into the window reads, frame by frame, as the script read
+// directly: each button through its mouse button or key, the pointer through
+// the mouse (to the nearest pixel) and off the window, the stick through
+// W A S D; the next read after a typed change already shows it.
+TEST(SdlWindowSink, AScriptTypedIntoItReadsAsTheScriptItself)
+{
+    ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    const char* const text = "0 remote0 nunchuk 0 0\n"
+                             "2 remote0 nunchuk 1 0 pointer 0.5 -0.5 A Z\n"
+                             "3 remote0 nunchuk 1 -1 pointer -0.25 0.75 A Z C PLUS\n"
+                             "5 remote0 nunchuk 0 1 B HOME UP 1 MINUS\n"
+                             "6 remote0 nunchuk -1 0 pointer 0 0 2 DOWN LEFT RIGHT\n"
+                             "8 remote0 nunchuk 0 0\n";
+    auto direct = std::make_shared<ScriptedInputSource>();
+    auto typed = std::make_shared<ScriptedInputSource>();
+    std::string error;
+    ASSERT_TRUE(direct->Parse(text, error)) << error;
+    ASSERT_TRUE(typed->Parse(text, error)) << error;
+    EXPECT_EQ(TypedScriptSource::Untypable(*typed), "");
+    auto remote = std::make_shared<WindowInputSource>();
+    std::unique_ptr<SdlWindowSink> sink = SdlWindowSink::Open("test", 64, 48, nullptr, error, remote);
+    ASSERT_NE(sink, nullptr) << error;
+    TypedScriptSource source(typed, remote,
+                             [&](const KPADStatus& was, const KPADStatus& now) { sink->Type(was, now); });
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        KPADStatus want;
+        KPADStatus got;
+        ASSERT_TRUE(direct->ReadRemote(0, want));
+        ASSERT_TRUE(source.ReadRemote(0, got)) << frame;
+        EXPECT_EQ(got.hold, want.hold) << frame;
+        EXPECT_EQ(got.devType, want.devType) << frame;
+        EXPECT_EQ(got.stickX, want.stickX) << frame;
+        EXPECT_EQ(got.stickY, want.stickY) << frame;
+        EXPECT_EQ(got.dpdValid > 0, want.dpdValid > 0) << frame;
+        if (want.dpdValid > 0)
+        {
+            EXPECT_NEAR(got.posX, want.posX, 1.0 / 64) << frame;
+            EXPECT_NEAR(got.posY, want.posY, 1.0 / 48) << frame;
+        }
+        EXPECT_FALSE(source.ReadRemote(1, got)) << "the window is remote 0 alone";
+    }
+    sink.reset();
+}
+
+// What the keyboard and mouse cannot play is refused before the run, naming
+// the line.
+TEST(TypedScriptSource, RefusesWhatTheWindowCannotPlay)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0 remote0 nunchuk 0 0\n3 remote1 A\n", "remote1 has lines"},
+        {"0 remote0 nunchuk 0 0\n3 pad0 A\n", "pad lines"},
+        {"4 remote0 nunchuk 0 0\n", "first line must be at frame 0"},
+        {"0 remote0 nunchuk 0 0\n7 remote0 off\n", "frame 7: the window's remote cannot be switched off"},
+        {"0 remote0 nunchuk 0 0\n7 remote0 A\n", "frame 7: the window's remote always has its nunchuk"},
+        {"0 remote0 classic\n", "frame 0: the window's remote always has its nunchuk"},
+        {"0 remote0 nunchuk 0 0 battery 1\n", "no battery"},
+        {"0 remote0 nunchuk 0 0\n9 remote0 nunchuk 0.5 0\n", "frame 9: W A S D push the stick fully"},
+    };
+    for (const auto& [text, reason] : cases)
+    {
+        ScriptedInputSource script;
+        std::string error;
+        ASSERT_TRUE(script.Parse(text, error)) << error;
+        EXPECT_NE(TypedScriptSource::Untypable(script).find(reason), std::string::npos)
+            << text << TypedScriptSource::Untypable(script);
+    }
 }
 
 TEST(SdlWindowSink, WithoutADisplayIsRefusedWithTheReason)

@@ -17,6 +17,7 @@
 #include "presentation/camera/Player.h"
 #include "simulation/base/save/NghResFile.h"
 #include "simulation/base/tree/cSimulator.h"
+#include "simulation/life/wishes/WishesDatabase.h"
 #include "simulation/objects/catalog/ObjSelector.h"
 #include "simulation/objects/services/ObjectShellServices.h"
 #include "simulation/town/household/Family.h"
@@ -323,7 +324,16 @@ bool GameData::SaveTavDescriptionToNeighbor(Neighbor* record, const ITavDescript
     }
     own->CopyFrom(*description);
     record->SetTavType(description->GetTavType());
+    // The person keeps a lifetime wish only as one of the game's wishes. In
+    // the front end (create-a-family) the game has not adopted the disc's
+    // wishes yet, and the wish the player chose from them would be dropped:
+    // it is looked up in the ones its list was drawn from.
+    WishesDatabase* adopted = GetWishes();
+    if (!adopted)
+        SetWishes(_globals.GetWishesDatabase());
     record->CopyDataFromTavDescription(own);
+    if (!adopted)
+        SetWishes(nullptr);
     return true;
 }
 

@@ -16,6 +16,26 @@ std::vector<unsigned char> WriteTraitRecord(const std::vector<unsigned int>& kin
     return records::CountAndWrite([&](ReconBuffer* buffer) { traits.DoStream(buffer, version); }).bytes;
 }
 
+std::string DescribeTraitKind(unsigned int kind)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "0x%08X", kind);
+    std::string text = line;
+    // Records may name kinds outside the traits: only traits are looked up,
+    // so the catalogue gains no made-up entries.
+    if (kind < 0x11000000u || kind > 0x11000034u)
+        return text + " not a trait";
+    text += " trait " + std::to_string(kind - 0x11000000u);
+    if (const unsigned short* name = TraitManager::GetTraitName(kind))
+    {
+        text += " \"";
+        for (const unsigned short* c = name; *c; ++c)
+            text += *c < 0x80 ? static_cast<char>(*c) : '?';
+        text += "\"";
+    }
+    return text;
+}
+
 std::string DescribeTraitRecord(const std::vector<unsigned char>& record, int version, bool* passes)
 {
     TraitManager traits;
@@ -32,26 +52,7 @@ std::string DescribeTraitRecord(const std::vector<unsigned char>& record, int ve
     {
         text += "  " + std::to_string(traits.GetNumTraits()) + " traits\n";
         for (unsigned int kind : traits.GetTraits())
-        {
-            char line[64];
-            std::snprintf(line, sizeof line, "  0x%08X", kind);
-            text += line;
-            // Records may name kinds outside the traits: only traits are
-            // looked up, so the catalogue gains no made-up entries.
-            if (kind >= 0x11000000u && kind <= 0x11000034u)
-                text += " trait " + std::to_string(kind - 0x11000000u);
-            else
-                text += " not a trait";
-            if (kind >= 0x11000000u && kind <= 0x11000034u)
-                if (const unsigned short* name = TraitManager::GetTraitName(kind))
-                {
-                    text += " \"";
-                    for (const unsigned short* c = name; *c; ++c)
-                        text += *c < 0x80 ? static_cast<char>(*c) : '?';
-                    text += "\"";
-                }
-            text += "\n";
-        }
+            text += "  " + DescribeTraitKind(kind) + "\n";
     }
     if (read && !whole)
         text += "  " + std::to_string(record.size() - static_cast<std::size_t>(stream.GetPosition())) +

@@ -31,31 +31,35 @@ void List(std::string& text, const char* name, const std::vector<Wishes::Bookmar
         text += "    " + Line(b);
 }
 
-// The database the record's nodes resolve in, for the time of the reading.
-class WishesScope
-{
-public:
-    explicit WishesScope(WishesDatabase* database) : mPrevious(GetWishes()) { SetWishes(database); }
-    ~WishesScope() { SetWishes(mPrevious); }
-    WishesScope(const WishesScope&) = delete;
-    WishesScope& operator=(const WishesScope&) = delete;
-
-private:
-    WishesDatabase* mPrevious;
-};
-
 } // namespace
+
+WishesResourceScope::WishesResourceScope(const std::vector<std::uint8_t>& resource)
+    : mDatabase(std::make_unique<WishesDatabase>(resource.data(), resource.size())), mPrevious(GetWishes())
+{
+    SetWishes(mDatabase.get());
+}
+
+WishesResourceScope::~WishesResourceScope()
+{
+    SetWishes(mPrevious);
+}
+
+bool WishesResourceScope::Loaded(std::string& reason) const
+{
+    if (mDatabase->IsLoaded())
+        return true;
+    reason = mDatabase->GetLoadReason().GetText();
+    return false;
+}
 
 std::string DescribeWishesManagerRecord(const std::vector<unsigned char>& record, int version,
                                         const std::vector<std::uint8_t>& resource, bool* passes)
 {
-    WishesDatabase database(resource.data(), resource.size());
+    WishesResourceScope scope(resource);
     std::string text =
         "wishes manager record, version " + std::to_string(version) + ", " + std::to_string(record.size()) + " bytes\n";
-    if (!database.IsLoaded())
-        text += std::string("  the wishes resource is refused (") + database.GetLoadReason().GetText() +
-                "): no wish is known\n";
-    WishesScope scope(&database);
+    if (std::string reason; !scope.Loaded(reason))
+        text += "  the wishes resource is refused (" + reason + "): no wish is known\n";
     WishesManager manager;
     std::vector<unsigned char> copy(record);
     ReconBuffer stream(copy.data(), static_cast<int>(copy.size()), ReconBuffer::kRead);

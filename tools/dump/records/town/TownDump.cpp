@@ -7,12 +7,15 @@
 #include "simulation/life/rewards/PersonLifetimeRewardManager.h"
 #include "simulation/life/services/LifeServices.h"
 #include "simulation/life/townlife/TownProgressionManager.h"
+#include "simulation/life/wishes/WishesInstall.h"
+#include "simulation/life/wishes/WishesManager.h"
 #include "simulation/town/household/House.h"
 #include "simulation/town/neighborhood/Globs.h"
 #include "simulation/town/neighborhood/Neighborhood.h"
 #include "simulation/town/record/Neighbor.h"
 #include "tools/dump/DumpText.h"
 #include "tools/dump/data/WeatherDump.h"
+#include "tools/dump/records/life/TraitDump.h"
 
 #include <cstdio>
 
@@ -137,6 +140,17 @@ void DescribePersons(std::string& out, ReconBuffer& reader, int version, TownFac
                     owned += std::string(" ") + Simulation::LifetimeReward::GetName(reward);
             Append(out, "    lifetime points %.1f, rewards:%s\n",
                    static_cast<double>(record->GetLifetimeHappinessScore()), owned.empty() ? " none" : owned.c_str());
+            std::vector<int> traits;
+            record->GetTraits(traits);
+            Append(out, "    %zu traits%s\n", traits.size(), traits.empty() ? "" : ":");
+            for (int kind : traits)
+                out += "      " + DescribeTraitKind(static_cast<unsigned int>(kind)) + "\n";
+            const Simulation::WishesManager* wishes = Simulation::GetPersonWishesManager(record);
+            const int wish = wishes ? wishes->GetLifeState().lifetimeWish.GetEventId() : 0;
+            Append(out, "    lifetime wish %d%s\n", wish,
+                   wish == 0                                     ? " (none)"
+                   : wishes && wishes->IsLifetimeWishCompleted() ? ", completed"
+                                                                 : "");
         }
     }
     for (Neighbor* record : records)

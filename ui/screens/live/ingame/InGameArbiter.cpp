@@ -78,6 +78,54 @@ const stInGameTargetInfo kInGameTargetInfo[InGameTarget::eIGT_Count] = {
     {InGameTarget::eIGT_PieMenuTrigger, 4, 0, 0, 0, kNone, kNone},
 };
 
+namespace
+{
+InGameArbiter::AnswerObserver sAnswerObserver = nullptr;
+} // namespace
+
+void InGameArbiter::SetAnswerObserver(AnswerObserver observer)
+{
+    sAnswerObserver = observer;
+}
+
+const char* InGameArbiter::TargetName(int id)
+{
+    static constexpr const char* kNames[eIGT_Count] = {"tav menu",
+                                                       "town view",
+                                                       "career selection",
+                                                       "career action",
+                                                       "opportunity",
+                                                       "shopping",
+                                                       "build/buy",
+                                                       "tav switcher",
+                                                       "tav picker",
+                                                       "reserved 9",
+                                                       "reserved 10",
+                                                       "pause menu",
+                                                       "kick-out",
+                                                       "pie menu",
+                                                       "upper-left busy",
+                                                       "system message",
+                                                       "yes/no message",
+                                                       "important message",
+                                                       "tutorial message",
+                                                       "karma power tool",
+                                                       "other tool",
+                                                       "vehicle",
+                                                       "dying",
+                                                       "in water",
+                                                       "busy",
+                                                       "busy with object",
+                                                       "tav switching",
+                                                       "burning or failing",
+                                                       "custom UI flow",
+                                                       "lifetime happiness",
+                                                       "older HUD action",
+                                                       "save game",
+                                                       "pie menu trigger"};
+    return id >= 0 && id < eIGT_Count ? kNames[id] : "unknown screen";
+}
+
 void InGameArbiter::SetServices(Services* services)
 {
     sArbiterServices = services ? services : &sArbiterGameServices;
@@ -300,6 +348,12 @@ bool InGameArbiter::CanCreateTarget(int id)
     if (mUpperLeft && mUpperLeft->IsRelationState() && mUpperLeft->IsRelationHideTimerStarted())
         mUpperLeft->HideRelation(false);
     const bool allowed = IsTargetEnabled(id) && !IsBlockedFrom(id);
+    if (id >= 0 && id < eIGT_Count && mRefused[id] == allowed)
+    {
+        mRefused[id] = !allowed;
+        if (sAnswerObserver)
+            sAnswerObserver(id, allowed ? Answer::kAllowedAgain : Answer::kRefused);
+    }
     // Only the tree that waits for this very screen is answered: a refusal
     // of anything else must not end the wait of a tree whose screen is up.
     if (!allowed && id == mTreeRequest)
@@ -526,6 +580,8 @@ void InGameArbiter::SetTarget(int id, std::shared_ptr<UIObjectBase> screen)
     if (!IsTargetIDValid(id))
         return;
     mSlots[id] = std::move(screen);
+    if (sAnswerObserver && mSlots[id])
+        sAnswerObserver(id, Answer::kOpened);
     if (mLiveMode && ShouldLiveModeToTop(id))
         mLiveMode->ScreenToTop();
     if (mTNS && ShouldTNSToTop(id))

@@ -127,6 +127,21 @@ public:
     static void SetServices(Services* services);
     static Services& GetServices();
 
+    // Told of each screen the arbiter opens into its slots, and when the
+    // answer to whether a screen may open turns to a refusal and when it
+    // turns back; a screen asked about again and again (the pie menu asks
+    // every frame) is told once per change. Null tells nobody.
+    enum class Answer
+    {
+        kOpened,
+        kRefused,
+        kAllowedAgain,
+    };
+    using AnswerObserver = void (*)(int id, Answer answer);
+    static void SetAnswerObserver(AnswerObserver observer);
+    // The screen or condition an id stands for, in words ("pie menu").
+    static const char* TargetName(int id);
+
     // What the screens themselves are made by: the libraries that hold them
     // install their makers; a screen without a maker does not open.
     struct Factories
@@ -312,6 +327,8 @@ private:
     stLastRefreshValue mLast;
     bool mEnabled[kSlots];
     int mTreeRequest = eIGT_None;
+    // The last answer of each id was a refusal.
+    bool mRefused[eIGT_Count] = {};
 };
 
 // Installs the arbiter's factory for the HUD layer, the game's services

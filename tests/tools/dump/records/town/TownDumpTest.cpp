@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+
 #include <string>
 #include <vector>
 
@@ -208,6 +211,23 @@ TEST(TownDump, ThePersonListAsTheGameWritesItIsReadToItsLastByte)
     EXPECT_NE(text.find("1 slots"), std::string::npos) << text;
     EXPECT_NE(text.find("person 1 "), std::string::npos) << text;
     EXPECT_EQ(text.find("after the record"), std::string::npos) << text;
+}
+
+// Each person's traits by kind, as the game reads them (it gives a person
+// short of them the rest of its age's traits), and its lifetime wish: none
+// for a person who chose none.
+TEST(TownDump, APersonsTraitsAndLifetimeWishAreListed)
+{
+    bool passes = false;
+    const std::string text = DescribeTownRecords(Neighbor::kRecordType, kGamePersonBlock, &passes);
+    EXPECT_TRUE(passes) << text;
+    std::smatch listed;
+    ASSERT_TRUE(std::regex_search(text, listed,
+                                  std::regex("\n    (\\d+) traits:\n((      0x110000[0-9A-F]{2} trait \\d+\n)*)"
+                                             "    lifetime wish 0 \\(none\\)\n")))
+        << text;
+    const std::string lines = listed[2].str();
+    EXPECT_EQ(std::to_string(std::count(lines.begin(), lines.end(), '\n')), listed[1].str()) << text;
 }
 
 } // namespace

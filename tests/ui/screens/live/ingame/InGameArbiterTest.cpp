@@ -566,6 +566,40 @@ TEST_F(Arbiter, ARefusalEndsARelationshipWaitingToHide)
     EXPECT_TRUE(panelScreen->IsIdleState());
 }
 
+std::vector<std::pair<int, InGameArbiter::Answer>> gAnswers;
+
+// A screen asked about every frame is told once when it is refused and once
+// when it may open again; the first yes is not news, and each screen keeps
+// its own answer (in water build/buy is refused, the pie menu and the tav
+// menu are not). A screen opened into its slot is told too.
+TEST_F(Arbiter, ARefusalIsToldOncePerChangeOfTheAnswer)
+{
+    using Answer = InGameArbiter::Answer;
+    Loaded();
+    gAnswers.clear();
+    InGameArbiter::SetAnswerObserver([](int id, Answer answer) { gAnswers.emplace_back(id, answer); });
+    for (int frame = 0; frame < 3; ++frame)
+        arbiter->CanCreateTarget(InGameArbiter::eIGT_PieMenu);
+    EXPECT_TRUE(gAnswers.empty());
+    game.inWater = true;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        arbiter->CanCreateTarget(InGameArbiter::eIGT_PieMenu);
+        arbiter->CanCreateTarget(InGameArbiter::eIGT_BuildBuy);
+        arbiter->CanCreateTarget(InGameArbiter::eIGT_TavMenu);
+    }
+    game.inWater = false;
+    for (int frame = 0; frame < 3; ++frame)
+        arbiter->CanCreateTarget(InGameArbiter::eIGT_BuildBuy);
+    arbiter->CreateTavMenuTarget(0, 0);
+    InGameArbiter::SetAnswerObserver(nullptr);
+    EXPECT_EQ(gAnswers, (std::vector<std::pair<int, Answer>>{{InGameArbiter::eIGT_BuildBuy, Answer::kRefused},
+                                                             {InGameArbiter::eIGT_BuildBuy, Answer::kAllowedAgain},
+                                                             {InGameArbiter::eIGT_TavMenu, Answer::kOpened}}));
+    EXPECT_STREQ(InGameArbiter::TargetName(InGameArbiter::eIGT_BuildBuy), "build/buy");
+    EXPECT_STREQ(InGameArbiter::TargetName(InGameArbiter::eIGT_PieMenuTrigger), "pie menu trigger");
+}
+
 } // namespace
 
 namespace
