@@ -2311,6 +2311,27 @@ TEST_F(DemoDayHourly, SnacksAreEatenSeatedAndTheEatersGetUpAfter)
     EXPECT_GT(eatingSeated, 0) << day.out;
 }
 
+// A looping idle (the sleep in bed, the watching before the set) plays on
+// until another animation takes its track: whoever is in the skill-idle
+// state (7) is still sleeping or watching, never standing about or talking
+// in the loop of what it did before. Someone is seen sleeping in it.
+TEST_F(DemoDayHourly, ALoopingIdleEndsWithWhatItLoopedFor)
+{
+    constexpr int kSkillIdle = 7;
+    const Outcome day = Play({"--report-every", "1"});
+    ASSERT_EQ(day.status, 0) << day.out << day.err;
+    int asleep = 0;
+    for (const Line& line : ReportLines(day.out))
+    {
+        if (!line.values.count("state") || line.values.at("state") != kSkillIdle)
+            continue;
+        const bool looping = line.rest.starts_with("Sleep at ") || line.rest.starts_with("Watch TV ");
+        EXPECT_TRUE(looping) << line.time << " " << line.name << " in the loop doing " << line.rest;
+        asleep += line.rest.starts_with("Sleep at ") ? 1 : 0;
+    }
+    EXPECT_GT(asleep, 0) << day.out;
+}
+
 // "simulate: MM-DD hh:mm NAME runs entry E of OBJECT at priority P[ marked
 // cancelled]": an interaction a tree pushed on the person, as it starts, and
 // whether it still runs marked cancelled once its first step has run.
