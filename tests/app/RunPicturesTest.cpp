@@ -1416,9 +1416,10 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
 }
 
 // The pointer on the played game: the camera zooms out and turns to look
-// along the south room, the arrow on the bookshelf lights it, a press queues
-// her reading, and she starts it; a second run of the script prints the
-// same lines.
+// along the south room, the arrow on the chair at the dining table lights
+// it, a press queues her sitting behind the book she is reading, and she
+// starts it once the book is put away; a second run of the script prints
+// the same lines.
 TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
 {
     if (picture::Skipped())
@@ -1432,7 +1433,7 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
         fs::create_directories(dir / name / "nand");
         const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-pointer", "--disc", disc.string(), "--nand",
                                                      (dir / name / "nand").string(), "--input", TAVS_POINTER_SCRIPT,
-                                                     "--fast", "--frames", "1750", "--audio", "none"},
+                                                     "--fast", "--frames", "2060", "--audio", "none"},
                                                     dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1443,9 +1444,9 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
         return lines;
     };
     const std::string first = pointed("first");
-    EXPECT_EQ(first, "pointed at objects/bookshelf\n"
-                     "pointed at objects/bookshelf, chose 'Read a Book', queued on Ivy\n"
-                     "Ivy does 'Read a Book'\n");
+    EXPECT_EQ(first, "pointed at objects/chair\n"
+                     "pointed at objects/chair, chose 'Sit', queued on Ivy\n"
+                     "Ivy does 'Sit'\n");
     EXPECT_EQ(first, pointed("second"));
     fs::remove_all(dir);
 }
