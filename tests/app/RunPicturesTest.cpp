@@ -3128,7 +3128,7 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
     EXPECT_NE(first.out.find("ui 2828 call cmdProc(\"LoadCustomScreen\", \"RSC\", \"0\")\n"), std::string::npos)
         << "the relations editor\n"
         << first.out;
-    EXPECT_NE(first.out.find("ui 3375 call cmdProc(\"LoadCustomScreen\", \"TV1\", \"0\")\n"), std::string::npos)
+    EXPECT_NE(first.out.find("ui 3376 call cmdProc(\"LoadCustomScreen\", \"TV1\", \"0\")\n"), std::string::npos)
         << "the entry map\n"
         << first.out;
     EXPECT_NE(first.out.find("save 3589 slot 1 saved\n"), std::string::npos) << first.out;
