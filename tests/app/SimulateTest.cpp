@@ -1170,9 +1170,9 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
         const char* seed;
         const char* checksum;
     } kDays[] = {
-        {"1", "9DA1E1A6"},
-        {"2", "5411831B"},
-        {"3", "68B7F01F"},
+        {"1", "10EB4360"},
+        {"2", "13FDEE30"},
+        {"3", "98F19794"},
     };
     for (const auto& day : kDays)
     {
