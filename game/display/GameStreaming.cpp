@@ -6,6 +6,7 @@
 #include "game/display/GameOverhead.h"
 #include "game/globals/EGlobal.h"
 #include "interactors/build/ObjectManipulator.h"
+#include "interactors/core/InteractorManager.h"
 #include "level/instances/InstanceData.h"
 #include "level/resource/EMidLotInstance.h"
 #include "level/resource/ERLevel.h"
@@ -60,6 +61,17 @@ bool GameStreamingServices::IsAuthorMode()
 double GameStreamingServices::Now()
 {
     return mpFrames ? static_cast<double>(*mpFrames) * kFrameSeconds : StreamingServices::Now();
+}
+
+bool GameStreamingServices::GetInteractorPosition(EVec3& out)
+{
+    InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+    const InteractorModule::Interactor* active =
+        manager ? manager->GetPlayerInteractor(0, InteractorModule::kAnyInteractor) : nullptr;
+    if (!active)
+        return false;
+    out = active->GetPosition();
+    return true;
 }
 
 cXObject* GameStreamingServices::GetPlacementObject()

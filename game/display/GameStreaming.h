@@ -15,6 +15,8 @@ public:
     float GetDefaultStreamingRadius() override;
     bool IsAuthorMode() override;
     double Now() override;
+    // Where player 0's active interactor stands; false while none runs.
+    bool GetInteractorPosition(EVec3& out) override;
     // The object in hand of player 0's buy or hut tool.
     cXObject* GetPlacementObject() override;
     cXObject* GetSelectedPerson() override;

@@ -1404,9 +1404,10 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
 }
 
 // The pointer on the played game: the camera zooms out and turns to look
-// along the south room, the arrow on the bookshelf lights it, a press queues
-// her reading, and she starts it; a second run of the script prints the
-// same lines.
+// along the south room, the arrow on the chair at the dining table lights
+// it, a press queues her sitting behind the book she is reading, and she
+// starts it once the book is put away; a second run of the script prints
+// the same lines.
 TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
 {
     if (picture::Skipped())
@@ -1420,7 +1421,7 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
         fs::create_directories(dir / name / "nand");
         const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-pointer", "--disc", disc.string(), "--nand",
                                                      (dir / name / "nand").string(), "--input", TAVS_POINTER_SCRIPT,
-                                                     "--fast", "--frames", "1750", "--audio", "none"},
+                                                     "--fast", "--frames", "2060", "--audio", "none"},
                                                     dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1431,9 +1432,9 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
         return lines;
     };
     const std::string first = pointed("first");
-    EXPECT_EQ(first, "pointed at objects/bookshelf\n"
-                     "pointed at objects/bookshelf, chose 'Read a Book', queued on Ivy\n"
-                     "Ivy does 'Read a Book'\n");
+    EXPECT_EQ(first, "pointed at objects/chair\n"
+                     "pointed at objects/chair, chose 'Sit', queued on Ivy\n"
+                     "Ivy does 'Sit'\n");
     EXPECT_EQ(first, pointed("second"));
     fs::remove_all(dir);
 }
@@ -1514,15 +1515,15 @@ TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPri
     EXPECT_EQ(first, "direct: Ivy stands at 19.5 14.5\n"
                      "menu of objects/bookshelf shown to Ivy\n"
                      "direct: Ivy runs at 19.5 14.5\n"
-                     "direct: Ivy walks at 16.9 20.4\n"
-                     "direct: Ivy runs at 16.8 20.6\n"
-                     "direct: Ivy stands at 10.9 20.2\n"
-                     "direct: Ivy walks at 10.9 20.2\n"
+                     "direct: Ivy walks at 17.1 20.0\n"
+                     "direct: Ivy runs at 16.9 20.2\n"
+                     "direct: Ivy stands at 11.2 20.1\n"
+                     "direct: Ivy walks at 11.2 20.1\n"
                      "menu of objects/chair shown to Ivy\n"
                      "menu of objects/fridge shown to Ivy\n"
                      "menu of objects/toilet shown to Ivy\n"
                      "menu of objects/fridge shown to Ivy\n"
-                     "direct: Ivy stands at 12.4 26.5\n");
+                     "direct: Ivy stands at 12.4 27.1\n");
     EXPECT_EQ(first, walked("second"));
     fs::remove_all(dir);
 }
@@ -1554,10 +1555,11 @@ bool SetDirectControlMinutes(const fs::path& save, int minutes, std::string& why
 // A player who lets go of a steered tav sees her go back to her own life
 // once the options' idle limit has passed. The flash holds a saved game
 // whose options set the limit to one minute; the road continues it from the
-// main menu. B takes Ivy (she finishes her book and, left alone a minute,
-// goes back to her life); the walk's pushes (walk-to-fridge-input.txt, 3300
-// frames later) steer her again from the hall into the kitchen corner, and
-// the stick is let go at 5360. Two job offers come up on the way and are
+// main menu. B takes Ivy (she finishes what she does and, left alone a
+// minute, goes back to her life); the walk's pushes (walk-to-fridge-input.txt,
+// 3300 frames later) steer her again from the south room through the door
+// between the rooms to the north room's far wall, and
+// the stick is let go at 5366. Two job offers come up on the way and are
 // declined with the pointer (their A counts as a touch); a minute of game
 // time (1428 frames of 0.042 s) after the second, she goes back to her own
 // life. A second run prints the same lines.
@@ -1620,23 +1622,20 @@ TEST(RunPictures, LetGoOfTheStickTheTavGoesBackToHerOwnLifeAfterTheOptionsIdleLi
         return lines;
     };
     const std::string first = played("first");
-    EXPECT_EQ(first, "direct: Ivy stands at 19.5 14.5\n"
-                     "direct: Ivy is idle at 19.5 14.5\n"
-                     "direct: Ivy goes back to its own life at 19.5 14.5\n"
-                     "direct: Ivy stands at 19.5 14.5\n"
-                     "direct: Ivy is steered at 13.5 27.5\n"
-                     "direct: Ivy runs at 13.5 27.5\n"
-                     "direct: Ivy walks at 11.6 29.6\n"
-                     "direct: Ivy runs at 11.3 29.6\n"
-                     "direct: Ivy walks at 11.2 29.6\n"
-                     "direct: Ivy runs at 11.1 29.6\n"
-                     "direct: Ivy walks at 10.4 29.6\n"
-                     "direct: Ivy stands at 10.4 29.5\n"
-                     "direct: Ivy walks at 10.4 29.5\n"
-                     "direct: Ivy stands at 10.9 29.6\n"
-                     "direct: Ivy is idle at 10.9 29.6\n"
-                     "direct: Ivy goes back to its own life at 10.9 29.6\n"
-                     "direct: Ivy stands at 10.9 29.6\n");
+    EXPECT_EQ(first, "direct: Ivy stands at 18.6 12.3\n"
+                     "direct: Ivy is idle at 17.5 11.5\n"
+                     "direct: Ivy goes back to its own life at 17.5 11.5\n"
+                     "direct: Ivy stands at 17.5 11.5\n"
+                     "direct: Ivy is steered at 20.5 17.5\n"
+                     "direct: Ivy runs at 20.5 17.5\n"
+                     "direct: Ivy walks at 17.5 24.0\n"
+                     "direct: Ivy runs at 17.4 24.2\n"
+                     "direct: Ivy stands at 16.4 24.3\n"
+                     "direct: Ivy walks at 16.4 24.3\n"
+                     "direct: Ivy stands at 17.1 29.6\n"
+                     "direct: Ivy is idle at 17.1 29.6\n"
+                     "direct: Ivy goes back to its own life at 17.1 29.6\n"
+                     "direct: Ivy stands at 17.1 29.6\n");
     EXPECT_EQ(first, played("second"));
     fs::remove_all(dir);
 }
@@ -3168,7 +3167,7 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
     EXPECT_NE(first.out.find("ui 2828 call cmdProc(\"LoadCustomScreen\", \"RSC\", \"0\")\n"), std::string::npos)
         << "the relations editor\n"
         << first.out;
-    EXPECT_NE(first.out.find("ui 3375 call cmdProc(\"LoadCustomScreen\", \"TV1\", \"0\")\n"), std::string::npos)
+    EXPECT_NE(first.out.find("ui 3376 call cmdProc(\"LoadCustomScreen\", \"TV1\", \"0\")\n"), std::string::npos)
         << "the entry map\n"
         << first.out;
     EXPECT_NE(first.out.find("save 3589 slot 1 saved\n"), std::string::npos) << first.out;

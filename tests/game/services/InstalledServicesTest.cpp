@@ -629,6 +629,32 @@ TEST_F(InstalledServices, TheStreamingReadsTheLevelsLotsAndShowsItsClockWithTheW
     }
 }
 
+// The streaming centres on player 0's running interactor; before the
+// module starts and after it ends there is none, and the centre stays on the
+// selected tav.
+TEST_F(InstalledServices, TheStreamingCentresOnThePlayersRunningInteractor)
+{
+    GameStreamingServices streaming;
+    EVec3 at(-1.0f, -1.0f, -1.0f);
+    EXPECT_FALSE(streaming.GetInteractorPosition(at));
+    InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, [] {
+        return static_cast<InteractorModule::Interactor*>(new MenuInteractor());
+    });
+    StartDirectControlSlot();
+    ASSERT_FALSE(HasFatalFailure());
+    InteractorModule::InteractorManager* manager = InteractorModule::InteractorManager::Instance();
+    manager->GetPlayerInteractor(0, InteractorModule::kAnyInteractor)->SetPosition(EVec3(12.5f, 7.25f, 0.5f));
+    ASSERT_TRUE(streaming.GetInteractorPosition(at));
+    EXPECT_EQ(at, EVec3(12.5f, 7.25f, 0.5f));
+    ASSERT_TRUE(manager->ChangeActiveInteractorToNull(0));
+    manager->Update(0.0f);
+    EXPECT_FALSE(streaming.GetInteractorPosition(at));
+    InteractorModule::ShutdownInteractorModule();
+    InteractorModule::InteractorManager::DestroySingleton();
+    InteractorModule::InteractorManager::SetCreator(InteractorModule::kDirectControl, nullptr);
+    EXPECT_FALSE(streaming.GetInteractorPosition(at));
+}
+
 // A lot that loads holds the simulator, and gives back only what it held:
 // the player's own pause stays. Its frames are no stopped simulator.
 TEST_F(InstalledServices, TheStreamingHoldsTheSimulatorWhileALotLoadsAndReleasesOnlyItsOwnPause)
