@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 #include <pthread.h>
+#include <system_error>
 #include <thread>
 
 GXRenderModeObj GXNtsc480IntDf = [] {
@@ -136,8 +137,17 @@ void Enqueue(Item item)
     std::lock_guard lock(p.mutex);
     if (!p.started)
     {
+        // Marked started only once it runs: a refused thread left marked
+        // would leave every later wait for the processor hanging.
+        try
+        {
+            std::thread(ProcessorLoop).detach();
+        }
+        catch (const std::system_error& error)
+        {
+            OSPanic(__FILE__, __LINE__, "the host refused the graphics processor's thread (%s)", error.what());
+        }
         p.started = true;
-        std::thread(ProcessorLoop).detach();
     }
     if (!item.range && item.end > p.submitted)
         p.submitted = item.end;

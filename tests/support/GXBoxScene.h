@@ -123,6 +123,9 @@ struct Mesh
     std::uint16_t textureWidth = 0;
     std::uint16_t textureHeight = 0;
     GXTexFmt textureFormat = GX_TF_RGB565;
+    // An indexed image's RGB565 palette, loaded into the first palette slot.
+    const void* palette = nullptr;
+    std::uint16_t paletteEntries = 0;
     std::vector<MeshDraw> draws;
 };
 
@@ -183,8 +186,17 @@ inline void DrawFrame(const Mesh& mesh, void* xfb, int models = 1)
     GXLoadLightObjImm(&light, GX_LIGHT0);
 
     GXTexObj texture;
-    GXInitTexObj(&texture, mesh.texture, mesh.textureWidth, mesh.textureHeight, mesh.textureFormat, GX_REPEAT,
-                 GX_REPEAT, false);
+    if (mesh.palette != nullptr)
+    {
+        GXTlutObj tlut;
+        GXInitTlutObj(&tlut, mesh.palette, GX_TL_RGB565, mesh.paletteEntries);
+        GXLoadTlut(&tlut, 0);
+        GXInitTexObjCI(&texture, mesh.texture, mesh.textureWidth, mesh.textureHeight, mesh.textureFormat, GX_REPEAT,
+                       GX_REPEAT, false, 0);
+    }
+    else
+        GXInitTexObj(&texture, mesh.texture, mesh.textureWidth, mesh.textureHeight, mesh.textureFormat, GX_REPEAT,
+                     GX_REPEAT, false);
     GXInitTexObjLOD(&texture, GX_NEAR, GX_NEAR, 0, 0, 0, false, false, GX_ANISO_1);
     GXLoadTexObj(&texture, GX_TEXMAP0);
     GXSetNumTexGens(1);

@@ -22,6 +22,8 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -215,19 +217,18 @@ public:
                 it = Erase(it);
             else
                 ++it;
-        for (auto p = mByPalette.lower_bound(begin); p != mByPalette.end() && p->first < end;)
+        // Taken apart first: erasing a texture erases its palette's entry,
+        // and several images can read one palette.
+        const std::vector<std::pair<std::uintptr_t, std::uintptr_t>> readers(mByPalette.lower_bound(begin),
+                                                                             mByPalette.lower_bound(end));
+        for (const auto& [palette, image] : readers)
         {
-            const std::uintptr_t palette = p->first;
-            const std::uintptr_t image = p->second;
-            ++p;
             auto [first, last] = mByImage.equal_range(image);
             for (auto it = first; it != last;)
                 if (Address(it->second.palette) == palette)
                     it = Erase(it);
                 else
                     ++it;
-            // Erasing may have taken entries after `p` of the same palette.
-            p = mByPalette.lower_bound(palette + 1);
         }
     }
 

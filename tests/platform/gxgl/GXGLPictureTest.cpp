@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace
@@ -101,6 +102,41 @@ TEST_F(GXGLPicture, AChangedRangeConvertsAgainOnlyTheTexturesItTouches)
         DrawFrame(box, xfb.data());
         EXPECT_EQ(mBackend->GetFigures().textures - before, row.convertedAgain ? 1u : 0u);
     }
+}
+
+// Indexed images that read one palette: a changed range over the palette
+// converts every one of them again, whatever their addresses.
+TEST_F(GXGLPicture, AChangedPaletteConvertsAgainEveryImageThatReadsIt)
+{
+    Box box;
+    alignas(32) static std::uint16_t palette[16] = {};
+    alignas(32) static std::uint8_t images[3][16 * 16] = {};
+    for (int i = 0; i < 16; ++i)
+        palette[i] = static_cast<std::uint16_t>(0x1111 * i);
+    for (auto& image : images)
+        for (std::size_t i = 0; i < sizeof image; ++i)
+            image[i] = static_cast<std::uint8_t>(i % 16);
+    DCFlushRange(palette, sizeof palette);
+    DCFlushRange(images, sizeof images);
+    std::vector<std::uint16_t> xfb(VIPadFrameBufferWidth(kWidth) * kHeight, VI_XFB_BLACK);
+    auto drawAll = [&] {
+        for (const auto& image : images)
+        {
+            gxscene::Mesh mesh = gxscene::BoxMesh(box);
+            mesh.texture = image;
+            mesh.textureFormat = GX_TF_C8;
+            mesh.palette = palette;
+            mesh.paletteEntries = 16;
+            DrawFrame(mesh, xfb.data());
+        }
+    };
+    drawAll();
+    const std::uint64_t first = mBackend->GetFigures().textures;
+    drawAll();
+    EXPECT_EQ(mBackend->GetFigures().textures, first) << "each image is found converted";
+    DCFlushRange(palette, sizeof palette);
+    drawAll();
+    EXPECT_EQ(mBackend->GetFigures().textures - first, std::size(images));
 }
 
 TEST(GXRecordedFrame, TheBoxFrameRecordsAsExpected)
