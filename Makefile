@@ -45,8 +45,10 @@ RUN_TARGETS := tavs tavs-disc
 # The demo disc is compiled from content/ before every run; the flash
 # storage (saves) lives beside it in the build folder. The game plays as a
 # player would, from the script content/run-input.txt: the health warning,
-# the attachment screen, the maker's logo, the start screen and the main menu
-# into the demo house, then live mode as the tavs choose. It prints a line a
+# the attachment screen, the maker's logo, the start screen and the main
+# menu's new game, create-a-family, where the player makes the household's
+# tav, and the entry map, where the household buys its first lot, then live
+# mode there as the tav chooses. It prints a line a
 # flow state entered, draws every 30th frame into $(BUILD)/screens and writes
 # its sound into $(BUILD)/run.wav, whose length and peak it prints last.
 # Then one game day of the demo house runs headless, from the disc's default
@@ -57,8 +59,9 @@ RUN_TARGETS := tavs tavs-disc
 # terminal. `tavs simulate --trace` adds the developer's trace.
 DAY := $(BUILD)/day.txt
 RUN := $(BUILD)/run.txt
-# Live mode comes at frame 482 of the script; a minute of game time follows.
-RUN_FRAMES := 2250
+# The household stands on its new lot from frame 1873 of the script; a
+# minute of game time follows.
+RUN_FRAMES := 3700
 # Each step says how long it took, in seconds to a tenth: its start is taken
 # with `t0=$$(date +%s%N)` in the step's own shell line.
 STEP_TOOK = e=$$(( $$(date +%s%N) - t0 )); echo "make run: $(1) took $$(( e / 1000000000 )).$$(( e / 100000000 % 10 )) s"
@@ -70,7 +73,7 @@ run: configure
 	@t0=$$(date +%s%N); ./$(BUILD)/tools/disc/tavs-disc content $(BUILD)/disc || exit $$?; \
 	  $(call STEP_TOOK,the disc)
 	mkdir -p $(BUILD)/nand
-	@echo "make run: the game from power-on into live mode (about half a minute)"
+	@echo "make run: the game from power-on through a new game into live mode (about a minute)"
 	@t0=$$(date +%s%N); ./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --fast --input content/run-input.txt \
 	  --frames $(RUN_FRAMES) --screens $(BUILD)/screens --screens-every 30 --audio wav:$(BUILD)/run.wav $(ARGS) \
 	  > $(RUN); status=$$?; grep -v '^input ' $(RUN); \

@@ -107,10 +107,6 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
         {
             options.window = true;
         }
-        else if (std::strcmp(arg, "--create-a-family") == 0)
-        {
-            options.createAFamily = true;
-        }
         else if (tavscli::IsHelp(arg))
         {
             options.help = true;

@@ -17,9 +17,6 @@ struct HostOptions
     int screensEvery = 1;
     bool fast = false;   // retrace as fast as the host allows
     bool window = false; // a real window instead of headless drawing
-    // A new game's household is the player's, made in create-a-family;
-    // otherwise the disc's household is taken as it stands.
-    bool createAFamily = false;
     bool help = false;
 };
 

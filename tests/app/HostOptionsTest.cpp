@@ -34,9 +34,8 @@ TEST(HostOptions, AreTakenOutBeforeTheGameSeesTheLine)
 {
     Parsed p =
         Parse({"tavs", "-nomovies", "--frames", "300", "ngh", "--disc", "d", "--fast", "--input", "in.txt", "--audio",
-               "wav:out.wav", "--nand", "flash", "--screens", "shots", "--screens-every", "5", "--create-a-family"});
+               "wav:out.wav", "--nand", "flash", "--screens", "shots", "--screens-every", "5"});
     ASSERT_TRUE(p.ok) << p.error;
-    EXPECT_TRUE(p.options.createAFamily);
     EXPECT_EQ(p.options.screensFolder, "shots");
     EXPECT_EQ(p.options.screensEvery, 5);
     EXPECT_EQ(p.options.audio, "wav:out.wav");

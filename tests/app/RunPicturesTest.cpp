@@ -99,10 +99,12 @@ bool HasDetail(const picture::Image& image)
     return differing * 10 >= image.rgb.size() / 3;
 }
 
-// The player's road into the demo house (the run's input script): the frames
-// on which its screens come up. The maker's logo plays from the first, the
-// start screen from the second; the last is the first frame of live mode,
-// the loading screen gone.
+// The player's road into the demo house (the demo-house script, which
+// continues the demo save from the main menu): the frames on which its
+// screens come up. The maker's logo plays from the first, the start screen
+// from the second; the last is the first frame of live mode, the loading
+// screen gone. The new game's road (the run's input script) is the same up
+// to the main menu.
 constexpr int kRoadLogoMovie = 138;
 constexpr int kRoadStartScreen = 203;
 constexpr int kRoadInLevel = 439;
@@ -112,14 +114,28 @@ constexpr int kRoadLiveMode = 482;
 // plumb beside the other two.
 constexpr int kRoadInTheHouse = kRoadLiveMode + 264;
 
-// The road's script with `more` (lines of later frames) after it, written
-// into `dir`.
-fs::path RoadScript(const fs::path& dir, const std::string& more)
+// The demo-house script with `more` (lines of later frames) after it,
+// written into `dir`.
+fs::path DemoHouseScript(const fs::path& dir, const std::string& more)
 {
     const fs::path path = dir / "road.txt";
     std::ofstream script(path);
-    script << runtest::ReadFile(TAVS_ROAD_SCRIPT) << more;
+    script << runtest::ReadFile(TAVS_DEMO_HOUSE_SCRIPT) << more;
     return path;
+}
+
+// The flash folder `nand` made and given the demo save, the default
+// neighbourhood as it starts, in slot 1: what the demo-house script loads.
+// Empty when it was made, else why not.
+std::string GiveDemoSave(const fs::path& disc, const fs::path& nand)
+{
+    fs::create_directories(nand);
+    const runtest::Outcome saved = runtest::Spawn(
+        {TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand", nand.string(), "--ticks", "0", "--save"},
+        nand.parent_path());
+    if (saved.status != 0)
+        return "the demo save was not made: " + saved.out + saved.err;
+    return {};
 }
 
 // The frame's upper left, where the clock and the action panel stand; an
@@ -419,15 +435,15 @@ TEST(RunPictures, TheMorningsMomentsMatchTheirGoldens)
         GTEST_SKIP() << "TAVS_NO_GL=1";
 }
 
-// The player's road from power-on: the script's presses take the game
-// through the health warning, the attachment screen, the logo movie, the
-// start-up load, the start screen, the main menu's load and the menu into
-// a new game (state 18 on a fresh flash folder), then into the level, where
-// live mode plays once the loading screen is gone. States 3, 5 and 6 are
-// left in their first update, so no frame ends in them. The warning, the
-// start screen, the menu and a frame of live mode in the demo house match
-// their goldens, and a second run takes the same road frame for frame,
-// drawn or not.
+// The player's road from power-on into the demo house: the demo-house
+// script's presses take the game through the health warning, the
+// attachment screen, the logo movie, the start-up load, the start screen,
+// the main menu's load and the menu's list of saves into the demo save,
+// then into the level, where live mode plays once the loading screen is
+// gone. States 3, 5 and 6 are left in their first update, so no frame ends
+// in them. The warning, the start screen, the menu and a frame of live mode
+// in the demo house match their goldens, and a second run takes the same
+// road frame for frame, drawn or not.
 TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-road-" + std::to_string(getpid()));
@@ -436,14 +452,14 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
     auto play = [&](const char* name, bool drawn) {
-        fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
                                          "--disc",
                                          disc.string(),
                                          "--nand",
                                          (dir / name / "nand").string(),
                                          "--input",
-                                         TAVS_ROAD_SCRIPT,
+                                         TAVS_DEMO_HOUSE_SCRIPT,
                                          "--fast",
                                          "--frames",
                                          std::to_string(kRoadInTheHouse + 10),
@@ -471,7 +487,7 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
             states.push_back(state);
         lastLoading = (*it)[3].str();
     }
-    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 11, 13, 12, 13, 14, 19, 14})) << trace;
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 11, 13, 14, 19, 14})) << trace;
     EXPECT_EQ(lastLoading, "down") << trace;
     EXPECT_NE(trace.find("flow " + std::to_string(kRoadLiveMode) + " TAVS 14 in level, loading screen down\n"),
               std::string::npos)
@@ -496,7 +512,7 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
 // A message window in the played game answered as a player answers it: the
 // remote's batteries run low at the start screen, the window comes up over
 // it, and a press with the pointer on its button takes it away.
-// A new game's road from the main menu (the new-family script, the player
+// A new game's road from the main menu (the road's script, the player
 // making the household): the menu's new game leads through the pre-game
 // into create-a-family, whose screen the background step built over the
 // default neighbourhood's first household; its windows are answered, the
@@ -526,8 +542,7 @@ TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
                                      "--nand",
                                      (dir / "nand").string(),
                                      "--input",
-                                     TAVS_NEW_FAMILY_SCRIPT,
-                                     "--create-a-family",
+                                     TAVS_ROAD_SCRIPT,
                                      "--fast",
                                      "--frames",
                                      std::to_string(kFrames),
@@ -654,7 +669,6 @@ TEST(RunPictures, NamesTypedOnTheKeyboardInCreateATavAreTheHouseholdsTavs)
                                      (dir / "nand").string(),
                                      "--input",
                                      TAVS_NAMING_SCRIPT,
-                                     "--create-a-family",
                                      "--fast",
                                      "--frames",
                                      std::to_string(kFrames),
@@ -869,6 +883,7 @@ TEST(RunPictures, FastForwardHeldInTheHouseRunsTheHUDsClockFaster)
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     constexpr int kShot = 1250;
     std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
                                      "--disc",
@@ -876,7 +891,7 @@ TEST(RunPictures, FastForwardHeldInTheHouseRunsTheHUDsClockFaster)
                                      "--nand",
                                      (dir / "nand").string(),
                                      "--input",
-                                     RoadScript(dir, "1006 remote0 nunchuk 0 0 C\n1306 remote0 nunchuk 0 0\n").string(),
+                                     DemoHouseScript(dir, "1006 remote0 nunchuk 0 0 C\n1306 remote0 nunchuk 0 0\n").string(),
                                      "--fast",
                                      "--frames",
                                      "1400",
@@ -990,8 +1005,9 @@ TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
     const int frames = kRoadLiveMode + 300;
     auto play = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         return runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
-                               "--input", TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(frames), "--audio",
+                               "--input", TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(frames), "--audio",
                                "wav:" + (dir / name / "run.wav").string()},
                               dir / name);
     };
@@ -1055,11 +1071,12 @@ TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
 }
 
 // Where a saved game is on the flash (here the one a headless day saves),
-// the main menu's load game continues it: the pointer on "Load Game", A
-// opens the list on the most recent save and A again loads it; the pre-game
-// and its set-up then go into the same house, live, as the save left it.
-// The road's own choice, new game, makes the first tav and the house starts
-// from the default neighbourhood, the save left alone either way.
+// the main menu's load game continues it (the demo-house script): the
+// pointer on "Load Game", A opens the list on the most recent save and A
+// again loads it; the pre-game and its set-up then go into the same house,
+// live, as the save left it. The road's own choice, new game, goes through
+// create-a-family, where the household is made, and the house starts from
+// the default neighbourhood, the save left alone either way.
 TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGameLeavesIt)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-road-continue-" + std::to_string(getpid()));
@@ -1067,31 +1084,24 @@ TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGame
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    // The road's script up to the menu, then the pointer on the menu's
-    // second entry, and A twice.
-    std::string road = runtest::ReadFile(TAVS_ROAD_SCRIPT);
-    const std::size_t menu = road.find("\n410 remote0 nunchuk 0 0 pointer");
-    ASSERT_NE(menu, std::string::npos) << "the road points into the menu at frame 410";
-    road.erase(menu + 1);
-    road += "410 remote0 nunchuk 0 0 pointer 0 -0.14\n"
-            "420 remote0 nunchuk 0 0 pointer 0 -0.14 A\n"
-            "422 remote0 nunchuk 0 0 pointer 0 -0.14\n"
-            "430 remote0 nunchuk 0 0 pointer 0 -0.14 A\n"
-            "432 remote0 nunchuk 0 0 pointer 0 -0.14\n"
-            "436 remote0 nunchuk 0 0\n";
-    fs::create_directories(dir);
-    std::ofstream(dir / "load-game.txt") << road;
     struct Case
     {
         const char* name;
         fs::path script;
+        int frames;
         std::vector<int> states;
         const char* house;
     };
     const Case cases[] = {
-        {"continue", dir / "load-game.txt", {1, 2, 4, 7, 8, 9, 10, 11, 13, 14, 19, 14}, "house 1 of the saved game"},
+        {"continue",
+         TAVS_DEMO_HOUSE_SCRIPT,
+         kRoadLiveMode + 30,
+         {1, 2, 4, 7, 8, 9, 10, 11, 13, 14, 19, 14},
+         "house 1 of the saved game"},
+        // Live mode comes at frame 1309 of the new game's road.
         {"new game",
          TAVS_ROAD_SCRIPT,
+         1340,
          {1, 2, 4, 7, 8, 9, 10, 11, 13, 12, 13, 14, 19, 14},
          "house 1 of the default neighbourhood"},
     };
@@ -1107,7 +1117,7 @@ TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGame
         const std::string save = runtest::ReadFile(nand / "title" / "00010000" / "74617673" / "data" / "SaveGame-0");
         const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand",
                                                      nand.string(), "--input", c.script.string(), "--fast", "--frames",
-                                                     std::to_string(kRoadLiveMode + 30), "--audio", "none"},
+                                                     std::to_string(c.frames), "--audio", "none"},
                                                     dir);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         std::vector<int> states;
@@ -1153,10 +1163,11 @@ TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     // Live mode from its first frame for 900 frames, a picture every 30th.
     const int frames = kRoadLiveMode + 900;
     const runtest::Outcome run = runtest::Spawn(
-        {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input", TAVS_ROAD_SCRIPT,
+        {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input", TAVS_DEMO_HOUSE_SCRIPT,
          "--fast", "--frames", std::to_string(frames), "--screens", (dir / "shots").string(), "--screens-every", "30"},
         dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -1372,9 +1383,10 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
     ASSERT_FALSE(disc.empty()) << discError;
     auto flow = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         const runtest::Outcome run =
             runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
-                            "--input", TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30)},
+                            "--input", TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30)},
                            dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1405,6 +1417,7 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
     ASSERT_FALSE(disc.empty()) << discError;
     auto pointed = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-pointer", "--disc", disc.string(), "--nand",
                                                      (dir / name / "nand").string(), "--input", TAVS_POINTER_SCRIPT,
                                                      "--fast", "--frames", "1750", "--audio", "none"},
@@ -1442,13 +1455,14 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
     ASSERT_FALSE(disc.empty()) << discError;
     auto steered = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         const std::string more = "1506 remote0 nunchuk 0 0 B\n"
                                  "1508 remote0 nunchuk 0 0\n"
                                  "1906 remote0 nunchuk -1 0\n"
                                  "2406 remote0 nunchuk 0 0\n";
         const runtest::Outcome run = runtest::Spawn(
             {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(), "--input",
-             RoadScript(dir / name, more).string(), "--fast", "--frames", "3400", "--audio", "none"},
+             DemoHouseScript(dir / name, more).string(), "--fast", "--frames", "3400", "--audio", "none"},
             dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1484,9 +1498,10 @@ TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPri
     ASSERT_FALSE(disc.empty()) << discError;
     auto walked = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         const runtest::Outcome run =
             runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
-                            "--input", RoadScript(dir / name, runtest::ReadFile(TAVS_WALK_SCRIPT)).string(), "--fast",
+                            "--input", DemoHouseScript(dir / name, runtest::ReadFile(TAVS_WALK_SCRIPT)).string(), "--fast",
                             "--frames", "2120", "--audio", "none"},
                            dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
@@ -1570,13 +1585,14 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
     auto chosen = [&](const Case& c, const char* run, bool shots) {
         const fs::path at = dir / c.name / run;
         fs::create_directories(at / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, at / "nand"), "");
         std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
                                          "--disc",
                                          disc.string(),
                                          "--nand",
                                          (at / "nand").string(),
                                          "--input",
-                                         RoadScript(at, c.more).string(),
+                                         DemoHouseScript(at, c.more).string(),
                                          "--fast",
                                          "--frames",
                                          std::to_string(c.frames),
@@ -1669,13 +1685,15 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
                " remote0 nunchuk 0 0 pointer " + at + "\n";
     };
     // The build/buy button, the bar's build tile, the catalogue's first
-    // entry twice; then the pointer down on the lawn.
+    // entry twice; then the pointer on the lawn beyond the house, upper
+    // right (the camera looks at a wall below it).
     const std::string more = press(1000, "0.72 0.875") + press(1040, "-0.375 0.875") + press(1080, "-0.506 0.275") +
-                             press(1120, "-0.506 0.275") + "1160 remote0 nunchuk 0 0 pointer -0.6 0.9\n";
+                             press(1120, "-0.506 0.275") + "1160 remote0 nunchuk 0 0 pointer 0.75 -0.487\n";
     fs::create_directories(dir / "nand");
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        RoadScript(dir, more).string(), "--fast", "--frames", "1240", "--screens",
+                        DemoHouseScript(dir, more).string(), "--fast", "--frames", "1240", "--screens",
                         (dir / "shots").string(), "--screens-every", "30", "--audio", "none"},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -1686,10 +1704,10 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
     std::string error;
     ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001140.png").string(), before, error)) << error;
     ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001230.png").string(), with, error)) << error;
-    // The pyramid takes about a third of this box on the lawn; the wall
-    // above is the same paused house.
-    EXPECT_LT(SharedPixelsIn(before, with, 120, 344, 156, 392), 0.85);
-    EXPECT_GT(SharedPixelsIn(before, with, 400, 60, 640, 240), 0.999);
+    // The pyramid takes about a third of this box over the lawn; the wall
+    // left of it is the same paused house.
+    EXPECT_LT(SharedPixelsIn(before, with, 552, 34, 588, 82), 0.85);
+    EXPECT_GT(SharedPixelsIn(before, with, 160, 60, 400, 240), 0.999);
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(with, std::string(TAVS_GOLDEN_DIR) + "/road-wall-tool.png", report)) << report;
     fs::remove_all(dir);
@@ -1723,13 +1741,14 @@ TEST(RunPictures, TheBuyCataloguesSofaIsPlacedOnTheLawnPaidForAndLiveModeGoesOn)
     auto play = [&](const char* name, bool shots) {
         const fs::path at = dir / name;
         fs::create_directories(at / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, at / "nand"), "");
         std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
                                           "--disc",
                                           disc.string(),
                                           "--nand",
                                           (at / "nand").string(),
                                           "--input",
-                                          RoadScript(at, more).string(),
+                                          DemoHouseScript(at, more).string(),
                                           "--fast",
                                           "--frames",
                                           "1420",
@@ -1786,6 +1805,7 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     // Down the road into the level; 104 frames later HOME at the remote's
     // read, the pointer on the top button, A 30 reads on (the menu's frames
     // read the remote too).
@@ -1798,7 +1818,7 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     const int frames = home + 280;
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        RoadScript(dir, more.str()).string(), "--fast", "--frames", std::to_string(frames), "--screens",
+                        DemoHouseScript(dir, more.str()).string(), "--fast", "--frames", std::to_string(frames), "--screens",
                         (dir / "shots").string()},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -1860,6 +1880,7 @@ TEST(RunPictures, TheTavMenuHoldsTheClockWhileOpenAndItsCloseTileGivesTheGameBac
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     // In the remote's reads: the pointer on the second in-game button, A;
     // over the needs tile; on the close tile, A.
     const int open = kRoadInLevel + 467;
@@ -1878,7 +1899,7 @@ TEST(RunPictures, TheTavMenuHoldsTheClockWhileOpenAndItsCloseTileGivesTheGameBac
                                      "--nand",
                                      (dir / "nand").string(),
                                      "--input",
-                                     RoadScript(dir, more.str()).string(),
+                                     DemoHouseScript(dir, more.str()).string(),
                                      "--fast",
                                      "--frames",
                                      "2900",
@@ -1981,7 +2002,7 @@ TEST(RunPictures, HomeOnTheStartScreenWaitsForThePlayerAndBackGoesOnDownTheRoad)
     const std::string back = std::to_string(home + 1) + " remote0 nunchuk 0 0 pointer 0 -0.35\n" +
                              std::to_string(home + 30) + " remote0 nunchuk 0 0 pointer 0 -0.35 A\n" +
                              std::to_string(home + 31) + " remote0 nunchuk 0 0\n";
-    std::string road = runtest::ReadFile(TAVS_ROAD_SCRIPT);
+    std::string road = runtest::ReadFile(TAVS_DEMO_HOUSE_SCRIPT);
     std::string before;
     std::string after;
     {
@@ -2005,7 +2026,7 @@ TEST(RunPictures, HomeOnTheStartScreenWaitsForThePlayerAndBackGoesOnDownTheRoad)
     {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
-        fs::create_directories(dir / "nand");
+        ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
         {
             std::ofstream script(dir / "script.txt");
             script << c.script;
@@ -2040,12 +2061,12 @@ TEST(RunPictures, AScriptedRunRestartsTheGameInTheProcessAndGoesOnToItsFrameCoun
     ASSERT_FALSE(disc.empty()) << discError;
     std::string road;
     {
-        std::ifstream in(TAVS_ROAD_SCRIPT);
+        std::ifstream in(TAVS_DEMO_HOUSE_SCRIPT);
         road.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // After the restart the player presses A every second until live mode,
-    // pointing where the main menu has its new game: each screen takes the
-    // first press it allows.
+    // After the restart the player presses A every second, pointing where
+    // the main menu has its new game: each screen takes the first press it
+    // allows, down to create-a-family.
     auto pressesFrom = [](int first, int last) {
         std::string lines;
         for (int frame = first; frame < last; frame += 30)
@@ -2067,20 +2088,20 @@ TEST(RunPictures, AScriptedRunRestartsTheGameInTheProcessAndGoesOnToItsFrameCoun
              std::to_string(kRoadLiveMode + 180) + " remote0 nunchuk 0 0\n" +
              pressesFrom(kRoadLiveMode + 210, kRoadLiveMode + 510),
          kRoadLiveMode + 600,
-         {7, 9, 10, 11, 13, 12, 13, 14, 19, 14}},
+         {7, 9, 10, 11, 13, 12}},
         {"home menu's reset",
          road + std::to_string(home) + " remote0 nunchuk 0 0 HOME\n" + std::to_string(home + 1) +
              " remote0 nunchuk 0 0 pointer 0.36 0.22\n" + std::to_string(home + 30) +
              " remote0 nunchuk 0 0 pointer 0.36 0.22 A\n" + std::to_string(home + 31) + " remote0 nunchuk 0 0\n" +
              pressesFrom(home + 60, home + 1000),
          home + 1100,
-         {1, 2, 4, 7, 8, 9, 10, 11, 13, 12, 13, 14, 19, 14}},
+         {1, 2, 4, 7, 8, 9, 10, 11, 13, 12}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
-        fs::create_directories(dir / "nand");
+        ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
         {
             std::ofstream script(dir / "script.txt");
             script << c.script;
@@ -2183,10 +2204,10 @@ TEST(RunPictures, WithoutOpenGLOrASoundDeviceTheRoadStillReachesLiveMode)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-road-unseen-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "nand");
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     const std::pair<const char*, std::string> changed[] = {
         {"__EGL_VENDOR_LIBRARY_FILENAMES", (dir / "no-such-vendor.json").string()},
         {"SDL_AUDIODRIVER", "no-such-driver"}};
@@ -2199,7 +2220,7 @@ TEST(RunPictures, WithoutOpenGLOrASoundDeviceTheRoadStillReachesLiveMode)
     }
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30), "--audio", "device",
+                        TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30), "--audio", "device",
                         "--screens", (dir / "shots").string()},
                        dir);
     for (std::size_t i = 0; i < std::size(changed); ++i)
