@@ -124,6 +124,14 @@ fs::path DemoHouseScript(const fs::path& dir, const std::string& more)
     return path;
 }
 
+// In the demo house Ivy reads the paper, which offers her a job at 7:07
+// (the offer's window comes up at frame 1616 and holds the game): a run
+// that plays on past it declines the offer with the window's "Decline".
+constexpr const char* kDeclineTheJobOffer = "1640 remote0 nunchuk 0 0 pointer 0.22 0.487\n"
+                                            "1650 remote0 nunchuk 0 0 pointer 0.22 0.487 A\n"
+                                            "1652 remote0 nunchuk 0 0 pointer 0.22 0.487\n"
+                                            "1660 remote0 nunchuk 0 0\n";
+
 // The flash folder `nand` made and given the demo save, the default
 // neighbourhood as it starts, in slot 1: what the demo-house script loads.
 // Empty when it was made, else why not.
@@ -1439,13 +1447,13 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
 }
 
 // The stick on the played game: B empties the tav's queue and the stick
-// held takes her once what she was doing has ended; she runs to the north
-// room's outer wall, walks where it stands in front of her and stands when
-// the stick is let go. The stick is held left, toward that wall as the
-// camera behind her sees it on this road. Letting go before she has stood
-// pressed into the corner for long keeps the run to the steering itself.
-// The menu direct control opens by itself is only shown, nothing chosen
-// from it. A second run prints the same lines.
+// held takes her once what she was doing has ended (the paper's job offer
+// declined); she runs along the kitchen to the north room's outer wall,
+// walking wherever something stands in front of her, and stands when the
+// stick is let go. The stick is held left, toward that wall as the camera
+// behind her sees it on this road. Letting go before she has stood pressed
+// into the corner for long keeps the run to the steering itself. A second
+// run prints the same lines.
 TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-steered-" + std::to_string(getpid()));
@@ -1456,8 +1464,9 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
     auto steered = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
         EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
-        const std::string more = "1506 remote0 nunchuk 0 0 B\n"
-                                 "1508 remote0 nunchuk 0 0\n"
+        const std::string more = std::string("1506 remote0 nunchuk 0 0 B\n"
+                                             "1508 remote0 nunchuk 0 0\n") +
+                                 kDeclineTheJobOffer +
                                  "1906 remote0 nunchuk -1 0\n"
                                  "2406 remote0 nunchuk 0 0\n";
         const runtest::Outcome run = runtest::Spawn(
@@ -1473,9 +1482,12 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
         return lines;
     };
     const std::string first = steered("first");
-    EXPECT_EQ(first, "direct: Ivy stands at 19.5 14.5\n"
-                     "menu of objects/bookshelf shown to Ivy\n"
-                     "direct: Ivy runs at 19.5 14.5\n"
+    EXPECT_EQ(first, "direct: Ivy stands at 17.5 13.5\n"
+                     "direct: Ivy runs at 17.5 13.5\n"
+                     "direct: Ivy walks at 16.4 12.7\n"
+                     "direct: Ivy runs at 16.4 12.3\n"
+                     "direct: Ivy walks at 16.4 11.8\n"
+                     "direct: Ivy runs at 16.4 11.3\n"
                      "direct: Ivy walks at 16.4 10.8\n"
                      "direct: Ivy stands at 16.4 10.4\n");
     EXPECT_EQ(first, steered("second"));
@@ -1685,10 +1697,10 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
                " remote0 nunchuk 0 0 pointer " + at + "\n";
     };
     // The build/buy button, the bar's build tile, the catalogue's first
-    // entry twice; then the pointer on the lawn beyond the house, upper
-    // right (the camera looks at a wall below it).
+    // entry twice; then the pointer down on the lawn, at the left edge below
+    // the wall the camera looks at.
     const std::string more = press(1000, "0.72 0.875") + press(1040, "-0.375 0.875") + press(1080, "-0.506 0.275") +
-                             press(1120, "-0.506 0.275") + "1160 remote0 nunchuk 0 0 pointer 0.75 -0.487\n";
+                             press(1120, "-0.506 0.275") + "1160 remote0 nunchuk 0 0 pointer -0.9375 0.696\n";
     fs::create_directories(dir / "nand");
     ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     const runtest::Outcome run =
@@ -1704,10 +1716,10 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
     std::string error;
     ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001140.png").string(), before, error)) << error;
     ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001230.png").string(), with, error)) << error;
-    // The pyramid takes about a third of this box over the lawn; the wall
-    // left of it is the same paused house.
-    EXPECT_LT(SharedPixelsIn(before, with, 552, 34, 588, 82), 0.85);
-    EXPECT_GT(SharedPixelsIn(before, with, 160, 60, 400, 240), 0.999);
+    // The pyramid takes about a third of this box on the lawn; the wall
+    // beside it is the same paused house.
+    EXPECT_LT(SharedPixelsIn(before, with, 12, 298, 48, 346), 0.85);
+    EXPECT_GT(SharedPixelsIn(before, with, 160, 140, 400, 320), 0.999);
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(with, std::string(TAVS_GOLDEN_DIR) + "/road-wall-tool.png", report)) << report;
     fs::remove_all(dir);
