@@ -893,18 +893,19 @@ TEST(RunPictures, FastForwardHeldInTheHouseRunsTheHUDsClockFaster)
     ASSERT_FALSE(disc.empty()) << discError;
     ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     constexpr int kShot = 1250;
-    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
-                                     "--disc",
-                                     disc.string(),
-                                     "--nand",
-                                     (dir / "nand").string(),
-                                     "--input",
-                                     DemoHouseScript(dir, "1006 remote0 nunchuk 0 0 C\n1306 remote0 nunchuk 0 0\n").string(),
-                                     "--fast",
-                                     "--frames",
-                                     "1400",
-                                     "--audio",
-                                     "none"};
+    std::vector<std::string> args = {
+        TAVS_PROGRAM_TAVS,
+        "--disc",
+        disc.string(),
+        "--nand",
+        (dir / "nand").string(),
+        "--input",
+        DemoHouseScript(dir, "1006 remote0 nunchuk 0 0 C\n1306 remote0 nunchuk 0 0\n").string(),
+        "--fast",
+        "--frames",
+        "1400",
+        "--audio",
+        "none"};
     if (!picture::Skipped())
         args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "50"});
     const runtest::Outcome run = runtest::Spawn(args, dir);
@@ -1015,8 +1016,8 @@ TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
         fs::create_directories(dir / name / "nand");
         EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         return runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
-                               "--input", TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(frames), "--audio",
-                               "wav:" + (dir / name / "run.wav").string()},
+                               "--input", TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(frames),
+                               "--audio", "wav:" + (dir / name / "run.wav").string()},
                               dir / name);
     };
     const runtest::Outcome run = play("first");
@@ -1123,10 +1124,10 @@ TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGame
                                                       dir);
         ASSERT_EQ(saved.status, 0) << saved.out << saved.err;
         const std::string save = runtest::ReadFile(nand / "title" / "00010000" / "74617673" / "data" / "SaveGame-0");
-        const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand",
-                                                     nand.string(), "--input", c.script.string(), "--fast", "--frames",
-                                                     std::to_string(c.frames), "--audio", "none"},
-                                                    dir);
+        const runtest::Outcome run =
+            runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", nand.string(), "--input",
+                            c.script.string(), "--fast", "--frames", std::to_string(c.frames), "--audio", "none"},
+                           dir);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         std::vector<int> states;
         std::istringstream in(run.out);
@@ -1174,10 +1175,11 @@ TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
     ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     // Live mode from its first frame for 900 frames, a picture every 30th.
     const int frames = kRoadLiveMode + 900;
-    const runtest::Outcome run = runtest::Spawn(
-        {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input", TAVS_DEMO_HOUSE_SCRIPT,
-         "--fast", "--frames", std::to_string(frames), "--screens", (dir / "shots").string(), "--screens-every", "30"},
-        dir);
+    const runtest::Outcome run =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(frames), "--screens",
+                        (dir / "shots").string(), "--screens-every", "30"},
+                       dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     if (picture::Skipped())
     {
@@ -1392,10 +1394,10 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
     auto flow = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
         EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
-        const runtest::Outcome run =
-            runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
-                            "--input", TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30)},
-                           dir / name);
+        const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand",
+                                                     (dir / name / "nand").string(), "--input", TAVS_DEMO_HOUSE_SCRIPT,
+                                                     "--fast", "--frames", std::to_string(kRoadLiveMode + 30)},
+                                                    dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
         std::istringstream in(run.out);
@@ -1513,8 +1515,8 @@ TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPri
         EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         const runtest::Outcome run =
             runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
-                            "--input", DemoHouseScript(dir / name, runtest::ReadFile(TAVS_WALK_SCRIPT)).string(), "--fast",
-                            "--frames", "2120", "--audio", "none"},
+                            "--input", DemoHouseScript(dir / name, runtest::ReadFile(TAVS_WALK_SCRIPT)).string(),
+                            "--fast", "--frames", "2120", "--audio", "none"},
                            dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1575,14 +1577,18 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
         const char* golden = "";
     };
     const Case cases[] = {
-        {"bookshelf", stopped + choose(1706, 1806), 1906,
-         "menu of objects/bookshelf shown to Ivy\n"
-         "menu of objects/bookshelf opened for Ivy\n"
+        // The paper's job offer declined, the stick right takes her to the
+        // kitchen's chair.
+        {"chair",
+         stopped + kDeclineTheJobOffer + "1906 remote0 nunchuk 1 0\n1936 remote0 nunchuk 0 0\n" + choose(1945, 2045),
+         2065,
+         "menu of objects/chair shown to Ivy\n"
+         "menu of objects/chair opened for Ivy\n"
          "call Engine_ShowPieMenu_Flash(\"1\", \"315\", \"220\")\n"
          "call Engine_setShortActionVisibility_Flash(\"1\")\n"
          "call Engine_HidePieMenu_Flash()\n"
-         "chose 'Read a Book' from the menu, queued on Ivy\n"
-         "Ivy does 'Read a Book'\n"},
+         "chose 'Sit' from the menu, queued on Ivy\n"
+         "Ivy does 'Sit'\n"},
         {"television", stopped + "1906 remote0 nunchuk 0 -1\n1918 remote0 nunchuk 0 0\n" + choose(2006, 2106), 2206,
          "menu of objects/bookshelf shown to Ivy\n"
          "menu of objects/television shown to Ivy\n"
@@ -1830,8 +1836,8 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     const int frames = home + 280;
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        DemoHouseScript(dir, more.str()).string(), "--fast", "--frames", std::to_string(frames), "--screens",
-                        (dir / "shots").string()},
+                        DemoHouseScript(dir, more.str()).string(), "--fast", "--frames", std::to_string(frames),
+                        "--screens", (dir / "shots").string()},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_NE(run.out.find("flow " + std::to_string(kRoadInLevel) + " TAVS 14 "), std::string::npos) << run.out;
@@ -2232,8 +2238,8 @@ TEST(RunPictures, WithoutOpenGLOrASoundDeviceTheRoadStillReachesLiveMode)
     }
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30), "--audio", "device",
-                        "--screens", (dir / "shots").string()},
+                        TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30), "--audio",
+                        "device", "--screens", (dir / "shots").string()},
                        dir);
     for (std::size_t i = 0; i < std::size(changed); ++i)
         if (before[i].second)
