@@ -1703,15 +1703,18 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
                " remote0 nunchuk 0 0 pointer " + at + "\n";
     };
     // The build/buy button, the bar's build tile, the catalogue's first
-    // entry twice; then the pointer down on the lawn, at the left edge below
-    // the wall the camera looks at.
+    // entry twice; Z held with the stick down takes the camera out from the
+    // wall it starts at to the whole house (it has come to rest by 1290),
+    // then the pointer goes down on the lawn beside it.
     const std::string more = press(1000, "0.72 0.875") + press(1040, "-0.375 0.875") + press(1080, "-0.506 0.275") +
-                             press(1120, "-0.506 0.275") + "1160 remote0 nunchuk 0 0 pointer -0.9375 0.696\n";
+                             press(1120, "-0.506 0.275") +
+                             "1140 remote0 nunchuk 0 -1 Z\n1170 remote0 nunchuk 0 0\n"
+                             "1330 remote0 nunchuk 0 0 pointer -0.8125 0.339\n";
     fs::create_directories(dir / "nand");
     ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        DemoHouseScript(dir, more).string(), "--fast", "--frames", "1240", "--screens",
+                        DemoHouseScript(dir, more).string(), "--fast", "--frames", "1410", "--screens",
                         (dir / "shots").string(), "--screens-every", "30", "--audio", "none"},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -1720,12 +1723,12 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
     picture::Image before;
     picture::Image with;
     std::string error;
-    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001140.png").string(), before, error)) << error;
-    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001230.png").string(), with, error)) << error;
-    // The pyramid takes about a third of this box on the lawn; the wall
-    // beside it is the same paused house.
-    EXPECT_LT(SharedPixelsIn(before, with, 12, 298, 48, 346), 0.85);
-    EXPECT_GT(SharedPixelsIn(before, with, 160, 140, 400, 320), 0.999);
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001320.png").string(), before, error)) << error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001380.png").string(), with, error)) << error;
+    // The pyramid, small under the camera so far out, takes about a third of
+    // this box on the lawn; the house's far side is the same paused house.
+    EXPECT_LT(SharedPixelsIn(before, with, 76, 238, 96, 258), 0.85);
+    EXPECT_GT(SharedPixelsIn(before, with, 420, 60, 640, 240), 0.999);
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(with, std::string(TAVS_GOLDEN_DIR) + "/road-wall-tool.png", report)) << report;
     fs::remove_all(dir);
