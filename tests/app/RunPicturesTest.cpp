@@ -1736,8 +1736,9 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
 
 // Buying in the played game: the build/buy button, the bar's buy tile, "By
 // Room", the living room, its sofas and the Two-Seat Sofa, at $350, start
-// the placement tool with the sofa in hand; A with the pointer on the lawn
-// puts it down, and the household pays for it: the bar's funds go from
+// the placement tool with the sofa in hand; Z held with the stick down
+// takes the camera out over the house, A with the pointer on the lawn puts
+// it down, and the household pays for it: the bar's funds go from
 // $20,000 to $19,650 on that frame, and not before. B puts the next copy
 // back and the catalogue returns; the exit tile closes build/buy, and live
 // mode goes on: its clock runs again and its HUD shows the funds left. A
@@ -1756,8 +1757,8 @@ TEST(RunPictures, TheBuyCataloguesSofaIsPlacedOnTheLawnPaidForAndLiveModeGoesOn)
     };
     const std::string more = press(1000, "0.72 0.875") + press(1040, "-0.2125 0.875") + press(1080, "-0.2125 0.4") +
                              press(1120, "-0.075 0.275") + press(1160, "0.35625 0.275") +
-                             press(1200, "-0.50625 0.275") + press(1280, "-0.84 0.70") + press(1320, "0 0", "B") +
-                             press(1360, "0.9 0.65");
+                             press(1200, "-0.50625 0.275") + "1220 remote0 nunchuk 0 -1 Z\n1250 remote0 nunchuk 0 0\n" +
+                             press(1430, "-0.8125 0.339") + press(1470, "0 0", "B") + press(1510, "0.9 0.65");
     // The game's lines from the first press on, without the controller's.
     auto play = [&](const char* name, bool shots) {
         const fs::path at = dir / name;
@@ -1772,7 +1773,7 @@ TEST(RunPictures, TheBuyCataloguesSofaIsPlacedOnTheLawnPaidForAndLiveModeGoesOn)
                                           DemoHouseScript(at, more).string(),
                                           "--fast",
                                           "--frames",
-                                          "1420",
+                                          "1570",
                                           "--audio",
                                           "none"};
         if (shots)
@@ -1799,14 +1800,14 @@ TEST(RunPictures, TheBuyCataloguesSofaIsPlacedOnTheLawnPaidForAndLiveModeGoesOn)
     const std::regex line(R"re(ui (\d+) call Engine_setFunds_Flash\("([^"]*)"\))re");
     for (auto at = std::sregex_iterator(first.begin(), first.end(), line); at != std::sregex_iterator(); ++at)
         funds.push_back((*at)[1].str() + " " + (*at)[2].str());
-    EXPECT_EQ(funds, (std::vector<std::string>{"1013 $20,000", "1291 $19,650"}));
-    EXPECT_NE(first.find("ui 1331 call Engine_resumeCatalog_Flash()\n"), std::string::npos) << "B ends the tool";
-    EXPECT_NE(first.find("ui 1373 call cmdProc(\"RemoveScreen\", \"BAB\")\n"), std::string::npos) << first;
-    EXPECT_NE(first.find("ui 1383 call Engine_setTime_Flash(\"6:48 am\")\n"), std::string::npos)
+    EXPECT_EQ(funds, (std::vector<std::string>{"1013 $20,000", "1441 $19,650"}));
+    EXPECT_NE(first.find("ui 1481 call Engine_resumeCatalog_Flash()\n"), std::string::npos) << "B ends the tool";
+    EXPECT_NE(first.find("ui 1523 call cmdProc(\"RemoveScreen\", \"BAB\")\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("ui 1533 call Engine_setTime_Flash(\"6:48 am\")\n"), std::string::npos)
         << "the clock runs again";
     EXPECT_EQ(first, play("second", false));
     if (shots)
-        ExpectFramesMatchGoldens(dir / "first" / "shots", {{1410, "buy-sofa-back-in-live-mode.png"}});
+        ExpectFramesMatchGoldens(dir / "first" / "shots", {{1560, "buy-sofa-back-in-live-mode.png"}});
     fs::remove_all(dir);
 }
 
