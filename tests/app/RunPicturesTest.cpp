@@ -1497,12 +1497,13 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
 }
 
 // The stick walks her from the front door to the fridge through the house's
-// walls and doors: the first stand is on the tile inside the front door
-// (the north room's outer wall runs at x 10, the door's tile at y 20), the
-// walk starts from there past the chair, and she ends in front of the
-// fridge (its tile x 11, y 26), facing it, its menu shown. Turning into the
-// door between the rooms she walks for a frame where its frame stands ahead.
-// A second run prints the same lines.
+// walls and doors: from the kitchen along the south room, walking wherever
+// something stands in front of her, through the door between the rooms
+// and across the north room to a stand a tile inside the front door (the
+// north room's outer wall runs at x 10, the door's tile at y 20); the walk
+// starts from there past the chair, and she ends in front of the fridge
+// (its tile x 11, y 26), facing it, its menu shown. A second run prints the
+// same lines.
 TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPrintsTheSameLines)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-walked-" + std::to_string(getpid()));
@@ -1516,7 +1517,7 @@ TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPri
         const runtest::Outcome run =
             runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
                             "--input", DemoHouseScript(dir / name, runtest::ReadFile(TAVS_WALK_SCRIPT)).string(),
-                            "--fast", "--frames", "2120", "--audio", "none"},
+                            "--fast", "--frames", "2320", "--audio", "none"},
                            dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1527,18 +1528,27 @@ TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPri
         return lines;
     };
     const std::string first = walked("first");
-    EXPECT_EQ(first, "direct: Ivy stands at 19.5 14.5\n"
-                     "menu of objects/bookshelf shown to Ivy\n"
-                     "direct: Ivy runs at 19.5 14.5\n"
-                     "direct: Ivy walks at 16.9 20.4\n"
-                     "direct: Ivy runs at 16.8 20.6\n"
-                     "direct: Ivy stands at 10.9 20.2\n"
-                     "direct: Ivy walks at 10.9 20.2\n"
+    EXPECT_EQ(first, "direct: Ivy stands at 17.5 13.5\n"
+                     "direct: Ivy runs at 17.5 13.5\n"
+                     "direct: Ivy walks at 16.5 15.6\n"
+                     "direct: Ivy runs at 16.4 15.9\n"
+                     "direct: Ivy walks at 16.4 16.3\n"
+                     "direct: Ivy runs at 16.4 16.8\n"
+                     "direct: Ivy walks at 16.4 17.4\n"
+                     "direct: Ivy runs at 16.4 17.8\n"
+                     "direct: Ivy walks at 16.4 18.3\n"
+                     "direct: Ivy runs at 16.4 18.8\n"
+                     "direct: Ivy walks at 16.4 19.4\n"
+                     "direct: Ivy runs at 16.4 19.8\n"
+                     "direct: Ivy walks at 16.4 19.8\n"
+                     "direct: Ivy runs at 16.4 20.0\n"
+                     "direct: Ivy stands at 11.4 20.1\n"
+                     "direct: Ivy walks at 11.4 20.1\n"
                      "menu of objects/chair shown to Ivy\n"
                      "menu of objects/fridge shown to Ivy\n"
                      "menu of objects/toilet shown to Ivy\n"
                      "menu of objects/fridge shown to Ivy\n"
-                     "direct: Ivy stands at 12.4 26.5\n");
+                     "direct: Ivy stands at 12.3 27.4\n");
     EXPECT_EQ(first, walked("second"));
     fs::remove_all(dir);
 }
