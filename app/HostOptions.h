@@ -18,9 +18,6 @@ struct HostOptions
     std::string frameTimesFile; // each frame's wall time and where it went, written there at the end
     bool fast = false;          // retrace as fast as the host allows
     bool window = false;        // a real window instead of headless drawing
-    // A new game's household is the player's, made in create-a-family;
-    // otherwise the disc's household is taken as it stands.
-    bool createAFamily = false;
     // The UI runs but is not drawn: what is left of a frame is the game's.
     bool noUi = false;
     bool help = false;

@@ -99,8 +99,6 @@ const char* const kGameUsage =
     "                     left button, Enter or Space is A, the right button, Backspace or\n"
     "                     B is B, the arrows the pad, 1 and 2, + and -, Escape or H HOME,\n"
     "                     Shift or Z is Z, Ctrl or C is C, W A S D the nunchuk's stick\n"
-    "  --create-a-family  a new game's household is made by the player in create-a-family\n"
-    "                     (without it the new game takes the disc's household as it stands)\n"
     "  --input FILE       scripted controller input; prints the controllers' button words\n"
     "                     every frame\n"
     "  --audio wav:FILE|device|none\n"
@@ -160,8 +158,6 @@ const char* const kSimulateUsage =
 HeadlessRun* sRun = nullptr;
 bool sFastRetrace = false;
 bool sTraceFlow = false;
-// --create-a-family, kept for a game made again after a reset.
-bool sCreateAFamily = false;
 
 // The program's two singletons, made in this order before the start-up
 // registry runs: the game's application object publishes itself in _pApp,
@@ -184,7 +180,6 @@ void PrintHouse(int frame, int house, bool savedGame);
 void MakeGame()
 {
     sApp.emplace();
-    sApp->SetCreateAFamilyShown(sCreateAFamily);
     sEngine.emplace();
     InstallUISoundFrameHooks(*sApp);
     if (sRun)
@@ -414,7 +409,6 @@ int main(int argc, char** argv)
         std::fputs(usage, stdout);
         return 0;
     }
-    sCreateAFamily = options.createAFamily;
     VurViewer::SetHostHidesUI(options.noUi);
     MakeGame();
     SetGameMaker(MakeGame, UnmakeGame);

@@ -124,10 +124,12 @@ bool HasDetail(const picture::Image& image)
     return differing * 10 >= image.rgb.size() / 3;
 }
 
-// The player's road into the demo house (the run's input script): the frames
-// on which its screens come up. The maker's logo plays from the first, the
-// start screen from the second; the last is the first frame of live mode,
-// the loading screen gone.
+// The player's road into the demo house (the demo-house script, which
+// continues the demo save from the main menu): the frames on which its
+// screens come up. The maker's logo plays from the first, the start screen
+// from the second; the last is the first frame of live mode, the loading
+// screen gone. The new game's road (the run's input script) is the same up
+// to the main menu.
 constexpr int kRoadLogoMovie = 138;
 constexpr int kRoadStartScreen = 203;
 constexpr int kRoadInLevel = 439;
@@ -137,14 +139,36 @@ constexpr int kRoadLiveMode = 482;
 // plumb beside the other two.
 constexpr int kRoadInTheHouse = kRoadLiveMode + 264;
 
-// The road's script with `more` (lines of later frames) after it, written
-// into `dir`.
-fs::path RoadScript(const fs::path& dir, const std::string& more)
+// The demo-house script with `more` (lines of later frames) after it,
+// written into `dir`.
+fs::path DemoHouseScript(const fs::path& dir, const std::string& more)
 {
     const fs::path path = dir / "road.txt";
     std::ofstream script(path);
-    script << runtest::ReadFile(TAVS_ROAD_SCRIPT) << more;
+    script << runtest::ReadFile(TAVS_DEMO_HOUSE_SCRIPT) << more;
     return path;
+}
+
+// In the demo house Ivy reads the paper, which offers her a job at 7:07
+// (the offer's window comes up at frame 1616 and holds the game): a run
+// that plays on past it declines the offer with the window's "Decline".
+constexpr const char* kDeclineTheJobOffer = "1640 remote0 nunchuk 0 0 pointer 0.22 0.487\n"
+                                            "1650 remote0 nunchuk 0 0 pointer 0.22 0.487 A\n"
+                                            "1652 remote0 nunchuk 0 0 pointer 0.22 0.487\n"
+                                            "1660 remote0 nunchuk 0 0\n";
+
+// The flash folder `nand` made and given the demo save, the default
+// neighbourhood as it starts, in slot 1: what the demo-house script loads.
+// Empty when it was made, else why not.
+std::string GiveDemoSave(const fs::path& disc, const fs::path& nand)
+{
+    fs::create_directories(nand);
+    const runtest::Outcome saved = runtest::Spawn(
+        {TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand", nand.string(), "--ticks", "0", "--save"},
+        nand.parent_path());
+    if (saved.status != 0)
+        return "the demo save was not made: " + saved.out + saved.err;
+    return {};
 }
 
 // The frame's upper left, where the clock and the action panel stand; an
@@ -444,15 +468,15 @@ TEST(RunPictures, TheMorningsMomentsMatchTheirGoldens)
         GTEST_SKIP() << "TAVS_NO_GL=1";
 }
 
-// The player's road from power-on: the script's presses take the game
-// through the health warning, the attachment screen, the logo movie, the
-// start-up load, the start screen, the main menu's load and the menu into
-// a new game (state 18 on a fresh flash folder), then into the level, where
-// live mode plays once the loading screen is gone. States 3, 5 and 6 are
-// left in their first update, so no frame ends in them. The warning, the
-// start screen, the menu and a frame of live mode in the demo house match
-// their goldens, and a second run takes the same road frame for frame,
-// drawn or not.
+// The player's road from power-on into the demo house: the demo-house
+// script's presses take the game through the health warning, the
+// attachment screen, the logo movie, the start-up load, the start screen,
+// the main menu's load and the menu's list of saves into the demo save,
+// then into the level, where live mode plays once the loading screen is
+// gone. States 3, 5 and 6 are left in their first update, so no frame ends
+// in them. The warning, the start screen, the menu and a frame of live mode
+// in the demo house match their goldens, and a second run takes the same
+// road frame for frame, drawn or not.
 TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-road-" + std::to_string(getpid()));
@@ -461,14 +485,14 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
     auto play = [&](const char* name, bool drawn) {
-        fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
                                          "--disc",
                                          disc.string(),
                                          "--nand",
                                          (dir / name / "nand").string(),
                                          "--input",
-                                         TAVS_ROAD_SCRIPT,
+                                         TAVS_DEMO_HOUSE_SCRIPT,
                                          "--fast",
                                          "--frames",
                                          std::to_string(kRoadInTheHouse + 10),
@@ -496,7 +520,7 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
             states.push_back(state);
         lastLoading = (*it)[3].str();
     }
-    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 11, 13, 12, 13, 14, 19, 14})) << trace;
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 11, 13, 14, 19, 14})) << trace;
     EXPECT_EQ(lastLoading, "down") << trace;
     EXPECT_NE(trace.find("flow " + std::to_string(kRoadLiveMode) + " TAVS 14 in level, loading screen down\n"),
               std::string::npos)
@@ -521,7 +545,7 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
 // A message window in the played game answered as a player answers it: the
 // remote's batteries run low at the start screen, the window comes up over
 // it, and a press with the pointer on its button takes it away.
-// A new game's road from the main menu (the new-family script, the player
+// A new game's road from the main menu (the road's script, the player
 // making the household): the menu's new game leads through the pre-game
 // into create-a-family, whose screen the background step built over the
 // default neighbourhood's first household; its windows are answered, the
@@ -551,8 +575,7 @@ TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
                                      "--nand",
                                      (dir / "nand").string(),
                                      "--input",
-                                     TAVS_NEW_FAMILY_SCRIPT,
-                                     "--create-a-family",
+                                     TAVS_ROAD_SCRIPT,
                                      "--fast",
                                      "--frames",
                                      std::to_string(kFrames),
@@ -679,7 +702,6 @@ TEST(RunPictures, NamesTypedOnTheKeyboardInCreateATavAreTheHouseholdsTavs)
                                      (dir / "nand").string(),
                                      "--input",
                                      TAVS_NAMING_SCRIPT,
-                                     "--create-a-family",
                                      "--fast",
                                      "--frames",
                                      std::to_string(kFrames),
@@ -894,19 +916,21 @@ TEST(RunPictures, FastForwardHeldInTheHouseRunsTheHUDsClockFaster)
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     constexpr int kShot = 1250;
-    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
-                                     "--disc",
-                                     disc.string(),
-                                     "--nand",
-                                     (dir / "nand").string(),
-                                     "--input",
-                                     RoadScript(dir, "1006 remote0 nunchuk 0 0 C\n1306 remote0 nunchuk 0 0\n").string(),
-                                     "--fast",
-                                     "--frames",
-                                     "1400",
-                                     "--audio",
-                                     "none"};
+    std::vector<std::string> args = {
+        TAVS_PROGRAM_TAVS,
+        "--disc",
+        disc.string(),
+        "--nand",
+        (dir / "nand").string(),
+        "--input",
+        DemoHouseScript(dir, "1006 remote0 nunchuk 0 0 C\n1306 remote0 nunchuk 0 0\n").string(),
+        "--fast",
+        "--frames",
+        "1400",
+        "--audio",
+        "none"};
     if (!picture::Skipped())
         args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "50"});
     const runtest::Outcome run = runtest::Spawn(args, dir);
@@ -1015,9 +1039,10 @@ TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
     const int frames = kRoadLiveMode + 300;
     auto play = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         return runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
-                               "--input", TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(frames), "--audio",
-                               "wav:" + (dir / name / "run.wav").string()},
+                               "--input", TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(frames),
+                               "--audio", "wav:" + (dir / name / "run.wav").string()},
                               dir / name);
     };
     const runtest::Outcome run = play("first");
@@ -1080,11 +1105,12 @@ TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
 }
 
 // Where a saved game is on the flash (here the one a headless day saves),
-// the main menu's load game continues it: the pointer on "Load Game", A
-// opens the list on the most recent save and A again loads it; the pre-game
-// and its set-up then go into the same house, live, as the save left it.
-// The road's own choice, new game, makes the first tav and the house starts
-// from the default neighbourhood, the save left alone either way.
+// the main menu's load game continues it (the demo-house script): the
+// pointer on "Load Game", A opens the list on the most recent save and A
+// again loads it; the pre-game and its set-up then go into the same house,
+// live, as the save left it. The road's own choice, new game, goes through
+// create-a-family, where the household is made, and the house starts from
+// the default neighbourhood, the save left alone either way.
 TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGameLeavesIt)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-road-continue-" + std::to_string(getpid()));
@@ -1092,31 +1118,24 @@ TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGame
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    // The road's script up to the menu, then the pointer on the menu's
-    // second entry, and A twice.
-    std::string road = runtest::ReadFile(TAVS_ROAD_SCRIPT);
-    const std::size_t menu = road.find("\n410 remote0 nunchuk 0 0 pointer");
-    ASSERT_NE(menu, std::string::npos) << "the road points into the menu at frame 410";
-    road.erase(menu + 1);
-    road += "410 remote0 nunchuk 0 0 pointer 0 -0.14\n"
-            "420 remote0 nunchuk 0 0 pointer 0 -0.14 A\n"
-            "422 remote0 nunchuk 0 0 pointer 0 -0.14\n"
-            "430 remote0 nunchuk 0 0 pointer 0 -0.14 A\n"
-            "432 remote0 nunchuk 0 0 pointer 0 -0.14\n"
-            "436 remote0 nunchuk 0 0\n";
-    fs::create_directories(dir);
-    std::ofstream(dir / "load-game.txt") << road;
     struct Case
     {
         const char* name;
         fs::path script;
+        int frames;
         std::vector<int> states;
         const char* house;
     };
     const Case cases[] = {
-        {"continue", dir / "load-game.txt", {1, 2, 4, 7, 8, 9, 10, 11, 13, 14, 19, 14}, "house 1 of the saved game"},
+        {"continue",
+         TAVS_DEMO_HOUSE_SCRIPT,
+         kRoadLiveMode + 30,
+         {1, 2, 4, 7, 8, 9, 10, 11, 13, 14, 19, 14},
+         "house 1 of the saved game"},
+        // Live mode comes at frame 1309 of the new game's road.
         {"new game",
          TAVS_ROAD_SCRIPT,
+         1340,
          {1, 2, 4, 7, 8, 9, 10, 11, 13, 12, 13, 14, 19, 14},
          "house 1 of the default neighbourhood"},
     };
@@ -1130,10 +1149,10 @@ TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGame
                                                       dir);
         ASSERT_EQ(saved.status, 0) << saved.out << saved.err;
         const std::string save = runtest::ReadFile(nand / "title" / "00010000" / "74617673" / "data" / "SaveGame-0");
-        const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand",
-                                                     nand.string(), "--input", c.script.string(), "--fast", "--frames",
-                                                     std::to_string(kRoadLiveMode + 30), "--audio", "none"},
-                                                    dir);
+        const runtest::Outcome run =
+            runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", nand.string(), "--input",
+                            c.script.string(), "--fast", "--frames", std::to_string(c.frames), "--audio", "none"},
+                           dir);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         std::vector<int> states;
         std::istringstream in(run.out);
@@ -1178,12 +1197,14 @@ TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     // Live mode from its first frame for 900 frames, a picture every 30th.
     const int frames = kRoadLiveMode + 900;
-    const runtest::Outcome run = runtest::Spawn(
-        {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input", TAVS_ROAD_SCRIPT,
-         "--fast", "--frames", std::to_string(frames), "--screens", (dir / "shots").string(), "--screens-every", "30"},
-        dir);
+    const runtest::Outcome run =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(frames), "--screens",
+                        (dir / "shots").string(), "--screens-every", "30"},
+                       dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     if (picture::Skipped())
     {
@@ -1397,10 +1418,11 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
     ASSERT_FALSE(disc.empty()) << discError;
     auto flow = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
-        const runtest::Outcome run =
-            runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
-                            "--input", TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30)},
-                           dir / name);
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
+        const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand",
+                                                     (dir / name / "nand").string(), "--input", TAVS_DEMO_HOUSE_SCRIPT,
+                                                     "--fast", "--frames", std::to_string(kRoadLiveMode + 30)},
+                                                    dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
         std::istringstream in(run.out);
@@ -1430,6 +1452,7 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
     ASSERT_FALSE(disc.empty()) << discError;
     auto pointed = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-pointer", "--disc", disc.string(), "--nand",
                                                      (dir / name / "nand").string(), "--input", TAVS_POINTER_SCRIPT,
                                                      "--fast", "--frames", "1750", "--audio", "none"},
@@ -1451,13 +1474,13 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
 }
 
 // The stick on the played game: B empties the tav's queue and the stick
-// held takes her once what she was doing has ended; she runs to the north
-// room's outer wall, walks where it stands in front of her and stands when
-// the stick is let go. The stick is held left, toward that wall as the
-// camera behind her sees it on this road. Letting go before she has stood
-// pressed into the corner for long keeps the run to the steering itself.
-// The menu direct control opens by itself is only shown, nothing chosen
-// from it. A second run prints the same lines.
+// held takes her once what she was doing has ended (the paper's job offer
+// declined); she runs along the kitchen to the north room's outer wall,
+// walking wherever something stands in front of her, and stands when the
+// stick is let go. The stick is held left, toward that wall as the camera
+// behind her sees it on this road. Letting go before she has stood pressed
+// into the corner for long keeps the run to the steering itself. A second
+// run prints the same lines.
 TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-steered-" + std::to_string(getpid()));
@@ -1467,13 +1490,15 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
     ASSERT_FALSE(disc.empty()) << discError;
     auto steered = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
-        const std::string more = "1506 remote0 nunchuk 0 0 B\n"
-                                 "1508 remote0 nunchuk 0 0\n"
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
+        const std::string more = std::string("1506 remote0 nunchuk 0 0 B\n"
+                                             "1508 remote0 nunchuk 0 0\n") +
+                                 kDeclineTheJobOffer +
                                  "1906 remote0 nunchuk -1 0\n"
                                  "2406 remote0 nunchuk 0 0\n";
         const runtest::Outcome run = runtest::Spawn(
             {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(), "--input",
-             RoadScript(dir / name, more).string(), "--fast", "--frames", "3400", "--audio", "none"},
+             DemoHouseScript(dir / name, more).string(), "--fast", "--frames", "3400", "--audio", "none"},
             dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1484,9 +1509,12 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
         return lines;
     };
     const std::string first = steered("first");
-    EXPECT_EQ(first, "direct: Ivy stands at 19.5 14.5\n"
-                     "menu of objects/bookshelf shown to Ivy\n"
-                     "direct: Ivy runs at 19.5 14.5\n"
+    EXPECT_EQ(first, "direct: Ivy stands at 17.5 13.5\n"
+                     "direct: Ivy runs at 17.5 13.5\n"
+                     "direct: Ivy walks at 16.4 12.7\n"
+                     "direct: Ivy runs at 16.4 12.3\n"
+                     "direct: Ivy walks at 16.4 11.8\n"
+                     "direct: Ivy runs at 16.4 11.3\n"
                      "direct: Ivy walks at 16.4 10.8\n"
                      "direct: Ivy stands at 16.4 10.4\n");
     EXPECT_EQ(first, steered("second"));
@@ -1494,12 +1522,13 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
 }
 
 // The stick walks her from the front door to the fridge through the house's
-// walls and doors: the first stand is on the tile inside the front door
-// (the north room's outer wall runs at x 10, the door's tile at y 20), the
-// walk starts from there past the chair, and she ends in front of the
-// fridge (its tile x 11, y 26), facing it, its menu shown. Turning into the
-// door between the rooms she walks for a frame where its frame stands ahead.
-// A second run prints the same lines.
+// walls and doors: from the kitchen along the south room, walking wherever
+// something stands in front of her, through the door between the rooms
+// and across the north room to a stand a tile inside the front door (the
+// north room's outer wall runs at x 10, the door's tile at y 20); the walk
+// starts from there past the chair, and she ends in front of the fridge
+// (its tile x 11, y 26), facing it, its menu shown. A second run prints the
+// same lines.
 TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPrintsTheSameLines)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-walked-" + std::to_string(getpid()));
@@ -1509,10 +1538,11 @@ TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPri
     ASSERT_FALSE(disc.empty()) << discError;
     auto walked = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         const runtest::Outcome run =
             runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
-                            "--input", RoadScript(dir / name, runtest::ReadFile(TAVS_WALK_SCRIPT)).string(), "--fast",
-                            "--frames", "2120", "--audio", "none"},
+                            "--input", DemoHouseScript(dir / name, runtest::ReadFile(TAVS_WALK_SCRIPT)).string(),
+                            "--fast", "--frames", "2320", "--audio", "none"},
                            dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1523,18 +1553,27 @@ TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPri
         return lines;
     };
     const std::string first = walked("first");
-    EXPECT_EQ(first, "direct: Ivy stands at 19.5 14.5\n"
-                     "menu of objects/bookshelf shown to Ivy\n"
-                     "direct: Ivy runs at 19.5 14.5\n"
-                     "direct: Ivy walks at 16.9 20.4\n"
-                     "direct: Ivy runs at 16.8 20.6\n"
-                     "direct: Ivy stands at 10.9 20.2\n"
-                     "direct: Ivy walks at 10.9 20.2\n"
+    EXPECT_EQ(first, "direct: Ivy stands at 17.5 13.5\n"
+                     "direct: Ivy runs at 17.5 13.5\n"
+                     "direct: Ivy walks at 16.5 15.6\n"
+                     "direct: Ivy runs at 16.4 15.9\n"
+                     "direct: Ivy walks at 16.4 16.3\n"
+                     "direct: Ivy runs at 16.4 16.8\n"
+                     "direct: Ivy walks at 16.4 17.4\n"
+                     "direct: Ivy runs at 16.4 17.8\n"
+                     "direct: Ivy walks at 16.4 18.3\n"
+                     "direct: Ivy runs at 16.4 18.8\n"
+                     "direct: Ivy walks at 16.4 19.4\n"
+                     "direct: Ivy runs at 16.4 19.8\n"
+                     "direct: Ivy walks at 16.4 19.8\n"
+                     "direct: Ivy runs at 16.4 20.0\n"
+                     "direct: Ivy stands at 11.4 20.1\n"
+                     "direct: Ivy walks at 11.4 20.1\n"
                      "menu of objects/chair shown to Ivy\n"
                      "menu of objects/fridge shown to Ivy\n"
                      "menu of objects/toilet shown to Ivy\n"
                      "menu of objects/fridge shown to Ivy\n"
-                     "direct: Ivy stands at 12.4 26.5\n");
+                     "direct: Ivy stands at 12.3 27.4\n");
     EXPECT_EQ(first, walked("second"));
     fs::remove_all(dir);
 }
@@ -1687,14 +1726,18 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
         const char* golden = "";
     };
     const Case cases[] = {
-        {"bookshelf", stopped + choose(1706, 1806), 1906,
-         "menu of objects/bookshelf shown to Ivy\n"
-         "menu of objects/bookshelf opened for Ivy\n"
+        // The paper's job offer declined, the stick right takes her to the
+        // kitchen's chair.
+        {"chair",
+         stopped + kDeclineTheJobOffer + "1906 remote0 nunchuk 1 0\n1936 remote0 nunchuk 0 0\n" + choose(1945, 2045),
+         2065,
+         "menu of objects/chair shown to Ivy\n"
+         "menu of objects/chair opened for Ivy\n"
          "call Engine_ShowPieMenu_Flash(\"1\", \"315\", \"220\")\n"
          "call Engine_setShortActionVisibility_Flash(\"1\")\n"
          "call Engine_HidePieMenu_Flash()\n"
-         "chose 'Read a Book' from the menu, queued on Ivy\n"
-         "Ivy does 'Read a Book'\n"},
+         "chose 'Sit' from the menu, queued on Ivy\n"
+         "Ivy does 'Sit'\n"},
         {"television", stopped + "1906 remote0 nunchuk 0 -1\n1918 remote0 nunchuk 0 0\n" + choose(2006, 2106), 2206,
          "menu of objects/bookshelf shown to Ivy\n"
          "menu of objects/television shown to Ivy\n"
@@ -1709,13 +1752,14 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
     auto chosen = [&](const Case& c, const char* run, bool shots) {
         const fs::path at = dir / c.name / run;
         fs::create_directories(at / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, at / "nand"), "");
         std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
                                          "--disc",
                                          disc.string(),
                                          "--nand",
                                          (at / "nand").string(),
                                          "--input",
-                                         RoadScript(at, c.more).string(),
+                                         DemoHouseScript(at, c.more).string(),
                                          "--fast",
                                          "--frames",
                                          std::to_string(c.frames),
@@ -1808,13 +1852,18 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
                " remote0 nunchuk 0 0 pointer " + at + "\n";
     };
     // The build/buy button, the bar's build tile, the catalogue's first
-    // entry twice; then the pointer down on the lawn.
+    // entry twice; Z held with the stick down takes the camera out from the
+    // wall it starts at to the whole house (it has come to rest by 1290),
+    // then the pointer goes down on the lawn beside it.
     const std::string more = press(1000, "0.72 0.875") + press(1040, "-0.375 0.875") + press(1080, "-0.506 0.275") +
-                             press(1120, "-0.506 0.275") + "1160 remote0 nunchuk 0 0 pointer -0.6 0.9\n";
+                             press(1120, "-0.506 0.275") +
+                             "1140 remote0 nunchuk 0 -1 Z\n1170 remote0 nunchuk 0 0\n"
+                             "1330 remote0 nunchuk 0 0 pointer -0.8125 0.339\n";
     fs::create_directories(dir / "nand");
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        RoadScript(dir, more).string(), "--fast", "--frames", "1240", "--screens",
+                        DemoHouseScript(dir, more).string(), "--fast", "--frames", "1410", "--screens",
                         (dir / "shots").string(), "--screens-every", "30", "--audio", "none"},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -1823,12 +1872,12 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
     picture::Image before;
     picture::Image with;
     std::string error;
-    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001140.png").string(), before, error)) << error;
-    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001230.png").string(), with, error)) << error;
-    // The pyramid takes about a third of this box on the lawn; the wall
-    // above is the same paused house.
-    EXPECT_LT(SharedPixelsIn(before, with, 120, 344, 156, 392), 0.85);
-    EXPECT_GT(SharedPixelsIn(before, with, 400, 60, 640, 240), 0.999);
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001320.png").string(), before, error)) << error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001380.png").string(), with, error)) << error;
+    // The pyramid, small under the camera so far out, takes about a third of
+    // this box on the lawn; the house's far side is the same paused house.
+    EXPECT_LT(SharedPixelsIn(before, with, 76, 238, 96, 258), 0.85);
+    EXPECT_GT(SharedPixelsIn(before, with, 420, 60, 640, 240), 0.999);
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(with, std::string(TAVS_GOLDEN_DIR) + "/road-wall-tool.png", report)) << report;
     fs::remove_all(dir);
@@ -1836,8 +1885,9 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
 
 // Buying in the played game: the build/buy button, the bar's buy tile, "By
 // Room", the living room, its sofas and the Two-Seat Sofa, at $350, start
-// the placement tool with the sofa in hand; A with the pointer on the lawn
-// puts it down, and the household pays for it: the bar's funds go from
+// the placement tool with the sofa in hand; Z held with the stick down
+// takes the camera out over the house, A with the pointer on the lawn puts
+// it down, and the household pays for it: the bar's funds go from
 // $20,000 to $19,650 on that frame, and not before. B puts the next copy
 // back and the catalogue returns; the exit tile closes build/buy, and live
 // mode goes on: its clock runs again and its HUD shows the funds left. A
@@ -1856,22 +1906,23 @@ TEST(RunPictures, TheBuyCataloguesSofaIsPlacedOnTheLawnPaidForAndLiveModeGoesOn)
     };
     const std::string more = press(1000, "0.72 0.875") + press(1040, "-0.2125 0.875") + press(1080, "-0.2125 0.4") +
                              press(1120, "-0.075 0.275") + press(1160, "0.35625 0.275") +
-                             press(1200, "-0.50625 0.275") + press(1280, "-0.84 0.70") + press(1320, "0 0", "B") +
-                             press(1360, "0.9 0.65");
+                             press(1200, "-0.50625 0.275") + "1220 remote0 nunchuk 0 -1 Z\n1250 remote0 nunchuk 0 0\n" +
+                             press(1430, "-0.8125 0.339") + press(1470, "0 0", "B") + press(1510, "0.9 0.65");
     // The game's lines from the first press on, without the controller's.
     auto play = [&](const char* name, bool shots) {
         const fs::path at = dir / name;
         fs::create_directories(at / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, at / "nand"), "");
         std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
                                           "--disc",
                                           disc.string(),
                                           "--nand",
                                           (at / "nand").string(),
                                           "--input",
-                                          RoadScript(at, more).string(),
+                                          DemoHouseScript(at, more).string(),
                                           "--fast",
                                           "--frames",
-                                          "1420",
+                                          "1570",
                                           "--audio",
                                           "none"};
         if (shots)
@@ -1898,14 +1949,14 @@ TEST(RunPictures, TheBuyCataloguesSofaIsPlacedOnTheLawnPaidForAndLiveModeGoesOn)
     const std::regex line(R"re(ui (\d+) call Engine_setFunds_Flash\("([^"]*)"\))re");
     for (auto at = std::sregex_iterator(first.begin(), first.end(), line); at != std::sregex_iterator(); ++at)
         funds.push_back((*at)[1].str() + " " + (*at)[2].str());
-    EXPECT_EQ(funds, (std::vector<std::string>{"1013 $20,000", "1291 $19,650"}));
-    EXPECT_NE(first.find("ui 1331 call Engine_resumeCatalog_Flash()\n"), std::string::npos) << "B ends the tool";
-    EXPECT_NE(first.find("ui 1373 call cmdProc(\"RemoveScreen\", \"BAB\")\n"), std::string::npos) << first;
-    EXPECT_NE(first.find("ui 1383 call Engine_setTime_Flash(\"6:48 am\")\n"), std::string::npos)
+    EXPECT_EQ(funds, (std::vector<std::string>{"1013 $20,000", "1441 $19,650"}));
+    EXPECT_NE(first.find("ui 1481 call Engine_resumeCatalog_Flash()\n"), std::string::npos) << "B ends the tool";
+    EXPECT_NE(first.find("ui 1523 call cmdProc(\"RemoveScreen\", \"BAB\")\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("ui 1533 call Engine_setTime_Flash(\"6:48 am\")\n"), std::string::npos)
         << "the clock runs again";
     EXPECT_EQ(first, play("second", false));
     if (shots)
-        ExpectFramesMatchGoldens(dir / "first" / "shots", {{1410, "buy-sofa-back-in-live-mode.png"}});
+        ExpectFramesMatchGoldens(dir / "first" / "shots", {{1560, "buy-sofa-back-in-live-mode.png"}});
     fs::remove_all(dir);
 }
 
@@ -1928,7 +1979,7 @@ TEST(RunPictures, TheWallToolDrawsAThreeTileWallIndoorsFromAMovedCameraAndPaysFo
                                       "--nand",
                                       (dir / "nand").string(),
                                       "--input",
-                                      RoadScript(dir, runtest::ReadFile(TAVS_BUILD_WALL_SCRIPT)).string(),
+                                      DemoHouseScript(dir, runtest::ReadFile(TAVS_BUILD_WALL_SCRIPT)).string(),
                                       "--fast",
                                       "--frames",
                                       "1360",
@@ -1985,8 +2036,8 @@ TEST(RunPictures, TheSofaAndTheWallBuiltInPlayAreInTheGameSavedFromThePauseMenu)
     ASSERT_FALSE(disc.empty()) << discError;
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        RoadScript(dir, runtest::ReadFile(TAVS_BUY_BUILD_SAVE_SCRIPT)).string(), "--fast", "--frames",
-                        "2000", "--audio", "none"},
+                        DemoHouseScript(dir, runtest::ReadFile(TAVS_BUY_BUILD_SAVE_SCRIPT)).string(), "--fast",
+                        "--frames", "2000", "--audio", "none"},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("request 1693 code 10 accepted\n"), std::string::npos) << "build/buy's close is answered";
@@ -2027,6 +2078,7 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     // Down the road into the level; 104 frames later HOME at the remote's
     // read, the pointer on the top button, A 30 reads on (the menu's frames
     // read the remote too).
@@ -2039,8 +2091,8 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     const int frames = home + 280;
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        RoadScript(dir, more.str()).string(), "--fast", "--frames", std::to_string(frames), "--screens",
-                        (dir / "shots").string()},
+                        DemoHouseScript(dir, more.str()).string(), "--fast", "--frames", std::to_string(frames),
+                        "--screens", (dir / "shots").string()},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_NE(run.out.find("flow " + std::to_string(kRoadInLevel) + " TAVS 14 "), std::string::npos) << run.out;
@@ -2101,6 +2153,7 @@ TEST(RunPictures, TheTavMenuHoldsTheClockWhileOpenAndItsCloseTileGivesTheGameBac
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     // In the remote's reads: the pointer on the second in-game button, A;
     // over the needs tile; on the close tile, A.
     const int open = kRoadInLevel + 467;
@@ -2119,7 +2172,7 @@ TEST(RunPictures, TheTavMenuHoldsTheClockWhileOpenAndItsCloseTileGivesTheGameBac
                                      "--nand",
                                      (dir / "nand").string(),
                                      "--input",
-                                     RoadScript(dir, more.str()).string(),
+                                     DemoHouseScript(dir, more.str()).string(),
                                      "--fast",
                                      "--frames",
                                      "2900",
@@ -2222,7 +2275,7 @@ TEST(RunPictures, HomeOnTheStartScreenWaitsForThePlayerAndBackGoesOnDownTheRoad)
     const std::string back = std::to_string(home + 1) + " remote0 nunchuk 0 0 pointer 0 -0.35\n" +
                              std::to_string(home + 30) + " remote0 nunchuk 0 0 pointer 0 -0.35 A\n" +
                              std::to_string(home + 31) + " remote0 nunchuk 0 0\n";
-    std::string road = runtest::ReadFile(TAVS_ROAD_SCRIPT);
+    std::string road = runtest::ReadFile(TAVS_DEMO_HOUSE_SCRIPT);
     std::string before;
     std::string after;
     {
@@ -2246,7 +2299,7 @@ TEST(RunPictures, HomeOnTheStartScreenWaitsForThePlayerAndBackGoesOnDownTheRoad)
     {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
-        fs::create_directories(dir / "nand");
+        ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
         {
             std::ofstream script(dir / "script.txt");
             script << c.script;
@@ -2281,12 +2334,12 @@ TEST(RunPictures, AScriptedRunRestartsTheGameInTheProcessAndGoesOnToItsFrameCoun
     ASSERT_FALSE(disc.empty()) << discError;
     std::string road;
     {
-        std::ifstream in(TAVS_ROAD_SCRIPT);
+        std::ifstream in(TAVS_DEMO_HOUSE_SCRIPT);
         road.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // After the restart the player presses A every second until live mode,
-    // pointing where the main menu has its new game: each screen takes the
-    // first press it allows.
+    // After the restart the player presses A every second, pointing where
+    // the main menu has its new game: each screen takes the first press it
+    // allows, down to create-a-family.
     auto pressesFrom = [](int first, int last) {
         std::string lines;
         for (int frame = first; frame < last; frame += 30)
@@ -2308,20 +2361,20 @@ TEST(RunPictures, AScriptedRunRestartsTheGameInTheProcessAndGoesOnToItsFrameCoun
              std::to_string(kRoadLiveMode + 180) + " remote0 nunchuk 0 0\n" +
              pressesFrom(kRoadLiveMode + 210, kRoadLiveMode + 510),
          kRoadLiveMode + 600,
-         {7, 9, 10, 11, 13, 12, 13, 14, 19, 14}},
+         {7, 9, 10, 11, 13, 12}},
         {"home menu's reset",
          road + std::to_string(home) + " remote0 nunchuk 0 0 HOME\n" + std::to_string(home + 1) +
              " remote0 nunchuk 0 0 pointer 0.36 0.22\n" + std::to_string(home + 30) +
              " remote0 nunchuk 0 0 pointer 0.36 0.22 A\n" + std::to_string(home + 31) + " remote0 nunchuk 0 0\n" +
              pressesFrom(home + 60, home + 1000),
          home + 1100,
-         {1, 2, 4, 7, 8, 9, 10, 11, 13, 12, 13, 14, 19, 14}},
+         {1, 2, 4, 7, 8, 9, 10, 11, 13, 12}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
-        fs::create_directories(dir / "nand");
+        ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
         {
             std::ofstream script(dir / "script.txt");
             script << c.script;
@@ -2424,10 +2477,10 @@ TEST(RunPictures, WithoutOpenGLOrASoundDeviceTheRoadStillReachesLiveMode)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-road-unseen-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "nand");
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     const std::pair<const char*, std::string> changed[] = {
         {"__EGL_VENDOR_LIBRARY_FILENAMES", (dir / "no-such-vendor.json").string()},
         {"SDL_AUDIODRIVER", "no-such-driver"}};
@@ -2440,8 +2493,8 @@ TEST(RunPictures, WithoutOpenGLOrASoundDeviceTheRoadStillReachesLiveMode)
     }
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30), "--audio", "device",
-                        "--screens", (dir / "shots").string()},
+                        TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30), "--audio",
+                        "device", "--screens", (dir / "shots").string()},
                        dir);
     for (std::size_t i = 0; i < std::size(changed); ++i)
         if (before[i].second)
