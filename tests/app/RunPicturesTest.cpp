@@ -1969,10 +1969,10 @@ TEST(RunPictures, TheWallToolDrawsAThreeTileWallIndoorsFromAMovedCameraAndPaysFo
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-build-wall-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "nand");
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
                                       "--disc",
                                       disc.string(),
@@ -2030,10 +2030,10 @@ TEST(RunPictures, TheSofaAndTheWallBuiltInPlayAreInTheGameSavedFromThePauseMenu)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-buy-build-save-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "nand");
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
                         DemoHouseScript(dir, runtest::ReadFile(TAVS_BUY_BUILD_SAVE_SCRIPT)).string(), "--fast",
@@ -3143,9 +3143,6 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
     const bool shots = !picture::Skipped();
-    // The option of today's road to the player's own household, in this one
-    // place.
-    const std::vector<std::string> road = {"--create-a-family"};
     auto play = [&](const char* name) {
         const fs::path at = dir / name;
         fs::create_directories(at / "nand");
@@ -3161,7 +3158,6 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
                                           "3820",
                                           "--audio",
                                           "none"};
-        words.insert(words.end(), road.begin(), road.end());
         if (shots)
             words.insert(words.end(), {"--screens", (at / "shots").string(), "--screens-every", "10"});
         return runtest::Spawn(words, at);
