@@ -1963,7 +1963,7 @@ TEST(RunPictures, TheBuyCataloguesSofaIsPlacedOnTheLawnPaidForAndLiveModeGoesOn)
 // Building in the played game: build/buy opens with the simulator paused,
 // yet Z with the stick zooms the camera out over the roof and the stick
 // pans the view while the wall tool is held; a wall drawn three tiles
-// along the south room's floor costs three times the plain wall's price
+// along a room's floor costs three times the plain wall's price
 // and stands in the next frames, the displayed house rebuilt round it.
 TEST(RunPictures, TheWallToolDrawsAThreeTileWallIndoorsFromAMovedCameraAndPaysForIt)
 {
@@ -2014,8 +2014,8 @@ TEST(RunPictures, TheWallToolDrawsAThreeTileWallIndoorsFromAMovedCameraAndPaysFo
     const picture::Image built = frame(1320);
     EXPECT_LT(SharedPixelsIn(opened, zoomed, 0, 100, 560, 380), 0.5) << "the zoom moved the camera";
     EXPECT_LT(SharedPixelsIn(zoomed, panned, 0, 100, 560, 380), 0.5) << "the pan moved the camera";
-    EXPECT_LT(SharedPixelsIn(panned, built, 420, 120, 490, 180), 0.5) << "the wall stands in the room";
-    EXPECT_GT(SharedPixelsIn(panned, built, 0, 240, 300, 380), 0.99) << "the lawn is as it was";
+    EXPECT_LT(SharedPixelsIn(panned, built, 300, 120, 325, 180), 0.5) << "the wall stands in the room";
+    EXPECT_GT(SharedPixelsIn(panned, built, 470, 140, 630, 330), 0.99) << "the lawn is as it was";
     ExpectFramesMatchGoldens(dir / "shots", {{1320, "build-wall-three-tiles.png"}});
     fs::remove_all(dir);
 }
