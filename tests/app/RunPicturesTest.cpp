@@ -2022,10 +2022,10 @@ TEST(RunPictures, TheWallToolDrawsAThreeTileWallIndoorsFromAMovedCameraAndPaysFo
 
 // The day's building kept: after the sofa and the wall the player leaves
 // build/buy, whose closing gives live mode its interactor back, so the
-// pause menu's save is allowed; the first slot, free, saves at once. The
-// save's dump holds the sofa's two parts at the tile it was put down on,
-// the wall's three segments on the house's lot, and the household's funds
-// down by the sofa's $350 and the wall's $3.
+// pause menu's save is allowed; the first slot, the loaded one, saves after
+// its question. The save's dump holds the sofa's two parts at the tile it
+// was put down on, the wall's three segments on the house's lot, and the
+// household's funds down by the sofa's $350 and the wall's $3.
 TEST(RunPictures, TheSofaAndTheWallBuiltInPlayAreInTheGameSavedFromThePauseMenu)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-buy-build-save-" + std::to_string(getpid()));
@@ -2037,12 +2037,12 @@ TEST(RunPictures, TheSofaAndTheWallBuiltInPlayAreInTheGameSavedFromThePauseMenu)
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
                         DemoHouseScript(dir, runtest::ReadFile(TAVS_BUY_BUILD_SAVE_SCRIPT)).string(), "--fast",
-                        "--frames", "2000", "--audio", "none"},
+                        "--frames", "2040", "--audio", "none"},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("request 1693 code 10 accepted\n"), std::string::npos) << "build/buy's close is answered";
     EXPECT_EQ(run.out.find("Engine_setLvl0Enable_Flash(\"2\", \"0\")"), std::string::npos) << "the save is allowed";
-    EXPECT_NE(run.out.find("ui 1874 call Engine_refreshSaveMenuProperties_Flash()\n"), std::string::npos)
+    EXPECT_NE(run.out.find("ui 1964 call Engine_refreshSaveMenuProperties_Flash()\n"), std::string::npos)
         << "the slot was saved";
 
     const fs::path slot = dir / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
@@ -2052,12 +2052,12 @@ TEST(RunPictures, TheSofaAndTheWallBuiltInPlayAreInTheGameSavedFromThePauseMenu)
                              // The sofa's kind and its two parts, the second
                              // a tile along from the first.
                              "    index    18  kind 10c4a022 ", "    object    43  kind index 18\n",
-                             "    object    43: at (200, 360) level 1,", "    object    44: at (216, 360) level 1,",
+                             "    object    43: at (136, 168) level 1,", "    object    44: at (152, 168) level 1,",
                              // The house's lot, its ground story: the -y
-                             // edges of three tiles of the south room.
+                             // edges of three tiles in a row.
                              "    lot 0: 24 x 16, 2 levels\n",
-                             "          (3, 9) -y style 1\n          (4, 9) -y style 1\n"
-                             "          (5, 9) -y style 1\n"})
+                             "          (13, 11) -y style 1\n          (14, 11) -y style 1\n"
+                             "          (15, 11) -y style 1\n"})
         EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
     fs::remove_all(dir);
 }
