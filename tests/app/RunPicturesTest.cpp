@@ -1437,10 +1437,9 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
     fs::remove_all(dir);
 }
 
-// The pointer on the played game: the camera zooms out and turns to look
-// along the south room, the arrow on the bookshelf lights it, a press queues
-// her reading, and she starts it; a second run of the script prints the
-// same lines.
+// The pointer on the played game: the arrow on the television lights it, a
+// press queues her watching, and she starts it; a second run of the script
+// prints the same lines.
 TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
 {
     if (picture::Skipped())
@@ -1455,7 +1454,7 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
         EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-pointer", "--disc", disc.string(), "--nand",
                                                      (dir / name / "nand").string(), "--input", TAVS_POINTER_SCRIPT,
-                                                     "--fast", "--frames", "1750", "--audio", "none"},
+                                                     "--fast", "--frames", "1800", "--audio", "none"},
                                                     dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1466,9 +1465,9 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
         return lines;
     };
     const std::string first = pointed("first");
-    EXPECT_EQ(first, "pointed at objects/bookshelf\n"
-                     "pointed at objects/bookshelf, chose 'Read a Book', queued on Ivy\n"
-                     "Ivy does 'Read a Book'\n");
+    EXPECT_EQ(first, "pointed at objects/television\n"
+                     "pointed at objects/television, chose 'Watch TV', queued on Ivy\n"
+                     "Ivy does 'Watch TV'\n");
     EXPECT_EQ(first, pointed("second"));
     fs::remove_all(dir);
 }
@@ -1695,10 +1694,10 @@ TEST(RunPictures, LetGoOfTheStickTheTavGoesBackToHerOwnLifeAfterTheOptionsIdleLi
 // The menu direct control notes for what lies ahead of the tav opens as the
 // pie menu on A: the ring shows the object's one entry for her, the pointer
 // on its slot and A choose it, the choice is queued on her and she does it.
-// The ring pauses the game while it is up. Ahead of her where B left her
-// stands the bookshelf; a short push of the stick turns her to the
-// television beside it; once she watches it the upper-left panel shows the
-// television's picture. A second run prints the same lines.
+// The ring pauses the game while it is up. Where B left her in the kitchen,
+// the stick right takes her to its chair; once she sits the upper-left
+// panel shows the running action's picture. A second run prints the same
+// lines.
 TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueued)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-pie-" + std::to_string(getpid()));
@@ -1737,17 +1736,8 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
          "call Engine_setShortActionVisibility_Flash(\"1\")\n"
          "call Engine_HidePieMenu_Flash()\n"
          "chose 'Sit' from the menu, queued on Ivy\n"
-         "Ivy does 'Sit'\n"},
-        {"television", stopped + "1906 remote0 nunchuk 0 -1\n1918 remote0 nunchuk 0 0\n" + choose(2006, 2106), 2206,
-         "menu of objects/bookshelf shown to Ivy\n"
-         "menu of objects/television shown to Ivy\n"
-         "menu of objects/television opened for Ivy\n"
-         "call Engine_ShowPieMenu_Flash(\"1\", \"315\", \"220\")\n"
-         "call Engine_setShortActionVisibility_Flash(\"1\")\n"
-         "call Engine_HidePieMenu_Flash()\n"
-         "chose 'Watch TV' from the menu, queued on Ivy\n"
-         "Ivy does 'Watch TV'\n",
-         2150, "pie-watch-tv-action.png"},
+         "Ivy does 'Sit'\n",
+         2050, "pie-sit-action.png"},
     };
     auto chosen = [&](const Case& c, const char* run, bool shots) {
         const fs::path at = dir / c.name / run;
@@ -2782,9 +2772,10 @@ TEST(RunPictures, AfterTheQuitTheSaveLoadsAgainFromTheSlotListAndItsHousePlays)
     fs::remove_all(dir);
 }
 
-// The whole game as one script plays it (tests/app/whole-game.input): its
-// run's options, kept in one place (a new game's road may come to need one),
-// with its sound going to `audio` and its pictures, when asked, to `at`.
+// The whole game as one script plays it (tests/app/whole-game.input) on the
+// flash at `at`/nand, which holds the demo save: its run's options, kept in
+// one place, with its sound going to `audio` and its pictures, when asked,
+// to `at`.
 std::vector<std::string> WholeGameRun(const fs::path& disc, const fs::path& at, int frames, bool shots,
                                       const std::string& audio = "none")
 {
@@ -2941,10 +2932,10 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    constexpr int kFrames = 3980;
+    constexpr int kFrames = 4020;
     const bool shots = !picture::Skipped();
     for (const char* run : {"first", "second", "unseen"})
-        fs::create_directories(dir / run / "nand");
+        ASSERT_EQ(GiveDemoSave(disc, dir / run / "nand"), "");
     // Three runs side by side, each most of a minute: the first heard, the
     // second to repeat it, the third without OpenGL (its drivers' list
     // pointed at nothing), asked for pictures it cannot draw.
