@@ -2917,15 +2917,16 @@ std::vector<std::string> SofaTilesInDump(const std::string& dump)
     return at;
 }
 
-// The whole game played from one script: the front end's new game into the
-// demo house, the stick walks Ivy to the TV, its pie and "Watch TV", build/
-// buy's catalogue and the sofa placed and paid for, a wall three tiles
-// long drawn in a room and paid for, live mode again, the
-// pause menu's save, quit, the main menu and the save loaded again. Two runs
+// The whole game played from one script: the front end's load game
+// continues the demo save in the demo house, the stick walks Ivy to the
+// kitchen's chair, its pie and "Sit", build/buy's catalogue and the sofa
+// placed and paid for, a wall three tiles long drawn in a room and paid for,
+// live mode again, the pause menu's save over the loaded slot, quit, the
+// main menu and the save loaded again. Two runs
 // print the same screens and flow and draw matching pictures, the marked
 // frames match their goldens, and the save (drawn or not) holds the sofa
 // where it was put, the wall and the funds less their prices.
-TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats)
+TEST(WholeGame, TheScriptPlaysTheDemoHouseAChairBuildBuyAndThePauseMenuAndRepeats)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-whole-game-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -2978,26 +2979,26 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
         EXPECT_GT(WavPeak(sound, frames.first, frames.second), 100) << where;
 
     const auto has = [&](const std::string& line) { return first.out.find(line) != std::string::npos; };
-    EXPECT_TRUE(has("house 480 plays house 1 of the default neighbourhood\n")) << first.out;
-    EXPECT_TRUE(has("menu of objects/television opened for Ivy\n")) << first.out;
-    EXPECT_TRUE(has("chose 'Watch TV' from the menu, queued on Ivy\nIvy does 'Watch TV'\n")) << first.out;
+    EXPECT_TRUE(has("house 480 plays house 1 of the saved game\n")) << first.out;
+    EXPECT_TRUE(has("menu of objects/chair opened for Ivy\n")) << first.out;
+    EXPECT_TRUE(has("chose 'Sit' from the menu, queued on Ivy\nIvy does 'Sit'\n")) << first.out;
     EXPECT_TRUE(has("ui 2512 call cmdProc(\"LoadCustomScreen\", \"BAB\", \"0\")\n")) << "build/buy opens";
     EXPECT_TRUE(has("ui 2712 call Engine_suspendCatalog_Flash()\n")) << "the sofa in hand";
     EXPECT_TRUE(has("ui 2791 call Engine_setFunds_Flash(\"$19,650\")\n")) << "the sofa paid for";
     EXPECT_TRUE(has("ui 3101 call Engine_setFunds_Flash(\"$19,647\")\n")) << "the wall paid for";
     EXPECT_TRUE(has("ui 3193 call cmdProc(\"RemoveScreen\", \"BAB\")\n")) << "build/buy closes";
     EXPECT_TRUE(has("ui 3282 call cmdProc(\"LoadCustomScreen\", \"PA1\", \"0\")\n")) << "the pause menu opens";
-    EXPECT_TRUE(has("request 3483 code 1 accepted\n")) << "quit";
-    EXPECT_TRUE(has("flow 3496 TAVS 10 main menu, loading screen down\n")) << first.out;
+    EXPECT_TRUE(has("request 3523 code 1 accepted\n")) << "quit";
+    EXPECT_TRUE(has("flow 3536 TAVS 10 main menu, loading screen down\n")) << first.out;
 
     if (shots)
     {
-        // The main menu, the pie over the TV, Ivy gone to watch (the action
-        // panel's TV), the catalogue's sofa, the funds after the sofa, the
+        // The main menu, the pie over the chair, Ivy sitting down (the action
+        // panel's chair), the catalogue's sofa, the funds after the sofa, the
         // wall drawn, live mode after build/buy.
         const std::initializer_list<std::pair<int, const char*>> marked = {{410, "whole-main-menu.png"},
-                                                                           {2050, "whole-pie-over-the-tv.png"},
-                                                                           {2200, "whole-watching-tv.png"},
+                                                                           {2000, "whole-pie-over-the-chair.png"},
+                                                                           {2060, "whole-sitting-down.png"},
                                                                            {2700, "whole-catalogue-sofa.png"},
                                                                            {2810, "whole-sofa-placed.png"},
                                                                            {3120, "whole-wall-built.png"},
@@ -3007,21 +3008,21 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     // The pause menu's save over the first slot, the quit, and the main
     // menu's load of that slot: the same house with the funds it was left
     // with.
-    EXPECT_TRUE(has("save 3364 slot 1 saved\n")) << first.out;
-    EXPECT_TRUE(has("house 3702 plays house 1 of the saved game\n")) << "the save loads again\n" << first.out;
-    EXPECT_TRUE(has("ui 3703 call Engine_setMoney_Flash(\"19,647\")\n")) << first.out;
+    EXPECT_TRUE(has("save 3404 slot 1 saved\n")) << first.out;
+    EXPECT_TRUE(has("house 3742 plays house 1 of the saved game\n")) << "the save loads again\n" << first.out;
+    EXPECT_TRUE(has("ui 3743 call Engine_setMoney_Flash(\"19,647\")\n")) << first.out;
     // The slot as saved, by the heard run and by the one without OpenGL:
     // the demo house's own sofa where it stood, the bought one on the two
     // tiles it was put on, the wall's three segments on the house's lot (its
-    // ground story, the -x edges of three tiles in a row) and the
+    // ground story, the -y edges of three tiles in a row) and the
     // household's $20,000 less the sofa's $350 and the wall's $3.
     for (const char* run : {"first", "unseen"})
     {
         const fs::path save = dir / run / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
         const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", save.string()}, dir);
         ASSERT_EQ(dump.status, 0) << run << dump.out << dump.err;
-        EXPECT_EQ(SofaTilesInDump(dump.out), (std::vector<std::string>{"10c4a022:", "(152, 248)", "(216, 296)",
-                                                                       "10c4a023:", "(168, 248)", "(232, 296)"}))
+        EXPECT_EQ(SofaTilesInDump(dump.out), (std::vector<std::string>{"10c4a022:", "(168, 168)", "(216, 296)",
+                                                                       "10c4a023:", "(184, 168)", "(232, 296)"}))
             << run << "\n"
             << dump.out;
         EXPECT_NE(dump.out.find("  house 1, creation order 1, funds 19647,"), std::string::npos) << run << dump.out;
@@ -3029,14 +3030,14 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
         ASSERT_NE(lot, std::string::npos) << run << dump.out;
         const std::size_t story = dump.out.find("      level 2:", lot);
         for (const char* segment :
-             {"          (12, 10) -x style 1\n", "          (12, 11) -x style 1\n", "          (12, 12) -x style 1\n"})
+             {"          (13, 11) -y style 1\n", "          (14, 11) -y style 1\n", "          (15, 11) -y style 1\n"})
             EXPECT_LT(dump.out.find(segment, lot), story) << run << segment << dump.out;
     }
     if (shots)
     {
-        // The reloaded house as its camera comes down on Ivy: the bought
-        // sofa stands at her side, the HUD's funds at 19,647.
-        ExpectTwoRunsMatchTheirGoldens(dir, {{3970, "whole-reloaded-house.png"}});
+        // The reloaded house as its camera comes down on Ivy, the HUD's
+        // funds at 19,647.
+        ExpectTwoRunsMatchTheirGoldens(dir, {{4010, "whole-reloaded-house.png"}});
     }
     fs::remove_all(dir);
 }
