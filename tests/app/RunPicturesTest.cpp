@@ -1605,9 +1605,8 @@ bool SetDirectControlMinutes(const fs::path& save, int minutes, std::string& why
 // once the options' idle limit has passed. The flash holds a saved game
 // whose options set the limit to one minute; the road continues it from the
 // main menu. B takes Ivy (she finishes her book and, left alone a minute,
-// goes back to her life); the walk's pushes (walk-to-fridge-input.txt, 3300
-// frames later) steer her again from the hall into the kitchen corner, and
-// the stick is let go at 5360. Two job offers come up on the way and are
+// goes back to her life); the stick steers her again from the hall into the
+// kitchen corner, and is let go at 5360. Two job offers come up on the way and are
 // declined with the pointer (their A counts as a touch); a minute of game
 // time (1428 frames of 0.042 s) after the second, she goes back to her own
 // life. A second run prints the same lines.
@@ -1628,15 +1627,17 @@ TEST(RunPictures, LetGoOfTheStickTheTavGoesBackToHerOwnLifeAfterTheOptionsIdleLi
               "430 remote0 nunchuk 0 0 pointer 0 -0.14 A\n"
               "432 remote0 nunchuk 0 0 pointer 0 -0.14\n"
               "436 remote0 nunchuk 0 0\n";
-    std::istringstream walk(runtest::ReadFile(TAVS_WALK_SCRIPT));
-    for (std::string line; std::getline(walk, line);)
-    {
-        int frame = 0;
-        int used = 0;
-        if (std::sscanf(line.c_str(), "%d%n", &frame, &used) == 1 && frame >= 1750)
-            line = std::to_string(frame + 3300) + line.substr(static_cast<std::size_t>(used));
-        script += line + "\n";
-    }
+    // B takes Ivy; the walk from the hall into the kitchen corner, as this
+    // save's house has her standing.
+    script += "1506 remote0 nunchuk 0 0 B\n"
+              "1508 remote0 nunchuk 0 0\n"
+              "5050 remote0 nunchuk 0 1\n"
+              "5094 remote0 nunchuk -0.9 0.435\n"
+              "5130 remote0 nunchuk 0 0\n"
+              "5160 remote0 nunchuk 0.82 0.37\n"
+              "5210 remote0 nunchuk 0.38 0.81\n"
+              "5345 remote0 nunchuk -0.81 0.39\n"
+              "5360 remote0 nunchuk 0 0\n";
     for (int offer : {5760, 6520})
         script += std::to_string(offer) + " remote0 nunchuk 0 0 pointer 0.22 0.48\n" + std::to_string(offer + 10) +
                   " remote0 nunchuk 0 0 pointer 0.22 0.48 A\n" + std::to_string(offer + 12) +
