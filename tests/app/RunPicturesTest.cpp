@@ -3061,8 +3061,17 @@ TEST(RunPictures, AFlashThatCannotBeWrittenFailsThePauseMenusSaveAndTheRunsExitC
                                                       (dir / "nand").string(), "--ticks", "600", "--save"},
                                                      dir);
     ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    // The game lists the flash's saves only beside its banner, which it
+    // writes itself by the main menu: a first run up to there, so that the
+    // read-only flash's save can be loaded.
+    const runtest::Outcome bannered =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        TAVS_PAUSE_SAVE_SCRIPT, "--fast", "--frames", "405", "--audio", "none"},
+                       dir);
+    ASSERT_EQ(bannered.status, 0) << bannered.out << bannered.err;
     const fs::path data = dir / "nand" / "title" / "00010000" / "74617673" / "data";
     ASSERT_TRUE(fs::exists(data / "SaveGame-0"));
+    ASSERT_TRUE(fs::exists(data / "banner.bin"));
     fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
