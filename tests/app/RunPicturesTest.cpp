@@ -1462,7 +1462,7 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
 
 // The stick on the played game: B empties the tav's queue and the stick
 // held takes her once what she was doing has ended (the paper's job offer
-// declined); she runs along the kitchen to the north room's outer wall,
+// declined, and Ben and Ada gone by from the television); she runs along the kitchen to the north room's outer wall,
 // walking wherever something stands in front of her, and stands when the
 // stick is let go. The stick is held left, toward that wall as the camera
 // behind her sees it on this road. Letting go before she has stood pressed
@@ -1481,8 +1481,8 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
         const std::string more = std::string("1506 remote0 nunchuk 0 0 B\n"
                                              "1508 remote0 nunchuk 0 0\n") +
                                  kDeclineTheJobOffer +
-                                 "1906 remote0 nunchuk -1 0\n"
-                                 "2406 remote0 nunchuk 0 0\n";
+                                 "2026 remote0 nunchuk -1 0\n"
+                                 "2526 remote0 nunchuk 0 0\n";
         const runtest::Outcome run = runtest::Spawn(
             {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(), "--input",
              DemoHouseScript(dir / name, more).string(), "--fast", "--frames", "3400", "--audio", "none"},
@@ -1529,7 +1529,7 @@ TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPri
         const runtest::Outcome run =
             runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
                             "--input", DemoHouseScript(dir / name, runtest::ReadFile(TAVS_WALK_SCRIPT)).string(),
-                            "--fast", "--frames", "2320", "--audio", "none"},
+                            "--fast", "--frames", "2440", "--audio", "none"},
                            dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1594,7 +1594,8 @@ bool SetDirectControlMinutes(const fs::path& save, int minutes, std::string& why
 // whose options set the limit to one minute; the road continues it from the
 // main menu. B takes Ivy (she finishes her book and, left alone a minute,
 // goes back to her life); the stick steers her again from the hall into the
-// kitchen corner, and is let go at 5360. Two job offers come up on the way and are
+// kitchen corner (Ben, at his own business, stands in her way for a
+// moment there), and is let go at 5360. Two job offers come up on the way and are
 // declined with the pointer (their A counts as a touch); a minute of game
 // time (1428 frames of 0.042 s) after the second, she goes back to her own
 // life. A second run prints the same lines.
@@ -1665,14 +1666,15 @@ TEST(RunPictures, LetGoOfTheStickTheTavGoesBackToHerOwnLifeAfterTheOptionsIdleLi
                      "direct: Ivy stands at 17.5 11.5\n"
                      "direct: Ivy is steered at 20.5 17.5\n"
                      "direct: Ivy runs at 20.5 17.5\n"
-                     "direct: Ivy walks at 17.5 24.0\n"
-                     "direct: Ivy runs at 17.4 24.2\n"
-                     "direct: Ivy stands at 16.4 24.3\n"
-                     "direct: Ivy walks at 16.4 24.3\n"
-                     "direct: Ivy stands at 17.1 29.6\n"
-                     "direct: Ivy is idle at 17.1 29.6\n"
-                     "direct: Ivy goes back to its own life at 17.1 29.6\n"
-                     "direct: Ivy stands at 17.1 29.6\n");
+                     "direct: Ivy walks at 18.1 23.6\n"
+                     "direct: Ivy runs at 18.0 23.6\n"
+                     "direct: Ivy walks at 16.4 23.5\n"
+                     "direct: Ivy stands at 16.4 23.5\n"
+                     "direct: Ivy walks at 16.4 23.5\n"
+                     "direct: Ivy stands at 17.0 29.6\n"
+                     "direct: Ivy is idle at 17.0 29.6\n"
+                     "direct: Ivy goes back to its own life at 17.0 29.6\n"
+                     "direct: Ivy stands at 17.0 29.6\n");
     EXPECT_EQ(first, played("second"));
     fs::remove_all(dir);
 }
@@ -3047,7 +3049,7 @@ TEST(WholeGame, TheScriptTypedIntoTheWindowPlaysTheSameGameAsHeadless)
     ASSERT_FALSE(disc.empty()) << discError;
     const bool shots = !picture::Skipped();
     for (const char* run : {"first", "second"})
-        fs::create_directories(dir / run / "nand");
+        ASSERT_EQ(GiveDemoSave(disc, dir / run / "nand"), "");
     auto headless = std::async(std::launch::async, [&] {
         return runtest::Spawn(WholeGameRun(disc, dir / "second", kWholeGameFrames, shots), dir / "second");
     });
@@ -3074,13 +3076,13 @@ TEST(WholeGame, TheScriptTypedIntoTheWindowPlaysTheSameGameAsHeadless)
         return ScreensAndFlow(out) + lines;
     };
     EXPECT_EQ(FirstLinesApart(played(plain.out), played(window.out)), "") << "typed or read, the same game";
-    for (const char* line : {"ui 3101 call Engine_setFunds_Flash(\"$19,647\")\n", "save 3364 slot 1 saved\n",
-                             "house 3702 plays house 1 of the saved game\n"})
+    for (const char* line : {"ui 3101 call Engine_setFunds_Flash(\"$19,647\")\n", "save 3404 slot 1 saved\n",
+                             "house 3742 plays house 1 of the saved game\n"})
         EXPECT_NE(window.out.find(line), std::string::npos) << line << window.out;
     if (shots)
     {
         ExpectTwoRunsMatchTheirGoldens(dir, kWholeGameMarked);
-        ExpectTwoRunsMatchTheirGoldens(dir, {{3970, "whole-reloaded-house.png"}});
+        ExpectTwoRunsMatchTheirGoldens(dir, {{4010, "whole-reloaded-house.png"}});
     }
     fs::remove_all(dir);
 }
