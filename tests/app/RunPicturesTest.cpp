@@ -1425,9 +1425,9 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
     fs::remove_all(dir);
 }
 
-// The pointer on the played game: the arrow on the television lights it, a
-// press queues her watching, and she starts it; a second run of the script
-// prints the same lines.
+// The pointer on the played game: the paper's job offer declined, the arrow
+// on the television lights it, a press queues her watching, and she starts
+// it; a second run of the script prints the same lines.
 TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
 {
     if (picture::Skipped())
@@ -1442,7 +1442,7 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
         EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-pointer", "--disc", disc.string(), "--nand",
                                                      (dir / name / "nand").string(), "--input", TAVS_POINTER_SCRIPT,
-                                                     "--fast", "--frames", "1800", "--audio", "none"},
+                                                     "--fast", "--frames", "2060", "--audio", "none"},
                                                     dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
