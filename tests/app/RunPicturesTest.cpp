@@ -1713,11 +1713,15 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
         const char* golden = "";
     };
     const Case cases[] = {
-        // The paper's job offer declined, the stick right takes her to the
-        // kitchen's chair.
+        // The paper's job offer declined, the stick takes her (once Ben and
+        // Ada have crossed the kitchen) to the front door and on to the
+        // chair beside it, and is let go as the chair's menu is shown.
         {"chair",
-         stopped + kDeclineTheJobOffer + "1906 remote0 nunchuk 1 0\n1936 remote0 nunchuk 0 0\n" + choose(1945, 2045),
-         2065,
+         stopped + kDeclineTheJobOffer +
+             "2026 remote0 nunchuk 0 1\n2098 remote0 nunchuk -0.9 0.435\n2134 remote0 nunchuk 0 0\n"
+             "2164 remote0 nunchuk 0.82 0.37\n2188 remote0 nunchuk 0 0\n" +
+             choose(2197, 2297),
+         2317,
          "menu of objects/chair shown to Ivy\n"
          "menu of objects/chair opened for Ivy\n"
          "call Engine_ShowPieMenu_Flash(\"1\", \"315\", \"220\")\n"
@@ -1725,7 +1729,7 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
          "call Engine_HidePieMenu_Flash()\n"
          "chose 'Sit' from the menu, queued on Ivy\n"
          "Ivy does 'Sit'\n",
-         2050, "pie-sit-action.png"},
+         2300, "pie-sit-action.png"},
     };
     auto chosen = [&](const Case& c, const char* run, bool shots) {
         const fs::path at = dir / c.name / run;
