@@ -2916,8 +2916,8 @@ constexpr int kWholeGameFrames = 4020;
 // sofa, the funds after the sofa, the wall drawn, live mode after build/buy.
 constexpr std::initializer_list<std::pair<int, const char*>> kWholeGameMarked = {
     {410, "whole-main-menu.png"},
-    {2000, "whole-pie-over-the-chair.png"},
-    {2060, "whole-sitting-down.png"},
+    {2250, "whole-pie-over-the-chair.png"},
+    {2310, "whole-sitting-down.png"},
     {2700, "whole-catalogue-sofa.png"},
     {2810, "whole-sofa-placed.png"},
     {3120, "whole-wall-built.png"},
@@ -2925,7 +2925,7 @@ constexpr std::initializer_list<std::pair<int, const char*>> kWholeGameMarked = 
 
 // The whole game played from one script: the front end's load game
 // continues the demo save in the demo house, the stick walks Ivy to the
-// kitchen's chair, its pie and "Sit", build/buy's catalogue and the sofa
+// chair by the front door, its pie and "Sit", build/buy's catalogue and the sofa
 // placed and paid for, a wall three tiles long drawn in a room and paid for,
 // live mode again, the pause menu's save over the loaded slot, quit, the
 // main menu and the save loaded again. Two runs
@@ -3017,8 +3017,8 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseAChairBuildBuyAndThePauseMenuAndRepeat
         const fs::path save = dir / run / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
         const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", save.string()}, dir);
         ASSERT_EQ(dump.status, 0) << run << dump.out << dump.err;
-        EXPECT_EQ(SofaTilesInDump(dump.out), (std::vector<std::string>{"10c4a022:", "(168, 168)", "(216, 296)",
-                                                                       "10c4a023:", "(184, 168)", "(232, 296)"}))
+        EXPECT_EQ(SofaTilesInDump(dump.out), (std::vector<std::string>{"10c4a022:", "(216, 296)", "(248, 136)",
+                                                                       "10c4a023:", "(232, 296)", "(264, 136)"}))
             << run << "\n"
             << dump.out;
         EXPECT_NE(dump.out.find("  house 1, creation order 1, funds 19647,"), std::string::npos) << run << dump.out;
@@ -3026,7 +3026,7 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseAChairBuildBuyAndThePauseMenuAndRepeat
         ASSERT_NE(lot, std::string::npos) << run << dump.out;
         const std::size_t story = dump.out.find("      level 2:", lot);
         for (const char* segment :
-             {"          (13, 11) -y style 1\n", "          (14, 11) -y style 1\n", "          (15, 11) -y style 1\n"})
+             {"          (18, 5) -y style 1\n", "          (19, 5) -y style 1\n", "          (20, 5) -y style 1\n"})
             EXPECT_LT(dump.out.find(segment, lot), story) << run << segment << dump.out;
     }
     if (shots)
