@@ -144,6 +144,12 @@ constexpr const char* kDeclineTheJobOffer = "1640 remote0 nunchuk 0 0 pointer 0.
                                             "1650 remote0 nunchuk 0 0 pointer 0.22 0.487 A\n"
                                             "1652 remote0 nunchuk 0 0 pointer 0.22 0.487\n"
                                             "1660 remote0 nunchuk 0 0\n";
+// The second offer, whose window comes up at frame 1687 once the first is
+// declined.
+constexpr const char* kDeclineTheSecondJobOffer = "1710 remote0 nunchuk 0 0 pointer 0.22 0.487\n"
+                                                  "1720 remote0 nunchuk 0 0 pointer 0.22 0.487 A\n"
+                                                  "1722 remote0 nunchuk 0 0 pointer 0.22 0.487\n"
+                                                  "1730 remote0 nunchuk 0 0\n";
 
 // The flash folder `nand` made and given the demo save, the default
 // neighbourhood as it starts, in slot 1: what the demo-house script loads.
@@ -891,9 +897,11 @@ TEST(RunPictures, TheLowBatteryWindowAtTheStartScreenIsAnsweredWithThePointer)
 }
 
 // Fast forward in the played house: C on the nunchuk, the button the HUD
-// reads, held from frame 1006 to 1306 runs the game fast while it is held
+// reads, held from frame 1756 to 2056 runs the game fast while it is held
 // and at its normal speed again once it is let go (the tav is awake, so
-// nothing else keeps it fast). The HUD's clock panel, refreshed every
+// nothing else keeps it fast). It is held once the paper's two job offers
+// are declined: a window of one, come up sooner in fast game time, would
+// bring the speed back to normal. The HUD's clock panel, refreshed every
 // thirtieth frame, moves a minute a refresh at the normal speed and several
 // while fast; the panel while fast matches its golden.
 TEST(RunPictures, FastForwardHeldInTheHouseRunsTheHUDsClockFaster)
@@ -905,20 +913,21 @@ TEST(RunPictures, FastForwardHeldInTheHouseRunsTheHUDsClockFaster)
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
     ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
-    constexpr int kShot = 1250;
-    std::vector<std::string> args = {
-        TAVS_PROGRAM_TAVS,
-        "--disc",
-        disc.string(),
-        "--nand",
-        (dir / "nand").string(),
-        "--input",
-        DemoHouseScript(dir, "1006 remote0 nunchuk 0 0 C\n1306 remote0 nunchuk 0 0\n").string(),
-        "--fast",
-        "--frames",
-        "1400",
-        "--audio",
-        "none"};
+    constexpr int kShot = 1950;
+    std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
+                                     "--disc",
+                                     disc.string(),
+                                     "--nand",
+                                     (dir / "nand").string(),
+                                     "--input",
+                                     DemoHouseScript(dir, std::string(kDeclineTheJobOffer) + kDeclineTheSecondJobOffer +
+                                                              "1756 remote0 nunchuk 0 0 C\n2056 remote0 nunchuk 0 0\n")
+                                         .string(),
+                                     "--fast",
+                                     "--frames",
+                                     "2150",
+                                     "--audio",
+                                     "none"};
     if (!picture::Skipped())
         args.insert(args.end(), {"--screens", (dir / "shots").string(), "--screens-every", "50"});
     const runtest::Outcome run = runtest::Spawn(args, dir);
