@@ -28,11 +28,13 @@ build: configure
 # ctest runs the test programs side by side, one a core, and starts those that
 # took longest in its record of earlier runs first, so that a long scenario
 # program is not left running alone at the end. A build folder without a
-# record starts from tests/costs.txt (a record kept from a sanitizer run).
+# record starts from the one kept for its preset (tests/costs/, refreshed by
+# scripts/costs): the sanitizers slow some entries far more than others.
 COSTS := $(BUILD)/Testing/Temporary/CTestCostData.txt
 
 test: build
-	@[ -f $(COSTS) ] || { mkdir -p $(dir $(COSTS)) && cp tests/costs.txt $(COSTS); }
+	@[ -f $(COSTS) ] || [ ! -f tests/costs/$(PRESET).txt ] || \
+	  { mkdir -p $(dir $(COSTS)) && cp tests/costs/$(PRESET).txt $(COSTS); }
 	ctest --preset $(PRESET) -j $(JOBS) $(CTEST_ARGS)
 
 # `make run` builds only what it runs: the game and the disc compiler with

@@ -142,15 +142,20 @@ function(tavs_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# tavs_test(<target> [DEPS <targets>...] [WITH <subfolders>...])
+# tavs_test(<target> [DEPS <targets>...] [WITH <subfolders>...] [SHARDS <n>])
 # One GoogleTest executable from the .cpp files of the calling folder and of
-# its subfolders named in WITH (which mirror the library's families).
+# its subfolders named in WITH (which mirror the library's families); SHARDS
+# as for tavs_register_gtest.
 function(tavs_test target)
-  cmake_parse_arguments(ARG "" "" "DEPS;WITH" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;WITH" ${ARGN})
   tavs_sources(sources ${ARG_WITH})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main tavs_warnings)
-  tavs_register_gtest(${target})
+  if(ARG_SHARDS)
+    tavs_register_gtest(${target} SHARDS ${ARG_SHARDS})
+  else()
+    tavs_register_gtest(${target})
+  endif()
   tavs_batch(${target})
 endfunction()
 

@@ -1,6 +1,7 @@
 #include "platform/os/OSHostParallel.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -45,9 +46,21 @@ void OSHostParallelFor(int count, int leastEach, const std::function<void(int fi
     auto bound = [&](int way) { return static_cast<int>(static_cast<long long>(count) * way / ways); };
     std::vector<std::thread> helpers;
     helpers.reserve(static_cast<std::size_t>(ways - 1));
-    for (int way = 1; way < ways; ++way)
-        helpers.emplace_back([&part, first = bound(way), last = bound(way + 1)] { part(first, last); });
+    // A busy host can refuse a thread; the ranges it would have run are done
+    // here instead, and the threads already started are still joined (a
+    // joinable thread destroyed would end the process).
+    int started = 1;
+    try
+    {
+        for (; started < ways; ++started)
+            helpers.emplace_back([&part, first = bound(started), last = bound(started + 1)] { part(first, last); });
+    }
+    catch (const std::system_error&)
+    {
+    }
     part(0, bound(1));
+    if (started < ways)
+        part(bound(started), count);
     for (std::thread& helper : helpers)
         helper.join();
 }
