@@ -2921,12 +2921,12 @@ std::vector<std::string> SofaTilesInDump(const std::string& dump)
 // The whole game's run, to the reloaded house.
 constexpr int kWholeGameFrames = 4020;
 // The whole game's marked frames up to the save: the main menu, the pie over
-// the chair, Ivy sitting down (the action panel's chair), the catalogue's
-// sofa, the funds after the sofa, the wall drawn, live mode after build/buy.
+// the TV, Ivy gone to watch (the action panel's TV), the catalogue's sofa,
+// the funds after the sofa, the wall drawn, live mode after build/buy.
 constexpr std::initializer_list<std::pair<int, const char*>> kWholeGameMarked = {
     {410, "whole-main-menu.png"},
-    {2250, "whole-pie-over-the-chair.png"},
-    {2310, "whole-sitting-down.png"},
+    {2130, "whole-pie-over-the-tv.png"},
+    {2250, "whole-watching-tv.png"},
     {2700, "whole-catalogue-sofa.png"},
     {2810, "whole-sofa-placed.png"},
     {3120, "whole-wall-built.png"},
@@ -2934,14 +2934,14 @@ constexpr std::initializer_list<std::pair<int, const char*>> kWholeGameMarked = 
 
 // The whole game played from one script: the front end's load game
 // continues the demo save in the demo house, the stick walks Ivy to the
-// chair by the front door, its pie and "Sit", build/buy's catalogue and the sofa
-// placed and paid for, a wall three tiles long drawn in a room and paid for,
+// TV, its pie and "Watch TV", build/buy's catalogue and the sofa placed and
+// paid for, a wall three tiles long drawn in a room and paid for,
 // live mode again, the pause menu's save over the loaded slot, quit, the
 // main menu and the save loaded again. Two runs
 // print the same screens and flow and draw matching pictures, the marked
 // frames match their goldens, and the save (drawn or not) holds the sofa
 // where it was put, the wall and the funds less their prices.
-TEST(WholeGame, TheScriptPlaysTheDemoHouseAChairBuildBuyAndThePauseMenuAndRepeats)
+TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-whole-game-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -2995,8 +2995,8 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseAChairBuildBuyAndThePauseMenuAndRepeat
 
     const auto has = [&](const std::string& line) { return first.out.find(line) != std::string::npos; };
     EXPECT_TRUE(has("house 480 plays house 1 of the saved game\n")) << first.out;
-    EXPECT_TRUE(has("menu of objects/chair opened for Ivy\n")) << first.out;
-    EXPECT_TRUE(has("chose 'Sit' from the menu, queued on Ivy\nIvy does 'Sit'\n")) << first.out;
+    EXPECT_TRUE(has("menu of objects/television opened for Ivy\n")) << first.out;
+    EXPECT_TRUE(has("chose 'Watch TV' from the menu, queued on Ivy\nIvy does 'Watch TV'\n")) << first.out;
     EXPECT_TRUE(has("ui 2512 call cmdProc(\"LoadCustomScreen\", \"BAB\", \"0\")\n")) << "build/buy opens";
     EXPECT_TRUE(has("ui 2712 call Engine_suspendCatalog_Flash()\n")) << "the sofa in hand";
     EXPECT_TRUE(has("ui 2791 call Engine_setFunds_Flash(\"$19,650\")\n")) << "the sofa paid for";
@@ -3026,8 +3026,8 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseAChairBuildBuyAndThePauseMenuAndRepeat
         const fs::path save = dir / run / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
         const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", save.string()}, dir);
         ASSERT_EQ(dump.status, 0) << run << dump.out << dump.err;
-        EXPECT_EQ(SofaTilesInDump(dump.out), (std::vector<std::string>{"10c4a022:", "(216, 296)", "(248, 136)",
-                                                                       "10c4a023:", "(232, 296)", "(264, 136)"}))
+        EXPECT_EQ(SofaTilesInDump(dump.out), (std::vector<std::string>{"10c4a022:", "(136, 152)", "(216, 296)",
+                                                                       "10c4a023:", "(152, 152)", "(232, 296)"}))
             << run << "\n"
             << dump.out;
         EXPECT_NE(dump.out.find("  house 1, creation order 1, funds 19647,"), std::string::npos) << run << dump.out;
@@ -3035,7 +3035,7 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseAChairBuildBuyAndThePauseMenuAndRepeat
         ASSERT_NE(lot, std::string::npos) << run << dump.out;
         const std::size_t story = dump.out.find("      level 2:", lot);
         for (const char* segment :
-             {"          (18, 5) -y style 1\n", "          (19, 5) -y style 1\n", "          (20, 5) -y style 1\n"})
+             {"          (10, 10) -y style 1\n", "          (11, 10) -y style 1\n", "          (12, 10) -y style 1\n"})
             EXPECT_LT(dump.out.find(segment, lot), story) << run << segment << dump.out;
     }
     if (shots)
