@@ -46,10 +46,13 @@ RUN_TARGETS := tavs tavs-disc
 
 # The demo disc is compiled from content/ before every run; the flash
 # storage (saves) lives beside it in the build folder, made afresh for each
-# run. The game plays as a player would, from the script
-# tests/app/whole-game.input: the health warning, the attachment screen, the
-# maker's logo, the start screen and the main menu's new game into the demo
-# house; the stick walks a tav to the TV and its menu sends her to watch;
+# run, and given the demo save (the disc's default neighbourhood as it
+# starts, saved by `tavs simulate --ticks 0 --save`). The game plays as a
+# player would, from the script tests/app/whole-game.input: the health
+# warning, the attachment screen, the maker's logo, the start screen and the
+# main menu's load game, which continues the demo save in the demo house (a
+# new game goes through create-a-family; content/run-input.txt plays that
+# road); the stick walks a tav to the TV and its menu sends her to watch;
 # build/buy's catalogue sells the sofa and places it; back in live mode the
 # pause menu opens and quits to the main menu, where the script loads its
 # save. On the terminal it prints the flow's states and requests, the screens
@@ -66,9 +69,9 @@ RUN_TARGETS := tavs tavs-disc
 DAY := $(BUILD)/day.txt
 RUN := $(BUILD)/run.txt
 RUN_SCRIPT := tests/app/whole-game.input
-# The script's last press loads the save from the main menu at frame 3650;
-# the saved house plays from 3702 and its camera comes down by 3970.
-RUN_FRAMES := 3980
+# The script's last press loads the save from the main menu at frame 3690;
+# the saved house plays from 3742 and its camera comes down by 4010.
+RUN_FRAMES := 4020
 # The lines of the run shown on the terminal.
 RUN_SHOWN := '^(flow|request|house|save|sound|menu|chose|direct|tavs|arbiter|hud [0-9]+ speed)|^ui [0-9]+ call cmdProc\("(LoadCustomScreen|RemoveScreen)"| does '
 # Each step says how long it took, in seconds to a tenth: its start is taken
@@ -82,6 +85,8 @@ run: configure
 	@t0=$$(date +%s%N); ./$(BUILD)/tools/disc/tavs-disc content $(BUILD)/disc || exit $$?; \
 	  $(call STEP_TOOK,the disc)
 	rm -rf $(BUILD)/nand && mkdir -p $(BUILD)/nand
+	@./$(BUILD)/app/tavs simulate --disc $(BUILD)/disc --nand $(BUILD)/nand --ticks 0 --save > $(BUILD)/demo-save.txt \
+	  || { cat $(BUILD)/demo-save.txt; exit 1; }; echo "make run: the flash holds the demo save"
 	@echo "make run: the whole game from power-on, $(RUN_SCRIPT) (about a minute)"
 	@t0=$$(date +%s%N); ./$(BUILD)/app/tavs --disc $(BUILD)/disc --nand $(BUILD)/nand --fast --input $(RUN_SCRIPT) \
 	  --frames $(RUN_FRAMES) --screens $(BUILD)/screens --screens-every 10 --audio wav:$(BUILD)/run.wav $(ARGS) \

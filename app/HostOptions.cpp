@@ -118,10 +118,6 @@ bool TakeHostOptions(int& argc, char** argv, HostOptions& options, std::string& 
         {
             options.windowEvents = true;
         }
-        else if (std::strcmp(arg, "--create-a-family") == 0)
-        {
-            options.createAFamily = true;
-        }
         else if (std::strcmp(arg, "--no-ui") == 0)
         {
             options.noUi = true;

@@ -21,9 +21,6 @@ struct HostOptions
     // The script's remote is typed into the window as its keyboard and
     // mouse events (needs --window and --input).
     bool windowEvents = false;
-    // A new game's household is the player's, made in create-a-family;
-    // otherwise the disc's household is taken as it stands.
-    bool createAFamily = false;
     // The UI runs but is not drawn: what is left of a frame is the game's.
     bool noUi = false;
     bool help = false;

@@ -79,9 +79,11 @@ const char* const kGameUsage =
     "usage: tavs [-nomovies] [-rpDIR] [host options]\n"
     "       tavs simulate [simulate options] [host options]   (tavs simulate --help)\n"
     "\n"
-    "Plays the demo house from a disc folder: the logo movie, then the house drawn each frame\n"
-    "through the camera that follows the selected tav, until the power button (Ctrl-C, or\n"
-    "--frames N). Headless: nothing is shown unless --window or --screens asks for it.\n"
+    "Plays a disc folder: the logo movie, the front end (a new game goes through\n"
+    "create-a-family; load game continues a save, and `tavs simulate --ticks 0 --save` saves\n"
+    "the demo house as it starts), then the house drawn each frame through the camera that\n"
+    "follows the selected tav, until the power button (Ctrl-C, or --frames N). Headless:\n"
+    "nothing is shown unless --window or --screens asks for it.\n"
     "  example: tavs --disc build/default/disc --frames 300 --screens shots --screens-every 60\n"
     "\n"
     "game switches:\n"
@@ -99,8 +101,6 @@ const char* const kGameUsage =
     "                     left button, Enter or Space is A, the right button, Backspace or\n"
     "                     B is B, the arrows the pad, 1 and 2, + and -, Escape or H HOME,\n"
     "                     Shift or Z is Z, Ctrl or C is C, W A S D the nunchuk's stick\n"
-    "  --create-a-family  a new game's household is made by the player in create-a-family\n"
-    "                     (without it the new game takes the disc's household as it stands)\n"
     "  --input FILE       scripted controller input; prints the controllers' button words\n"
     "                     every frame\n"
     "  --audio wav:FILE|device|none\n"
@@ -160,8 +160,6 @@ const char* const kSimulateUsage =
 HeadlessRun* sRun = nullptr;
 bool sFastRetrace = false;
 bool sTraceFlow = false;
-// --create-a-family, kept for a game made again after a reset.
-bool sCreateAFamily = false;
 
 // The program's two singletons, made in this order before the start-up
 // registry runs: the game's application object publishes itself in _pApp,
@@ -196,7 +194,6 @@ void PrintHouse(int frame, int house, bool savedGame);
 void MakeGame()
 {
     sApp.emplace();
-    sApp->SetCreateAFamilyShown(sCreateAFamily);
     sEngine.emplace();
     InstallUISoundFrameHooks(*sApp);
     if (sRun)
@@ -426,7 +423,6 @@ int main(int argc, char** argv)
         std::fputs(usage, stdout);
         return 0;
     }
-    sCreateAFamily = options.createAFamily;
     VurViewer::SetHostHidesUI(options.noUi);
     MakeGame();
     SetGameMaker(MakeGame, UnmakeGame);

@@ -576,7 +576,6 @@ void ETavsApp::initContinue()
     };
     frontEnd.logoMoviePlaying = [this] { return IsMovieStarting(); };
     frontEnd.skipToMainMenu = [this] { return mSkipToMainMenu; };
-    frontEnd.createAFamilyShown = mCreateAFamilyShown;
     const char* ngh = GetNghName();
     frontEnd.nghName = ngh && *ngh ? ngh : HeadlessRun::kDefaultNghName;
     mpFrontEnd = std::make_unique<GameStandIns::GameFrontEnd>(std::move(frontEnd));

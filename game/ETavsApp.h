@@ -106,9 +106,6 @@ public:
     // The console's language as the game's language number.
     static int GetDefaultLanguage();
     bool SkipToMainMenu() const { return mSkipToMainMenu; }
-    // A new game shows the UI's create-a-family screen, where the player
-    // makes the household; otherwise the household is taken as it stands.
-    void SetCreateAFamilyShown(bool shown) { mCreateAFamilyShown = shown; }
     // The reset code the console reports at start-up (null: the console's
     // own, OSGetResetCode).
     using ResetCodeSource = std::uint32_t (*)();
@@ -237,7 +234,6 @@ private:
     std::unique_ptr<EWindow> mpMainWindow;
     bool mAutoMap = false;
     bool mSkipToMainMenu = false;
-    bool mCreateAFamilyShown = false;
     FrameHooks mFrameHooks;
 
     HeadlessRun* mpHeadlessRun = nullptr;

@@ -281,7 +281,7 @@ void GameFrontEnd::StartBackground(BackgroundStep step)
     case BackgroundStep::kMAKTargetInit:
         // A household's editing is the UI's screen once installed; a
         // person's is still the stand-in's.
-        if (mHooks.createAFamilyShown && GetMAKMode() == kMakFamilyMode && HasCreateAFamilyTargetMaker())
+        if (GetMAKMode() == kMakFamilyMode && HasCreateAFamilyTargetMaker())
         {
             mFamilyScreenAsked = true;
             BGCall_MAKTargetInit(false);
@@ -390,8 +390,7 @@ void GameFrontEnd::GamePlayReset()
 void GameFrontEnd::InitGameSingletons()
 {
     FrontEndStandIn::InitGameSingletons();
-    if (mHooks.createAFamilyShown)
-        Globs::InitGameSingletons();
+    Globs::InitGameSingletons();
 }
 
 void GameFrontEnd::PlayerEnterHouse()

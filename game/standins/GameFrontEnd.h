@@ -34,9 +34,6 @@ public:
         std::function<bool()> logoMoviePlaying;
         std::function<bool()> skipToMainMenu;
         std::string nghName;
-        // The UI's create-a-family screen is shown (once installed);
-        // otherwise the stand-in's takes the household as it stands.
-        bool createAFamilyShown = false;
     };
     explicit GameFrontEnd(Hooks hooks);
     ~GameFrontEnd() override;

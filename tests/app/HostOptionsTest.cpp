@@ -32,30 +32,10 @@ Parsed Parse(std::vector<std::string> args)
 
 TEST(HostOptions, AreTakenOutBeforeTheGameSeesTheLine)
 {
-    Parsed p = Parse({"tavs",
-                      "-nomovies",
-                      "--frames",
-                      "300",
-                      "ngh",
-                      "--disc",
-                      "d",
-                      "--fast",
-                      "--input",
-                      "in.txt",
-                      "--audio",
-                      "wav:out.wav",
-                      "--nand",
-                      "flash",
-                      "--screens",
-                      "shots",
-                      "--screens-every",
-                      "5",
-                      "--create-a-family",
-                      "--frame-times",
-                      "times.txt",
-                      "--no-ui"});
+    Parsed p = Parse({"tavs",      "-nomovies", "--frames",        "300",     "ngh",           "--disc",    "d",
+                      "--fast",    "--input",   "in.txt",          "--audio", "wav:out.wav",   "--nand",    "flash",
+                      "--screens", "shots",     "--screens-every", "5",       "--frame-times", "times.txt", "--no-ui"});
     ASSERT_TRUE(p.ok) << p.error;
-    EXPECT_TRUE(p.options.createAFamily);
     EXPECT_EQ(p.options.screensFolder, "shots");
     EXPECT_EQ(p.options.screensEvery, 5);
     EXPECT_EQ(p.options.frameTimesFile, "times.txt");

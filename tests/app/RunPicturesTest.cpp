@@ -112,10 +112,12 @@ bool HasDetail(const picture::Image& image)
     return differing * 10 >= image.rgb.size() / 3;
 }
 
-// The player's road into the demo house (the run's input script): the frames
-// on which its screens come up. The maker's logo plays from the first, the
-// start screen from the second; the last is the first frame of live mode,
-// the loading screen gone.
+// The player's road into the demo house (the demo-house script, which
+// continues the demo save from the main menu): the frames on which its
+// screens come up. The maker's logo plays from the first, the start screen
+// from the second; the last is the first frame of live mode, the loading
+// screen gone. The new game's road (the run's input script) is the same up
+// to the main menu.
 constexpr int kRoadLogoMovie = 138;
 constexpr int kRoadStartScreen = 203;
 constexpr int kRoadInLevel = 439;
@@ -125,14 +127,42 @@ constexpr int kRoadLiveMode = 482;
 // plumb beside the other two.
 constexpr int kRoadInTheHouse = kRoadLiveMode + 264;
 
-// The road's script with `more` (lines of later frames) after it, written
-// into `dir`.
-fs::path RoadScript(const fs::path& dir, const std::string& more)
+// The demo-house script with `more` (lines of later frames) after it,
+// written into `dir`.
+fs::path DemoHouseScript(const fs::path& dir, const std::string& more)
 {
     const fs::path path = dir / "road.txt";
     std::ofstream script(path);
-    script << runtest::ReadFile(TAVS_ROAD_SCRIPT) << more;
+    script << runtest::ReadFile(TAVS_DEMO_HOUSE_SCRIPT) << more;
     return path;
+}
+
+// In the demo house Ivy reads the paper, which offers her a job at 7:07
+// (the offer's window comes up at frame 1616 and holds the game): a run
+// that plays on past it declines the offer with the window's "Decline".
+constexpr const char* kDeclineTheJobOffer = "1640 remote0 nunchuk 0 0 pointer 0.22 0.487\n"
+                                            "1650 remote0 nunchuk 0 0 pointer 0.22 0.487 A\n"
+                                            "1652 remote0 nunchuk 0 0 pointer 0.22 0.487\n"
+                                            "1660 remote0 nunchuk 0 0\n";
+// The second offer, whose window comes up at frame 1687 once the first is
+// declined.
+constexpr const char* kDeclineTheSecondJobOffer = "1710 remote0 nunchuk 0 0 pointer 0.22 0.487\n"
+                                                  "1720 remote0 nunchuk 0 0 pointer 0.22 0.487 A\n"
+                                                  "1722 remote0 nunchuk 0 0 pointer 0.22 0.487\n"
+                                                  "1730 remote0 nunchuk 0 0\n";
+
+// The flash folder `nand` made and given the demo save, the default
+// neighbourhood as it starts, in slot 1: what the demo-house script loads.
+// Empty when it was made, else why not.
+std::string GiveDemoSave(const fs::path& disc, const fs::path& nand)
+{
+    fs::create_directories(nand);
+    const runtest::Outcome saved = runtest::Spawn(
+        {TAVS_PROGRAM_TAVS, "simulate", "--disc", disc.string(), "--nand", nand.string(), "--ticks", "0", "--save"},
+        nand.parent_path());
+    if (saved.status != 0)
+        return "the demo save was not made: " + saved.out + saved.err;
+    return {};
 }
 
 // The frame's upper left, where the clock and the action panel stand; an
@@ -432,15 +462,15 @@ TEST(RunPictures, TheMorningsMomentsMatchTheirGoldens)
         GTEST_SKIP() << "TAVS_NO_GL=1";
 }
 
-// The player's road from power-on: the script's presses take the game
-// through the health warning, the attachment screen, the logo movie, the
-// start-up load, the start screen, the main menu's load and the menu into
-// a new game (state 18 on a fresh flash folder), then into the level, where
-// live mode plays once the loading screen is gone. States 3, 5 and 6 are
-// left in their first update, so no frame ends in them. The warning, the
-// start screen, the menu and a frame of live mode in the demo house match
-// their goldens, and a second run takes the same road frame for frame,
-// drawn or not.
+// The player's road from power-on into the demo house: the demo-house
+// script's presses take the game through the health warning, the
+// attachment screen, the logo movie, the start-up load, the start screen,
+// the main menu's load and the menu's list of saves into the demo save,
+// then into the level, where live mode plays once the loading screen is
+// gone. States 3, 5 and 6 are left in their first update, so no frame ends
+// in them. The warning, the start screen, the menu and a frame of live mode
+// in the demo house match their goldens, and a second run takes the same
+// road frame for frame, drawn or not.
 TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-road-" + std::to_string(getpid()));
@@ -449,14 +479,14 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
     auto play = [&](const char* name, bool drawn) {
-        fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
                                          "--disc",
                                          disc.string(),
                                          "--nand",
                                          (dir / name / "nand").string(),
                                          "--input",
-                                         TAVS_ROAD_SCRIPT,
+                                         TAVS_DEMO_HOUSE_SCRIPT,
                                          "--fast",
                                          "--frames",
                                          std::to_string(kRoadInTheHouse + 10),
@@ -484,7 +514,7 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
             states.push_back(state);
         lastLoading = (*it)[3].str();
     }
-    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 11, 13, 12, 13, 14, 19, 14})) << trace;
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 4, 7, 8, 9, 10, 11, 13, 14, 19, 14})) << trace;
     EXPECT_EQ(lastLoading, "down") << trace;
     EXPECT_NE(trace.find("flow " + std::to_string(kRoadLiveMode) + " TAVS 14 in level, loading screen down\n"),
               std::string::npos)
@@ -509,7 +539,7 @@ TEST(RunPictures, TheScriptedRoadGoesThroughTheFrontEndIntoLiveModeFrameForFrame
 // A message window in the played game answered as a player answers it: the
 // remote's batteries run low at the start screen, the window comes up over
 // it, and a press with the pointer on its button takes it away.
-// A new game's road from the main menu (the new-family script, the player
+// A new game's road from the main menu (the road's script, the player
 // making the household): the menu's new game leads through the pre-game
 // into create-a-family, whose screen the background step built over the
 // default neighbourhood's first household; its windows are answered, the
@@ -539,8 +569,7 @@ TEST(RunPictures, ANewGameMakesItsHouseholdInCreateAFamilyAndGoesIntoTheGame)
                                      "--nand",
                                      (dir / "nand").string(),
                                      "--input",
-                                     TAVS_NEW_FAMILY_SCRIPT,
-                                     "--create-a-family",
+                                     TAVS_ROAD_SCRIPT,
                                      "--fast",
                                      "--frames",
                                      std::to_string(kFrames),
@@ -667,7 +696,6 @@ TEST(RunPictures, NamesTypedOnTheKeyboardInCreateATavAreTheHouseholdsTavs)
                                      (dir / "nand").string(),
                                      "--input",
                                      TAVS_NAMING_SCRIPT,
-                                     "--create-a-family",
                                      "--fast",
                                      "--frames",
                                      std::to_string(kFrames),
@@ -869,9 +897,11 @@ TEST(RunPictures, TheLowBatteryWindowAtTheStartScreenIsAnsweredWithThePointer)
 }
 
 // Fast forward in the played house: C on the nunchuk, the button the HUD
-// reads, held from frame 1006 to 1306 runs the game fast while it is held
+// reads, held from frame 1756 to 2056 runs the game fast while it is held
 // and at its normal speed again once it is let go (the tav is awake, so
-// nothing else keeps it fast). The HUD's clock panel, refreshed every
+// nothing else keeps it fast). It is held once the paper's two job offers
+// are declined: a window of one, come up sooner in fast game time, would
+// bring the speed back to normal. The HUD's clock panel, refreshed every
 // thirtieth frame, moves a minute a refresh at the normal speed and several
 // while fast; the panel while fast matches its golden.
 TEST(RunPictures, FastForwardHeldInTheHouseRunsTheHUDsClockFaster)
@@ -882,17 +912,20 @@ TEST(RunPictures, FastForwardHeldInTheHouseRunsTheHUDsClockFaster)
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    constexpr int kShot = 1250;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
+    constexpr int kShot = 1950;
     std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
                                      "--disc",
                                      disc.string(),
                                      "--nand",
                                      (dir / "nand").string(),
                                      "--input",
-                                     RoadScript(dir, "1006 remote0 nunchuk 0 0 C\n1306 remote0 nunchuk 0 0\n").string(),
+                                     DemoHouseScript(dir, std::string(kDeclineTheJobOffer) + kDeclineTheSecondJobOffer +
+                                                              "1756 remote0 nunchuk 0 0 C\n2056 remote0 nunchuk 0 0\n")
+                                         .string(),
                                      "--fast",
                                      "--frames",
-                                     "1400",
+                                     "2150",
                                      "--audio",
                                      "none"};
     if (!picture::Skipped())
@@ -1003,9 +1036,10 @@ TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
     const int frames = kRoadLiveMode + 300;
     auto play = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         return runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
-                               "--input", TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(frames), "--audio",
-                               "wav:" + (dir / name / "run.wav").string()},
+                               "--input", TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(frames),
+                               "--audio", "wav:" + (dir / name / "run.wav").string()},
                               dir / name);
     };
     const runtest::Outcome run = play("first");
@@ -1068,11 +1102,12 @@ TEST(RunPictures, TheScriptedRoadIsHeardFromTheMenusThemeIntoLiveMode)
 }
 
 // Where a saved game is on the flash (here the one a headless day saves),
-// the main menu's load game continues it: the pointer on "Load Game", A
-// opens the list on the most recent save and A again loads it; the pre-game
-// and its set-up then go into the same house, live, as the save left it.
-// The road's own choice, new game, makes the first tav and the house starts
-// from the default neighbourhood, the save left alone either way.
+// the main menu's load game continues it (the demo-house script): the
+// pointer on "Load Game", A opens the list on the most recent save and A
+// again loads it; the pre-game and its set-up then go into the same house,
+// live, as the save left it. The road's own choice, new game, goes through
+// create-a-family, where the household is made, and the house starts from
+// the default neighbourhood, the save left alone either way.
 TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGameLeavesIt)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-road-continue-" + std::to_string(getpid()));
@@ -1080,31 +1115,24 @@ TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGame
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
-    // The road's script up to the menu, then the pointer on the menu's
-    // second entry, and A twice.
-    std::string road = runtest::ReadFile(TAVS_ROAD_SCRIPT);
-    const std::size_t menu = road.find("\n410 remote0 nunchuk 0 0 pointer");
-    ASSERT_NE(menu, std::string::npos) << "the road points into the menu at frame 410";
-    road.erase(menu + 1);
-    road += "410 remote0 nunchuk 0 0 pointer 0 -0.14\n"
-            "420 remote0 nunchuk 0 0 pointer 0 -0.14 A\n"
-            "422 remote0 nunchuk 0 0 pointer 0 -0.14\n"
-            "430 remote0 nunchuk 0 0 pointer 0 -0.14 A\n"
-            "432 remote0 nunchuk 0 0 pointer 0 -0.14\n"
-            "436 remote0 nunchuk 0 0\n";
-    fs::create_directories(dir);
-    std::ofstream(dir / "load-game.txt") << road;
     struct Case
     {
         const char* name;
         fs::path script;
+        int frames;
         std::vector<int> states;
         const char* house;
     };
     const Case cases[] = {
-        {"continue", dir / "load-game.txt", {1, 2, 4, 7, 8, 9, 10, 11, 13, 14, 19, 14}, "house 1 of the saved game"},
+        {"continue",
+         TAVS_DEMO_HOUSE_SCRIPT,
+         kRoadLiveMode + 30,
+         {1, 2, 4, 7, 8, 9, 10, 11, 13, 14, 19, 14},
+         "house 1 of the saved game"},
+        // Live mode comes at frame 1309 of the new game's road.
         {"new game",
          TAVS_ROAD_SCRIPT,
+         1340,
          {1, 2, 4, 7, 8, 9, 10, 11, 13, 12, 13, 14, 19, 14},
          "house 1 of the default neighbourhood"},
     };
@@ -1118,10 +1146,10 @@ TEST(RunPictures, TheScriptedRoadContinuesTheSavedGameWhereThereIsOneAndANewGame
                                                       dir);
         ASSERT_EQ(saved.status, 0) << saved.out << saved.err;
         const std::string save = runtest::ReadFile(nand / "title" / "00010000" / "74617673" / "data" / "SaveGame-0");
-        const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand",
-                                                     nand.string(), "--input", c.script.string(), "--fast", "--frames",
-                                                     std::to_string(kRoadLiveMode + 30), "--audio", "none"},
-                                                    dir);
+        const runtest::Outcome run =
+            runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", nand.string(), "--input",
+                            c.script.string(), "--fast", "--frames", std::to_string(c.frames), "--audio", "none"},
+                           dir);
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         std::vector<int> states;
         std::istringstream in(run.out);
@@ -1166,12 +1194,14 @@ TEST(RunPictures, ThePlayedGameFliesInOverTheIslandToTheHouse)
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     // Live mode from its first frame for 900 frames, a picture every 30th.
     const int frames = kRoadLiveMode + 900;
-    const runtest::Outcome run = runtest::Spawn(
-        {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input", TAVS_ROAD_SCRIPT,
-         "--fast", "--frames", std::to_string(frames), "--screens", (dir / "shots").string(), "--screens-every", "30"},
-        dir);
+    const runtest::Outcome run =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(frames), "--screens",
+                        (dir / "shots").string(), "--screens-every", "30"},
+                       dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     if (picture::Skipped())
     {
@@ -1385,10 +1415,11 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
     ASSERT_FALSE(disc.empty()) << discError;
     auto flow = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
-        const runtest::Outcome run =
-            runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
-                            "--input", TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30)},
-                           dir / name);
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
+        const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand",
+                                                     (dir / name / "nand").string(), "--input", TAVS_DEMO_HOUSE_SCRIPT,
+                                                     "--fast", "--frames", std::to_string(kRoadLiveMode + 30)},
+                                                    dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
         std::istringstream in(run.out);
@@ -1403,11 +1434,9 @@ TEST(RunPictures, AScriptedFastRunEntersEachFlowStateOnTheSameFrame)
     fs::remove_all(dir);
 }
 
-// The pointer on the played game: the camera zooms out and turns to look
-// along the south room, the arrow on the chair at the dining table lights
-// it, a press queues her sitting behind the book she is reading, and she
-// starts it once the book is put away; a second run of the script prints
-// the same lines.
+// The pointer on the played game: the paper's job offer declined, the arrow
+// on the television lights it, a press queues her watching, and she starts
+// it; a second run of the script prints the same lines.
 TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
 {
     if (picture::Skipped())
@@ -1419,6 +1448,7 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
     ASSERT_FALSE(disc.empty()) << discError;
     auto pointed = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         const runtest::Outcome run = runtest::Spawn({TAVS_PROGRAM_TAVS, "-pointer", "--disc", disc.string(), "--nand",
                                                      (dir / name / "nand").string(), "--input", TAVS_POINTER_SCRIPT,
                                                      "--fast", "--frames", "2060", "--audio", "none"},
@@ -1432,21 +1462,21 @@ TEST(RunPictures, APointedInteractionIsQueuedOnTheTavAndSheDoesIt)
         return lines;
     };
     const std::string first = pointed("first");
-    EXPECT_EQ(first, "pointed at objects/chair\n"
-                     "pointed at objects/chair, chose 'Sit', queued on Ivy\n"
-                     "Ivy does 'Sit'\n");
+    EXPECT_EQ(first, "pointed at objects/television\n"
+                     "pointed at objects/television, chose 'Watch TV', queued on Ivy\n"
+                     "Ivy does 'Watch TV'\n");
     EXPECT_EQ(first, pointed("second"));
     fs::remove_all(dir);
 }
 
 // The stick on the played game: B empties the tav's queue and the stick
-// held takes her once what she was doing has ended; she runs to the north
-// room's outer wall, walks where it stands in front of her and stands when
-// the stick is let go. The stick is held left, toward that wall as the
-// camera behind her sees it on this road. Letting go before she has stood
-// pressed into the corner for long keeps the run to the steering itself.
-// The menu direct control opens by itself is only shown, nothing chosen
-// from it. A second run prints the same lines.
+// held takes her once what she was doing has ended (the paper's job offer
+// declined, and Ben and Ada gone by from the television); she runs along the kitchen to the north room's outer wall,
+// walking wherever something stands in front of her, and stands when the
+// stick is let go. The stick is held left, toward that wall as the camera
+// behind her sees it on this road. Letting go before she has stood pressed
+// into the corner for long keeps the run to the steering itself. A second
+// run prints the same lines.
 TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-steered-" + std::to_string(getpid()));
@@ -1456,13 +1486,15 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
     ASSERT_FALSE(disc.empty()) << discError;
     auto steered = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
-        const std::string more = "1506 remote0 nunchuk 0 0 B\n"
-                                 "1508 remote0 nunchuk 0 0\n"
-                                 "1906 remote0 nunchuk -1 0\n"
-                                 "2406 remote0 nunchuk 0 0\n";
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
+        const std::string more = std::string("1506 remote0 nunchuk 0 0 B\n"
+                                             "1508 remote0 nunchuk 0 0\n") +
+                                 kDeclineTheJobOffer +
+                                 "2026 remote0 nunchuk -1 0\n"
+                                 "2526 remote0 nunchuk 0 0\n";
         const runtest::Outcome run = runtest::Spawn(
             {TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(), "--input",
-             RoadScript(dir / name, more).string(), "--fast", "--frames", "3400", "--audio", "none"},
+             DemoHouseScript(dir / name, more).string(), "--fast", "--frames", "3400", "--audio", "none"},
             dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1473,9 +1505,12 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
         return lines;
     };
     const std::string first = steered("first");
-    EXPECT_EQ(first, "direct: Ivy stands at 19.5 14.5\n"
-                     "menu of objects/bookshelf shown to Ivy\n"
-                     "direct: Ivy runs at 19.5 14.5\n"
+    EXPECT_EQ(first, "direct: Ivy stands at 17.5 13.5\n"
+                     "direct: Ivy runs at 17.5 13.5\n"
+                     "direct: Ivy walks at 16.4 12.7\n"
+                     "direct: Ivy runs at 16.4 12.3\n"
+                     "direct: Ivy walks at 16.4 11.8\n"
+                     "direct: Ivy runs at 16.4 11.3\n"
                      "direct: Ivy walks at 16.4 10.8\n"
                      "direct: Ivy stands at 16.4 10.4\n");
     EXPECT_EQ(first, steered("second"));
@@ -1483,12 +1518,13 @@ TEST(RunPictures, TheStickSteersTheSelectedTavAndASecondRunPrintsTheSameLines)
 }
 
 // The stick walks her from the front door to the fridge through the house's
-// walls and doors: the first stand is on the tile inside the front door
-// (the north room's outer wall runs at x 10, the door's tile at y 20), the
-// walk starts from there past the chair, and she ends in front of the
-// fridge (its tile x 11, y 26), facing it, its menu shown. Turning into the
-// door between the rooms she walks for a frame where its frame stands ahead.
-// A second run prints the same lines.
+// walls and doors: from the kitchen along the south room, walking wherever
+// something stands in front of her, through the door between the rooms
+// and across the north room to a stand a tile inside the front door (the
+// north room's outer wall runs at x 10, the door's tile at y 20); the walk
+// starts from there past the chair, and she ends in front of the fridge
+// (its tile x 11, y 26), facing it, its menu shown. A second run prints the
+// same lines.
 TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPrintsTheSameLines)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-walked-" + std::to_string(getpid()));
@@ -1498,10 +1534,11 @@ TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPri
     ASSERT_FALSE(disc.empty()) << discError;
     auto walked = [&](const char* name) {
         fs::create_directories(dir / name / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, dir / name / "nand"), "");
         const runtest::Outcome run =
             runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / name / "nand").string(),
-                            "--input", RoadScript(dir / name, runtest::ReadFile(TAVS_WALK_SCRIPT)).string(), "--fast",
-                            "--frames", "2120", "--audio", "none"},
+                            "--input", DemoHouseScript(dir / name, runtest::ReadFile(TAVS_WALK_SCRIPT)).string(),
+                            "--fast", "--frames", "2440", "--audio", "none"},
                            dir / name);
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         std::string lines;
@@ -1512,18 +1549,27 @@ TEST(RunPictures, TheStickWalksTheTavFromTheFrontDoorToTheFridgeAndASecondRunPri
         return lines;
     };
     const std::string first = walked("first");
-    EXPECT_EQ(first, "direct: Ivy stands at 19.5 14.5\n"
-                     "menu of objects/bookshelf shown to Ivy\n"
-                     "direct: Ivy runs at 19.5 14.5\n"
-                     "direct: Ivy walks at 17.1 20.0\n"
-                     "direct: Ivy runs at 16.9 20.2\n"
-                     "direct: Ivy stands at 11.2 20.1\n"
-                     "direct: Ivy walks at 11.2 20.1\n"
+    EXPECT_EQ(first, "direct: Ivy stands at 17.5 13.5\n"
+                     "direct: Ivy runs at 17.5 13.5\n"
+                     "direct: Ivy walks at 16.5 15.6\n"
+                     "direct: Ivy runs at 16.4 15.9\n"
+                     "direct: Ivy walks at 16.4 16.3\n"
+                     "direct: Ivy runs at 16.4 16.8\n"
+                     "direct: Ivy walks at 16.4 17.4\n"
+                     "direct: Ivy runs at 16.4 17.8\n"
+                     "direct: Ivy walks at 16.4 18.3\n"
+                     "direct: Ivy runs at 16.4 18.8\n"
+                     "direct: Ivy walks at 16.4 19.4\n"
+                     "direct: Ivy runs at 16.4 19.8\n"
+                     "direct: Ivy walks at 16.4 19.8\n"
+                     "direct: Ivy runs at 16.4 20.0\n"
+                     "direct: Ivy stands at 11.4 20.1\n"
+                     "direct: Ivy walks at 11.4 20.1\n"
                      "menu of objects/chair shown to Ivy\n"
                      "menu of objects/fridge shown to Ivy\n"
                      "menu of objects/toilet shown to Ivy\n"
                      "menu of objects/fridge shown to Ivy\n"
-                     "direct: Ivy stands at 12.4 27.1\n");
+                     "direct: Ivy stands at 12.3 27.4\n");
     EXPECT_EQ(first, walked("second"));
     fs::remove_all(dir);
 }
@@ -1555,11 +1601,10 @@ bool SetDirectControlMinutes(const fs::path& save, int minutes, std::string& why
 // A player who lets go of a steered tav sees her go back to her own life
 // once the options' idle limit has passed. The flash holds a saved game
 // whose options set the limit to one minute; the road continues it from the
-// main menu. B takes Ivy (she finishes what she does and, left alone a
-// minute, goes back to her life); the walk's pushes (walk-to-fridge-input.txt,
-// 3300 frames later) steer her again from the south room through the door
-// between the rooms to the north room's far wall, and
-// the stick is let go at 5366. Two job offers come up on the way and are
+// main menu. B takes Ivy (she finishes her book and, left alone a minute,
+// goes back to her life); the stick steers her again from the hall into the
+// kitchen corner (Ben, at his own business, stands in her way for a
+// moment there), and is let go at 5360. Two job offers come up on the way and are
 // declined with the pointer (their A counts as a touch); a minute of game
 // time (1428 frames of 0.042 s) after the second, she goes back to her own
 // life. A second run prints the same lines.
@@ -1580,15 +1625,17 @@ TEST(RunPictures, LetGoOfTheStickTheTavGoesBackToHerOwnLifeAfterTheOptionsIdleLi
               "430 remote0 nunchuk 0 0 pointer 0 -0.14 A\n"
               "432 remote0 nunchuk 0 0 pointer 0 -0.14\n"
               "436 remote0 nunchuk 0 0\n";
-    std::istringstream walk(runtest::ReadFile(TAVS_WALK_SCRIPT));
-    for (std::string line; std::getline(walk, line);)
-    {
-        int frame = 0;
-        int used = 0;
-        if (std::sscanf(line.c_str(), "%d%n", &frame, &used) == 1 && frame >= 1750)
-            line = std::to_string(frame + 3300) + line.substr(static_cast<std::size_t>(used));
-        script += line + "\n";
-    }
+    // B takes Ivy; the walk from the hall into the kitchen corner, as this
+    // save's house has her standing.
+    script += "1506 remote0 nunchuk 0 0 B\n"
+              "1508 remote0 nunchuk 0 0\n"
+              "5050 remote0 nunchuk 0 1\n"
+              "5094 remote0 nunchuk -0.9 0.435\n"
+              "5130 remote0 nunchuk 0 0\n"
+              "5160 remote0 nunchuk 0.82 0.37\n"
+              "5210 remote0 nunchuk 0.38 0.81\n"
+              "5345 remote0 nunchuk -0.81 0.39\n"
+              "5360 remote0 nunchuk 0 0\n";
     for (int offer : {5760, 6520})
         script += std::to_string(offer) + " remote0 nunchuk 0 0 pointer 0.22 0.48\n" + std::to_string(offer + 10) +
                   " remote0 nunchuk 0 0 pointer 0.22 0.48 A\n" + std::to_string(offer + 12) +
@@ -1628,14 +1675,15 @@ TEST(RunPictures, LetGoOfTheStickTheTavGoesBackToHerOwnLifeAfterTheOptionsIdleLi
                      "direct: Ivy stands at 17.5 11.5\n"
                      "direct: Ivy is steered at 20.5 17.5\n"
                      "direct: Ivy runs at 20.5 17.5\n"
-                     "direct: Ivy walks at 17.5 24.0\n"
-                     "direct: Ivy runs at 17.4 24.2\n"
-                     "direct: Ivy stands at 16.4 24.3\n"
-                     "direct: Ivy walks at 16.4 24.3\n"
-                     "direct: Ivy stands at 17.1 29.6\n"
-                     "direct: Ivy is idle at 17.1 29.6\n"
-                     "direct: Ivy goes back to its own life at 17.1 29.6\n"
-                     "direct: Ivy stands at 17.1 29.6\n");
+                     "direct: Ivy walks at 18.1 23.6\n"
+                     "direct: Ivy runs at 18.0 23.6\n"
+                     "direct: Ivy walks at 16.4 23.5\n"
+                     "direct: Ivy stands at 16.4 23.5\n"
+                     "direct: Ivy walks at 16.4 23.5\n"
+                     "direct: Ivy stands at 17.0 29.6\n"
+                     "direct: Ivy is idle at 17.0 29.6\n"
+                     "direct: Ivy goes back to its own life at 17.0 29.6\n"
+                     "direct: Ivy stands at 17.0 29.6\n");
     EXPECT_EQ(first, played("second"));
     fs::remove_all(dir);
 }
@@ -1643,10 +1691,10 @@ TEST(RunPictures, LetGoOfTheStickTheTavGoesBackToHerOwnLifeAfterTheOptionsIdleLi
 // The menu direct control notes for what lies ahead of the tav opens as the
 // pie menu on A: the ring shows the object's one entry for her, the pointer
 // on its slot and A choose it, the choice is queued on her and she does it.
-// The ring pauses the game while it is up. Ahead of her where B left her
-// stands the bookshelf; a short push of the stick turns her to the
-// television beside it; once she watches it the upper-left panel shows the
-// television's picture. A second run prints the same lines.
+// The ring pauses the game while it is up. Where B left her in the kitchen,
+// the stick right takes her to its chair; once she sits the upper-left
+// panel shows the running action's picture. A second run prints the same
+// lines.
 TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueued)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-pie-" + std::to_string(getpid()));
@@ -1674,35 +1722,35 @@ TEST(RunPictures, AOnTheMenuDirectControlNotesOpensThePieMenuAndItsChoiceIsQueue
         const char* golden = "";
     };
     const Case cases[] = {
-        {"bookshelf", stopped + choose(1706, 1806), 1906,
-         "menu of objects/bookshelf shown to Ivy\n"
-         "menu of objects/bookshelf opened for Ivy\n"
+        // The paper's job offer declined, the stick takes her (once Ben and
+        // Ada have crossed the kitchen) to the front door and on to the
+        // chair beside it, and is let go as the chair's menu is shown.
+        {"chair",
+         stopped + kDeclineTheJobOffer +
+             "2026 remote0 nunchuk 0 1\n2098 remote0 nunchuk -0.9 0.435\n2134 remote0 nunchuk 0 0\n"
+             "2164 remote0 nunchuk 0.82 0.37\n2188 remote0 nunchuk 0 0\n" +
+             choose(2197, 2297),
+         2317,
+         "menu of objects/chair shown to Ivy\n"
+         "menu of objects/chair opened for Ivy\n"
          "call Engine_ShowPieMenu_Flash(\"1\", \"315\", \"220\")\n"
          "call Engine_setShortActionVisibility_Flash(\"1\")\n"
          "call Engine_HidePieMenu_Flash()\n"
-         "chose 'Read a Book' from the menu, queued on Ivy\n"
-         "Ivy does 'Read a Book'\n"},
-        {"television", stopped + "1906 remote0 nunchuk 0 -1\n1918 remote0 nunchuk 0 0\n" + choose(2006, 2106), 2206,
-         "menu of objects/bookshelf shown to Ivy\n"
-         "menu of objects/television shown to Ivy\n"
-         "menu of objects/television opened for Ivy\n"
-         "call Engine_ShowPieMenu_Flash(\"1\", \"315\", \"220\")\n"
-         "call Engine_setShortActionVisibility_Flash(\"1\")\n"
-         "call Engine_HidePieMenu_Flash()\n"
-         "chose 'Watch TV' from the menu, queued on Ivy\n"
-         "Ivy does 'Watch TV'\n",
-         2150, "pie-watch-tv-action.png"},
+         "chose 'Sit' from the menu, queued on Ivy\n"
+         "Ivy does 'Sit'\n",
+         2300, "pie-sit-action.png"},
     };
     auto chosen = [&](const Case& c, const char* run, bool shots) {
         const fs::path at = dir / c.name / run;
         fs::create_directories(at / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, at / "nand"), "");
         std::vector<std::string> args = {TAVS_PROGRAM_TAVS,
                                          "--disc",
                                          disc.string(),
                                          "--nand",
                                          (at / "nand").string(),
                                          "--input",
-                                         RoadScript(at, c.more).string(),
+                                         DemoHouseScript(at, c.more).string(),
                                          "--fast",
                                          "--frames",
                                          std::to_string(c.frames),
@@ -1795,13 +1843,18 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
                " remote0 nunchuk 0 0 pointer " + at + "\n";
     };
     // The build/buy button, the bar's build tile, the catalogue's first
-    // entry twice; then the pointer down on the lawn.
+    // entry twice; Z held with the stick down takes the camera out from the
+    // wall it starts at to the whole house (it has come to rest by 1290),
+    // then the pointer goes down on the lawn beside it.
     const std::string more = press(1000, "0.72 0.875") + press(1040, "-0.375 0.875") + press(1080, "-0.506 0.275") +
-                             press(1120, "-0.506 0.275") + "1160 remote0 nunchuk 0 0 pointer -0.6 0.9\n";
+                             press(1120, "-0.506 0.275") +
+                             "1140 remote0 nunchuk 0 -1 Z\n1170 remote0 nunchuk 0 0\n"
+                             "1330 remote0 nunchuk 0 0 pointer -0.8125 0.339\n";
     fs::create_directories(dir / "nand");
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        RoadScript(dir, more).string(), "--fast", "--frames", "1240", "--screens",
+                        DemoHouseScript(dir, more).string(), "--fast", "--frames", "1410", "--screens",
                         (dir / "shots").string(), "--screens-every", "30", "--audio", "none"},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -1810,12 +1863,12 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
     picture::Image before;
     picture::Image with;
     std::string error;
-    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001140.png").string(), before, error)) << error;
-    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001230.png").string(), with, error)) << error;
-    // The pyramid takes about a third of this box on the lawn; the wall
-    // above is the same paused house.
-    EXPECT_LT(SharedPixelsIn(before, with, 120, 344, 156, 392), 0.85);
-    EXPECT_GT(SharedPixelsIn(before, with, 400, 60, 640, 240), 0.999);
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001320.png").string(), before, error)) << error;
+    ASSERT_TRUE(picture::ReadPng((dir / "shots" / "frame-001380.png").string(), with, error)) << error;
+    // The pyramid, small under the camera so far out, takes about a third of
+    // this box on the lawn; the house's far side is the same paused house.
+    EXPECT_LT(SharedPixelsIn(before, with, 76, 238, 96, 258), 0.85);
+    EXPECT_GT(SharedPixelsIn(before, with, 420, 60, 640, 240), 0.999);
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(with, std::string(TAVS_GOLDEN_DIR) + "/road-wall-tool.png", report)) << report;
     fs::remove_all(dir);
@@ -1823,8 +1876,9 @@ TEST(RunPictures, TheBuildCataloguesWallToolDrawsItsPointerIntoThePlayedFrame)
 
 // Buying in the played game: the build/buy button, the bar's buy tile, "By
 // Room", the living room, its sofas and the Two-Seat Sofa, at $350, start
-// the placement tool with the sofa in hand; A with the pointer on the lawn
-// puts it down, and the household pays for it: the bar's funds go from
+// the placement tool with the sofa in hand; Z held with the stick down
+// takes the camera out over the house, A with the pointer on the lawn puts
+// it down, and the household pays for it: the bar's funds go from
 // $20,000 to $19,650 on that frame, and not before. B puts the next copy
 // back and the catalogue returns; the exit tile closes build/buy, and live
 // mode goes on: its clock runs again and its HUD shows the funds left. A
@@ -1843,22 +1897,23 @@ TEST(RunPictures, TheBuyCataloguesSofaIsPlacedOnTheLawnPaidForAndLiveModeGoesOn)
     };
     const std::string more = press(1000, "0.72 0.875") + press(1040, "-0.2125 0.875") + press(1080, "-0.2125 0.4") +
                              press(1120, "-0.075 0.275") + press(1160, "0.35625 0.275") +
-                             press(1200, "-0.50625 0.275") + press(1280, "-0.84 0.70") + press(1320, "0 0", "B") +
-                             press(1360, "0.9 0.65");
+                             press(1200, "-0.50625 0.275") + "1220 remote0 nunchuk 0 -1 Z\n1250 remote0 nunchuk 0 0\n" +
+                             press(1430, "-0.8125 0.339") + press(1470, "0 0", "B") + press(1510, "0.9 0.65");
     // The game's lines from the first press on, without the controller's.
     auto play = [&](const char* name, bool shots) {
         const fs::path at = dir / name;
         fs::create_directories(at / "nand");
+        EXPECT_EQ(GiveDemoSave(disc, at / "nand"), "");
         std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
                                           "--disc",
                                           disc.string(),
                                           "--nand",
                                           (at / "nand").string(),
                                           "--input",
-                                          RoadScript(at, more).string(),
+                                          DemoHouseScript(at, more).string(),
                                           "--fast",
                                           "--frames",
-                                          "1420",
+                                          "1570",
                                           "--audio",
                                           "none"};
         if (shots)
@@ -1885,37 +1940,37 @@ TEST(RunPictures, TheBuyCataloguesSofaIsPlacedOnTheLawnPaidForAndLiveModeGoesOn)
     const std::regex line(R"re(ui (\d+) call Engine_setFunds_Flash\("([^"]*)"\))re");
     for (auto at = std::sregex_iterator(first.begin(), first.end(), line); at != std::sregex_iterator(); ++at)
         funds.push_back((*at)[1].str() + " " + (*at)[2].str());
-    EXPECT_EQ(funds, (std::vector<std::string>{"1013 $20,000", "1291 $19,650"}));
-    EXPECT_NE(first.find("ui 1331 call Engine_resumeCatalog_Flash()\n"), std::string::npos) << "B ends the tool";
-    EXPECT_NE(first.find("ui 1373 call cmdProc(\"RemoveScreen\", \"BAB\")\n"), std::string::npos) << first;
-    EXPECT_NE(first.find("ui 1383 call Engine_setTime_Flash(\"6:48 am\")\n"), std::string::npos)
+    EXPECT_EQ(funds, (std::vector<std::string>{"1013 $20,000", "1441 $19,650"}));
+    EXPECT_NE(first.find("ui 1481 call Engine_resumeCatalog_Flash()\n"), std::string::npos) << "B ends the tool";
+    EXPECT_NE(first.find("ui 1523 call cmdProc(\"RemoveScreen\", \"BAB\")\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("ui 1533 call Engine_setTime_Flash(\"6:48 am\")\n"), std::string::npos)
         << "the clock runs again";
     EXPECT_EQ(first, play("second", false));
     if (shots)
-        ExpectFramesMatchGoldens(dir / "first" / "shots", {{1410, "buy-sofa-back-in-live-mode.png"}});
+        ExpectFramesMatchGoldens(dir / "first" / "shots", {{1560, "buy-sofa-back-in-live-mode.png"}});
     fs::remove_all(dir);
 }
 
 // Building in the played game: build/buy opens with the simulator paused,
 // yet Z with the stick zooms the camera out over the roof and the stick
 // pans the view while the wall tool is held; a wall drawn three tiles
-// along the south room's floor costs three times the plain wall's price
+// along a room's floor costs three times the plain wall's price
 // and stands in the next frames, the displayed house rebuilt round it.
 TEST(RunPictures, TheWallToolDrawsAThreeTileWallIndoorsFromAMovedCameraAndPaysForIt)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-build-wall-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "nand");
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
                                       "--disc",
                                       disc.string(),
                                       "--nand",
                                       (dir / "nand").string(),
                                       "--input",
-                                      RoadScript(dir, runtest::ReadFile(TAVS_BUILD_WALL_SCRIPT)).string(),
+                                      DemoHouseScript(dir, runtest::ReadFile(TAVS_BUILD_WALL_SCRIPT)).string(),
                                       "--fast",
                                       "--frames",
                                       "1360",
@@ -1950,35 +2005,35 @@ TEST(RunPictures, TheWallToolDrawsAThreeTileWallIndoorsFromAMovedCameraAndPaysFo
     const picture::Image built = frame(1320);
     EXPECT_LT(SharedPixelsIn(opened, zoomed, 0, 100, 560, 380), 0.5) << "the zoom moved the camera";
     EXPECT_LT(SharedPixelsIn(zoomed, panned, 0, 100, 560, 380), 0.5) << "the pan moved the camera";
-    EXPECT_LT(SharedPixelsIn(panned, built, 420, 120, 490, 180), 0.5) << "the wall stands in the room";
-    EXPECT_GT(SharedPixelsIn(panned, built, 0, 240, 300, 380), 0.99) << "the lawn is as it was";
+    EXPECT_LT(SharedPixelsIn(panned, built, 300, 120, 325, 180), 0.5) << "the wall stands in the room";
+    EXPECT_GT(SharedPixelsIn(panned, built, 470, 140, 630, 330), 0.99) << "the lawn is as it was";
     ExpectFramesMatchGoldens(dir / "shots", {{1320, "build-wall-three-tiles.png"}});
     fs::remove_all(dir);
 }
 
 // The day's building kept: after the sofa and the wall the player leaves
 // build/buy, whose closing gives live mode its interactor back, so the
-// pause menu's save is allowed; the first slot, free, saves at once. The
-// save's dump holds the sofa's two parts at the tile it was put down on,
-// the wall's three segments on the house's lot, and the household's funds
-// down by the sofa's $350 and the wall's $3.
+// pause menu's save is allowed; the first slot, the loaded one, saves after
+// its question. The save's dump holds the sofa's two parts at the tile it
+// was put down on, the wall's three segments on the house's lot, and the
+// household's funds down by the sofa's $350 and the wall's $3.
 TEST(RunPictures, TheSofaAndTheWallBuiltInPlayAreInTheGameSavedFromThePauseMenu)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-buy-build-save-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "nand");
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        RoadScript(dir, runtest::ReadFile(TAVS_BUY_BUILD_SAVE_SCRIPT)).string(), "--fast", "--frames",
-                        "2000", "--audio", "none"},
+                        DemoHouseScript(dir, runtest::ReadFile(TAVS_BUY_BUILD_SAVE_SCRIPT)).string(), "--fast",
+                        "--frames", "2040", "--audio", "none"},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("request 1693 code 10 accepted\n"), std::string::npos) << "build/buy's close is answered";
     EXPECT_EQ(run.out.find("Engine_setLvl0Enable_Flash(\"2\", \"0\")"), std::string::npos) << "the save is allowed";
-    EXPECT_NE(run.out.find("ui 1874 call Engine_refreshSaveMenuProperties_Flash()\n"), std::string::npos)
+    EXPECT_NE(run.out.find("ui 1964 call Engine_refreshSaveMenuProperties_Flash()\n"), std::string::npos)
         << "the slot was saved";
 
     const fs::path slot = dir / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
@@ -1988,12 +2043,12 @@ TEST(RunPictures, TheSofaAndTheWallBuiltInPlayAreInTheGameSavedFromThePauseMenu)
                              // The sofa's kind and its two parts, the second
                              // a tile along from the first.
                              "    index    18  kind 10c4a022 ", "    object    43  kind index 18\n",
-                             "    object    43: at (200, 360) level 1,", "    object    44: at (216, 360) level 1,",
+                             "    object    43: at (136, 168) level 1,", "    object    44: at (152, 168) level 1,",
                              // The house's lot, its ground story: the -y
-                             // edges of three tiles of the south room.
+                             // edges of three tiles in a row.
                              "    lot 0: 24 x 16, 2 levels\n",
-                             "          (3, 9) -y style 1\n          (4, 9) -y style 1\n"
-                             "          (5, 9) -y style 1\n"})
+                             "          (13, 11) -y style 1\n          (14, 11) -y style 1\n"
+                             "          (15, 11) -y style 1\n"})
         EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
     fs::remove_all(dir);
 }
@@ -2014,6 +2069,7 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     // Down the road into the level; 104 frames later HOME at the remote's
     // read, the pointer on the top button, A 30 reads on (the menu's frames
     // read the remote too).
@@ -2026,8 +2082,8 @@ TEST(RunPictures, HomeInLiveModeShowsTheMenuOverTheFrozenGameAndBackGoesOn)
     const int frames = home + 280;
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        RoadScript(dir, more.str()).string(), "--fast", "--frames", std::to_string(frames), "--screens",
-                        (dir / "shots").string()},
+                        DemoHouseScript(dir, more.str()).string(), "--fast", "--frames", std::to_string(frames),
+                        "--screens", (dir / "shots").string()},
                        dir);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     ASSERT_NE(run.out.find("flow " + std::to_string(kRoadInLevel) + " TAVS 14 "), std::string::npos) << run.out;
@@ -2088,6 +2144,7 @@ TEST(RunPictures, TheTavMenuHoldsTheClockWhileOpenAndItsCloseTileGivesTheGameBac
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     // In the remote's reads: the pointer on the second in-game button, A;
     // over the needs tile; on the close tile, A.
     const int open = kRoadInLevel + 467;
@@ -2106,7 +2163,7 @@ TEST(RunPictures, TheTavMenuHoldsTheClockWhileOpenAndItsCloseTileGivesTheGameBac
                                      "--nand",
                                      (dir / "nand").string(),
                                      "--input",
-                                     RoadScript(dir, more.str()).string(),
+                                     DemoHouseScript(dir, more.str()).string(),
                                      "--fast",
                                      "--frames",
                                      "2900",
@@ -2209,7 +2266,7 @@ TEST(RunPictures, HomeOnTheStartScreenWaitsForThePlayerAndBackGoesOnDownTheRoad)
     const std::string back = std::to_string(home + 1) + " remote0 nunchuk 0 0 pointer 0 -0.35\n" +
                              std::to_string(home + 30) + " remote0 nunchuk 0 0 pointer 0 -0.35 A\n" +
                              std::to_string(home + 31) + " remote0 nunchuk 0 0\n";
-    std::string road = runtest::ReadFile(TAVS_ROAD_SCRIPT);
+    std::string road = runtest::ReadFile(TAVS_DEMO_HOUSE_SCRIPT);
     std::string before;
     std::string after;
     {
@@ -2233,7 +2290,7 @@ TEST(RunPictures, HomeOnTheStartScreenWaitsForThePlayerAndBackGoesOnDownTheRoad)
     {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
-        fs::create_directories(dir / "nand");
+        ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
         {
             std::ofstream script(dir / "script.txt");
             script << c.script;
@@ -2268,12 +2325,12 @@ TEST(RunPictures, AScriptedRunRestartsTheGameInTheProcessAndGoesOnToItsFrameCoun
     ASSERT_FALSE(disc.empty()) << discError;
     std::string road;
     {
-        std::ifstream in(TAVS_ROAD_SCRIPT);
+        std::ifstream in(TAVS_DEMO_HOUSE_SCRIPT);
         road.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // After the restart the player presses A every second until live mode,
-    // pointing where the main menu has its new game: each screen takes the
-    // first press it allows.
+    // After the restart the player presses A every second, pointing where
+    // the main menu has its new game: each screen takes the first press it
+    // allows, down to create-a-family.
     auto pressesFrom = [](int first, int last) {
         std::string lines;
         for (int frame = first; frame < last; frame += 30)
@@ -2295,20 +2352,20 @@ TEST(RunPictures, AScriptedRunRestartsTheGameInTheProcessAndGoesOnToItsFrameCoun
              std::to_string(kRoadLiveMode + 180) + " remote0 nunchuk 0 0\n" +
              pressesFrom(kRoadLiveMode + 210, kRoadLiveMode + 510),
          kRoadLiveMode + 600,
-         {7, 9, 10, 11, 13, 12, 13, 14, 19, 14}},
+         {7, 9, 10, 11, 13, 12}},
         {"home menu's reset",
          road + std::to_string(home) + " remote0 nunchuk 0 0 HOME\n" + std::to_string(home + 1) +
              " remote0 nunchuk 0 0 pointer 0.36 0.22\n" + std::to_string(home + 30) +
              " remote0 nunchuk 0 0 pointer 0.36 0.22 A\n" + std::to_string(home + 31) + " remote0 nunchuk 0 0\n" +
              pressesFrom(home + 60, home + 1000),
          home + 1100,
-         {1, 2, 4, 7, 8, 9, 10, 11, 13, 12, 13, 14, 19, 14}},
+         {1, 2, 4, 7, 8, 9, 10, 11, 13, 12}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);
-        fs::create_directories(dir / "nand");
+        ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
         {
             std::ofstream script(dir / "script.txt");
             script << c.script;
@@ -2411,10 +2468,10 @@ TEST(RunPictures, WithoutOpenGLOrASoundDeviceTheRoadStillReachesLiveMode)
 {
     const fs::path dir = fs::temp_directory_path() / ("tavs-road-unseen-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "nand");
     std::string discError;
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
+    ASSERT_EQ(GiveDemoSave(disc, dir / "nand"), "");
     const std::pair<const char*, std::string> changed[] = {
         {"__EGL_VENDOR_LIBRARY_FILENAMES", (dir / "no-such-vendor.json").string()},
         {"SDL_AUDIODRIVER", "no-such-driver"}};
@@ -2427,8 +2484,8 @@ TEST(RunPictures, WithoutOpenGLOrASoundDeviceTheRoadStillReachesLiveMode)
     }
     const runtest::Outcome run =
         runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
-                        TAVS_ROAD_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30), "--audio", "device",
-                        "--screens", (dir / "shots").string()},
+                        TAVS_DEMO_HOUSE_SCRIPT, "--fast", "--frames", std::to_string(kRoadLiveMode + 30), "--audio",
+                        "device", "--screens", (dir / "shots").string()},
                        dir);
     for (std::size_t i = 0; i < std::size(changed); ++i)
         if (before[i].second)
@@ -2716,9 +2773,10 @@ TEST(RunPictures, AfterTheQuitTheSaveLoadsAgainFromTheSlotListAndItsHousePlays)
     fs::remove_all(dir);
 }
 
-// The whole game as one script plays it (tests/app/whole-game.input): its
-// run's options, kept in one place (a new game's road may come to need one),
-// with its sound going to `audio` and its pictures, when asked, to `at`.
+// The whole game as one script plays it (tests/app/whole-game.input) on the
+// flash at `at`/nand, which holds the demo save: its run's options, kept in
+// one place, with its sound going to `audio` and its pictures, when asked,
+// to `at`.
 std::vector<std::string> WholeGameRun(const fs::path& disc, const fs::path& at, int frames, bool shots,
                                       const std::string& audio = "none")
 {
@@ -2861,24 +2919,25 @@ std::vector<std::string> SofaTilesInDump(const std::string& dump)
 }
 
 // The whole game's run, to the reloaded house.
-constexpr int kWholeGameFrames = 3980;
+constexpr int kWholeGameFrames = 4020;
 // The whole game's marked frames up to the save: the main menu, the pie over
 // the TV, Ivy gone to watch (the action panel's TV), the catalogue's sofa,
 // the funds after the sofa, the wall drawn, live mode after build/buy.
 constexpr std::initializer_list<std::pair<int, const char*>> kWholeGameMarked = {
     {410, "whole-main-menu.png"},
-    {2050, "whole-pie-over-the-tv.png"},
-    {2200, "whole-watching-tv.png"},
+    {2130, "whole-pie-over-the-tv.png"},
+    {2250, "whole-watching-tv.png"},
     {2700, "whole-catalogue-sofa.png"},
     {2810, "whole-sofa-placed.png"},
     {3120, "whole-wall-built.png"},
     {3260, "whole-live-after-build-buy.png"}};
 
-// The whole game played from one script: the front end's new game into the
-// demo house, the stick walks Ivy to the TV, its pie and "Watch TV", build/
-// buy's catalogue and the sofa placed and paid for, a wall three tiles
-// long drawn in a room and paid for, live mode again, the
-// pause menu's save, quit, the main menu and the save loaded again. Two runs
+// The whole game played from one script: the front end's load game
+// continues the demo save in the demo house, the stick walks Ivy to the
+// TV, its pie and "Watch TV", build/buy's catalogue and the sofa placed and
+// paid for, a wall three tiles long drawn in a room and paid for,
+// live mode again, the pause menu's save over the loaded slot, quit, the
+// main menu and the save loaded again. Two runs
 // print the same screens and flow and draw matching pictures, the marked
 // frames match their goldens, and the save (drawn or not) holds the sofa
 // where it was put, the wall and the funds less their prices.
@@ -2892,7 +2951,7 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     constexpr int kFrames = kWholeGameFrames;
     const bool shots = !picture::Skipped();
     for (const char* run : {"first", "second", "unseen"})
-        fs::create_directories(dir / run / "nand");
+        ASSERT_EQ(GiveDemoSave(disc, dir / run / "nand"), "");
     // Three runs side by side, each most of a minute: the first heard, the
     // second to repeat it, the third without OpenGL (its drivers' list
     // pointed at nothing), asked for pictures it cannot draw.
@@ -2935,7 +2994,7 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
         EXPECT_GT(WavPeak(sound, frames.first, frames.second), 100) << where;
 
     const auto has = [&](const std::string& line) { return first.out.find(line) != std::string::npos; };
-    EXPECT_TRUE(has("house 480 plays house 1 of the default neighbourhood\n")) << first.out;
+    EXPECT_TRUE(has("house 480 plays house 1 of the saved game\n")) << first.out;
     EXPECT_TRUE(has("menu of objects/television opened for Ivy\n")) << first.out;
     EXPECT_TRUE(has("chose 'Watch TV' from the menu, queued on Ivy\nIvy does 'Watch TV'\n")) << first.out;
     EXPECT_TRUE(has("ui 2512 call cmdProc(\"LoadCustomScreen\", \"BAB\", \"0\")\n")) << "build/buy opens";
@@ -2944,8 +3003,8 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     EXPECT_TRUE(has("ui 3101 call Engine_setFunds_Flash(\"$19,647\")\n")) << "the wall paid for";
     EXPECT_TRUE(has("ui 3193 call cmdProc(\"RemoveScreen\", \"BAB\")\n")) << "build/buy closes";
     EXPECT_TRUE(has("ui 3282 call cmdProc(\"LoadCustomScreen\", \"PA1\", \"0\")\n")) << "the pause menu opens";
-    EXPECT_TRUE(has("request 3483 code 1 accepted\n")) << "quit";
-    EXPECT_TRUE(has("flow 3496 TAVS 10 main menu, loading screen down\n")) << first.out;
+    EXPECT_TRUE(has("request 3523 code 1 accepted\n")) << "quit";
+    EXPECT_TRUE(has("flow 3536 TAVS 10 main menu, loading screen down\n")) << first.out;
 
     if (shots)
     {
@@ -2954,21 +3013,21 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
     // The pause menu's save over the first slot, the quit, and the main
     // menu's load of that slot: the same house with the funds it was left
     // with.
-    EXPECT_TRUE(has("save 3364 slot 1 saved\n")) << first.out;
-    EXPECT_TRUE(has("house 3702 plays house 1 of the saved game\n")) << "the save loads again\n" << first.out;
-    EXPECT_TRUE(has("ui 3703 call Engine_setMoney_Flash(\"19,647\")\n")) << first.out;
+    EXPECT_TRUE(has("save 3404 slot 1 saved\n")) << first.out;
+    EXPECT_TRUE(has("house 3742 plays house 1 of the saved game\n")) << "the save loads again\n" << first.out;
+    EXPECT_TRUE(has("ui 3743 call Engine_setMoney_Flash(\"19,647\")\n")) << first.out;
     // The slot as saved, by the heard run and by the one without OpenGL:
     // the demo house's own sofa where it stood, the bought one on the two
     // tiles it was put on, the wall's three segments on the house's lot (its
-    // ground story, the -x edges of three tiles in a row) and the
+    // ground story, the -y edges of three tiles in a row) and the
     // household's $20,000 less the sofa's $350 and the wall's $3.
     for (const char* run : {"first", "unseen"})
     {
         const fs::path save = dir / run / "nand" / "title" / "00010000" / "74617673" / "data" / "SaveGame-0";
         const runtest::Outcome dump = runtest::Spawn({TAVS_PROGRAM_DUMP, "save", save.string()}, dir);
         ASSERT_EQ(dump.status, 0) << run << dump.out << dump.err;
-        EXPECT_EQ(SofaTilesInDump(dump.out), (std::vector<std::string>{"10c4a022:", "(152, 248)", "(216, 296)",
-                                                                       "10c4a023:", "(168, 248)", "(232, 296)"}))
+        EXPECT_EQ(SofaTilesInDump(dump.out), (std::vector<std::string>{"10c4a022:", "(136, 152)", "(216, 296)",
+                                                                       "10c4a023:", "(152, 152)", "(232, 296)"}))
             << run << "\n"
             << dump.out;
         EXPECT_NE(dump.out.find("  house 1, creation order 1, funds 19647,"), std::string::npos) << run << dump.out;
@@ -2976,14 +3035,14 @@ TEST(WholeGame, TheScriptPlaysTheDemoHouseTheTVBuildBuyAndThePauseMenuAndRepeats
         ASSERT_NE(lot, std::string::npos) << run << dump.out;
         const std::size_t story = dump.out.find("      level 2:", lot);
         for (const char* segment :
-             {"          (12, 10) -x style 1\n", "          (12, 11) -x style 1\n", "          (12, 12) -x style 1\n"})
+             {"          (10, 10) -y style 1\n", "          (11, 10) -y style 1\n", "          (12, 10) -y style 1\n"})
             EXPECT_LT(dump.out.find(segment, lot), story) << run << segment << dump.out;
     }
     if (shots)
     {
-        // The reloaded house as its camera comes down on Ivy: the bought
-        // sofa stands at her side, the HUD's funds at 19,647.
-        ExpectTwoRunsMatchTheirGoldens(dir, {{3970, "whole-reloaded-house.png"}});
+        // The reloaded house as its camera comes down on Ivy, the HUD's
+        // funds at 19,647.
+        ExpectTwoRunsMatchTheirGoldens(dir, {{4010, "whole-reloaded-house.png"}});
     }
     fs::remove_all(dir);
 }
@@ -3003,7 +3062,7 @@ TEST(WholeGame, TheScriptTypedIntoTheWindowPlaysTheSameGameAsHeadless)
     ASSERT_FALSE(disc.empty()) << discError;
     const bool shots = !picture::Skipped();
     for (const char* run : {"first", "second"})
-        fs::create_directories(dir / run / "nand");
+        ASSERT_EQ(GiveDemoSave(disc, dir / run / "nand"), "");
     auto headless = std::async(std::launch::async, [&] {
         return runtest::Spawn(WholeGameRun(disc, dir / "second", kWholeGameFrames, shots), dir / "second");
     });
@@ -3030,13 +3089,13 @@ TEST(WholeGame, TheScriptTypedIntoTheWindowPlaysTheSameGameAsHeadless)
         return ScreensAndFlow(out) + lines;
     };
     EXPECT_EQ(FirstLinesApart(played(plain.out), played(window.out)), "") << "typed or read, the same game";
-    for (const char* line : {"ui 3101 call Engine_setFunds_Flash(\"$19,647\")\n", "save 3364 slot 1 saved\n",
-                             "house 3702 plays house 1 of the saved game\n"})
+    for (const char* line : {"ui 3101 call Engine_setFunds_Flash(\"$19,647\")\n", "save 3404 slot 1 saved\n",
+                             "house 3742 plays house 1 of the saved game\n"})
         EXPECT_NE(window.out.find(line), std::string::npos) << line << window.out;
     if (shots)
     {
         ExpectTwoRunsMatchTheirGoldens(dir, kWholeGameMarked);
-        ExpectTwoRunsMatchTheirGoldens(dir, {{3970, "whole-reloaded-house.png"}});
+        ExpectTwoRunsMatchTheirGoldens(dir, {{4010, "whole-reloaded-house.png"}});
     }
     fs::remove_all(dir);
 }
@@ -3059,8 +3118,17 @@ TEST(RunPictures, AFlashThatCannotBeWrittenFailsThePauseMenusSaveAndTheRunsExitC
                                                       (dir / "nand").string(), "--ticks", "600", "--save"},
                                                      dir);
     ASSERT_EQ(prepared.status, 0) << prepared.out << prepared.err;
+    // The game lists the flash's saves only beside its banner, which it
+    // writes itself by the main menu: a first run up to there, so that the
+    // read-only flash's save can be loaded.
+    const runtest::Outcome bannered =
+        runtest::Spawn({TAVS_PROGRAM_TAVS, "--disc", disc.string(), "--nand", (dir / "nand").string(), "--input",
+                        TAVS_PAUSE_SAVE_SCRIPT, "--fast", "--frames", "405", "--audio", "none"},
+                       dir);
+    ASSERT_EQ(bannered.status, 0) << bannered.out << bannered.err;
     const fs::path data = dir / "nand" / "title" / "00010000" / "74617673" / "data";
     ASSERT_TRUE(fs::exists(data / "SaveGame-0"));
+    ASSERT_TRUE(fs::exists(data / "banner.bin"));
     fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     std::vector<std::string> words = {TAVS_PROGRAM_TAVS,
@@ -3134,9 +3202,6 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
     const fs::path disc = runtest::DemoDisc(TAVS_PROGRAM_DISC, TAVS_CONTENT_DIR, discError);
     ASSERT_FALSE(disc.empty()) << discError;
     const bool shots = !picture::Skipped();
-    // The option of today's road to the player's own household, in this one
-    // place.
-    const std::vector<std::string> road = {"--create-a-family"};
     auto play = [&](const char* name) {
         const fs::path at = dir / name;
         fs::create_directories(at / "nand");
@@ -3152,7 +3217,6 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
                                           "3820",
                                           "--audio",
                                           "none"};
-        words.insert(words.end(), road.begin(), road.end());
         if (shots)
             words.insert(words.end(), {"--screens", (at / "shots").string(), "--screens-every", "10"});
         return runtest::Spawn(words, at);
