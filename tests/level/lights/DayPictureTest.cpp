@@ -196,7 +196,7 @@ TEST_F(DayPicture, TheIslandAtMorningNoonDuskAndNightMatchesItsGoldens)
         EXPECT_EQ(lighting.GetLightPlane() && lighting.GetLightPlane()->GetLevel() == mLevel, at.lampsLit) << at.golden;
         const picture::Image frame = ExpectGolden(at.golden);
         // Close by at night the post's lantern shines, lit by the lamp inside
-        // it: a golden's tolerance would let a dark lantern of this size pass.
+        // it: its hundred-odd pixels are near what a golden's tolerance lets by.
         if (at.lampsLit && at.eye.x > 0.0f)
         {
             EXPECT_GE(ShiningPixels(frame), 50) << at.golden;
