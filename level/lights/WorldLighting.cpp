@@ -538,31 +538,50 @@ void WorldLighting::UpdateLightingEtc(int roomCount)
     ERLevel* level = _pEngine ? _pEngine->GetCurrentLevel() : nullptr;
     if (!level)
         return;
-    if (gWeather)
-    {
-        short hour = 0;
-        short minute = 0;
-        gWeather->GetClock(hour, minute);
-        const int minuteOfDay = hour * 60 + minute;
-        const bool night = minuteOfDay < m_nightEndMinute || minuteOfDay > m_nightStartMinute;
-        if (night && !m_outdoorLightsOn)
-        {
-            SwitchOutdoorLights(true);
-            if (m_lightPlane && !m_lightPlane->GetLevel())
-                level->InsertInstance(m_lightPlane, nullptr);
-            m_outdoorLightsOn = true;
-        }
-        else if (!night && m_outdoorLightsOn)
-        {
-            SwitchOutdoorLights(false);
-            if (m_lightPlane && m_lightPlane->GetLevel())
-                m_lightPlane->GetLevel()->RemoveInstance(m_lightPlane);
-            m_outdoorLightsOn = false;
-        }
-    }
+    SwitchOutdoorLightsByClock(*level);
     m_lastRoomCount = roomCount;
     m_grid.Update(m_lights, roomCount);
     UpdatePerRoomData();
+}
+
+bool WorldLighting::UpdateOutdoorLights(int roomCount)
+{
+    ERLevel* level = _pEngine ? _pEngine->GetCurrentLevel() : nullptr;
+    if (!level || !SwitchOutdoorLightsByClock(*level))
+        return false;
+    // The frame's cull and the instances' lights that follow it read the
+    // grid before the draw would bring it up to date.
+    m_lastRoomCount = roomCount;
+    RefreshGrid();
+    return true;
+}
+
+bool WorldLighting::SwitchOutdoorLightsByClock(ERLevel& level)
+{
+    if (!gWeather)
+        return false;
+    short hour = 0;
+    short minute = 0;
+    gWeather->GetClock(hour, minute);
+    const int minuteOfDay = hour * 60 + minute;
+    const bool night = minuteOfDay < m_nightEndMinute || minuteOfDay > m_nightStartMinute;
+    if (night && !m_outdoorLightsOn)
+    {
+        SwitchOutdoorLights(true);
+        if (m_lightPlane && !m_lightPlane->GetLevel())
+            level.InsertInstance(m_lightPlane, nullptr);
+        m_outdoorLightsOn = true;
+        return true;
+    }
+    if (!night && m_outdoorLightsOn)
+    {
+        SwitchOutdoorLights(false);
+        if (m_lightPlane && m_lightPlane->GetLevel())
+            m_lightPlane->GetLevel()->RemoveInstance(m_lightPlane);
+        m_outdoorLightsOn = false;
+        return true;
+    }
+    return false;
 }
 
 void WorldLighting::SwitchOutdoorLights(bool on)

@@ -22,6 +22,7 @@
 #include <vector>
 
 class EIStaticModel;
+class ERLevel;
 
 // The one tuning block of the level's lighting. Only the two yaw overrides
 // and the use-overrides flag are read; the rest are its defaults.
@@ -171,6 +172,10 @@ public:
     void OutsideLightsUpdate(float hours, Level::LightingEntry& out, bool unused);
     void InterpolateLevelLighting(float hours, Level::LightingEntry& out);
     void UpdateLightingEtc(int roomCount);
+    // The outdoor lamps and the light plane switched by the clock, as the
+    // frame's update does before its cull; when they switched, the grid is
+    // rebuilt over the room count. True when they did.
+    bool UpdateOutdoorLights(int roomCount);
     void UpdatePerRoomData() { m_grid.EvaluateLamps(); }
     void SwitchOutdoorLights(bool on);
     void InsertLight(EILight* light);
@@ -209,6 +214,7 @@ public:
 
 private:
     void RefreshGrid();
+    bool SwitchOutdoorLightsByClock(ERLevel& level);
     void InterpolateSunMoon(float hours, Level::LightingEntry& out);
     static EVec3 Direction(float elevation, float azimuth);
 

@@ -459,7 +459,13 @@ void EHouse::Update()
                            ? m_hour
                            : GameTime::ComputeHourFromTimeOfDay(static_cast<GameTime::TimeOfDay>(m_timeOfDayOverride));
     if (m_pWorldLighting)
+    {
         m_pWorldLighting->OutsideLightsUpdate(hour, m_lightingEntry, true);
+        // Switched by the draw alone, the lamps would come on after the
+        // first night frame's cull and that frame would show them dark; a
+        // frame that is not drawn would not switch them at all.
+        m_pWorldLighting->UpdateOutdoorLights(m_roomCount);
+    }
     UpdateRoomAmbient(m_lightingEntry);
     UpdateRoomLights();
     m_pLevel->Update();

@@ -122,19 +122,29 @@ ERLevel* PictureScene::LoadLevel(const char* name)
     return mLevel;
 }
 
-void PictureScene::ExpectGolden(const std::string& name)
+picture::Image PictureScene::ExpectGolden(const std::string& name)
 {
     GXCopyDisp(mXfb.data(), true);
     GXDrawDone();
     std::filesystem::path png =
         std::filesystem::temp_directory_path() / ("tavs-picture-" + std::to_string(getpid()) + "-" + name);
-    ASSERT_TRUE(VIHostWriteFramePNG(mXfb.data(), mWidth, mHeight, png.c_str())) << name;
     picture::Image image;
+    if (!VIHostWriteFramePNG(mXfb.data(), mWidth, mHeight, png.c_str()))
+    {
+        ADD_FAILURE() << name << ": the frame was not written";
+        return image;
+    }
     std::string error;
-    ASSERT_TRUE(picture::ReadPng(png.string(), image, error)) << error;
+    const bool read = picture::ReadPng(png.string(), image, error);
     std::filesystem::remove(png);
+    if (!read)
+    {
+        ADD_FAILURE() << name << ": " << error;
+        return {};
+    }
     std::string report;
     EXPECT_TRUE(picture::MatchesGolden(image, mGoldenFolder + "/" + name, report)) << name << ": " << report;
+    return image;
 }
 
 IslandScene::IslandScene(std::uint32_t width, std::uint32_t height, std::string contentFolder, std::string goldenFolder,

@@ -10,6 +10,7 @@
 #include "render/ENgcGraphics.h"
 #include "render/console/exec/ENgcRenderer.h"
 #include "render/window/E3DWindow.h"
+#include "tests/support/PictureMatch.h"
 #include "tests/support/ResourceDisc.h"
 
 #include <cstdint>
@@ -52,8 +53,9 @@ protected:
     // held until the test ends; null when it does not load. Its pieces take
     // their models as it loads: after the device, which SetUp makes.
     ERLevel* LoadLevel(const char* name);
-    // Ends the frame and expects it to match the golden `name`.
-    void ExpectGolden(const std::string& name);
+    // Ends the frame and expects it to match the golden `name`; the frame
+    // comes back for checks of its own (empty when it could not be read).
+    picture::Image ExpectGolden(const std::string& name);
 
     std::unique_ptr<ENgcRenderer> mRenderer;
     std::unique_ptr<ENgcGraphics> mDevice;

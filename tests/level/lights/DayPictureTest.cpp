@@ -31,6 +31,16 @@ std::string ContentFile(const std::string& path)
     return text.str();
 }
 
+// Pixels of a lantern's light: near white, warm.
+int ShiningPixels(const picture::Image& frame)
+{
+    int count = 0;
+    for (std::size_t p = 0; p + 2 < frame.rgb.size(); p += 3)
+        if (frame.rgb[p] > 230 && frame.rgb[p + 1] > 200 && frame.rgb[p] >= frame.rgb[p + 2])
+            ++count;
+    return count;
+}
+
 class ClearDay : public WorldLightingWeather
 {
 public:
@@ -184,7 +194,13 @@ TEST_F(DayPicture, TheIslandAtMorningNoonDuskAndNightMatchesItsGoldens)
         Draw(lighting, at.hours, at.eye, at.at);
         EXPECT_EQ(lighting.AreOutdoorLightsOn(), at.lampsLit) << at.golden;
         EXPECT_EQ(lighting.GetLightPlane() && lighting.GetLightPlane()->GetLevel() == mLevel, at.lampsLit) << at.golden;
-        ExpectGolden(at.golden);
+        const picture::Image frame = ExpectGolden(at.golden);
+        // Close by at night the post's lantern shines, lit by the lamp inside
+        // it: its hundred-odd pixels are near what a golden's tolerance lets by.
+        if (at.lampsLit && at.eye.x > 0.0f)
+        {
+            EXPECT_GE(ShiningPixels(frame), 50) << at.golden;
+        }
     }
     mPosts.clear();
     posts.clear();

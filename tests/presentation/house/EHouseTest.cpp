@@ -6,6 +6,7 @@
 #include "presentation/house/HouseServices.h"
 
 #include "engine/core/EEngine.h"
+#include "level/instances/EIStaticModel.h"
 #include "level/lights/EILight.h"
 #include "level/lights/WorldLighting.h"
 #include "level/resource/ERLevel.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -288,6 +290,61 @@ TEST_F(DisplayedLot, AnUpdateRunsTheStreamingAndCleanupCancelsItBeforeTheLevelGo
     EXPECT_TRUE(services.levelAtCancel) << "what streams out still leaves the level";
     lot.Update();
     EXPECT_EQ(services.regionUpdates, 2);
+}
+
+// A clock the test steps, as the weather's game-time parts give it: the
+// hours after midnight count on from 24.
+class SteppedClock : public WorldLightingWeather
+{
+public:
+    int GetWeatherStateType() override { return 0; }
+    void GetClock(short& h, short& m) override
+    {
+        h = hour;
+        m = minute;
+    }
+    short hour = 12;
+    short minute = 0;
+};
+
+// The lot's own update switches a lamp by the clock, so the first frame drawn
+// after dusk is lit even when no frame was drawn since the day: the lamp, the
+// light plane in the level and the lamp in the grid, which the frame's cull
+// reads before its draw.
+TEST_F(DisplayedLot, TheLampsFollowTheClockInTheLotsUpdateWithoutAFrameDrawn)
+{
+    EHouse& lot = Make();
+    lot.Init();
+    SteppedClock clock;
+    WorldLighting::SetWeather(&clock);
+    WorldLighting& lighting = *lot.GetWorldLighting();
+    EIPointLight lamp;
+    lamp.SetPosition(EVec3(2.0f, 2.0f, 2.1f));
+    lamp.SetFalloff(16.0f, 64.0f, true);
+    lighting.InsertLight(&lamp);
+    const struct
+    {
+        short hour, minute;
+        bool lit;
+    } kSteps[] = {
+        {20, 59, false}, {21, 0, false}, {21, 1, true},  {23, 30, true},
+        {27, 0, true},   {30, 29, true}, {6, 30, false}, {21, 30, true},
+    };
+    for (const auto& step : kSteps)
+    {
+        clock.hour = step.hour;
+        clock.minute = step.minute;
+        lot.Update();
+        const std::string at = std::to_string(step.hour) + ":" + std::to_string(step.minute);
+        EXPECT_EQ(lamp.IsEnabled(), step.lit) << at;
+        EXPECT_EQ(lighting.AreOutdoorLightsOn(), step.lit) << at;
+        EXPECT_EQ(lighting.GetLightPlane()->GetLevel() == lot.GetCurrentERLevel(), step.lit) << at;
+        ELights near;
+        lighting.GetLightsAtLocation(EVec3(2.0f, 2.0f, 0.0f), 0.0f, 0, near);
+        EXPECT_EQ(near.numPointLights, step.lit ? 1 : 0) << at;
+    }
+    lighting.RemoveLight(&lamp);
+    WorldLighting::SetWeather(nullptr);
 }
 
 TEST(DisplayedLotWithoutADisc, WithoutGlobalTheLotGoesOnWithoutItsLevel)
