@@ -243,7 +243,12 @@ void EventNotes::Name(const std::vector<cXPerson*>& persons, std::vector<Noted>&
     {
         Noted& one = noted[i];
         one.person = persons[i];
-        one.name = PersonName(persons[i]);
+        std::string name = PersonName(persons[i]);
+        // The list is kept from tick to tick and the notes never let a name
+        // go: a place that keeps its name keeps its record.
+        if (one.notes && one.name == name)
+            continue;
+        one.name = std::move(name);
         one.notes = &mPersonNotes[one.name];
     }
 }

@@ -43,6 +43,7 @@ public:
     };
     // The persons as the notes of this tick take them; the names as
     // PersonName gives them, so a run keeps the names held for the tick.
+    // A list is named by one notes object only: its records are this one's.
     void Name(const std::vector<cXPerson*>& persons, std::vector<Noted>& noted);
     // Notes the moodlets each person holds now, for the end.
     void NoteMoodlets(const std::vector<Noted>& persons);

@@ -24,9 +24,12 @@ namespace GameStandIns
 class HeadlessCommodityServices : public Simulation::TraitCommodityServices
 {
 public:
-    bool StressTestAppAutonomy() override { return IsDebugOptionOn("stress_test_app_autonomy"); }
-    bool AlwaysGoodMotiveOnSelectedTav() override { return IsDebugOptionOn("always_good_motive_on_selected_tav"); }
-    int StressTestApp() override { return static_cast<int>(GetDebugOptionValue("stress_test_app")); }
+    // Every motive of every person asks each tick: the options' rows stand
+    // over these globals for the program's life, so they are read directly
+    // rather than looked up by name.
+    bool StressTestAppAutonomy() override { return _globals.stress_test_app_autonomy; }
+    bool AlwaysGoodMotiveOnSelectedTav() override { return _globals.always_good_motive_on_selected_tav; }
+    int StressTestApp() override { return _globals.stress_test_app ? 1 : 0; }
     bool IsAtWork(const Neighbor* record) override
     {
         const Simulation::Careers::PersonCareerManager* careers = Simulation::Careers::GetPersonCareerManager(record);

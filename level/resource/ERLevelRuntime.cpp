@@ -631,13 +631,17 @@ void ERLevel::Update()
     for (int i = 0; i < m_numInstances; ++i)
     {
         EInstance* instance = m_instances[i];
-        if (!instance || Has(instance->GetFlags(), EInstance::kInstNoUpdate) || instance->HasDelayedUpdate())
+        if (!instance || Has(instance->GetFlags(), EInstance::kInstNoUpdate))
             continue;
         // Asking whether the owner is a person costs a cast: only an unseen
         // instance needs the answer.
         const bool visible = (instance->GetVisibility() & EBaseInstance::kNotVisible) == 0;
-        if (visible ||
-            (Has(instance->GetFlags(), EInstance::kInstDisplayOwned) && s_ownerIsPerson && s_ownerIsPerson(instance)))
+        if (!visible &&
+            !(Has(instance->GetFlags(), EInstance::kInstDisplayOwned) && s_ownerIsPerson && s_ownerIsPerson(instance)))
+            continue;
+        // Whether a holder updates the instance walks the object's hierarchy:
+        // asked only of the instances that would update.
+        if (!instance->HasDelayedUpdate())
             instance->Update();
     }
     for (EMidLotInstance* mid : m_drawnMidLotInstances)

@@ -11,7 +11,10 @@ bool ObjDefinitionExtension::CheckVector(unsigned int field, unsigned int elemen
     const unsigned int first = U32(field);
     if (first == 0)
         return true;
-    char reason[160] = {};
+    // Only a failed check writes a reason: a cleared buffer on every call
+    // would cost the models more than the check itself.
+    char reason[160];
+    reason[0] = '\0';
     if (first < 4 || first > image->Size())
         Snprintf(reason, sizeof reason, "extension record at %u: %s points to %u, outside the image of %u bytes",
                  Offset(), name, first, image->Size());

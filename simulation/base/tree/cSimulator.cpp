@@ -245,15 +245,22 @@ int cSimulator::TickAllObjects()
                 result = 0;
 
         std::vector<SimObject*> loaded;
+        loaded.swap(mTickedScratch);
+        loaded.clear();
         Game().GetLoadedObjects(loaded);
         for (SimObject* object : loaded)
             if (object && cSimulatorNS::IsNotPerson(object) && !SimulateObject(object, paused))
                 result = 0;
+        mTickedScratch.swap(loaded);
 
-        std::vector<SimObject*> others = module->GetSecondObjectList();
+        // A copy: an object's tree may change the list it walks.
+        std::vector<SimObject*> others;
+        others.swap(mSecondScratch);
+        others.assign(module->GetSecondObjectList().begin(), module->GetSecondObjectList().end());
         for (SimObject* object : others)
             if (object && !SimulateObject(object, paused))
                 result = 0;
+        mSecondScratch.swap(others);
     }
 
     mCurrentObject = 0;

@@ -242,6 +242,10 @@ private:
     bool mInSimulate = false;
     bool mBuildModeSeen = false;
     bool mFastForwardEnabled = true;
+    // The tick's lists of objects keep their room from tick to tick; a tick
+    // run from inside another's tree starts with lists of its own.
+    std::vector<SimObject*> mTickedScratch;
+    std::vector<SimObject*> mSecondScratch;
     // A speed set while the game runs, which a save then records as the
     // speed to restore; a new or loaded house has only the restore speed.
     bool mSpeedSetInPlay = false;
