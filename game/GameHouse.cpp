@@ -12,6 +12,7 @@
 #include "foundation/text/Printf.h"
 #include "game/ETavsApp.h"
 #include "game/GamePlayer.h"
+#include "game/GameTextServices.h"
 #include "game/display/GameCameraAnims.h"
 #include "game/display/GameEffectsManager.h"
 #include "game/display/GameOverhead.h"
@@ -286,7 +287,9 @@ public:
         if (given)
             return std::move(given);
         LevelLots::BuildReport report;
-        std::unique_ptr<LotsLayout> layout = LevelLots::BuildLotsLayout(house, report, lighting);
+        // The lots are named in the game's language.
+        std::unique_ptr<LotsLayout> layout = LevelLots::BuildLotsLayout(
+            house, report, lighting, [](const char* key) { return GetGameTextServices().GetString(key); });
         if (!layout)
             reason = report.reason;
         return layout;

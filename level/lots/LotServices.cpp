@@ -222,7 +222,8 @@ bool gInstalled = false;
 
 } // namespace
 
-std::unique_ptr<LotsLayout> BuildLotsLayout(int currentLotId, BuildReport& report, WorldLighting* lighting)
+std::unique_ptr<LotsLayout> BuildLotsLayout(int currentLotId, BuildReport& report, WorldLighting* lighting,
+                                            LotTextLookup texts)
 {
     auto* world = static_cast<ERQuickdata*>(_quickdataman.AddRef(LotDataLayout::kDatabase));
     if (!world || !world->IsLoaded())
@@ -237,7 +238,7 @@ std::unique_ptr<LotsLayout> BuildLotsLayout(int currentLotId, BuildReport& repor
     _quickdataman.DelRef(world, kDelRefDefault);
     if (!read)
         return nullptr;
-    const std::vector<LotsLayout::LotRow> rows = ToLayoutRows(table, &report.skipped);
+    const std::vector<LotsLayout::LotRow> rows = ToLayoutRows(table, &report.skipped, texts);
     for (const std::string& line : report.skipped)
         Printf("lots: %s; the row is skipped\n", line.c_str());
     const WorldLayout& chunks = WorldLayout::GetInstance();

@@ -33,7 +33,10 @@ struct BuildReport
 // `currentLotId`; null, with the reason, when the tables are missing or
 // make no lot. Rows skipped are reported once each.
 // The world lighting is handed to every lot of the layout; null for none.
-std::unique_ptr<LotsLayout> BuildLotsLayout(int currentLotId, BuildReport& report, WorldLighting* lighting = nullptr);
+// The lots' names and descriptions are the texts `texts` finds for the
+// table's keys; without it, the keys.
+std::unique_ptr<LotsLayout> BuildLotsLayout(int currentLotId, BuildReport& report, WorldLighting* lighting = nullptr,
+                                            LotTextLookup texts = nullptr);
 // The venue tuning of the objects' tables and the alarms of its time slices
 // from now on; the report says which tables were there.
 void TuneLotsLayout(LotsLayout& layout, GameTime now, BuildReport* report = nullptr);

@@ -82,7 +82,19 @@ bool ReadLotTable(const EQTableSet& world, const WorldLayout& chunks, std::vecto
     return true;
 }
 
-std::vector<LotsLayout::LotRow> ToLayoutRows(const std::vector<LotTableRow>& rows, std::vector<std::string>* skipped)
+std::vector<unsigned short> LotText(const std::string& key, LotTextLookup texts)
+{
+    const unsigned short* text = texts && !key.empty() ? texts(key.c_str()) : nullptr;
+    if (!text || !*text)
+        return Wide(key);
+    std::vector<unsigned short> out;
+    for (; *text; ++text)
+        out.push_back(*text);
+    return out;
+}
+
+std::vector<LotsLayout::LotRow> ToLayoutRows(const std::vector<LotTableRow>& rows, std::vector<std::string>* skipped,
+                                             LotTextLookup texts)
 {
     std::vector<LotsLayout::LotRow> out;
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -109,8 +121,8 @@ std::vector<LotsLayout::LotRow> ToLayoutRows(const std::vector<LotTableRow>& row
             continue;
         }
         LotsLayout::LotRow lot;
-        lot.name = Wide(row.name);
-        lot.description = Wide(row.description);
+        lot.name = LotText(row.name, texts);
+        lot.description = LotText(row.description, texts);
         lot.shaderID = row.shaderID;
         lot.terrainPrice = row.terrainPrice;
         lot.x1 = row.chunkX + row.offsetX;

@@ -41,9 +41,17 @@ struct LotTableRow
 // the numbers, when the table is missing or its rows are too short.
 bool ReadLotTable(const EQTableSet& world, const WorldLayout& chunks, std::vector<LotTableRow>& out,
                   std::string& reason);
-// The rows the layout takes: those that name a chunk, their rectangle set.
-// Each skipped row gets one line in `skipped`.
-std::vector<LotsLayout::LotRow> ToLayoutRows(const std::vector<LotTableRow>& rows, std::vector<std::string>* skipped);
+// The text of a key of the table in the game's language; null when the
+// language has none.
+using LotTextLookup = const unsigned short* (*)(const char* key);
+// What a lot shows for one of its keys: the key's text, or the key itself
+// where the language has no text for it (an empty key stays empty).
+std::vector<unsigned short> LotText(const std::string& key, LotTextLookup texts);
+// The rows the layout takes: those that name a chunk, their rectangle set,
+// their names and descriptions in the language `texts` looks up. Each
+// skipped row gets one line in `skipped`.
+std::vector<LotsLayout::LotRow> ToLayoutRows(const std::vector<LotTableRow>& rows, std::vector<std::string>* skipped,
+                                             LotTextLookup texts = nullptr);
 // False when the table is missing (or its rows are shorter than a time).
 bool ReadTimeSlices(const EQTableSet& objects, std::vector<unsigned short>& out, std::string& reason);
 // False when the table is missing or its rows are too short.

@@ -1,10 +1,17 @@
 #include "level/lots/LotTables.h"
+#include "engine/resource/EResourceManager.h"
 #include "level/lots/WorldLayout.h"
 #include "tests/support/CheckedTables.h"
+#include "tools/disc/gamedata/LocStringsWriter.h"
 #include "tools/disc/gamedata/LotDataWriter.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -200,6 +207,120 @@ TEST(LotTables, ACountPastTheImageIsRefusedWithTheNumbers)
     EXPECT_NE(reason.find("1000 rows of"), std::string::npos) << reason;
     EXPECT_NE(reason.find("image of"), std::string::npos) << reason;
     EXPECT_TRUE(rows.empty());
+}
+
+// The language the tests below look the lots' keys up in: texts by the
+// hash of their keys' names, as the game's tables hold them.
+const unsigned short* TestLanguage(const char* key)
+{
+    static const std::map<unsigned, std::u16string> texts = {
+        {EResourceManager::CalcId("Lot_Home", true), u"Willow Lane 1"},
+        {EResourceManager::CalcId("Lot_Home_Desc", true), u"A house with a garden."},
+        {EResourceManager::CalcId("Lot_Blank", true), u""},
+    };
+    const auto found = texts.find(EResourceManager::CalcId(key, true));
+    return found != texts.end() ? reinterpret_cast<const unsigned short*>(found->second.c_str()) : nullptr;
+}
+
+std::u16string Text16(const std::vector<unsigned short>& text)
+{
+    std::u16string out;
+    for (unsigned short unit : text)
+    {
+        if (unit == 0)
+            break;
+        out.push_back(static_cast<char16_t>(unit));
+    }
+    return out;
+}
+
+TEST(LotTables, ALotsKeyShowsItsTextAndTheKeyItselfWhereTheLanguageHasNone)
+{
+    struct Case
+    {
+        const char* key;
+        LotTextLookup texts;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {"Lot_Home", TestLanguage, u"Willow Lane 1"},
+        {"lot_home", TestLanguage, u"Willow Lane 1"}, // keys are looked up case-folded, as every text key
+        {"Lot_Missing", TestLanguage, u"Lot_Missing"},
+        {"Lot_Blank", TestLanguage, u"Lot_Blank"}, // an empty text would leave the lot without a name
+        {"", TestLanguage, u""},
+        {"Lot_Home", nullptr, u"Lot_Home"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Text16(LotText(c.key, c.texts)), c.shown) << "\"" << c.key << "\"";
+
+    // The layout's lots carry the texts, names and descriptions alike.
+    std::vector<tavsdisc::LotDataSourceRow> lots(2);
+    lots[0].name = "Lot_Home";
+    lots[0].description = "Lot_Home_Desc";
+    lots[0].chunk = "A1";
+    lots[1].name = "Lot_Missing";
+    lots[1].description = "Lot_Missing_Desc";
+    lots[1].chunk = "B1";
+    for (tavsdisc::LotDataSourceRow& lot : lots)
+        lot.width = lot.height = 8;
+    CheckedTables world(tavsdisc::LotDataSource(lots));
+    std::vector<LotTableRow> rows;
+    std::string reason;
+    ASSERT_TRUE(ReadLotTable(world.Tables(), WorldLayout::GetInstance(), rows, reason)) << reason;
+    LotsLayout layout;
+    ASSERT_TRUE(layout.InitializeLayout(nullptr, 512, 512, ToLayoutRows(rows, nullptr, TestLanguage), 1));
+    EXPECT_EQ(layout.GetLogicalLotFromID(1)->GetName(), "Willow Lane 1");
+    EXPECT_EQ(Text16(layout.GetLogicalLotFromID(1)->GetOwner()->GetLotDesc()), u"A house with a garden.");
+    EXPECT_EQ(layout.GetLogicalLotFromID(2)->GetName(), "Lot_Missing");
+    EXPECT_EQ(Text16(layout.GetLogicalLotFromID(2)->GetOwner()->GetLotDesc()), u"Lot_Missing_Desc");
+}
+
+// The keys of a language source, as the disc compiler reads its lines.
+std::set<std::uint32_t> LanguageKeys(const std::string& path)
+{
+    std::set<std::uint32_t> keys;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        const std::size_t equals = line.find(" = ");
+        if (line.empty() || line[0] == '#' || equals == std::string::npos)
+            continue;
+        std::uint32_t key = 0;
+        if (tavsdisc::ParseLocKey(line.substr(0, equals), key))
+            keys.insert(key);
+    }
+    return keys;
+}
+
+// No lot of the demo town shows a key: each name and description key of its
+// lot table has a text in both languages, under the key the game looks it
+// up by.
+TEST(LotTables, EveryKeyOfTheDiscsLotTableHasATextInEachLanguage)
+{
+    const std::string content = std::string(TAVS_SOURCE_DIR) + "/content";
+    std::ifstream source(content + "/quickdatas/WORLD.json");
+    ASSERT_TRUE(source) << content;
+    const nlohmann::json world = nlohmann::json::parse(source);
+    std::vector<std::string> keys;
+    for (const auto& table : world.at("tables"))
+        if (table.at("name") == "LotData")
+            for (const auto& row : table.at("rows"))
+                for (const char* field : {"nameKey", "descriptionKey"})
+                    if (const std::string key = row.at(field); !key.empty())
+                        keys.push_back(key);
+    ASSERT_GE(keys.size(), 10u);
+    for (const char* language : {"loc_be_ENG_US.loc", "loc_be_FRE_FR.loc"})
+    {
+        const std::set<std::uint32_t> texts = LanguageKeys(content + "/binaries/" + language);
+        for (const std::string& key : keys)
+        {
+            std::uint32_t written = 0;
+            ASSERT_TRUE(tavsdisc::ParseLocKey(key, written)) << key;
+            EXPECT_EQ(written, EResourceManager::CalcId(key.c_str(), true)) << key;
+            EXPECT_TRUE(texts.count(written)) << language << " has no text for \"" << key << "\"";
+        }
+    }
 }
 
 } // namespace

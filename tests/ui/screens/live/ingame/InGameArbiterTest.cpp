@@ -391,6 +391,38 @@ TEST_F(Arbiter, RefreshCycle)
     EXPECT_EQ(hud, Lines{"hud refresh"});
 }
 
+// A screen that opens in play covers the display; only a row with the
+// display-on-top flag brings it back over the screen. The pause menu,
+// build/buy and the town view do not: the display stays under them.
+TEST_F(Arbiter, OnlyARowWithTheDisplayOnTopFlagBringsTheDisplayOverItsScreen)
+{
+    Loaded();
+    struct Row
+    {
+        int id;
+        bool onTop;
+    };
+    const Row rows[] = {{InGameArbiter::eIGT_PauseMenu, false},       {InGameArbiter::eIGT_BuildBuy, false},
+                        {InGameArbiter::eIGT_TownView, false},        {InGameArbiter::eIGT_CareerAction, true},
+                        {InGameArbiter::eIGT_CareerSelection, false}, {InGameArbiter::eIGT_TavMenu, false}};
+    for (const Row& row : rows)
+    {
+        EXPECT_EQ(InGameArbiter::ShouldLiveModeToTop(row.id), row.onTop) << row.id;
+        hud.clear();
+        arbiter->SetTarget(row.id, std::make_shared<PlainScreen>(made, "screen"));
+        EXPECT_EQ(hud, row.onTop ? Lines{"hud to top"} : Lines{}) << row.id;
+        arbiter->DestoryTarget(row.id);
+    }
+    // Every other slot's row alike: the flag alone decides.
+    for (int id = 0; id < InGameArbiter::kSlots; ++id)
+    {
+        hud.clear();
+        arbiter->SetTarget(id, std::make_shared<PlainScreen>(made, "screen"));
+        EXPECT_EQ(!hud.empty(), InGameArbiter::ShouldLiveModeToTop(id)) << id;
+        arbiter->DestoryTarget(id);
+    }
+}
+
 TEST_F(Arbiter, ResetAllExceptKeepsOneAndKillAllDropsTheResidents)
 {
     Loaded();
