@@ -3272,7 +3272,9 @@ TEST(WholeGame, ANewFamilyOfTwoPartnersBuysALotSavesAndMovesIn)
     {
         // The second tav's basics in create-a-tav, create-a-family with both,
         // the relations editor with NOAH her partner, the entry map's flags,
-        // the first live frame on the new lot.
+        // the first live frame on the new lot, whose HUD describes the
+        // lifetime wish chosen in create-a-tav ("Chess Legend") as the list
+        // described it.
         const std::initializer_list<std::pair<int, const char*>> marked = {{1900, "new-family-whole-create-a-tav.png"},
                                                                            {2700, "new-family-whole-household.png"},
                                                                            {2920, "new-family-whole-relations.png"},

@@ -319,11 +319,11 @@ inline const char kLifetimeWishes[] = "lifetime 5074 score=100 icon=lw_rock\n"
 class InstalledLifetimeWishes
 {
 public:
-    InstalledLifetimeWishes()
+    explicit InstalledLifetimeWishes(const std::string& text = kLifetimeWishes)
     {
         tavsdisc::WishesDesc desc;
         std::string error;
-        EXPECT_TRUE(tavsdisc::CompileWishesText(kLifetimeWishes, desc, error)) << error;
+        EXPECT_TRUE(tavsdisc::CompileWishesText(text, desc, error)) << error;
         bytes = tavsdisc::WriteWishes(desc);
         database = std::make_unique<WishesDatabase>(bytes.data(), bytes.size());
         SetWishes(database.get());

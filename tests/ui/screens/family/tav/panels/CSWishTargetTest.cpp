@@ -7,6 +7,8 @@
 #include "ui/core/base/UI2D.h"
 #include "ui/core/text/Localization.h"
 
+#include <map>
+#include <regex>
 #include <set>
 
 namespace
@@ -119,6 +121,65 @@ TEST_F(Wish, WithoutADatabaseTheListIsEmptyAndChoicesDoNothing)
     panel.OnButtonSelect("wish_0");
     EXPECT_TRUE(view.log.empty());
     EXPECT_EQ(movie.Fetch("getloc:CS1_lifeTimeWish_0"), u"");
+}
+
+// The demo's lifetime wishes as the list offers them: every wish of its
+// wishes file, each under the name and description the game shows for it once
+// it is the tav's (its string set in the wishes object), so the wish a player
+// picks is the wish the tav then lives for.
+class DemoWish : public TavPanels
+{
+protected:
+    InstalledLifetimeWishes wishes{
+        runtest::ReadFile(std::string(TAVS_CONTENT_DIR) + "/binaries/WANTDATA_GC_WFN.wishes")};
+    CSWishTarget panel;
+};
+
+TEST_F(DemoWish, TheListNamesEachWishAsTheGameNamesIt)
+{
+    tavsdisc::LocStringsDesc english;
+    std::string error;
+    ASSERT_TRUE(tavsdisc::CompileLocText(
+        runtest::ReadFile(std::string(TAVS_CONTENT_DIR) + "/binaries/loc_be_ENG_US.loc"), english, error))
+        << error;
+    std::map<std::uint32_t, std::u16string> texts;
+    for (const auto& text : english.texts)
+        texts[text.key] = text.text;
+    // The wishes object's string sets: the first description, the name, the
+    // description the heads-up display shows.
+    const std::string objects = runtest::ReadFile(std::string(TAVS_CONTENT_DIR) + "/binaries/allobjects.odf.json");
+    const std::size_t from = objects.find("\"name\": \"objects/wishes\"");
+    ASSERT_NE(from, std::string::npos);
+    const std::string wishesObject = objects.substr(from, objects.find("\"name\": \"objects/", from + 1) - from);
+    auto shown = [&](const std::string& key) {
+        const auto text = texts.find(localization::UIStringKey(key.substr(1, key.size() - 2).c_str()));
+        return text == texts.end() ? std::string("(no text for " + key + ")")
+                                   : std::string(text->second.begin(), text->second.end());
+    };
+    auto narrow = [](const std::u16string& text) { return std::string(text.begin(), text.end()); };
+
+    panel.OnLoad();
+    Write("CS1_4_ready", "");
+    const int count = wishes.database->GetNumLifetimeWish();
+    ASSERT_GE(count, 1);
+    ASSERT_LE(count, 4) << "one page";
+    EXPECT_EQ(Read("CS1_lifeTimeWish_totalNumber"), std::to_string(count));
+    for (int n = 0; n < count; ++n)
+    {
+        const Wishes::Event* wish = wishes.database->GetLifetimeWishByIndex(n);
+        ASSERT_NE(wish, nullptr);
+        SCOPED_TRACE(wish->GetEventId());
+        std::smatch set;
+        ASSERT_TRUE(std::regex_search(wishesObject, set,
+                                      std::regex("\"id\": " + std::to_string(wish->GetStringSetId()) +
+                                                 ", \"strings\": \\[\"([^\"]*)\", \"([^\"]*)\",\\s*\"([^\"]*)\"\\]")))
+            << wishesObject;
+        const std::string position = std::to_string(n);
+        EXPECT_EQ(shown(narrow(movie.Fetch(("getloc:CS1_lifeTimeWish_" + position).c_str()).value_or(u""))),
+                  set[2].str());
+        EXPECT_EQ(shown(narrow(movie.Fetch(("getloc:CS1_infos_item_" + position).c_str()).value_or(u""))),
+                  set[3].str());
+    }
 }
 
 TEST_F(Wish, TheValidationPanelHearsOnlyValidate)
