@@ -751,6 +751,25 @@ TreeTav::ActionResult TreeTav::DoNodeAction(StackElem* frame)
     return DoPrimitive(frame, node);
 }
 
+namespace
+{
+
+// What a primitive's answer other than true or false makes of the run.
+[[gnu::always_inline]] inline TreeTav::ActionResult OtherAnswer(int result)
+{
+    switch (result)
+    {
+    case TreeTav::kPrimWait:
+        return TreeTav::kActionWait;
+    case TreeTav::kPrimContinue:
+        return TreeTav::kActionContinue;
+    default:
+        return TreeTav::kActionFail;
+    }
+}
+
+} // namespace
+
 // Inline: the simulation loop runs most nodes through here.
 inline TreeTav::ActionResult TreeTav::DoPrimitive(StackElem* frame, BehaviorNode* node)
 {
@@ -768,15 +787,7 @@ inline TreeTav::ActionResult TreeTav::DoPrimitive(StackElem* frame, BehaviorNode
         frame->primitiveState = 0;
         return kActionContinue;
     }
-    switch (result)
-    {
-    case kPrimWait:
-        return kActionWait;
-    case kPrimContinue:
-        return kActionContinue;
-    default:
-        return kActionFail;
-    }
+    return OtherAnswer(result);
 }
 
 // Inline: both loops run every node through here.
@@ -808,17 +819,7 @@ inline TreeTav::ActionResult TreeTav::RunStraight(StackElem* frame, const Behavi
         ++mIterations;
         const int result = TryElement(frame, node->GetOpcode(), const_cast<XPrimParam*>(node->GetOperands()));
         if (static_cast<unsigned int>(result) > kPrimTrue)
-        {
-            switch (result)
-            {
-            case kPrimWait:
-                return kActionWait;
-            case kPrimContinue:
-                return kActionContinue;
-            default:
-                return kActionFail;
-            }
-        }
+            return OtherAnswer(result);
         const unsigned int target = result == kPrimTrue ? node->GetTrueTarget() : node->GetFalseTarget();
         if (target == kTargetError)
             return Fail(kErrBadTransition);
