@@ -751,6 +751,25 @@ TreeTav::ActionResult TreeTav::DoNodeAction(StackElem* frame)
     return DoPrimitive(frame, node);
 }
 
+namespace
+{
+
+// What a primitive's answer other than true or false makes of the run.
+[[gnu::always_inline]] inline TreeTav::ActionResult OtherAnswer(int result)
+{
+    switch (result)
+    {
+    case TreeTav::kPrimWait:
+        return TreeTav::kActionWait;
+    case TreeTav::kPrimContinue:
+        return TreeTav::kActionContinue;
+    default:
+        return TreeTav::kActionFail;
+    }
+}
+
+} // namespace
+
 // Inline: the simulation loop runs most nodes through here.
 inline TreeTav::ActionResult TreeTav::DoPrimitive(StackElem* frame, BehaviorNode* node)
 {
@@ -768,15 +787,7 @@ inline TreeTav::ActionResult TreeTav::DoPrimitive(StackElem* frame, BehaviorNode
         frame->primitiveState = 0;
         return kActionContinue;
     }
-    switch (result)
-    {
-    case kPrimWait:
-        return kActionWait;
-    case kPrimContinue:
-        return kActionContinue;
-    default:
-        return kActionFail;
-    }
+    return OtherAnswer(result);
 }
 
 // Inline: both loops run every node through here.
@@ -791,13 +802,49 @@ inline TreeTav::ActionResult TreeTav::RunNode(StackElem* frame)
     return DoNodeAction(frame);
 }
 
+// Runs the frame's primitives one after the other while the next node is
+// still a straight one of the same top frame: the node it goes to stays in a
+// register, so a node's place does not wait for the store of the last one's
+// transition, and the checks that the frame still runs straight are branches
+// the processor predicts rather than links of that chain. Whatever a
+// primitive may have changed (the stack, the frame's reader, the count) is
+// checked again after each one, as the next pass of the caller's loop would;
+// any other node goes back to it.
+inline TreeTav::ActionResult TreeTav::RunStraight(StackElem* frame, const BehaviorNode* node)
+{
+    for (;;)
+    {
+        if (mIterations + 1 >= sMaxIterations)
+            return DoNodeAction(frame);
+        ++mIterations;
+        const int result = TryElement(frame, node->GetOpcode(), const_cast<XPrimParam*>(node->GetOperands()));
+        if (static_cast<unsigned int>(result) > kPrimTrue)
+            return OtherAnswer(result);
+        const unsigned int target = result == kPrimTrue ? node->GetTrueTarget() : node->GetFalseTarget();
+        if (target == kTargetError)
+            return Fail(kErrBadTransition);
+        frame->node = static_cast<short>(target);
+        mLastTransition = static_cast<int>(target);
+        mLastResult = result == kPrimTrue;
+        frame->primitiveState = 0;
+        if (TreeTav::GetCurElem() != frame || target >= frame->readerRunCount ||
+            frame->readerBehavior != frame->behavior || frame->readerTree != frame->treeWord)
+            return kActionContinue;
+        node = frame->readerNodes + target;
+        if (node->GetOpcode() >= kFirstTreeOpcode)
+            return kActionContinue;
+    }
+}
+
 int TreeTav::Simulate(int)
 {
     mIterations = 0;
     mTimer = 0.0f;
     for (;;)
     {
-        const ActionResult result = RunNode(TreeTav::GetCurElem());
+        StackElem* frame = TreeTav::GetCurElem();
+        const BehaviorNode* node = StraightNode(frame);
+        const ActionResult result = node ? RunStraight(frame, node) : DoNodeAction(frame);
         if (result == kActionContinue)
             continue;
         return result == kActionWait ? 1 : 0;

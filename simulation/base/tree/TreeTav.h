@@ -459,6 +459,9 @@ protected:
     // One node of the frame: the common one straight, any other through
     // DoNodeAction.
     ActionResult RunNode(StackElem* frame);
+    // The straight primitives from the frame's node on; the node is the
+    // frame's current one and a straight one.
+    ActionResult RunStraight(StackElem* frame, const BehaviorNode* node);
     ActionResult DoTreeCall(StackElem* frame, const BehaviorNode* node);
     ActionResult DoReturn(StackElem* frame);
     void PopFrame();

@@ -38,6 +38,7 @@ enum Prim : short
     kNoteTick = 13,     // true; notes the simulator's tick count
     kDrawRandom = 14,   // true; draws from the simulator's generator
     kLogId = 15,        // true; appends the object's id to gRunLog
+    kPushTree = 16,     // pushes tree a and answers true at once
 };
 
 inline std::vector<short> gRunLog;
@@ -277,6 +278,8 @@ public:
         case kLogId:
             gRunLog.push_back(mId);
             return kPrimTrue;
+        case kPushTree:
+            return Gosub(nullptr, nullptr, a, false) ? kPrimTrue : Fail(9002);
         default:
             return Fail(9000);
         }

@@ -217,6 +217,25 @@ TEST(TreeTav, PrimitiveThatCallsATreeReadsItsResult)
     EXPECT_EQ(m.object.GetStackSize(), 1);
 }
 
+// The transition is stored in the caller's frame, but the next node is the
+// pushed tree's: the new top frame runs, not the rest of the caller.
+TEST(TreeTav, PrimitiveThatPushesATreeAndAnswersHandsTheNextNodeToIt)
+{
+    Machine m;
+    m.behavior.Add(4200, {{Node(kAddLocal, 1, E, {0, 7}), Node(kWait, T, E, {1})}, 0, 1});
+    m.behavior.Add(4096,
+                   {{Node(kPushTree, 1, E, {4200}), Node(kAddLocal, 2, E, {0, 1}), Node(kWait, T, E, {1})}, 0, 1});
+    m.Start(4096);
+    EXPECT_EQ(m.object.Simulate(0), 1);
+    EXPECT_EQ(m.object.GetError(), 0);
+    ASSERT_EQ(m.object.GetStackSize(), 2);
+    const StackElem* top = m.object.GetCurElem();
+    EXPECT_EQ(top->GetTreeID(), 4200);
+    EXPECT_EQ(top->node, 1);
+    EXPECT_EQ(top->locals[0], 7);
+    EXPECT_EQ(m.object.GetIterationCount(), 3);
+}
+
 TEST(TreeTav, WaitingPrimitiveResumesOnTheSameNodeNextTick)
 {
     Machine m;
