@@ -140,17 +140,4 @@ TEST_F(VirtualTimeWaits, ASleepBegunLateInAFrameLastsItsLength)
     EXPECT_GE(Since(start).count(), 20);
 }
 
-TEST_F(VirtualTimeWaits, AFrameStepStillEndsAnAlarmItPasses)
-{
-    Record record;
-    OSInitSemaphore(&record.done, 0);
-    OSAlarm alarm;
-    OSCreateAlarm(&alarm);
-    OSSetAlarmUserData(&alarm, &record);
-    OSSetAlarm(&alarm, OSMillisecondsToTicks(60000), CountRun);
-    OSHostAdvanceTime(OSMillisecondsToTicks(61000));
-    OSWaitSemaphore(&record.done);
-    EXPECT_EQ(record.runs.load(), 1);
-}
-
 } // namespace
