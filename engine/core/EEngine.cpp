@@ -10,8 +10,8 @@
 #include "engine/resource/EResourceTypes.h"
 #include "foundation/io/ENgcFileSystem.h"
 #include "foundation/memory/EAllocGroup.h"
-#include "foundation/thread/ESleep.h"
 #include "foundation/thread/EThread.h"
+#include "platform/os/OS.h"
 
 #include <algorithm>
 
@@ -76,6 +76,7 @@ EEngine::EEngine() : EGlobalManagerClient(kRegistryPriority)
     _vAxes[0] = EVec3(1.0f, 0.0f, 0.0f);
     _vAxes[1] = EVec3(0.0f, 1.0f, 0.0f);
     _vAxes[2] = EVec3(0.0f, 0.0f, 1.0f);
+    mIdleWake.Create(1, 0);
 }
 
 EEngine::~EEngine()
@@ -83,14 +84,23 @@ EEngine::~EEngine()
     // The registry client's shutdown hook; the derived parts are gone by the
     // time the base destructor would run it.
     Shutdown();
-    if (_pEngine == this)
-        _pEngine = nullptr;
+    Unpublish();
 }
 
 void EEngine::ManagedShutdown()
 {
+    Unpublish();
+}
+
+void EEngine::Unpublish()
+{
+    // The retrace handler wakes the idle loop through the global with
+    // interrupts disabled; taking it away under the same lock means no
+    // handler is still inside an engine that is being torn down.
+    bool enabled = OSDisableInterrupts();
     if (_pEngine == this)
         _pEngine = nullptr;
+    OSRestoreInterrupts(enabled);
 }
 
 bool EEngine::Init()
@@ -297,13 +307,23 @@ void EEngine::ClearCurrentLevel(ERLevel* level)
 
 void EEngine::Idle()
 {
-    ESleep sleep;
     while (!mIdleEnds.load())
     {
         if (_pRenderServices)
             _pRenderServices->CheckRenderFIFOError();
-        sleep.Sleep(1);
+        mIdleWake.Acquire(kWaitForever);
     }
+}
+
+void EEngine::EndIdle()
+{
+    mIdleEnds.store(true);
+    mIdleWake.Release();
+}
+
+void EEngine::WakeIdle()
+{
+    mIdleWake.iRelease();
 }
 
 namespace

@@ -7,6 +7,7 @@
 #include "foundation/math/EMat4.h"
 #include "foundation/math/EQuat.h"
 #include "foundation/memory/EGlobalManager.h"
+#include "foundation/thread/ESyncObject.h"
 
 #include <atomic>
 
@@ -49,7 +50,10 @@ public:
     // The main thread's loop; returns only once EndIdle asked it to (the
     // game restarting inside the process).
     virtual void Idle();
-    void EndIdle() { mIdleEnds.store(true); }
+    void EndIdle();
+    // Asks the idle loop for another look at the renderer's FIFO check.
+    // Safe from a retrace or alarm handler.
+    void WakeIdle();
     virtual void ShutdownThreads(bool all);
     virtual void Reserved11() {}
     virtual unsigned int GetClockCycles() { return 0; }
@@ -87,9 +91,15 @@ public:
     void SetCurrentLevel(ERLevel* level) { mpCurrentLevel = level; }
 
 private:
+    void Unpublish();
+
     bool mInitialised = false;
     bool mFramePacingFromMeasuredTime = false;
     std::atomic<bool> mIdleEnds{false};
+    // The check's outcome can only change at a retrace, so the loop sleeps
+    // until the renderer says one may have made it due (or until it ends)
+    // rather than waking every millisecond to find nothing to do.
+    ESemaphore mIdleWake;
     bool mResetAllowed = true;
     EClock mEngineClock;
     EClock mCPUClock;

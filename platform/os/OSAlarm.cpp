@@ -140,10 +140,18 @@ void OSSetAlarm(OSAlarm* alarm, OSTime ticks, OSAlarmHandler handler)
     if (alarm->armed)
         Unlink(queue, alarm);
     alarm->handler = handler;
-    alarm->fireTime = OSGetTime() + (ticks > 0 ? ticks : 0);
+    // Counted from the clock the alarm thread compares with: under a virtual
+    // time base the frame's own time is behind it, and an alarm armed late
+    // in a frame would be due at once (a thread re-arming its alarm would
+    // spin until the next frame).
+    alarm->fireTime = os_detail::AlarmNow() + (ticks > 0 ? ticks : 0);
     InsertSorted(queue, alarm);
     StartAlarmThread(queue);
-    queue.changed.notify_all();
+    // The alarm thread sleeps until the earliest alarm; one that does not
+    // come first changes nothing it waits for. Waking it for every arming
+    // costs a round trip per sleep of every thread that sleeps on an alarm.
+    if (queue.head == alarm)
+        queue.changed.notify_all();
 }
 
 void OSCancelAlarm(OSAlarm* alarm)

@@ -177,7 +177,10 @@ void OSSleepTicks(OSTime ticks)
 {
     OSThread* self = OSGetCurrentThread();
     os_detail::ThreadCheckpoint(self);
-    auto deadline = os_detail::TimeToSteady(OSGetTime() + (ticks > 0 ? ticks : 0));
+    // From the clock the waits are timed by: under a virtual time base the
+    // frame's time stands still, and a sleep counted from it would end at
+    // once, turning every sleeping loop into a spin until the next frame.
+    auto deadline = os_detail::TimeToSteady(os_detail::AlarmNow() + (ticks > 0 ? ticks : 0));
     ThreadGlobals& globals = Globals();
     {
         os_detail::InterruptRelease release;

@@ -231,6 +231,9 @@ void ENgcRenderer::VIPreRetraceCallback(std::uint32_t retraceCount)
     else if (s_missedVBlanks >= 0)
     {
         s_missedVBlanks = s_missedVBlanks + 1;
+        // Only here can the idle loop's FIFO check become due.
+        if (s_missedVBlanks > kWaitCount && _pEngine)
+            _pEngine->WakeIdle();
     }
 }
 

@@ -4,8 +4,12 @@
 #include "engine/core/EAudio.h"
 #include "engine/core/EMemoryCard.h"
 #include "engine/core/ERenderServices.h"
+#include "tests/support/IdleLoopProbe.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -165,6 +169,41 @@ TEST(EEngine, AControllerStartUpThatFailsStopsTheSubsystems)
     _pMemoryCard = card;
     _pActualAudio = audio;
     _pRenderServices = renderer;
+}
+
+TEST(EEngineIdle, AnEndAskedBeforeTheLoopStartsLetsItReturn)
+{
+    EEngine engine;
+    IdleLoopProbe probe(engine);
+    engine.EndIdle();
+    probe.Start();
+    probe.Stop();
+    EXPECT_TRUE(probe.Returned());
+}
+
+TEST(EEngineIdle, AWakeGivenBeforeTheLoopSleepsIsNotLost)
+{
+    EEngine engine;
+    IdleLoopProbe probe(engine);
+    engine.WakeIdle();
+    probe.Start();
+    EXPECT_TRUE(probe.AwaitChecks(2));
+}
+
+TEST(EEngineIdle, TheLoopSleepsUntilWokenAndChecksOnceAWake)
+{
+    EEngine engine;
+    IdleLoopProbe probe(engine);
+    probe.Start();
+    ASSERT_TRUE(probe.AwaitChecks(1));
+    // Nothing wakes it: it must not be looking again on its own.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(probe.Checks(), 1);
+    engine.WakeIdle();
+    ASSERT_TRUE(probe.AwaitChecks(2));
+    EXPECT_FALSE(probe.Returned());
+    probe.Stop();
+    EXPECT_TRUE(probe.Returned());
 }
 
 } // namespace

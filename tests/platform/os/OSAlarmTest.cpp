@@ -82,4 +82,62 @@ TEST(OSAlarm, EarlierAlarmFiresFirst)
     EXPECT_EQ(order.slot[1], 2);
 }
 
+TEST(OSAlarm, AnAlarmArmedAfterAnEarlierOneLeavesBothOnTime)
+{
+    Record early, late;
+    OSInitSemaphore(&early.done, 0);
+    OSInitSemaphore(&late.done, 0);
+    OSAlarm first, second;
+    OSCreateAlarm(&first);
+    OSCreateAlarm(&second);
+    OSSetAlarmUserData(&first, &early);
+    OSSetAlarmUserData(&second, &late);
+    OSTime before = OSGetTime();
+    OSSetAlarm(&first, OSMillisecondsToTicks(5), CountRun);
+    OSSetAlarm(&second, OSMillisecondsToTicks(25), CountRun);
+    OSWaitSemaphore(&early.done);
+    EXPECT_EQ(late.runs.load(), 0) << "the later alarm ran with the earlier";
+    OSWaitSemaphore(&late.done);
+    EXPECT_GE(OSGetTime() - before, OSMillisecondsToTicks(25));
+}
+
+// Under a virtual time base the frame's time stands still between frames;
+// a wait begun long after the last frame must still last its own length.
+class VirtualTimeWaits : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        OSHostSetVirtualTime(true);
+        // No frame moves the time for a while, as in a long frame.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    void TearDown() override { OSHostSetVirtualTime(false); }
+
+    static std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start)
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    }
+};
+
+TEST_F(VirtualTimeWaits, AnAlarmArmedLateInAFrameIsNotDueAtOnce)
+{
+    Record record;
+    OSInitSemaphore(&record.done, 0);
+    OSAlarm alarm;
+    OSCreateAlarm(&alarm);
+    OSSetAlarmUserData(&alarm, &record);
+    auto start = std::chrono::steady_clock::now();
+    OSSetAlarm(&alarm, OSMillisecondsToTicks(20), CountRun);
+    OSWaitSemaphore(&record.done);
+    EXPECT_GE(Since(start).count(), 20);
+}
+
+TEST_F(VirtualTimeWaits, ASleepBegunLateInAFrameLastsItsLength)
+{
+    auto start = std::chrono::steady_clock::now();
+    OSSleepTicks(OSMillisecondsToTicks(20));
+    EXPECT_GE(Since(start).count(), 20);
+}
+
 } // namespace

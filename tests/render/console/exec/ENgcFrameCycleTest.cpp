@@ -12,13 +12,16 @@
 #include "render/ENgcScheduler.h"
 #include "render/console/exec/ENgcRenderer.h"
 
+#include "tests/support/IdleLoopProbe.h"
 #include "tests/support/PictureMatch.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -237,6 +240,32 @@ TEST_F(FrameCycle, OnlyTheFramesTheSinkKeepsAreReadBack)
     }
     VIHostSetVideoSink(nullptr);
     EXPECT_EQ(sink.luma, expected);
+}
+
+TEST_F(FrameCycle, TheIdleLoopIsWokenOnlyOnceTheBlanksPassTheWatchdogsLimit)
+{
+    struct Published
+    {
+        EEngine engine;
+        EEngine* saved = _pEngine;
+        Published() { _pEngine = &engine; }
+        ~Published() { _pEngine = saved; }
+    } published;
+    EEngine& engine = published.engine;
+    {
+        IdleLoopProbe probe(engine);
+        FinishFrame();
+        Retrace(10);
+        mEvent.Wait(false);
+        probe.Start();
+        ASSERT_TRUE(probe.AwaitChecks(1));
+        for (std::uint32_t count = 11; count < 11 + 60; ++count)
+            Retrace(count);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(probe.Checks(), 1) << "woken before the limit";
+        Retrace(71);
+        EXPECT_TRUE(probe.AwaitChecks(2)) << "the 61st blank did not wake the idle loop";
+    }
 }
 
 } // namespace
