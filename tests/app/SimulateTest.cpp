@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -167,34 +168,31 @@ std::map<std::string, std::string> RunKey(const std::vector<std::string>& option
 }
 
 // Cases that read the same hours of play: the case's first run, which starts
-// from an empty flash, is played once for the suite, and every case that
+// from an empty flash, is played once for the program, and every case that
 // asks for it again gets that outcome and a copy of the flash it left (so
 // that a case going on from its save changes only its own). A case's later
 // runs, deliberate repeats among them, are played as asked. Each such suite
 // is one ctest entry (tests/app/CMakeLists.txt), so that the run is played
-// once a pass; run alone, a case plays it itself.
+// once for all its cases and passes: a later pass shuffles the cases again
+// over the same outcomes. Run alone, a case plays it itself.
 class SharedRunGame : public HeadlessGame
 {
-public:
-    static void TearDownTestSuite()
-    {
-        sRuns.clear();
-        HeadlessGame::TearDownTestSuite();
-    }
-
 protected:
     Outcome Play(std::vector<std::string> options, int signal = 0, const std::string& sendAfter = {})
     {
         if (mPlays > 0 || signal != 0)
             return HeadlessGame::Play(options, signal, sendAfter);
         ++mPlays;
-        auto [run, fresh] = sRuns.try_emplace(RunKey(options));
+        Runs& runs = SharedRuns();
+        auto [run, fresh] = runs.played.try_emplace(RunKey(options));
         Shared& shared = run->second;
         if (fresh)
         {
             // Played in a folder of its own, not the asking case's: the run
-            // must not depend on which case asked first.
-            shared.flash = sDir / ("shared-" + std::to_string(sRuns.size())) / "nand";
+            // must not depend on which case asked first. The folder outlives
+            // the suite's, which each pass makes afresh.
+            shared.flash = runs.dir / std::to_string(runs.played.size()) / "nand";
+            fs::remove_all(shared.flash);
             fs::create_directories(shared.flash);
             std::vector<std::string> words = {TAVS_PROGRAM_TAVS,     "simulate", "--disc", sDisc.string(), "--nand",
                                               shared.flash.string(), "--trace"};
@@ -211,10 +209,22 @@ private:
         Outcome outcome;
         fs::path flash;
     };
-    static std::map<std::map<std::string, std::string>, Shared> sRuns;
+    struct Runs
+    {
+        fs::path dir = fs::temp_directory_path() / ("tavs-simulate-shared-" + std::to_string(getpid()));
+        std::map<std::map<std::string, std::string>, Shared> played;
+        ~Runs()
+        {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        }
+    };
+    static Runs& SharedRuns()
+    {
+        static Runs runs;
+        return runs;
+    }
 };
-
-std::map<std::map<std::string, std::string>, SharedRunGame::Shared> SharedRunGame::sRuns;
 
 // The shared runs, each a suite: seed 1's day reported every three game
 // hours, every hour and only at its end; its first two days reported
@@ -916,17 +926,7 @@ WeekSummary Summarise(const std::string& out)
 
 // Built with the sanitizers, a run is many times slower: their build plays
 // one day of a long run.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using runtest::kSanitized;
 
 // The demo week of a seed under a player who promises the selected tav's
 // wishes: on the sanitizers' build its first day only.

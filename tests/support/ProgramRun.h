@@ -23,6 +23,22 @@ extern char** environ;
 namespace runtest
 {
 
+// Built with the sanitizers, a run is several times slower: there a long
+// run is played shorter, and a second run made only to print the lines of
+// the first, which were compared with the expected ones already, is left to
+// the default build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 struct Outcome
 {
     bool signalled = false;
