@@ -182,6 +182,12 @@ protected:
     {
         if (mPlays > 0 || signal != 0)
             return HeadlessGame::Play(options, signal, sendAfter);
+        return PlayShared(options);
+    }
+    // A later run of the case that repeats none it made before (another
+    // seed's day, say) may be shared as its first one is.
+    Outcome PlayShared(const std::vector<std::string>& options)
+    {
         ++mPlays;
         Runs& runs = SharedRuns();
         auto [run, fresh] = runs.played.try_emplace(RunKey(options));
@@ -1178,7 +1184,7 @@ TEST_F(DemoDayAtItsEnd, TheDemoDayKeepsItsChecksumForEachSeed)
     {
         fs::remove_all(mDir / "nand");
         fs::create_directories(mDir / "nand");
-        const Outcome played = Play({"--seed", day.seed, "--report-every", "0"});
+        const Outcome played = PlayShared({"--seed", day.seed, "--report-every", "0"});
         ASSERT_EQ(played.status, 0) << played.out << played.err;
         EXPECT_EQ(Checksum(played.out), day.checksum) << "seed " << day.seed;
     }
