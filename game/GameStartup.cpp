@@ -13,6 +13,7 @@
 #include "game/GameAudio.h"
 #include "game/GameDataServices.h"
 #include "game/GameHouse.h"
+#include "game/GameObjectTexts.h"
 #include "game/GamePlayer.h"
 #include "game/display/GameFloorServices.h"
 #include "game/display/GameObjectModels.h"
@@ -247,7 +248,7 @@ GameNeighborhoodServices gNeighborhoodServices;
 GameGenericCalls gGenericCalls;
 GameSocialManagerHooks gSocialManagerHooks;
 GameObjectWorldServices gObjectWorld;
-ObjectClassDataServices gObjectClassData;
+GameObjectClassData gObjectClassData;
 // User-made persons carry the appearance records.
 // The catalogue also builds the persons' standard animation tables from the
 // global object file once that is loaded, and drops them with it.
